@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Dalmor, Quorel and the tests into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+cmake --build build --parallel "$(nproc)"

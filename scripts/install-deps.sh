@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Dalmor needs to build, run and test.
+# Skips what is already installed; uses sudo only when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev
+  qt6-translations-l10n libsqlite3-dev libgl-dev
+  fonts-dejavu-core poppler-utils
+)
+if ! command -v ccache >/dev/null 2>&1; then packages+=(ccache); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

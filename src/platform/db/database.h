@@ -1,0 +1,86 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+namespace db {
+
+// One connection to the data file. Each window opens its own, as the
+// original did; the Qt connection is removed when this object dies.
+class Connection {
+public:
+    Connection() = default;
+    explicit Connection(const QString &path) { open(path); }
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Refuses a missing or empty file: a new empty one must never be made
+    // behind the user's back.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+    QString path() const { return m_path; }
+    QString lastError() const { return m_error; }
+    QSqlDatabase &database() { return m_db; }
+
+    // Runs a statement with bound values; false and lastError() on failure.
+    bool exec(const QString &sql, const QVariantList &params = {});
+    // A prepared, executed query positioned before its first row.
+    // Check ok(query) / lastError() after the call.
+    QSqlQuery query(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // The key the engine gave the last insert on this connection.
+    qint64 lastInsertId();
+    bool hasColumn(const QString &table, const QString &column);
+    // The SQLite handle under Qt's connection, for column metadata.
+    sqlite3 *handle() const;
+    void setError(const QString &error) { m_error = error; }
+
+    // Identifies the error of the last failed call.
+    bool failed() const { return !m_error.isEmpty(); }
+
+private:
+    bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_path;
+    QString m_error;
+};
+
+// Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
+// workstation waits for the lock instead of failing at once; rolls back
+// unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    bool ok() const { return m_active; }
+    bool commit();
+    void rollback();
+    // The error that made the unit fail, kept past the rollback.
+    QString lastError() const { return m_error.isEmpty() ? m_conn.lastError() : m_error; }
+
+private:
+    Connection &m_conn;
+    QString m_error;
+    bool m_active = false;
+};
+
+// Registers the collation "ptbr" and the functions fold(), instr() (case
+// insensitive), month(), year(), day() and mid() on a connection.
+bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
+
+// Portuguese dictionary comparison used by the "ptbr" collation.
+int compareText(const QString &a, const QString &b);
+// Text without accents and case, for searches and the folded sort columns.
+QString fold(const QString &text);
+
+} // namespace db

@@ -1,0 +1,569 @@
+#include "datacontrol.h"
+
+#include "dates.h"
+#include "schema.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+constexpr int PageSize = 256;
+constexpr int MaxPages = 64;
+
+bool isTableName(const QString &source)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*$"));
+    return re.match(source).hasMatch();
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool schemaSaysDate(const QString &table, const QString &column)
+{
+    const SchemaTable *t = Schema::shipped().table(table);
+    const SchemaColumn *c = t ? t->column(column) : nullptr;
+    return c && (c->type == QLatin1String("date") || c->type == QLatin1String("datetime"));
+}
+} // namespace
+
+DataControl::DataControl(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DataControl::~DataControl() = default;
+
+bool DataControl::setDatabaseName(const QString &path)
+{
+    m_cursor.reset();
+    if (!m_conn.open(path))
+        return fail(m_conn.lastError());
+    return true;
+}
+
+void DataControl::setRecordSource(const QString &source, const QVariantList &params)
+{
+    m_source = source.trimmed();
+    m_params = params;
+}
+
+QString DataControl::selectSql() const
+{
+    if (!isTableName(m_source))
+        return m_source;
+    // A table without an integer key is reached through its rowid.
+    const QString key = const_cast<DataControl *>(this)->tableKeyColumn(m_source);
+    if (key == QLatin1String("rowid"))
+        return QStringLiteral("select rowid as \"_rowid\", * from %1").arg(quoted(m_source));
+    return QStringLiteral("select * from %1").arg(quoted(m_source));
+}
+
+bool DataControl::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+QString DataControl::tableKeyColumn(const QString &table)
+{
+    const QString lower = table.toLower();
+    auto it = m_keyColumns.constFind(lower);
+    if (it != m_keyColumns.constEnd())
+        return *it;
+    QString key = QStringLiteral("rowid");
+    int pkColumns = 0;
+    QString pkName;
+    QString pkType;
+    QSqlQuery q = m_conn.query(QStringLiteral("select name, type, pk from pragma_table_info(?)"), {table});
+    while (q.next()) {
+        if (q.value(2).toInt() > 0) {
+            ++pkColumns;
+            pkName = q.value(0).toString();
+            pkType = q.value(1).toString();
+        }
+    }
+    if (pkColumns == 1 && pkType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        key = pkName;
+    m_keyColumns.insert(lower, key);
+    return key;
+}
+
+bool DataControl::readMetadata(QString sql)
+{
+    m_fields.clear();
+    sqlite3 *h = m_conn.handle();
+    if (!h)
+        return fail(QStringLiteral("A conexão com o arquivo de dados não está aberta."));
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString err = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        return fail(err);
+    }
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        Field f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (const char *t = sqlite3_column_table_name(stmt, i))
+            f.table = QString::fromUtf8(t);
+        if (const char *c = sqlite3_column_origin_name(stmt, i))
+            f.column = QString::fromUtf8(c);
+        if (f.name == QLatin1String("_rowid") && isTableName(m_source)) {
+            f.table = m_source;
+            f.column = QStringLiteral("rowid");
+        }
+        f.isDate = !f.table.isEmpty() && schemaSaysDate(f.table, f.column);
+        m_fields.append(f);
+    }
+    sqlite3_finalize(stmt);
+    if (m_mainTable.isEmpty()) {
+        if (isTableName(m_source)) {
+            m_mainTable = m_source;
+        } else {
+            for (const Field &f : std::as_const(m_fields)) {
+                if (!f.table.isEmpty() && sameName(f.column, tableKeyColumn(f.table))) {
+                    m_mainTable = f.table;
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool DataControl::refresh()
+{
+    m_error.clear();
+    m_cursor.reset();
+    m_cursorRow = -1;
+    m_pages.clear();
+    m_pageUse.clear();
+    m_added.clear();
+    m_baseCount = 0;
+    m_pos = -1;
+    const QString sql = selectSql();
+    bool ok = readMetadata(sql);
+    if (ok) {
+        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(sql), m_params);
+        if (m_conn.failed())
+            ok = fail(m_conn.lastError());
+        else
+            m_baseCount = count.toInt();
+    }
+    m_pos = recordCount() > 0 ? 0 : -1;
+    if (m_model)
+        m_model->reload();
+    Q_EMIT reloaded();
+    Q_EMIT currentChanged();
+    return ok;
+}
+
+bool DataControl::fetchPage(int page) const
+{
+    const int first = page * PageSize;
+    if (!m_cursor || m_cursorRow != first) {
+        auto *self = const_cast<DataControl *>(this);
+        QVariantList params = m_params;
+        params.append(first);
+        m_cursor = std::make_unique<QSqlQuery>(
+            self->m_conn.query(QStringLiteral("select * from (%1) limit -1 offset ?").arg(selectSql()), params));
+        if (self->m_conn.failed()) {
+            self->m_error = self->m_conn.lastError();
+            m_cursor.reset();
+            return false;
+        }
+        m_cursorRow = first;
+    }
+    QList<Row> rows;
+    rows.reserve(PageSize);
+    const int columns = int(m_fields.size());
+    while (rows.size() < PageSize && m_cursor->next()) {
+        Row r;
+        r.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            r.append(m_cursor->value(c));
+        rows.append(std::move(r));
+    }
+    m_cursorRow += int(rows.size());
+    if (rows.size() < PageSize) {
+        m_cursor.reset();
+        m_cursorRow = -1;
+    }
+    if (m_pages.size() >= MaxPages && !m_pageUse.isEmpty())
+        m_pages.remove(m_pageUse.takeFirst());
+    m_pages.insert(page, std::move(rows));
+    m_pageUse.removeAll(page);
+    m_pageUse.append(page);
+    return true;
+}
+
+const DataControl::Row *DataControl::row(int index) const
+{
+    if (index < 0 || index >= recordCount())
+        return nullptr;
+    if (index >= m_baseCount)
+        return &m_added[index - m_baseCount];
+    const int page = index / PageSize;
+    if (!m_pages.contains(page) && !fetchPage(page))
+        return nullptr;
+    const QList<Row> &rows = m_pages[page];
+    const int offset = index % PageSize;
+    return offset < rows.size() ? &rows[offset] : nullptr;
+}
+
+void DataControl::dropCacheFrom(int index)
+{
+    const int page = index / PageSize;
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it.key() >= page) {
+            m_pageUse.removeAll(it.key());
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_cursor.reset();
+    m_cursorRow = -1;
+}
+
+void DataControl::setPosition(int pos)
+{
+    m_pos = std::clamp(pos, -1, recordCount());
+    Q_EMIT currentChanged();
+}
+
+bool DataControl::setAbsolutePosition(int index)
+{
+    if (index < 0 || index >= recordCount())
+        return false;
+    setPosition(index);
+    return true;
+}
+
+void DataControl::moveFirst() { setPosition(recordCount() > 0 ? 0 : -1); }
+void DataControl::moveLast() { setPosition(recordCount() - 1); }
+void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
+void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
+
+int DataControl::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (sameName(m_fields[i].name, name))
+            return i;
+    }
+    return -1;
+}
+
+QVariant DataControl::valueAt(int index, int column) const
+{
+    const Row *r = row(index);
+    return r ? r->value(column) : QVariant();
+}
+
+QVariant DataControl::value(const QString &field) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0 || bof() || eof())
+        return {};
+    return valueAt(m_pos, c);
+}
+
+QString DataControl::text(const QString &field) const
+{
+    const int c = fieldIndex(field);
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    if (c >= 0 && m_fields[c].isDate)
+        return dateFromStorage(v);
+    return v.toString();
+}
+
+bool DataControl::findFirst(const QString &field, const QVariant &wanted)
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        return fail(QStringLiteral("Campo %1 não encontrado.").arg(field));
+    bool numeric = false;
+    const double wantedNumber = wanted.toDouble(&numeric);
+    for (int i = 0; i < recordCount(); ++i) {
+        const QVariant v = valueAt(i, c);
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        const bool match = (numeric && ok) ? n == wantedNumber
+                                           : sameName(v.toString(), wanted.toString()) && !v.isNull();
+        if (match) {
+            setPosition(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataControl::resolve(const QString &name, Target *t)
+{
+    const int idx = fieldIndex(name);
+    if (idx >= 0 && !m_fields[idx].table.isEmpty()) {
+        *t = {m_fields[idx].table, m_fields[idx].column, idx};
+        return true;
+    }
+    QString table = m_mainTable;
+    QString column = name;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot > 0) {
+        table = name.left(dot);
+        column = name.mid(dot + 1);
+    }
+    if (table.isEmpty() || !m_conn.hasColumn(table, column))
+        return fail(QStringLiteral("O campo %1 não pode ser gravado.").arg(name));
+    *t = {table, column, -1};
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, column))
+            t->resultIndex = i;
+    }
+    return true;
+}
+
+bool DataControl::convert(const Target &t, const QVariant &in, QVariant *out)
+{
+    *out = in;
+    if (!schemaSaysDate(t.table, t.column))
+        return true;
+    if (in.typeId() == QMetaType::QDate) {
+        *out = toStorage(in.toDate());
+        return true;
+    }
+    bool ok = true;
+    *out = dateToStorage(in.toString(), &ok);
+    if (!ok)
+        return fail(QStringLiteral("Data inválida: %1").arg(in.toString()));
+    return true;
+}
+
+int DataControl::keyField(const QString &table)
+{
+    const QString key = tableKeyColumn(table);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, key))
+            return i;
+    }
+    return -1;
+}
+
+bool DataControl::update(const QVariantMap &values)
+{
+    m_error.clear();
+    if (bof() || eof())
+        return fail(QStringLiteral("Não há registro corrente."));
+    struct Write {
+        QStringList columns;
+        QVariantList values;
+        QList<QPair<int, QVariant>> cached;
+    };
+    QMap<QString, Write> writes;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        Target t;
+        QVariant v;
+        if (!resolve(it.key(), &t) || !convert(t, it.value(), &v))
+            return false;
+        Write &w = writes[t.table];
+        w.columns.append(quoted(t.column) + QStringLiteral(" = ?"));
+        w.values.append(v);
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (sameName(m_fields[i].table, t.table) && sameName(m_fields[i].column, t.column))
+                w.cached.append({i, v});
+        }
+    }
+    Transaction tx(m_conn);
+    if (!tx.ok())
+        return fail(tx.lastError());
+    for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
+        const int k = keyField(it.key());
+        if (k < 0)
+            return fail(QStringLiteral("A tabela %1 não pode ser gravada por esta lista.").arg(it.key()));
+        QVariantList params = it->values;
+        params.append(valueAt(m_pos, k));
+        const QString sql = QStringLiteral("update %1 set %2 where %3 = ?")
+                                .arg(quoted(it.key()), it->columns.join(QStringLiteral(", ")),
+                                     quoted(tableKeyColumn(it.key())));
+        if (!m_conn.exec(sql, params))
+            return fail(m_conn.lastError());
+    }
+    if (!tx.commit())
+        return fail(tx.lastError());
+    Row *r = const_cast<Row *>(row(m_pos));
+    if (r) {
+        for (const Write &w : std::as_const(writes)) {
+            for (const auto &[column, v] : w.cached)
+                (*r)[column] = v;
+        }
+    }
+    if (m_model)
+        Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),
+                                    m_model->index(m_pos, m_model->columnCount() - 1));
+    Q_EMIT currentChanged();
+    return true;
+}
+
+bool DataControl::addNew(const QVariantMap &values)
+{
+    m_error.clear();
+    QString table;
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        Target t;
+        QVariant v;
+        if (!resolve(it.key(), &t) || !convert(t, it.value(), &v))
+            return false;
+        if (!table.isEmpty() && !sameName(table, t.table))
+            return fail(QStringLiteral("Uma inclusão grava uma só tabela."));
+        table = t.table;
+        columns.append(quoted(t.column));
+        marks.append(QStringLiteral("?"));
+        params.append(v);
+    }
+    if (table.isEmpty())
+        table = m_mainTable;
+    if (table.isEmpty())
+        return fail(QStringLiteral("Não há tabela para a inclusão."));
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("insert into %1 default values").arg(quoted(table))
+        : QStringLiteral("insert into %1 (%2) values (%3)")
+              .arg(quoted(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!m_conn.exec(sql, params))
+        return fail(m_conn.lastError());
+    m_lastKey = m_conn.lastInsertId();
+
+    // Read the stored row back, so defaults and the new key show.
+    QSqlQuery q = m_conn.query(QStringLiteral("select rowid as \"_rowid\", * from %1 where rowid = ?")
+                                   .arg(quoted(table)), {m_lastKey});
+    QSqlRecord rec;
+    if (q.next())
+        rec = q.record();
+    Row r;
+    for (const Field &f : std::as_const(m_fields)) {
+        if (!sameName(f.table, table)) {
+            r.append(QVariant());
+            continue;
+        }
+        const int i = sameName(f.column, QLatin1String("rowid")) ? 0 : rec.indexOf(f.column);
+        r.append(i >= 0 ? rec.value(i) : QVariant());
+    }
+    const int at = recordCount();
+    if (m_model)
+        m_model->beginInsertRows({}, at, at);
+    m_added.append(r);
+    if (m_model)
+        m_model->endInsertRows();
+    setPosition(at);
+    return true;
+}
+
+bool DataControl::deleteCurrent()
+{
+    m_error.clear();
+    if (bof() || eof())
+        return fail(QStringLiteral("Não há registro corrente."));
+    const int k = keyField(m_mainTable);
+    if (k < 0)
+        return fail(QStringLiteral("A tabela %1 não pode ser excluída por esta lista.").arg(m_mainTable));
+    if (!m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
+                         .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
+                     {valueAt(m_pos, k)}))
+        return fail(m_conn.lastError());
+    const int at = m_pos;
+    if (m_model)
+        m_model->beginRemoveRows({}, at, at);
+    if (at >= m_baseCount) {
+        m_added.removeAt(at - m_baseCount);
+    } else {
+        --m_baseCount;
+        dropCacheFrom(at);
+    }
+    if (m_model)
+        m_model->endRemoveRows();
+    setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
+    return true;
+}
+
+DataModel *DataControl::model()
+{
+    if (!m_model)
+        m_model = std::make_unique<DataModel>(this);
+    return m_model.get();
+}
+
+DataModel::DataModel(DataControl *control)
+    : m_control(control)
+{
+    reload();
+}
+
+void DataModel::reload()
+{
+    beginResetModel();
+    m_columns.clear();
+    for (int i = 0; i < m_control->fieldCount(); ++i) {
+        if (!m_control->isHiddenField(i))
+            m_columns.append(i);
+    }
+    endResetModel();
+}
+
+int DataModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_control->recordCount();
+}
+
+int DataModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+void DataModel::setNumberFormat(const QString &field, int decimals)
+{
+    m_decimals.insert(m_control->fieldIndex(field), decimals);
+}
+
+QVariant DataModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+        return {};
+    const int field = m_columns.value(index.column(), -1);
+    const QVariant v = m_control->valueAt(index.row(), field);
+    const auto decimals = m_decimals.constFind(field);
+    if (role == Qt::TextAlignmentRole)
+        return decimals != m_decimals.constEnd() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (v.isNull())
+        return QString();
+    if (m_control->isDateField(field))
+        return dateFromStorage(v);
+    if (decimals != m_decimals.constEnd())
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', *decimals);
+    return v;
+}
+
+QVariant DataModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (o == Qt::Vertical)
+        return section + 1;
+    return m_control->fieldName(m_columns.value(section, -1));
+}
+
+} // namespace db

@@ -1,0 +1,151 @@
+#pragma once
+#include "database.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+#include <memory>
+
+namespace db {
+
+class DataModel;
+
+// A window's bound recordset: a record source (a table name or a select),
+// a current row with BOF/EOF, an exact count, fields by name, and writes of
+// the current row back to the tables its columns come from. Rows are read
+// in pages as they are needed, so a large list opens as fast as a small one.
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject *parent = nullptr);
+    ~DataControl() override;
+
+    // Each control opens its own connection to the data file.
+    bool setDatabaseName(const QString &path);
+    QString databaseName() const { return m_conn.path(); }
+    Connection &connection() { return m_conn; }
+
+    // A bare table name or a select; values bind to its '?' in order.
+    void setRecordSource(const QString &source, const QVariantList &params = {});
+    QString recordSource() const { return m_source; }
+    // Re-runs the record source and goes to the first row.
+    bool refresh();
+    QString lastError() const { return m_error; }
+
+    int recordCount() const { return m_baseCount + int(m_added.size()); }
+    int absolutePosition() const { return (bof() || eof()) ? -1 : m_pos; }
+    bool setAbsolutePosition(int row);
+    bool bof() const { return m_pos < 0 || recordCount() == 0; }
+    bool eof() const { return m_pos >= recordCount() || recordCount() == 0; }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // Moves to the first row whose field equals value; stays put and
+    // returns false when there is none.
+    bool findFirst(const QString &field, const QVariant &value);
+
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int column) const { return m_fields.value(column).name; }
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    bool isDateField(int column) const { return m_fields.value(column).isDate; }
+    bool isHiddenField(int column) const { return m_fields.value(column).name.startsWith(u'_'); }
+
+    // The current row's field; Null when absent or at BOF/EOF.
+    QVariant value(const QString &field) const;
+    // The field as text: Null is the empty text, a date reads "dd/mm/yyyy".
+    QString text(const QString &field) const;
+    QVariant valueAt(int row, int column) const;
+
+    // Writes fields of the current row to their tables (one transaction
+    // when they span several). Keys are result names (aliases) or columns
+    // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate.
+    bool update(const QVariantMap &values);
+    // Inserts a row into the main table (or the one the fields name); the
+    // row stays at the end of the list until refresh() and becomes current.
+    bool addNew(const QVariantMap &values);
+    qint64 lastKey() const { return m_lastKey; }
+    // Deletes the current row of the main table; the next row becomes current.
+    bool deleteCurrent();
+
+    // The table that inserts and deletes go to: the source table, or the
+    // first table whose key the select returns. Can be set explicitly.
+    QString mainTable() const { return m_mainTable; }
+    void setMainTable(const QString &table) { m_mainTable = table; }
+
+    DataModel *model();
+
+Q_SIGNALS:
+    void currentChanged();
+    void reloaded();
+
+private:
+    struct Field {
+        QString name;
+        QString table;
+        QString column;
+        bool isDate = false;
+    };
+    struct Target {
+        QString table;
+        QString column;
+        int resultIndex = -1;
+    };
+    using Row = QList<QVariant>;
+
+    bool readMetadata(QString sql);
+    QString tableKeyColumn(const QString &table);
+    int keyField(const QString &table);
+    bool resolve(const QString &name, Target *target);
+    bool convert(const Target &t, const QVariant &in, QVariant *out);
+    const Row *row(int index) const;
+    bool fetchPage(int page) const;
+    void dropCacheFrom(int row);
+    QString selectSql() const;
+    bool fail(const QString &message);
+    void setPosition(int pos);
+
+    Connection m_conn;
+    QString m_source;
+    QVariantList m_params;
+    QString m_mainTable;
+    QString m_error;
+    QList<Field> m_fields;
+    QHash<QString, QString> m_keyColumns; // table -> its integer key column
+    int m_baseCount = 0;
+    int m_pos = -1;
+    qint64 m_lastKey = 0;
+    QList<Row> m_added;
+    // Page cache with a forward cursor kept for reading on in order.
+    mutable QHash<int, QList<Row>> m_pages;
+    mutable QList<int> m_pageUse;
+    mutable std::unique_ptr<QSqlQuery> m_cursor;
+    mutable int m_cursorRow = -1;
+    std::unique_ptr<DataModel> m_model;
+};
+
+// Read-only table model over a DataControl that fetches rows as the view
+// needs them. Hidden fields (named with a leading '_') are not shown.
+class DataModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataModel(DataControl *control);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    int fieldOfColumn(int column) const { return m_columns.value(column, -1); }
+    // Display format of a column's numbers, e.g. "#,##0.00"; dates show as dd/mm/yyyy.
+    void setNumberFormat(const QString &field, int decimals);
+    void reload();
+
+private:
+    friend class DataControl;
+    DataControl *m_control;
+    QList<int> m_columns;
+    QHash<int, int> m_decimals;
+};
+
+} // namespace db

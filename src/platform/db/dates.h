@@ -1,0 +1,21 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// The one place where dates cross between what the user sees ("dd/mm/yyyy")
+// and what the data file holds (ISO text "yyyy-mm-dd").
+namespace db {
+
+// An empty text or the empty mask "__/__/____" is no date: a Null value.
+// A text that is not a real calendar date (31/02/2024) sets *ok to false.
+QVariant dateToStorage(const QString &shown, bool *ok = nullptr);
+// "dd/mm/yyyy", or the empty text for Null or a value that is no date.
+QString dateFromStorage(const QVariant &stored);
+
+QVariant toStorage(const QDate &date);
+QDate dateFromStorageValue(const QVariant &stored);
+// A typed "dd/mm/yyyy" as a date; invalid for anything else.
+QDate parseShownDate(const QString &shown);
+
+} // namespace db

@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Connection;
+
+// The data file's structure as declared in data/schema.txt, each table and
+// column with the file version that added it, and the rows that come with
+// the file (data/rows.sql), grouped by the version that added them.
+struct SchemaColumn {
+    QString name;
+    QString type;     // key, integer, real, text, memo, date, datetime
+    int width = 0;    // for text: the most characters the box takes
+    QString since;
+    QString defaultValue;
+    QString sqlType() const;
+};
+
+struct SchemaTable {
+    QString name;
+    QString since;
+    QList<SchemaColumn> columns;
+    const SchemaColumn *column(const QString &name) const;
+};
+
+struct SchemaIndex {
+    QString table;
+    QStringList columns;
+};
+
+struct SchemaRows {
+    QString since;
+    QStringList statements;
+};
+
+class Schema {
+public:
+    static const Schema &shipped(); // the declaration built into the program
+    static Schema parse(const QString &declaration, const QString &rows, QString *error = nullptr);
+
+    static QString currentVersion() { return QStringLiteral("2.16"); }
+
+    const QList<SchemaTable> &tables() const { return m_tables; }
+    const SchemaTable *table(const QString &name) const;
+    const QList<SchemaIndex> &indexes() const { return m_indexes; }
+    const QList<SchemaRows> &rows() const { return m_rows; }
+
+    // Statements that build an empty file of the given version, then the
+    // statements that fill it with the rows of that version.
+    QStringList createStatements(const QString &version) const;
+    QStringList rowStatements(const QString &version) const;
+
+    // Creates a new data file of the given version at path. Refuses to touch
+    // an existing file; writes beside it and renames, so the file is whole or absent.
+    bool createDataFile(const QString &path, const QString &version = currentVersion(),
+                        QString *error = nullptr) const;
+
+private:
+    QList<SchemaTable> m_tables;
+    QList<SchemaIndex> m_indexes;
+    QList<SchemaRows> m_rows;
+};
+
+} // namespace db

@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// Every message box, file and printer dialog, modal window and reading of
+// "today" goes through here, so tests can answer them in advance.
+namespace ui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    Answer answer = Answer::Ok;
+};
+
+// Shows a message box and returns the button the user pressed.
+// defaultButton is the one Enter presses.
+Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+               Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok);
+// A Yes/No question with the question icon; true on Yes.
+bool pergunta(QWidget *parent, const QString &text, const QString &title,
+              Answer defaultButton = Answer::Yes);
+// The data layer's error, shown; the window goes on.
+void erroBanco(QWidget *parent, const QString &error);
+
+// Runs a modal window, then the caller's activation work (the original
+// ran it when the caller became active again after the child closed).
+int execModal(QDialog *dialog, const std::function<void()> &afterClose = {});
+
+// File and folder choice; the empty text when cancelled.
+QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+QString escolhePasta(QWidget *parent, const QString &caption, const QString &folder);
+// The printer dialog; false when cancelled.
+bool escolheImpressora(QWidget *parent, QPrinter *printer);
+
+QDate hoje();
+QDateTime agora();
+
+// Test seams: each hook, when set, answers instead of a real dialog.
+struct Hooks {
+    std::function<Answer(const Message &)> message;
+    std::function<int(QDialog *)> modal;
+    std::function<QString(const QString &caption)> file;
+    std::function<QString(const QString &caption)> folder;
+    std::function<bool(QPrinter *)> printer;
+    std::function<QDateTime()> now;
+};
+Hooks &hooks();
+
+} // namespace ui

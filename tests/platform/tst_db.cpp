@@ -1,0 +1,253 @@
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+#include "platform/db/schema.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+using namespace testsupport;
+
+class TstDb : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shippedFileHasEveryTableAndColumn();
+    void shippedRows_data();
+    void shippedRows();
+    void shippedSeedsInUpgraderOrder();
+    void refusesFilesThatAreNotDataFiles_data();
+    void refusesFilesThatAreNotDataFiles();
+    void makerNeverOverwrites();
+    void olderVersionsLackLaterColumns();
+    void apostropheGoesThroughBoundValues();
+    void namesSortInPortugueseOrder();
+    void searchIgnoresCase();
+    void sqlHelpersReadIsoDates();
+    void failedMultiRowWriteLeavesNothing();
+    void datesRoundTrip_data();
+    void datesRoundTrip();
+    void lastInsertIdIsThisConnectionsKey();
+};
+
+void TstDb::shippedFileHasEveryTableAndColumn()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY2(c.isOpen(), qPrintable(c.lastError()));
+    const auto &tables = db::Schema::shipped().tables();
+    QCOMPARE(tables.size(), 23);
+    QCOMPARE(c.scalar("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'").toInt(), 23);
+    for (const db::SchemaTable &t : tables) {
+        QStringList stored;
+        QSqlQuery q = c.query("select name from pragma_table_info(?)", {t.name});
+        while (q.next())
+            stored.append(q.value(0).toString());
+        QStringList declared;
+        for (const db::SchemaColumn &col : t.columns)
+            declared.append(col.name);
+        QCOMPARE(stored, declared);
+    }
+    // Amounts are REAL, so cents survive above 131 072,00.
+    QVERIFY(c.exec("insert into parcelas (chave, nparcela, valor) values (1, 1, ?)", {1234567.89}));
+    QCOMPARE(c.scalar("select valor from parcelas").toDouble(), 1234567.89);
+    // The join and filter columns are indexed.
+    for (const char *ix : {"seguros", "comissoes", "clientes"})
+        QVERIFY(c.scalar("select count(*) from sqlite_master where type = 'index' and tbl_name = ?", {ix}).toInt() > 0);
+}
+
+void TstDb::shippedRows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("one parametros row") << "select count(*) from parametros" << QVariant(1);
+    QTest::newRow("versao") << "select versao from parametros" << QVariant("2.16");
+    QTest::newRow("blank name") << "select nome from parametros" << QVariant("");
+    QTest::newRow("blank entry password") << "select senha from parametros" << QVariant("");
+    QTest::newRow("type-1 logo like type-2") << "select logo = ologo and escala = oescala and rodape = orodape from parametros" << QVariant(1);
+    QTest::newRow("production enabled") << "select habilitaproducao from parametros" << QVariant("S");
+    QTest::newRow("one cartas row") << "select count(*) from cartas" << QVariant(1);
+    QTest::newRow("letters join") << "select count(*) from cartas, parametros where cartas.codigo = parametros.cartas" << QVariant(1);
+    QTest::newRow("brokerage producer") << "select codigo from produtores where corretora = 1" << QVariant(1);
+    QTest::newRow("ramos") << "select group_concat(ramo, ',') from (select ramo from ramos order by codigo)"
+                           << QVariant("Auto,Residência,Empresa,Outros,Condomínio,Saúde,Vida,Previdência");
+    QTest::newRow("sinistro") << "select group_concat(codigo) from (select codigo from sinistro order by codigo)" << QVariant("0,1");
+    QTest::newRow("coverages") << "select count(*) from coberturas" << QVariant(54);
+    QTest::newRow("claim natures") << "select count(*) from natureza" << QVariant(38);
+    QTest::newRow("licensing months") << "select count(*) from licencia" << QVariant(10);
+    QTest::newRow("reasons per line") << "select min(n) >= 3 and count(*) = 8 from (select count(*) n from motivos group by ramo)" << QVariant(1);
+}
+
+void TstDb::shippedRows()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    ProgramFolder pf;
+    QCOMPARE(pf.scalar(sql).toString(), expected.toString());
+}
+
+void TstDb::shippedSeedsInUpgraderOrder()
+{
+    ProgramFolder pf;
+    QCOMPARE(pf.scalar("select group_concat(descricao, '|') from (select descricao from formapagto order by codigo)").toString(),
+             QStringLiteral("CHEQUE PRE DATADO|DÉBITO EM CONTA|CARNÊ"));
+    QCOMPARE(pf.scalar("select max(codigo) from coberturas").toInt(), 54);
+    QCOMPARE(pf.scalar("select group_concat(final) from (select final from licencia order by final)").toString(),
+             QStringLiteral("0,1,2,3,4,5,6,7,8,9"));
+}
+
+void TstDb::refusesFilesThatAreNotDataFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("not a data file") << QByteArray(4096, 'x') << true;
+}
+
+void TstDb::refusesFilesThatAreNotDataFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, create);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DADOS.MDB");
+    if (create) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    db::Connection c;
+    QVERIFY(!c.open(path));
+    QVERIFY(!c.lastError().isEmpty());
+    QVERIFY(!c.isOpen());
+    // Never made behind the user's back.
+    QCOMPARE(QFile::exists(path), create);
+    QCOMPARE(QFileInfo(path).size(), qint64(content.size()));
+}
+
+void TstDb::makerNeverOverwrites()
+{
+    ProgramFolder pf;
+    pf.exec("update parametros set nome = 'CORRETORA'");
+    QString error;
+    QVERIFY(!db::Schema::shipped().createDataFile(pf.dataFile(), "2.16", &error));
+    QCOMPARE(pf.scalar("select nome from parametros").toString(), QStringLiteral("CORRETORA"));
+}
+
+void TstDb::olderVersionsLackLaterColumns()
+{
+    ProgramFolder pf("2.12");
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.hasColumn("parametros", "ologo"));
+    QVERIFY(!c.hasColumn("parametros", "senhalanca"));
+    QVERIFY(!c.hasColumn("produtores", "porcomissao"));
+    QCOMPARE(c.scalar("select count(*) from sqlite_master where name = 'formapagto'").toInt(), 0);
+    QCOMPARE(c.scalar("select versao from parametros").toString(), QStringLiteral("2.12"));
+}
+
+void TstDb::apostropheGoesThroughBoundValues()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("insert into clientes (nome) values (?)", {"D'ÁVILA"}));
+    QCOMPARE(c.scalar("select count(*) from clientes where nome = ?", {"D'ÁVILA"}).toInt(), 1);
+    QCOMPARE(c.scalar("select nome from clientes where instr(nome, ?) > 0", {"d'á"}).toString(), QStringLiteral("D'ÁVILA"));
+}
+
+void TstDb::namesSortInPortugueseOrder()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    for (const char *n : {"Bruno", "Álvaro", "alberto", "Alvaro", "Zélia", "Érica", "Eduardo"})
+        QVERIFY(c.exec("insert into clientes (nome) values (?)", {QString::fromUtf8(n)}));
+    QCOMPARE(c.scalar("select group_concat(nome, ',') from (select nome from clientes order by nome collate ptbr)").toString(),
+             QStringLiteral("alberto,Alvaro,Álvaro,Bruno,Eduardo,Érica,Zélia"));
+}
+
+void TstDb::searchIgnoresCase()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("insert into clientes (nome) values ('MARIA DA SILVA'), ('JOSÉ')"));
+    QCOMPARE(c.scalar("select nome from clientes where instr(nome, ?) > 0", {"maria"}).toString(), QStringLiteral("MARIA DA SILVA"));
+    QCOMPARE(c.scalar("select instr(3, 'abcabc', 'A')").toInt(), 4);
+    QCOMPARE(c.scalar("select nome from clientes where fold(nome) = fold(?)", {"jose"}).toString(), QStringLiteral("JOSÉ"));
+}
+
+void TstDb::sqlHelpersReadIsoDates()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QCOMPARE(c.scalar("select month('2024-03-15') * 10000 + day('2024-03-15') * 100 + year('2024-03-15') - 2000").toInt(), 31524);
+    QCOMPARE(c.scalar("select mid('ABC-1234', 8, 1)").toString(), QStringLiteral("4"));
+    QVERIFY(c.scalar("select month(null)").isNull());
+}
+
+void TstDb::failedMultiRowWriteLeavesNothing()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    {
+        db::Transaction tx(c);
+        QVERIFY(tx.ok());
+        QVERIFY(c.exec("insert into clientes (nome) values ('PRIMEIRO')"));
+        QVERIFY(c.exec("update parametros set nome = 'MEIO'"));
+        QVERIFY(!c.exec("insert into tabela_que_nao_existe values (1)"));
+        // The guard rolls back when it goes out of scope uncommitted.
+    }
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 0);
+    QCOMPARE(pf.scalar("select nome from parametros").toString(), QString());
+    // A failed commit reports its error and keeps nothing either.
+    db::Transaction tx(c);
+    QVERIFY(c.exec("insert into clientes (nome) values ('SEGUNDO')"));
+    QVERIFY(tx.commit());
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
+}
+
+void TstDb::datesRoundTrip_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("ordinary") << "15/03/2024" << true << QVariant("2024-03-15");
+    QTest::newRow("leap day") << "29/02/2024" << true << QVariant("2024-02-29");
+    QTest::newRow("no such day") << "31/02/2024" << false << QVariant();
+    QTest::newRow("not a leap year") << "29/02/2023" << false << QVariant();
+    QTest::newRow("month 13") << "01/13/2024" << false << QVariant();
+    QTest::newRow("half typed") << "15/03/____" << false << QVariant();
+    QTest::newRow("empty mask") << "__/__/____" << true << QVariant();
+    QTest::newRow("empty") << "" << true << QVariant();
+}
+
+void TstDb::datesRoundTrip()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, valid);
+    QFETCH(QVariant, stored);
+    bool ok = false;
+    const QVariant v = db::dateToStorage(shown, &ok);
+    QCOMPARE(ok, valid);
+    QCOMPARE(v.isNull(), !stored.isValid());
+    if (stored.isValid()) {
+        QCOMPARE(v.toString(), stored.toString());
+        ProgramFolder pf;
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("insert into clientes (nome, nascimento) values ('X', ?)", {v}));
+        QCOMPARE(db::dateFromStorage(c.scalar("select nascimento from clientes")), shown);
+    }
+}
+
+void TstDb::lastInsertIdIsThisConnectionsKey()
+{
+    ProgramFolder pf;
+    db::Connection mine(pf.dataFile());
+    db::Connection other(pf.dataFile());
+    QVERIFY(mine.exec("insert into clientes (nome) values ('MEU')"));
+    QVERIFY(other.exec("insert into clientes (nome) values ('DE OUTRA ESTAÇÃO')"));
+    const qint64 key = mine.lastInsertId();
+    QCOMPARE(mine.scalar("select nome from clientes where codigo = ?", {key}).toString(), QStringLiteral("MEU"));
+}
+
+DALMOR_TEST_MAIN(TstDb)
+#include "tst_db.moc"

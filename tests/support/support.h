@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/ui/ui.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+class QApplication;
+
+namespace testsupport {
+
+// A fresh program folder holding a new data file exactly as shipped; the
+// program-wide paths point at it while the fixture lives.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const QString &version = QStringLiteral("2.16"));
+    QString path() const { return m_dir.path(); }
+    QString dataFile() const { return m_dir.path() + QStringLiteral("/DADOS.MDB"); }
+    // Runs statements on the data file through a connection of its own.
+    void exec(const QString &sql, const QVariantList &params = {}) const;
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records every message box and answers from a script; an unscripted
+// question is answered with its default button.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    void answer(ui::Answer a) { m_answers.append(a); }
+    const QList<ui::Message> &messages() const { return m_messages; }
+    QStringList texts() const;
+    ui::Message last() const { return m_messages.value(m_messages.size() - 1); }
+    void clear() { m_messages.clear(); }
+
+private:
+    QList<ui::Answer> m_answers;
+    QList<ui::Message> m_messages;
+};
+
+// Answers modal windows: each handler gets the next window shown modally,
+// visible, and drives it as a user would until it closes.
+class ModalDriver {
+public:
+    ModalDriver();
+    ~ModalDriver();
+    void onNext(std::function<void(QDialog *)> handler) { m_handlers.append(std::move(handler)); }
+    QStringList shown() const { return m_shown; }
+    int pending() const { return int(m_handlers.size()); }
+
+private:
+    QList<std::function<void(QDialog *)>> m_handlers;
+    QStringList m_shown;
+};
+
+// Fixed "today" for the program while the object lives.
+class FixedToday {
+public:
+    explicit FixedToday(const QDate &date);
+    ~FixedToday();
+};
+
+// Finds a child by objectName, failing the test when absent.
+template <typename T>
+T *child(QObject *parent, const QString &name)
+{
+    T *w = parent->findChild<T *>(name);
+    if (!w)
+        QTest::qFail(qPrintable(QStringLiteral("no control named %1").arg(name)), __FILE__, __LINE__);
+    return w;
+}
+
+// Sets the pt_BR locale and the headless platform for a test program.
+void prepareTestProgram();
+
+} // namespace testsupport
+
+#define DALMOR_TEST_MAIN(TestClass)                                  \
+    int main(int argc, char **argv)                                  \
+    {                                                                \
+        testsupport::prepareTestProgram();                           \
+        QApplication app(argc, argv);                                \
+        TestClass tc;                                                \
+        return QTest::qExec(&tc, argc, argv);                        \
+    }
