@@ -15,3 +15,14 @@ void inicia_valores(const QString &programFolder)
 }
 
 } // namespace Rotinas
+
+#include "platform/ui/ui.h"
+
+namespace Rotinas {
+
+void mensagem_aviso(const QString &texto)
+{
+    ui::message(nullptr, texto, QStringLiteral("Aviso"), ui::Icon::Exclamation);
+}
+
+} // namespace Rotinas

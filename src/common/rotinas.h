@@ -50,3 +50,8 @@ inline QString wc_mes_licenciamento;
 void inicia_valores(const QString &programFolder);
 
 } // namespace Rotinas
+
+namespace Rotinas {
+// The warning box: exclamation icon, one OK button, title "Aviso".
+void mensagem_aviso(const QString &texto);
+}
