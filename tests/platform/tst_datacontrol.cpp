@@ -151,6 +151,14 @@ void TstDataControl::writesThroughJoin()
     QCOMPARE(pf.scalar("select obs from clientes where codigo = 2").toString(), QStringLiteral("cliente antigo"));
     QVERIFY(pf.scalar("select obs from clientes where codigo = 1").isNull());
     QCOMPARE(d.text("obs"), QStringLiteral("cliente antigo"));
+    // Computed columns follow the write.
+    db::DataControl e;
+    QVERIFY(e.setDatabaseName(pf.dataFile()));
+    e.setRecordSource("select codigo, nome, case when cidade = 'RIO' then 'carioca' else 'outro' end as origem from clientes order by codigo");
+    QVERIFY(e.refresh());
+    QCOMPARE(e.text("origem"), QStringLiteral("outro"));
+    QVERIFY(e.update({{"cidade", "RIO"}}));
+    QCOMPARE(e.text("origem"), QStringLiteral("carioca"));
     // A column of the main table that the select does not show.
     QVERIFY(d.update({{"placa", "AAA-0001"}}));
     QCOMPARE(pf.scalar("select placa from seguros where codigo = 1").toString(), QStringLiteral("AAA-0001"));

@@ -59,6 +59,26 @@ private:
     QStringList m_shown;
 };
 
+// Answers the save-file dialog with a fixed path (the empty text: the user
+// cancelled) while the object lives, and keeps the captions it was asked with.
+class SaveFileAnswer {
+public:
+    explicit SaveFileAnswer(const QString &path)
+    {
+        ui::hooks().saveFile = [this, path](const QString &caption) {
+            m_captions.append(caption);
+            return path;
+        };
+    }
+    ~SaveFileAnswer() { ui::hooks().saveFile = nullptr; }
+    SaveFileAnswer(const SaveFileAnswer &) = delete;
+    SaveFileAnswer &operator=(const SaveFileAnswer &) = delete;
+    QStringList captions() const { return m_captions; }
+
+private:
+    QStringList m_captions;
+};
+
 // Fixed "today" for the program while the object lives.
 class FixedToday {
 public:

@@ -24,6 +24,33 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The select without its final top-level "order by", when nothing
+// (a limit) depends on the order: counting need not sort.
+QString withoutOrder(const QString &sql)
+{
+    int depth = 0;
+    bool quote = false;
+    qsizetype orderAt = -1;
+    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            quote = !quote;
+        else if (quote)
+            continue;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || sql.at(i - 1).isSpace())
+                 && orderBy.match(QStringView(sql).mid(i)).hasMatch())
+            orderAt = i;
+    }
+    if (orderAt < 0 || sql.mid(orderAt).contains(QLatin1String("limit"), Qt::CaseInsensitive))
+        return sql;
+    return sql.left(orderAt);
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -156,7 +183,7 @@ bool DataControl::refresh()
     const QString sql = selectSql();
     bool ok = readMetadata(sql);
     if (ok) {
-        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(sql), m_params);
+        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
@@ -352,6 +379,22 @@ bool DataControl::convert(const Target &t, const QVariant &in, QVariant *out)
     return true;
 }
 
+void DataControl::rereadRow(Row *r)
+{
+    // Columns the select computes (a case, a join's text) follow the write.
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (k < 0)
+        return;
+    QVariantList params = m_params;
+    params.append(r->value(k));
+    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quoted(m_fields[k].name)),
+                               params);
+    if (!q.next())
+        return;
+    for (int c = 0; c < m_fields.size(); ++c)
+        (*r)[c] = q.value(c);
+}
+
 int DataControl::keyField(const QString &table)
 {
     const QString key = tableKeyColumn(table);
@@ -409,6 +452,7 @@ bool DataControl::update(const QVariantMap &values)
             for (const auto &[column, v] : w.cached)
                 (*r)[column] = v;
         }
+        rereadRow(r);
     }
     if (m_model)
         Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),

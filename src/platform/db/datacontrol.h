@@ -98,6 +98,7 @@ private:
     bool readMetadata(QString sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
+    void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     const Row *row(int index) const;

@@ -95,6 +95,13 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
+QString salvaArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    if (hooks().saveFile)
+        return hooks().saveFile(caption);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
 bool escolheImpressora(QWidget *parent, QPrinter *printer)
 {
     if (hooks().printer)

@@ -41,6 +41,8 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose = {});
 // File and folder choice; the empty text when cancelled.
 QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 QString escolhePasta(QWidget *parent, const QString &caption, const QString &folder);
+// The save-file dialog (asks before overwriting); the empty text when cancelled.
+QString salvaArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 // The printer dialog; false when cancelled.
 bool escolheImpressora(QWidget *parent, QPrinter *printer);
 
@@ -53,6 +55,7 @@ struct Hooks {
     std::function<int(QDialog *)> modal;
     std::function<QString(const QString &caption)> file;
     std::function<QString(const QString &caption)> folder;
+    std::function<QString(const QString &caption)> saveFile;
     std::function<bool(QPrinter *)> printer;
     std::function<QDateTime()> now;
 };

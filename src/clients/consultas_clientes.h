@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QVariantList>
+
+// The client lists' SQL texts, kept in one place because the register, its
+// searches, the picker and the benchmark must build them the same way.
+//
+// Names are ordered and searched by prefix on clientes.nomeordem, the folded
+// name (db::fold: no accents, no case) that every writer of clientes.nome
+// keeps beside it: the Portuguese collation cannot use an index, and a list
+// of a few hundred thousand clients must open at once. Rows written by other
+// programs without the folded name get it when a list opens
+// (completa_nomeordem).
+namespace clientes {
+
+// The current-client cursor's select list: the aliases first, then every column.
+inline QString selecao_cursor()
+{
+    return QStringLiteral("select nome as [Nome do Cliente],codigo as Código,* from clientes");
+}
+
+// The other client lists (the picker, the envelope windows): no code alias.
+inline QString selecao_lista()
+{
+    return QStringLiteral("select nome as [Nome do Cliente],* from clientes");
+}
+
+inline QString ordem_nome()
+{
+    return QStringLiteral(" order by nomeordem, nome collate ptbr");
+}
+
+inline QString ordem_codigo()
+{
+    return QStringLiteral(" order by codigo");
+}
+
+// " order by ..." for the register's order option ("nome" or "codigo").
+inline QString ordem(const QString &wc_order)
+{
+    return wc_order == QLatin1String("codigo") ? ordem_codigo() : ordem_nome();
+}
+
+// The folded name that goes with a name, for every write of clientes.nome.
+inline QVariant nome_ordem(const QString &nome)
+{
+    return db::fold(nome);
+}
+
+// Gives the folded name to the rows that lack it. A failure only leaves
+// those rows first in the name order, so it is not reported.
+inline void completa_nomeordem(db::Connection &c)
+{
+    // Read first: an update takes the write lock even when it changes nothing.
+    if (!c.scalar(QStringLiteral("select 1 from clientes where nomeordem is null and nome is not null limit 1")).isValid())
+        return;
+    c.exec(QStringLiteral("update clientes set nomeordem = fold(nome) where nomeordem is null and nome is not null"));
+}
+
+// The name-beginning condition: the typed text, without its outer blanks,
+// equals the start of the name, without regard to case or accents. An empty
+// text holds for every client with a name. Two values to bind.
+inline QString condicao_inicio_nome()
+{
+    return QStringLiteral(" where nomeordem >= ? and nomeordem < ?");
+}
+
+inline QVariantList valores_inicio_nome(const QString &digitado)
+{
+    const QString p = db::fold(digitado.trimmed());
+    // U+10FFFF sorts after every character a name can hold.
+    return {p, QString(p + QString::fromUcs4(U"\U0010FFFF"))};
+}
+
+} // namespace clientes

@@ -1,0 +1,119 @@
+#include "frmBuscaCliente2.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "consultas_clientes.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The window whose list each origin re-queries, and its help topic.
+struct Origem {
+    const char *janela;
+    const char *ajuda;
+};
+
+const Origem *origem()
+{
+    static const Origem tabela[] = {{"frmSelecionaCliente", "911"},  {"frmImprimeEnvelope", "1222"},
+                                    {"frmSelecionaCliente", "721"},  {"frmImprimeEnvelopeFiltros", "1222"},
+                                    {"frmSelecionaCliente", "911"}};
+    const int n = Rotinas::wn_origem_busca;
+    return (n >= 1 && n <= 5) ? &tabela[n - 1] : nullptr;
+}
+
+QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmBuscaCliente2::frmBuscaCliente2(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBuscaCliente2"));
+    setWindowTitle(QStringLiteral("Busca Cliente"));
+    auto *g = new QGridLayout(this);
+    txtnome = new QLineEdit(this);
+    txtnome->setObjectName(QStringLiteral("txtnome"));
+    txtnome->setMaxLength(25);
+    g->addWidget(new QLabel(QStringLiteral("Nome do Cliente"), this), 0, 0, 1, 4);
+    g->addWidget(txtnome, 1, 0, 1, 4);
+    auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *cmdTodos = botao(this, QStringLiteral("cmdTodos"), QStringLiteral("Todos"));
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    int c = 0;
+    for (QPushButton *b : {cmdConfirma, cmdCancela, cmdTodos, cmdAjuda})
+        g->addWidget(b, 2, c++);
+    const char *topicos[] = {"911", "1222", "721", "1222"};
+    for (int i = 0; i < 4; ++i) {
+        auto *h = new QLineEdit(QString::fromLatin1(topicos[i]), this);
+        h->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
+        h->hide();
+    }
+    connect(txtnome, &QLineEdit::returnPressed, this, &frmBuscaCliente2::confirma);
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmBuscaCliente2::confirma);
+    connect(cmdTodos, &QPushButton::clicked, this, &frmBuscaCliente2::todos);
+    connect(cmdCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] {
+        if (const Origem *o = origem())
+            Rotinas::mostra_ajuda(QString::fromLatin1(o->ajuda));
+    });
+}
+
+void frmBuscaCliente2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    txtnome->setFocus();
+}
+
+db::DataControl *frmBuscaCliente2::alvo()
+{
+    const Origem *o = origem();
+    if (!o)
+        return nullptr;
+    const QString nome = QString::fromLatin1(o->janela);
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() == nome && w->isWindow())
+            if (auto *d = w->findChild<db::DataControl *>(QStringLiteral("dtaClientes"), Qt::FindDirectChildrenOnly))
+                return d;
+    }
+    return nullptr;
+}
+
+void frmBuscaCliente2::confirma()
+{
+    if (db::DataControl *d = alvo()) {
+        d->setRecordSource(clientes::selecao_lista() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
+                           clientes::valores_inicio_nome(txtnome->text()));
+        if (!d->refresh()) {
+            ui::erroBanco(this, d->lastError());
+            return;
+        }
+    }
+    accept();
+}
+
+void frmBuscaCliente2::todos()
+{
+    if (db::DataControl *d = alvo()) {
+        d->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
+        if (!d->refresh()) {
+            ui::erroBanco(this, d->lastError());
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+namespace db {
+class DataControl;
+}
+
+// Narrows another window's client list (its dtaClientes) to the names that
+// begin with the text typed; wn_origem_busca says which window's.
+class frmBuscaCliente2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBuscaCliente2(QWidget *parent = nullptr);
+
+    // The list wn_origem_busca names, or none.
+    static db::DataControl *alvo();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void confirma();
+    void todos();
+
+    QLineEdit *txtnome = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "frmFichaCliente.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "dtrFichaCliente.h"
+#include "platform/db/datacontrol.h"
+#include "platform/print/pagepainter.h"
+#include "platform/print/printers.h"
+#include "platform/report/reportwindow.h"
+#include "platform/ui/ui.h"
+#include "resumo_seguros.h"
+
+#include <QPrinter>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmFichaCliente::frmFichaCliente(QWidget *parent, db::DataControl *dtaClientes)
+    : QDialog(parent)
+    , m_cursor(dtaClientes)
+{
+    setObjectName(QStringLiteral("frmFichaCliente"));
+    setWindowTitle(QStringLiteral("Ficha de Cliente"));
+    auto *g = new QGridLayout(this);
+    lblNomeCli = new QLabel(m_cursor->text(QStringLiteral("Nome do Cliente")), this);
+    lblNomeCli->setObjectName(QStringLiteral("lblNomeCli"));
+    g->addWidget(lblNomeCli, 0, 0, 1, 2);
+    auto botao = [this](const QString &nome, const QString &texto) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto *cmdImprime = botao(QStringLiteral("cmdImprime"), QStringLiteral("Ficha Cadastral do Cliente"));
+    auto *cmdImprime2 = botao(QStringLiteral("cmdImprime2"), QStringLiteral("Relação Resumida dos Seguros do Cliente"));
+    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    g->addWidget(cmdImprime, 1, 0, 1, 2);
+    g->addWidget(cmdImprime2, 2, 0, 1, 2);
+    g->addWidget(cmdAjuda, 3, 0);
+    g->addWidget(cmdSair, 3, 1);
+    txtHelp = new QLineEdit(QStringLiteral("716"), this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+    connect(cmdImprime, &QPushButton::clicked, this, &frmFichaCliente::imprime_ficha);
+    connect(cmdImprime2, &QPushButton::clicked, this, &frmFichaCliente::imprime_resumo_seguros);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmFichaCliente::imprime_ficha()
+{
+    if (m_cursor->recordCount() == 0 || m_cursor->eof() || m_cursor->bof())
+        return;
+    const QVariant codigo = m_cursor->value(QStringLiteral("Código"));
+    db::Connection dbclirel(Rotinas::wc_caminho_dados);
+    if (!dbclirel.isOpen()) {
+        ui::erroBanco(this, dbclirel.lastError());
+        return;
+    }
+    QSqlQuery q = dbclirel.query(QStringLiteral("select endereco, oendereco, pessoa from clientes where codigo = ?"), {codigo});
+    if (dbclirel.failed()) {
+        ui::erroBanco(this, dbclirel.lastError());
+        return;
+    }
+    const bool achou = q.next();
+    auto preenchido = [&](int i) { return achou && !q.value(i).isNull() && !q.value(i).toString().isEmpty(); };
+    const bool fisica = achou && q.value(2).toString() == QLatin1String("F");
+    // A part that is Null leaves the whole line Null, which prints blank.
+    QString lista = QStringLiteral("*");
+    lista += preenchido(0)
+        ? QStringLiteral(",trim(endereco)||' - '||trim(bairro)||' - '||trim(cidade)||' - '||estado||' - CEP: '||cep as end1")
+        : QStringLiteral(",'' as end1");
+    lista += preenchido(1)
+        ? QStringLiteral(",trim(oendereco)||' - '||trim(obairro)||' - '||trim(ocidade)||' - '||oestado||' - CEP: '||ocep as end2")
+        : QStringLiteral(",'' as end2");
+    if (fisica)
+        lista += QStringLiteral(
+            ",case when sexo is null or sexo = '' then '' when sexo = 'M' then 'Masculino' else 'Feminino' end as descrsexo"
+            ",case when ecivil is null or ecivil = '' then '' when ecivil = '1' then 'Solterio(a)' when ecivil = '2' "
+            "then 'Casado(a)' when ecivil = '3' then 'Separado(a) ou Divorciado(a)' else 'Viúvo(a)' end as descrecivil");
+    q.finish();
+    QString erro;
+    const report::Data rsclirel = report::Data::fromQuery(
+        dbclirel, QStringLiteral("select ") + lista + QStringLiteral(" from clientes where codigo = ?"), {codigo}, &erro);
+    if (!erro.isEmpty()) {
+        ui::erroBanco(this, erro);
+        return;
+    }
+    if (fisica)
+        report::ReportWindow::run(dtrFichaCliente(), rsclirel, this);
+    else
+        report::ReportWindow::run(dtrFichaClientePJ(), rsclirel, this);
+    accept();
+}
+
+void frmFichaCliente::imprime_resumo_seguros()
+{
+    if (m_cursor->recordCount() == 0 || m_cursor->eof() || m_cursor->bof())
+        return;
+    const QVariant codigo = m_cursor->value(QStringLiteral("Código"));
+    auto erroImpressora = [] { Rotinas::mensagem_aviso(QStringLiteral("Erro na seleção da impressora !")); };
+    db::Connection dbclirel(Rotinas::wc_caminho_dados);
+    if (!dbclirel.isOpen()) {
+        erroImpressora();
+        return;
+    }
+    const QVariant seguros = dbclirel.scalar(QStringLiteral("select count(*) from seguros where cliente = ?"), {codigo});
+    if (dbclirel.failed()) {
+        erroImpressora();
+        return;
+    }
+    if (seguros.toInt() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Cliente não tem seguros cadastrados !"));
+        return;
+    }
+    const QString pessoa = dbclirel.scalar(QStringLiteral("select pessoa from clientes where codigo = ?"), {codigo}).toString();
+    QString erro;
+    const report::Data rsclirel = report::Data::fromQuery(
+        dbclirel,
+        QStringLiteral("select *,") + (pessoa == QLatin1String("F") ? QStringLiteral("cpf") : QStringLiteral("cnpj"))
+            + QStringLiteral(" as cpfcnpj from clientes left join seguros on clientes.codigo = seguros.cliente "
+                             "where clientes.codigo = ? order by seguros.inicio, seguros.codigo"),
+        {codigo}, &erro);
+    if (!erro.isEmpty() || rsclirel.rowCount() == 0) {
+        erroImpressora();
+        return;
+    }
+    QPrinter impressora;
+    print::applyProgramPrinter(impressora);
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+    if (!ui::escolheImpressora(this, &impressora))
+        return;
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+    print::PagePainter pagina(&impressora);
+    pagina.setFontName(QStringLiteral("Verdana"));
+    pagina.setFontSize(9);
+    clientes::imprime_resumo(rsclirel);
+    if (pagina.failed() || !pagina.endDoc()) {
+        erroImpressora();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,6 @@
+#include "frmIncluiCliente.h"
+
+frmIncluiCliente::frmIncluiCliente(QWidget *parent, db::DataControl *dtaClientes)
+    : DialogoCliente(parent, dtaClientes, Modo::Inclusao)
+{
+}

@@ -1,0 +1,68 @@
+#include "regras_clientes.h"
+
+#include "platform/db/dates.h"
+
+#include <QDate>
+
+namespace clientes {
+
+namespace {
+bool preenchido(const QVariant &v)
+{
+    return !v.isNull() && !v.toString().isEmpty();
+}
+} // namespace
+
+bool numero_vazio(const QString &texto, bool fisica)
+{
+    if (fisica)
+        return texto == cpf_vazio || texto == QLatin1String("   .   .   -  ");
+    return texto == cnpj_vazio || texto == QLatin1String("  .   .   /    -  ");
+}
+
+QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
+                       const QVariant &estado, const QVariant &cep)
+{
+    QString linha;
+    for (const QVariant &parte : {endereco, bairro, cidade, estado}) {
+        if (preenchido(parte))
+            linha += parte.toString() + QStringLiteral(" - ");
+    }
+    if (preenchido(cep) && cep.toString() != cep_vazio)
+        linha += cep.toString();
+    return linha;
+}
+
+QString texto_sexo(const QString &sexo)
+{
+    if (sexo == QLatin1String("M"))
+        return QStringLiteral("Masculino");
+    if (sexo == QLatin1String("F"))
+        return QStringLiteral("Feminino");
+    return {};
+}
+
+QString texto_ecivil(const QString &ecivil)
+{
+    if (ecivil == QLatin1String("1"))
+        return QStringLiteral("Solteiro(a)");
+    if (ecivil == QLatin1String("2"))
+        return QStringLiteral("Casado(a)");
+    if (ecivil == QLatin1String("3"))
+        return QStringLiteral("Separado(a) ou Divorciado(a)");
+    if (ecivil == QLatin1String("4"))
+        return QStringLiteral("Viúvo(a)");
+    return {};
+}
+
+Data confere_data(const QString &caixa)
+{
+    if (caixa == data_vazia || caixa.isEmpty())
+        return Data::Vazia;
+    const QDate d = db::parseShownDate(caixa);
+    if (!d.isValid() || d < QDate(1900, 1, 1) || d > QDate(2050, 12, 31))
+        return Data::Invalida;
+    return Data::Valida;
+}
+
+} // namespace clientes

@@ -1,0 +1,158 @@
+#include "rotinas_interface.h"
+
+#include "platform/help/helpwindow.h"
+#include "platform/print/pagepainter.h"
+#include "platform/print/printers.h"
+#include "platform/ui/ui.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace Rotinas {
+
+namespace {
+
+// The number a text begins with, as the old Val read it: blanks skipped,
+// an optional sign, digits and one decimal point up to the first character
+// that cannot continue the number; 0 when there are no leading digits.
+// Whole numbers are rounded half to even, as the conversion to a long did.
+qint64 numero_inicial(const QString &texto)
+{
+    QString lido;
+    bool ponto = false;
+    for (const QChar c : texto) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c.isDigit() && c.unicode() < 128)
+            lido.append(c);
+        else if ((c == u'-' || c == u'+') && lido.isEmpty())
+            lido.append(c);
+        else if (c == u'.' && !ponto) {
+            ponto = true;
+            lido.append(c);
+        } else
+            break;
+    }
+    bool ok = false;
+    const double valor = lido.toDouble(&ok);
+    if (!ok || !std::isfinite(valor))
+        return 0;
+    return qint64(std::nearbyint(valor));
+}
+
+// A value as the comparison with a box's text sees it.
+bool texto_do_valor(const QVariant &valor, QString *texto)
+{
+    if (!valor.isValid()) {
+        texto->clear(); // nothing reads as the empty text
+        return true;
+    }
+    if (valor.isNull())
+        return false; // a Null equals no text
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
+            *texto = QString::number(qint64(d));
+        } else {
+            QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            br.setNumberOptions(QLocale::OmitGroupSeparator);
+            *texto = br.toString(d, 'g', valor.typeId() == QMetaType::Float ? 7 : 15);
+        }
+        return true;
+    }
+    case QMetaType::Bool:
+        *texto = valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return true;
+    case QMetaType::QDate:
+        *texto = valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return true;
+    default:
+        *texto = valor.toString();
+        return true;
+    }
+}
+
+void erro_impressora(qint64 numero, const QString &descricao)
+{
+    ui::message(nullptr, QStringLiteral("Error No: ") + QString::number(numero) + QStringLiteral("\r\n") + descricao,
+                QStringLiteral("Erro!"), ui::Icon::Critical);
+}
+
+} // namespace
+
+void mostra_ajuda(const QString &topico)
+{
+    const qint64 n = numero_inicial(topico);
+    // Beyond a 32-bit context there is no topic to show: the index then.
+    const bool cabe = n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+    help::showTopic((n == 0 || !cabe) ? 1 : int(n));
+}
+
+void posiciona_combo(QComboBox *nomes, QComboBox *codigos, const QVariant &valor)
+{
+    QString procurado;
+    const bool comparavel = texto_do_valor(valor, &procurado);
+    for (int i = 0; i < codigos->count(); ++i) {
+        codigos->setCurrentIndex(i);
+        if (comparavel && codigos->currentText() == procurado)
+            break;
+    }
+    nomes->setCurrentIndex(codigos->currentIndex());
+}
+
+void posiciona_combo(QComboBox *nomes, QComboBox *codigos, const QComboBox *valor)
+{
+    posiciona_combo(nomes, codigos, QVariant(valor->currentText()));
+}
+
+bool arquivo_existe(const QString &caminho)
+{
+    if (caminho.isEmpty())
+        return false;
+    const QFileInfo arquivo(caminho);
+    return arquivo.isFile() && arquivo.isReadable() && arquivo.size() != 0;
+}
+
+bool imprime_texto(double x, double y, const QString &texto, int tamanho, bool negrito, bool italico)
+{
+    print::PagePainter *pagina = print::PagePainter::current();
+    if (!pagina) {
+        qWarning("imprime_texto: no page painter is open");
+        return false;
+    }
+    pagina->setCurrentX(x);
+    pagina->setCurrentY(y);
+    pagina->setFontSize(tamanho);
+    pagina->setBold(negrito);
+    pagina->setItalic(italico);
+    pagina->print(texto);
+    return !pagina->failed();
+}
+
+QString impressora_padrao()
+{
+    const QString nome = print::programPrinter();
+    if (nome.isEmpty()) {
+        erro_impressora(484, QStringLiteral("Problema ao obter informações da impressora do sistema. "
+                                            "Verifique se a impressora está configurada corretamente."));
+        return QString();
+    }
+    return nome;
+}
+
+bool altera_impressora_padrao(const QString &impressora)
+{
+    if (!print::setProgramPrinter(impressora)) {
+        erro_impressora(-2147352567, QStringLiteral("O nome da impressora é inválido."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Rotinas

@@ -1,0 +1,183 @@
+#include "report.h"
+
+#include <QPageLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+int textFlags(const Placed &p)
+{
+    int flags = Qt::AlignTop;
+    switch (p.align) {
+    case Align::Left: flags |= Qt::AlignLeft; break;
+    case Align::Center: flags |= Qt::AlignHCenter; break;
+    case Align::Right: flags |= Qt::AlignRight; break;
+    }
+    flags |= p.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return flags;
+}
+
+QPageLayout pageLayoutOf(const Document &doc)
+{
+    // The size in portrait form, turned by the orientation.
+    const double w = std::min(doc.paper.width(), doc.paper.height()) * 10.0;
+    const double h = std::max(doc.paper.width(), doc.paper.height()) * 10.0;
+    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter), doc.orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+} // namespace
+
+void paintPage(QPainter *painter, const Document &doc, int index)
+{
+    if (index < 0 || index >= doc.pages.size())
+        return;
+    const Page &page = doc.pages.at(index);
+    QPaintDevice *device = painter->device();
+    const double sx = device->logicalDpiX() / 2.54;
+    const double sy = device->logicalDpiY() / 2.54;
+    auto toDevice = [&](const QRectF &r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Placed &p : page.items) {
+        switch (p.kind) {
+        case Placed::Kind::Text: {
+            if (p.text.isEmpty())
+                break;
+            const QRectF r = toDevice(p.rect);
+            painter->setFont(p.font.toQFont());
+            painter->setPen(p.color);
+            // A box keeps its size: the text is cut at its edges. A single
+            // line keeps the room its font needs below, so a box drawn a
+            // little short does not cut the descenders.
+            const QFontMetricsF metrics(painter->font(), device);
+            QRectF clip = r;
+            if (!p.wrap)
+                clip.setHeight(std::max(r.height(), metrics.height()));
+            // Clipping costs time and file size: only a text that passes
+            // its box gets it.
+            const bool fits = p.wrap ? metrics.boundingRect(clip, textFlags(p), p.text).height() <= clip.height()
+                                     : metrics.horizontalAdvance(p.text) <= clip.width();
+            if (fits) {
+                painter->drawText(clip, textFlags(p), p.text);
+            } else {
+                painter->save();
+                painter->setClipRect(clip, Qt::IntersectClip);
+                painter->drawText(clip, textFlags(p), p.text);
+                painter->restore();
+            }
+            break;
+        }
+        case Placed::Kind::Line: {
+            QPen pen(p.color);
+            pen.setWidthF(std::max(1.0, p.penWidth * sx));
+            painter->setPen(pen);
+            painter->drawLine(QPointF(p.rect.left() * sx, p.rect.top() * sy),
+                              QPointF(p.rect.right() * sx, p.rect.bottom() * sy));
+            break;
+        }
+        case Placed::Kind::Box: {
+            if (p.border) {
+                QPen pen(p.color);
+                pen.setWidthF(std::max(1.0, p.penWidth * sx));
+                painter->setPen(pen);
+            } else {
+                painter->setPen(Qt::NoPen);
+            }
+            painter->setBrush(p.fill.isValid() ? QBrush(p.fill) : QBrush(Qt::NoBrush));
+            painter->drawRect(toDevice(p.rect));
+            painter->setBrush(Qt::NoBrush);
+            break;
+        }
+        case Placed::Kind::Picture:
+            if (!p.image.isNull())
+                painter->drawImage(toDevice(p.rect), p.image);
+            break;
+        }
+    }
+    painter->restore();
+}
+
+QImage renderPage(const Document &doc, int page, double dpi)
+{
+    const QSize size(qRound(doc.paper.width() / 2.54 * dpi), qRound(doc.paper.height() / 2.54 * dpi));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(&painter, doc, page);
+    painter.end();
+    return image;
+}
+
+bool writePdf(const Document &doc, const QString &fileName, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(doc.caption);
+        writer.setCreator(QStringLiteral("Dalmor"));
+        writer.setResolution(600);
+        writer.setPageLayout(pageLayoutOf(doc));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            if (error)
+                *error = QStringLiteral("cannot paint on the PDF file");
+            return false;
+        }
+        for (int i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(&painter, doc, i);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool print(const Document &doc, QPrinter *printer, QString *error)
+{
+    int from = 1;
+    int to = int(doc.pages.size());
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = std::max(1, printer->fromPage());
+        to = std::min(to, printer->toPage() > 0 ? printer->toPage() : to);
+    }
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        if (error)
+            *error = QStringLiteral("cannot start printing");
+        return false;
+    }
+    for (int n = from; n <= to; ++n) {
+        if (n > from)
+            printer->newPage();
+        paintPage(&painter, doc, n - 1);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,243 @@
+#include "reportwindow.h"
+
+#include "platform/ui/ui.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace report {
+
+// One page drawn at the window's zoom, on a grey desk.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pageView"));
+    }
+    void setImage(const QImage &image)
+    {
+        m_image = image;
+        const QSize s = image.size() / image.devicePixelRatio();
+        setFixedSize(s + QSize(2 * kDesk, 2 * kDesk));
+        update();
+    }
+    const QImage &image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(128, 128, 128));
+        const QSize s = m_image.size() / m_image.devicePixelRatio();
+        p.fillRect(QRect(QPoint(kDesk + 4, kDesk + 4), s), QColor(60, 60, 60));
+        p.drawImage(QPoint(kDesk, kDesk), m_image);
+    }
+
+private:
+    static constexpr int kDesk = 12;
+    QImage m_image;
+};
+
+namespace {
+QPushButton *button(const QString &name, const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+double screenDpi(const QWidget *w)
+{
+    const QScreen *s = w->screen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+} // namespace
+
+ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *parent)
+    : QDialog(parent)
+    , m_report(report)
+    , m_data(data)
+    , m_printed(ui::agora())
+{
+    setObjectName(report.name.isEmpty() ? QStringLiteral("ReportWindow") : report.name);
+    setWindowTitle(report.caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setModal(true);
+
+    LayoutOptions options;
+    options.printed = m_printed;
+    m_doc = report::layout(m_report, m_data, options);
+
+    m_first = button(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Primeira página"), this);
+    m_previous = button(QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Página anterior"), this);
+    m_next = button(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Próxima página"), this);
+    m_last = button(QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Última página"), this);
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    m_zoomBox->setToolTip(QStringLiteral("Zoom"));
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    m_zoomBox->setCurrentIndex(2);
+    auto *printButton = button(QStringLiteral("print"), QStringLiteral("Imprimir..."), QStringLiteral("Imprimir o relatório"), this);
+    auto *pdfButton = button(QStringLiteral("savePdf"), QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar o relatório em um arquivo PDF"), this);
+    auto *closeButton = button(QStringLiteral("close"), QStringLiteral("Fechar"), QStringLiteral("Fechar o relatório"), this);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_first);
+    bar->addWidget(m_previous);
+    bar->addWidget(m_pageLabel);
+    bar->addWidget(m_next);
+    bar->addWidget(m_last);
+    bar->addSpacing(16);
+    bar->addWidget(m_zoomBox);
+    bar->addStretch(1);
+    bar->addWidget(printButton);
+    bar->addWidget(pdfButton);
+    bar->addWidget(closeButton);
+
+    m_view = new PageView(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layoutBox = new QVBoxLayout(this);
+    layoutBox->addLayout(bar);
+    layoutBox->addWidget(m_scroll, 1);
+    resize(900, 720);
+
+    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showPage(int(m_doc.pages.size()) - 1); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    connect(printButton, &QPushButton::clicked, this, &ReportWindow::printReport);
+    connect(pdfButton, &QPushButton::clicked, this, &ReportWindow::savePdf);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto *pgDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    connect(pgDown, &QShortcut::activated, this, [this] { showPage(m_page + 1); });
+    auto *pgUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(pgUp, &QShortcut::activated, this, [this] { showPage(m_page - 1); });
+    auto *home = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this);
+    connect(home, &QShortcut::activated, this, [this] { showPage(0); });
+    auto *end = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this);
+    connect(end, &QShortcut::activated, this, [this] { showPage(int(m_doc.pages.size()) - 1); });
+
+    showPage(0);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+int ReportWindow::run(const Report &report, const Data &data, QWidget *parent)
+{
+    ReportWindow window(report, data, parent);
+    return ui::execModal(&window);
+}
+
+void ReportWindow::showPage(int index)
+{
+    if (m_doc.pages.isEmpty())
+        return;
+    m_page = std::clamp(index, 0, int(m_doc.pages.size()) - 1);
+    const double dpi = screenDpi(this) * m_zoom;
+    m_view->setImage(renderPage(m_doc, m_page, dpi));
+    m_scroll->verticalScrollBar()->setValue(0);
+    updateControls();
+}
+
+void ReportWindow::setZoom(double factor)
+{
+    if (factor <= 0)
+        return;
+    m_zoom = factor;
+    const int i = m_zoomBox->findData(factor);
+    if (i >= 0 && i != m_zoomBox->currentIndex()) {
+        const QSignalBlocker block(m_zoomBox);
+        m_zoomBox->setCurrentIndex(i);
+    }
+    showPage(m_page);
+}
+
+void ReportWindow::updateControls()
+{
+    const int count = int(m_doc.pages.size());
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(count));
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page < count - 1);
+    m_last->setEnabled(m_page < count - 1);
+}
+
+bool ReportWindow::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_report.caption);
+    printer.setPageSize(QPageSize(m_report.page.paper));
+    printer.setPageOrientation(m_report.page.orientation);
+    printer.setFullPage(true);
+    printer.setFromTo(1, int(m_doc.pages.size()));
+    if (!ui::escolheImpressora(this, &printer))
+        return false; // cancelled: nothing to say
+
+    // The pages follow the paper the printer was given.
+    const QSizeF mm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF paper(mm.width() / 10.0, mm.height() / 10.0);
+    Document doc = m_doc;
+    if (std::abs(paper.width() - m_doc.paper.width()) > 0.05 || std::abs(paper.height() - m_doc.paper.height()) > 0.05) {
+        LayoutOptions options;
+        options.printed = m_printed;
+        options.paper = paper;
+        doc = report::layout(m_report, m_data, options);
+    }
+    QString error;
+    if (!print(doc, &printer, &error)) {
+        ui::message(this, QStringLiteral("Erro na seleção da impressora !"), QStringLiteral("Erro!"), ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool ReportWindow::savePdf()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString suggested = m_report.caption.isEmpty() ? QStringLiteral("Relatório") : m_report.caption;
+    suggested.replace(u'/', u'-');
+    QString fileName = ui::salvaArquivo(this, QStringLiteral("Salvar como PDF"),
+                                        folder + u'/' + suggested + QStringLiteral(".pdf"),
+                                        QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".pdf");
+    QString error;
+    if (!writePdf(m_doc, fileName, &error)) {
+        ui::message(this, QStringLiteral("Não foi possível gravar o arquivo %1.\n\n%2").arg(fileName, error),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,57 @@
+#pragma once
+#include "report.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace report {
+
+class PageView;
+
+// The modal report window: the laid-out pages with page through, zoom,
+// print (through the printer dialog) and save as PDF.
+class ReportWindow : public QDialog {
+    Q_OBJECT
+public:
+    ReportWindow(const Report &report, const Data &data, QWidget *parent = nullptr);
+    ~ReportWindow() override;
+
+    // Lays the report out and shows it modally through ui::execModal.
+    static int run(const Report &report, const Data &data, QWidget *parent = nullptr);
+
+    const Document &document() const { return m_doc; }
+    int currentPage() const { return m_page; } // from 0
+    double zoom() const { return m_zoom; }
+
+public Q_SLOTS:
+    void showPage(int index);
+    void setZoom(double factor);
+    // Printer dialog, then the pages it asks for; false when cancelled or failed.
+    bool printReport();
+    // Save-file dialog, then a PDF of every page; false when cancelled or failed.
+    bool savePdf();
+
+private:
+    void updateControls();
+
+    Report m_report;
+    Data m_data;
+    QDateTime m_printed;
+    Document m_doc;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPushButton *m_first = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_last = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,97 @@
+#include "datagrid.h"
+
+#include "platform/db/datacontrol.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+
+namespace widgets {
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT rowActivated(index.row());
+    });
+}
+
+void DataGrid::setDataControl(db::DataControl *control)
+{
+    if (m_control)
+        disconnect(m_control, nullptr, this, nullptr);
+    m_control = control;
+    setModel(control ? control->model() : nullptr);
+    if (!control)
+        return;
+    connect(control, &db::DataControl::currentChanged, this, &DataGrid::followControl);
+    connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !m_control || !current.isValid())
+                    return;
+                m_syncing = true;
+                m_control->setAbsolutePosition(current.row());
+                m_syncing = false;
+            });
+    followControl();
+}
+
+void DataGrid::followControl()
+{
+    if (m_syncing || !m_control || !selectionModel())
+        return;
+    m_syncing = true;
+    const int row = m_control->absolutePosition();
+    if (row < 0) {
+        selectionModel()->clearSelection();
+    } else {
+        const int column = qMax(0, horizontalHeader()->logicalIndexAt(0));
+        const QModelIndex index = model()->index(row, column);
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
+{
+    if (!model())
+        return;
+    const int columns = model()->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        if (c < twips.size()) {
+            setColumnHidden(c, false);
+            setColumnWidth(c, twipsToPixels(twips.at(c)));
+        } else {
+            setColumnHidden(c, true);
+        }
+    }
+}
+
+void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
+                   const QString &nameField, const QString &codeField)
+{
+    names->clear();
+    codes->clear();
+    if (!control)
+        return;
+    const int name = control->fieldIndex(nameField);
+    const int code = control->fieldIndex(codeField);
+    for (int row = 0; row < control->recordCount(); ++row) {
+        names->addItem(name < 0 ? QString() : control->valueAt(row, name).toString());
+        codes->addItem(code < 0 ? QString() : control->valueAt(row, code).toString());
+    }
+}
+
+QString codeOfChoice(const QComboBox *names, const QComboBox *codes)
+{
+    const int i = names->currentIndex();
+    return (i < 0 || i >= codes->count()) ? QString() : codes->itemText(i);
+}
+
+} // namespace widgets

@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QTableView>
+
+class QComboBox;
+
+namespace db {
+class DataControl;
+}
+
+namespace widgets {
+
+// Twips, the unit of the system's forms, to pixels: 15 twips are 1 pixel.
+constexpr int twipsToPixels(int twips) { return (twips + 7) / 15; }
+
+// A read-only grid over a DataControl: whole rows selected, the grid's
+// current row and the control's current row kept together.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataControl(db::DataControl *control);
+    db::DataControl *dataControl() const { return m_control; }
+
+    // Widths of the first columns in twips; the columns beyond them are
+    // hidden (a "select *" shows only the columns it lays out).
+    void setColumnWidthsTwips(const QList<int> &twips);
+
+Q_SIGNALS:
+    // A row was double-clicked (the row is already current).
+    void rowActivated(int row);
+
+private:
+    void followControl();
+
+    db::DataControl *m_control = nullptr;
+    bool m_syncing = false;
+};
+
+// A pair of lists: names the user sees and, row for row, codes kept in a
+// hidden list. Both are filled from the rows of a control, in its order.
+void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
+                   const QString &nameField, const QString &codeField);
+// The code beside the chosen name; the empty text when none is chosen.
+QString codeOfChoice(const QComboBox *names, const QComboBox *codes);
+
+} // namespace widgets

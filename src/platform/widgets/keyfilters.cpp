@@ -1,0 +1,116 @@
+#include "keyfilters.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace widgets {
+
+namespace {
+
+enum class Kind { Digits, Amount, EnterNext };
+
+// The typed character of a key press, or a null char when the key types
+// nothing printable (editing keys, control characters, shortcuts).
+QChar typedChar(const QKeyEvent *ev)
+{
+    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString t = ev->text();
+    if (t.size() != 1 || !t.at(0).isPrint())
+        return {};
+    return t.at(0);
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QWidget *target, Kind kind) : QObject(target), m_kind(kind)
+    {
+        setObjectName(name(kind));
+        target->installEventFilter(this);
+    }
+
+    static QString name(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
+        case Kind::Amount: return QStringLiteral("widgets_amountKeys");
+        case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
+        }
+        return {};
+    }
+
+    static void install(QWidget *target, Kind kind)
+    {
+        if (!target || target->findChild<KeyFilter *>(name(kind), Qt::FindDirectChildrenOnly))
+            return;
+        new KeyFilter(target, kind);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *ev = static_cast<QKeyEvent *>(event);
+        switch (m_kind) {
+        case Kind::Digits: {
+            const QChar c = typedChar(ev);
+            return !c.isNull() && !isDigit(c);
+        }
+        case Kind::Amount:
+            return amount(static_cast<QLineEdit *>(watched), ev);
+        case Kind::EnterNext:
+            return enterNext(static_cast<QWidget *>(watched), ev);
+        }
+        return false;
+    }
+
+private:
+    static bool amount(QLineEdit *box, QKeyEvent *ev)
+    {
+        const QChar c = typedChar(ev);
+        if (c.isNull() || isDigit(c))
+            return false;
+        if (c != u',' && c != u'.')
+            return true;
+        // A comma already there stays the only one, unless the typing
+        // replaces the selection that holds it.
+        QString kept = box->text();
+        if (box->hasSelectedText())
+            kept.remove(box->selectionStart(), box->selectedText().size());
+        if (!kept.contains(u','))
+            box->insert(QStringLiteral(","));
+        return true;
+    }
+
+    static bool enterNext(QWidget *field, QKeyEvent *ev)
+    {
+        if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
+            return false;
+        if (ev->modifiers() & ~(Qt::KeypadModifier))
+            return false;
+        QWidget *next = field->nextInFocusChain();
+        while (next && next != field) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
+                && next->window() == field->window() && !next->focusProxy()) {
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            next = next->nextInFocusChain();
+        }
+        return true;
+    }
+
+    Kind m_kind;
+};
+
+} // namespace
+
+void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
+void amountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::Amount); }
+void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
+
+} // namespace widgets

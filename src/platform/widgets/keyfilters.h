@@ -1,0 +1,24 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+// Key filters for boxes, installed once per box; installing the same filter
+// twice has no further effect. They filter typed characters only: editing
+// and moving keys (Backspace, Delete, arrows, Home/End, Tab, Enter, shortcuts)
+// always pass, so they combine with enterMovesNext on the same box.
+namespace widgets {
+
+// Drops every typed character but 0-9.
+void digitsOnly(QLineEdit *box);
+
+// Digits and one decimal comma; a typed "." becomes ",", and a comma when
+// the box already holds one (outside the selection it would replace) is
+// dropped. Other characters are dropped.
+void amountKeys(QLineEdit *box);
+
+// Enter/Return moves the focus to the next field in the tab order instead
+// of reaching the dialog's default button.
+void enterMovesNext(QWidget *field);
+
+} // namespace widgets

@@ -1,0 +1,17 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+#include <QToolButton>
+
+namespace widgets {
+
+// The forms' picture buttons: a square button with its picture above the
+// caption. It takes the focus by Tab and by click like a command button.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+    PictureButton(const QIcon &picture, const QString &caption, QWidget *parent = nullptr);
+};
+
+} // namespace widgets

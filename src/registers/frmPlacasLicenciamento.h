@@ -1,0 +1,49 @@
+#pragma once
+#include "registro.h"
+
+#include <QList>
+
+class QComboBox;
+class QLabel;
+
+namespace db {
+class Connection;
+}
+
+// The licensing calendar: for each final plate digit, the month of cars,
+// trailers and semi-trailers and the month of trucks (0 = none).
+namespace licenciamento {
+
+struct MesesFinal {
+    int final = 0;
+    int veiculo = 0;
+    int caminhao = 0;
+    bool operator==(const MesesFinal &) const = default;
+};
+
+// The digit of window row n (0 to 9, top first): 1 to 9, then 0.
+int digito_da_linha(int linha);
+// Writes the months of every digit given, all or none, in one transaction;
+// a digit whose row is missing from the data file gets its row.
+bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro);
+
+} // namespace licenciamento
+
+class frmPlacasLicenciamento : public registros::JanelaRegistro {
+    Q_OBJECT
+public:
+    explicit frmPlacasLicenciamento(QWidget *parent = nullptr);
+
+    // Fills the month boxes and shows the stored months.
+    void carrega_combos();
+
+    db::DataControl *dtaLicencia = nullptr;
+
+private:
+    void cmdConfirma_Click();
+    void cmdCancela_Click();
+    QList<licenciamento::MesesFinal> meses_escolhidos() const;
+
+    QComboBox *cmbVeiculo[10] = {};
+    QComboBox *cmbCaminhao[10] = {};
+};

@@ -1,0 +1,163 @@
+#include "grade.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "frmGrades.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace registros {
+
+float soma_percentuais(const QStringList &textos)
+{
+    float soma = 0;
+    for (const QString &t : textos)
+        soma += float(Rotinas::converte_valor(t));
+    return soma;
+}
+
+QString coluna_grade(bool corretora, int parcela)
+{
+    return (corretora ? QStringLiteral("porc") : QStringLiteral("porp"))
+        + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0'));
+}
+
+QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList<widgets::MaskedBox *> *produtor)
+{
+    auto *quadro = new QFrame(pai);
+    quadro->setObjectName(QStringLiteral("fraGrades"));
+    quadro->setFrameShape(QFrame::NoFrame);
+    auto *grade = new QGridLayout(quadro);
+    grade->setVerticalSpacing(2);
+    grade->addWidget(new QLabel(QStringLiteral("Parcela"), quadro), 0, 0);
+    grade->addWidget(new QLabel(QStringLiteral("% Corretora"), quadro), 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("% Produtor"), quadro), 0, 2);
+    const int largura = quadro->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,00")) + 12;
+    for (int k = 0; k < 12; ++k) {
+        grade->addWidget(new QLabel(QStringLiteral("%1a.").arg(k + 1), quadro), k + 1, 0);
+        for (int lado = 0; lado < 2; ++lado) {
+            auto *caixa = new widgets::MaskedBox(quadro);
+            caixa->setObjectName(QStringLiteral("mskValor%1C%2").arg(lado + 1).arg(k));
+            caixa->setAlignment(Qt::AlignRight);
+            caixa->setFixedWidth(largura);
+            grade->addWidget(caixa, k + 1, lado + 1);
+            (lado == 0 ? corretora : produtor)->append(caixa);
+        }
+    }
+    return quadro;
+}
+
+DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
+    : JanelaRegistro(lista, alteracao ? QStringLiteral("frmAlteraGrade") : QStringLiteral("frmIncluiGrade"),
+                     alteracao ? QStringLiteral("Alterar Grade de Comissão")
+                               : QStringLiteral("Inclusão de Grade de Comissão"),
+                     alteracao ? QStringLiteral("1152") : QStringLiteral("1151"))
+    , m_dados(lista->dados())
+    , m_alteracao(alteracao)
+{
+    auto *corpo = new QVBoxLayout(this);
+    auto *lblRamo = new QLabel(lista->legendaRamo(), this);
+    lblRamo->setObjectName(QStringLiteral("lblRamo"));
+    QFont negrito = lblRamo->font();
+    negrito.setBold(true);
+    lblRamo->setFont(negrito);
+    corpo->addWidget(lblRamo);
+    corpo->addWidget(new QLabel(QStringLiteral("Nome da Grade"), this));
+    txtnome = new QLineEdit(this);
+    txtnome->setObjectName(QStringLiteral("txtnome"));
+    txtnome->setMaxLength(20);
+    corpo->addWidget(txtnome);
+    corpo->addWidget(quadro_grade(this, &mskValor1C, &mskValor2C));
+
+    auto *botoes = new QHBoxLayout;
+    QAbstractButton *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    botoes->addWidget(cmdConfirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    corpo->addLayout(botoes);
+
+    // Enter walks the boxes row by row: brokerage, producer, next instalment.
+    enterVai(txtnome, [this] { return mskValor1C[0]; });
+    for (int k = 0; k < 12; ++k) {
+        widgets::amountKeys(mskValor1C[k]);
+        widgets::amountKeys(mskValor2C[k]);
+        mskValor1C[k]->setMaxLength(6);
+        mskValor2C[k]->setMaxLength(6);
+        enterVai(mskValor1C[k], [this, k] { return mskValor2C[k]; });
+        if (k < 11)
+            enterVai(mskValor2C[k], [this, k] { return mskValor1C[k + 1]; });
+        else
+            enterVai(mskValor2C[k], [cmdConfirma] { return cmdConfirma; });
+    }
+
+    connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoGrade::confirma);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    if (m_alteracao) {
+        txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));
+        // Decimal comma: converte_valor reads a point as a thousands separator.
+        for (int n = 1; n <= 12; ++n) {
+            mskValor1C[n - 1]->setText(texto_numero(m_dados.value(coluna_grade(true, n)).toDouble()));
+            mskValor2C[n - 1]->setText(texto_numero(m_dados.value(coluna_grade(false, n)).toDouble()));
+        }
+    }
+}
+
+void DialogoGrade::showEvent(QShowEvent *event)
+{
+    JanelaRegistro::showEvent(event);
+    txtnome->setFocus();
+}
+
+void DialogoGrade::confirma()
+{
+    if (txtnome->text().isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Nome da grade deve ser preenchido."));
+        txtnome->setFocus();
+        return;
+    }
+    QStringList textos;
+    for (int k = 0; k < 12; ++k)
+        textos << mskValor1C[k]->text() << mskValor2C[k]->text();
+    if (!(soma_percentuais(textos) > 0)) {
+        Rotinas::mensagem_aviso(QStringLiteral("Deve ser informada pelo menos uma porcentagem para cadastramento da grade."));
+        mskValor1C[0]->setFocus();
+        return;
+    }
+    const bool sim = m_alteracao
+        ? ui::message(this, QStringLiteral("Confirma alteração da grade ?"), QStringLiteral("Altera Grade"),
+                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes
+        : ui::message(this, QStringLiteral("Confirma inclusão da grade ?"), QStringLiteral("Inclui Grade"),
+                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes;
+    if (!sim)
+        return;
+
+    QVariantMap campos{{QStringLiteral("ramo"), Rotinas::wc_tipo_ramo},
+                       {QStringLiteral("Nome da Grade"), txtnome->text()}};
+    for (int n = 1; n <= 12; ++n) {
+        campos.insert(coluna_grade(true, n), Rotinas::converte_valor(mskValor1C[n - 1]->text()));
+        campos.insert(coluna_grade(false, n), Rotinas::converte_valor(mskValor2C[n - 1]->text()));
+    }
+    const bool ok = m_alteracao ? m_dados.update(campos) : m_dados.addNew(campos);
+    if (!ok) {
+        ui::erroBanco(this, m_dados.lastError());
+        return;
+    }
+    accept();
+}
+
+} // namespace registros

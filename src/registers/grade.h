@@ -1,0 +1,45 @@
+#pragma once
+#include "registro.h"
+
+#include <QList>
+#include <QStringList>
+
+class QFrame;
+class frmGrades;
+
+namespace widgets {
+class MaskedBox;
+}
+
+namespace registros {
+
+// The sum of the percentages a grade's boxes hold, read by converte_valor
+// and added in single precision, as the grade's columns are; an empty box
+// counts 0. A grade is saved only when this is above 0.
+float soma_percentuais(const QStringList &textos);
+
+// The view of a grade's twelve instalments: "Parcela", "% Corretora"
+// (mskValor1C0..11) and "% Produtor" (mskValor2C0..11).
+QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList<widgets::MaskedBox *> *produtor);
+
+// A grade's column for the instalment: porc01..porc12, porp01..porp12.
+QString coluna_grade(bool corretora, int parcela);
+
+// The grade insert and edit dialogs.
+class DialogoGrade : public JanelaRegistro {
+    Q_OBJECT
+protected:
+    DialogoGrade(frmGrades *lista, bool alteracao);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void confirma();
+
+    db::DataControl &m_dados;
+    bool m_alteracao;
+    QLineEdit *txtnome = nullptr;
+    QList<widgets::MaskedBox *> mskValor1C;
+    QList<widgets::MaskedBox *> mskValor2C;
+};
+
+} // namespace registros

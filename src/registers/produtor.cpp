@@ -1,0 +1,249 @@
+#include "produtor.h"
+
+#include "common/documentos.h"
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "frmProdutores.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace registros {
+
+namespace {
+const QString MascaraCPF = QStringLiteral("###.###.###-##");
+const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
+
+QLabel *exemplo(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setWordWrap(true);
+    l->setIndent(20);
+    return l;
+}
+} // namespace
+
+DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
+    : JanelaRegistro(lista, alteracao ? QStringLiteral("frmAlteraProdutor") : QStringLiteral("frmIncluiProdutor"),
+                     alteracao ? QStringLiteral("Altera Nome do Produtor") : QStringLiteral("Inclusão de Produtor"),
+                     alteracao ? QStringLiteral("1112") : QStringLiteral("1111"))
+    , m_dados(lista->dados())
+    , m_alteracao(alteracao)
+{
+    auto *corpo = new QVBoxLayout(this);
+
+    corpo->addWidget(new QLabel(QStringLiteral("Nome do Produtor"), this));
+    txtnome = new QLineEdit(this);
+    txtnome->setObjectName(QStringLiteral("txtnome"));
+    txtnome->setMaxLength(25);
+    corpo->addWidget(txtnome);
+
+    fraPessoa = new QGroupBox(QStringLiteral(" Pessoa "), this);
+    fraPessoa->setObjectName(QStringLiteral("fraPessoa"));
+    auto *pessoa = new QHBoxLayout(fraPessoa);
+    optFisica = new QRadioButton(QStringLiteral("Física"), fraPessoa);
+    optFisica->setObjectName(QStringLiteral("optFisica"));
+    optJuridica = new QRadioButton(QStringLiteral("Jurídica"), fraPessoa);
+    optJuridica->setObjectName(QStringLiteral("optJuridica"));
+    lblCPF = new QLabel(QStringLiteral("CPF"), fraPessoa);
+    lblCPF->setObjectName(QStringLiteral("lblCPF"));
+    mskCPF = new widgets::MaskedBox(MascaraCPF, fraPessoa);
+    mskCPF->setObjectName(QStringLiteral("mskCPF"));
+    mskCPF->setMinimumWidth(fontMetrics().horizontalAdvance(MascaraCNPJ) + 16);
+    pessoa->addWidget(optFisica);
+    pessoa->addWidget(optJuridica);
+    pessoa->addSpacing(16);
+    pessoa->addWidget(lblCPF);
+    pessoa->addWidget(mskCPF);
+    pessoa->addStretch();
+    corpo->addWidget(fraPessoa);
+
+    corpo->addWidget(new QLabel(QStringLiteral("Nome para Recibo"), this));
+    txtNomeCompleto = new QLineEdit(this);
+    txtNomeCompleto->setObjectName(QStringLiteral("txtNomeCompleto"));
+    txtNomeCompleto->setMaxLength(50);
+    txtNomeCompleto->setMinimumWidth(fontMetrics().horizontalAdvance(u'W') * 36);
+    corpo->addWidget(txtNomeCompleto);
+
+    fraComissao = new QGroupBox(QStringLiteral(" Comissões "), this);
+    fraComissao->setObjectName(QStringLiteral("fraComissao"));
+    auto *comissao = new QVBoxLayout(fraComissao);
+    opt1 = new QRadioButton(
+        QStringLiteral("Produtor recebe um percentual de comissão sobre os 100% de comissão a receber."), fraComissao);
+    opt1->setObjectName(QStringLiteral("opt1"));
+    opt2 = new QRadioButton(
+        QStringLiteral("Produtor recebe um percentual de comissão fixa independente da comissão trabalhada."),
+        fraComissao);
+    opt2->setObjectName(QStringLiteral("opt2"));
+    comissao->addWidget(opt1);
+    comissao->addWidget(exemplo(QStringLiteral(
+        "Por exemplo: em um lançamento de comissão o produtor receberá 70% e a corretora 30%. "
+        "Neste caso, informe o percentual do campo abaixo como 70."), fraComissao));
+    comissao->addWidget(opt2);
+    comissao->addWidget(exemplo(QStringLiteral(
+        "Por exemplo: em um lançamento de comissão o produtor receberá 10%, o restante será passado "
+        "para a corretora. Neste caso, informe o percentual do campo abaixo como 10."), fraComissao));
+    auto *linhaPercentual = new QHBoxLayout;
+    linhaPercentual->addWidget(new QLabel(QStringLiteral("% de Comissão"), fraComissao));
+    mskPercentual = new widgets::MaskedBox(fraComissao);
+    mskPercentual->setObjectName(QStringLiteral("mskPercentual"));
+    mskPercentual->setMaxLength(6);
+    mskPercentual->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    linhaPercentual->addWidget(mskPercentual);
+    linhaPercentual->addStretch();
+    comissao->addLayout(linhaPercentual);
+    corpo->addWidget(fraComissao);
+
+    auto *botoes = new QHBoxLayout;
+    cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    botoes->addWidget(cmdConfirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    corpo->addLayout(botoes);
+
+    optFisica->setChecked(true);
+    opt1->setChecked(true);
+    connect(optFisica, &QRadioButton::toggled, this, &DialogoProdutor::escolhePessoa);
+
+    widgets::amountKeys(mskPercentual);
+    enterVai(txtnome, [this] { return mskCPF; });
+    enterVai(mskCPF, [this] { return txtNomeCompleto; });
+    enterVai(txtNomeCompleto, [this]() -> QWidget * {
+        return (!fraComissao->isHidden() && fraComissao->isEnabled()) ? static_cast<QWidget *>(mskPercentual)
+                                                                      : cmdConfirma;
+    });
+    enterVai(mskPercentual, [this] { return cmdConfirma; });
+
+    connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoProdutor::confirma);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    if (lista->wl_inibe)
+        fraComissao->hide();
+    if (m_alteracao)
+        carregaLinha();
+}
+
+void DialogoProdutor::escolhePessoa()
+{
+    const bool fisica = optFisica->isChecked();
+    lblCPF->setText(fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
+    mskCPF->setMask(fisica ? MascaraCPF : MascaraCNPJ);
+}
+
+void DialogoProdutor::carregaLinha()
+{
+    m_corretora = m_dados.text(QStringLiteral("corretora")) == QLatin1String("1");
+    txtnome->setText(m_dados.text(QStringLiteral("Nome do Produtor")));
+    txtNomeCompleto->setText(m_dados.text(QStringLiteral("Nome para Recibo")).trimmed());
+    const bool fisica = m_dados.text(QStringLiteral("pessoa")) == QLatin1String("F");
+    (fisica ? optFisica : optJuridica)->setChecked(true);
+    escolhePessoa();
+    const QString numero = m_dados.text(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"));
+    if (!numero.trimmed().isEmpty())
+        mskCPF->setText(numero);
+    if (!comissaoVisivel())
+        return;
+    (m_dados.value(QStringLiteral("Tipo")).toInt() == 2 ? opt2 : opt1)->setChecked(true);
+    // Decimal comma: converte_valor reads a point as a thousands separator.
+    mskPercentual->setText(texto_numero(m_dados.value(QStringLiteral("Percentual")).toDouble()));
+}
+
+bool DialogoProdutor::comissaoVisivel() const
+{
+    return !fraComissao->isHidden();
+}
+
+void DialogoProdutor::showEvent(QShowEvent *event)
+{
+    JanelaRegistro::showEvent(event);
+    if (m_corretora) {
+        // The brokerage's short name is the parameters window's; its
+        // commission settings are no one's to change.
+        txtnome->setEnabled(false);
+        fraComissao->setEnabled(false);
+        mskCPF->setFocus();
+    } else {
+        txtnome->setFocus();
+    }
+}
+
+void DialogoProdutor::confirma()
+{
+    if (txtnome->text().isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Nome do produtor deve ser preenchido."));
+        if (txtnome->isEnabled())
+            txtnome->setFocus();
+        return;
+    }
+    if (txtNomeCompleto->text().isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Nome do produtor para recibo deve ser preenchido."));
+        txtNomeCompleto->setFocus();
+        return;
+    }
+    const bool fisica = optFisica->isChecked();
+    const bool valido = fisica ? Rotinas::valida_cpf(mskCPF->text()) : Rotinas::valida_cnpj(mskCPF->text());
+    if (!valido) {
+        const ui::Answer resposta = fisica
+            ? ui::message(this, QStringLiteral("O CPF digitado é inválido. Você deseja incluir o produtor mesmo assim ?"),
+                          QStringLiteral("CPF inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes)
+            : ui::message(this, QStringLiteral("O CNPJ digitado é inválido. Você deseja incluir o produtor mesmo assim ?"),
+                          QStringLiteral("CNPJ inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes);
+        if (resposta != ui::Answer::Yes) {
+            mskCPF->setFocus();
+            return;
+        }
+    }
+    const double percentual = Rotinas::converte_valor(mskPercentual->text());
+    if (comissaoVisivel() && opt1->isChecked() && percentual > 100) {
+        Rotinas::mensagem_aviso(
+            QStringLiteral("Percentual de comissaão para este tipo de lançamento não pode ser superior a 100%"));
+        return;
+    }
+    const bool sim = m_alteracao
+        ? ui::message(this, QStringLiteral("Pode alterar dados do produtor ?"), QStringLiteral("Altera Produtor"),
+                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes
+        : ui::message(this, QStringLiteral("Pode incluir produtor ?"), QStringLiteral("Inclui Produtor"),
+                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes;
+    if (!sim)
+        return;
+
+    QVariantMap campos;
+    // The brokerage's row keeps its name: only the parameters window names it.
+    if (!m_corretora)
+        campos.insert(QStringLiteral("Nome do Produtor"), txtnome->text());
+    campos.insert(QStringLiteral("Nome para Recibo"), txtNomeCompleto->text());
+    if (comissaoVisivel()) {
+        campos.insert(QStringLiteral("Tipo"), opt1->isChecked() ? 1 : 2);
+        campos.insert(QStringLiteral("Percentual"), percentual);
+    }
+    campos.insert(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"), mskCPF->text());
+    campos.insert(QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J"));
+    bool ok;
+    if (m_alteracao) {
+        ok = m_dados.update(campos);
+    } else {
+        campos.insert(QStringLiteral("corretora"), QStringLiteral("0"));
+        ok = m_dados.addNew(campos);
+    }
+    if (!ok) {
+        ui::erroBanco(this, m_dados.lastError());
+        return;
+    }
+    accept();
+}
+
+} // namespace registros

@@ -1,0 +1,50 @@
+#include "dtrLicenciamento.h"
+
+#include "common/rotinas.h"
+#include "dtrAniversario.h"
+
+dtrLicenciamento::dtrLicenciamento()
+{
+    name = QStringLiteral("dtrLicenciamento");
+    caption = QStringLiteral("Relatório de Licenciamento");
+    relatorio_mensal::monta_pagina(*this, QStringLiteral("Relatório de Licenciamento"));
+
+    constexpr double largura = 19.0;
+    report::Band &d = detail;
+    d.height = 2.04;
+    d.field(QStringLiteral("nome"), 0.1, 0, 15.4).bold().size(9.75);
+    d.label(QStringLiteral("Placa:"), 15.7, 0, 1.2).bold().italic().size(9);
+    d.field(QStringLiteral("placa"), 16.9, 0, 2.0).right().size(9);
+    d.field(QStringLiteral("veiculo"), 0.1, 0.4, largura - 0.1);
+    const QStringList um{QStringLiteral("endereco"), QStringLiteral("bairro"), QStringLiteral("cidade"),
+                         QStringLiteral("estado"), QStringLiteral("cep")};
+    const double esquerda[] = {0.1, 7.0, 11.6, 16.4, 17.3};
+    const double larguras[] = {6.9, 4.5, 4.6, 0.8, 1.7};
+    for (int i = 0; i < 5; ++i) {
+        d.field(um.at(i), esquerda[i], 0.8, larguras[i]);
+        d.field(u'o' + um.at(i), esquerda[i], 1.2, larguras[i]);
+    }
+    d.field(QStringLiteral("telefones"), 0.1, 1.6, largura - 0.1);
+    d.line(0, 2.0, largura, 2.0);
+}
+
+QString dtrLicenciamento::sql()
+{
+    // The plate's 8th character is its final digit; a truck ("2") follows
+    // the trucks' month, anything else (Null too) the cars' month.
+    return QStringLiteral(
+        "select trim(modelo) || ' Placa: ' || placa || ' Ano: ' || anofab || '/' || anomod as veiculo,"
+        "'Fones: ' || trim(fones) as telefones,*"
+        " from (seguros inner join clientes on seguros.cliente=clientes.codigo) where "
+        "((licenciamento='1' or licenciamento is null) and (mid(placa,8,1) in "
+        "(select licencia.final from licencia where veiculo=?)))"
+        " or "
+        "((licenciamento='2') and mid(placa,8,1) in (select licencia.final from licencia where caminhao=?))");
+}
+
+void dtrLicenciamento::mostra(QWidget *parent)
+{
+    if (Rotinas::wn_mes == 0)
+        return;
+    relatorio_mensal::mostra(parent, dtrLicenciamento(), sql(), {Rotinas::wn_mes, Rotinas::wn_mes});
+}

@@ -1,0 +1,26 @@
+#include "dtrRelatorioCNH.h"
+
+#include "common/rotinas.h"
+#include "dtrAniversario.h"
+
+dtrRelatorioCNH::dtrRelatorioCNH()
+{
+    name = QStringLiteral("dtrRelatorioCNH");
+    caption = QStringLiteral("Relatório de Vencimento CNH");
+    relatorio_mensal::monta_pagina(*this, QStringLiteral("Relatório de Vencimento de CNH"));
+    relatorio_mensal::monta_detalhe_cliente(detail, QStringLiteral("Vencimento CNH:"), 3.1,
+                                            QStringLiteral("exame"), 14.9);
+}
+
+QString dtrRelatorioCNH::sql()
+{
+    return QStringLiteral("select 'Fones: ' || trim(fones) as telefones,* from clientes "
+                          "where month(exame) = ? and year(exame) = ? order by day(exame)");
+}
+
+void dtrRelatorioCNH::mostra(QWidget *parent)
+{
+    if (Rotinas::wn_mes == 0)
+        return;
+    relatorio_mensal::mostra(parent, dtrRelatorioCNH(), sql(), {Rotinas::wn_mes, Rotinas::wn_ano});
+}

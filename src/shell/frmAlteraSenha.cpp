@@ -1,0 +1,135 @@
+#include "frmAlteraSenha.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "parametros.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace {
+// The forms were laid out in twips; 15 twips make one pixel.
+int px(int twips) { return twips / 15; }
+} // namespace
+
+SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const QString &titulo,
+                               const QString &coluna, const QString &topicoAjuda)
+    : QDialog(parent)
+    , m_coluna(coluna)
+{
+    setObjectName(nomeJanela);
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Verdana"), 9));
+    setFixedSize(px(4785), px(5115));
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
+    picture->setGeometry(px(240), px(240), 64, 64);
+
+    auto caixa = [this](const QString &nome, const QString &rotulo, int top) {
+        auto *label = new QLabel(rotulo, this);
+        label->setGeometry(px(240), px(top - 260), px(4335), px(240));
+        auto *box = new QLineEdit(this);
+        box->setObjectName(nome);
+        box->setGeometry(px(240), px(top), px(4335), px(495));
+        box->setMaxLength(8);
+        box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        widgets::digitsOnly(box);
+        widgets::enterMovesNext(box);
+        return box;
+    };
+    txtSenhaAtual = caixa(QStringLiteral("txtSenhaAtual"), QStringLiteral("Digite aqui a Senha Atual"), 1620);
+    txtNovaSenha = caixa(QStringLiteral("txtNovaSenha"), QStringLiteral("Digite a Nova Senha"), 2520);
+    txtConfirmaSenha = caixa(QStringLiteral("txtConfirmaSenha"), QStringLiteral("Repita a Nova Senha"), 3480);
+
+    auto botao = [this](const QString &nome, const QString &texto, int left, QStyle::StandardPixmap icone) {
+        auto *b = new widgets::PictureButton(style()->standardIcon(icone), texto, this);
+        b->setObjectName(nome);
+        b->setGeometry(px(left), px(4080), px(855), px(855));
+        return b;
+    };
+    // Created in this order so that Enter in the last box lands on "Confirma".
+    QAbstractButton *cmdOK = botao(QStringLiteral("cmdOK"), QStringLiteral("Confirma"), 240, QStyle::SP_DialogOkButton);
+    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), 1200, QStyle::SP_DialogHelpButton);
+    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), 3720, QStyle::SP_DialogCancelButton);
+
+    txtHelp = new QLineEdit(topicoAjuda, this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    connect(cmdOK, &QAbstractButton::clicked, this, &SenhaAlteracao::confirma);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    // The table itself, so the row can be written back by its rowid.
+    dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);
+    dtaParametros.setRecordSource(QStringLiteral("parametros"));
+    if (!dtaParametros.refresh() || dtaParametros.eof()) {
+        const QString erro = dtaParametros.lastError().isEmpty()
+            ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
+            : dtaParametros.lastError();
+        ui::message(this, QStringLiteral("Não foi possível ler a senha no arquivo de dados.\n\n%1").arg(erro),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+        cmdOK->setEnabled(false);
+    }
+}
+
+void SenhaAlteracao::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    txtSenhaAtual->setFocus();
+}
+
+void SenhaAlteracao::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a focused button presses it, as on the original forms.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *botao = qobject_cast<QAbstractButton *>(focusWidget())) {
+            botao->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SenhaAlteracao::confirma()
+{
+    // A Null password reads as the empty text, so it can be replaced like a blank one.
+    if (!parametros::senha_confere(dtaParametros.text(m_coluna), txtSenhaAtual->text())) {
+        Rotinas::mensagem_aviso(QStringLiteral("Senha Atual Incorreta"));
+        txtSenhaAtual->clear();
+        txtNovaSenha->clear();
+        txtConfirmaSenha->clear();
+        txtSenhaAtual->setFocus();
+        return;
+    }
+    const QString nova = txtNovaSenha->text().trimmed();
+    if (nova != txtConfirmaSenha->text().trimmed()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Nova Senha não foi confirmada corretamente"));
+        txtNovaSenha->clear();
+        txtConfirmaSenha->clear();
+        txtNovaSenha->setFocus();
+        return;
+    }
+    // Never Null: a blank new password is stored as the empty text.
+    if (!dtaParametros.update({{m_coluna, nova.isNull() ? QStringLiteral("") : nova}})) {
+        ui::erroBanco(this, dtaParametros.lastError());
+        return;
+    }
+    accept();
+}
+
+frmAlteraSenha::frmAlteraSenha(QWidget *parent)
+    : SenhaAlteracao(parent, QStringLiteral("frmAlteraSenha"), QStringLiteral("Alteração de Senha"),
+                     QStringLiteral("senha"), QStringLiteral("142"))
+{
+}

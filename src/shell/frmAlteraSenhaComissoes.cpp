@@ -1,0 +1,7 @@
+#include "frmAlteraSenhaComissoes.h"
+
+frmAlteraSenhaComissoes::frmAlteraSenhaComissoes(QWidget *parent)
+    : SenhaAlteracao(parent, QStringLiteral("frmAlteraSenhaComissoes"), QStringLiteral("Senha de Comissões"),
+                     QStringLiteral("senhacomissoes"), QStringLiteral("143"))
+{
+}

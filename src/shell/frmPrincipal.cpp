@@ -1,0 +1,499 @@
+#include "frmPrincipal.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "frmAbout.h"
+#include "frmMes.h"
+#include "frmSenha.h"
+#include "frmSenhaComissoes.h"
+#include "frmSenhaProducao.h"
+#include "janelas.h"
+#include "platform/db/database.h"
+#include "platform/ui/ui.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int TwipsPorPixel = 15;
+const QString LegendaProjetada = QStringLiteral("Dalmor - Software para Administração de Corretoras de Seguros");
+const QString EmailSuporte = QStringLiteral("suporte@dalmor.com.br");
+
+using T = frmPrincipal::Tipo;
+using P = frmPrincipal::Portao;
+
+frmPrincipal::Comando botao(const char *nome, const char *legenda, const char *abre, P portao = P::Nenhum,
+                            const char *envio = "")
+{
+    frmPrincipal::Comando c{T::Botao, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
+    c.abre = QString::fromUtf8(abre);
+    c.portao = portao;
+    c.envio = QString::fromUtf8(envio);
+    return c;
+}
+
+frmPrincipal::Comando menu(T tipo, const char *nome, const char *legenda)
+{
+    return {tipo, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
+}
+
+frmPrincipal::Comando item(const char *nome, const char *legenda, const char *abre)
+{
+    frmPrincipal::Comando c{T::Item, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
+    c.abre = QString::fromUtf8(abre);
+    return c;
+}
+
+frmPrincipal::Comando comPortao(frmPrincipal::Comando c, P p)
+{
+    c.portao = p;
+    return c;
+}
+
+frmPrincipal::Comando comMes(frmPrincipal::Comando c, int modo, const char *envio = "")
+{
+    c.mes = modo;
+    c.envio = QString::fromUtf8(envio);
+    return c;
+}
+
+frmPrincipal::Comando comCarta(frmPrincipal::Comando c, int modo = -1, const char *envio = "")
+{
+    c.portao = P::Carta;
+    c.mes = modo;
+    c.envio = QString::fromUtf8(envio);
+    return c;
+}
+
+frmPrincipal::Comando comSelecao(frmPrincipal::Comando c, int selecao, const char *depois = "")
+{
+    c.selecao = selecao;
+    c.depois = QString::fromUtf8(depois);
+    return c;
+}
+
+frmPrincipal::Comando comRamo(frmPrincipal::Comando c, const char *ramo)
+{
+    c.ramo = QString::fromUtf8(ramo);
+    return c;
+}
+
+frmPrincipal::Comando comGrupo(frmPrincipal::Comando c, int grupo)
+{
+    c.grupo = grupo;
+    return c;
+}
+
+// Toolbar pictures, drawn here so the program ships its own.
+QIcon desenhaIcone(int n)
+{
+    static const QColor cores[] = {"#2f6db3", "#3d8b3d", "#b36b2f", "#8b3d8b", "#2f8b8b", "#6b6b2f",
+                                   "#b32f4a", "#4a4ab3", "#555555", "#2f6d6d", "#6d4a2f", "#8b2f2f"};
+    static const char *sinais[] = {"S", "R", "E", "EE", "C$", "P", "Pr", "Si", "Pa", "B", "?", "X"};
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(cores[n % 12]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(2, 2, 36, 36), 7, 7);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPixelSize(strlen(sinais[n % 12]) > 1 ? 14 : 20);
+    p.setFont(f);
+    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, QString::fromUtf8(sinais[n % 12]));
+    return QIcon(pm);
+}
+
+QString leitura(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
+{
+    static const QList<Comando> tabela{
+        botao("cmdInicial1", "Seguros", "frmClientes"),
+        botao("cmdInicial2", "Renovações", "frmRenovacao"),
+        botao("cmdIncial3", "Envelopes", "frmImprimeEnvelope", P::Nenhum, "Normal"),
+        botao("cmdEnvelopesNovos", "Envelopes e Etiquetas", "frmImprimeEnvelopeFiltros"),
+        botao("cmdComissoes", "Comissões", "frmComissoesReceber", P::Comissoes),
+        botao("cmdParcelas", "Parcelas", "frmParcelasVencer"),
+        botao("cmdProducao", "Produção", "frmDesempenho", P::Producao),
+        botao("cmdSinistro", "Sinistro", "frmSinistro"),
+        botao("cmdIncial4", "Parâmetros", "frmParametros"),
+        botao("cmdBackup", "Backup", "frmBackup"),
+        botao("cmdManual", "Manual", ""),
+        botao("cmdIncial5", "Sair", ""),
+
+        menu(T::Menu, "mnuSeguro", "  Clientes/Seguros  "),
+        item("mnuSeguros", "Seguros por Cliente", "frmClientes"),
+        comSelecao(item("mnuEndosso", "Endosso de Substituição de Veículo", "frmSelecionaCliente"), 2),
+        item("mnuInativos", "Consulta e Relatório de Seguros Inativos", "frmInativos"),
+        item("mnuRelClientes", "Relatório de Clientes", "frmRelatoriosClientes"),
+        item("mnuApolices", "Apólices a Emitir", "frmApolicesPendentes"),
+        item("mnuSemVencimento", "Consulta e Relatório de Seguros sem Vencimento", "frmSegurosSemVencimento"),
+        menu(T::Submenu, "mnuRecibos", "Recibos"),
+        comSelecao(item("mnuReciboFechamento", "Recibo de Fechamento de Proposta", "frmSelecionaCliente"), 4, "frmReciboFechamento"),
+        comSelecao(item("mnuReciboParcela", "Recibo de Pagamento de Parcela", "frmSelecionaCliente"), 4, "frmReciboParcela"),
+        comSelecao(item("mnuReciboApolice", "Recibo de Entrega de Apólice", "frmSelecionaCliente"), 4, "frmReciboApolice"),
+
+        menu(T::Menu, "mnuSegVencer", "  Seguros à Vencer  "),
+        item("mnuRenova", "Consulta e Relatório de Renovações", "frmRenovacao"),
+        comMes(item("mnuEtqRenovacao", "Etiquetas para Mala Direta de Vencimentos", "frmImprimeEtiquetasAniversario"), 1, "Renovacao"),
+        comMes(item("mnuEnvelopeRenovacao", "Envelopes para Seguros à Vencer", "frmImprimeEnvelope"), 1, "Renovacao"),
+        comCarta(item("mnuCartaRenovacao", "Imprimir Carta de Aviso de Renovação ", "frmImprimeCarta"), 1, "Renovacao"),
+        comCarta(item("mnuModeloRenovacao", "Editar Carta Modelo para Renovação", "frmPadraoCartaRenovacao")),
+
+        menu(T::Menu, "mnuComissoes", "  Comissões  "),
+        comSelecao(item("mnuLancarComissao", "Lançamento de Comissões", "frmSelecionaCliente"), 1),
+        comPortao(item("mnuComissoesReceber", "Comissões a Receber", "frmComissoesReceber"), P::Comissoes),
+        comPortao(item("mnuComissoesRecebidas", "Comissões Recebidas", "frmComissoesRecebidas"), P::Comissoes),
+        comPortao(item("mnuPagar", "Comissões Recebidas à Pagar para Produtores", "frmComissoesPagar"), P::Comissoes),
+        comPortao(item("mnuPagas", "Comissões Pagas para Produtores", "frmComissoesPagas"), P::Comissoes),
+        comPortao(item("mnuLimpeza", "Apagar Comissões Baixadas", "frmLimpeza"), P::Comissoes),
+
+        menu(T::Menu, "mnuMalaDiretaGeral", "  Mala Direta  "),
+        [] { auto c = item("mnuMalaDireta", "Mala Direta Clientes", "frmTipoMala"); c.depois = "frmImprimeMalaDireta"; return c; }(),
+        menu(T::Submenu, "mnuAniversariantes", "Aniversariantes"),
+        comMes(item("mnuRelAniversariantes", "Relatório de Aniversariantes", "dtrAniversario"), 0),
+        comMes(item("mnuEtqAniversariantes", "Etiquetas para Mala Direta dos Aniversariantes", "frmImprimeEtiquetasAniversario"), 0, "Aniversario"),
+        comMes(item("mnuEnvelopeAniversariantes", "Envelopes para Aniversariantes", "frmImprimeEnvelope"), 0, "Aniversario"),
+        comCarta(item("mnuImprimeCartas", "Imprimir Carta para Aniversariantes", "frmImprimeCarta"), 1, "Aniversario"),
+        comCarta(item("mnuModeloAniversariantes", "Editar Carta Modelo para Aniversariantes", "frmPadraoCartaAniversario")),
+        menu(T::Submenu, "mnuMalaLicencia", "Licenciamento"),
+        comMes(item("mnuMalaLicenciaRelatorio", "Relatório de Veículos para Licenciamento", "dtrLicenciamento"), 0),
+        comMes(item("mnuEtqMalaLicencia", "Etiquetas para Mala Direta Licenciamento", "frmImprimeEtiquetasAniversario"), 0, "Licenciamento"),
+        comMes(item("mnuEnvelopeLicencia", "Envelopes para Aviso de Licenciamento", "frmImprimeEnvelope"), 0, "Licenciamento"),
+        comCarta(item("mnuImpCartaLicencia", "Imprimir Carta para Licenciamento", "frmImprimeCarta"), 0, "Licenciamento"),
+        comCarta(item("mnuEditarCartaLicencia", "Editar Carta Modelo para Licenciamento", "frmPadraoCartaLicencia")),
+        menu(T::Submenu, "mnuVencCNH", "Vencimento de CNH"),
+        comMes(item("mnuRelVencCNH", "Relatório de Clientes com CNH à Vencer", "dtrRelatorioCNH"), 1),
+        comMes(item("mnuEtqCNH", "Etiquetas para Mala Direta CNH", "frmImprimeEtiquetasAniversario"), 1, "CNH"),
+        comMes(item("mnuEnvelopeCNH", "Envelopes para Aviso Vencimento CNH", "frmImprimeEnvelope"), 1, "CNH"),
+        comCarta(item("mnuCartaCNH", "Imprimir Carta de Aviso Vencimento CNH", "frmImprimeCarta"), 1, "CNH"),
+        comCarta(item("mnuModeloCartaCNH", "Editar Carta Modelo para Aviso Vencimento CNH", "frmPadraoCartaCNH")),
+
+        menu(T::Menu, "mnuCadAuxiliares", "  Cadastros Auxiliares  "),
+        item("mnuProdutores", "Produtores", "frmProdutores"),
+        item("mnuSeguradoras", "Seguradoras", "frmSeguradoras"),
+        item("mnuMarcas", "Marcas de Veículos", "frmMarcas"),
+        menu(T::Submenu, "mnuCoberturas", "Coberturas"),
+        comRamo(item("mnuCobResidencia", "Residência", "frmCoberturas"), "2"),
+        comRamo(item("mnuCobEmpresa", "Empresa", "frmCoberturas"), "3"),
+        comRamo(item("mnuCobCondominio", "Condomínio", "frmCoberturas"), "5"),
+        comRamo(item("mnuCobSaude", "Saúde", "frmCoberturas"), "6"),
+        comRamo(item("mnuCobVida", "Vida", "frmCoberturas"), "7"),
+        comRamo(item("mnuCobPrevidencia", "Previdência", "frmCoberturas"), "8"),
+        comRamo(item("mnuCobOutros", "Outros", "frmCoberturas"), "4"),
+        menu(T::Submenu, "mnuGradeS", "Grades de Comissão"),
+        comRamo(item("mnuGradeSaude", "Saúde", "frmGrades"), "6"),
+        comRamo(item("mnuGradeVida", "Vida", "frmGrades"), "7"),
+        comRamo(item("mnuGradePrevidencia", "Previdência", "frmGrades"), "8"),
+        comRamo(item("mnuGradeOutros", "Outros", "frmGrades"), "4"),
+        menu(T::Menu, "", ""), // back to the register menu's own level
+        item("mnuLicenciamento", "Licenciamento", "frmPlacasLicenciamento"),
+        item("mnuFormasPagamento", "Formas de Pagamento", "frmFormaPagto"),
+        menu(T::Submenu, "mnuNatureza", "Natureza do Sinistro"),
+        comGrupo(item("mnuNaturezaAuto", "Ramo Automóvel", "frmNatureza"), 1),
+        comGrupo(item("mnuNaturezaRE", "Ramos Elementares", "frmNatureza"), 2),
+        comGrupo(item("mnuNaturezaPessoais", "Seguros Pessoais", "frmNatureza"), 3),
+
+        menu(T::Menu, "mnuenvelopes", "  Envelopes/Etiquetas  "),
+        item("mnuConfigEnvelope", "Configurações do Envelope", "frmConfigEnvelope"),
+        [] { auto c = item("mnuImpEnvelopes", "Impressão de Envelopes", "frmImprimeEnvelope"); c.envio = "Normal"; return c; }(),
+        item("mnuEnvelopeFiltro", "Impressão Personalizada de Envelopes e Etiquetas", "frmImprimeEnvelopeFiltros"),
+        item("mnuRemetente", "Etiquetas para Remetente", "frmEtiquetaRemetente"),
+
+        menu(T::Menu, "mnuControles", "  Controles  "),
+        item("mnuParcelas", "Controle de Parcelamento", "frmParcelasVencer"),
+        comPortao(item("mnuProducao", "Controle de Produção", "frmDesempenho"), P::Producao),
+        item("mnuSinistros", "Controle de Sinistros", "frmSinistro"),
+
+        menu(T::Menu, "mnuParamGeral", "  Configurações  "),
+        item("mnuParametros", "Parâmetros da Corretora", "frmParametros"),
+        item("mnuSenha", "Senha de Entrada", "frmAlteraSenha"),
+        item("mnuSenhaComissoes", "Senha Comissões", "frmAlteraSenhaComissoes"),
+        item("mnuSenhaLancaComissoes", "Senha de Lançamento de Comissões", "frmAlteraSenhaLancamento"),
+        item("mnuSenhaProducao", "Senha de Produção", "frmAlteraSenhaProducao"),
+        item("mnuCompactar", "Compactar Arquivos", "frmCompactarArquivo"),
+        item("mnuBackup", "Backup dos Arquivos", "frmBackup"),
+        item("mnuRestaurar", "Restaurar Arquivo de Backup", "frmRestore"),
+        item("mnuManual", "Manual do Usuário", ""),
+        item("mnuSobre", "Sobre o Dalmor", "frmAbout"),
+    };
+    return tabela;
+}
+
+frmPrincipal::frmPrincipal(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(LegendaProjetada);
+    monta_janela();
+}
+
+void frmPrincipal::monta_janela()
+{
+    auto *centro = new QWidget(this);
+    setCentralWidget(centro);
+
+    int n = 0;
+    for (const Comando &c : comandos()) {
+        if (c.tipo != Tipo::Botao)
+            continue;
+        auto *b = new QToolButton(centro);
+        b->setObjectName(c.nome);
+        b->setText(c.legenda);
+        b->setIcon(desenhaIcone(n));
+        b->setIconSize(QSize(36, 36));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setGeometry(n * 960 / TwipsPorPixel, 0, 975 / TwipsPorPixel + 8, 1155 / TwipsPorPixel);
+        b->setEnabled(disponivel(c));
+        const QString nome = c.nome;
+        connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
+        ++n;
+    }
+
+    auto *titulo = new QLabel(QStringLiteral("DALMOR - SOFTWARE PARA ADMINISTRAÇÃO DE CORRETORAS DE SEGUROS"), centro);
+    titulo->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    titulo->move(8, 1320 / TwipsPorPixel);
+    titulo->adjustSize();
+
+    m_lblVersao = new QLabel(QStringLiteral("Versão 2.XX"), centro);
+    m_lblVersao->setObjectName(QStringLiteral("lblVersao"));
+    m_lblVersao->move(0, 1320 / TwipsPorPixel);
+
+    QMenu *atual = nullptr;
+    QMenu *sub = nullptr;
+    for (const Comando &c : comandos()) {
+        switch (c.tipo) {
+        case Tipo::Botao:
+            break;
+        case Tipo::Menu:
+            sub = nullptr;
+            if (c.nome.isEmpty())
+                break;
+            atual = menuBar()->addMenu(c.legenda);
+            atual->setObjectName(c.nome);
+            break;
+        case Tipo::Submenu:
+            sub = atual->addMenu(c.legenda);
+            sub->setObjectName(c.nome);
+            break;
+        case Tipo::Item: {
+            QAction *a = (sub ? sub : atual)->addAction(c.legenda);
+            a->setObjectName(c.nome);
+            a->setEnabled(disponivel(c));
+            const QString nome = c.nome;
+            connect(a, &QAction::triggered, this, [this, nome] { executa(nome); });
+            break;
+        }
+        }
+    }
+    resize(12 * 960 / TwipsPorPixel + 24, 420);
+}
+
+bool frmPrincipal::disponivel(const Comando &c) const
+{
+    if (c.abre.isEmpty() || c.abre == QLatin1String("frmAbout"))
+        return true;
+    if (!janelas::existe(c.abre))
+        return false;
+    return c.depois.isEmpty() || janelas::existe(c.depois);
+}
+
+bool frmPrincipal::carrega(const QString &pastaPrograma)
+{
+    Rotinas::inicia_valores(pastaPrograma);
+    verificar_string();
+    wl_primeira = true;
+    const QString arquivo = Rotinas::wc_arquivo_dados;
+    if (!Rotinas::arquivo_existe(Rotinas::wc_caminho_dados)) {
+        Rotinas::mensagem_aviso(
+            QStringLiteral("O arquivo ") + arquivo
+            + QStringLiteral(" que armazena todos os dados referentes a clientes, seguros, seguradoras, etc..., não foi "
+                             "encontrado. Não será possível continuar. Caso você tenha feito a instalação como Rede - "
+                             "Estação, provavelmente esqueceu de alterar o caminho do atalho ")
+            + Rotinas::wc_nome_sistema
+            + QStringLiteral(" que está na sua área de trabalho para a unidade de rede que representa o Servidor de sua "
+                             "corretora. Para obter maiores informações de como alterar o caminho deste atalho consulte o "
+                             "manual do ")
+            + Rotinas::wc_nome_sistema
+            + QStringLiteral(". Se precisar de ajuda, entre em contato com nosso suporte através do e-mail: ")
+            + EmailSuporte + QStringLiteral(", assunto : ARQUIVO ") + arquivo
+            + QStringLiteral(" NÃO ENCONTRADO. Na mensagem, informe o Nome, o CNPJ e o Telefone de sua corretora."));
+        return false;
+    }
+
+    // A file that is there but cannot be read ends the program in order,
+    // with the reason, instead of failing later in every window.
+    db::Connection c;
+    QString motivo;
+    if (!c.open(Rotinas::wc_caminho_dados)) {
+        motivo = c.lastError();
+    } else {
+        QSqlQuery q = c.query(QStringLiteral("select senha, nome, senhacomissoes, senhaproducao, cidade from parametros"));
+        if (c.failed())
+            motivo = c.lastError();
+        else if (!q.next())
+            motivo = QStringLiteral("A tabela parametros não tem a linha da corretora.");
+        else {
+            wp_senha = leitura(q.value(0));
+            wp_nome = leitura(q.value(1));
+            wp_senhacomissoes = leitura(q.value(2));
+            wp_senhaproducao = leitura(q.value(3));
+            wp_cidade = leitura(q.value(4));
+        }
+    }
+    if (!motivo.isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("O arquivo de dados %1 não pode ser aberto. Não será possível continuar.\n\n%2")
+                                    .arg(QDir::toNativeSeparators(Rotinas::wc_caminho_dados), motivo));
+        return false;
+    }
+    setWindowTitle(LegendaProjetada + QStringLiteral(" - ") + Rotinas::wc_versao);
+    m_lblVersao->setText(Rotinas::wc_versao);
+    m_lblVersao->adjustSize();
+    Rotinas::wn_motivo_inicial = 0;
+    return true;
+}
+
+void frmPrincipal::verificar_string()
+{
+    // One engine and no driver choice here: every window opens the file itself.
+    Rotinas::wc_string_conexao = Rotinas::wc_caminho_dados;
+}
+
+void frmPrincipal::posiciona_versao()
+{
+    if (m_lblVersao)
+        m_lblVersao->move(width() - 2000 / TwipsPorPixel, m_lblVersao->y());
+}
+
+void frmPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    posiciona_versao();
+    if (wl_primeira)
+        QTimer::singleShot(0, this, [this] { ativacao(); });
+}
+
+void frmPrincipal::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    posiciona_versao();
+}
+
+bool frmPrincipal::ativacao()
+{
+    posiciona_versao();
+    if (!wl_primeira)
+        return true;
+    wl_primeira = false;
+    if (!verifica_entrada(this, wp_senha, wp_nome)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool frmPrincipal::portao(Portao p)
+{
+    switch (p) {
+    case Portao::Nenhum:
+        return true;
+    case Portao::Comissoes: {
+        if (wp_senhacomissoes.isEmpty())
+            return true;
+        frmSenhaComissoes senha(this);
+        ui::execModal(&senha);
+        return senha.wl_acesso;
+    }
+    case Portao::Producao: {
+        if (wp_senhaproducao.isEmpty())
+            return true;
+        frmSenhaProducao senha(this);
+        ui::execModal(&senha);
+        return senha.wl_acesso;
+    }
+    case Portao::Carta:
+        if (wp_cidade.isEmpty() || wp_nome.isEmpty()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Antes de utilizar esta rotina você deve digitar os parâmetros da corretora !"));
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool frmPrincipal::passo_mes(int modo)
+{
+    Rotinas::wn_modo_mes = modo;
+    frmMes mes(this);
+    ui::execModal(&mes);
+    return Rotinas::wn_mes != 0;
+}
+
+void frmPrincipal::executa(const QString &nome)
+{
+    for (const Comando &c : comandos()) {
+        if (c.nome == nome && (c.tipo == Tipo::Botao || c.tipo == Tipo::Item)) {
+            executa(c);
+            return;
+        }
+    }
+}
+
+void frmPrincipal::executa(const Comando &c)
+{
+    if (c.nome == QLatin1String("cmdIncial5")) {
+        close();
+        return;
+    }
+    if (c.nome == QLatin1String("cmdManual") || c.nome == QLatin1String("mnuManual")) {
+        Rotinas::mostra_ajuda(QStringLiteral("1"));
+        return;
+    }
+    if (c.nome == QLatin1String("mnuSobre")) {
+        frmAbout sobre(this);
+        ui::execModal(&sobre);
+        return;
+    }
+    if (!portao(c.portao))
+        return;
+    if (c.mes >= 0 && !passo_mes(c.mes))
+        return;
+    if (!c.envio.isEmpty())
+        Rotinas::wc_tipo_envio = c.envio;
+    if (!c.ramo.isEmpty())
+        Rotinas::wc_tipo_ramo = c.ramo;
+    if (c.grupo != 0)
+        Rotinas::wn_grupo_natureza = c.grupo;
+    if (c.selecao != 0) {
+        Rotinas::wn_modo_selecao = c.selecao;
+        if (c.selecao == 4)
+            Rotinas::wn_codseguro_recibo = 0;
+    }
+    if (c.abre == QLatin1String("frmTipoMala"))
+        Rotinas::wn_tipo_mala = 0;
+    janelas::abre(c.abre, this);
+    if (c.depois.isEmpty())
+        return;
+    const bool escolheu = c.selecao == 4 ? Rotinas::wn_codseguro_recibo != 0 : Rotinas::wn_tipo_mala != 0;
+    if (escolheu)
+        janelas::abre(c.depois, this);
+}

@@ -1,0 +1,46 @@
+#include "janelas.h"
+
+
+namespace janelas {
+
+namespace {
+
+const Tabela &tabela()
+{
+    static const Tabela t = [] {
+        Tabela nova;
+        registra_shell(nova);
+        registra_cadastros(nova);
+        registra_clientes(nova);
+        return nova;
+    }();
+    return t;
+}
+
+} // namespace
+
+std::function<void(const QString &)> &gancho()
+{
+    static std::function<void(const QString &)> g;
+    return g;
+}
+
+bool existe(const QString &nome)
+{
+    return tabela().contains(nome);
+}
+
+bool abre(const QString &nome, QWidget *parent)
+{
+    if (gancho()) {
+        gancho()(nome);
+        return true;
+    }
+    const auto it = tabela().constFind(nome);
+    if (it == tabela().constEnd())
+        return false;
+    (*it)(parent);
+    return true;
+}
+
+} // namespace janelas

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/ui/ui.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The windows the main window and the pickers can open, by the system's
+// window names. A window not built yet is absent, and its commands stay
+// disabled.
+namespace janelas {
+
+bool existe(const QString &nome);
+// Opens the window modally; false when it does not exist.
+bool abre(const QString &nome, QWidget *parent);
+
+// Test seam: when set, receives the window name instead of opening it.
+std::function<void(const QString &nome)> &gancho();
+
+using Abridor = std::function<void(QWidget *parent)>;
+using Tabela = QHash<QString, Abridor>;
+
+// Opens a window class modally.
+template <typename Janela>
+Abridor modal()
+{
+    return [](QWidget *parent) {
+        Janela janela(parent);
+        ui::execModal(&janela);
+    };
+}
+
+// Each subsystem lists its windows in its own folder.
+void registra_shell(Tabela &t);
+void registra_cadastros(Tabela &t);
+void registra_clientes(Tabela &t);
+
+} // namespace janelas

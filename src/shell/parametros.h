@@ -1,0 +1,35 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+// The brokerage's single settings row: how its identity and passwords are
+// read, compared and written.
+namespace parametros {
+
+// The ten identity columns, in the order the parameters window shows them.
+const QStringList &colunas_identidade();
+
+// A stored password that is empty or spaces only asks for nothing. A Null
+// column reads as the empty text, so it is blank too.
+bool senha_em_branco(const QString &guardada);
+// Typed and stored passwords are compared without their outer spaces.
+bool senha_confere(const QString &guardada, const QString &digitada);
+
+// One column of the row as text, Null as the empty text. False (and the
+// data layer's error in *erro) when the row cannot be read.
+bool le_coluna(db::Connection &conexao, const QString &coluna, QString *valor, QString *erro = nullptr);
+
+// The name the brokerage's own producer row takes: its first 25 characters.
+QString nome_produtor_corretora(const QString &nome);
+
+// Saves the identity columns (untrimmed, as typed) and gives the brokerage's
+// own producer row (corretora = "1") the brokerage's name, both in one
+// transaction: on any error nothing is written and *erro says why.
+bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro);
+
+} // namespace parametros

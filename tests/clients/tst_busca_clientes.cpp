@@ -1,0 +1,300 @@
+#include "support.h"
+
+#include "clients/frmClientes.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// 1 MARIA DA SILVA, 2 Mariana, 3 ANA MARIA, 4 D'ÁVILA JOSÉ, 5 ZECA, 6 BETO
+void clientesDeBusca(const ProgramFolder &pf)
+{
+    db::Connection c(pf.dataFile());
+    const QList<QPair<QString, QString>> linhas{{"MARIA DA SILVA", "prefere contato por EMAIL"},
+                                                {"Mariana", ""},
+                                                {"ANA MARIA", "email antigo"},
+                                                {"D'ÁVILA JOSÉ", ""},
+                                                {"ZECA", ""},
+                                                {"BETO", ""}};
+    for (const auto &[nome, obs] : linhas)
+        c.exec("insert into clientes (nome, obs) values (?, ?)", {nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
+    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (5, '0', 1, 'CORSA WIND', '9912345', 'ABC-1234')");
+    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (6, '1', 1, 'GOL', '777', 'ABC-1234')");
+}
+
+QStringList nomes(frmClientes &w)
+{
+    QStringList n;
+    for (w.dtaClientes->moveFirst(); !w.dtaClientes->eof(); w.dtaClientes->moveNext())
+        n << w.dtaClientes->text("Nome do Cliente");
+    w.dtaClientes->moveFirst();
+    return n;
+}
+
+void click(QWidget *w, const QString &nome)
+{
+    auto *b = child<QAbstractButton>(w, nome);
+    QVERIFY(b);
+    b->click();
+}
+
+// Runs the search dialog of the register with a handler.
+void busca(frmClientes &w, ModalDriver &modal, std::function<void(QDialog *)> handler)
+{
+    modal.onNext(std::move(handler));
+    click(&w, "cmdBusca");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void avancada(QDialog *d, const QString &opcao, const QString &texto)
+{
+    click(d, "cmdAvancada");
+    child<QRadioButton>(d, opcao)->click();
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+}
+
+} // namespace
+
+class TstBuscaClientes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void inicioDoNome();
+    void inicioComApostrofo();
+    void vazioListaTodosNaOrdemDaOpcao();
+    void todosECancela();
+    void qualquerParteDoNome();
+    void observacoesSempreOrdenadasPorNome();
+    void modeloEApolice();
+    void codigo();
+    void codigoNaoNumericoRecusado();
+    void placa();
+    void expressaoVazia();
+    void trocaDeOpcaoMantemTexto();
+};
+
+void TstBuscaClientes::inicioDoNome()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Busca Cliente"));
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "  maria ");
+        QTest::keyClick(child<QWidget>(d, "txtnome"), Qt::Key_Return);
+    });
+    QCOMPARE(nomes(w), (QStringList{"MARIA DA SILVA", "Mariana"}));
+    QCOMPARE(child<QLineEdit>(&w, "txtNome")->text(), QStringLiteral("MARIA DA SILVA"));
+}
+
+void TstBuscaClientes::inicioComApostrofo()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "D'ÁVILA");
+        click(d, "cmdConfirma");
+    });
+    QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
+    busca(w, modal, [](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "x' or '1'='1");
+        click(d, "cmdConfirma");
+    });
+    QCOMPARE(nomes(w), QStringList());
+    QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
+}
+
+void TstBuscaClientes::vazioListaTodosNaOrdemDaOpcao()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    // The option counts even when "Ordenar" was not pressed.
+    child<QRadioButton>(&w, "optCodigo")->click();
+    busca(w, modal, [](QDialog *d) { click(d, "cmdConfirma"); });
+    QCOMPARE(nomes(w), (QStringList{"MARIA DA SILVA", "Mariana", "ANA MARIA", "D'ÁVILA JOSÉ", "ZECA", "BETO"}));
+}
+
+void TstBuscaClientes::todosECancela()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "ZE");
+        click(d, "cmdConfirma");
+    });
+    QCOMPARE(nomes(w), QStringList{"ZECA"});
+    busca(w, modal, [](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "MARIA");
+        click(d, "cmdCancela");
+    });
+    QCOMPARE(nomes(w), QStringList{"ZECA"});
+    busca(w, modal, [](QDialog *d) { click(d, "cmdTodos"); });
+    QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "BETO", "D'ÁVILA JOSÉ", "MARIA DA SILVA", "Mariana", "ZECA"}));
+}
+
+void TstBuscaClientes::qualquerParteDoNome()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optNome", "maria");
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA", "Mariana"}));
+}
+
+void TstBuscaClientes::observacoesSempreOrdenadasPorNome()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    child<QRadioButton>(&w, "optCodigo")->click();
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optObs", "Email");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA"}));
+}
+
+void TstBuscaClientes::modeloEApolice()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optModelo", "wind");
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), QStringList{"ZECA"});
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optApolice", "77");
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), QStringList{"BETO"});
+}
+
+void TstBuscaClientes::codigo()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optCodigo", " 4 ");
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optCodigo", "70");
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), QStringList());
+}
+
+void TstBuscaClientes::codigoNaoNumericoRecusado()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [&rec](QDialog *d) {
+        avancada(d, "optCodigo", "1 or 1=1");
+        click(d, "cmdConfirma2");
+        QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
+        QVERIFY(d->isVisible());
+        click(d, "cmdCancela2");
+    });
+    QCOMPARE(w.dtaClientes->recordCount(), 6);
+}
+
+void TstBuscaClientes::placa()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [&rec](QDialog *d) {
+        click(d, "cmdAvancada");
+        child<QRadioButton>(d, "optPlaca")->click();
+        QVERIFY(child<QWidget>(d, "mskPlaca")->isVisible());
+        QVERIFY(!child<QWidget>(d, "txtExpressao")->isVisible());
+        click(d, "cmdConfirma2");
+        QCOMPARE(rec.texts(), QStringList{"Digite uma placa para fazer a busca !"});
+        QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc1234");
+        QCOMPARE(child<widgets::MaskedBox>(d, "mskPlaca")->text(), QStringLiteral("ABC-1234"));
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), (QStringList{"BETO", "ZECA"}));
+}
+
+void TstBuscaClientes::expressaoVazia()
+{
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [&rec](QDialog *d) {
+        avancada(d, "optNome", "   ");
+        click(d, "cmdConfirma2");
+        QCOMPARE(rec.texts(), QStringList{"Digite uma expressão para fazer a busca !"});
+        click(d, "cmdBasica");
+        QVERIFY(child<QWidget>(d, "fraBasica")->isVisible());
+        QVERIFY(!child<QWidget>(d, "fraAvancada")->isVisible());
+        click(d, "cmdCancela");
+    });
+    QCOMPARE(w.dtaClientes->recordCount(), 6);
+}
+
+void TstBuscaClientes::trocaDeOpcaoMantemTexto()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        click(d, "cmdAvancada");
+        child<QRadioButton>(d, "optApolice")->click();
+        auto *e = child<QLineEdit>(d, "txtExpressao");
+        QCOMPARE(e->maxLength(), 20);
+        QTest::keyClicks(e, "12345");
+        child<QRadioButton>(d, "optNome")->click();
+        QCOMPARE(e->text(), QStringLiteral("12345"));
+        QCOMPARE(e->maxLength(), 25);
+        click(d, "cmdCancela2");
+    });
+}
+
+DALMOR_TEST_MAIN(TstBuscaClientes)
+#include "tst_busca_clientes.moc"

@@ -1,0 +1,818 @@
+#include "support.h"
+
+#include "clients/frmAlteraCliente2.h"
+#include "clients/frmClientes.h"
+#include "clients/regras_clientes.h"
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/janelas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace testsupport;
+using widgets::MaskedBox;
+
+namespace {
+
+const QString cpfA = QStringLiteral("529.982.247-25");
+const QString cpfB = QStringLiteral("111.444.777-35");
+const QString cnpjA = QStringLiteral("11.222.333/0001-81");
+
+qint64 addClient(const ProgramFolder &pf, const QString &nome, const QString &extraCols = {},
+                 const QVariantList &extra = {})
+{
+    db::Connection c(pf.dataFile());
+    QString cols = QStringLiteral("nome");
+    QString marks = QStringLiteral("?");
+    if (!extraCols.isEmpty()) {
+        cols += u',' + extraCols;
+        for (int i = 0; i < extra.size(); ++i)
+            marks += QStringLiteral(",?");
+    }
+    QVariantList v{nome};
+    v += extra;
+    c.exec(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks), v);
+    return c.lastInsertId();
+}
+
+void addPolicy(const ProgramFolder &pf, qint64 cliente, const QString &ativo = QStringLiteral("1"))
+{
+    pf.exec(QStringLiteral("insert into seguros (cliente, ativo, ramo, modelo) values (?, ?, 1, 'GOL')"), {cliente, ativo});
+}
+
+void clicka(QWidget *w, const QString &nome)
+{
+    auto *b = child<QAbstractButton>(w, nome);
+    QVERIFY(b);
+    b->click();
+}
+
+void digita(QWidget *w, const QString &nome, const QString &texto)
+{
+    auto *e = child<QLineEdit>(w, nome);
+    QVERIFY(e);
+    e->setFocus();
+    QTest::keyClicks(e, texto);
+}
+
+QString texto(QWidget *w, const QString &nome)
+{
+    if (auto *m = w->findChild<MaskedBox *>(nome))
+        return m->text();
+    if (auto *e = w->findChild<QLineEdit *>(nome))
+        return e->text();
+    if (auto *p = w->findChild<QPlainTextEdit *>(nome))
+        return p->toPlainText();
+    return QStringLiteral("<no control %1>").arg(nome);
+}
+
+} // namespace
+
+class TstClientes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void enderecoJunta_data();
+    void enderecoJunta();
+    void datasDoCliente_data();
+    void datasDoCliente();
+    void abrePorNomeComDetalhe();
+    void listaVaziaEscondeDetalhe();
+    void empresaMostraCnpjERecusaAba();
+    void incluiPessoaFisica();
+    void incluiRecusaDataForaDosLimites();
+    void incluiEmpresaComAvisoDeCnpj();
+    void incluiCpfVazioSemAviso();
+    void cpfDuplicadoAoDigitar();
+    void cancelaInclusaoMantemCursor();
+    void naoNaPerguntaNaoGrava();
+    void trocaPessoaLimpaDocumentos();
+    void cadeiaEnter();
+    void comboSemItemVoltaANaoInformado();
+    void botaoDataUsaCalendario();
+    void alteraCliente();
+    void alteraMantemDuplicadoENaoExibivel();
+    void alteraDeFisicaParaJuridica();
+    void ordenaPorNomeEPorCodigo();
+    void excluiRecusadoComSeguro();
+    void excluiConfirmado();
+    void excluiUltimoZeraTotal();
+    void alteraDaRenovacao();
+    void registradaNaTabela();
+};
+
+void TstClientes::init()
+{
+    janelas::gancho() = nullptr;
+}
+
+void TstClientes::enderecoJunta_data()
+{
+    QTest::addColumn<QVariantList>("partes");
+    QTest::addColumn<QString>("esperado");
+    const QVariant nulo;
+    QTest::newRow("completo") << QVariantList{"R. A, 1", "Centro", "Santos", "SP", "11010-000"}
+                              << "R. A, 1 - Centro - Santos - SP - 11010-000";
+    QTest::newRow("sem cep") << QVariantList{"R. A, 1", "Centro", "Santos", "SP", nulo}
+                             << "R. A, 1 - Centro - Santos - SP - ";
+    QTest::newRow("cep vazio") << QVariantList{"R. A", nulo, "", "SP", "_____-___"} << "R. A - SP - ";
+    QTest::newRow("so cep") << QVariantList{nulo, nulo, nulo, nulo, "11010-000"} << "11010-000";
+    QTest::newRow("nada") << QVariantList{nulo, nulo, nulo, nulo, nulo} << "";
+}
+
+void TstClientes::enderecoJunta()
+{
+    QFETCH(QVariantList, partes);
+    QFETCH(QString, esperado);
+    QCOMPARE(clientes::junta_endereco(partes[0], partes[1], partes[2], partes[3], partes[4]), esperado);
+}
+
+void TstClientes::datasDoCliente_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("vazia") << "__/__/____" << int(clientes::Data::Vazia);
+    QTest::newRow("limite alto") << "31/12/2050" << int(clientes::Data::Valida);
+    QTest::newRow("limite baixo") << "01/01/1900" << int(clientes::Data::Valida);
+    QTest::newRow("depois") << "01/01/2051" << int(clientes::Data::Invalida);
+    QTest::newRow("antes") << "31/12/1899" << int(clientes::Data::Invalida);
+    QTest::newRow("29 fev 2001") << "29/02/2001" << int(clientes::Data::Invalida);
+    QTest::newRow("29 fev 2000") << "29/02/2000" << int(clientes::Data::Valida);
+    QTest::newRow("parcial") << "12/__/____" << int(clientes::Data::Invalida);
+}
+
+void TstClientes::datasDoCliente()
+{
+    QFETCH(QString, caixa);
+    QFETCH(int, esperado);
+    QCOMPARE(int(clientes::confere_data(caixa)), esperado);
+}
+
+void TstClientes::abrePorNomeComDetalhe()
+{
+    ProgramFolder pf;
+    addClient(pf, "bruno costa");
+    addClient(pf, "Álvaro Souza", "pessoa,cpf,nascimento,endereco,bairro,cidade,estado,cep,sexo,ecivil,obs",
+              {"F", cpfA, "1970-05-04", "Rua X, 10", "Centro", "Santos", "SP", "_____-___", "X", "2", "nota"});
+    addClient(pf, "ALICE");
+    frmClientes w;
+    w.show();
+    QCOMPARE(w.dtaClientes->recordCount(), 3);
+    // Folded-name order: Álvaro and ALICE before bruno, accents and case aside.
+    QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("ALICE"));
+    w.dtaClientes->moveNext();
+    QCOMPARE(texto(&w, "txtNome"), QStringLiteral("Álvaro Souza"));
+    QCOMPARE(texto(&w, "txtCPF"), cpfA);
+    QCOMPARE(texto(&w, "txtNascimento"), QStringLiteral("04/05/1970"));
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua X, 10 - Centro - Santos - SP - "));
+    QCOMPARE(texto(&w, "txtSexo"), QString());
+    QCOMPARE(texto(&w, "txtEcivil"), QStringLiteral("Casado(a)"));
+    QCOMPARE(texto(&w, "txtobs"), QStringLiteral("nota"));
+    QCOMPARE(child<QLabel>(&w, "lblEnd1")->text(), QStringLiteral("Endereço Residencial"));
+    auto *total = child<QLabel>(&w, "lblTotalClientes");
+    QCOMPARE(total->text(), QStringLiteral("Total de Clientes: 3"));
+    QVERIFY(!total->isVisible());
+    child<QCheckBox>(&w, "chKTotal")->click();
+    QVERIFY(total->isVisible());
+    // The rows written without the folded name got it.
+    QCOMPARE(pf.scalar("select count(*) from clientes where nomeordem is null").toInt(), 0);
+    QCOMPARE(pf.scalar("select nomeordem from clientes where nome = 'Álvaro Souza'").toString(), QStringLiteral("alvaro souza"));
+    QVERIFY(!child<QPushButton>(&w, "cmdSeguros")->isEnabled());
+}
+
+void TstClientes::listaVaziaEscondeDetalhe()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
+    QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "cmdAmpliar")->isVisible());
+    clicka(&w, "cmdAltera");
+    clicka(&w, "cmdExclui");
+    clicka(&w, "cmdFichaCliente");
+    QCOMPARE(modal.shown(), QStringList());
+    QCOMPARE(rec.messages().size(), 0);
+}
+
+void TstClientes::empresaMostraCnpjERecusaAba()
+{
+    ProgramFolder pf;
+    addClient(pf, "EMPRESA SA", "pessoa,cnpj,cpf", {"J", cnpjA, cpfA});
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    QCOMPARE(child<QLabel>(&w, "lblCPF")->text(), QStringLiteral("CNPJ"));
+    QCOMPARE(texto(&w, "txtCPF"), cnpjA);
+    QVERIFY(!child<QWidget>(&w, "txtNascimento")->isVisible());
+    QCOMPARE(child<QLabel>(&w, "lblEnd2")->text(), QStringLiteral("Endereço 2"));
+    auto *tabs = child<QTabWidget>(&w, "sstClientes");
+    tabs->setCurrentIndex(1);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Cadastro complementar somente para pessoa física !"});
+    QCOMPARE(rec.last().title, QStringLiteral("Aviso"));
+}
+
+void TstClientes::incluiPessoaFisica()
+{
+    ProgramFolder pf;
+    addClient(pf, "ZULMIRA");
+    ModalDriver modal;
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    frmClientes w;
+    w.show();
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Inclui Cliente"));
+        QVERIFY(child<QLineEdit>(d, "txtNome")->hasFocus());
+        QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), 0);
+        digita(d, "txtNome", "MARIA D'ÁVILA");
+        digita(d, "mskNascimento", "15031980");
+        digita(d, "mskCPF", "52998224725");
+        digita(d, "txtnumdoc", "12345");
+        digita(d, "txtEndereco", "Rua das Flores, 5");
+        digita(d, "mskCep", "01310100");
+        child<QComboBox>(d, "cmbSexo")->setCurrentIndex(2);
+        child<QRadioButton>(d, "optComercial")->setChecked(true);
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Pode incluir cliente ?"});
+    QCOMPARE(rec.last().title, QStringLiteral("Confirma Inclusão"));
+    QCOMPARE(rec.last().icon, ui::Icon::None);
+
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select nome, pessoa, cpf, cnpj, nascimento, tipodoc, descrdoc, numdoc, cep, ocep, sexo, ecivil, "
+                          "mala, nomeordem, datadoc from clientes where nome like 'MARIA%'");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("MARIA D'ÁVILA"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("F"));
+    QCOMPARE(q.value(2).toString(), cpfA);
+    QVERIFY(q.value(3).isNull());
+    QCOMPARE(q.value(4).toString(), QStringLiteral("1980-03-15"));
+    QCOMPARE(q.value(5).toInt(), 1);
+    QCOMPARE(q.value(6).toString(), QStringLiteral("RG"));
+    QCOMPARE(q.value(7).toString(), QStringLiteral("12345"));
+    QCOMPARE(q.value(8).toString(), QStringLiteral("01310-100"));
+    QCOMPARE(q.value(9).toString(), QStringLiteral("_____-___"));
+    QCOMPARE(q.value(10).toString(), QStringLiteral("F"));
+    QVERIFY(q.value(11).isNull());
+    QCOMPARE(q.value(12).toInt(), 2);
+    QCOMPARE(q.value(13).toString(), QStringLiteral("maria d'avila"));
+    QVERIFY(q.value(14).isNull());
+    // The new client is current, at the end of the list, and the total counts it.
+    QCOMPARE(w.dtaClientes->absolutePosition(), 1);
+    QCOMPARE(texto(&w, "txtNome"), QStringLiteral("MARIA D'ÁVILA"));
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 2"));
+}
+
+void TstClientes::incluiRecusaDataForaDosLimites()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{"Deve ser informado o nome do cliente para inclusão."});
+        digita(d, "txtNome", "   ");
+        digita(d, "mskNascimento", "31121899");
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
+        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        digita(d, "mskExame", "29022001");
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
+        auto *nasc = child<MaskedBox>(d, "mskNascimento");
+        nasc->setText("31/12/2050");
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.last().text, QStringLiteral("Data de validade do exame médico da CNH inválida."));
+        QVERIFY(child<QWidget>(d, "mskExame")->hasFocus());
+        rec.answer(ui::Answer::Yes); // leave without saving
+        clicka(d, "cmdCancela");
+        QCOMPARE(rec.last().title, QStringLiteral("Cancela Inclusão"));
+        QCOMPARE(rec.last().text, QStringLiteral("Pode sair sem gravar ?"));
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 0);
+}
+
+void TstClientes::incluiEmpresaComAvisoDeCnpj()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "txtNome", "ACME LTDA");
+        child<QRadioButton>(d, "optJuridica")->click();
+        QCOMPARE(child<QLabel>(d, "lblCPF")->text(), QStringLiteral("CNPJ"));
+        QCOMPARE(child<QLabel>(d, "lblEnd1")->text(), QStringLiteral("Endereço 1"));
+        QCOMPARE(child<QRadioButton>(d, "optResidencial")->text(), QStringLiteral("Endereço 1"));
+        QVERIFY(!child<QWidget>(d, "fraDocumentos")->isVisible());
+        // Empty CNPJ: the check fails; No writes nothing.
+        rec.answer(ui::Answer::No);
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.last().title, QStringLiteral("CNPJ inválido"));
+        QCOMPARE(rec.last().text, QStringLiteral("O CNPJ digitado é inválido. Você deseja incluir o cliente mesmo assim ?"));
+        QCOMPARE(rec.last().buttons, ui::Buttons::YesNoCancel);
+        QVERIFY(child<QWidget>(d, "mskCPF")->hasFocus());
+        digita(d, "mskCPF", "11222333000181");
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select pessoa, cnpj, cpf, tipodoc, descrdoc, numdoc, nascimento from clientes");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("J"));
+    QCOMPARE(q.value(1).toString(), cnpjA);
+    QVERIFY(q.value(2).isNull());
+    QCOMPARE(q.value(3).toInt(), 1);
+    QCOMPARE(q.value(4).toString(), QStringLiteral("RG"));
+    QCOMPARE(q.value(5).toString(), QString());
+    QVERIFY(q.value(6).isNull());
+    QCOMPARE(child<QLabel>(&w, "lblCPF")->text(), QStringLiteral("CNPJ"));
+}
+
+void TstClientes::incluiCpfVazioSemAviso()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    frmClientes w;
+    w.show();
+    modal.onNext([](QDialog *d) {
+        digita(d, "txtNome", "SEM CPF");
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(rec.texts(), QStringList{"Pode incluir cliente ?"});
+    QCOMPARE(pf.scalar("select cpf from clientes").toString(), clientes::cpf_vazio);
+}
+
+void TstClientes::cpfDuplicadoAoDigitar()
+{
+    ProgramFolder pf;
+    addClient(pf, "JOSE PRIMEIRO", "pessoa,cpf", {"F", cpfA});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "mskCPF", "5299822472");
+        QCOMPARE(rec.messages().size(), 0); // a partly typed number finds nothing
+        QTest::keyClicks(child<QWidget>(d, "mskCPF"), "5");
+        QCOMPARE(rec.texts(), QStringList{"Este CPF já foi cadastrado para o cliente JOSE PRIMEIRO !"});
+        QCOMPARE(texto(d, "mskCPF"), clientes::cpf_vazio);
+        QVERIFY(child<QWidget>(d, "mskCPF")->hasFocus());
+        rec.answer(ui::Answer::Yes);
+        d->reject();
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::cancelaInclusaoMantemCursor()
+{
+    ProgramFolder pf;
+    addClient(pf, "A");
+    addClient(pf, "B");
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    w.dtaClientes->moveNext();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "txtNome", "C");
+        rec.answer(ui::Answer::No);
+        clicka(d, "cmdCancela");
+        QVERIFY(d->isVisible());
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdCancela");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("B"));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2);
+}
+
+void TstClientes::naoNaPerguntaNaoGrava()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "txtNome", "NOVO");
+        child<QWidget>(d, "txtEndereco")->setFocus();
+        rec.answer(ui::Answer::No);
+        clicka(d, "cmdConfirma");
+        QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
+        QCOMPARE(rec.last().text, QStringLiteral("Pode incluir cliente ?"));
+        d->reject();
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 0);
+}
+
+void TstClientes::trocaPessoaLimpaDocumentos()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "mskNascimento", "01021990");
+        child<QRadioButton>(d, "optRNE")->click();
+        QCOMPARE(texto(d, "txtdescrdoc"), QStringLiteral("RNE"));
+        QCOMPARE(child<QLabel>(d, "lblDataEmissao")->text(), QStringLiteral("Data Validade"));
+        digita(d, "txtnumdoc", "999");
+        digita(d, "mskDatadoc", "01012020");
+        child<QRadioButton>(d, "optJuridica")->click();
+        child<QRadioButton>(d, "optFisica")->click();
+        QCOMPARE(texto(d, "mskNascimento"), clientes::data_vazia);
+        QCOMPARE(texto(d, "txtnumdoc"), QString());
+        QCOMPARE(texto(d, "mskDatadoc"), clientes::data_vazia);
+        QVERIFY(child<QRadioButton>(d, "optRG")->isChecked());
+        QCOMPARE(texto(d, "txtdescrdoc"), QStringLiteral("RG"));
+        QVERIFY(child<QLineEdit>(d, "txtdescrdoc")->isReadOnly());
+        child<QRadioButton>(d, "optOutro")->click();
+        QCOMPARE(texto(d, "txtdescrdoc"), QString());
+        QVERIFY(!child<QLineEdit>(d, "txtdescrdoc")->isReadOnly());
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdCancela");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::cadeiaEnter()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        auto enter = [d] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        child<QWidget>(d, "txtNome")->setFocus();
+        enter();
+        QCOMPARE(foco(), QStringLiteral("mskNascimento"));
+        enter();
+        QCOMPARE(foco(), QStringLiteral("mskCPF"));
+        enter();
+        QCOMPARE(foco(), QStringLiteral("txtnumdoc")); // RG: the description is skipped
+        enter();
+        QCOMPARE(foco(), QStringLiteral("txtOrgaoDoc"));
+        child<QWidget>(d, "mskoCep")->setFocus();
+        enter();
+        QCOMPARE(foco(), QStringLiteral("txtfones"));
+        child<QRadioButton>(d, "optJuridica")->click();
+        child<QWidget>(d, "txtNome")->setFocus();
+        enter();
+        QCOMPARE(foco(), QStringLiteral("mskCPF"));
+        enter();
+        QCOMPARE(foco(), QStringLiteral("txtEndereco"));
+        // The tab guard for a company.
+        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        QCOMPARE(child<QTabWidget>(d, "sstIncluiCliente")->currentIndex(), 0);
+        QCOMPARE(rec.last().text, QStringLiteral("Cadastro complementar somente para pessoa física !"));
+        d->reject();
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::comboSemItemVoltaANaoInformado()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        auto *sexo = child<QComboBox>(d, "cmbSexo");
+        sexo->setFocus();
+        sexo->lineEdit()->selectAll();
+        QTest::keyClicks(sexo->lineEdit(), "talvez");
+        QTest::keyClick(sexo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbEcivil"));
+        QCOMPARE(sexo->currentIndex(), 0);
+        QCOMPARE(sexo->currentText(), QStringLiteral("Não informado"));
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdCancela");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::botaoDataUsaCalendario()
+{
+    ProgramFolder pf;
+    addClient(pf, "COM DATA", "pessoa,nascimento", {"F", "1975-06-07"});
+    ModalDriver modal;
+    MessageRecorder rec;
+    FixedToday hoje(QDate(2026, 3, 2));
+    frmClientes w;
+    w.show();
+    modal.onNext([&modal](QDialog *d) {
+        // The edit dialog opens the calendar on the box's date.
+        modal.onNext([](QDialog *cal) {
+            QCOMPARE(cal->objectName(), QStringLiteral("frmCalendario"));
+            Rotinas::wc_data_escolhida = QStringLiteral("08/09/1976");
+            cal->accept();
+        });
+        Rotinas::wc_data_inicial.clear();
+        clicka(d, "cmdNascimento");
+        QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("08/09/1976"));
+        // Closed without a pick: the box keeps its date.
+        Rotinas::wc_data_escolhida = QStringLiteral("01/01/2001");
+        modal.onNext([](QDialog *cal) {
+            QCOMPARE(Rotinas::wc_data_escolhida, QString());
+            cal->reject();
+        });
+        clicka(d, "cmdNascimento");
+        QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("08/09/1976"));
+        d->reject();
+    });
+    clicka(&w, "cmdAltera");
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::alteraCliente()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "ANTONIO", "pessoa,cpf,cnpj,nascimento,exame,sexo,ecivil,mala,tipodoc,descrdoc,obs",
+                                {"F", cpfA, QVariant(), "1960-01-02", "2027-03-04", "M", "1", QVariant(), 3, "CTPS", "velha"});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Altera Cliente"));
+        QCOMPARE(texto(d, "txtNome"), QStringLiteral("ANTONIO"));
+        QCOMPARE(texto(d, "mskCPF"), cpfA);
+        QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("02/01/1960"));
+        QVERIFY(child<QRadioButton>(d, "optOutro")->isChecked());
+        QCOMPARE(texto(d, "txtdescrdoc"), QStringLiteral("CTPS"));
+        QCOMPARE(texto(d, "mskCep"), clientes::cep_vazio);
+        QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), 1);
+        QVERIFY(child<QRadioButton>(d, "optComercial")->isChecked()); // mala Null
+        QCOMPARE(rec.messages().size(), 0);
+        auto *nome = child<QLineEdit>(d, "txtNome");
+        nome->selectAll();
+        QTest::keyClicks(nome, "ANTÔNIO");
+        child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: the stored date stays
+        child<QComboBox>(d, "cmbSexo")->setCurrentIndex(0);
+        child<QPlainTextEdit>(d, "txtobs")->setPlainText("nova");
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.last().title, QStringLiteral("Confirma Alteração"));
+        QCOMPARE(rec.last().text, QStringLiteral("Pode gravar as alterações ?"));
+    });
+    rec.answer(ui::Answer::Yes);
+    clicka(&w, "cmdAltera");
+    QCOMPARE(modal.pending(), 0);
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select nome, nomeordem, nascimento, sexo, ecivil, cnpj, obs, mala, exame from clientes where codigo = ?", {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("ANTÔNIO"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("antonio"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("1960-01-02"));
+    QVERIFY(q.value(3).isNull());
+    QCOMPARE(q.value(4).toString(), QStringLiteral("1"));
+    QCOMPARE(q.value(5).toString(), QString());
+    QVERIFY(!q.value(5).isNull());
+    QCOMPARE(q.value(6).toString(), QStringLiteral("nova"));
+    QCOMPARE(q.value(7).toInt(), 2);
+    QCOMPARE(q.value(8).toString(), QStringLiteral("2027-03-04"));
+    // The register shows the change in place.
+    QCOMPARE(texto(&w, "txtNome"), QStringLiteral("ANTÔNIO"));
+    QCOMPARE(texto(&w, "txtSexo"), QString());
+}
+
+void TstClientes::alteraMantemDuplicadoENaoExibivel()
+{
+    ProgramFolder pf;
+    addClient(pf, "AAA PRIMEIRO", "pessoa,cpf", {"F", cpfA});
+    const QString longo = QString(60, u'N');
+    const qint64 id = addClient(pf, "BBB SEGUNDO", "pessoa,cpf,cep,ocep,sexo,fones",
+                                {"F", cpfA, "01310100", "11010-000", "X", longo});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    w.dtaClientes->moveLast();
+    modal.onNext([&rec](QDialog *d) {
+        // Warned before showing, but the number stays in its box.
+        QCOMPARE(rec.messages().size(), 2);
+        QCOMPARE(rec.messages()[0].text, QStringLiteral("Este CPF já foi cadastrado para o cliente AAA PRIMEIRO !"));
+        QVERIFY(rec.messages()[1].text.contains(QStringLiteral("CEP: 01310100")));
+        QVERIFY(rec.messages()[1].text.contains(QStringLiteral("Fones: ")));
+        QCOMPARE(texto(d, "mskCPF"), cpfA);
+        QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), -1);
+        digita(d, "txtCidade", "SANTOS");
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdAltera");
+    QCOMPARE(modal.pending(), 0);
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query("select cpf, cep, ocep, sexo, fones, cidade from clientes where codigo = ?", {id});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), cpfA);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("01310100"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("11010-000"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("X"));
+        QCOMPARE(q.value(4).toString(), longo);
+        QCOMPARE(q.value(5).toString(), QStringLiteral("SANTOS"));
+    }
+
+    // A postal code the user retypes is written from the box.
+    modal.onNext([](QDialog *d) {
+        auto *cep = child<MaskedBox>(d, "mskCep");
+        cep->clear();
+        cep->setFocus();
+        QTest::keyClicks(cep, "04567000");
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdAltera");
+    QCOMPARE(pf.scalar("select cep from clientes where codigo = ?", {id}).toString(), QStringLiteral("04567-000"));
+}
+
+void TstClientes::alteraDeFisicaParaJuridica()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "VIROU EMPRESA", "pessoa,cpf,nascimento", {"F", cpfA, "1980-01-01"});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([](QDialog *d) {
+        child<QRadioButton>(d, "optJuridica")->click();
+        QCOMPARE(texto(d, "mskCPF"), clientes::cnpj_vazio);
+        digita(d, "mskCPF", "11222333000181");
+        clicka(d, "cmdConfirma");
+    });
+    rec.answer(ui::Answer::Yes);
+    clicka(&w, "cmdAltera");
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select pessoa, cpf, cnpj, nascimento from clientes where codigo = ?", {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("J"));
+    QCOMPARE(q.value(1).toString(), QString());
+    QCOMPARE(q.value(2).toString(), cnpjA);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("1980-01-01"));
+}
+
+void TstClientes::ordenaPorNomeEPorCodigo()
+{
+    ProgramFolder pf;
+    addClient(pf, "carlos");
+    addClient(pf, "Ângela");
+    addClient(pf, "BEATRIZ");
+    frmClientes w;
+    w.show();
+    auto nomes = [&w] {
+        QStringList n;
+        for (w.dtaClientes->moveFirst(); !w.dtaClientes->eof(); w.dtaClientes->moveNext())
+            n << w.dtaClientes->text("Nome do Cliente");
+        w.dtaClientes->moveFirst();
+        return n;
+    };
+    QCOMPARE(nomes(), (QStringList{"Ângela", "BEATRIZ", "carlos"}));
+    child<QRadioButton>(&w, "optCodigo")->click();
+    clicka(&w, "cmdOrdenar");
+    QCOMPARE(nomes(), (QStringList{"carlos", "Ângela", "BEATRIZ"}));
+    child<QRadioButton>(&w, "optNome")->click();
+    clicka(&w, "cmdOrdenar");
+    QCOMPARE(nomes(), (QStringList{"Ângela", "BEATRIZ", "carlos"}));
+    QCOMPARE(texto(&w, "txtNome"), QStringLiteral("Ângela"));
+}
+
+void TstClientes::excluiRecusadoComSeguro()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "COM SEGURO INATIVO");
+    addPolicy(pf, id, "0");
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    clicka(&w, "cmdExclui");
+    QCOMPARE(rec.texts(), QStringList{"Cliente não pode ser excluido pois possui seguro(s) cadastrado(s)."});
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
+}
+
+void TstClientes::excluiConfirmado()
+{
+    ProgramFolder pf;
+    addClient(pf, "A PRIMEIRO");
+    const qint64 id = addClient(pf, "B SEGUNDO");
+    const qint64 outro = addClient(pf, "C TERCEIRO");
+    addPolicy(pf, outro);
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    w.dtaClientes->moveNext();
+    rec.answer(ui::Answer::No);
+    clicka(&w, "cmdExclui");
+    QCOMPARE(rec.last().text, QStringLiteral("Pode excluir o cliente B SEGUNDO ?"));
+    QCOMPARE(rec.last().title, QStringLiteral("Excluir"));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 3);
+    rec.answer(ui::Answer::Yes);
+    clicka(&w, "cmdExclui");
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ?", {id}).toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 1);
+    QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("A PRIMEIRO"));
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 2"));
+}
+
+void TstClientes::excluiUltimoZeraTotal()
+{
+    ProgramFolder pf;
+    addClient(pf, "UNICO");
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    frmClientes w;
+    w.show();
+    clicka(&w, "cmdExclui");
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
+    QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "lblObs")->isVisible());
+}
+
+void TstClientes::alteraDaRenovacao()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "RENOVA", "pessoa,cnpj,obs,mala", {"J", cnpjA, "nota do cliente", 1});
+    addClient(pf, "OUTRO", "pessoa,cnpj", {"J", cnpjA});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, obs, final) values (?, '1', 1, 'GOL', 'nota do seguro', '2026-05-01')", {id});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, obs, final) values (?, '1', 2, 'CASA', 'outra', '2026-06-01')", {id});
+    db::DataControl renovacao;
+    renovacao.setObjectName("dtaSeguros");
+    QVERIFY(renovacao.setDatabaseName(pf.dataFile()));
+    renovacao.setRecordSource(
+        "select seguros.final as Vencimento, clientes.nome as [Nome do Cliente], seguros.modelo as Descrição, "
+        "clientes.codigo as Código, seguros.codigo as seguros_codigo, * from (seguros inner join clientes on "
+        "seguros.cliente = clientes.codigo) order by seguros.final");
+    QVERIFY(renovacao.refresh());
+    QCOMPARE(renovacao.recordCount(), 2);
+    ModalDriver modal;
+    MessageRecorder rec;
+    QWidget host;
+    frmAlteraCliente2 d(&host, &renovacao);
+    modal.onNext([&rec](QDialog *d) {
+        // The client's own number raises no duplicate of itself; the other
+        // client holding it does, and the number is kept.
+        QCOMPARE(rec.texts(), QStringList{"Este CNPJ já foi cadastrado para o cliente OUTRO !"});
+        QCOMPARE(texto(d, "txtobs"), QStringLiteral("nota do cliente"));
+        QCOMPARE(child<QLabel>(d, "lblEnd1")->text(), QStringLiteral("Endereço 1"));
+        QCOMPARE(child<QRadioButton>(d, "optComercial")->text(), QStringLiteral("Endereço 2"));
+        QCOMPARE(child<QLineEdit>(d, "txtHelp")->text(), QStringLiteral("712"));
+        child<QPlainTextEdit>(d, "txtobs")->setPlainText("nota nova");
+        digita(d, "txtfones", "3333-4444");
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdConfirma");
+    });
+    ui::execModal(&d);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    db::Connection c(pf.dataFile());
+    QCOMPARE(c.scalar("select obs from clientes where codigo = ?", {id}).toString(), QStringLiteral("nota nova"));
+    QCOMPARE(c.scalar("select fones from clientes where codigo = ?", {id}).toString(), QStringLiteral("3333-4444"));
+    QCOMPARE(c.scalar("select cnpj from clientes where codigo = ?", {id}).toString(), cnpjA);
+    QCOMPARE(c.scalar("select count(*) from seguros where obs in ('nota do seguro', 'outra')").toInt(), 2);
+    QCOMPARE(renovacao.text("fones"), QStringLiteral("3333-4444"));
+}
+
+void TstClientes::registradaNaTabela()
+{
+    QVERIFY(janelas::existe("frmClientes"));
+    QVERIFY(janelas::existe("frmSelecionaCliente"));
+}
+
+DALMOR_TEST_MAIN(TstClientes)
+#include "tst_clientes.moc"

@@ -1,0 +1,301 @@
+#include "support.h"
+
+#include "clients/consultas_clientes.h"
+#include "clients/frmFichaCliente.h"
+#include "clients/resumo_seguros.h"
+#include "platform/db/datacontrol.h"
+#include "platform/print/pagepainter.h"
+#include "platform/report/reportwindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// Answers the printer dialog with a PDF file, or as cancelled.
+class PrinterToPdf {
+public:
+    explicit PrinterToPdf(const QString &file, bool accept = true)
+    {
+        ui::hooks().printer = [file, accept](QPrinter *p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(file);
+            return accept;
+        };
+    }
+    ~PrinterToPdf() { ui::hooks().printer = nullptr; }
+};
+
+int pdfPages(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray all = f.readAll();
+    return int(all.count("/Type /Page\n") + all.count("/Type /Page ") + all.count("/Type /Page/") + all.count("/Type /Page>"));
+}
+
+struct Cursor {
+    db::DataControl d;
+    explicit Cursor(const ProgramFolder &pf, qint64 codigo)
+    {
+        d.setDatabaseName(pf.dataFile());
+        d.setRecordSource(clientes::selecao_cursor() + QStringLiteral(" where codigo = ?"), {codigo});
+        d.refresh();
+    }
+};
+
+qint64 insere(const ProgramFolder &pf, const QString &cols, const QVariantList &v)
+{
+    db::Connection c(pf.dataFile());
+    QStringList marks;
+    for (int i = 0; i < v.size(); ++i)
+        marks << "?";
+    c.exec(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks.join(',')), v);
+    return c.lastInsertId();
+}
+
+QString textoDe(const report::Page &p, const QString &fonte)
+{
+    const auto l = p.fromSource(fonte);
+    return l.isEmpty() ? QStringLiteral("<none>") : l.first()->text;
+}
+
+} // namespace
+
+class TstFichaCliente : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void descricao_data();
+    void descricao();
+    void fichaPessoaFisica();
+    void fichaEmpresaOuPessoaNula();
+    void resumoDuasPaginas();
+    void resumoUmaPaginaCom42();
+    void resumoSemSeguros();
+    void resumoImpressoraCancelada();
+};
+
+void TstFichaCliente::descricao_data()
+{
+    QTest::addColumn<QVariantList>("v");
+    QTest::addColumn<QString>("esperado");
+    const QVariant n;
+    QTest::newRow("auto") << QVariantList{1, " gol 1.0 ", "2010", "2011", "ABC-1234"} << "GOL 1.0 - 2010/2011 - Placa: ABC-1234";
+    QTest::newRow("auto vazio") << QVariantList{1, "Uno", n, n, n} << "UNO - / - Placa: ";
+    QTest::newRow("auto sem modelo") << QVariantList{1, n, n, n, n} << " - / - Placa: ";
+    QTest::newRow("vida") << QVariantList{7, "vida em grupo", "2010", n, n} << "VIDA EM GRUPO";
+}
+
+void TstFichaCliente::descricao()
+{
+    QFETCH(QVariantList, v);
+    QFETCH(QString, esperado);
+    QCOMPARE(clientes::descricao_resumo(v[0], v[1], v[2], v[3], v[4]), esperado);
+}
+
+void TstFichaCliente::fichaPessoaFisica()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome,pessoa,cpf,nascimento,ecivil,sexo,endereco,bairro,cidade,estado,cep,oendereco,ocidade,fones,obs",
+                             {"JOÃO DA SILVA", "F", "529.982.247-25", "1970-05-04", "1", "", "Rua A, 1", "Centro",
+                              "Santos", "SP", "11010-000", "Av. B", "Santos", "3222-1111", "cliente antigo"});
+    Cursor cur(pf, id);
+    ModalDriver modal;
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ficha de Cliente"));
+    QCOMPARE(child<QLabel>(&w, "lblNomeCli")->text(), QStringLiteral("JOÃO DA SILVA"));
+    modal.onNext([](QDialog *d) {
+        auto *r = qobject_cast<report::ReportWindow *>(d);
+        QVERIFY(r);
+        QCOMPARE(r->windowTitle(), QStringLiteral("Ficha de Cliente"));
+        const report::Document &doc = r->document();
+        QCOMPARE(doc.name, QStringLiteral("dtrFichaCliente"));
+        QCOMPARE(doc.pages.size(), 1);
+        const report::Page &p = doc.pages[0];
+        QCOMPARE(textoDe(p, "nome"), QStringLiteral("JOÃO DA SILVA"));
+        QCOMPARE(textoDe(p, "cpf"), QStringLiteral("529.982.247-25"));
+        QCOMPARE(textoDe(p, "nascimento"), QStringLiteral("04/05/1970"));
+        QCOMPARE(textoDe(p, "descrecivil"), QStringLiteral("Solterio(a)"));
+        QCOMPARE(textoDe(p, "descrsexo"), QString());
+        QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua A, 1 - Centro - Santos - SP - CEP: 11010-000"));
+        QCOMPARE(textoDe(p, "end2"), QString()); // a Null part blanks the line
+        QCOMPARE(textoDe(p, "obs"), QStringLiteral("cliente antigo"));
+        for (const char *legenda : {"CPF", "Nascimento", "Nº Documento", "Org.Emissor", "Data Emissão", "Sexo",
+                                    "Número CNH", "Validade CNH", "1a. Habilitação", "Profissão", "Est.Civil",
+                                    "Fones", "Email", "OBSERVAÇOES"})
+            QVERIFY2(p.find(QString::fromUtf8(legenda)), legenda);
+        const report::Placed *nome = p.fromSource("nome").first();
+        QCOMPARE(nome->font.size, 11.25);
+        QVERIFY(nome->font.bold);
+        const report::Placed *obs = p.find("OBSERVAÇOES");
+        QVERIFY(obs->font.bold && obs->font.italic);
+        d->reject();
+    });
+    child<QPushButton>(&w, "cmdImprime")->click();
+    QCOMPARE(modal.pending(), 0);
+    QVERIFY(!w.isVisible());
+}
+
+void TstFichaCliente::fichaEmpresaOuPessoaNula()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome,cnpj,endereco,bairro,cidade,estado,cep,ecivil",
+                             {"ACME", "11.222.333/0001-81", "Rua C", "Vila", "Rio", "RJ", "20000-000", "2"});
+    Cursor cur(pf, id);
+    ModalDriver modal;
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    modal.onNext([](QDialog *d) {
+        const report::Document &doc = static_cast<report::ReportWindow *>(d)->document();
+        QCOMPARE(doc.name, QStringLiteral("dtrFichaClientePJ"));
+        const report::Page &p = doc.pages[0];
+        QCOMPARE(textoDe(p, "cnpj"), QStringLiteral("11.222.333/0001-81"));
+        QVERIFY(p.find("CNPJ"));
+        QVERIFY(!p.find("CPF"));
+        QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua C - Vila - Rio - RJ - CEP: 20000-000"));
+        QVERIFY(p.find("OBSERVAÇOES"));
+        d->reject();
+    });
+    child<QPushButton>(&w, "cmdImprime")->click();
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstFichaCliente::resumoDuasPaginas()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome,pessoa,cpf", {"Carlos Frota", "F", "111.444.777-35"});
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction tx(c);
+        // 43 policies, given in reverse start order; one without a model.
+        for (int i = 43; i >= 1; --i)
+            c.exec("insert into seguros (cliente, ativo, ramo, modelo, inicio, final, anofab, anomod, placa) values (?, '1', ?, ?, ?, ?, ?, ?, ?)",
+                   {id, i == 1 ? 1 : 2, i == 43 ? QVariant() : QVariant(QStringLiteral("item %1").arg(i, 2, 10, QChar('0'))),
+                    QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate), QDate(2021, 1, 1).addDays(i).toString(Qt::ISODate),
+                    "2019", "2020", "AAA-0001"});
+        QVERIFY(tx.commit());
+    }
+    // The drawing itself, page by page.
+    {
+        db::Connection c(pf.dataFile());
+        const report::Data linhas = report::Data::fromQuery(
+            c, "select *, cpf as cpfcnpj from clientes left join seguros on clientes.codigo = seguros.cliente "
+               "where clientes.codigo = ? order by seguros.inicio", {id});
+        QCOMPARE(linhas.rowCount(), 43);
+        QTemporaryDir dir;
+        QPrinter impressora;
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(dir.filePath("r.pdf"));
+        impressora.setPageSize(QPageSize(QPageSize::A4));
+        print::PagePainter pagina(&impressora);
+        pagina.setFontName("Verdana");
+        clientes::imprime_resumo(linhas);
+        QVERIFY(pagina.endDoc());
+        const QList<print::PlacedText> &t = pagina.placedTexts();
+        auto acha = [&t](const QString &texto) -> const print::PlacedText * {
+            for (const print::PlacedText &p : t)
+                if (p.text == texto)
+                    return &p;
+            return nullptr;
+        };
+        const print::PlacedText *p1 = acha("Pag: 1");
+        const print::PlacedText *p2 = acha("Pag: 2");
+        QVERIFY(p1 && p2);
+        QCOMPARE(p2->page, 2);
+        QCOMPARE(p2->x, 18.0);
+        QCOMPARE(p2->y, 2.0);
+        const print::PlacedText *nome = acha("CARLOS FROTA");
+        QVERIFY(nome && nome->bold && nome->italic && nome->size == 9);
+        QVERIFY(acha("111.444.777-35"));
+        const print::PlacedText *primeiro = acha("ITEM 01 - 2019/2020 - Placa: AAA-0001");
+        QVERIFY(primeiro);
+        QCOMPARE(primeiro->page, 1);
+        QVERIFY(qAbs(primeiro->y - 4.3) < 1e-4);
+        QCOMPARE(primeiro->x, 7.4);
+        QCOMPARE(primeiro->size, 8.0);
+        const print::PlacedText *ultimoDa1 = acha("ITEM 42");
+        QVERIFY(ultimoDa1);
+        QCOMPARE(ultimoDa1->page, 1);
+        QVERIFY(qAbs(ultimoDa1->y - 24.8) < 1e-4);
+        int linhasNa2 = 0;
+        for (const print::PlacedText &p : t)
+            if (p.page == 2 && qAbs(p.x - 2.3) < 1e-6 && !p.bold)
+                ++linhasNa2;
+        QCOMPARE(linhasNa2, 1); // the 43rd policy, without a model
+        const print::PlacedText *total = acha("Total de Itens: 42");
+        QVERIFY(total);
+        QCOMPARE(total->page, 2);
+        QVERIFY(qAbs(total->y - 5.3) < 1e-4);
+        QVERIFY(total->bold && total->italic);
+        QVERIFY(acha(QDate(2020, 1, 2).toString("dd/MM/yyyy")));
+    }
+    // From the window, to a PDF file.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("resumo.pdf");
+    PrinterToPdf impressora(pdf);
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdImprime2")->click();
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(pdfPages(pdf), 2);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+}
+
+void TstFichaCliente::resumoUmaPaginaCom42()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome,pessoa,cnpj", {"FIRMA", "J", "11.222.333/0001-81"});
+    for (int i = 1; i <= 42; ++i)
+        pf.exec("insert into seguros (cliente, ativo, ramo, modelo, inicio) values (?, '1', 3, 'LOJA', ?)",
+                {id, QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate)});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("resumo.pdf");
+    PrinterToPdf impressora(pdf);
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdImprime2")->click();
+    QCOMPARE(pdfPages(pdf), 1);
+}
+
+void TstFichaCliente::resumoSemSeguros()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome", {"SEM SEGURO"});
+    MessageRecorder rec;
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdImprime2")->click();
+    QCOMPARE(rec.texts(), QStringList{"Cliente não tem seguros cadastrados !"});
+    QVERIFY(w.isVisible());
+}
+
+void TstFichaCliente::resumoImpressoraCancelada()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome", {"COM SEGURO"});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo) values (?, '1', 1, 'GOL')", {id});
+    MessageRecorder rec;
+    QTemporaryDir dir;
+    PrinterToPdf impressora(dir.filePath("x.pdf"), false);
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdImprime2")->click();
+    QCOMPARE(rec.messages().size(), 0);
+    QVERIFY(w.isVisible());
+    QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+}
+
+DALMOR_TEST_MAIN(TstFichaCliente)
+#include "tst_ficha_cliente.moc"

@@ -1,0 +1,686 @@
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/report/report.h"
+#include "platform/report/reportwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace testsupport;
+using report::Band;
+using report::Data;
+using report::Document;
+using report::Placed;
+
+namespace {
+
+const QDateTime kPrinted(QDate(2024, 5, 17), QTime(9, 30));
+
+// A small page (10 x 10 cm, margins of 1 cm) keeps the page arithmetic plain.
+report::Document lay(const report::Report &r, const Data &d, QSizeF paper = QSizeF(10, 10))
+{
+    report::LayoutOptions o;
+    o.printed = kPrinted;
+    o.paper = paper;
+    return report::layout(r, d, o);
+}
+
+report::Report smallReport(double headerHeight, double detailHeight, double footerHeight)
+{
+    report::Report r;
+    r.name = QStringLiteral("rptTeste");
+    r.caption = QStringLiteral("Teste");
+    r.page.margins = QMarginsF(1, 1, 1, 1);
+    r.pageHeader.height = headerHeight;
+    if (headerHeight > 0) {
+        r.pageHeader.label(QStringLiteral("Cabeçalho"), 0, 0, 4);
+        r.pageHeader.label(QStringLiteral("Pág: %p de %P"), 4, 0, 4);
+    }
+    r.detail.height = detailHeight;
+    r.detail.field(QStringLiteral("nome"), 0.5, 0.1, 5);
+    r.pageFooter.height = footerHeight;
+    if (footerHeight > 0)
+        r.pageFooter.label(QStringLiteral("Rodapé %p"), 0, 0, 4);
+    return r;
+}
+
+Data names(int n)
+{
+    Data d({QStringLiteral("nome")});
+    for (int i = 1; i <= n; ++i)
+        d.append({QStringLiteral("Linha %1").arg(i)});
+    return d;
+}
+
+QList<int> rowsPerPage(const Document &doc)
+{
+    QList<int> out;
+    for (const report::Page &p : doc.pages)
+        out.append(int(p.rows.size()));
+    return out;
+}
+
+// The printer dialog answered by a function while the object lives.
+struct PrinterAnswer {
+    explicit PrinterAnswer(std::function<bool(QPrinter *)> f) { ui::hooks().printer = std::move(f); }
+    ~PrinterAnswer() { ui::hooks().printer = nullptr; }
+};
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 1e-6;
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstReport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberFormats_data();
+    void numberFormats();
+    void valueFormats_data();
+    void valueFormats();
+    void newPageDecision_data();
+    void newPageDecision();
+    void groupChanges_data();
+    void groupChanges();
+    void pagination_data();
+    void pagination();
+    void pageHeaderRepeatsAndNumbersPages();
+    void itemsStandWhereDesigned();
+    void reportHeaderAndFooter();
+    void reportFooterThatDoesNotFitGoesToNextPage();
+    void groupHeaderNeverLeftAloneAtPageEnd();
+    void groupSumsAndCounts();
+    void pageSumsAndRunningTotals();
+    void bandTallerThanPageStandsAlone();
+    void pageBreakAfterEachRow();
+    void landscapeA4();
+    void emptyDataShowsFrame();
+    void dataFromQuery();
+    void badQueryReportsError();
+    void textIsCutAtItsBox();
+    void windowPagesThroughAndZooms();
+    void windowSavesPdf();
+    void windowSavePdfCancelledIsSilent();
+    void windowPrintsThroughPrinterDialog();
+    void windowPrintCancelledIsSilent();
+};
+
+void TstReport::numberFormats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("design form") << 1234.5 << "#,##0.00" << "1.234,50";
+    QTest::newRow("Brazilian form") << 1234.5 << "#.##0,00" << "1.234,50";
+    QTest::newRow("millions") << 1234567.891 << "###,###,##0.00" << "1.234.567,89";
+    QTest::newRow("below one") << 0.5 << "#,##0.00" << "0,50";
+    QTest::newRow("currency prefix") << 1500.0 << "\"R$ \"#.##0,00" << "R$ 1.500,00";
+    QTest::newRow("negative with prefix") << -1234.5 << "\"R$ \"#.##0,00" << "-R$ 1.234,50";
+    QTest::newRow("negative zero after rounding") << -0.001 << "#,##0.00" << "0,00";
+    QTest::newRow("half cent rounds up") << 2.5 << "0" << "3";
+    QTest::newRow("grouping without decimals") << 1000.0 << "#,##0" << "1.000";
+    QTest::newRow("plain decimals") << 3.14159 << "0.00" << "3,14";
+    QTest::newRow("leading zeros") << 5.0 << "00" << "05";
+    QTest::newRow("optional decimals") << 1.5 << "#.##" << "1,5";
+    QTest::newRow("percent") << 0.125 << "0.0%" << "12,5%";
+    QTest::newRow("negative section") << -8.0 << "0.00;(0.00)" << "(8,00)";
+}
+
+void TstReport::numberFormats()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(report::formatNumber(value, pattern), expected);
+}
+
+void TstReport::valueFormats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("null") << QVariant() << "" << "";
+    QTest::newRow("null with format") << QVariant() << "#,##0.00" << "";
+    QTest::newRow("date") << QVariant(QDate(2024, 5, 3)) << "" << "03/05/2024";
+    QTest::newRow("date short form") << QVariant(QDate(2024, 5, 3)) << "d/m/yy" << "3/5/24";
+    QTest::newRow("month name") << QVariant(QDate(2024, 3, 3)) << "mmmm" << "março";
+    QTest::newRow("stored date text") << QVariant(QStringLiteral("2024-05-03")) << "dd/mm/yyyy" << "03/05/2024";
+    QTest::newRow("text") << QVariant(QStringLiteral("Rua A")) << "" << "Rua A";
+    QTest::newRow("integer") << QVariant(42) << "" << "42";
+    QTest::newRow("real") << QVariant(2.5) << "" << "2,5";
+    QTest::newRow("whole real") << QVariant(1500.0) << "" << "1500";
+    QTest::newRow("real formatted") << QVariant(1234.5) << "#,##0.00" << "1.234,50";
+    QTest::newRow("number as text formatted") << QVariant(QStringLiteral("1234.5")) << "#,##0.00" << "1.234,50";
+}
+
+void TstReport::valueFormats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(report::formatValue(value, format), expected);
+}
+
+void TstReport::newPageDecision_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("bottom");
+    QTest::addColumn<bool>("hasBody");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("fits") << 5.0 << 1.0 << 9.0 << true << false;
+    QTest::newRow("fits exactly") << 8.0 << 1.0 << 9.0 << true << false;
+    QTest::newRow("fits exactly after sums") << 0.1 + 0.2 + 8.4 << 0.3 << 9.0 << true << false;
+    QTest::newRow("runs over") << 8.5 << 1.0 << 9.0 << true << true;
+    QTest::newRow("runs over an empty page") << 2.0 << 20.0 << 9.0 << false << false;
+}
+
+void TstReport::newPageDecision()
+{
+    QFETCH(double, y);
+    QFETCH(double, height);
+    QFETCH(double, bottom);
+    QFETCH(bool, hasBody);
+    QFETCH(bool, expected);
+    QCOMPARE(report::needsNewPage(y, height, bottom, hasBody), expected);
+}
+
+void TstReport::groupChanges_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("expected");
+    // rows: (A,1) (A,1) (A,2) (B,2) (B,null) (B,null)
+    QTest::newRow("first row opens every group") << 0 << 0;
+    QTest::newRow("same values") << 1 << 2;
+    QTest::newRow("inner changes") << 2 << 1;
+    QTest::newRow("outer changes, inner equal") << 3 << 0;
+    QTest::newRow("value to null") << 4 << 1;
+    QTest::newRow("null to null") << 5 << 2;
+}
+
+void TstReport::groupChanges()
+{
+    QFETCH(int, row);
+    QFETCH(int, expected);
+    Data d({QStringLiteral("a"), QStringLiteral("b")},
+           {{"A", 1}, {"A", 1}, {"A", 2}, {"B", 2}, {"B", QVariant()}, {"B", QVariant()}});
+    QCOMPARE(report::firstChangedGroup(d, {0, 1}, row), expected);
+}
+
+void TstReport::pagination_data()
+{
+    // Paper 10 cm high, margins 1 cm: the body runs from 1 + header to 9 - footer.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("header");
+    QTest::addColumn<double>("detail");
+    QTest::addColumn<double>("footer");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("no rows: one page") << 0 << 1.0 << 1.0 << 0.0 << QList<int>{0};
+    QTest::newRow("one page exactly") << 7 << 1.0 << 1.0 << 0.0 << QList<int>{7};
+    QTest::newRow("one row over") << 8 << 1.0 << 1.0 << 0.0 << QList<int>{7, 1};
+    QTest::newRow("footer takes room") << 8 << 1.0 << 1.0 << 1.0 << QList<int>{6, 2};
+    QTest::newRow("no header") << 9 << 0.0 << 1.0 << 0.0 << QList<int>{8, 1};
+    QTest::newRow("tenths add up") << 24 << 1.0 << 0.7 << 0.0 << QList<int>{10, 10, 4};
+    QTest::newRow("three pages") << 15 << 1.0 << 2.0 << 0.0 << QList<int>{3, 3, 3, 3, 3};
+}
+
+void TstReport::pagination()
+{
+    QFETCH(int, rows);
+    QFETCH(double, header);
+    QFETCH(double, detail);
+    QFETCH(double, footer);
+    QFETCH(QList<int>, expected);
+    const Document doc = lay(smallReport(header, detail, footer), names(rows));
+    QCOMPARE(rowsPerPage(doc), expected);
+    // Every row printed once, in order.
+    QList<int> all;
+    for (const report::Page &p : doc.pages)
+        all += p.rows;
+    QList<int> order;
+    for (int i = 0; i < rows; ++i)
+        order.append(i);
+    QCOMPARE(all, order);
+}
+
+void TstReport::pageHeaderRepeatsAndNumbersPages()
+{
+    const Document doc = lay(smallReport(1, 1, 1), names(14)); // 6 rows a page
+    QCOMPARE(doc.pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const report::Page &p = doc.pages.at(i);
+        QCOMPARE(p.number, i + 1);
+        const Placed *header = p.find(QStringLiteral("Cabeçalho"));
+        QVERIFY(header);
+        QVERIFY(near(header->rect.top(), 1.0));
+        QVERIFY(p.find(QStringLiteral("Pág: %1 de 3").arg(i + 1)));
+        const Placed *footer = p.find(QStringLiteral("Rodapé %1").arg(i + 1));
+        QVERIFY(footer);
+        QVERIFY(near(footer->rect.top(), 8.0)); // 10 - margin - footer height
+        QCOMPARE(footer->band, report::BandKind::PageFooter);
+    }
+    QCOMPARE(doc.pages.at(2).fromSource(QStringLiteral("nome")).size(), 2);
+    QCOMPARE(doc.pages.at(2).fromSource(QStringLiteral("nome")).first()->text, QStringLiteral("Linha 13"));
+}
+
+void TstReport::itemsStandWhereDesigned()
+{
+    report::Report r = smallReport(1.5, 0.8, 0);
+    r.pageHeader.printDate(5, 0.5, 2).right().bold().size(12);
+    r.detail.line(0, 0.7, 8, 0.7);
+    r.detail.box(6, 0.1, 1, 0.5).filled(Qt::gray);
+    const Document doc = lay(r, names(3));
+    const report::Page &p = doc.pages.first();
+
+    const Placed *date = p.find(QStringLiteral("17/05/2024"));
+    QVERIFY(date);
+    QCOMPARE(date->rect, QRectF(6, 1.5, 2, date->rect.height()));
+    QCOMPARE(date->align, report::Align::Right);
+    QVERIFY(date->font.bold);
+    QCOMPARE(date->font.size, 12.0);
+    QCOMPARE(date->font.family, QStringLiteral("Verdana"));
+
+    const auto rows = p.fromSource(QStringLiteral("nome"));
+    QCOMPARE(rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(rows.at(i)->text, QStringLiteral("Linha %1").arg(i + 1));
+        QVERIFY(near(rows.at(i)->rect.left(), 1.5));
+        QVERIFY(near(rows.at(i)->rect.top(), 1 + 1.5 + 0.8 * i + 0.1));
+        QVERIFY(near(rows.at(i)->rect.width(), 5));
+        QCOMPARE(rows.at(i)->row, i);
+    }
+    int lines = 0, boxes = 0;
+    for (const Placed &it : p.items) {
+        if (it.kind == Placed::Kind::Line) {
+            QVERIFY(near(it.rect.left(), 1) && near(it.rect.right(), 9));
+            QVERIFY(near(it.rect.top(), 1 + 1.5 + 0.8 * lines + 0.7));
+            ++lines;
+        }
+        if (it.kind == Placed::Kind::Box) {
+            QVERIFY(near(it.rect.left(), 7) && near(it.rect.width(), 1));
+            QCOMPARE(it.fill, QColor(Qt::gray));
+            ++boxes;
+        }
+    }
+    QCOMPARE(lines, 3);
+    QCOMPARE(boxes, 3);
+}
+
+void TstReport::reportHeaderAndFooter()
+{
+    report::Report r = smallReport(1, 1, 0);
+    r.reportHeader.height = 1;
+    r.reportHeader.label(QStringLiteral("Início"), 0, 0, 3);
+    r.reportFooter.height = 1;
+    r.reportFooter.label(QStringLiteral("Fim"), 0, 0, 3);
+    r.reportFooter.count(QString(), 3, 0, 2);
+    const Document doc = lay(r, names(3));
+    QCOMPARE(doc.pages.size(), 1);
+    const report::Page &p = doc.pages.first();
+    // The report header opens the first page, above the page header.
+    QVERIFY(near(p.find(QStringLiteral("Início"))->rect.top(), 1));
+    QVERIFY(near(p.find(QStringLiteral("Cabeçalho"))->rect.top(), 2));
+    QVERIFY(near(p.fromSource(QStringLiteral("nome")).first()->rect.top(), 3.1));
+    QVERIFY(near(p.find(QStringLiteral("Fim"))->rect.top(), 6));
+    QVERIFY(p.find(QStringLiteral("3")));
+}
+
+void TstReport::reportFooterThatDoesNotFitGoesToNextPage()
+{
+    report::Report r = smallReport(1, 1, 0);
+    r.reportFooter.height = 1;
+    r.reportFooter.label(QStringLiteral("Fim"), 0, 0, 3);
+    const Document doc = lay(r, names(7)); // the page is full with 7 rows
+    QCOMPARE(doc.pages.size(), 2);
+    QVERIFY(!doc.pages.at(0).find(QStringLiteral("Fim")));
+    const report::Page &last = doc.pages.at(1);
+    QVERIFY(last.find(QStringLiteral("Cabeçalho")));
+    QVERIFY(near(last.find(QStringLiteral("Fim"))->rect.top(), 2));
+    QVERIFY(last.rows.isEmpty());
+}
+
+void TstReport::groupHeaderNeverLeftAloneAtPageEnd()
+{
+    report::Report r = smallReport(1, 1, 0);
+    report::Group g;
+    g.field = QStringLiteral("cidade");
+    g.header.height = 1;
+    g.header.field(QStringLiteral("cidade"), 0, 0, 4).bold();
+    r.groups.append(g);
+    Data d({QStringLiteral("nome"), QStringLiteral("cidade")});
+    // Body room: 7 cm. Group A: header + 5 rows = 6 cm; group B's header
+    // would fit in the last cm, its first row would not.
+    for (int i = 1; i <= 5; ++i)
+        d.append({QStringLiteral("A%1").arg(i), "Santos"});
+    for (int i = 1; i <= 2; ++i)
+        d.append({QStringLiteral("B%1").arg(i), "Vitória"});
+    const Document doc = lay(r, d);
+    QCOMPARE(doc.pages.size(), 2);
+    QVERIFY(!doc.pages.at(0).find(QStringLiteral("Vitória")));
+    const Placed *header = doc.pages.at(1).find(QStringLiteral("Vitória"));
+    QVERIFY(header);
+    QCOMPARE(header->band, report::BandKind::GroupHeader);
+    QVERIFY(near(header->rect.top(), 2));
+    QCOMPARE(doc.pages.at(1).rows, (QList<int>{5, 6}));
+}
+
+void TstReport::groupSumsAndCounts()
+{
+    report::Report r = smallReport(0, 0.5, 0);
+    r.page.margins = QMarginsF(1, 1, 1, 1);
+    report::Group g;
+    g.field = QStringLiteral("ramo");
+    g.header.height = 0.5;
+    g.header.field(QStringLiteral("ramo"), 0, 0, 3);
+    g.header.sum(QStringLiteral("valor"), 3, 0, 3).withFormat(QStringLiteral("#,##0.00")).named("somaCabecalho");
+    g.footer.height = 0.5;
+    g.footer.sum(QStringLiteral("valor"), 3, 0, 3).withFormat(QStringLiteral("#,##0.00")).named("soma");
+    g.footer.count(QString(), 6, 0, 1).named("linhas");
+    g.footer.count(QStringLiteral("valor"), 7, 0, 1).named("valores");
+    r.groups.append(g);
+    r.reportFooter.height = 0.5;
+    r.reportFooter.sum(QStringLiteral("valor"), 3, 0, 3).withFormat(QStringLiteral("#,##0.00")).named("total");
+    Data d({QStringLiteral("nome"), QStringLiteral("ramo"), QStringLiteral("valor")},
+           {{"a", "Auto", 1000.10}, {"b", "Auto", 234.45}, {"c", "Vida", QVariant()}, {"d", "Vida", 0.35}, {"e", "Vida", 2.0}});
+    const Document doc = lay(r, d, QSizeF(21, 29.7));
+    QCOMPARE(doc.pages.size(), 1);
+    QStringList sums, heads, rows, values;
+    QString total;
+    for (const Placed &p : doc.pages.first().items) {
+        if (p.name == QLatin1String("soma")) sums << p.text;
+        if (p.name == QLatin1String("somaCabecalho")) heads << p.text;
+        if (p.name == QLatin1String("linhas")) rows << p.text;
+        if (p.name == QLatin1String("valores")) values << p.text;
+        if (p.name == QLatin1String("total")) total = p.text;
+    }
+    QCOMPARE(sums, (QStringList{"1.234,55", "2,35"}));
+    QCOMPARE(heads, sums);
+    QCOMPARE(rows, (QStringList{"2", "3"}));
+    QCOMPARE(values, (QStringList{"2", "2"}));
+    QCOMPARE(total, QStringLiteral("1.236,90"));
+    // Header, two rows, footer; then the next group.
+    QCOMPARE(doc.pages.first().texts().mid(0, 4), (QStringList{"Auto", "1.234,55", "a", "b"}));
+}
+
+void TstReport::pageSumsAndRunningTotals()
+{
+    report::Report r = smallReport(1, 1, 1); // 6 rows a page
+    r.pageHeader.sum(QStringLiteral("valor"), 0, 0.5, 3).runningTotal().named("transporte");
+    r.pageFooter.sum(QStringLiteral("valor"), 4, 0, 2).named("pagina");
+    r.pageFooter.sum(QStringLiteral("valor"), 6, 0, 2).runningTotal().named("acumulado");
+    r.detail.sum(QStringLiteral("valor"), 6, 0, 2).runningTotal().named("linha");
+    Data d({QStringLiteral("nome"), QStringLiteral("valor")});
+    for (int i = 1; i <= 8; ++i)
+        d.append({QStringLiteral("n%1").arg(i), i});
+    const Document doc = lay(r, d);
+    QCOMPARE(doc.pages.size(), 2);
+    struct Expect { QString carried, page, running; };
+    const QList<Expect> expected{{"0", "21", "21"}, {"21", "15", "36"}};
+    for (int i = 0; i < 2; ++i) {
+        QString carried, page, running;
+        for (const Placed &p : doc.pages.at(i).items) {
+            if (p.name == QLatin1String("transporte")) carried = p.text;
+            if (p.name == QLatin1String("pagina")) page = p.text;
+            if (p.name == QLatin1String("acumulado")) running = p.text;
+        }
+        QCOMPARE(carried, expected.at(i).carried);
+        QCOMPARE(page, expected.at(i).page);
+        QCOMPARE(running, expected.at(i).running);
+    }
+    QStringList perRow;
+    for (const report::Page &pg : doc.pages)
+        for (const Placed &p : pg.items)
+            if (p.name == QLatin1String("linha"))
+                perRow << p.text;
+    QCOMPARE(perRow, (QStringList{"1", "3", "6", "10", "15", "21", "28", "36"}));
+}
+
+void TstReport::bandTallerThanPageStandsAlone()
+{
+    const Document doc = lay(smallReport(1, 12, 0), names(3));
+    QCOMPARE(rowsPerPage(doc), (QList<int>{1, 1, 1}));
+}
+
+void TstReport::pageBreakAfterEachRow()
+{
+    report::Report r = smallReport(1, 1, 0);
+    r.detail.pageBreak = Band::Break::After;
+    r.reportFooter.height = 1;
+    r.reportFooter.label(QStringLiteral("Fim"), 0, 0, 2);
+    const Document doc = lay(r, names(3));
+    QCOMPARE(rowsPerPage(doc), (QList<int>{1, 1, 1, 0}));
+    QVERIFY(doc.pages.at(3).find(QStringLiteral("Fim")));
+}
+
+void TstReport::landscapeA4()
+{
+    report::Report r = smallReport(1, 1, 0);
+    r.page.margins = QMarginsF(1, 1, 1, 1);
+    r.page.orientation = QPageLayout::Landscape;
+    r.detail.line(0, 0.9, 0, 0.9).named("regua"); // width 0 would be a dot
+    r.detail.field(QStringLiteral("nome"), 20, 0, 0).named("direita"); // to the right margin
+    report::LayoutOptions o;
+    o.printed = kPrinted;
+    const Document doc = report::layout(r, names(30), o);
+    QVERIFY(near(doc.paper.width(), 29.7));
+    QVERIFY(near(doc.paper.height(), 21.0));
+    QCOMPARE(doc.orientation, QPageLayout::Landscape);
+    QCOMPARE(doc.pages.first().rows.size(), 18); // (21 - 2 - 1) / 1
+    for (const Placed &p : doc.pages.first().items) {
+        if (p.name == QLatin1String("direita"))
+            QVERIFY(near(p.rect.right(), 28.7));
+    }
+}
+
+void TstReport::emptyDataShowsFrame()
+{
+    const Document doc = lay(smallReport(1, 1, 1), Data({QStringLiteral("nome")}));
+    QCOMPARE(doc.pages.size(), 1);
+    QCOMPARE(doc.pages.first().texts(), (QStringList{"Cabeçalho", "Pág: 1 de 1", "Rodapé 1"}));
+}
+
+void TstReport::dataFromQuery()
+{
+    ProgramFolder pf;
+    pf.exec("insert into clientes (nome, nascimento, fones) values (?, ?, ?)", {"Ana", "1950-05-03", "1111"});
+    pf.exec("insert into clientes (nome, nascimento, fones) values (?, ?, ?)", {"Bia", "1990-07-17", QVariant()});
+    db::Connection c(pf.dataFile());
+    QString error = "not cleared";
+    const Data d = Data::fromQuery(c, "select 'Fones: ' || fones as telefones, * from clientes where nome <> ? order by nome",
+                                   {"Zé"}, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(d.rowCount(), 2);
+    QCOMPARE(d.column("TELEFONES"), 0);
+    QCOMPARE(d.value(0, "nascimento"), QVariant(QDate(1950, 5, 3)));
+    QCOMPARE(d.value(0, "telefones").toString(), QStringLiteral("Fones: 1111"));
+    QVERIFY(d.value(1, "telefones").isNull());
+    QCOMPARE(report::formatValue(d.value(1, "nascimento")), QStringLiteral("17/07/1990"));
+}
+
+void TstReport::badQueryReportsError()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QString error;
+    const Data d = Data::fromQuery(c, "select * from semtabela", {}, &error);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(d.rowCount(), 0);
+}
+
+void TstReport::textIsCutAtItsBox()
+{
+    report::Report r = smallReport(0, 1, 0);
+    r.detail.items.clear();
+    r.detail.field(QStringLiteral("nome"), 0, 0, 2).size(20);
+    Data d({QStringLiteral("nome")}, {{QStringLiteral("MMMMMMMMMMMMMMMMMMMMMM")}});
+    const Document doc = lay(r, d);
+    const QImage img = report::renderPage(doc, 0, 96).convertToFormat(QImage::Format_RGB32);
+    const double px = 96 / 2.54;
+    auto inkIn = [&](double x1, double x2) {
+        int ink = 0;
+        for (int x = int(x1 * px); x < int(x2 * px); ++x)
+            for (int y = int(1 * px); y < int(2 * px); ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++ink;
+        return ink;
+    };
+    QVERIFY(inkIn(1.1, 2.9) > 50); // inside the box (1 to 3 cm)
+    QCOMPARE(inkIn(3.1, 9), 0);    // nothing past it
+}
+
+namespace {
+report::Report windowReport()
+{
+    report::Report r;
+    r.name = QStringLiteral("rptJanela");
+    r.caption = QStringLiteral("Relatório de Teste");
+    r.pageHeader.height = 1;
+    r.pageHeader.label(QStringLiteral("Relatório de Teste"), 0, 0, 19).center().bold().size(12);
+    r.pageHeader.label(QStringLiteral("Pág:"), 16, 0.5, 1);
+    r.pageHeader.pageNumber(17.2, 0.5, 1.8).right();
+    r.detail.height = 0.6;
+    r.detail.field(QStringLiteral("nome"), 0.1, 0, 10);
+    return r;
+}
+} // namespace
+
+void TstReport::windowPagesThroughAndZooms()
+{
+    FixedToday today(QDate(2024, 5, 17));
+    ModalDriver modal;
+    bool driven = false;
+    modal.onNext([&](QDialog *d) {
+        auto *w = qobject_cast<report::ReportWindow *>(d);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Relatório de Teste"));
+        const int pages = int(w->document().pages.size());
+        QCOMPARE(pages, 3); // 44 lines a page
+        auto *label = child<QLabel>(d, "pageLabel");
+        QCOMPARE(label->text(), QStringLiteral("Página 1 de 3"));
+        QVERIFY(!child<QPushButton>(d, "previousPage")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(d, "nextPage"), Qt::LeftButton);
+        QCOMPARE(w->currentPage(), 1);
+        QTest::mouseClick(child<QPushButton>(d, "lastPage"), Qt::LeftButton);
+        QCOMPARE(label->text(), QStringLiteral("Página 3 de 3"));
+        QVERIFY(!child<QPushButton>(d, "nextPage")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(d, "firstPage"), Qt::LeftButton);
+        QCOMPARE(w->currentPage(), 0);
+        const QWidget *view = child<QWidget>(d, "pageView");
+        const int width100 = view->width();
+        child<QComboBox>(d, "zoom")->setCurrentText(QStringLiteral("200%"));
+        QCOMPARE(w->zoom(), 2.0);
+        QVERIFY(view->width() > int(width100 * 1.8));
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        driven = true;
+    });
+    report::ReportWindow::run(windowReport(), names(100), nullptr);
+    QVERIFY(driven);
+    QCOMPARE(modal.shown(), QStringList{"rptJanela"});
+}
+
+void TstReport::windowSavesPdf()
+{
+    FixedToday today(QDate(2024, 5, 17));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("saida"); // the suffix is added
+    SaveFileAnswer saveAs(target);
+    MessageRecorder messages;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QTest::mouseClick(child<QPushButton>(d, "savePdf"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    report::ReportWindow::run(windowReport(), names(100), nullptr);
+    QCOMPARE(saveAs.captions(), QStringList{"Salvar como PDF"});
+    QVERIFY(messages.messages().isEmpty());
+    const QString text = pdfText(target + ".pdf");
+    QVERIFY2(text.contains("Relatório de Teste"), qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression("\\bLinha 1\\b")));
+    QVERIFY(text.contains("Linha 100"));
+    QCOMPARE(text.count("Relatório de Teste"), 3); // the header on each page
+    QCOMPARE(text.count(QChar('\f')), 3);
+}
+
+void TstReport::windowSavePdfCancelledIsSilent()
+{
+    SaveFileAnswer cancelled{QString()};
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool saved = true;
+    modal.onNext([&](QDialog *d) {
+        saved = qobject_cast<report::ReportWindow *>(d)->savePdf();
+        d->reject();
+    });
+    report::ReportWindow::run(windowReport(), names(3), nullptr);
+    QCOMPARE(cancelled.captions().size(), 1);
+    QVERIFY(!saved);
+    QVERIFY(messages.messages().isEmpty());
+}
+
+void TstReport::windowPrintsThroughPrinterDialog()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("impresso.pdf");
+    QPageLayout::Orientation seen = QPageLayout::Landscape;
+    PrinterAnswer answer([&](QPrinter *p) {
+        seen = p->pageLayout().orientation();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(target);
+        p->setPrintRange(QPrinter::PageRange);
+        p->setFromTo(2, 2);
+        return true;
+    });
+    MessageRecorder messages;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QTest::mouseClick(child<QPushButton>(d, "print"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    report::ReportWindow::run(windowReport(), names(100), nullptr);
+    QVERIFY(messages.messages().isEmpty());
+    QCOMPARE(seen, QPageLayout::Portrait);
+    const QString text = pdfText(target);
+    QCOMPARE(text.count(QChar('\f')), 1); // only the page asked for
+    QVERIFY(text.contains(QRegularExpression("\\bLinha 45\\b")));
+    QVERIFY(text.contains(QRegularExpression("\\bLinha 88\\b")));
+    QVERIFY(!text.contains(QRegularExpression("\\bLinha 44\\b")));
+    QVERIFY(!text.contains(QRegularExpression("\\bLinha 89\\b")));
+}
+
+void TstReport::windowPrintCancelledIsSilent()
+{
+    int asked = 0;
+    PrinterAnswer answer([&](QPrinter *) { ++asked; return false; });
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool printed = true;
+    modal.onNext([&](QDialog *d) {
+        printed = qobject_cast<report::ReportWindow *>(d)->printReport();
+        d->reject();
+    });
+    report::ReportWindow::run(windowReport(), names(3), nullptr);
+    QCOMPARE(asked, 1);
+    QVERIFY(!printed);
+    QVERIFY(messages.messages().isEmpty());
+}
+
+DALMOR_TEST_MAIN(TstReport)
+#include "tst_report.moc"

@@ -1,0 +1,456 @@
+#include "support.h"
+
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using widgets::MaskedBox;
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void digitsOnly_data();
+    void digitsOnly();
+    void digitsOnlyKeepsEditingKeys();
+    void amountKeys_data();
+    void amountKeys();
+    void amountCommaReplacingSelection();
+    void filtersInstalledTwiceActOnce();
+    void enterMovesNext();
+    void enterMovesNextSkipsHiddenAndDisabled();
+    void enterDoesNotPressDefaultButton();
+    void maskedEmptyDate();
+    void maskedTyping_data();
+    void maskedTyping();
+    void maskedBackspaceLeavesPrompt();
+    void maskedSetText_data();
+    void maskedSetText();
+    void maskedPlate();
+    void maskedClickIntoEmptyBox();
+    void maskedWithoutMask();
+    void maskedEmptyMaskClears();
+    void pictureButtonClicks();
+    void twips();
+    void gridFollowsControl();
+    void comboPair();
+};
+
+namespace {
+// A shown window with a row of boxes, for the focus to walk through.
+struct Form {
+    QWidget window;
+    QList<QLineEdit *> boxes;
+    explicit Form(int n = 3)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (int i = 0; i < n; ++i) {
+            auto *b = new QLineEdit(&window);
+            b->setObjectName(QStringLiteral("txt%1").arg(i));
+            layout->addWidget(b);
+            boxes.append(b);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        boxes.first()->setFocus();
+    }
+};
+} // namespace
+
+void TestWidgets::digitsOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits") << "0123456789" << "0123456789";
+    QTest::newRow("letters dropped") << "a1b2c3" << "123";
+    QTest::newRow("punctuation dropped") << "12.345,6-7 /8" << "12345678";
+}
+
+void TestWidgets::digitsOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit box;
+    widgets::digitsOnly(&box);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(box.text(), expected);
+    // Keys beyond Latin-1 typing reach the box as text as well.
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QStringLiteral("ç"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QStringLiteral("٣"), Qt::NoModifier);
+    QCOMPARE(box.text(), expected);
+}
+
+void TestWidgets::digitsOnlyKeepsEditingKeys()
+{
+    QLineEdit box;
+    widgets::digitsOnly(&box);
+    QTest::keyClicks(&box, "12345");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("1234"));
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(box.text(), QStringLiteral("234"));
+    QTest::keyClick(&box, Qt::Key_Right);
+    QTest::keyClicks(&box, "9");
+    QCOMPARE(box.text(), QStringLiteral("2934"));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClicks(&box, "x7");
+    QCOMPARE(box.text(), QStringLiteral("29374"));
+}
+
+void TestWidgets::amountKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << "1500" << "1500";
+    QTest::newRow("comma") << "1500,75" << "1500,75";
+    QTest::newRow("point becomes comma") << "1500.75" << "1500,75";
+    QTest::newRow("second comma dropped") << "1,5,0" << "1,50";
+    QTest::newRow("point after comma dropped") << "1,5.0" << "1,50";
+    QTest::newRow("letters and signs dropped") << "R$ -12a,3" << "12,3";
+    QTest::newRow("leading comma") << ",5" << ",5";
+}
+
+void TestWidgets::amountKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit box;
+    widgets::amountKeys(&box);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(box.text(), expected);
+}
+
+void TestWidgets::amountCommaReplacingSelection()
+{
+    QLineEdit box;
+    widgets::amountKeys(&box);
+    QTest::keyClicks(&box, "12,50");
+    // Backspace takes the comma away, and a new one may come.
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("1250"));
+    QTest::keyClicks(&box, ".");
+    QCOMPARE(box.text(), QStringLiteral("12,50"));
+    // Typing over a selection that holds the comma replaces it.
+    box.setSelection(1, 3); // "2,5"
+    QTest::keyClicks(&box, ",");
+    QCOMPARE(box.text(), QStringLiteral("1,0"));
+    // A selection without the comma keeps it the only one.
+    box.setSelection(0, 1);
+    QTest::keyClicks(&box, ",");
+    QCOMPARE(box.text(), QStringLiteral("1,0"));
+}
+
+void TestWidgets::filtersInstalledTwiceActOnce()
+{
+    QLineEdit box;
+    widgets::amountKeys(&box);
+    widgets::amountKeys(&box);
+    widgets::digitsOnly(&box);
+    widgets::digitsOnly(&box);
+    // digitsOnly now drops the comma amountKeys would insert; the point
+    // must not turn into two commas either way.
+    QTest::keyClicks(&box, "1.2");
+    QVERIFY(box.text() == QStringLiteral("12") || box.text() == QStringLiteral("1,2"));
+    QCOMPARE(box.text().count(u','), box.text().size() == 3 ? 1 : 0);
+}
+
+void TestWidgets::enterMovesNext()
+{
+    Form f;
+    for (QLineEdit *b : f.boxes)
+        widgets::enterMovesNext(b);
+    QTRY_COMPARE(QApplication::focusWidget(), f.boxes[0]);
+    QTest::keyClick(f.boxes[0], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[1]);
+    QTest::keyClick(f.boxes[1], Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[2]);
+    // The last field wraps round to the first, as Tab does.
+    QTest::keyClick(f.boxes[2], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[0]);
+    // Other keys still type.
+    QTest::keyClicks(f.boxes[0], "abc");
+    QCOMPARE(f.boxes[0]->text(), QStringLiteral("abc"));
+}
+
+void TestWidgets::enterMovesNextSkipsHiddenAndDisabled()
+{
+    Form f(4);
+    widgets::enterMovesNext(f.boxes[0]);
+    widgets::digitsOnly(f.boxes[0]);
+    f.boxes[1]->hide();
+    f.boxes[2]->setEnabled(false);
+    QTRY_COMPARE(QApplication::focusWidget(), f.boxes[0]);
+    QTest::keyClick(f.boxes[0], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[3]);
+    // A box without the filter keeps Enter to itself.
+    QSignalSpy pressed(f.boxes[3], &QLineEdit::returnPressed);
+    QTest::keyClick(f.boxes[3], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[3]);
+    QCOMPARE(pressed.count(), 1);
+}
+
+void TestWidgets::enterDoesNotPressDefaultButton()
+{
+    QDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    auto *a = new QLineEdit(&d);
+    auto *b = new QLineEdit(&d);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setDefault(true);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    layout->addWidget(ok);
+    widgets::enterMovesNext(a);
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    a->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), a);
+    QTest::keyClick(a, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), b);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(d.isVisible());
+}
+
+void TestWidgets::maskedEmptyDate()
+{
+    MaskedBox box;
+    box.setMask(QStringLiteral("##/##/####"));
+    QCOMPARE(box.text(), QStringLiteral("__/__/____"));
+    QCOMPARE(box.maskedText(), QStringLiteral("__/__/____"));
+    QCOMPARE(box.clipText(), QString());
+    QVERIFY(box.isEmpty());
+    // Through the base class as well the box shows its prompts.
+    QCOMPARE(static_cast<QLineEdit &>(box).displayText(), QStringLiteral("__/__/____"));
+}
+
+void TestWidgets::maskedTyping_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date whole") << "##/##/####" << "12031980" << "12/03/1980";
+    QTest::newRow("date half") << "##/##/####" << "1203" << "12/03/____";
+    QTest::newRow("date letters dropped") << "##/##/####" << "1a2b0c3" << "12/03/____";
+    QTest::newRow("date typed slashes") << "##/##/####" << "12/03/1980" << "12/03/1980";
+    QTest::newRow("date too long") << "##/##/####" << "120319801" << "12/03/1980";
+    QTest::newRow("cpf") << "###.###.###-##" << "12345678909" << "123.456.789-09";
+    QTest::newRow("cnpj") << "##.###.###/####-##" << "12345678000195" << "12.345.678/0001-95";
+    QTest::newRow("cnpj half") << "##.###.###/####-##" << "1234" << "12.34_.___/____-__";
+    QTest::newRow("cep") << "#####-###" << "01310100" << "01310-100";
+}
+
+void TestWidgets::maskedTyping()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    MaskedBox box(mask);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(box.text(), expected);
+}
+
+void TestWidgets::maskedBackspaceLeavesPrompt()
+{
+    MaskedBox box(QStringLiteral("##/##/####"));
+    QTest::keyClicks(&box, "12031980");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("12/03/198_"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("12/0_/____"));
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(box.text(), QStringLiteral("__/__/____"));
+    QVERIFY(box.isEmpty());
+}
+
+void TestWidgets::maskedSetText_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date") << "##/##/####" << "12/03/1980" << "12/03/1980";
+    QTest::newRow("date digits") << "##/##/####" << "12031980" << "12/03/1980";
+    QTest::newRow("empty") << "##/##/####" << "" << "__/__/____";
+    QTest::newRow("empty mask text") << "##/##/####" << "__/__/____" << "__/__/____";
+    QTest::newRow("half with prompts") << "##/##/####" << "12/__/1980" << "12/__/1980";
+    QTest::newRow("cpf") << "###.###.###-##" << "123.456.789-09" << "123.456.789-09";
+    QTest::newRow("cep") << "#####-###" << "01310-100" << "01310-100";
+}
+
+void TestWidgets::maskedSetText()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+    MaskedBox box(mask);
+    box.setText(QStringLiteral("11111111111111"));
+    box.setText(given);
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(box.maskedText(), expected);
+}
+
+void TestWidgets::maskedPlate()
+{
+    MaskedBox box(QStringLiteral(">\?\?\?-####"));
+    box.setPromptInclude(false);
+    QCOMPARE(box.text(), QString());
+    QCOMPARE(box.maskedText(), QStringLiteral("___-____"));
+    QTest::keyClicks(&box, "a1bc-12x34");
+    QCOMPARE(box.maskedText(), QStringLiteral("ABC-1234"));
+    QCOMPARE(box.text(), QStringLiteral("ABC1234"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("ABC123"));
+    box.setText(QStringLiteral("xyz-9876"));
+    QCOMPARE(box.text(), QStringLiteral("XYZ9876"));
+    box.setText(QStringLiteral("XYZ9876"));
+    QCOMPARE(box.maskedText(), QStringLiteral("XYZ-9876"));
+    box.setText(QString());
+    QCOMPARE(box.text(), QString());
+}
+
+void TestWidgets::maskedClickIntoEmptyBox()
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *other = new QLineEdit(&w);
+    auto *box = new MaskedBox(QStringLiteral("##/##/####"), &w);
+    box->setMinimumWidth(300);
+    layout->addWidget(other);
+    layout->addWidget(box);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    other->setFocus();
+    // Clicked far right of its prompts, an empty box still types from the start.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, "0102");
+    QCOMPARE(box->text(), QStringLiteral("01/02/____"));
+}
+
+void TestWidgets::maskedWithoutMask()
+{
+    MaskedBox box;
+    QTest::keyClicks(&box, "livre 1,5");
+    QCOMPARE(box.text(), QStringLiteral("livre 1,5"));
+    box.setText(QStringLiteral("abc"));
+    QCOMPARE(box.text(), QStringLiteral("abc"));
+}
+
+void TestWidgets::maskedEmptyMaskClears()
+{
+    // The old forms cleared a box by taking its mask off and putting it back.
+    MaskedBox box(QStringLiteral("##/##/####"));
+    box.setText(QStringLiteral("01/02/2003"));
+    box.setMask(QString());
+    QCOMPARE(box.text(), QString());
+    box.setMask(QStringLiteral("##/##/####"));
+    QCOMPARE(box.text(), QStringLiteral("__/__/____"));
+}
+
+void TestWidgets::pictureButtonClicks()
+{
+    widgets::PictureButton b(QIcon(), QStringLiteral("Confirma"));
+    QSignalSpy clicked(&b, &QAbstractButton::clicked);
+    b.resize(57, 57);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(b.text(), QStringLiteral("Confirma"));
+    QCOMPARE(b.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+void TestWidgets::twips()
+{
+    QCOMPARE(widgets::twipsToPixels(15), 1);
+    QCOMPARE(widgets::twipsToPixels(855), 57);
+    QCOMPARE(widgets::twipsToPixels(1440), 96);
+    QCOMPARE(widgets::twipsToPixels(0), 0);
+}
+
+void TestWidgets::gridFollowsControl()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text, cidade text, obs text)"));
+    for (int i = 1; i <= 5; ++i)
+        folder.exec(QStringLiteral("insert into t (nome, cidade, obs) values (?, ?, ?)"),
+                    {QStringLiteral("Nome %1").arg(i), QStringLiteral("Cidade %1").arg(i), QStringLiteral("x")});
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select nome, cidade, codigo, obs from t order by codigo"));
+    QVERIFY2(dta.refresh(), qPrintable(dta.lastError()));
+
+    widgets::DataGrid grid;
+    grid.setDataControl(&dta);
+    grid.setColumnWidthsTwips({3000, 1500});
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.columnWidth(0), 200);
+    QCOMPARE(grid.columnWidth(1), 100);
+    QVERIFY(!grid.isColumnHidden(1));
+    QVERIFY(grid.isColumnHidden(2));
+    QVERIFY(grid.isColumnHidden(3));
+
+    // The control moves the grid's row.
+    QCOMPARE(grid.currentIndex().row(), 0);
+    dta.moveLast();
+    QCOMPARE(grid.currentIndex().row(), 4);
+    QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
+
+    // A click on a row moves the control.
+    const QRect cell = grid.visualRect(grid.model()->index(2, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 3"));
+    QCOMPARE(grid.selectionModel()->selectedRows().value(0).row(), 2);
+
+    // Read-only.
+    QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QSignalSpy activated(&grid, &widgets::DataGrid::rowActivated);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 2);
+    QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 3"));
+}
+
+void TestWidgets::comboPair()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table r (codigo integer primary key, nome text)"));
+    folder.exec(QStringLiteral("insert into r (codigo, nome) values (7, 'Zeta'), (3, 'Alfa'), (9, 'Beta')"));
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select * from r order by nome"));
+    QVERIFY(dta.refresh());
+    QComboBox names, codes;
+    widgets::fillComboPair(&names, &codes, &dta, QStringLiteral("nome"), QStringLiteral("codigo"));
+    QCOMPARE(names.count(), 3);
+    QCOMPARE(names.itemText(0), QStringLiteral("Alfa"));
+    QCOMPARE(codes.itemText(0), QStringLiteral("3"));
+    names.setCurrentIndex(2);
+    QCOMPARE(widgets::codeOfChoice(&names, &codes), QStringLiteral("7"));
+    names.setCurrentIndex(-1);
+    QCOMPARE(widgets::codeOfChoice(&names, &codes), QString());
+}
+
+DALMOR_TEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"

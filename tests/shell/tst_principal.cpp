@@ -1,0 +1,487 @@
+#include "support.h"
+
+#include "common/rotinas.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// What the main window had set when it opened a window.
+struct Aberta {
+    QString janela;
+    QString envio;
+    QString ramo;
+    int grupo;
+    int selecao;
+};
+
+struct Gravador {
+    QList<Aberta> abertas;
+    std::function<void(const QString &)> aoAbrir;
+    Gravador()
+    {
+        janelas::gancho() = [this](const QString &nome) {
+            abertas.append({nome, Rotinas::wc_tipo_envio, Rotinas::wc_tipo_ramo, Rotinas::wn_grupo_natureza,
+                            Rotinas::wn_modo_selecao});
+            if (aoAbrir)
+                aoAbrir(nome);
+        };
+    }
+    ~Gravador() { janelas::gancho() = nullptr; }
+    QStringList nomes() const
+    {
+        QStringList n;
+        for (const Aberta &a : abertas)
+            n.append(a.janela);
+        return n;
+    }
+};
+
+void limpaValores()
+{
+    Rotinas::wc_tipo_envio.clear();
+    Rotinas::wc_tipo_ramo.clear();
+    Rotinas::wn_grupo_natureza = 0;
+    Rotinas::wn_modo_selecao = 0;
+    Rotinas::wn_mes = 0;
+    Rotinas::wn_modo_mes = -1;
+}
+
+// Answers the month picker as a user would, choosing a month or cancelling.
+void respondeMes(ModalDriver &modal, int *modoVisto, bool confirma)
+{
+    modal.onNext([modoVisto, confirma](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmMes"));
+        *modoVisto = Rotinas::wn_modo_mes;
+        QTest::mouseClick(child<QAbstractButton>(d, confirma ? "cmdConfirma" : "cmdCancela"), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsWithCaptionAndVersion();
+    void missingOrUnreadableFileEnds_data();
+    void missingOrUnreadableFileEnds();
+    void entryGate_data();
+    void entryGate();
+    void toolbarAndMenusAsDesigned();
+    void everyCommand_data();
+    void everyCommand();
+    void gatedCommandsAskPassword_data();
+    void gatedCommandsAskPassword();
+    void letterGateRefusesWithoutNameOrCity_data();
+    void letterGateRefusesWithoutNameOrCity();
+    void cancelledMonthOpensNothing();
+    void receiptNeedsAPickedPolicy();
+    void mailingNeedsAChosenSet();
+    void aboutBox();
+};
+
+void TstPrincipal::startsWithCaptionAndVersion()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    MessageRecorder msgs;
+    QVERIFY(w.carrega(pf.path()));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Dalmor - Software para Administração de Corretoras de Seguros - Versão 2.16"));
+    QCOMPARE(child<QLabel>(&w, "lblVersao")->text(), QStringLiteral("Versão 2.16"));
+    QVERIFY(msgs.messages().isEmpty());
+}
+
+void TstPrincipal::missingOrUnreadableFileEnds_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("textStart");
+    QTest::newRow("missing") << QByteArray() << true << "O arquivo /DADOS.MDB que armazena";
+    QTest::newRow("empty") << QByteArray() << false << "O arquivo /DADOS.MDB que armazena";
+    QTest::newRow("not a data file") << QByteArray(8192, 'z') << false << "O arquivo de dados ";
+}
+
+void TstPrincipal::missingOrUnreadableFileEnds()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, remove);
+    QFETCH(QString, textStart);
+    ProgramFolder pf;
+    QFile::remove(pf.dataFile());
+    if (!remove) {
+        QFile f(pf.dataFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    MessageRecorder msgs;
+    frmPrincipal w;
+    QVERIFY(!w.carrega(pf.path()));
+    QCOMPARE(msgs.messages().size(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
+    QVERIFY2(msgs.last().text.startsWith(textStart), qPrintable(msgs.last().text));
+    QCOMPARE(QFile::exists(pf.dataFile()), !remove);
+}
+
+void TstPrincipal::entryGate_data()
+{
+    QTest::addColumn<QVariant>("senha");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("digita");  // empty: Cancela
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("entra");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("no password, blank name") << QVariant("") << "" << "" << false << true << false;
+    QTest::newRow("null password") << QVariant() << "" << "" << false << true << false;
+    QTest::newRow("right password, blank name") << QVariant("1234") << "" << "1234" << true << true << true;
+    QTest::newRow("right password, name") << QVariant("1234") << "CORRETORA" << "1234" << true << true << false;
+    QTest::newRow("refused") << QVariant("1234") << "CORRETORA" << "" << true << false << false;
+}
+
+void TstPrincipal::entryGate()
+{
+    QFETCH(QVariant, senha);
+    QFETCH(QString, nome);
+    QFETCH(QString, digita);
+    QFETCH(bool, prompt);
+    QFETCH(bool, entra);
+    QFETCH(bool, aviso);
+    ProgramFolder pf;
+    pf.exec("update parametros set senha = ?, nome = ?", {senha, nome});
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([digita](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmSenha"));
+        if (digita.isEmpty()) {
+            QTest::mouseClick(child<QAbstractButton>(d, "cmdCancela"), Qt::LeftButton);
+            return;
+        }
+        QTest::keyClicks(child<QLineEdit>(d, "txtSenha"), digita);
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    QCOMPARE(w.ativacao(), entra);
+    QCOMPARE(modal.pending(), prompt ? 0 : 1);
+    QCOMPARE(msgs.texts().contains("Os Parâmetros do Corretor ainda não foram informados. Entre na opção "
+                                   "Configurações/Parâmetros da Corretora e digite os dados da sua corretora."),
+             aviso);
+    // Later activations ask nothing.
+    QVERIFY(w.ativacao());
+}
+
+void TstPrincipal::toolbarAndMenusAsDesigned()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QStringList botoes;
+    for (const char *n : {"cmdInicial1", "cmdInicial2", "cmdIncial3", "cmdEnvelopesNovos", "cmdComissoes", "cmdParcelas",
+                          "cmdProducao", "cmdSinistro", "cmdIncial4", "cmdBackup", "cmdManual", "cmdIncial5"})
+        botoes.append(child<QToolButton>(&w, n)->text());
+    QCOMPARE(botoes.join('|'), QStringLiteral("Seguros|Renovações|Envelopes|Envelopes e Etiquetas|Comissões|Parcelas|"
+                                              "Produção|Sinistro|Parâmetros|Backup|Manual|Sair"));
+    QStringList menus;
+    for (QAction *a : w.menuBar()->actions())
+        menus.append(a->text());
+    QCOMPARE(menus.join('|'), QStringLiteral("  Clientes/Seguros  |  Seguros à Vencer  |  Comissões  |  Mala Direta  |"
+                                             "  Cadastros Auxiliares  |  Envelopes/Etiquetas  |  Controles  |  Configurações  "));
+    // Submenus hold their items; the register menu goes on after them.
+    QStringList cadastros;
+    for (QAction *a : child<QMenu>(&w, "mnuCadAuxiliares")->actions())
+        cadastros.append(a->menu() ? a->text() + ">" : a->text());
+    QCOMPARE(cadastros.join('|'), QStringLiteral("Produtores|Seguradoras|Marcas de Veículos|Coberturas>|Grades de Comissão>|"
+                                                 "Licenciamento|Formas de Pagamento|Natureza do Sinistro>"));
+    QCOMPARE(child<QMenu>(&w, "mnuGradeS")->actions().size(), 4);
+    QCOMPARE(child<QAction>(&w, "mnuCartaRenovacao")->text(), QStringLiteral("Imprimir Carta de Aviso de Renovação "));
+    // Commands whose window does not exist yet are there but disabled.
+    QVERIFY(child<QAction>(&w, "mnuSobre")->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "cmdManual")->isEnabled());
+    QCOMPARE(child<QAction>(&w, "mnuRenova")->isEnabled(), janelas::existe("frmRenovacao"));
+}
+
+void TstPrincipal::everyCommand_data()
+{
+    // command, window opened, month mode (-1 none), kind, line code, nature group, picker purpose
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QString>("envio");
+    QTest::addColumn<QString>("ramo");
+    QTest::addColumn<int>("grupo");
+    QTest::addColumn<int>("selecao");
+    auto row = [](const char *cmd, const char *win, int mes = -1, const char *envio = "", const char *ramo = "",
+                  int grupo = 0, int selecao = 0) {
+        QTest::newRow(cmd) << QString(cmd) << QString(win) << mes << QString(envio) << QString(ramo) << grupo << selecao;
+    };
+    row("cmdInicial1", "frmClientes");
+    row("cmdInicial2", "frmRenovacao");
+    row("cmdIncial3", "frmImprimeEnvelope", -1, "Normal");
+    row("cmdEnvelopesNovos", "frmImprimeEnvelopeFiltros");
+    row("cmdComissoes", "frmComissoesReceber");
+    row("cmdParcelas", "frmParcelasVencer");
+    row("cmdProducao", "frmDesempenho");
+    row("cmdSinistro", "frmSinistro");
+    row("cmdIncial4", "frmParametros");
+    row("cmdBackup", "frmBackup");
+    row("mnuSeguros", "frmClientes");
+    row("mnuEndosso", "frmSelecionaCliente", -1, "", "", 0, 2);
+    row("mnuInativos", "frmInativos");
+    row("mnuRelClientes", "frmRelatoriosClientes");
+    row("mnuApolices", "frmApolicesPendentes");
+    row("mnuSemVencimento", "frmSegurosSemVencimento");
+    row("mnuReciboFechamento", "frmSelecionaCliente", -1, "", "", 0, 4);
+    row("mnuReciboParcela", "frmSelecionaCliente", -1, "", "", 0, 4);
+    row("mnuReciboApolice", "frmSelecionaCliente", -1, "", "", 0, 4);
+    row("mnuRenova", "frmRenovacao");
+    row("mnuEtqRenovacao", "frmImprimeEtiquetasAniversario", 1, "Renovacao");
+    row("mnuEnvelopeRenovacao", "frmImprimeEnvelope", 1, "Renovacao");
+    row("mnuCartaRenovacao", "frmImprimeCarta", 1, "Renovacao");
+    row("mnuModeloRenovacao", "frmPadraoCartaRenovacao");
+    row("mnuLancarComissao", "frmSelecionaCliente", -1, "", "", 0, 1);
+    row("mnuComissoesReceber", "frmComissoesReceber");
+    row("mnuComissoesRecebidas", "frmComissoesRecebidas");
+    row("mnuPagar", "frmComissoesPagar");
+    row("mnuPagas", "frmComissoesPagas");
+    row("mnuLimpeza", "frmLimpeza");
+    row("mnuMalaDireta", "frmTipoMala");
+    row("mnuRelAniversariantes", "dtrAniversario", 0);
+    row("mnuEtqAniversariantes", "frmImprimeEtiquetasAniversario", 0, "Aniversario");
+    row("mnuEnvelopeAniversariantes", "frmImprimeEnvelope", 0, "Aniversario");
+    row("mnuImprimeCartas", "frmImprimeCarta", 1, "Aniversario");
+    row("mnuModeloAniversariantes", "frmPadraoCartaAniversario");
+    row("mnuMalaLicenciaRelatorio", "dtrLicenciamento", 0);
+    row("mnuEtqMalaLicencia", "frmImprimeEtiquetasAniversario", 0, "Licenciamento");
+    row("mnuEnvelopeLicencia", "frmImprimeEnvelope", 0, "Licenciamento");
+    row("mnuImpCartaLicencia", "frmImprimeCarta", 0, "Licenciamento");
+    row("mnuEditarCartaLicencia", "frmPadraoCartaLicencia");
+    row("mnuRelVencCNH", "dtrRelatorioCNH", 1);
+    row("mnuEtqCNH", "frmImprimeEtiquetasAniversario", 1, "CNH");
+    row("mnuEnvelopeCNH", "frmImprimeEnvelope", 1, "CNH");
+    row("mnuCartaCNH", "frmImprimeCarta", 1, "CNH");
+    row("mnuModeloCartaCNH", "frmPadraoCartaCNH");
+    row("mnuProdutores", "frmProdutores");
+    row("mnuSeguradoras", "frmSeguradoras");
+    row("mnuMarcas", "frmMarcas");
+    row("mnuCobResidencia", "frmCoberturas", -1, "", "2");
+    row("mnuCobEmpresa", "frmCoberturas", -1, "", "3");
+    row("mnuCobCondominio", "frmCoberturas", -1, "", "5");
+    row("mnuCobSaude", "frmCoberturas", -1, "", "6");
+    row("mnuCobVida", "frmCoberturas", -1, "", "7");
+    row("mnuCobPrevidencia", "frmCoberturas", -1, "", "8");
+    row("mnuCobOutros", "frmCoberturas", -1, "", "4");
+    row("mnuGradeSaude", "frmGrades", -1, "", "6");
+    row("mnuGradeVida", "frmGrades", -1, "", "7");
+    row("mnuGradePrevidencia", "frmGrades", -1, "", "8");
+    row("mnuGradeOutros", "frmGrades", -1, "", "4");
+    row("mnuLicenciamento", "frmPlacasLicenciamento");
+    row("mnuFormasPagamento", "frmFormaPagto");
+    row("mnuNaturezaAuto", "frmNatureza", -1, "", "", 1);
+    row("mnuNaturezaRE", "frmNatureza", -1, "", "", 2);
+    row("mnuNaturezaPessoais", "frmNatureza", -1, "", "", 3);
+    row("mnuConfigEnvelope", "frmConfigEnvelope");
+    row("mnuImpEnvelopes", "frmImprimeEnvelope", -1, "Normal");
+    row("mnuEnvelopeFiltro", "frmImprimeEnvelopeFiltros");
+    row("mnuRemetente", "frmEtiquetaRemetente");
+    row("mnuParcelas", "frmParcelasVencer");
+    row("mnuProducao", "frmDesempenho");
+    row("mnuSinistros", "frmSinistro");
+    row("mnuParametros", "frmParametros");
+    row("mnuSenha", "frmAlteraSenha");
+    row("mnuSenhaComissoes", "frmAlteraSenhaComissoes");
+    row("mnuSenhaLancaComissoes", "frmAlteraSenhaLancamento");
+    row("mnuSenhaProducao", "frmAlteraSenhaProducao");
+    row("mnuCompactar", "frmCompactarArquivo");
+    row("mnuBackup", "frmBackup");
+    row("mnuRestaurar", "frmRestore");
+}
+
+void TstPrincipal::everyCommand()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, janela);
+    QFETCH(int, mes);
+    QFETCH(QString, envio);
+    QFETCH(QString, ramo);
+    QFETCH(int, grupo);
+    QFETCH(int, selecao);
+    ProgramFolder pf;
+    pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    limpaValores();
+    MessageRecorder msgs;
+    ModalDriver modal;
+    int modoVisto = -1;
+    if (mes >= 0)
+        respondeMes(modal, &modoVisto, true);
+    Gravador g;
+    w.executa(comando);
+    QCOMPARE(g.nomes(), QStringList{janela});
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(modoVisto, mes);
+    QCOMPARE(g.abertas[0].envio, envio);
+    QCOMPARE(g.abertas[0].ramo, ramo);
+    QCOMPARE(g.abertas[0].grupo, grupo);
+    QCOMPARE(g.abertas[0].selecao, selecao);
+    QVERIFY(msgs.messages().isEmpty());
+}
+
+void TstPrincipal::gatedCommandsAskPassword_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("prompt");
+    for (const char *c : {"cmdComissoes", "mnuComissoesReceber", "mnuComissoesRecebidas", "mnuPagar", "mnuPagas", "mnuLimpeza"})
+        QTest::newRow(c) << QString(c) << "senhacomissoes" << "frmSenhaComissoes";
+    for (const char *c : {"cmdProducao", "mnuProducao"})
+        QTest::newRow(c) << QString(c) << "senhaproducao" << "frmSenhaProducao";
+}
+
+void TstPrincipal::gatedCommandsAskPassword()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, coluna);
+    QFETCH(QString, prompt);
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("update parametros set %1 = '4321'").arg(coluna));
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    MessageRecorder msgs;
+    ModalDriver modal;
+    Gravador g;
+    // Cancelled: nothing opens and nothing is said.
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), prompt);
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdCancela"), Qt::LeftButton);
+    });
+    w.executa(comando);
+    QVERIFY(g.nomes().isEmpty());
+    QVERIFY(msgs.messages().isEmpty());
+    // The right password opens the window.
+    modal.onNext([&](QDialog *d) {
+        QTest::keyClicks(child<QLineEdit>(d, "txtSenha"), "4321");
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    w.executa(comando);
+    QCOMPARE(g.nomes().size(), 1);
+    // A password set during the run is not asked until the next start.
+    pf.exec(QStringLiteral("update parametros set %1 = ''").arg(coluna));
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstPrincipal::letterGateRefusesWithoutNameOrCity_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cidade");
+    QTest::newRow("no name") << "" << "SANTOS";
+    QTest::newRow("no city") << "CORRETORA" << "";
+}
+
+void TstPrincipal::letterGateRefusesWithoutNameOrCity()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, cidade);
+    ProgramFolder pf;
+    pf.exec("update parametros set nome = ?, cidade = ?", {nome, cidade});
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    MessageRecorder msgs;
+    ModalDriver modal;
+    Gravador g;
+    for (const char *c : {"mnuCartaRenovacao", "mnuModeloRenovacao", "mnuImprimeCartas", "mnuModeloAniversariantes",
+                          "mnuImpCartaLicencia", "mnuEditarCartaLicencia", "mnuCartaCNH", "mnuModeloCartaCNH"}) {
+        msgs.clear();
+        w.executa(c);
+        QCOMPARE(msgs.texts(), QStringList{"Antes de utilizar esta rotina você deve digitar os parâmetros da corretora !"});
+    }
+    QVERIFY(g.nomes().isEmpty());
+    QVERIFY(modal.shown().isEmpty()); // no month picker either
+}
+
+void TstPrincipal::cancelledMonthOpensNothing()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    limpaValores();
+    Rotinas::wc_tipo_envio = "Normal";
+    ModalDriver modal;
+    int modo = -1;
+    respondeMes(modal, &modo, false);
+    Gravador g;
+    w.executa("mnuEtqCNH");
+    QCOMPARE(modo, 1);
+    QVERIFY(g.nomes().isEmpty());
+    QCOMPARE(Rotinas::wc_tipo_envio, QStringLiteral("Normal"));
+}
+
+void TstPrincipal::receiptNeedsAPickedPolicy()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    Gravador g;
+    g.aoAbrir = [](const QString &nome) {
+        if (nome == QLatin1String("frmSelecionaCliente"))
+            Rotinas::wn_codseguro_recibo = 77;
+    };
+    w.executa("mnuReciboParcela");
+    QCOMPARE(g.nomes(), (QStringList{"frmSelecionaCliente", "frmReciboParcela"}));
+    // The next receipt starts from no policy: closing the picker opens nothing.
+    g.abertas.clear();
+    g.aoAbrir = nullptr;
+    w.executa("mnuReciboApolice");
+    QCOMPARE(Rotinas::wn_codseguro_recibo, 0);
+    QCOMPARE(g.nomes(), QStringList{"frmSelecionaCliente"});
+}
+
+void TstPrincipal::mailingNeedsAChosenSet()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    Rotinas::wn_tipo_mala = 2;
+    Gravador g;
+    w.executa("mnuMalaDireta");
+    QCOMPARE(g.nomes(), QStringList{"frmTipoMala"});
+    g.abertas.clear();
+    g.aoAbrir = [](const QString &nome) {
+        if (nome == QLatin1String("frmTipoMala"))
+            Rotinas::wn_tipo_mala = 3;
+    };
+    w.executa("mnuMalaDireta");
+    QCOMPARE(g.nomes(), (QStringList{"frmTipoMala", "frmImprimeMalaDireta"}));
+}
+
+void TstPrincipal::aboutBox()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Sobre o Dalmor"));
+        QCOMPARE(child<QLabel>(d, "lblTitle")->text(), QStringLiteral("Dalmor"));
+        QCOMPARE(child<QLabel>(d, "lblVersion")->text(), QStringLiteral("Versão 2.16"));
+        QCOMPARE(child<QLabel>(d, "lblDescription")->text(),
+                 QStringLiteral("Software para administração e controle de Corretoras de Seguros."));
+        QVERIFY(!d->findChild<QLabel *>("Label1"));
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    w.executa("mnuSobre");
+    QCOMPARE(modal.shown(), QStringList{"frmAbout"});
+}
+
+DALMOR_TEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
