@@ -1,5 +1,6 @@
 #include "shell/janelas.h"
 
+#include "frmPlacasLicenciamento.h"
 #include "frmCoberturas.h"
 #include "frmFormaPagto.h"
 #include "frmGrades.h"
@@ -13,6 +14,7 @@ namespace janelas {
 void registra_cadastros(Tabela &t)
 {
     t.insert(QStringLiteral("frmSeguradoras"), modal<frmSeguradoras>());
+    t.insert(QStringLiteral("frmPlacasLicenciamento"), modal<frmPlacasLicenciamento>());
     t.insert(QStringLiteral("frmMarcas"), modal<frmMarcas>());
     t.insert(QStringLiteral("frmCoberturas"), modal<frmCoberturas>());
     t.insert(QStringLiteral("frmNatureza"), modal<frmNatureza>());

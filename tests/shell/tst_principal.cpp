@@ -90,6 +90,7 @@ private Q_SLOTS:
     void receiptNeedsAPickedPolicy();
     void mailingNeedsAChosenSet();
     void aboutBox();
+    void commandsOpenBuiltWindows();
 };
 
 void TstPrincipal::startsWithCaptionAndVersion()
@@ -481,6 +482,43 @@ void TstPrincipal::aboutBox()
     });
     w.executa("mnuSobre");
     QCOMPARE(modal.shown(), QStringList{"frmAbout"});
+}
+
+void TstPrincipal::commandsOpenBuiltWindows()
+{
+    ProgramFolder pf;
+    pf.exec("insert into clientes (nome, nascimento) values ('ANA', '1980-03-12')");
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    // Every command with a built window is enabled, the others are not.
+    for (const frmPrincipal::Comando &c : frmPrincipal::comandos()) {
+        if (c.tipo != frmPrincipal::Tipo::Item || c.abre.isEmpty() || c.abre == "frmAbout")
+            continue;
+        const bool built = janelas::existe(c.abre) && (c.depois.isEmpty() || janelas::existe(c.depois));
+        QCOMPARE(child<QAction>(&w, c.nome)->isEnabled(), built);
+    }
+    for (const char *built : {"frmClientes", "frmSelecionaCliente", "frmParametros", "frmSeguradoras", "frmProdutores",
+                              "frmGrades", "frmPlacasLicenciamento", "dtrAniversario", "frmAlteraSenha"})
+        QVERIFY2(janelas::existe(built), built);
+    // The real windows open from their commands.
+    ModalDriver modal;
+    for (int i = 0; i < 3; ++i)
+        modal.onNext([](QDialog *d) { d->reject(); });
+    w.executa("cmdIncial4");
+    w.executa("mnuLicenciamento");
+    w.executa("mnuSeguradoras");
+    QCOMPARE(modal.shown(), (QStringList{"frmParametros", "frmPlacasLicenciamento", "frmSeguradoras"}));
+    // A report runs after the month picker and shows in the report window.
+    modal.onNext([](QDialog *d) {
+        child<QAbstractButton>(d, "optMarco")->click();
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdConfirma"), Qt::LeftButton);
+    });
+    modal.onNext([](QDialog *d) { d->reject(); });
+    w.executa("mnuRelAniversariantes");
+    QCOMPARE(modal.shown().size(), 5);
+    QCOMPARE(modal.shown()[3], QStringLiteral("frmMes"));
+    QCOMPARE(modal.shown()[4], QStringLiteral("dtrAniversario"));
+    QCOMPARE(Rotinas::wn_mes, 3);
 }
 
 DALMOR_TEST_MAIN(TstPrincipal)

@@ -560,7 +560,7 @@ public:
             Placed &placed = m_doc.pages[p.page].items[p.index];
             placed.text = expand(p.item->text, p.page + 1, count);
         }
-        return m_doc;
+        return std::move(m_doc);
     }
 
 private:
