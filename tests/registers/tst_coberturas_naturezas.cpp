@@ -17,24 +17,6 @@
 
 using namespace testsupport;
 
-namespace {
-void clica(QWidget *janela, const QString &botao)
-{
-    auto *b = child<QAbstractButton>(janela, botao);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QStringList nomes(db::DataControl *d, const QString &campo)
-{
-    QStringList out;
-    const int c = d->fieldIndex(campo);
-    for (int i = 0; i < d->recordCount(); ++i)
-        out << d->valueAt(i, c).toString();
-    return out;
-}
-} // namespace
-
 class TstCoberturasNaturezas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -68,7 +50,7 @@ void TstCoberturasNaturezas::coberturasDoRamo()
              pasta.scalar(QStringLiteral("select count(*) from coberturas where ramo = '2'")).toInt());
     QVERIFY(dta->recordCount() > 0);
     // Code order, the order they were added in.
-    QCOMPARE(nomes(dta, QStringLiteral("Nome da Cobertura")).first(), QStringLiteral("INCÊNDIO"));
+    QCOMPARE(valores(dta, QStringLiteral("Nome da Cobertura")).first(), QStringLiteral("INCÊNDIO"));
     auto *grade = child<widgets::DataGrid>(&w, QStringLiteral("dbgCoberturas"));
     QVERIFY(grade->isColumnHidden(0));
     QVERIFY(grade->isColumnHidden(2));
@@ -99,7 +81,7 @@ void TstCoberturasNaturezas::coberturaIncluidaNoRamoPorCodigo()
              QStringLiteral("6"));
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaCoberturas"));
     // Listed last, after ZZ: code order, not name order.
-    QCOMPARE(nomes(dta, QStringLiteral("Nome da Cobertura")), QStringList({QStringLiteral("ZZ"), QString(30, u'A')}));
+    QCOMPARE(valores(dta, QStringLiteral("Nome da Cobertura")), QStringList({QStringLiteral("ZZ"), QString(30, u'A')}));
     QCOMPARE(dta->absolutePosition(), 0);
 }
 
@@ -165,7 +147,7 @@ void TstCoberturasNaturezas::naturezasDoGrupo()
     QCOMPARE(w.windowTitle(), QStringLiteral("Natureza do Sinistro"));
     QCOMPARE(child<QLabel>(&w, QStringLiteral("lblRamo"))->text(), QStringLiteral("SEGUROS PESSOAIS"));
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaNatureza"));
-    QCOMPARE(nomes(dta, QStringLiteral("Descrição")),
+    QCOMPARE(valores(dta, QStringLiteral("Descrição")),
              QStringList({QStringLiteral("INVALIDEZ"), QStringLiteral("MORTE")}));
     auto *grade = child<widgets::DataGrid>(&w, QStringLiteral("dbgNatureza"));
     QVERIFY(grade->isColumnHidden(0));
@@ -213,7 +195,7 @@ void TstCoberturasNaturezas::manutencaoDaNatureza()
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from natureza where nome = 'ZONA' and ramo = 2")).toInt(), 1);
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from natureza")).toInt(), 2);
     // Kept in its place until read again.
-    QCOMPARE(nomes(dta, QStringLiteral("Descrição")), QStringList({QStringLiteral("ZONA"), QString(20, u'V')}));
+    QCOMPARE(valores(dta, QStringLiteral("Descrição")), QStringList({QStringLiteral("ZONA"), QString(20, u'V')}));
 }
 
 void TstCoberturasNaturezas::guardaDaNatureza()
@@ -247,7 +229,7 @@ void TstCoberturasNaturezas::formasDePagamento()
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Formas de Pagamento"));
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaFormas"));
-    QCOMPARE(nomes(dta, QStringLiteral("Descrição")),
+    QCOMPARE(valores(dta, QStringLiteral("Descrição")),
              QStringList({QStringLiteral("CARNÊ"), QStringLiteral("CHEQUE PRE DATADO"), QStringLiteral("DÉBITO EM CONTA")}));
 
     modais.onNext([](QDialog *d) {

@@ -18,13 +18,6 @@
 using namespace testsupport;
 
 namespace {
-void clica(QWidget *janela, const QString &botao)
-{
-    auto *b = child<QAbstractButton>(janela, botao);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 QLineEdit *caixa(QWidget *janela, int lado, int k)
 {
     return child<QLineEdit>(janela, QStringLiteral("mskValor%1C%2").arg(lado).arg(k));

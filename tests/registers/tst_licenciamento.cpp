@@ -32,7 +32,6 @@ const QList<MesesFinal> kComoVem{{0, 12, 12}, {1, 4, 9}, {2, 5, 9},  {3, 6, 10},
 
 QComboBox *veiculo(QWidget *w, int linha) { return child<QComboBox>(w, QStringLiteral("cmbVeiculo%1").arg(linha)); }
 QComboBox *caminhao(QWidget *w, int linha) { return child<QComboBox>(w, QStringLiteral("cmbCaminhao%1").arg(linha)); }
-void clica(QWidget *w, const char *nome) { QTest::mouseClick(child<QAbstractButton>(w, nome), Qt::LeftButton); }
 
 } // namespace
 

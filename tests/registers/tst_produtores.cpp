@@ -21,13 +21,6 @@ namespace {
 const QString CpfValido = QStringLiteral("529.982.247-25");
 const QString CpfErrado = QStringLiteral("529.982.247-26");
 
-void clica(QWidget *janela, const QString &botao)
-{
-    auto *b = child<QAbstractButton>(janela, botao);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void digita(QWidget *janela, const QString &caixa, const QString &texto)
 {
     auto *c = child<QLineEdit>(janela, caixa);

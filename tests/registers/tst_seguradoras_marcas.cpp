@@ -14,24 +14,6 @@
 
 using namespace testsupport;
 
-namespace {
-void clica(QWidget *janela, const QString &botao)
-{
-    auto *b = child<QAbstractButton>(janela, botao);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QStringList nomes(db::DataControl *d, const QString &campo)
-{
-    QStringList out;
-    const int c = d->fieldIndex(campo);
-    for (int i = 0; i < d->recordCount(); ++i)
-        out << d->valueAt(i, c).toString();
-    return out;
-}
-} // namespace
-
 class TstSeguradorasMarcas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -57,7 +39,7 @@ void TstSeguradorasMarcas::listaEmOrdemDeNome()
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaSeguradoras"));
     QVERIFY(dta);
     // A dictionary's order: case and accents do not decide.
-    QCOMPARE(nomes(dta, QStringLiteral("Nome da Seguradora")),
+    QCOMPARE(valores(dta, QStringLiteral("Nome da Seguradora")),
              QStringList({QStringLiteral("allianz"), QStringLiteral("Áurea"), QStringLiteral("Bradesco")}));
     QCOMPARE(dta->absolutePosition(), 0);
     auto *grade = child<widgets::DataGrid>(&w, QStringLiteral("dbgSeguradoras"));
@@ -91,7 +73,7 @@ void TstSeguradorasMarcas::incluiRelendoALista()
     QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from seguradoras where nome = 'ALLIANZ'")).toInt(), 1);
     // Read anew in name order, the first row current, not the new one.
-    QCOMPARE(nomes(dta, QStringLiteral("Nome da Seguradora")),
+    QCOMPARE(valores(dta, QStringLiteral("Nome da Seguradora")),
              QStringList({QStringLiteral("ALLIANZ"), QStringLiteral("MAPFRE"), QStringLiteral("PORTO")}));
     QCOMPARE(dta->absolutePosition(), 0);
 
@@ -180,7 +162,7 @@ void TstSeguradorasMarcas::alteraMantendoALinha()
     QCOMPARE(pasta.scalar(QStringLiteral("select nome from marcas where codigo = ?"), {codigo}).toString(),
              QStringLiteral("ZASTAVA"));
     // Not sorted again: the row keeps its place and stays current.
-    QCOMPARE(nomes(dta, QStringLiteral("Marca")),
+    QCOMPARE(valores(dta, QStringLiteral("Marca")),
              QStringList({QStringLiteral("AUDI"), QStringLiteral("ZASTAVA"), QStringLiteral("VOLVO")}));
     QCOMPARE(dta->absolutePosition(), 1);
 

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 
 using testsupport::child;
+using testsupport::clica;
 
 namespace {
 
@@ -35,11 +36,6 @@ void escreve(QDialog *d, const QString &caixa, const QString &valor)
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-void clica(QDialog *d, const QString &botao)
-{
-    QTest::mouseClick(child<QAbstractButton>(d, botao), Qt::LeftButton);
 }
 
 QVariant coluna(const testsupport::ProgramFolder &pasta, const QString &nome)

@@ -17,6 +17,7 @@
 #include <memory>
 
 using testsupport::child;
+using testsupport::clica;
 
 namespace {
 
@@ -60,11 +61,6 @@ void digita(QDialog *d, const QString &caixa, const QString &texto)
     QLineEdit *box = child<QLineEdit>(d, caixa);
     box->setFocus();
     QTest::keyClicks(box, texto);
-}
-
-void clica(QDialog *d, const QString &botao)
-{
-    QTest::mouseClick(child<QAbstractButton>(d, botao), Qt::LeftButton);
 }
 
 } // namespace

@@ -112,3 +112,26 @@ FixedToday::~FixedToday()
 }
 
 } // namespace testsupport
+
+#include "platform/db/datacontrol.h"
+
+#include <QAbstractButton>
+
+namespace testsupport {
+
+void clica(QWidget *janela, const QString &botao)
+{
+    if (auto *b = child<QAbstractButton>(janela, botao))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QStringList valores(db::DataControl *lista, const QString &campo)
+{
+    QStringList out;
+    const int c = lista->fieldIndex(campo);
+    for (int i = 0; i < lista->recordCount(); ++i)
+        out << lista->valueAt(i, c).toString();
+    return out;
+}
+
+} // namespace testsupport

@@ -109,3 +109,14 @@ void prepareTestProgram();
         TestClass tc;                                                \
         return QTest::qExec(&tc, argc, argv);                        \
     }
+
+namespace db {
+class DataControl;
+}
+
+namespace testsupport {
+// Clicks a button of a window by its objectName, as a user would.
+void clica(QWidget *janela, const QString &botao);
+// One field of every row of a list, as text.
+QStringList valores(db::DataControl *lista, const QString &campo);
+} // namespace testsupport
