@@ -2,7 +2,6 @@
 
 #include "rotinas.h"
 
-#include <stdexcept>
 
 namespace Rotinas {
 
@@ -108,8 +107,9 @@ QDate soma_meses(const QDate &data, int meses)
 QString completa_zeros(const QString &texto, int largura)
 {
     const QString aparado = texto.trimmed();
+    // Too long to pad: kept as typed rather than ending the program.
     if (aparado.size() > largura)
-        throw std::overflow_error("completa_zeros: text longer than the width");
+        return aparado;
     return QString(largura - aparado.size(), QLatin1Char('0')) + aparado;
 }
 
@@ -118,8 +118,9 @@ double converte_valor(QString &texto)
     if (texto.isEmpty())
         return 0.0;
     const QString aparado = texto.trimmed();
+    // No box takes that much; such a text is no amount.
     if (aparado.size() > 255)
-        throw std::overflow_error("converte_valor: text longer than 255 characters");
+        return 0.0;
     const bool negativo = aparado.startsWith(QLatin1Char('-'));
     QString limpo;
     limpo.reserve(aparado.size());

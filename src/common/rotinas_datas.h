@@ -30,17 +30,15 @@ QDate soma_ano(const QDate &data);
 // gives the date itself. The result is also kept in wd_data_somada.
 QDate soma_meses(const QDate &data, int meses);
 
-// The trimmed text with "0" in front up to the width. A trimmed text longer
-// than the width is refused with std::overflow_error: the width is a limit
-// the caller must respect.
+// The trimmed text with "0" in front up to the width; a trimmed text longer
+// than the width comes back as it is.
 QString completa_zeros(const QString &texto, int largura);
 
 // Reads an amount typed the Brazilian way ("4.567,89", "-12,5"). The caller's
 // variable is left with the cleaned text: trimmed, without "." and "-"
 // (an empty text stays as it is). Only a leading "-" makes the value
 // negative; a point is only ever a thousands separator; text that is no
-// number gives 0. A trimmed text longer than 255 characters is refused with
-// std::overflow_error.
+// number gives 0, and so does a trimmed text longer than 255 characters.
 double converte_valor(QString &texto);
 // The same value for a text that is not a variable of the caller (the text
 // of a box): nothing is written back.

@@ -22,11 +22,11 @@ private Q_SLOTS:
     void somaMeses();
     void completaZeros_data();
     void completaZeros();
-    void completaZerosRecusaTextoMaiorQueLargura();
+    void completaZerosMantemTextoMaiorQueLargura();
     void converteValor_data();
     void converteValor();
     void converteValorDeTextoQueNaoEVariavel();
-    void converteValorRecusaTextoLongo();
+    void converteValorIgnoraTextoLongo();
     void converteValorNaoDependeDoLocale();
     void nomeMes_data();
     void nomeMes();
@@ -148,10 +148,10 @@ void TstRotinasDatas::completaZeros()
     QCOMPARE(texto, antes);
 }
 
-void TstRotinasDatas::completaZerosRecusaTextoMaiorQueLargura()
+void TstRotinasDatas::completaZerosMantemTextoMaiorQueLargura()
 {
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Rotinas::completa_zeros(QStringLiteral("1234567"), 6));
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Rotinas::completa_zeros(QStringLiteral("123"), 2));
+    QCOMPARE(Rotinas::completa_zeros(QStringLiteral(" 1234567 "), 6), QStringLiteral("1234567"));
+    QCOMPARE(Rotinas::completa_zeros(QStringLiteral("123"), 2), QStringLiteral("123"));
 }
 
 void TstRotinasDatas::converteValor_data()
@@ -208,13 +208,13 @@ void TstRotinasDatas::converteValorDeTextoQueNaoEVariavel()
     QCOMPARE(menos, QString());
 }
 
-void TstRotinasDatas::converteValorRecusaTextoLongo()
+void TstRotinasDatas::converteValorIgnoraTextoLongo()
 {
     QString limite = QStringLiteral("  ") + QString(255, QLatin1Char('1')) + QStringLiteral(" ");
     QVERIFY(Rotinas::converte_valor(limite) > 1e254);
     QCOMPARE(limite.size(), 255);
     QString longo = QString(256, QLatin1Char('1'));
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Rotinas::converte_valor(longo));
+    QCOMPARE(Rotinas::converte_valor(longo), 0.0);
 }
 
 void TstRotinasDatas::converteValorNaoDependeDoLocale()
