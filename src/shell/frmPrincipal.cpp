@@ -29,24 +29,28 @@ const QString EmailSuporte = QStringLiteral("suporte@dalmor.com.br");
 using T = frmPrincipal::Tipo;
 using P = frmPrincipal::Portao;
 
+frmPrincipal::Comando menu(T tipo, const char *nome, const char *legenda)
+{
+    frmPrincipal::Comando c;
+    c.tipo = tipo;
+    c.nome = QString::fromUtf8(nome);
+    c.legenda = QString::fromUtf8(legenda);
+    return c;
+}
+
 frmPrincipal::Comando botao(const char *nome, const char *legenda, const char *abre, P portao = P::Nenhum,
                             const char *envio = "")
 {
-    frmPrincipal::Comando c{T::Botao, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
+    frmPrincipal::Comando c = menu(T::Botao, nome, legenda);
     c.abre = QString::fromUtf8(abre);
     c.portao = portao;
     c.envio = QString::fromUtf8(envio);
     return c;
 }
 
-frmPrincipal::Comando menu(T tipo, const char *nome, const char *legenda)
-{
-    return {tipo, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
-}
-
 frmPrincipal::Comando item(const char *nome, const char *legenda, const char *abre)
 {
-    frmPrincipal::Comando c{T::Item, QString::fromUtf8(nome), QString::fromUtf8(legenda)};
+    frmPrincipal::Comando c = menu(T::Item, nome, legenda);
     c.abre = QString::fromUtf8(abre);
     return c;
 }

@@ -16,7 +16,7 @@ public:
     // One row of the command table: what a toolbar button or menu item
     // sets and asks before it opens its window.
     struct Comando {
-        Tipo tipo;
+        Tipo tipo = Tipo::Item;
         QString nome;
         QString legenda;
         Portao portao = Portao::Nenhum;

@@ -1,8 +1,10 @@
 #include "support.h"
 
 #include "common/rotinas.h"
+#include "common/rotinas_interface.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
+#include "platform/help/helpwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -482,6 +484,13 @@ void TstPrincipal::aboutBox()
     });
     w.executa("mnuSobre");
     QCOMPARE(modal.shown(), QStringList{"frmAbout"});
+    // "Manual" and its menu twin open the help at its first topic.
+    for (const char *manual : {"cmdManual", "mnuManual"}) {
+        help::setFolder(pf.path());
+        Rotinas::mostra_ajuda("151");
+        w.executa(manual);
+        QCOMPARE(help::lastRequestedTopic(), 1);
+    }
 }
 
 void TstPrincipal::commandsOpenBuiltWindows()
