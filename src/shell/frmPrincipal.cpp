@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int TwipsPorPixel = 15;
+constexpr int LarguraBotao = 84;
 const QString LegendaProjetada = QStringLiteral("Dalmor - Software para Administração de Corretoras de Seguros");
 const QString EmailSuporte = QStringLiteral("suporte@dalmor.com.br");
 
@@ -263,7 +264,8 @@ void frmPrincipal::monta_janela()
         b->setIconSize(QSize(36, 36));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
-        b->setGeometry(n * 960 / TwipsPorPixel, 0, 975 / TwipsPorPixel + 8, 1155 / TwipsPorPixel);
+        // Wider than the designed 975 twips: today's fonts would cut the captions.
+        b->setGeometry(n * LarguraBotao, 0, LarguraBotao, 1155 / TwipsPorPixel);
         b->setEnabled(disponivel(c));
         const QString nome = c.nome;
         connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
@@ -309,7 +311,7 @@ void frmPrincipal::monta_janela()
         }
         }
     }
-    resize(12 * 960 / TwipsPorPixel + 24, 420);
+    resize(12 * LarguraBotao + 16, 460);
 }
 
 bool frmPrincipal::disponivel(const Comando &c) const
