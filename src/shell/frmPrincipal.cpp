@@ -10,6 +10,7 @@
 #include "janelas.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int TwipsPorPixel = 15;
 constexpr int LarguraBotao = 84;
 const QString LegendaProjetada = QStringLiteral("Dalmor - Software para Administração de Corretoras de Seguros");
 const QString EmailSuporte = QStringLiteral("suporte@dalmor.com.br");
@@ -265,7 +265,7 @@ void frmPrincipal::monta_janela()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         // Wider than the designed 975 twips: today's fonts would cut the captions.
-        b->setGeometry(n * LarguraBotao, 0, LarguraBotao, 1155 / TwipsPorPixel);
+        b->setGeometry(n * LarguraBotao, 0, LarguraBotao, widgets::twipsToPixels(1155));
         b->setEnabled(disponivel(c));
         const QString nome = c.nome;
         connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
@@ -277,12 +277,12 @@ void frmPrincipal::monta_janela()
     QFont negrito = titulo->font();
     negrito.setBold(true);
     titulo->setFont(negrito);
-    titulo->move(8, 1320 / TwipsPorPixel);
+    titulo->move(8, widgets::twipsToPixels(1320));
     titulo->adjustSize();
 
     m_lblVersao = new QLabel(QStringLiteral("Versão 2.XX"), centro);
     m_lblVersao->setObjectName(QStringLiteral("lblVersao"));
-    m_lblVersao->move(0, 1320 / TwipsPorPixel);
+    m_lblVersao->move(0, widgets::twipsToPixels(1320));
 
     QMenu *atual = nullptr;
     QMenu *sub = nullptr;
@@ -387,7 +387,7 @@ void frmPrincipal::verificar_string()
 void frmPrincipal::posiciona_versao()
 {
     if (m_lblVersao)
-        m_lblVersao->move(width() - 2000 / TwipsPorPixel, m_lblVersao->y());
+        m_lblVersao->move(width() - widgets::twipsToPixels(2000), m_lblVersao->y());
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)

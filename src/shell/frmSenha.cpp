@@ -4,6 +4,7 @@
 #include "common/rotinas_interface.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
 
@@ -13,8 +14,8 @@
 #include <QTimer>
 
 namespace {
-// The forms were laid out in twips; 15 twips make one pixel.
-int px(int twips) { return twips / 15; }
+// The forms were laid out in twips.
+constexpr int px(int twips) { return widgets::twipsToPixels(twips); }
 } // namespace
 
 SenhaPrompt::SenhaPrompt(QWidget *parent, const QString &nomeJanela, const QString &titulo,

@@ -49,6 +49,13 @@ void TstDb::shippedFileHasEveryTableAndColumn()
             declared.append(col.name);
         QCOMPARE(stored, declared);
     }
+    // A fresh file and an upgraded one keep one column order: the upgrader
+    // can only append, so no column may come before an older one.
+    for (const db::SchemaTable &t : tables) {
+        for (qsizetype i = 1; i < t.columns.size(); ++i)
+            QVERIFY2(t.columns[i - 1].since <= t.columns[i].since,
+                     qPrintable(t.name + "." + t.columns[i].name));
+    }
     // Amounts are REAL, so cents survive above 131 072,00.
     QVERIFY(c.exec("insert into parcelas (chave, nparcela, valor) values (1, 1, ?)", {1234567.89}));
     QCOMPARE(c.scalar("select valor from parcelas").toDouble(), 1234567.89);
