@@ -1,17 +1,16 @@
 #include "frmAlteraSenha.h"
 
+#include "janela_senha.h"
+
 #include "common/rotinas.h"
-#include "common/rotinas_interface.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/picturebutton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace {
 // The forms were laid out in twips.
@@ -23,28 +22,12 @@ SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const
     : QDialog(parent)
     , m_coluna(coluna)
 {
-    setObjectName(nomeJanela);
-    setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 9));
-    setFixedSize(px(4785), px(5115));
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
-    picture->setGeometry(px(240), px(240), 64, 64);
+    janela_senha::prepara(this, nomeJanela, titulo, 5115);
 
     auto caixa = [this](const QString &nome, const QString &rotulo, int top) {
         auto *label = new QLabel(rotulo, this);
         label->setGeometry(px(240), px(top - 260), px(4335), px(240));
-        auto *box = new QLineEdit(this);
-        box->setObjectName(nome);
-        box->setGeometry(px(240), px(top), px(4335), px(495));
-        box->setMaxLength(8);
-        box->setEchoMode(QLineEdit::Password);
-        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        widgets::digitsOnly(box);
+        QLineEdit *box = janela_senha::caixa(this, nome, top);
         widgets::enterMovesNext(box);
         return box;
     };
@@ -52,24 +35,11 @@ SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const
     txtNovaSenha = caixa(QStringLiteral("txtNovaSenha"), QStringLiteral("Digite a Nova Senha"), 2520);
     txtConfirmaSenha = caixa(QStringLiteral("txtConfirmaSenha"), QStringLiteral("Repita a Nova Senha"), 3480);
 
-    auto botao = [this](const QString &nome, const QString &texto, int left, QStyle::StandardPixmap icone) {
-        auto *b = new widgets::PictureButton(style()->standardIcon(icone), texto, this);
-        b->setObjectName(nome);
-        b->setGeometry(px(left), px(4080), px(855), px(855));
-        return b;
-    };
-    // Created in this order so that Enter in the last box lands on "Confirma".
-    QAbstractButton *cmdOK = botao(QStringLiteral("cmdOK"), QStringLiteral("Confirma"), 240, QStyle::SP_DialogOkButton);
-    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), 1200, QStyle::SP_DialogHelpButton);
-    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), 3720, QStyle::SP_DialogCancelButton);
-
-    txtHelp = new QLineEdit(topicoAjuda, this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    const auto [cmdOK, cmdCancela, ajuda] = janela_senha::botoes(this, 4080, topicoAjuda);
+    txtHelp = ajuda;
 
     connect(cmdOK, &QAbstractButton::clicked, this, &SenhaAlteracao::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     // The table itself, so the row can be written back by its rowid.
     dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);

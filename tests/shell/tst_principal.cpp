@@ -378,9 +378,13 @@ void TstPrincipal::gatedCommandsAskPassword()
     });
     w.executa(comando);
     QCOMPARE(g.nomes().size(), 1);
-    // A password set during the run is not asked until the next start.
+    // The gate keeps the start-up copy: with the password since cleared the
+    // prompt still opens, and lets the user in at once.
     pf.exec(QStringLiteral("update parametros set %1 = ''").arg(coluna));
-    QCOMPARE(modal.pending(), 0);
+    modal.onNext([](QDialog *) {});
+    w.executa(comando);
+    QCOMPARE(modal.shown(), (QStringList{prompt, prompt, prompt}));
+    QCOMPARE(g.nomes().size(), 2);
 }
 
 void TstPrincipal::letterGateRefusesWithoutNameOrCity_data()

@@ -1,0 +1,67 @@
+#include "janela_senha.h"
+
+#include "common/rotinas_interface.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace janela_senha {
+
+namespace {
+// The windows were laid out in twips.
+constexpr int px(int twips) { return widgets::twipsToPixels(twips); }
+} // namespace
+
+void prepara(QDialog *janela, const QString &nome, const QString &titulo, int alturaTwips)
+{
+    janela->setObjectName(nome);
+    janela->setWindowTitle(titulo);
+    janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+    janela->setFont(QFont(QStringLiteral("Verdana"), 9));
+    janela->setFixedSize(px(4785), px(alturaTwips));
+
+    auto *picture = new QLabel(janela);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(janela->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
+    picture->setGeometry(px(240), px(240), 64, 64);
+}
+
+QLineEdit *caixa(QDialog *janela, const QString &nome, int topoTwips)
+{
+    auto *box = new QLineEdit(janela);
+    box->setObjectName(nome);
+    box->setGeometry(px(240), px(topoTwips), px(4335), px(495));
+    box->setMaxLength(8);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    widgets::digitsOnly(box);
+    return box;
+}
+
+Botoes botoes(QDialog *janela, int topoTwips, const QString &topicoAjuda)
+{
+    auto botao = [janela, topoTwips](const QString &nome, const QString &texto, int left, QStyle::StandardPixmap icone) {
+        auto *b = new widgets::PictureButton(janela->style()->standardIcon(icone), texto, janela);
+        b->setObjectName(nome);
+        b->setGeometry(px(left), px(topoTwips), px(855), px(855));
+        return b;
+    };
+    // Created in this order so that Enter in the last box lands on "Confirma".
+    QAbstractButton *cmdOK = botao(QStringLiteral("cmdOK"), QStringLiteral("Confirma"), 240, QStyle::SP_DialogOkButton);
+    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), 1200, QStyle::SP_DialogHelpButton);
+    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), 3720, QStyle::SP_DialogCancelButton);
+
+    auto *txtHelp = new QLineEdit(topicoAjuda, janela);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+    QObject::connect(cmdAjuda, &QAbstractButton::clicked, janela, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    return {cmdOK, cmdCancela, txtHelp};
+}
+
+} // namespace janela_senha
