@@ -1,5 +1,6 @@
 #include "dialogo_cliente.h"
 
+#include "controles.h"
 #include "common/documentos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using controles::rotulo;
+
 using widgets::MaskedBox;
 
 namespace {
@@ -45,14 +48,6 @@ MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascar
     auto *b = new MaskedBox(mascara, parent);
     b->setObjectName(nome);
     return b;
-}
-
-QLabel *rotulo(QWidget *parent, const QString &texto, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, parent);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
 }
 
 // The selected item, or -1 when none is, or the text typed is not an item.

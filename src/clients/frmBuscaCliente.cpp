@@ -1,5 +1,6 @@
 #include "frmBuscaCliente.h"
 
+#include "controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -16,15 +17,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
+using controles::botao;
 
 frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     : QDialog(clientes)

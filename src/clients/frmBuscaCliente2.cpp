@@ -1,5 +1,6 @@
 #include "frmBuscaCliente2.h"
 
+#include "controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using controles::botao;
 
 namespace {
 
@@ -27,14 +30,6 @@ const Origem *origem()
                                     {"frmSelecionaCliente", "911"}};
     const int n = Rotinas::wn_origem_busca;
     return (n >= 1 && n <= 5) ? &tabela[n - 1] : nullptr;
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

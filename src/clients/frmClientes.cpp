@@ -1,5 +1,6 @@
 #include "frmClientes.h"
 
+#include "controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -27,6 +28,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using controles::botao;
+using controles::rotulo;
+
 namespace {
 
 QLineEdit *mostrador(QWidget *parent, const QString &nome)
@@ -43,22 +47,6 @@ QPlainTextEdit *mostrador_linhas(QWidget *parent, const QString &nome)
     b->setObjectName(nome);
     b->setReadOnly(true);
     b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    return b;
-}
-
-QLabel *rotulo(QWidget *parent, const QString &texto, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, parent);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
     return b;
 }
 

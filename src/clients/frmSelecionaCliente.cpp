@@ -1,5 +1,6 @@
 #include "frmSelecionaCliente.h"
 
+#include "controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -18,15 +19,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using controles::botao;
 
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
+namespace {
 
 QString topico()
 {

@@ -79,15 +79,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     corpo->addWidget(txtnome);
     corpo->addWidget(quadro_grade(this, &mskValor1C, &mskValor2C));
 
-    auto *botoes = new QHBoxLayout;
-    QAbstractButton *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
+    QAbstractButton *cmdConfirma = linhaConfirma(corpo);
 
     // Enter walks the boxes row by row: brokerage, producer, next instalment.
     enterVai(txtnome, [this] { return mskValor1C[0]; });
@@ -104,8 +96,6 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     }
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoGrade::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     if (m_alteracao) {
         txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));

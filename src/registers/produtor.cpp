@@ -104,15 +104,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     comissao->addLayout(linhaPercentual);
     corpo->addWidget(fraComissao);
 
-    auto *botoes = new QHBoxLayout;
-    cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
+    cmdConfirma = linhaConfirma(corpo);
 
     optFisica->setChecked(true);
     opt1->setChecked(true);
@@ -128,8 +120,6 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     enterVai(mskPercentual, [this] { return cmdConfirma; });
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoProdutor::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     if (lista->wl_inibe)
         fraComissao->hide();

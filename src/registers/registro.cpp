@@ -140,6 +140,20 @@ QAbstractButton *JanelaRegistro::botao(const QString &nome, const QString &texto
     return b;
 }
 
+QAbstractButton *JanelaRegistro::linhaConfirma(QBoxLayout *corpo)
+{
+    QAbstractButton *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(cmdConfirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    corpo->addLayout(botoes);
+    return cmdConfirma;
+}
+
 void JanelaRegistro::mostraErroLeitura(const QString &erro)
 {
     ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro),
@@ -339,19 +353,9 @@ DialogoNome::DialogoNome(ListaRegistro *lista, const Modelo &modelo)
     txtnome->setMinimumWidth(fontMetrics().horizontalAdvance(u'W') * qMin(modelo.tamanho, 25));
     corpo->addWidget(txtnome);
 
-    auto *botoes = new QHBoxLayout;
-    QAbstractButton *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    QAbstractButton *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    QAbstractButton *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
+    QAbstractButton *cmdConfirma = linhaConfirma(corpo);
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoNome::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 }
 
 void DialogoNome::showEvent(QShowEvent *event)

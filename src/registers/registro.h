@@ -63,6 +63,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // A picture button of the dialogs.
     QAbstractButton *botao(const QString &nome, const QString &texto);
+    // The dialogs' row of "Confirma", "Ajuda" and "Cancela" at the foot of
+    // corpo: "Ajuda" opens the help, "Cancela" closes. Returns "Confirma".
+    QAbstractButton *linhaConfirma(QBoxLayout *corpo);
     void mostraErroLeitura(const QString &erro);
 
     QLineEdit *txtHelp = nullptr;
