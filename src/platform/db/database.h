@@ -40,7 +40,6 @@ public:
     bool hasColumn(const QString &table, const QString &column);
     // The SQLite handle under Qt's connection, for column metadata.
     sqlite3 *handle() const;
-    void setError(const QString &error) { m_error = error; }
 
     // Identifies the error of the last failed call.
     bool failed() const { return !m_error.isEmpty(); }

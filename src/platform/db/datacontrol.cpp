@@ -578,26 +578,16 @@ int DataModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-void DataModel::setNumberFormat(const QString &field, int decimals)
-{
-    m_decimals.insert(m_control->fieldIndex(field), decimals);
-}
-
 QVariant DataModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+    if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     const int field = m_columns.value(index.column(), -1);
     const QVariant v = m_control->valueAt(index.row(), field);
-    const auto decimals = m_decimals.constFind(field);
-    if (role == Qt::TextAlignmentRole)
-        return decimals != m_decimals.constEnd() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     if (v.isNull())
         return QString();
     if (m_control->isDateField(field))
         return dateFromStorage(v);
-    if (decimals != m_decimals.constEnd())
-        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', *decimals);
     return v;
 }
 

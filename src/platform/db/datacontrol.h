@@ -137,16 +137,12 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    int fieldOfColumn(int column) const { return m_columns.value(column, -1); }
-    // Display format of a column's numbers, e.g. "#,##0.00"; dates show as dd/mm/yyyy.
-    void setNumberFormat(const QString &field, int decimals);
     void reload();
 
 private:
     friend class DataControl;
     DataControl *m_control;
     QList<int> m_columns;
-    QHash<int, int> m_decimals;
 };
 
 } // namespace db
