@@ -151,6 +151,8 @@ QAbstractButton *JanelaRegistro::linhaConfirma(QBoxLayout *corpo)
     botoes->addStretch();
     botoes->addWidget(cmdCancela);
     corpo->addLayout(botoes);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
     return cmdConfirma;
 }
 
