@@ -57,6 +57,7 @@ private Q_SLOTS:
     void confirmacaoRecusadaNaoGrava();
     void alteraEPercentualVoltaIgual();
     void linhaDaCorretora();
+    void corretoraSemNomeNaoGrava();
     void guardasNaOrdem();
     void arquivoSemColunasDeComissao();
 };
@@ -359,6 +360,33 @@ void TstProdutores::linhaDaCorretora()
     // The loaded settings go back: any type but 2 as 1, no percentage as 0.
     QCOMPARE(pasta.scalar(QStringLiteral("select tipocomissao from produtores where corretora = '1'")).toInt(), 1);
     QCOMPARE(pasta.scalar(QStringLiteral("select porcomissao from produtores where corretora = '1'")).toDouble(), 0.0);
+}
+
+void TstProdutores::corretoraSemNomeNaoGrava()
+{
+    // As shipped, before the brokerage parameters are first saved, the
+    // brokerage's row has no short name; it is not saved without one.
+    ProgramFolder pasta;
+    MessageRecorder mensagens;
+    ModalDriver modais;
+    frmProdutores w;
+    w.show();
+    bool aberto = false;
+    modais.onNext([&](QDialog *d) {
+        auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
+        QVERIFY(nome->text().isEmpty());
+        QVERIFY(!nome->isEnabled());
+        child<QLineEdit>(d, QStringLiteral("txtNomeCompleto"))->setText(QStringLiteral("Corretora"));
+        clica(d, QStringLiteral("cmdConfirma"));
+        aberto = d->isVisible();
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    clica(&w, QStringLiteral("cmdAlterar"));
+    QVERIFY(aberto);
+    QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Nome do produtor deve ser preenchido.")});
+    QCOMPARE(pasta.scalar(QStringLiteral("select coalesce(nomecompleto, '') from produtores where corretora = '1'"))
+                 .toString(),
+             QString());
 }
 
 void TstProdutores::guardasNaOrdem()
