@@ -28,6 +28,7 @@ private Q_SLOTS:
     void manutencaoDaNatureza();
     void guardaDaNatureza();
     void formasDePagamento();
+    void alteraForma();
     void abertasPeloMenu();
 };
 
@@ -261,6 +262,35 @@ void TstCoberturasNaturezas::formasDePagamento()
     clica(&w, QStringLiteral("cmdExcluir"));
     QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Pode excluir forma de pagamento CARNÊ ?")});
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from formapagto where codigo = ?"), {carne}).toInt(), 0);
+    QCOMPARE(dta->absolutePosition(), 0);
+}
+
+void TstCoberturasNaturezas::alteraForma()
+{
+    ProgramFolder pasta;
+    MessageRecorder mensagens;
+    ModalDriver modais;
+    frmFormaPagto w;
+    w.show();
+    auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaFormas"));
+    const qint64 codigo = dta->value(QStringLiteral("codigo")).toLongLong();
+    modais.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmManutencaoForma"));
+        auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
+        QCOMPARE(nome->text(), QStringLiteral("CARNÊ"));
+        QCOMPARE(QApplication::focusWidget(), nome);
+        nome->setText(QStringLiteral("TRANSFERÊNCIA"));
+        clica(d, QStringLiteral("cmdConfirma"));
+        QVERIFY(!d->isVisible());
+    });
+    clica(&w, QStringLiteral("cmdAlterar"));
+    QCOMPARE(Rotinas::wc_operacao, QStringLiteral("A"));
+    QVERIFY(mensagens.messages().isEmpty());
+    QCOMPARE(pasta.scalar(QStringLiteral("select descricao from formapagto where codigo = ?"), {codigo}).toString(),
+             QStringLiteral("TRANSFERÊNCIA"));
+    QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from formapagto")).toInt(), 3);
+    // Kept in its place until read again.
+    QCOMPARE(valores(dta, QStringLiteral("Descrição")).first(), QStringLiteral("TRANSFERÊNCIA"));
     QCOMPARE(dta->absolutePosition(), 0);
 }
 

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void inclusaoRecusaNomeVazio();
     void nomeLimitadoA25();
     void alteraMantendoALinha();
+    void alteraSeguradora();
     void listaVaziaNaoAlteraNemExclui();
     void guardasDaSeguradoraNaOrdem();
     void guardasDaMarcaNaOrdem();
@@ -177,6 +178,39 @@ void TstSeguradorasMarcas::alteraMantendoALinha()
     QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Marca deve ser preenchida.")});
     QCOMPARE(pasta.scalar(QStringLiteral("select nome from marcas where codigo = ?"), {codigo}).toString(),
              QStringLiteral("ZASTAVA"));
+}
+
+void TstSeguradorasMarcas::alteraSeguradora()
+{
+    ProgramFolder pasta;
+    pasta.exec(QStringLiteral("insert into seguradoras (codigo, nome) values (3, 'ALFA')"));
+    pasta.exec(QStringLiteral("insert into seguradoras (codigo, nome) values (4, 'BETA')"));
+    pasta.exec(QStringLiteral("insert into seguros (seguradora) values (3)"));
+    MessageRecorder mensagens;
+    ModalDriver modais;
+    frmSeguradoras w;
+    w.show();
+    auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaSeguradoras"));
+    modais.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmAlteraSeguradora"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Altera Nome da Seguradora"));
+        auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
+        QCOMPARE(nome->text(), QStringLiteral("ALFA"));
+        QCOMPARE(QApplication::focusWidget(), nome);
+        QCOMPARE(nome->maxLength(), 25);
+        nome->setText(QStringLiteral("ZETA"));
+        clica(d, QStringLiteral("cmdConfirma"));
+        QVERIFY(!d->isVisible());
+    });
+    clica(&w, QStringLiteral("cmdAlterar"));
+    QVERIFY(mensagens.messages().isEmpty());
+    // The code stays, so the policy that names it shows the new name.
+    QCOMPARE(pasta.scalar(QStringLiteral("select s.nome from seguros p join seguradoras s on s.codigo = p.seguradora"))
+                 .toString(),
+             QStringLiteral("ZETA"));
+    QCOMPARE(valores(dta, QStringLiteral("Nome da Seguradora")),
+             QStringList({QStringLiteral("ZETA"), QStringLiteral("BETA")}));
+    QCOMPARE(dta->absolutePosition(), 0);
 }
 
 void TstSeguradorasMarcas::listaVaziaNaoAlteraNemExclui()
