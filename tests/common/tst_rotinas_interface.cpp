@@ -103,6 +103,9 @@ void TstRotinasInterface::mostraAjudaOpensTheTopic_data()
     QTest::newRow("leading blanks") << "  151" << 151;
     QTest::newRow("digits then letters") << "151x" << 151;
     QTest::newRow("beyond 32 bits") << "99999999999" << 1;
+    QTest::newRow("blanks between digits") << " 1 51" << 151;
+    QTest::newRow("a point ends the number") << "151.9" << 151;
+    QTest::newRow("a sign is no digit") << "-151" << 1;
 }
 
 void TstRotinasInterface::mostraAjudaOpensTheTopic()
