@@ -1,5 +1,7 @@
 #include "rotinas_interface.h"
 
+#include "rotinas_datas.h"
+
 #include "platform/help/helpwindow.h"
 #include "platform/print/pagepainter.h"
 #include "platform/print/printers.h"
@@ -15,34 +17,6 @@
 namespace Rotinas {
 
 namespace {
-
-// The number a text begins with, as the old Val read it: blanks skipped,
-// an optional sign, digits and one decimal point up to the first character
-// that cannot continue the number; 0 when there are no leading digits.
-// Whole numbers are rounded half to even, as the conversion to a long did.
-qint64 numero_inicial(const QString &texto)
-{
-    QString lido;
-    bool ponto = false;
-    for (const QChar c : texto) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c.isDigit() && c.unicode() < 128)
-            lido.append(c);
-        else if ((c == u'-' || c == u'+') && lido.isEmpty())
-            lido.append(c);
-        else if (c == u'.' && !ponto) {
-            ponto = true;
-            lido.append(c);
-        } else
-            break;
-    }
-    bool ok = false;
-    const double valor = lido.toDouble(&ok);
-    if (!ok || !std::isfinite(valor))
-        return 0;
-    return qint64(std::nearbyint(valor));
-}
 
 // A value as the comparison with a box's text sees it.
 bool texto_do_valor(const QVariant &valor, QString *texto)
@@ -88,9 +62,9 @@ void erro_impressora(qint64 numero, const QString &descricao)
 
 void mostra_ajuda(const QString &topico)
 {
-    const qint64 n = numero_inicial(topico);
+    const double n = numero_inicial(topico);
     // Beyond a 32-bit context there is no topic to show: the index then.
-    const bool cabe = n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+    const bool cabe = n <= std::numeric_limits<qint32>::max();
     help::showTopic((n == 0 || !cabe) ? 1 : int(n));
 }
 

@@ -4,18 +4,18 @@
 #include "common/rotinas_interface.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 
 namespace {
-// The form was laid out in twips; 15 twips make one pixel.
-int px(int twips) { return twips / 15; }
+// The form was laid out in twips.
+constexpr int px(int twips) { return widgets::twipsToPixels(twips); }
 } // namespace
 
 frmParametros::frmParametros(QWidget *parent)
@@ -60,8 +60,7 @@ frmParametros::frmParametros(QWidget *parent)
     }
     txtNome = m_caixas.value(QStringLiteral("nome"));
     // The CEP takes digits and the hyphen only.
-    m_caixas.value(QStringLiteral("cep"))
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), this));
+    widgets::onlyChars(m_caixas.value(QStringLiteral("cep")), QStringLiteral("0123456789-"));
 
     auto botao = [this](const QString &nome, const QString &texto, int left, QStyle::StandardPixmap icone) {
         auto *b = new widgets::PictureButton(style()->standardIcon(icone), texto, this);

@@ -4,6 +4,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/print/pagepainter.h"
 #include "platform/print/printers.h"
+#include "platform/ui/ui.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void impressoraPadraoWithoutPrinters();
     void imprimeTextoPlacesTextInThePdf();
     void imprimeTextoWithoutPainter();
+    void programSpeaksPortuguese();
 
 private:
     QTemporaryDir m_help;
@@ -100,6 +103,9 @@ void TstRotinasInterface::mostraAjudaOpensTheTopic_data()
     QTest::newRow("leading blanks") << "  151" << 151;
     QTest::newRow("digits then letters") << "151x" << 151;
     QTest::newRow("beyond 32 bits") << "99999999999" << 1;
+    QTest::newRow("blanks between digits") << " 1 51" << 151;
+    QTest::newRow("a point ends the number") << "151.9" << 151;
+    QTest::newRow("a sign is no digit") << "-151" << 1;
 }
 
 void TstRotinasInterface::mostraAjudaOpensTheTopic()
@@ -384,6 +390,21 @@ void TstRotinasInterface::imprimeTextoWithoutPainter()
     QCOMPARE(print::PagePainter::current(), nullptr);
     QTest::ignoreMessage(QtWarningMsg, "imprime_texto: no page painter is open");
     QCOMPARE(Rotinas::imprime_texto(1, 1, QStringLiteral("x"), 9, false, false), false);
+}
+
+void TstRotinasInterface::programSpeaksPortuguese()
+{
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(ui::usePortuguese(qApp));
+    QVERIFY(ui::usePortuguese(qApp)); // a second call changes nothing
+    QCOMPARE(QLocale().toString(1234.56, 'f', 2), QStringLiteral("1.234,56"));
+    QCOMPARE(QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat), QStringLiteral("05/03/2024"));
+    // Qt's own buttons, as the message boxes and dialogs show them.
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Sim"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Não"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
 }
 
 DALMOR_TEST_MAIN(TstRotinasInterface)

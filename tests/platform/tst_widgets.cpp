@@ -23,6 +23,8 @@ private Q_SLOTS:
     void digitsOnly_data();
     void digitsOnly();
     void digitsOnlyKeepsEditingKeys();
+    void onlyChars_data();
+    void onlyChars();
     void amountKeys_data();
     void amountKeys();
     void amountCommaReplacingSelection();
@@ -108,6 +110,33 @@ void TestWidgets::digitsOnlyKeepsEditingKeys()
     QTest::keyClick(&box, Qt::Key_Left);
     QTest::keyClicks(&box, "x7");
     QCOMPARE(box.text(), QStringLiteral("29374"));
+}
+
+void TestWidgets::onlyChars_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cep") << "" << "80010-123" << "80010-123";
+    QTest::newRow("others dropped") << "" << "8a0.01 0-x12" << "80010-12";
+    // A stored text with other characters stays editable: each key is
+    // judged alone, never the whole text.
+    QTest::newRow("stored text kept") << "CEP 8" << "0a-1" << "CEP 80-1";
+}
+
+void TestWidgets::onlyChars()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit box;
+    widgets::onlyChars(&box, QStringLiteral("0123456789-"));
+    box.setText(stored);
+    box.end(false);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(box.text(), expected);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), expected.chopped(1));
 }
 
 void TestWidgets::amountKeys_data()

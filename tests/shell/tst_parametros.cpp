@@ -72,6 +72,7 @@ private slots:
     void erroNoProdutorNaoGravaNada();
     void cancela_data();
     void cancela();
+    void fechaSemPerguntar();
     void cepSoDigitosEHifen();
     void enterSegueAOrdemEConfirmaNoBotao();
     void gravaIdentidadeSemWindow();
@@ -276,9 +277,36 @@ void TstParametros::cancela()
     QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
 }
 
+void TstParametros::fechaSemPerguntar()
+{
+    testsupport::ProgramFolder pasta;
+    pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
+    testsupport::MessageRecorder msgs;
+    frmParametros d;
+    d.show();
+    escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
+    // The close box leaves without the question and without writing.
+    d.close();
+    QVERIFY(!d.isVisible());
+    QVERIFY(msgs.messages().isEmpty());
+    QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
+    QCOMPARE(pasta.scalar(QStringLiteral("select nome from produtores where corretora = '1'")).toString(), QString());
+}
+
 void TstParametros::cepSoDigitosEHifen()
 {
     testsupport::ProgramFolder pasta;
+    // A CEP stored with other characters can still be corrected.
+    pasta.exec(QStringLiteral("update parametros set cep = '80010 12'"));
+    {
+        frmParametros d;
+        d.show();
+        QLineEdit *cep = child<QLineEdit>(&d, QStringLiteral("txtCep"));
+        cep->setFocus();
+        cep->end(false);
+        QTest::keyClicks(cep, QStringLiteral("x3"));
+        QCOMPARE(cep->text(), QStringLiteral("80010 123"));
+    }
     frmParametros d;
     d.show();
     escreve(&d, QStringLiteral("txtCep"), QStringLiteral("8a0.01 0-x12345"));

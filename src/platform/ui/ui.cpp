@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTranslator>
 
 namespace ui {
 
@@ -108,6 +111,25 @@ bool escolheImpressora(QWidget *parent, QPrinter *printer)
         return hooks().printer(printer);
     QPrintDialog dlg(printer, parent);
     return dlg.exec() == QDialog::Accepted;
+}
+
+bool usePortuguese(QCoreApplication *app)
+{
+    const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(ptBR);
+    // Lives as long as the program; installed once.
+    static QTranslator *qtTexts = nullptr;
+    if (qtTexts)
+        return true;
+    auto *translator = new QTranslator(app);
+    if (!translator->load(ptBR, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !app->installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    qtTexts = translator;
+    return true;
 }
 
 QDateTime agora()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QCoreApplication;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -48,6 +49,12 @@ bool escolheImpressora(QWidget *parent, QPrinter *printer);
 
 QDate hoje();
 QDateTime agora();
+
+// Portuguese throughout, whatever LANG says: the pt_BR locale for numbers
+// ("1.234,56") and dates ("dd/mm/yyyy"), and Qt's own pt_BR texts for its
+// dialogs and buttons ("Sim", "Não"). False when Qt's translation could not
+// be loaded (the dialogs then speak English; nothing else changes).
+bool usePortuguese(QCoreApplication *app);
 
 // Test seams: each hook, when set, answers instead of a real dialog.
 struct Hooks {

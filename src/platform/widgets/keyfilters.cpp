@@ -8,7 +8,7 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Amount, EnterNext };
+enum class Kind { Digits, Chars, Amount, EnterNext };
 
 // The typed character of a key press, or a null char when the key types
 // nothing printable (editing keys, control characters, shortcuts).
@@ -26,7 +26,8 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class KeyFilter : public QObject {
 public:
-    KeyFilter(QWidget *target, Kind kind) : QObject(target), m_kind(kind)
+    KeyFilter(QWidget *target, Kind kind, const QString &allowed = {})
+        : QObject(target), m_kind(kind), m_allowed(allowed)
     {
         setObjectName(name(kind));
         target->installEventFilter(this);
@@ -36,17 +37,18 @@ public:
     {
         switch (kind) {
         case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
+        case Kind::Chars: return QStringLiteral("widgets_onlyChars");
         case Kind::Amount: return QStringLiteral("widgets_amountKeys");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
         }
         return {};
     }
 
-    static void install(QWidget *target, Kind kind)
+    static void install(QWidget *target, Kind kind, const QString &allowed = {})
     {
         if (!target || target->findChild<KeyFilter *>(name(kind), Qt::FindDirectChildrenOnly))
             return;
-        new KeyFilter(target, kind);
+        new KeyFilter(target, kind, allowed);
     }
 
 protected:
@@ -59,6 +61,10 @@ protected:
         case Kind::Digits: {
             const QChar c = typedChar(ev);
             return !c.isNull() && !isDigit(c);
+        }
+        case Kind::Chars: {
+            const QChar c = typedChar(ev);
+            return !c.isNull() && !m_allowed.contains(c);
         }
         case Kind::Amount:
             return amount(static_cast<QLineEdit *>(watched), ev);
@@ -105,11 +111,13 @@ private:
     }
 
     Kind m_kind;
+    QString m_allowed;
 };
 
 } // namespace
 
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
+void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
 void amountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::Amount); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
 

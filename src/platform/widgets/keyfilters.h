@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
 class QWidget;
 
@@ -11,6 +13,11 @@ namespace widgets {
 
 // Drops every typed character but 0-9.
 void digitsOnly(QLineEdit *box);
+
+// Drops every typed character not in allowed (the CEP box takes "0123456789-").
+// Unlike a validator it judges the key alone, so a stored text with other
+// characters can still be edited.
+void onlyChars(QLineEdit *box, const QString &allowed);
 
 // Digits and one decimal comma; a typed "." becomes ",", and a comma when
 // the box already holds one (outside the selection it would replace) is
