@@ -120,6 +120,7 @@ private Q_SLOTS:
     void windowSavePdfCancelledIsSilent();
     void windowPrintsThroughPrinterDialog();
     void windowPrintCancelledIsSilent();
+    void windowPrintsOnThePrintersPaper();
 };
 
 void TstReport::numberFormats_data()
@@ -680,6 +681,41 @@ void TstReport::windowPrintCancelledIsSilent()
     QCOMPARE(asked, 1);
     QVERIFY(!printed);
     QVERIFY(messages.messages().isEmpty());
+}
+
+void TstReport::windowPrintsOnThePrintersPaper()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("carta.pdf");
+    PrinterAnswer answer([&](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(target);
+        p->setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    });
+    MessageRecorder messages;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QTest::mouseClick(child<QPushButton>(d, "print"), Qt::LeftButton);
+        // The window keeps showing its A4 pages: 44 rows on the first.
+        QCOMPARE(qobject_cast<report::ReportWindow *>(d)->document().pages.first().rows.size(), 44);
+        d->accept();
+    });
+    report::ReportWindow::run(windowReport(), names(100), nullptr);
+    QVERIFY(messages.messages().isEmpty());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {target});
+    QVERIFY(info.waitForFinished(20000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression("Page size:\\s+612 x 792 pts")), qPrintable(infoText));
+    // Letter is 2.2 cm shorter than A4: 41 rows of 0.6 cm a page.
+    const QStringList pages = pdfText(target).split(QChar('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages.at(0).contains(QRegularExpression("\\bLinha 41\\b")));
+    QVERIFY(!pages.at(0).contains(QRegularExpression("\\bLinha 42\\b")));
+    QVERIFY(pages.at(1).contains(QRegularExpression("\\bLinha 42\\b")));
+    QVERIFY(pages.at(1).contains("Relatório de Teste"));
 }
 
 DALMOR_TEST_MAIN(TstReport)
