@@ -115,11 +115,13 @@ private Q_SLOTS:
     void dataFromQuery();
     void badQueryReportsError();
     void textIsCutAtItsBox();
+    void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
     void windowSavesPdf();
     void windowSavePdfCancelledIsSilent();
     void windowPrintsThroughPrinterDialog();
     void windowPrintCancelledIsSilent();
+    void windowPrintsOnThePrintersPaper();
 };
 
 void TstReport::numberFormats_data()
@@ -545,6 +547,40 @@ void TstReport::textIsCutAtItsBox()
     QCOMPARE(inkIn(3.1, 9), 0);    // nothing past it
 }
 
+void TstReport::wrappedTextShowsWholeLinesOnly()
+{
+    // A notes box two and a half lines high, at 1 cm from the paper's top
+    // and left, holding four lines and a long word.
+    report::Report r = smallReport(0, 8, 0);
+    r.detail.items.clear();
+    const double line = 12 * 1.25 / 72 * 2.54;
+    r.detail.field(QStringLiteral("nome"), 0, 0, 6, 2.5 * line).size(12).wrapping();
+    const QString notes = QStringLiteral("primeira\r\nsegunda linha de texto que passa da largura da caixa\r\nterceira\nquarta");
+    Data d({QStringLiteral("nome")}, {{notes}});
+    const Document doc = lay(r, d, QSizeF(10, 12));
+    const QImage img = report::renderPage(doc, 0, 96).convertToFormat(QImage::Format_RGB32);
+    const double px = 96 / 2.54;
+    auto inkIn = [&](double x1, double x2, double y1, double y2) {
+        int ink = 0;
+        for (int x = int(x1 * px); x < int(x2 * px); ++x)
+            for (int y = int(y1 * px); y < int(y2 * px); ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++ink;
+        return ink;
+    };
+    QVERIFY(inkIn(1, 7, 1, 1 + line) > 50);            // the first line
+    QVERIFY(inkIn(1, 7, 1 + line, 1 + 2 * line) > 50); // the second, wrapped
+    QCOMPARE(inkIn(1, 9, 1 + 2 * line, 5), 0);          // no half line below
+    QCOMPARE(inkIn(7.05, 9, 1, 5), 0);                  // nothing past the width
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("notas.pdf");
+    QVERIFY(report::writePdf(doc, file));
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains("primeira") && text.contains("segunda"), qPrintable(text));
+    QVERIFY2(!text.contains("terceira") && !text.contains("quarta"), qPrintable(text));
+}
+
 namespace {
 report::Report windowReport()
 {
@@ -680,6 +716,41 @@ void TstReport::windowPrintCancelledIsSilent()
     QCOMPARE(asked, 1);
     QVERIFY(!printed);
     QVERIFY(messages.messages().isEmpty());
+}
+
+void TstReport::windowPrintsOnThePrintersPaper()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("carta.pdf");
+    PrinterAnswer answer([&](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(target);
+        p->setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    });
+    MessageRecorder messages;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QTest::mouseClick(child<QPushButton>(d, "print"), Qt::LeftButton);
+        // The window keeps showing its A4 pages: 44 rows on the first.
+        QCOMPARE(qobject_cast<report::ReportWindow *>(d)->document().pages.first().rows.size(), 44);
+        d->accept();
+    });
+    report::ReportWindow::run(windowReport(), names(100), nullptr);
+    QVERIFY(messages.messages().isEmpty());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {target});
+    QVERIFY(info.waitForFinished(20000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression("Page size:\\s+612 x 792 pts")), qPrintable(infoText));
+    // Letter is 2.2 cm shorter than A4: 41 rows of 0.6 cm a page.
+    const QStringList pages = pdfText(target).split(QChar('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages.at(0).contains(QRegularExpression("\\bLinha 41\\b")));
+    QVERIFY(!pages.at(0).contains(QRegularExpression("\\bLinha 42\\b")));
+    QVERIFY(pages.at(1).contains(QRegularExpression("\\bLinha 42\\b")));
+    QVERIFY(pages.at(1).contains("Relatório de Teste"));
 }
 
 DALMOR_TEST_MAIN(TstReport)

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 namespace report {
 
@@ -18,8 +19,37 @@ int textFlags(const Placed &p)
     case Align::Center: flags |= Qt::AlignHCenter; break;
     case Align::Right: flags |= Qt::AlignRight; break;
     }
-    flags |= p.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    flags |= Qt::TextSingleLine;
     return flags;
+}
+
+// Words wrap within the box; only whole lines that fit its height are
+// drawn (the first always, as a single line is), so nothing half cut shows
+// on paper or hides in a PDF. Line breaks may come in Windows form.
+void drawWrapped(QPainter *painter, const QRectF &box, const Placed &p)
+{
+    QString text = p.text;
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(u'\r', QChar::LineSeparator);
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(p.align == Align::Right ? Qt::AlignRight : p.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    QTextLayout layout(text, painter->font(), painter->device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int fitting = 0;
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, y));
+        if (fitting == 0 || y + line.height() <= box.height() + 1e-6)
+            ++fitting;
+        y += line.height();
+    }
+    layout.endLayout();
+    for (int i = 0; i < fitting && i < layout.lineCount(); ++i)
+        layout.lineAt(i).draw(painter, box.topLeft());
 }
 
 QPageLayout pageLayoutOf(const Document &doc)
@@ -56,18 +86,19 @@ void paintPage(QPainter *painter, const Document &doc, int index)
             const QRectF r = toDevice(p.rect);
             painter->setFont(p.font.toQFont());
             painter->setPen(p.color);
+            if (p.wrap) {
+                drawWrapped(painter, r, p);
+                break;
+            }
             // A box keeps its size: the text is cut at its edges. A single
             // line keeps the room its font needs below, so a box drawn a
             // little short does not cut the descenders.
             const QFontMetricsF metrics(painter->font(), device);
             QRectF clip = r;
-            if (!p.wrap)
-                clip.setHeight(std::max(r.height(), metrics.height()));
+            clip.setHeight(std::max(r.height(), metrics.height()));
             // Clipping costs time and file size: only a text that passes
             // its box gets it.
-            const bool fits = p.wrap ? metrics.boundingRect(clip, textFlags(p), p.text).height() <= clip.height()
-                                     : metrics.horizontalAdvance(p.text) <= clip.width();
-            if (fits) {
+            if (metrics.horizontalAdvance(p.text) <= clip.width()) {
                 painter->drawText(clip, textFlags(p), p.text);
             } else {
                 painter->save();

@@ -1,5 +1,6 @@
 #include "reportwindow.h"
 
+#include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 
 #include <QComboBox>
@@ -159,8 +160,11 @@ void ReportWindow::showPage(int index)
     if (m_doc.pages.isEmpty())
         return;
     m_page = std::clamp(index, 0, int(m_doc.pages.size()) - 1);
-    const double dpi = screenDpi(this) * m_zoom;
-    m_view->setImage(renderPage(m_doc, m_page, dpi));
+    // Drawn at the screen's own pixel density, so text stays sharp.
+    const double ratio = devicePixelRatioF();
+    QImage image = renderPage(m_doc, m_page, screenDpi(this) * m_zoom * ratio);
+    image.setDevicePixelRatio(ratio);
+    m_view->setImage(image);
     m_scroll->verticalScrollBar()->setValue(0);
     updateControls();
 }
@@ -191,6 +195,8 @@ void ReportWindow::updateControls()
 bool ReportWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The program's printer first: choosing a printer resets the paper.
+    print::applyProgramPrinter(printer);
     printer.setDocName(m_report.caption);
     printer.setPageSize(QPageSize(m_report.page.paper));
     printer.setPageOrientation(m_report.page.orientation);
