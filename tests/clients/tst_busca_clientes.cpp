@@ -275,12 +275,15 @@ void TstBuscaClientes::expressaoVazia()
     frmClientes w;
     w.show();
     busca(w, modal, [&rec](QDialog *d) {
+        QCOMPARE(d->height(), 243); // only the basic search shows
         avancada(d, "optNome", "   ");
         click(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma expressão para fazer a busca !"});
+        QCOMPARE(d->height(), 370); // 5550 twips
         click(d, "cmdBasica");
         QVERIFY(child<QWidget>(d, "fraBasica")->isVisible());
         QVERIFY(!child<QWidget>(d, "fraAvancada")->isVisible());
+        QCOMPARE(d->height(), 243); // 3645 twips
         click(d, "cmdCancela");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);
