@@ -7,6 +7,7 @@
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
@@ -644,11 +645,11 @@ bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)
 void DialogoCliente::escolhe_data(MaskedBox *box)
 {
     Rotinas::wc_data_escolhida.clear();
+    // Any real date in the box will do here, even one outside the range
+    // that a save accepts.
     if (m_modo != Modo::Inclusao)
-        Rotinas::wc_data_inicial = clientes::confere_data(box->text()) == clientes::Data::Invalida
-                                           || box->isEmpty()
-                                       ? Rotinas::formata_data(ui::hoje())
-                                       : box->text();
+        Rotinas::wc_data_inicial = db::parseShownDate(box->text()).isValid() ? box->text()
+                                                                             : Rotinas::formata_data(ui::hoje());
     frmCalendario calendario(this);
     ui::execModal(&calendario);
     if (!Rotinas::wc_data_escolhida.isEmpty())

@@ -104,6 +104,15 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     connect(optApolice, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
     connect(optCodigo, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
     connect(optPlaca, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_placa(); });
+    altura(3645);
+}
+
+// The window's height for the frame it shows, never below what its
+// controls need.
+void frmBuscaCliente::altura(int twips)
+{
+    adjustSize();
+    resize(width(), qMax(minimumSizeHint().height(), widgets::twipsToPixels(twips)));
 }
 
 void frmBuscaCliente::showEvent(QShowEvent *event)
@@ -136,7 +145,7 @@ void frmBuscaCliente::avancada()
         visual_expressao(25, 4900);
     else
         optNome->setChecked(true);
-    adjustSize();
+    altura(5550);
     txtExpressao->setFocus();
 }
 
@@ -144,7 +153,7 @@ void frmBuscaCliente::basica()
 {
     fraAvancada->hide();
     fraBasica->show();
-    adjustSize();
+    altura(3645);
 }
 
 void frmBuscaCliente::confirma()

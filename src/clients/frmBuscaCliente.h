@@ -33,6 +33,7 @@ private:
     void todos();
     void avancada();
     void basica();
+    void altura(int twips);
 
     frmClientes *m_clientes;
     QGroupBox *fraBasica = nullptr;

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +50,19 @@ QPlainTextEdit *mostrador_linhas(QWidget *parent, const QString &nome)
     b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return b;
 }
+
+// The code column of the list reads centred.
+class Centralizado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->displayAlignment = Qt::AlignCenter;
+    }
+};
 
 } // namespace
 
@@ -274,6 +288,8 @@ void frmClientes::ativacao()
 void frmClientes::monta_grid()
 {
     dbgClientes->setColumnWidthsTwips({4200, 1000});
+    if (!dbgClientes->itemDelegateForColumn(1))
+        dbgClientes->setItemDelegateForColumn(1, new Centralizado(dbgClientes));
     dbgClientes->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 

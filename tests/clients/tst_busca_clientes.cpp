@@ -5,6 +5,7 @@
 #include "platform/widgets/maskedbox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,6 +163,14 @@ void TstBuscaClientes::qualquerParteDoNome()
         click(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA", "Mariana"}));
+    busca(w, modal, [](QDialog *d) {
+        avancada(d, "optNome", "d'");
+        child<QLineEdit>(d, "txtExpressao")->insert(QStringLiteral("ávila"));
+        click(d, "cmdConfirma2");
+    });
+    QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
+    // A search leaves the total as the register last counted it.
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 6"));
 }
 
 void TstBuscaClientes::observacoesSempreOrdenadasPorNome()
@@ -266,12 +275,15 @@ void TstBuscaClientes::expressaoVazia()
     frmClientes w;
     w.show();
     busca(w, modal, [&rec](QDialog *d) {
+        QCOMPARE(d->height(), 243); // only the basic search shows
         avancada(d, "optNome", "   ");
         click(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma expressão para fazer a busca !"});
+        QCOMPARE(d->height(), 370); // 5550 twips
         click(d, "cmdBasica");
         QVERIFY(child<QWidget>(d, "fraBasica")->isVisible());
         QVERIFY(!child<QWidget>(d, "fraAvancada")->isVisible());
+        QCOMPARE(d->height(), 243); // 3645 twips
         click(d, "cmdCancela");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);

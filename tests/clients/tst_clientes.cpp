@@ -9,6 +9,7 @@
 #include "shell/janelas.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -75,6 +78,21 @@ QString texto(QWidget *w, const QString &nome)
     if (auto *p = w->findChild<QPlainTextEdit *>(nome))
         return p->toPlainText();
     return QStringLiteral("<no control %1>").arg(nome);
+}
+
+// How the grid's delegate aligns the text of a cell.
+struct Opcoes : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+Qt::Alignment alinhamento(QTableView *grade, const QModelIndex &i)
+{
+    QStyleOptionViewItem o;
+    auto *d = qobject_cast<QStyledItemDelegate *>(grade->itemDelegateForIndex(i));
+    if (!d)
+        return {};
+    (d->*(&Opcoes::initStyleOption))(&o, i);
+    return o.displayAlignment;
 }
 
 } // namespace
@@ -189,6 +207,17 @@ void TstClientes::abrePorNomeComDetalhe()
     QCOMPARE(pf.scalar("select count(*) from clientes where nomeordem is null").toInt(), 0);
     QCOMPARE(pf.scalar("select nomeordem from clientes where nome = 'Álvaro Souza'").toString(), QStringLiteral("alvaro souza"));
     QVERIFY(!child<QPushButton>(&w, "cmdSeguros")->isEnabled());
+
+    // The grid: name and code, the code centred, every other column hidden.
+    auto *grade = child<QTableView>(&w, "dbgClientes");
+    QCOMPARE(grade->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome do Cliente"));
+    QCOMPARE(grade->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    QCOMPARE(grade->columnWidth(0), 280);
+    QCOMPARE(grade->columnWidth(1), 67);
+    for (int c = 2; c < grade->model()->columnCount(); ++c)
+        QVERIFY(grade->isColumnHidden(c));
+    QCOMPARE(alinhamento(grade, grade->model()->index(0, 1)), Qt::Alignment(Qt::AlignCenter));
+    QVERIFY(alinhamento(grade, grade->model()->index(0, 0)) != Qt::Alignment(Qt::AlignCenter));
 }
 
 void TstClientes::listaVaziaEscondeDetalhe()
@@ -542,6 +571,7 @@ void TstClientes::botaoDataUsaCalendario()
         // The edit dialog opens the calendar on the box's date.
         modal.onNext([](QDialog *cal) {
             QCOMPARE(cal->objectName(), QStringLiteral("frmCalendario"));
+            QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), QDate(1975, 6, 7));
             Rotinas::wc_data_escolhida = QStringLiteral("08/09/1976");
             cal->accept();
         });
@@ -552,10 +582,24 @@ void TstClientes::botaoDataUsaCalendario()
         Rotinas::wc_data_escolhida = QStringLiteral("01/01/2001");
         modal.onNext([](QDialog *cal) {
             QCOMPARE(Rotinas::wc_data_escolhida, QString());
+            QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), QDate(1976, 9, 8));
             cal->reject();
         });
         clicka(d, "cmdNascimento");
         QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("08/09/1976"));
+        // An empty or half-typed box opens on today; any real date on itself.
+        const std::pair<QString, QDate> casos[] = {{QStringLiteral("__/__/____"), QDate(2026, 3, 2)},
+                                                   {QStringLiteral("12/__/____"), QDate(2026, 3, 2)},
+                                                   {QStringLiteral("31/02/2001"), QDate(2026, 3, 2)},
+                                                   {QStringLiteral("01/01/1850"), QDate(1850, 1, 1)}};
+        for (const auto &[caixa, esperada] : casos) {
+            child<MaskedBox>(d, "mskDatadoc")->setText(caixa);
+            modal.onNext([esperada](QDialog *cal) {
+                QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), esperada);
+                cal->reject();
+            });
+            clicka(d, "cmdDatadoc");
+        }
         d->reject();
     });
     clicka(&w, "cmdAltera");

@@ -67,6 +67,19 @@ QString textoDe(const report::Page &p, const QString &fonte)
     return l.isEmpty() ? QStringLiteral("<none>") : l.first()->text;
 }
 
+// Where an item stands in the detail band: cm from the band's top and the
+// left margin (500 twips), below the page header of 0.40 cm.
+QRectF naFaixa(const report::Placed *item)
+{
+    const double margem = 500.0 / 1440.0 * 2.54;
+    return item ? item->rect.translated(-margem, -margem - 0.40) : QRectF();
+}
+
+bool perto(double a, double b)
+{
+    return qAbs(a - b) < 0.005;
+}
+
 } // namespace
 
 class TstFichaCliente : public QObject {
@@ -137,6 +150,22 @@ void TstFichaCliente::fichaPessoaFisica()
         QVERIFY(nome->font.bold);
         const report::Placed *obs = p.find("OBSERVAÇOES");
         QVERIFY(obs->font.bold && obs->font.italic);
+        // Texts in place: (top, left, width) in the detail band.
+        const struct {
+            const char *fonte;
+            double top, left, largura;
+        } lugares[] = {{"nome", 0.00, 0.10, 18.90},  {"cpf", 0.80, 0.10, 3.20},   {"datadoc", 0.80, 13.80, 2.51},
+                       {"descrsexo", 0.80, 16.50, 2.41}, {"cnh", 1.80, 0.10, 3.80}, {"descrecivil", 1.80, 15.80, 3.17},
+                       {"end1", 2.80, 0.10, 18.89}, {"end2", 3.30, 0.10, 18.89}, {"fones", 4.10, 0.10, 18.89},
+                       {"email", 5.00, 0.10, 18.89}, {"obs", 6.90, 0.10, 18.89}};
+        for (const auto &l : lugares) {
+            const QRectF r = naFaixa(p.fromSource(QString::fromLatin1(l.fonte)).value(0));
+            QVERIFY2(perto(r.top(), l.top) && perto(r.left(), l.left) && perto(r.width(), l.largura), l.fonte);
+        }
+        QVERIFY(perto(naFaixa(p.fromSource("obs").first()).height(), 18.10));
+        QVERIFY(perto(naFaixa(p.find("Est.Civil")).top(), 2.20));
+        QVERIFY(perto(naFaixa(p.find("Est.Civil")).left(), 15.80));
+        QVERIFY(perto(naFaixa(obs).top(), 6.20));
         d->reject();
     });
     child<QPushButton>(&w, "cmdImprime")->click();
@@ -162,6 +191,13 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
         QVERIFY(!p.find("CPF"));
         QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua C - Vila - Rio - RJ - CEP: 20000-000"));
         QVERIFY(p.find("OBSERVAÇOES"));
+        QVERIFY(perto(naFaixa(p.fromSource("cnpj").first()).width(), 3.60));
+        QVERIFY(perto(naFaixa(p.find("CNPJ")).top(), 1.20));
+        QVERIFY(perto(naFaixa(p.fromSource("end1").first()).top(), 1.70));
+        QVERIFY(perto(naFaixa(p.fromSource("email").first()).top(), 3.80));
+        QVERIFY(perto(naFaixa(p.find("OBSERVAÇOES")).top(), 4.90));
+        const QRectF obs = naFaixa(p.fromSource("obs").first());
+        QVERIFY(perto(obs.top(), 5.40) && perto(obs.height(), 19.60));
         d->reject();
     });
     child<QPushButton>(&w, "cmdImprime")->click();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void lancamentoComSenhaErradaNaoAbre();
     void endossoSoAutoEPerguntaLancamento();
     void endossoNaoGravadoNaoPergunta();
+    void endossoComSenhaRecusadaFicaGravado();
     void clienteSemSeguroNaoSeleciona();
     void buscaPorNomeNaListaDoSeletor();
 
@@ -221,6 +223,40 @@ void TstSelecionaCliente::endossoNaoGravadoNaoPergunta()
     QCOMPARE(rec.messages().size(), 0);
 }
 
+void TstSelecionaCliente::endossoComSenhaRecusadaFicaGravado()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update parametros set senhalanca = '4321'");
+    Rotinas::wn_modo_selecao = 2;
+    Rotinas::wn_motivo_inicial = 0;
+    ModalDriver modal;
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    frmSelecionaCliente w;
+    w.show();
+    janelas::gancho() = [&](const QString &nome) {
+        m_abertas << nome;
+        if (nome == QLatin1String("frmAlteraSeguro")) {
+            auto *seg = Rotinas::wo_chamador_seguro->findChild<db::DataControl *>("dtaSeguros");
+            QVERIFY(seg->update({{"Placas", "DEF-2222"}}));
+            Rotinas::wl_gravou = true;
+        }
+    };
+    modal.onNext([](QDialog *senha) {
+        QCOMPARE(senha->objectName(), QStringLiteral("frmSenhaLanca"));
+        // The reason to preselect is set before the password is asked.
+        QCOMPARE(Rotinas::wn_motivo_inicial, 2);
+        child<QAbstractButton>(senha, "cmdCancela")->click();
+    });
+    child<QPushButton>(&w, "cmdSeleciona")->click();
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(m_abertas, QStringList{"frmAlteraSeguro"});
+    QCOMPARE(Rotinas::wn_motivo_inicial, 0);
+    QCOMPARE(pf.scalar("select placa from seguros where codigo = ?", {d.uno}).toString(), QStringLiteral("DEF-2222"));
+    QVERIFY(w.isVisible());
+}
+
 void TstSelecionaCliente::clienteSemSeguroNaoSeleciona()
 {
     ProgramFolder pf;
@@ -254,6 +290,11 @@ void TstSelecionaCliente::buscaPorNomeNaListaDoSeletor()
     QCOMPARE(Rotinas::wn_origem_busca, 3);
     QCOMPARE(w.dtaClientes->recordCount(), 1);
     QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("CARLA"));
+    // The grid is laid out again: only the name shows.
+    auto *grade = child<QTableView>(&w, "dbgClientes");
+    QCOMPARE(grade->columnWidth(0), 307);
+    for (int c = 1; c < grade->model()->columnCount(); ++c)
+        QVERIFY(grade->isColumnHidden(c));
     QCOMPARE(w.dtaSeguros->recordCount(), 0);
     modal.onNext([](QDialog *d) { child<QPushButton>(d, "cmdTodos")->click(); });
     child<QPushButton>(&w, "cmdBusca")->click();

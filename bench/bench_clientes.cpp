@@ -1,0 +1,86 @@
+// Times the client register window itself on a large data file: opening it
+// (the list by name, its grid drawn and the first client's data shown), and
+// the searches of its search dialog, as a user runs them.
+// usage: bench_clientes <data file>
+#include "clients/frmBuscaCliente.h"
+#include "clients/frmClientes.h"
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdio>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Runs one search of the dialog, as the user fills it in and confirms.
+void busca(frmClientes &w, const char *rotulo, const QString &opcao, const QString &texto)
+{
+    QElapsedTimer t;
+    t.start();
+    frmBuscaCliente b(&w);
+    if (opcao.isEmpty()) {
+        b.findChild<QLineEdit *>(QStringLiteral("txtnome"))->setText(texto);
+        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+    } else {
+        b.findChild<QPushButton *>(QStringLiteral("cmdAvancada"))->click();
+        b.findChild<QRadioButton *>(opcao)->setChecked(true);
+        b.findChild<QLineEdit *>(QStringLiteral("txtExpressao"))->setText(texto);
+        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma2"))->click();
+    }
+    QApplication::processEvents();
+    std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", rotulo, ms(t), w.dtaClientes->recordCount(),
+                qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_clientes <data file>\n");
+        return 2;
+    }
+    Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
+
+    // The first opening also gives the folded name to rows written without it.
+    for (const char *rotulo : {"open frmClientes (first time)", "open frmClientes (again)"}) {
+        QElapsedTimer t;
+        t.start();
+        frmClientes w;
+        w.show();
+        QApplication::processEvents();
+        std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", rotulo, ms(t), w.dtaClientes->recordCount(),
+                    qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
+    }
+
+    frmClientes w;
+    w.show();
+    QApplication::processEvents();
+    busca(w, "name begins 'maria'", {}, QStringLiteral("maria"));
+    busca(w, "name begins 'márcia d'", {}, QStringLiteral("márcia d"));
+    busca(w, "name begins 'zzz' (nothing)", {}, QStringLiteral("zzz"));
+    busca(w, "any part of the name 'silva'", QStringLiteral("optNome"), QStringLiteral("silva"));
+    busca(w, "client code 150000", QStringLiteral("optCodigo"), QStringLiteral("150000"));
+    {
+        QElapsedTimer t;
+        t.start();
+        w.findChild<QRadioButton *>(QStringLiteral("optCodigo"))->setChecked(true);
+        w.findChild<QPushButton *>(QStringLiteral("cmdOrdenar"))->click();
+        QApplication::processEvents();
+        std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", "order by code", ms(t), w.dtaClientes->recordCount(),
+                    qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
+    }
+    return 0;
+}
