@@ -280,6 +280,13 @@ bool Connection::hasColumn(const QString &table, const QString &column)
     return false;
 }
 
+qint64 brokerageProducer(Connection &c)
+{
+    return c.scalar(QStringLiteral("select min(codigo) from produtores where %1")
+                        .arg(QLatin1String(BrokerageProducerCondition)))
+        .toLongLong();
+}
+
 Transaction::Transaction(Connection &c)
     : m_conn(c)
 {

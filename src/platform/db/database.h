@@ -73,6 +73,12 @@ private:
     bool m_active = false;
 };
 
+// The brokerage's own row of produtores is the one whose corretora is "1"
+// (code 1 in a shipped file), never "code 1" or "the first row".
+inline constexpr const char *BrokerageProducerCondition = "corretora = '1'";
+// Its codigo; 0 when the table has no such row or cannot be read.
+qint64 brokerageProducer(Connection &c);
+
 // Registers the collation "ptbr" and the functions fold(), instr() (case
 // insensitive), month(), year(), day() and mid() on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
