@@ -90,6 +90,16 @@ void TstDb::shippedRows_data()
     QTest::newRow("coverages") << "select count(*) from coberturas" << QVariant(54);
     QTest::newRow("claim natures") << "select count(*) from natureza" << QVariant(38);
     QTest::newRow("licensing months") << "select count(*) from licencia" << QVariant(10);
+    QTest::newRow("licensing letter") << "select margem_licencia || licencia from cartas"
+                                      << QVariant("1Informamos que seu veículo acima descrito está em período de licenciamento.");
+    QTest::newRow("brokerage producer columns") << "select pessoa || tipocomissao || cast(porcomissao as integer) || nomecompleto from produtores"
+                                                << QVariant("F10");
+    QTest::newRow("envelope adjustments") << "select dlvertical || mlvertical || odrhorizontal || omrhorizontal || impdetecta1 || impdetecta2 from parametros"
+                                          << QVariant("1010NN");
+    QTest::newRow("no coverages for 4 and 6") << "select count(*) from coberturas where ramo in ('4', '6')" << QVariant(0);
+    QTest::newRow("condominium coverages") << "select count(*) from coberturas where ramo = '5'" << QVariant(18);
+    QTest::newRow("natures per group") << "select group_concat(n) from (select count(*) n from natureza group by ramo order by ramo)"
+                                       << QVariant("16,16,6");
     QTest::newRow("reasons per line") << "select min(n) >= 3 and count(*) = 8 from (select count(*) n from motivos group by ramo)" << QVariant(1);
 }
 
