@@ -35,6 +35,7 @@ private Q_SLOTS:
     void tableWithoutKeyIsWrittenByRowid();
     void selectOfTableWithoutKeyIsWritable();
     void joinedColumnsSharingANameReadAndWriteByTable();
+    void writesJoinTheWindowsSave();
     void modelShowsRowsLazily();
     void badSourceReportsError();
 };
@@ -285,6 +286,33 @@ void TstDataControl::joinedColumnsSharingANameReadAndWriteByTable()
     QCOMPARE(pf.scalar("select obs from seguros").toString(), QStringLiteral("seguro novo"));
     QCOMPARE(d.text("clientes.obs"), QStringLiteral("cliente novo"));
     QCOMPARE(d.text("seguros.obs"), QStringLiteral("seguro novo"));
+}
+
+void TstDataControl::writesJoinTheWindowsSave()
+{
+    ProgramFolder pf;
+    addClients(pf, 2);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, cidade from clientes order by codigo");
+    QVERIFY(d.refresh());
+    {
+        // A save that fails half-way keeps neither the edit nor the new row.
+        db::Transaction tx(d.connection());
+        QVERIFY(tx.ok());
+        QVERIFY2(d.update({{"cidade", "RIO"}}), qPrintable(d.lastError()));
+        QVERIFY2(d.addNew({{"nome", "SALDO"}}), qPrintable(d.lastError()));
+        QVERIFY(!d.update({{"nascimento", "31/02/2024"}}));
+    }
+    QCOMPARE(pf.scalar("select group_concat(cidade) from clientes").toString(), QStringLiteral("SANTOS,SANTOS"));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2);
+    db::Transaction tx(d.connection());
+    QVERIFY(d.refresh());
+    QVERIFY(d.update({{"cidade", "RIO"}}));
+    QVERIFY(d.addNew({{"nome", "SALDO"}}));
+    QVERIFY(tx.commit());
+    QCOMPARE(pf.scalar("select group_concat(cidade) from (select coalesce(cidade, '-') cidade from clientes order by codigo)").toString(),
+             QStringLiteral("RIO,SANTOS,-"));
 }
 
 void TstDataControl::modelShowsRowsLazily()

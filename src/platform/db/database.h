@@ -54,7 +54,8 @@ private:
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
-// unless commit() succeeded.
+// unless commit() succeeded. Inside another unit on the same connection it
+// becomes a savepoint, so a list's own writes can join a window's save.
 class Transaction {
 public:
     explicit Transaction(Connection &c);
@@ -70,6 +71,7 @@ public:
 private:
     Connection &m_conn;
     QString m_error;
+    QString m_savepoint;
     bool m_active = false;
 };
 
