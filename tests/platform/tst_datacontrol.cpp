@@ -33,6 +33,9 @@ private Q_SLOTS:
     void addedRowStaysAtEndUntilRefresh();
     void deleteMovesToNextRow();
     void tableWithoutKeyIsWrittenByRowid();
+    void selectOfTableWithoutKeyIsWritable();
+    void joinedColumnsSharingANameReadAndWriteByTable();
+    void writesJoinTheWindowsSave();
     void modelShowsRowsLazily();
     void badSourceReportsError();
 };
@@ -243,6 +246,73 @@ void TstDataControl::tableWithoutKeyIsWrittenByRowid()
     QVERIFY(d.isHiddenField(d.fieldIndex("_rowid")));
     QVERIFY2(d.update({{"nome", "CORRETORA D'OESTE"}, {"senha", "1234"}}), qPrintable(d.lastError()));
     QCOMPARE(pf.scalar("select nome || senha from parametros").toString(), QStringLiteral("CORRETORA D'OESTE1234"));
+}
+
+void TstDataControl::selectOfTableWithoutKeyIsWritable()
+{
+    ProgramFolder pf;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select * from parametros");
+    QVERIFY(d.refresh());
+    const int columns = pf.scalar("select count(*) from pragma_table_info('parametros')").toInt();
+    QCOMPARE(d.model()->columnCount(), columns);
+    QCOMPARE(d.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("nome"));
+    QVERIFY2(d.update({{"Nome", "CORRETORA D'OESTE"}, {"cidade", "SANTOS"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select nome || '/' || cidade from parametros").toString(), QStringLiteral("CORRETORA D'OESTE/SANTOS"));
+    QCOMPARE(d.text("nome"), QStringLiteral("CORRETORA D'OESTE"));
+    // A grouped select stays a plain read.
+    db::DataControl g;
+    QVERIFY(g.setDatabaseName(pf.dataFile()));
+    g.setRecordSource("select veiculo, count(*) as n from licencia group by veiculo");
+    QVERIFY(g.refresh());
+    QCOMPARE(g.fieldIndex("_rowid"), -1);
+    QCOMPARE(g.recordCount(), 9);
+}
+
+void TstDataControl::joinedColumnsSharingANameReadAndWriteByTable()
+{
+    ProgramFolder pf;
+    pf.exec("insert into clientes (nome, obs) values ('ANA', 'nota do cliente')");
+    pf.exec("insert into seguros (cliente, modelo, obs) values (1, 'GOL', 'nota do seguro')");
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select seguros.modelo as Descrição, * from seguros inner join clientes on seguros.cliente = clientes.codigo");
+    QVERIFY(d.refresh());
+    QCOMPARE(d.text("clientes.obs"), QStringLiteral("nota do cliente"));
+    QCOMPARE(d.text("SEGUROS.OBS"), QStringLiteral("nota do seguro"));
+    QVERIFY2(d.update({{"clientes.obs", "cliente novo"}, {"seguros.obs", "seguro novo"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select obs from clientes").toString(), QStringLiteral("cliente novo"));
+    QCOMPARE(pf.scalar("select obs from seguros").toString(), QStringLiteral("seguro novo"));
+    QCOMPARE(d.text("clientes.obs"), QStringLiteral("cliente novo"));
+    QCOMPARE(d.text("seguros.obs"), QStringLiteral("seguro novo"));
+}
+
+void TstDataControl::writesJoinTheWindowsSave()
+{
+    ProgramFolder pf;
+    addClients(pf, 2);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, cidade from clientes order by codigo");
+    QVERIFY(d.refresh());
+    {
+        // A save that fails half-way keeps neither the edit nor the new row.
+        db::Transaction tx(d.connection());
+        QVERIFY(tx.ok());
+        QVERIFY2(d.update({{"cidade", "RIO"}}), qPrintable(d.lastError()));
+        QVERIFY2(d.addNew({{"nome", "SALDO"}}), qPrintable(d.lastError()));
+        QVERIFY(!d.update({{"nascimento", "31/02/2024"}}));
+    }
+    QCOMPARE(pf.scalar("select group_concat(cidade) from clientes").toString(), QStringLiteral("SANTOS,SANTOS"));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2);
+    db::Transaction tx(d.connection());
+    QVERIFY(d.refresh());
+    QVERIFY(d.update({{"cidade", "RIO"}}));
+    QVERIFY(d.addNew({{"nome", "SALDO"}}));
+    QVERIFY(tx.commit());
+    QCOMPARE(pf.scalar("select group_concat(cidade) from (select coalesce(cidade, '-') cidade from clientes order by codigo)").toString(),
+             QStringLiteral("RIO,SANTOS,-"));
 }
 
 void TstDataControl::modelShowsRowsLazily()

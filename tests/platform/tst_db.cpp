@@ -5,6 +5,7 @@
 #include "platform/db/schema.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -17,6 +18,12 @@ private Q_SLOTS:
     void shippedRows_data();
     void shippedRows();
     void shippedSeedsInUpgraderOrder();
+    void upgradeTablesKeepTheStepsColumnOrder_data();
+    void upgradeTablesKeepTheStepsColumnOrder();
+    void amountsKeepTheirCents_data();
+    void amountsKeepTheirCents();
+    void brokerageProducerIsTheCorretoraRow();
+    void busyFileMakesAWriterWaitThenReport();
     void refusesFilesThatAreNotDataFiles_data();
     void refusesFilesThatAreNotDataFiles();
     void makerNeverOverwrites();
@@ -83,6 +90,16 @@ void TstDb::shippedRows_data()
     QTest::newRow("coverages") << "select count(*) from coberturas" << QVariant(54);
     QTest::newRow("claim natures") << "select count(*) from natureza" << QVariant(38);
     QTest::newRow("licensing months") << "select count(*) from licencia" << QVariant(10);
+    QTest::newRow("licensing letter") << "select margem_licencia || licencia from cartas"
+                                      << QVariant("1Informamos que seu veículo acima descrito está em período de licenciamento.");
+    QTest::newRow("brokerage producer columns") << "select pessoa || tipocomissao || cast(porcomissao as integer) || nomecompleto from produtores"
+                                                << QVariant("F10");
+    QTest::newRow("envelope adjustments") << "select dlvertical || mlvertical || odrhorizontal || omrhorizontal || impdetecta1 || impdetecta2 from parametros"
+                                          << QVariant("1010NN");
+    QTest::newRow("no coverages for 4 and 6") << "select count(*) from coberturas where ramo in ('4', '6')" << QVariant(0);
+    QTest::newRow("condominium coverages") << "select count(*) from coberturas where ramo = '5'" << QVariant(18);
+    QTest::newRow("natures per group") << "select group_concat(n) from (select count(*) n from natureza group by ramo order by ramo)"
+                                       << QVariant("16,16,6");
     QTest::newRow("reasons per line") << "select min(n) >= 3 and count(*) = 8 from (select count(*) n from motivos group by ramo)" << QVariant(1);
 }
 
@@ -102,6 +119,98 @@ void TstDb::shippedSeedsInUpgraderOrder()
     QCOMPARE(pf.scalar("select max(codigo) from coberturas").toInt(), 54);
     QCOMPARE(pf.scalar("select group_concat(final) from (select final from licencia order by final)").toString(),
              QStringLiteral("0,1,2,3,4,5,6,7,8,9"));
+}
+
+void TstDb::upgradeTablesKeepTheStepsColumnOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("columns");
+    QTest::newRow("coberturas") << "coberturas" << "" << "ramo,codigo,descricao";
+    QTest::newRow("grades") << "grades" << "" << "ramo,codigo,descricao,porc01";
+    QTest::newRow("natureza") << "natureza" << "" << "nome,codigo,ramo";
+    QTest::newRow("formapagto") << "formapagto" << "" << "descricao,codigo";
+    QTest::newRow("cabproducao") << "cabproducao" << "" << "codseguro,chave,data,codprodutor,seguro,seguradora,motivo";
+    QTest::newRow("cabsinistro") << "cabsinistro" << "" << "status,chave,data,hora";
+    QTest::newRow("terceiros") << "terceiros" << "" << "chavesinistro,chave,nome";
+    QTest::newRow("andamento") << "andamento" << "" << "chavesinistro,chave,data,hora,descricao";
+    QTest::newRow("seguros 2.11 and 2.13") << "seguros" << "endossos"
+        << "appmorte,appinv,appdmh,dmorais,nomecobertura,iscobertura,franquiacobertura,"
+           "licenciamento,renavam,kitgas,vidros,retrovisores,lanternas,valorkitgas";
+}
+
+void TstDb::upgradeTablesKeepTheStepsColumnOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, after);
+    QFETCH(QString, columns);
+    ProgramFolder pf;
+    const QString stored = pf.scalar("select group_concat(name) from (select name from pragma_table_info(?) "
+                                     "where cid > coalesce((select cid from pragma_table_info(?) where name = ?), -1) "
+                                     "order by cid limit ?)",
+                                     {table, table, after, columns.count(',') + 1}).toString();
+    QCOMPARE(stored, columns);
+}
+
+void TstDb::amountsKeepTheirCents_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    for (const char *c : {"parcelas.valor", "producao.valorprod", "comissoes.vlcorretora", "comissoes.vlprodutor",
+                          "seguros.is", "seguros.valornf", "seguros.valorkitgas", "seguroscob.valor", "seguroscob.franq",
+                          "cabsinistro.valor", "cabsinistro.prejuizo1", "cabsinistro.franquia", "grades.porp12",
+                          "produtores.porcomissao", "parametros.impostos"}) {
+        const QStringList tc = QString::fromLatin1(c).split('.');
+        QTest::newRow(c) << tc[0] << tc[1];
+    }
+}
+
+void TstDb::amountsKeepTheirCents()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    ProgramFolder pf;
+    QCOMPARE(pf.scalar("select type from pragma_table_info(?) where name = ?", {table, column}).toString(), QStringLiteral("REAL"));
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec(QStringLiteral("delete from \"%1\"").arg(table)));
+    QVERIFY(c.exec(QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, column), {131072.01}));
+    QCOMPARE(qRound64(c.scalar(QStringLiteral("select \"%2\" from \"%1\"").arg(table, column)).toDouble() * 100), 13107201LL);
+}
+
+void TstDb::brokerageProducerIsTheCorretoraRow()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QCOMPARE(db::brokerageProducer(c), 1LL);
+    // Neither code 1 nor the first row decides: only the flag does.
+    QVERIFY(c.exec("update produtores set codigo = 7 where codigo = 1"));
+    QVERIFY(c.exec("insert into produtores (codigo, nome, corretora) values (1, 'JOÃO', '0'), (3, 'CORRETORA', '1')"));
+    QVERIFY(c.exec("update produtores set corretora = '0' where codigo = 7"));
+    QCOMPARE(db::brokerageProducer(c), 3LL);
+    QVERIFY(c.exec("delete from produtores where codigo = 3"));
+    QCOMPARE(db::brokerageProducer(c), 0LL);
+}
+
+void TstDb::busyFileMakesAWriterWaitThenReport()
+{
+    ProgramFolder pf;
+    db::Connection first(pf.dataFile());
+    db::Connection second(pf.dataFile());
+    db::Transaction holding(first);
+    QVERIFY(holding.ok());
+    QElapsedTimer t;
+    t.start();
+    db::Transaction waiting(second);
+    QVERIFY(!waiting.ok());
+    QVERIFY(t.elapsed() >= 2000);
+    QVERIFY(!waiting.lastError().isEmpty());
+    QVERIFY(holding.commit());
+    // Once the other station lets go, the write goes through.
+    db::Transaction later(second);
+    QVERIFY(later.ok());
+    QVERIFY(second.exec("insert into clientes (nome) values ('X')"));
+    QVERIFY(later.commit());
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
 }
 
 void TstDb::refusesFilesThatAreNotDataFiles_data()

@@ -280,10 +280,24 @@ bool Connection::hasColumn(const QString &table, const QString &column)
     return false;
 }
 
+qint64 brokerageProducer(Connection &c)
+{
+    return c.scalar(QStringLiteral("select min(codigo) from produtores where %1")
+                        .arg(QLatin1String(BrokerageProducerCondition)))
+        .toLongLong();
+}
+
 Transaction::Transaction(Connection &c)
     : m_conn(c)
 {
-    m_active = m_conn.exec(QStringLiteral("begin immediate"));
+    static int s_savepoints = 0;
+    sqlite3 *h = m_conn.handle();
+    if (h && !sqlite3_get_autocommit(h)) {
+        m_savepoint = QStringLiteral("unidade_%1").arg(++s_savepoints);
+        m_active = m_conn.exec(QStringLiteral("savepoint ") + m_savepoint);
+    } else {
+        m_active = m_conn.exec(QStringLiteral("begin immediate"));
+    }
     if (!m_active)
         m_error = m_conn.lastError();
 }
@@ -298,7 +312,8 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_conn.exec(QStringLiteral("commit"))) {
+    const QString sql = m_savepoint.isEmpty() ? QStringLiteral("commit") : QStringLiteral("release ") + m_savepoint;
+    if (!m_conn.exec(sql)) {
         rollback();
         return false;
     }
@@ -312,7 +327,12 @@ void Transaction::rollback()
         return;
     // Keep the error that caused the rollback for the caller's message.
     m_error = m_conn.lastError();
-    m_conn.exec(QStringLiteral("rollback"));
+    if (m_savepoint.isEmpty()) {
+        m_conn.exec(QStringLiteral("rollback"));
+    } else {
+        m_conn.exec(QStringLiteral("rollback to ") + m_savepoint);
+        m_conn.exec(QStringLiteral("release ") + m_savepoint);
+    }
     m_active = false;
 }
 

@@ -54,7 +54,8 @@ private:
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
-// unless commit() succeeded.
+// unless commit() succeeded. Inside another unit on the same connection it
+// becomes a savepoint, so a list's own writes can join a window's save.
 class Transaction {
 public:
     explicit Transaction(Connection &c);
@@ -70,8 +71,15 @@ public:
 private:
     Connection &m_conn;
     QString m_error;
+    QString m_savepoint;
     bool m_active = false;
 };
+
+// The brokerage's own row of produtores is the one whose corretora is "1"
+// (code 1 in a shipped file), never "code 1" or "the first row".
+inline constexpr const char *BrokerageProducerCondition = "corretora = '1'";
+// Its codigo; 0 when the table has no such row or cannot be read.
+qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
 // insensitive), month(), year(), day() and mid() on a connection.

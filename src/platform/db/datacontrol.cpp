@@ -87,6 +87,8 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
 
 QString DataControl::selectSql() const
 {
+    if (!m_sql.isEmpty())
+        return m_sql;
     if (!isTableName(m_source))
         return m_source;
     // A table without an integer key is reached through its rowid.
@@ -126,7 +128,7 @@ QString DataControl::tableKeyColumn(const QString &table)
     return key;
 }
 
-bool DataControl::readMetadata(QString sql)
+bool DataControl::readMetadata(const QString &sql)
 {
     m_fields.clear();
     sqlite3 *h = m_conn.handle();
@@ -170,6 +172,43 @@ bool DataControl::readMetadata(QString sql)
     return true;
 }
 
+// A select of one table without a key of its own ("select * from
+// parametros") gets that table's rowid in front, so its rows can be written.
+QString DataControl::withRowid(const QString &sql)
+{
+    if (isTableName(m_source))
+        return sql;
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notRows(QStringLiteral("\\b(distinct|group\\s+by|union|intersect|except)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch() || notRows.match(sql).hasMatch())
+        return sql;
+    QString table;
+    for (const Field &f : std::as_const(m_fields)) {
+        if (f.table.isEmpty())
+            continue;
+        if (!table.isEmpty() && !sameName(table, f.table))
+            return sql;
+        table = f.table;
+        if (sameName(f.column, QLatin1String("rowid")))
+            return sql;
+    }
+    if (table.isEmpty() || tableKeyColumn(table) != QLatin1String("rowid"))
+        return sql;
+    const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quoted(table))
+        + sql.mid(m.capturedEnd());
+    const QList<Field> before = m_fields;
+    const QString mainTable = m_mainTable;
+    if (readMetadata(rewritten))
+        return rewritten;
+    // The table goes by another name in the select: leave it read-only.
+    m_fields = before;
+    m_mainTable = mainTable;
+    m_error.clear();
+    return sql;
+}
+
 bool DataControl::refresh()
 {
     m_error.clear();
@@ -180,8 +219,12 @@ bool DataControl::refresh()
     m_added.clear();
     m_baseCount = 0;
     m_pos = -1;
-    const QString sql = selectSql();
+    m_sql.clear();
+    QString sql = selectSql();
     bool ok = readMetadata(sql);
+    if (ok)
+        sql = withRowid(sql);
+    m_sql = sql;
     if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
@@ -290,6 +333,15 @@ int DataControl::fieldIndex(const QString &name) const
         if (sameName(m_fields[i].name, name))
             return i;
     }
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0)
+        return -1;
+    const QString table = name.left(dot);
+    const QString column = name.mid(dot + 1);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, column))
+            return i;
+    }
     return -1;
 }
 
@@ -389,7 +441,9 @@ void DataControl::rereadRow(Row *r)
     params.append(r->value(k));
     QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quoted(m_fields[k].name)),
                                params);
-    if (!q.next())
+    // A join's duplicate names can make the outer name another table's
+    // key: keep the written values rather than take a stranger's row.
+    if (!q.next() || q.value(k) != r->value(k))
         return;
     for (int c = 0; c < m_fields.size(); ++c)
         (*r)[c] = q.value(c);

@@ -49,7 +49,9 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     QString fieldName(int column) const { return m_fields.value(column).name; }
-    int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    // Case-insensitive; "table.column" also finds a joined table's column
+    // whose result name it shares with another table. -1 when absent.
+    int fieldIndex(const QString &name) const;
     bool isDateField(int column) const { return m_fields.value(column).isDate; }
     bool isHiddenField(int column) const { return m_fields.value(column).name.startsWith(u'_'); }
 
@@ -95,7 +97,8 @@ private:
     };
     using Row = QList<QVariant>;
 
-    bool readMetadata(QString sql);
+    bool readMetadata(const QString &sql);
+    QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
     void rereadRow(Row *r);
@@ -110,6 +113,7 @@ private:
 
     Connection m_conn;
     QString m_source;
+    QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;
     QString m_error;
