@@ -118,6 +118,7 @@ private Q_SLOTS:
     void cancelledMonthOpensNothing();
     void realWindowEntryAndExit_data();
     void realWindowEntryAndExit();
+    void receiptNeedsAPickedPolicy_data();
     void receiptNeedsAPickedPolicy();
     void mailingNeedsAChosenSet();
     void aboutBox();
@@ -715,8 +716,21 @@ void TstPrincipal::realWindowEntryAndExit()
     QTRY_VERIFY(!w.isVisible());
 }
 
+void TstPrincipal::receiptNeedsAPickedPolicy_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("recibo");
+    QTest::addColumn<QString>("seguinte");
+    QTest::newRow("closing") << "mnuReciboFechamento" << "frmReciboFechamento" << "mnuReciboParcela";
+    QTest::newRow("instalment") << "mnuReciboParcela" << "frmReciboParcela" << "mnuReciboApolice";
+    QTest::newRow("delivery") << "mnuReciboApolice" << "frmReciboApolice" << "mnuReciboFechamento";
+}
+
 void TstPrincipal::receiptNeedsAPickedPolicy()
 {
+    QFETCH(QString, comando);
+    QFETCH(QString, recibo);
+    QFETCH(QString, seguinte);
     ProgramFolder pf;
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
@@ -725,12 +739,13 @@ void TstPrincipal::receiptNeedsAPickedPolicy()
         if (nome == QLatin1String("frmSelecionaCliente"))
             Rotinas::wn_codseguro_recibo = 77;
     };
-    w.executa("mnuReciboParcela");
-    QCOMPARE(g.nomes(), (QStringList{"frmSelecionaCliente", "frmReciboParcela"}));
+    w.executa(comando);
+    QCOMPARE(g.nomes(), (QStringList{"frmSelecionaCliente", recibo}));
+    QCOMPARE(g.abertas[1].recibo, 77);
     // The next receipt starts from no policy: closing the picker opens nothing.
     g.abertas.clear();
     g.aoAbrir = nullptr;
-    w.executa("mnuReciboApolice");
+    w.executa(seguinte);
     QCOMPARE(Rotinas::wn_codseguro_recibo, 0);
     QCOMPARE(g.nomes(), QStringList{"frmSelecionaCliente"});
 }
