@@ -1,18 +1,25 @@
 #include "frmAbout.h"
 
 #include "common/rotinas.h"
+#include "figuras_principal.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Sobre o Dalmor"));
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QGridLayout(this);
+    layout->setHorizontalSpacing(16);
+
+    auto *figura = new QLabel(this);
+    figura->setObjectName(QStringLiteral("Image1"));
+    figura->setPixmap(figuras::emblema(72));
+    figura->setAlignment(Qt::AlignTop);
 
     auto *titulo = new QLabel(Rotinas::wc_nome_sistema, this);
     titulo->setObjectName(QStringLiteral("lblTitle"));
@@ -25,7 +32,9 @@ frmAbout::frmAbout(QWidget *parent)
     auto *descricao = new QLabel(QStringLiteral("Software para administração e controle de Corretoras de Seguros."), this);
     descricao->setObjectName(QStringLiteral("lblDescription"));
     auto *linha = new QFrame(this);
+    linha->setObjectName(QStringLiteral("Line1"));
     linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Sunken);
     auto *autor = new QLabel(QStringLiteral("Desenvolvido por Brontel"), this);
     autor->setObjectName(QStringLiteral("lblDisclaimer"));
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -33,9 +42,12 @@ frmAbout::frmAbout(QWidget *parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (QWidget *w : {static_cast<QWidget *>(titulo), static_cast<QWidget *>(versao),
-                       static_cast<QWidget *>(descricao), static_cast<QWidget *>(linha),
-                       static_cast<QWidget *>(autor)})
-        layout->addWidget(w);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addWidget(figura, 0, 0, 3, 1);
+    layout->addWidget(titulo, 0, 1);
+    layout->addWidget(versao, 1, 1);
+    layout->addWidget(descricao, 2, 1);
+    layout->addWidget(linha, 3, 0, 1, 2);
+    layout->addWidget(autor, 4, 0, 1, 2);
+    layout->addWidget(ok, 5, 0, 1, 2, Qt::AlignRight);
+    setFixedSize(sizeHint());
 }

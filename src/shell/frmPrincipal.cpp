@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "figuras_principal.h"
 #include "frmAbout.h"
 #include "frmMes.h"
 #include "frmSenha.h"
@@ -11,19 +12,21 @@
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/picturebutton.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
-constexpr int LarguraBotao = 84;
+// The toolbar buttons as designed, 975 x 1155 twips, side by side.
+constexpr int LarguraBotao = widgets::twipsToPixels(975);
+constexpr int AlturaBotao = widgets::twipsToPixels(1155);
+constexpr int TopoTitulo = widgets::twipsToPixels(1320);
 const QString LegendaProjetada = QStringLiteral("Dalmor - Software para Administração de Corretoras de Seguros");
 const QString EmailSuporte = QStringLiteral("suporte@dalmor.com.br");
 
@@ -77,10 +80,13 @@ frmPrincipal::Comando comCarta(frmPrincipal::Comando c, int modo = -1, const cha
     return c;
 }
 
-frmPrincipal::Comando comSelecao(frmPrincipal::Comando c, int selecao, const char *depois = "")
+// The picker step; `depois` is opened by the main window when a policy was
+// picked, `precisa` is the window the picker itself goes on to.
+frmPrincipal::Comando comSelecao(frmPrincipal::Comando c, int selecao, const char *depois, const char *precisa = "")
 {
     c.selecao = selecao;
     c.depois = QString::fromUtf8(depois);
+    c.precisa = QString::fromUtf8(precisa);
     return c;
 }
 
@@ -94,28 +100,6 @@ frmPrincipal::Comando comGrupo(frmPrincipal::Comando c, int grupo)
 {
     c.grupo = grupo;
     return c;
-}
-
-// Toolbar pictures, drawn here so the program ships its own.
-QIcon desenhaIcone(int n)
-{
-    static const QColor cores[] = {"#2f6db3", "#3d8b3d", "#b36b2f", "#8b3d8b", "#2f8b8b", "#6b6b2f",
-                                   "#b32f4a", "#4a4ab3", "#555555", "#2f6d6d", "#6d4a2f", "#8b2f2f"};
-    static const char *sinais[] = {"S", "R", "E", "EE", "C$", "P", "Pr", "Si", "Pa", "B", "?", "X"};
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(cores[n % 12]);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 36, 36), 7, 7);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Verdana"));
-    f.setBold(true);
-    f.setPixelSize(strlen(sinais[n % 12]) > 1 ? 14 : 20);
-    p.setFont(f);
-    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, QString::fromUtf8(sinais[n % 12]));
-    return QIcon(pm);
 }
 
 QString leitura(const QVariant &v)
@@ -143,7 +127,7 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
 
         menu(T::Menu, "mnuSeguro", "  Clientes/Seguros  "),
         item("mnuSeguros", "Seguros por Cliente", "frmClientes"),
-        comSelecao(item("mnuEndosso", "Endosso de Substituição de Veículo", "frmSelecionaCliente"), 2),
+        comSelecao(item("mnuEndosso", "Endosso de Substituição de Veículo", "frmSelecionaCliente"), 2, "", "frmAlteraSeguro"),
         item("mnuInativos", "Consulta e Relatório de Seguros Inativos", "frmInativos"),
         item("mnuRelClientes", "Relatório de Clientes", "frmRelatoriosClientes"),
         item("mnuApolices", "Apólices a Emitir", "frmApolicesPendentes"),
@@ -161,7 +145,7 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
         comCarta(item("mnuModeloRenovacao", "Editar Carta Modelo para Renovação", "frmPadraoCartaRenovacao")),
 
         menu(T::Menu, "mnuComissoes", "  Comissões  "),
-        comSelecao(item("mnuLancarComissao", "Lançamento de Comissões", "frmSelecionaCliente"), 1),
+        comSelecao(item("mnuLancarComissao", "Lançamento de Comissões", "frmSelecionaCliente"), 1, "", "frmLancaComissoes"),
         comPortao(item("mnuComissoesReceber", "Comissões a Receber", "frmComissoesReceber"), P::Comissoes),
         comPortao(item("mnuComissoesRecebidas", "Comissões Recebidas", "frmComissoesRecebidas"), P::Comissoes),
         comPortao(item("mnuPagar", "Comissões Recebidas à Pagar para Produtores", "frmComissoesPagar"), P::Comissoes),
@@ -206,7 +190,7 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
         comRamo(item("mnuGradeVida", "Vida", "frmGrades"), "7"),
         comRamo(item("mnuGradePrevidencia", "Previdência", "frmGrades"), "8"),
         comRamo(item("mnuGradeOutros", "Outros", "frmGrades"), "4"),
-        menu(T::Menu, "", ""), // back to the register menu's own level
+        menu(T::FimSubmenu, "", ""),
         item("mnuLicenciamento", "Licenciamento", "frmPlacasLicenciamento"),
         item("mnuFormasPagamento", "Formas de Pagamento", "frmFormaPagto"),
         menu(T::Submenu, "mnuNatureza", "Natureza do Sinistro"),
@@ -252,38 +236,65 @@ void frmPrincipal::monta_janela()
 {
     auto *centro = new QWidget(this);
     setCentralWidget(centro);
-
-    int n = 0;
-    for (const Comando &c : comandos()) {
-        if (c.tipo != Tipo::Botao)
-            continue;
-        auto *b = new QToolButton(centro);
-        b->setObjectName(c.nome);
-        b->setText(c.legenda);
-        b->setIcon(desenhaIcone(n));
-        b->setIconSize(QSize(36, 36));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        // Wider than the designed 975 twips: today's fonts would cut the captions.
-        b->setGeometry(n * LarguraBotao, 0, LarguraBotao, widgets::twipsToPixels(1155));
-        b->setEnabled(disponivel(c));
-        const QString nome = c.nome;
-        connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
-        ++n;
-    }
+    monta_botoes(centro);
 
     auto *titulo = new QLabel(QStringLiteral("DALMOR - SOFTWARE PARA ADMINISTRAÇÃO DE CORRETORAS DE SEGUROS"), centro);
     titulo->setObjectName(QStringLiteral("Label1"));
     QFont negrito = titulo->font();
     negrito.setBold(true);
     titulo->setFont(negrito);
-    titulo->move(8, widgets::twipsToPixels(1320));
+    titulo->move(8, TopoTitulo);
     titulo->adjustSize();
 
     m_lblVersao = new QLabel(QStringLiteral("Versão 2.XX"), centro);
     m_lblVersao->setObjectName(QStringLiteral("lblVersao"));
-    m_lblVersao->move(0, widgets::twipsToPixels(1320));
+    m_lblVersao->move(0, TopoTitulo);
 
+    m_Image1 = new QLabel(centro);
+    m_Image1->setObjectName(QStringLiteral("Image1"));
+    m_Image1->setPixmap(figuras::emblema(192));
+    m_Image1->adjustSize();
+
+    monta_menus();
+    int largura = 0;
+    for (const QWidget *b : centro->findChildren<widgets::PictureButton *>())
+        largura = std::max(largura, b->geometry().right() + 1);
+    // Never so narrow that the version label would cover the title.
+    setMinimumWidth(titulo->width() + widgets::twipsToPixels(2000) + 24);
+    resize(std::max({largura + 16, menuBar()->sizeHint().width() + 16, minimumWidth()}), 520);
+}
+
+void frmPrincipal::monta_botoes(QWidget *centro)
+{
+    QList<widgets::PictureButton *> botoes;
+    for (const Comando &c : comandos()) {
+        if (c.tipo != Tipo::Botao)
+            continue;
+        auto *b = new widgets::PictureButton(figuras::botao(c.nome), c.legenda, centro);
+        b->setObjectName(c.nome);
+        b->setAutoRaise(true);
+        b->setEnabled(disponivel(c));
+        const QString nome = c.nome;
+        connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
+        botoes.append(b);
+    }
+    // Today's fonts need more room than the designed width: the buttons share
+    // the width of the widest usual caption, and a caption longer than two
+    // designed buttons keeps its own width rather than being cut.
+    int comum = LarguraBotao;
+    for (const QWidget *b : botoes)
+        if (b->sizeHint().width() <= 2 * LarguraBotao)
+            comum = std::max(comum, b->sizeHint().width());
+    int x = 0;
+    for (QWidget *b : botoes) {
+        const int largura = std::max(comum, b->sizeHint().width());
+        b->setGeometry(x, 0, largura, std::max(AlturaBotao, b->sizeHint().height()));
+        x += largura;
+    }
+}
+
+void frmPrincipal::monta_menus()
+{
     QMenu *atual = nullptr;
     QMenu *sub = nullptr;
     for (const Comando &c : comandos()) {
@@ -292,14 +303,15 @@ void frmPrincipal::monta_janela()
             break;
         case Tipo::Menu:
             sub = nullptr;
-            if (c.nome.isEmpty())
-                break;
             atual = menuBar()->addMenu(c.legenda);
             atual->setObjectName(c.nome);
             break;
         case Tipo::Submenu:
             sub = atual->addMenu(c.legenda);
             sub->setObjectName(c.nome);
+            break;
+        case Tipo::FimSubmenu:
+            sub = nullptr;
             break;
         case Tipo::Item: {
             QAction *a = (sub ? sub : atual)->addAction(c.legenda);
@@ -311,16 +323,16 @@ void frmPrincipal::monta_janela()
         }
         }
     }
-    resize(12 * LarguraBotao + 16, 460);
 }
 
 bool frmPrincipal::disponivel(const Comando &c) const
 {
     if (c.abre.isEmpty() || c.abre == QLatin1String("frmAbout"))
         return true;
-    if (!janelas::existe(c.abre))
-        return false;
-    return c.depois.isEmpty() || janelas::existe(c.depois);
+    for (const QString &janela : {c.abre, c.depois, c.precisa})
+        if (!janela.isEmpty() && !janelas::existe(janela))
+            return false;
+    return true;
 }
 
 bool frmPrincipal::carrega(const QString &pastaPrograma)
@@ -390,10 +402,22 @@ void frmPrincipal::posiciona_versao()
         m_lblVersao->move(width() - widgets::twipsToPixels(2000), m_lblVersao->y());
 }
 
+// The emblem sits in the middle of the free space below the title.
+void frmPrincipal::posiciona_figura()
+{
+    if (!m_Image1 || !centralWidget())
+        return;
+    const int topo = TopoTitulo + m_lblVersao->height() + 8;
+    const QWidget *centro = centralWidget();
+    m_Image1->move((centro->width() - m_Image1->width()) / 2,
+                   std::max(topo, topo + (centro->height() - topo - m_Image1->height()) / 2));
+}
+
 void frmPrincipal::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     posiciona_versao();
+    posiciona_figura();
     if (wl_primeira)
         QTimer::singleShot(0, this, [this] { ativacao(); });
 }
@@ -402,6 +426,7 @@ void frmPrincipal::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     posiciona_versao();
+    posiciona_figura();
 }
 
 bool frmPrincipal::ativacao()

@@ -11,7 +11,9 @@ class frmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     enum class Portao { Nenhum, Comissoes, Producao, Carta };
-    enum class Tipo { Botao, Menu, Submenu, Item };
+    // FimSubmenu closes the open submenu: the items after it belong to the
+    // menu again.
+    enum class Tipo { Botao, Menu, Submenu, FimSubmenu, Item };
 
     // One row of the command table: what a toolbar button or menu item
     // sets and asks before it opens its window.
@@ -27,6 +29,7 @@ public:
         int grupo = 0;          // wn_grupo_natureza
         QString abre;           // the window (or report) it opens
         QString depois;         // opened after the picker when a choice was made
+        QString precisa;        // the window the picker goes on to, without which the command is idle
     };
     static const QList<Comando> &comandos();
 
@@ -55,10 +58,14 @@ protected:
 
 private:
     void monta_janela();
+    void monta_botoes(QWidget *centro);
+    void monta_menus();
     void posiciona_versao();
+    void posiciona_figura();
     bool portao(Portao p);
     bool passo_mes(int modo);
     void executa(const Comando &c);
     bool disponivel(const Comando &c) const;
     QLabel *m_lblVersao = nullptr;
+    QLabel *m_Image1 = nullptr;
 };

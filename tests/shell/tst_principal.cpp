@@ -27,6 +27,8 @@ struct Aberta {
     QString ramo;
     int grupo;
     int selecao;
+    qint64 recibo;
+    int mala;
 };
 
 struct Gravador {
@@ -36,7 +38,8 @@ struct Gravador {
     {
         janelas::gancho() = [this](const QString &nome) {
             abertas.append({nome, Rotinas::wc_tipo_envio, Rotinas::wc_tipo_ramo, Rotinas::wn_grupo_natureza,
-                            Rotinas::wn_modo_selecao});
+                            Rotinas::wn_modo_selecao, qint64(Rotinas::wn_codseguro_recibo),
+                            int(Rotinas::wn_tipo_mala)});
             if (aoAbrir)
                 aoAbrir(nome);
         };
@@ -59,6 +62,27 @@ void limpaValores()
     Rotinas::wn_modo_selecao = 0;
     Rotinas::wn_mes = 0;
     Rotinas::wn_modo_mes = -1;
+    Rotinas::wn_codseguro_recibo = 55;
+    Rotinas::wn_tipo_mala = 9;
+}
+
+// Runs a command as the user would: through its toolbar button or menu
+// item when that is enabled, else (a window not built yet) through its
+// click handler directly, so its steps are checked all the same.
+void usa(frmPrincipal &w, const QString &comando)
+{
+    if (auto *b = w.findChild<QToolButton *>(comando)) {
+        if (b->isEnabled())
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            w.executa(comando);
+        return;
+    }
+    auto *a = child<QAction>(&w, comando);
+    if (a && a->isEnabled())
+        a->trigger();
+    else
+        w.executa(comando);
 }
 
 // Answers the month picker as a user would, choosing a month or cancelling.
@@ -82,13 +106,19 @@ private Q_SLOTS:
     void entryGate_data();
     void entryGate();
     void toolbarAndMenusAsDesigned();
+    void wholeMenuBar();
+    void toolbarRowLooksRight();
     void everyCommand_data();
     void everyCommand();
     void gatedCommandsAskPassword_data();
     void gatedCommandsAskPassword();
     void letterGateRefusesWithoutNameOrCity_data();
     void letterGateRefusesWithoutNameOrCity();
+    void cancelledMonthOpensNothing_data();
     void cancelledMonthOpensNothing();
+    void realWindowEntryAndExit_data();
+    void realWindowEntryAndExit();
+    void receiptNeedsAPickedPolicy_data();
     void receiptNeedsAPickedPolicy();
     void mailingNeedsAChosenSet();
     void aboutBox();
@@ -213,6 +243,169 @@ void TstPrincipal::toolbarAndMenusAsDesigned()
     QCOMPARE(child<QAction>(&w, "mnuRenova")->isEnabled(), janelas::existe("frmRenovacao"));
 }
 
+// Every menu, submenu and item in order, with its name and caption; no
+// separators and no shortcut keys anywhere.
+void TstPrincipal::wholeMenuBar()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QStringList linhas;
+    std::function<void(QMenu *, int)> percorre = [&](QMenu *menu, int nivel) {
+        for (QAction *a : menu->actions()) {
+            QVERIFY2(!a->isSeparator(), qPrintable(menu->objectName()));
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!a->text().contains('&'), qPrintable(a->text()));
+            if (a->menu()) {
+                linhas.append(QString(nivel * 2, ' ') + a->menu()->objectName() + "=" + a->text() + " >");
+                percorre(a->menu(), nivel + 1);
+            } else {
+                linhas.append(QString(nivel * 2, ' ') + a->objectName() + "=" + a->text());
+            }
+        }
+    };
+    for (QAction *a : w.menuBar()->actions()) {
+        QVERIFY(a->menu());
+        linhas.append(a->menu()->objectName() + "=[" + a->text() + "]");
+        percorre(a->menu(), 1);
+    }
+    const QStringList esperado{
+        "mnuSeguro=[  Clientes/Seguros  ]",
+        "  mnuSeguros=Seguros por Cliente",
+        "  mnuEndosso=Endosso de Substituição de Veículo",
+        "  mnuInativos=Consulta e Relatório de Seguros Inativos",
+        "  mnuRelClientes=Relatório de Clientes",
+        "  mnuApolices=Apólices a Emitir",
+        "  mnuSemVencimento=Consulta e Relatório de Seguros sem Vencimento",
+        "  mnuRecibos=Recibos >",
+        "    mnuReciboFechamento=Recibo de Fechamento de Proposta",
+        "    mnuReciboParcela=Recibo de Pagamento de Parcela",
+        "    mnuReciboApolice=Recibo de Entrega de Apólice",
+        "mnuSegVencer=[  Seguros à Vencer  ]",
+        "  mnuRenova=Consulta e Relatório de Renovações",
+        "  mnuEtqRenovacao=Etiquetas para Mala Direta de Vencimentos",
+        "  mnuEnvelopeRenovacao=Envelopes para Seguros à Vencer",
+        "  mnuCartaRenovacao=Imprimir Carta de Aviso de Renovação ",
+        "  mnuModeloRenovacao=Editar Carta Modelo para Renovação",
+        "mnuComissoes=[  Comissões  ]",
+        "  mnuLancarComissao=Lançamento de Comissões",
+        "  mnuComissoesReceber=Comissões a Receber",
+        "  mnuComissoesRecebidas=Comissões Recebidas",
+        "  mnuPagar=Comissões Recebidas à Pagar para Produtores",
+        "  mnuPagas=Comissões Pagas para Produtores",
+        "  mnuLimpeza=Apagar Comissões Baixadas",
+        "mnuMalaDiretaGeral=[  Mala Direta  ]",
+        "  mnuMalaDireta=Mala Direta Clientes",
+        "  mnuAniversariantes=Aniversariantes >",
+        "    mnuRelAniversariantes=Relatório de Aniversariantes",
+        "    mnuEtqAniversariantes=Etiquetas para Mala Direta dos Aniversariantes",
+        "    mnuEnvelopeAniversariantes=Envelopes para Aniversariantes",
+        "    mnuImprimeCartas=Imprimir Carta para Aniversariantes",
+        "    mnuModeloAniversariantes=Editar Carta Modelo para Aniversariantes",
+        "  mnuMalaLicencia=Licenciamento >",
+        "    mnuMalaLicenciaRelatorio=Relatório de Veículos para Licenciamento",
+        "    mnuEtqMalaLicencia=Etiquetas para Mala Direta Licenciamento",
+        "    mnuEnvelopeLicencia=Envelopes para Aviso de Licenciamento",
+        "    mnuImpCartaLicencia=Imprimir Carta para Licenciamento",
+        "    mnuEditarCartaLicencia=Editar Carta Modelo para Licenciamento",
+        "  mnuVencCNH=Vencimento de CNH >",
+        "    mnuRelVencCNH=Relatório de Clientes com CNH à Vencer",
+        "    mnuEtqCNH=Etiquetas para Mala Direta CNH",
+        "    mnuEnvelopeCNH=Envelopes para Aviso Vencimento CNH",
+        "    mnuCartaCNH=Imprimir Carta de Aviso Vencimento CNH",
+        "    mnuModeloCartaCNH=Editar Carta Modelo para Aviso Vencimento CNH",
+        "mnuCadAuxiliares=[  Cadastros Auxiliares  ]",
+        "  mnuProdutores=Produtores",
+        "  mnuSeguradoras=Seguradoras",
+        "  mnuMarcas=Marcas de Veículos",
+        "  mnuCoberturas=Coberturas >",
+        "    mnuCobResidencia=Residência",
+        "    mnuCobEmpresa=Empresa",
+        "    mnuCobCondominio=Condomínio",
+        "    mnuCobSaude=Saúde",
+        "    mnuCobVida=Vida",
+        "    mnuCobPrevidencia=Previdência",
+        "    mnuCobOutros=Outros",
+        "  mnuGradeS=Grades de Comissão >",
+        "    mnuGradeSaude=Saúde",
+        "    mnuGradeVida=Vida",
+        "    mnuGradePrevidencia=Previdência",
+        "    mnuGradeOutros=Outros",
+        "  mnuLicenciamento=Licenciamento",
+        "  mnuFormasPagamento=Formas de Pagamento",
+        "  mnuNatureza=Natureza do Sinistro >",
+        "    mnuNaturezaAuto=Ramo Automóvel",
+        "    mnuNaturezaRE=Ramos Elementares",
+        "    mnuNaturezaPessoais=Seguros Pessoais",
+        "mnuenvelopes=[  Envelopes/Etiquetas  ]",
+        "  mnuConfigEnvelope=Configurações do Envelope",
+        "  mnuImpEnvelopes=Impressão de Envelopes",
+        "  mnuEnvelopeFiltro=Impressão Personalizada de Envelopes e Etiquetas",
+        "  mnuRemetente=Etiquetas para Remetente",
+        "mnuControles=[  Controles  ]",
+        "  mnuParcelas=Controle de Parcelamento",
+        "  mnuProducao=Controle de Produção",
+        "  mnuSinistros=Controle de Sinistros",
+        "mnuParamGeral=[  Configurações  ]",
+        "  mnuParametros=Parâmetros da Corretora",
+        "  mnuSenha=Senha de Entrada",
+        "  mnuSenhaComissoes=Senha Comissões",
+        "  mnuSenhaLancaComissoes=Senha de Lançamento de Comissões",
+        "  mnuSenhaProducao=Senha de Produção",
+        "  mnuCompactar=Compactar Arquivos",
+        "  mnuBackup=Backup dos Arquivos",
+        "  mnuRestaurar=Restaurar Arquivo de Backup",
+        "  mnuManual=Manual do Usuário",
+        "  mnuSobre=Sobre o Dalmor",
+    };
+    for (int i = 0; i < std::max(linhas.size(), esperado.size()); ++i)
+        QCOMPARE(linhas.value(i), esperado.value(i));
+}
+
+// The twelve buttons stand in one row, left to right in their order, each
+// with its own picture and its whole caption; the title and the version
+// below them do not meet.
+void TstPrincipal::toolbarRowLooksRight()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList nomes{"cmdInicial1", "cmdInicial2", "cmdIncial3", "cmdEnvelopesNovos", "cmdComissoes", "cmdParcelas",
+                            "cmdProducao", "cmdSinistro", "cmdIncial4", "cmdBackup", "cmdManual", "cmdIncial5"};
+    QList<QImage> figuras;
+    int direita = 0;
+    for (const QString &nome : nomes) {
+        auto *b = child<QToolButton>(&w, nome);
+        QVERIFY2(b->isVisible(), qPrintable(nome));
+        QCOMPARE(b->y(), 0);
+        QVERIFY2(b->x() >= direita, qPrintable(nome));
+        direita = b->geometry().right() + 1;
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(nome + " cuts its caption"));
+        QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(nome));
+        QVERIFY2(!b->icon().isNull(), qPrintable(nome));
+        const QImage figura = b->icon().pixmap(32, 32).toImage();
+        QVERIFY2(!figuras.contains(figura), qPrintable(nome + " repeats a picture"));
+        figuras.append(figura);
+    }
+    QVERIFY(direita <= w.centralWidget()->width());
+    auto *titulo = child<QLabel>(&w, "Label1");
+    auto *versao = child<QLabel>(&w, "lblVersao");
+    QVERIFY(titulo->y() > child<QToolButton>(&w, "cmdInicial1")->geometry().bottom());
+    QCOMPARE(versao->y(), titulo->y());
+    QVERIFY(versao->x() > titulo->geometry().right());
+    QCOMPARE(versao->x(), w.width() - 133);
+    QVERIFY(versao->geometry().right() < w.width());
+    QVERIFY(!child<QLabel>(&w, "Image1")->pixmap().isNull());
+    // Every menu fits on the menu bar at the opening size.
+    for (QAction *a : w.menuBar()->actions())
+        QVERIFY2(w.menuBar()->actionGeometry(a).right() < w.menuBar()->width(), qPrintable(a->text()));
+    // Even at the narrowest the window allows, the version keeps clear of the title.
+    w.resize(w.minimumWidth(), w.height());
+    QTRY_COMPARE(w.width(), w.minimumWidth());
+    QVERIFY(versao->x() > titulo->geometry().right());
+}
+
 void TstPrincipal::everyCommand_data()
 {
     // command, window opened, month mode (-1 none), kind, line code, nature group, picker purpose
@@ -322,6 +515,8 @@ void TstPrincipal::everyCommand()
     pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     limpaValores();
     MessageRecorder msgs;
     ModalDriver modal;
@@ -329,14 +524,20 @@ void TstPrincipal::everyCommand()
     if (mes >= 0)
         respondeMes(modal, &modoVisto, true);
     Gravador g;
-    w.executa(comando);
+    usa(w, comando);
     QCOMPARE(g.nomes(), QStringList{janela});
     QCOMPARE(modal.pending(), 0);
+    // With blank passwords no gate asks anything: only the month picker runs.
+    QCOMPARE(modal.shown(), mes >= 0 ? QStringList{"frmMes"} : QStringList());
     QCOMPARE(modoVisto, mes);
     QCOMPARE(g.abertas[0].envio, envio);
     QCOMPARE(g.abertas[0].ramo, ramo);
     QCOMPARE(g.abertas[0].grupo, grupo);
     QCOMPARE(g.abertas[0].selecao, selecao);
+    // The receipts start from no policy and the mailing from no set; the
+    // other commands leave both alone.
+    QCOMPARE(g.abertas[0].recibo, selecao == 4 ? 0 : 55);
+    QCOMPARE(g.abertas[0].mala, janela == "frmTipoMala" ? 0 : 9);
     QVERIFY(msgs.messages().isEmpty());
 }
 
@@ -393,6 +594,7 @@ void TstPrincipal::letterGateRefusesWithoutNameOrCity_data()
     QTest::addColumn<QString>("cidade");
     QTest::newRow("no name") << "" << "SANTOS";
     QTest::newRow("no city") << "CORRETORA" << "";
+    QTest::newRow("neither") << "" << "";
 }
 
 void TstPrincipal::letterGateRefusesWithoutNameOrCity()
@@ -414,27 +616,121 @@ void TstPrincipal::letterGateRefusesWithoutNameOrCity()
     }
     QVERIFY(g.nomes().isEmpty());
     QVERIFY(modal.shown().isEmpty()); // no month picker either
+    // Filled in during the run, the name and city reach the gate only at
+    // the next start.
+    pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
+    msgs.clear();
+    w.executa("mnuModeloCartaCNH");
+    QCOMPARE(msgs.messages().size(), 1);
+    QVERIFY(g.nomes().isEmpty());
+}
+
+void TstPrincipal::cancelledMonthOpensNothing_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("modo");
+    for (const char *c : {"mnuRelAniversariantes", "mnuEtqAniversariantes", "mnuEnvelopeAniversariantes",
+                          "mnuMalaLicenciaRelatorio", "mnuEtqMalaLicencia", "mnuEnvelopeLicencia", "mnuImpCartaLicencia"})
+        QTest::newRow(c) << QString(c) << 0;
+    for (const char *c : {"mnuEtqRenovacao", "mnuEnvelopeRenovacao", "mnuCartaRenovacao", "mnuImprimeCartas",
+                          "mnuRelVencCNH", "mnuEtqCNH", "mnuEnvelopeCNH", "mnuCartaCNH"})
+        QTest::newRow(c) << QString(c) << 1;
 }
 
 void TstPrincipal::cancelledMonthOpensNothing()
 {
+    QFETCH(QString, comando);
+    QFETCH(int, modo);
     ProgramFolder pf;
+    pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
     limpaValores();
     Rotinas::wc_tipo_envio = "Normal";
+    // The picker finds the month of the last run: nothing clears it before.
+    Rotinas::wn_mes = 7;
+    int mesVisto = -1;
     ModalDriver modal;
-    int modo = -1;
-    respondeMes(modal, &modo, false);
+    int modoVisto = -1;
+    modal.onNext([&](QDialog *d) {
+        mesVisto = Rotinas::wn_mes;
+        modoVisto = Rotinas::wn_modo_mes;
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdCancela"), Qt::LeftButton);
+    });
+    MessageRecorder msgs;
     Gravador g;
-    w.executa("mnuEtqCNH");
-    QCOMPARE(modo, 1);
+    w.executa(comando);
+    QCOMPARE(modal.shown(), QStringList{"frmMes"});
+    QCOMPARE(modoVisto, modo);
+    QCOMPARE(mesVisto, 7);
+    QCOMPARE(Rotinas::wn_mes, 0);
     QVERIFY(g.nomes().isEmpty());
     QCOMPARE(Rotinas::wc_tipo_envio, QStringLiteral("Normal"));
+    QVERIFY(msgs.messages().isEmpty());
+}
+
+// The start-up steps through the window a user sees: the entry password at
+// its first showing, the parameters notice, and "Sair".
+void TstPrincipal::realWindowEntryAndExit_data()
+{
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("accepted, then Sair") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TstPrincipal::realWindowEntryAndExit()
+{
+    QFETCH(bool, aceita);
+    ProgramFolder pf;
+    pf.exec("update parametros set senha = '1234', nome = ''");
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([aceita](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmSenha"));
+        if (!aceita) {
+            QTest::mouseClick(child<QAbstractButton>(d, "cmdCancela"), Qt::LeftButton);
+            return;
+        }
+        QTest::keyClicks(child<QLineEdit>(d, "txtSenha"), "1234");
+        QTest::mouseClick(child<QAbstractButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    w.show();
+    QTRY_COMPARE(modal.pending(), 0);
+    QVERIFY(!w.wl_primeira);
+    if (!aceita) {
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(msgs.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(msgs.texts(), QStringList{"Os Parâmetros do Corretor ainda não foram informados. Entre na opção "
+                                       "Configurações/Parâmetros da Corretora e digite os dados da sua corretora."});
+    QVERIFY(w.isVisible());
+    // A later activation asks nothing again.
+    w.hide();
+    w.show();
+    QTest::qWait(20);
+    QCOMPARE(modal.shown(), QStringList{"frmSenha"});
+    QTest::mouseClick(child<QToolButton>(&w, "cmdIncial5"), Qt::LeftButton);
+    QTRY_VERIFY(!w.isVisible());
+}
+
+void TstPrincipal::receiptNeedsAPickedPolicy_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("recibo");
+    QTest::addColumn<QString>("seguinte");
+    QTest::newRow("closing") << "mnuReciboFechamento" << "frmReciboFechamento" << "mnuReciboParcela";
+    QTest::newRow("instalment") << "mnuReciboParcela" << "frmReciboParcela" << "mnuReciboApolice";
+    QTest::newRow("delivery") << "mnuReciboApolice" << "frmReciboApolice" << "mnuReciboFechamento";
 }
 
 void TstPrincipal::receiptNeedsAPickedPolicy()
 {
+    QFETCH(QString, comando);
+    QFETCH(QString, recibo);
+    QFETCH(QString, seguinte);
     ProgramFolder pf;
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
@@ -443,12 +739,13 @@ void TstPrincipal::receiptNeedsAPickedPolicy()
         if (nome == QLatin1String("frmSelecionaCliente"))
             Rotinas::wn_codseguro_recibo = 77;
     };
-    w.executa("mnuReciboParcela");
-    QCOMPARE(g.nomes(), (QStringList{"frmSelecionaCliente", "frmReciboParcela"}));
+    w.executa(comando);
+    QCOMPARE(g.nomes(), (QStringList{"frmSelecionaCliente", recibo}));
+    QCOMPARE(g.abertas[1].recibo, 77);
     // The next receipt starts from no policy: closing the picker opens nothing.
     g.abertas.clear();
     g.aoAbrir = nullptr;
-    w.executa("mnuReciboApolice");
+    w.executa(seguinte);
     QCOMPARE(Rotinas::wn_codseguro_recibo, 0);
     QCOMPARE(g.nomes(), QStringList{"frmSelecionaCliente"});
 }
@@ -483,7 +780,10 @@ void TstPrincipal::aboutBox()
         QCOMPARE(child<QLabel>(d, "lblVersion")->text(), QStringLiteral("Versão 2.16"));
         QCOMPARE(child<QLabel>(d, "lblDescription")->text(),
                  QStringLiteral("Software para administração e controle de Corretoras de Seguros."));
+        QCOMPARE(child<QLabel>(d, "lblDisclaimer")->text(), QStringLiteral("Desenvolvido por Brontel"));
+        // No web addresses.
         QVERIFY(!d->findChild<QLabel *>("Label1"));
+        QVERIFY(!d->findChild<QLabel *>("Label2"));
         QTest::mouseClick(child<QAbstractButton>(d, "cmdOK"), Qt::LeftButton);
     });
     w.executa("mnuSobre");
@@ -507,9 +807,15 @@ void TstPrincipal::commandsOpenBuiltWindows()
     for (const frmPrincipal::Comando &c : frmPrincipal::comandos()) {
         if (c.tipo != frmPrincipal::Tipo::Item || c.abre.isEmpty() || c.abre == "frmAbout")
             continue;
-        const bool built = janelas::existe(c.abre) && (c.depois.isEmpty() || janelas::existe(c.depois));
+        const bool built = janelas::existe(c.abre) && (c.depois.isEmpty() || janelas::existe(c.depois))
+            && (c.precisa.isEmpty() || janelas::existe(c.precisa));
         QCOMPARE(child<QAction>(&w, c.nome)->isEnabled(), built);
     }
+    // The picker's own next window counts: posting and the endorsement stay
+    // off until their windows exist.
+    QCOMPARE(child<QAction>(&w, "mnuLancarComissao")->isEnabled(), janelas::existe("frmLancaComissoes"));
+    QCOMPARE(child<QAction>(&w, "mnuEndosso")->isEnabled(), janelas::existe("frmAlteraSeguro"));
+    QCOMPARE(child<QAction>(&w, "mnuReciboParcela")->isEnabled(), janelas::existe("frmReciboParcela"));
     for (const char *built : {"frmClientes", "frmSelecionaCliente", "frmParametros", "frmSeguradoras", "frmProdutores",
                               "frmGrades", "frmPlacasLicenciamento", "dtrAniversario", "frmAlteraSenha"})
         QVERIFY2(janelas::existe(built), built);
