@@ -19,7 +19,7 @@ bool eh_digito(QChar c)
 }
 
 // The digits of the number a text begins with, blanks skipped (as the
-// original platform read numbers out of texts: " 1 2" is 12).
+// stored texts expect numbers to be read: " 1 2" is 12).
 QString digitos_iniciais(QStringView texto)
 {
     QString digitos;

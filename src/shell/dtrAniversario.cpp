@@ -78,7 +78,7 @@ dtrAniversario::dtrAniversario()
 
 QString dtrAniversario::sql()
 {
-    // || yields Null when fones is Null, as the original's + did: no bare "Fones: ".
+    // || yields Null when fones is Null: no bare "Fones: ".
     return QStringLiteral("select 'Fones: ' || trim(fones) as telefones,* from clientes "
                           "where month(nascimento) = ? order by day(nascimento)");
 }

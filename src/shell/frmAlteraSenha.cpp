@@ -62,7 +62,7 @@ void SenhaAlteracao::showEvent(QShowEvent *event)
 
 void SenhaAlteracao::keyPressEvent(QKeyEvent *event)
 {
-    // Enter on a focused button presses it, as on the original forms.
+    // Enter on a focused button presses it, as on every form.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto *botao = qobject_cast<QAbstractButton *>(focusWidget())) {
             botao->click();

@@ -104,7 +104,7 @@ void frmParametros::showEvent(QShowEvent *event)
 
 void frmParametros::keyPressEvent(QKeyEvent *event)
 {
-    // Enter on a focused button presses it, as on the original forms.
+    // Enter on a focused button presses it, as on every form.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto *botao = qobject_cast<QAbstractButton *>(focusWidget())) {
             botao->click();

@@ -72,7 +72,7 @@ bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &va
     }
     // Only the brokerage's own producer row carries its name; other
     // producers are never touched, whatever their stored order.
-    if (!conexao.exec(QStringLiteral("update produtores set nome = ? where corretora = '1'"),
+    if (!conexao.exec(QStringLiteral("update produtores set nome = ? where ") + QLatin1String(db::BrokerageProducerCondition),
                       {nome_produtor_corretora(valores.value(QStringLiteral("nome")))})) {
         *erro = conexao.lastError();
         return false;

@@ -91,6 +91,12 @@ ModalDriver::ModalDriver()
         d->show();
         QCoreApplication::processEvents();
         handler(d);
+        // A user closes a window with its own buttons; one left open means
+        // a button that did nothing.
+        if (d->isVisible())
+            QTest::qFail(qPrintable(QStringLiteral("modal window %1 left open by its handler")
+                                        .arg(d->objectName())),
+                         __FILE__, __LINE__);
         d->hide();
         return d->result();
     };

@@ -56,7 +56,7 @@ void fnFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // instr(text, part) or instr(start, text, part): 1-based position, 0 when
-// absent, compared without regard to case as the original engine did.
+// absent, compared without regard to case, as all text searches are.
 void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {

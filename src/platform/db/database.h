@@ -9,8 +9,8 @@ struct sqlite3;
 
 namespace db {
 
-// One connection to the data file. Each window opens its own, as the
-// original did; the Qt connection is removed when this object dies.
+// One connection to the data file. Each window opens its own, so no
+// window's failed write can disturb another's; the Qt connection is removed when this object dies.
 class Connection {
 public:
     Connection() = default;

@@ -336,8 +336,8 @@ QString formatNumber(double value, const QString &pattern)
         (core.isEmpty() ? prefix : suffix) += literal;
     }
 
-    // Which separator is the decimal one: the pattern may be written as the
-    // original design did ("#,##0.00") or as the Brazilian form shows it
+    // Which separator is the decimal one: the pattern may be written in the
+    // English form ("#,##0.00") or as the Brazilian form shows it
     // ("#.##0,00").
     const qsizetype lastDot = core.lastIndexOf(u'.');
     const qsizetype lastComma = core.lastIndexOf(u',');

@@ -35,8 +35,8 @@ bool pergunta(QWidget *parent, const QString &text, const QString &title,
 // The data layer's error, shown; the window goes on.
 void erroBanco(QWidget *parent, const QString &error);
 
-// Runs a modal window, then the caller's activation work (the original
-// ran it when the caller became active again after the child closed).
+// Runs a modal window, then the caller's activation work: what a window
+// does when it becomes active again after a child closes.
 int execModal(QDialog *dialog, const std::function<void()> &afterClose = {});
 
 // File and folder choice; the empty text when cancelled.
