@@ -183,7 +183,9 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
     frmFichaCliente w(nullptr, &cur.d);
     w.show();
     modal.onNext([](QDialog *d) {
-        const report::Document &doc = static_cast<report::ReportWindow *>(d)->document();
+        auto *r = qobject_cast<report::ReportWindow *>(d);
+        QVERIFY(r);
+        const report::Document &doc = r->document();
         QCOMPARE(doc.name, QStringLiteral("dtrFichaClientePJ"));
         const report::Page &p = doc.pages[0];
         QCOMPARE(textoDe(p, "cnpj"), QStringLiteral("11.222.333/0001-81"));
