@@ -79,11 +79,13 @@ std::unique_ptr<QDialog> frmProdutores::alteracao() { return std::make_unique<fr
 
 void frmProdutores::ajustaGrade()
 {
-    // The table's own columns that "*" brings stay hidden.
+    // The table's own columns that "*" brings stay hidden. A CNPJ is shown
+    // whole even where the font is wider than the column was made for.
+    const int documento = qMax(1700, (m_grade->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 12) * 15);
     if (wl_inibe)
-        larguras({3000, 3900, 1700});
+        larguras({3000, 3900, documento});
     else
-        larguras({3000, 3900, 1700, -1, -1});
+        larguras({3000, 3900, documento, -1, -1});
 }
 
 bool frmProdutores::podeExcluir()

@@ -57,6 +57,8 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     optJuridica->setObjectName(QStringLiteral("optJuridica"));
     lblCPF = new QLabel(QStringLiteral("CPF"), fraPessoa);
     lblCPF->setObjectName(QStringLiteral("lblCPF"));
+    // Room for "CNPJ" too, so the box does not move when the type changes.
+    lblCPF->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CNPJ")) + 4);
     mskCPF = new widgets::MaskedBox(MascaraCPF, fraPessoa);
     mskCPF->setObjectName(QStringLiteral("mskCPF"));
     mskCPF->setMinimumWidth(fontMetrics().horizontalAdvance(MascaraCNPJ) + 16);

@@ -269,6 +269,12 @@ void ListaRegistro::larguras(const QList<int> &twips)
         if (largura > 0)
             m_grade->setColumnWidth(c, widgets::twipsToPixels(largura));
     }
+    // Wide enough to show every visible column whole.
+    int total = m_grade->verticalHeader()->isVisible() ? m_grade->verticalHeader()->sizeHint().width() : 0;
+    for (int c = 0; c < colunas; ++c)
+        total += m_grade->isColumnHidden(c) ? 0 : m_grade->columnWidth(c);
+    total += 2 * m_grade->frameWidth() + m_grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    m_grade->setMinimumWidth(qMax(420, total));
 }
 
 void ListaRegistro::showEvent(QShowEvent *event)
