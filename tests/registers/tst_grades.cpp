@@ -35,6 +35,7 @@ private Q_SLOTS:
     void teclasECaminhoDoEnter();
     void percentuaisVoltamIguais();
     void exclusaoDaUnicaGrade();
+    void exclusaoMostraAPrimeira();
 };
 
 void TstGrades::textoNumero_data()
@@ -262,6 +263,34 @@ void TstGrades::exclusaoDaUnicaGrade()
     clica(&w, QStringLiteral("cmdIncluir"));
     QVERIFY(vista->isVisible());
     QCOMPARE(caixa(&w, 1, 0)->text(), QStringLiteral("9,00"));
+}
+
+void TstGrades::exclusaoMostraAPrimeira()
+{
+    ProgramFolder pasta;
+    pasta.exec(QStringLiteral("insert into grades (descricao, ramo, porc01) values ('A', '4', 1)"));
+    pasta.exec(QStringLiteral("insert into grades (descricao, ramo, porc01) values ('B', '4', 2)"));
+    pasta.exec(QStringLiteral("insert into grades (descricao, ramo, porc01) values ('C', '4', 3)"));
+    Rotinas::wc_tipo_ramo = QStringLiteral("4");
+    MessageRecorder mensagens;
+    frmGrades w;
+    w.show();
+    auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaGrades"));
+    // From the middle, and then the first row itself: the view follows the
+    // row that becomes current, not the one deleted.
+    dta->setAbsolutePosition(1);
+    QCOMPARE(caixa(&w, 1, 0)->text(), QStringLiteral("2,00"));
+    for (const QString &resto : {QStringLiteral("A"), QStringLiteral("C")}) {
+        mensagens.answer(ui::Answer::Yes);
+        clica(&w, QStringLiteral("cmdExcluir"));
+        QCOMPARE(dta->absolutePosition(), 0);
+        QCOMPARE(dta->text(QStringLiteral("Nome da Grade")), resto);
+        QCOMPARE(caixa(&w, 1, 0)->text(), resto == QLatin1String("A") ? QStringLiteral("1,00") : QStringLiteral("3,00"));
+        QVERIFY(child<QFrame>(&w, QStringLiteral("fraGrades"))->isVisible());
+    }
+    QCOMPARE(mensagens.texts(),
+             QStringList({QStringLiteral("Pode excluir grade B ?"), QStringLiteral("Pode excluir grade A ?")}));
+    QCOMPARE(pasta.scalar(QStringLiteral("select group_concat(descricao) from grades")).toString(), QStringLiteral("C"));
 }
 
 DALMOR_TEST_MAIN(TstGrades)

@@ -343,6 +343,11 @@ void TstProdutores::linhaDaCorretora()
         QVERIFY(!nome->isEnabled());
         QVERIFY(!child<QGroupBox>(d, QStringLiteral("fraComissao"))->isEnabled());
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, QStringLiteral("mskCPF")));
+        // The disabled commission frame is passed over by Enter.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, QStringLiteral("txtNomeCompleto")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, QStringLiteral("cmdConfirma")));
         nome->setText(QStringLiteral("OUTRO NOME"));
         auto *completo = child<QLineEdit>(d, QStringLiteral("txtNomeCompleto"));
         completo->setText(QStringLiteral("Corretora X Ltda"));
