@@ -8,7 +8,6 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -41,9 +40,8 @@ SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const
     connect(cmdOK, &QAbstractButton::clicked, this, &SenhaAlteracao::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
-    // The table itself, so the row can be written back by its rowid.
     dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaParametros.setRecordSource(QStringLiteral("parametros"));
+    dtaParametros.setRecordSource(QStringLiteral("select %1 from parametros").arg(m_coluna));
     if (!dtaParametros.refresh() || dtaParametros.eof()) {
         const QString erro = dtaParametros.lastError().isEmpty()
             ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
@@ -58,18 +56,6 @@ void SenhaAlteracao::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     txtSenhaAtual->setFocus();
-}
-
-void SenhaAlteracao::keyPressEvent(QKeyEvent *event)
-{
-    // Enter on a focused button presses it, as on every form.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *botao = qobject_cast<QAbstractButton *>(focusWidget())) {
-            botao->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void SenhaAlteracao::confirma()

@@ -15,7 +15,6 @@ protected:
     SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const QString &titulo,
                    const QString &coluna, const QString &topicoAjuda);
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void confirma();

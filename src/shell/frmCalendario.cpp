@@ -49,6 +49,8 @@ frmCalendario::frmCalendario(QWidget *parent) : QDialog(parent)
     Folhinha->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Folhinha->setFirstDayOfWeek(Qt::Sunday);
     Folhinha->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The short names ("dom.", "seg.") do not fit the narrow day columns.
+    Folhinha->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     Folhinha->setGridVisible(true);
 
     cmdAjuda = new widgets::PictureButton(style()->standardIcon(QStyle::SP_DialogHelpButton),

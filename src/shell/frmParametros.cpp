@@ -8,7 +8,6 @@
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -100,18 +99,6 @@ void frmParametros::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     txtNome->setFocus();
-}
-
-void frmParametros::keyPressEvent(QKeyEvent *event)
-{
-    // Enter on a focused button presses it, as on every form.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *botao = qobject_cast<QAbstractButton *>(focusWidget())) {
-            botao->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmParametros::confirma()

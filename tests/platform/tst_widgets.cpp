@@ -43,6 +43,8 @@ private Q_SLOTS:
     void maskedWithoutMask();
     void maskedEmptyMaskClears();
     void pictureButtonClicks();
+    void pictureButtonEnter_data();
+    void pictureButtonEnter();
     void twips();
     void gridFollowsControl();
     void comboPair();
@@ -406,6 +408,39 @@ void TestWidgets::pictureButtonClicks()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(b.text(), QStringLiteral("Confirma"));
     QCOMPARE(b.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+void TestWidgets::pictureButtonEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true << 1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true << 1;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0;
+    QTest::newRow("disabled") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << 0;
+}
+
+void TestWidgets::pictureButtonEnter()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, enabled);
+    QFETCH(int, clicks);
+    QDialog form;
+    auto *b = new widgets::PictureButton(QIcon(), QStringLiteral("Cancela"), &form);
+    QSignalSpy clicked(b, &QAbstractButton::clicked);
+    QSignalSpy rejected(&form, &QDialog::rejected);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    b->setFocus();
+    b->setEnabled(enabled);
+    QTest::keyClick(b, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), clicks);
+    // The key stops at the button: the form sees no Enter of its own.
+    QCOMPARE(rejected.count(), 0);
 }
 
 void TestWidgets::twips()

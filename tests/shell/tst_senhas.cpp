@@ -77,6 +77,7 @@ private slots:
     void prompt_enterConfirma();
     void prompt_teclasSoDigitosAteOito();
     void prompt_cancelaNegaAcesso();
+    void prompt_enterNoBotaoFocado();
     void prompt_senhaEmBrancoFechaSozinho_data();
     void prompt_senhaEmBrancoFechaSozinho();
     void prompt_leSenhaDeNovoACadaVez();
@@ -253,6 +254,37 @@ void TstSenhas::prompt_cancelaNegaAcesso()
     outro.show();
     outro.close();
     QVERIFY(!outro.wl_acesso);
+}
+
+void TstSenhas::prompt_enterNoBotaoFocado()
+{
+    testsupport::ProgramFolder pasta;
+    pasta.exec(QStringLiteral("update parametros set senha = '42'"));
+    testsupport::MessageRecorder msgs;
+    frmSenha prompt;
+    prompt.show();
+    QVERIFY(QTest::qWaitForWindowActive(&prompt));
+    QLineEdit *txtSenha = child<QLineEdit>(&prompt, QStringLiteral("txtSenha"));
+    QCOMPARE(QApplication::focusWidget(), txtSenha);
+    QTest::keyClicks(txtSenha, QStringLiteral("42"));
+    // Tab to "Confirma", then Enter on it.
+    QTest::keyClick(txtSenha, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QAbstractButton>(&prompt, QStringLiteral("cmdOK")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(prompt.wl_acesso);
+    QVERIFY(!prompt.isVisible());
+
+    // Enter on a focused "Cancela" leaves without access.
+    frmSenha outro;
+    outro.show();
+    QVERIFY(QTest::qWaitForWindowActive(&outro));
+    QTest::keyClicks(child<QLineEdit>(&outro, QStringLiteral("txtSenha")), QStringLiteral("42"));
+    auto *cancela = child<QAbstractButton>(&outro, QStringLiteral("cmdCancela"));
+    cancela->setFocus();
+    QTest::keyClick(cancela, Qt::Key_Return);
+    QVERIFY(!outro.isVisible());
+    QVERIFY(!outro.wl_acesso);
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 void TstSenhas::prompt_senhaEmBrancoFechaSozinho_data()
