@@ -51,6 +51,12 @@ MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascar
     return b;
 }
 
+// A box as wide as the text it is made for, in the box's own font.
+void largura(QLineEdit *b, const QString &modelo)
+{
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(modelo) + 18);
+}
+
 // The selected item, or -1 when none is, or the text typed is not an item.
 int item_escolhido(const QComboBox *c)
 {
@@ -110,6 +116,7 @@ void DialogoCliente::monta_tela()
     gd->addWidget(lblNascimento, 0, 4);
     gd->addWidget(mskNascimento, 1, 4);
     gd->addWidget(cmdNascimento, 1, 5);
+    gd->setColumnStretch(0, 1);
     g0->addWidget(fraDadosCliente);
 
     auto *linha = new QHBoxLayout;
@@ -126,6 +133,7 @@ void DialogoCliente::monta_tela()
     gp->addWidget(optJuridica, 0, 1);
     gp->addWidget(lblCPF, 1, 0);
     gp->addWidget(mskCPF, 2, 0, 1, 2);
+    largura(mskCPF, QStringLiteral("00.000.000/0000-00"));
     linha->addWidget(fraPessoa);
 
     fraDocumentos = new QGroupBox(QStringLiteral(" Tipo de Documento "), tab0);
@@ -155,7 +163,10 @@ void DialogoCliente::monta_tela()
     gdoc->addWidget(txtOrgaoDoc, 2, 2);
     gdoc->addWidget(mskDatadoc, 2, 3);
     gdoc->addWidget(cmdDatadoc, 2, 4);
+    gdoc->setColumnStretch(1, 1);
     linha->addWidget(fraDocumentos, 1);
+    // Takes the room of the hidden documents frame for a company.
+    linha->addStretch();
     g0->addLayout(linha);
 
     auto *fraEnderecos = new QWidget(tab0);
@@ -189,9 +200,9 @@ void DialogoCliente::monta_tela()
         ge->addWidget(cep, r + 1, 4);
         r += 2;
     }
-    ge->setColumnStretch(0, 3);
-    ge->setColumnStretch(1, 2);
-    ge->setColumnStretch(2, 2);
+    ge->setColumnStretch(0, 5);
+    ge->setColumnStretch(1, 3);
+    ge->setColumnStretch(2, 3);
     txtfones = caixa(fraEnderecos, QStringLiteral("txtfones"), 50);
     txtemail = caixa(fraEnderecos, QStringLiteral("txtemail"), 50);
     ge->addWidget(rotulo(fraEnderecos, QStringLiteral("Fones")), r, 0);
@@ -255,12 +266,17 @@ void DialogoCliente::monta_tela()
     gf->addWidget(txtProfissao, 3, 0);
     gf->addWidget(rotulo(Frame1, QStringLiteral("Número CNH")), 2, 1);
     gf->addWidget(txtCnh, 3, 1);
+    auto comBotao = [](MaskedBox *data, QToolButton *b) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(data);
+        h->addWidget(b);
+        h->addStretch();
+        return h;
+    };
     gf->addWidget(rotulo(Frame1, QStringLiteral("Data de Validade Exame")), 4, 0);
-    gf->addWidget(mskExame, 5, 0);
-    gf->addWidget(cmdExame, 5, 1, Qt::AlignLeft);
-    gf->addWidget(rotulo(Frame1, QStringLiteral("Data da Primeira Habilitação")), 6, 0);
-    gf->addWidget(mskPrimeira, 7, 0);
-    gf->addWidget(cmdPrimeira, 7, 1, Qt::AlignLeft);
+    gf->addLayout(comBotao(mskExame, cmdExame), 5, 0);
+    gf->addWidget(rotulo(Frame1, QStringLiteral("Data da Primeira Habilitação")), 4, 1);
+    gf->addLayout(comBotao(mskPrimeira, cmdPrimeira), 5, 1);
     g1->addWidget(Frame1);
     g1->addStretch();
     sstIncluiCliente->addTab(tab1, QStringLiteral("Outras Informações"));
@@ -312,6 +328,16 @@ void DialogoCliente::monta_tela()
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoCliente::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &DialogoCliente::cancela);
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    for (MaskedBox *d : {mskNascimento, mskDatadoc, mskExame, mskPrimeira})
+        largura(d, QStringLiteral("00/00/0000"));
+    for (MaskedBox *cep : {mskCep, mskoCep})
+        largura(cep, QStringLiteral("00000-000"));
+    for (QLineEdit *uf : {txtEstado, txtoEstado})
+        largura(uf, QStringLiteral("WW"));
+    for (QLineEdit *doc : {txtdescrdoc, txtOrgaoDoc})
+        largura(doc, QStringLiteral("SSP/SP0000"));
+    setMinimumWidth(720);
 
     // The Enter chain; its targets that depend on the person type are
     // decided in proximo().
