@@ -15,6 +15,7 @@
 #include "shell/frmCalendario.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,11 +58,16 @@ void largura(QLineEdit *b, const QString &modelo)
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(modelo) + 18);
 }
 
-// The selected item, or -1 when none is, or the text typed is not an item.
+// The item the combo shows, or -1 when its text is no item. A typed text
+// counts as the item it spells: the combo's own index does not follow typing.
 int item_escolhido(const QComboBox *c)
 {
+    if (c->currentText().isEmpty())
+        return -1;
     const int i = c->currentIndex();
-    return (i >= 0 && c->itemText(i) == c->currentText()) ? i : -1;
+    if (i >= 0 && c->itemText(i) == c->currentText())
+        return i;
+    return c->findText(c->currentText(), Qt::MatchFixedString);
 }
 
 } // namespace
@@ -549,15 +555,11 @@ void DialogoCliente::carrega()
     cep(mskoCep, QStringLiteral("ocep"));
     texto(txtfones, QStringLiteral("fones"));
     texto(txtemail, QStringLiteral("email"));
-    // On the renewal row "obs" is the policy's notes; the client's are read
-    // from the client row itself.
-    QVariant obs;
-    if (m_modo == Modo::Renovacao)
-        obs = c.connection().scalar(QStringLiteral("select obs from clientes where codigo = ?"), {codigo_atual()});
-    else
-        obs = c.value(QStringLiteral("obs"));
+    // On the renewal row "obs" alone could be the policy's notes.
+    const QString colObs = m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs");
+    const QVariant obs = c.value(colObs);
     txtobs->setPlainText(obs.isNull() ? QString() : obs.toString());
-    registra_carga(txtobs, m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs"), obs);
+    registra_carga(txtobs, colObs, obs);
 
     const QVariant sexo = c.value(QStringLiteral("sexo"));
     cmbSexo->setCurrentIndex(sexo.isNull() ? 0 : sexo.toString() == QLatin1String("M") ? 1 : sexo.toString() == QLatin1String("F") ? 2 : -1);
@@ -654,8 +656,9 @@ bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)
         dono = le->parent();
     if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut) {
         auto *c = static_cast<QComboBox *>(dono);
-        if (item_escolhido(c) < 0)
-            c->setCurrentIndex(0);
+        const int item = std::max(item_escolhido(c), 0);
+        c->setCurrentIndex(item);
+        c->setEditText(c->itemText(item));
     }
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
