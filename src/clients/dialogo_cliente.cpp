@@ -654,7 +654,9 @@ bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)
     QObject *dono = watched;
     if (auto *le = qobject_cast<QLineEdit *>(watched); le && (le == cmbSexo->lineEdit() || le == cmbEcivil->lineEdit()))
         dono = le->parent();
-    if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut) {
+    // Opening the combo's own list is no leaving of the combo.
+    if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *c = static_cast<QComboBox *>(dono);
         const int item = std::max(item_escolhido(c), 0);
         c->setCurrentIndex(item);
