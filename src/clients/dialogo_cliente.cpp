@@ -15,6 +15,7 @@
 #include "shell/frmCalendario.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,11 +52,22 @@ MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascar
     return b;
 }
 
-// The selected item, or -1 when none is, or the text typed is not an item.
+// A box as wide as the text it is made for, in the box's own font.
+void largura(QLineEdit *b, const QString &modelo)
+{
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(modelo) + 18);
+}
+
+// The item the combo shows, or -1 when its text is no item. A typed text
+// counts as the item it spells: the combo's own index does not follow typing.
 int item_escolhido(const QComboBox *c)
 {
+    if (c->currentText().isEmpty())
+        return -1;
     const int i = c->currentIndex();
-    return (i >= 0 && c->itemText(i) == c->currentText()) ? i : -1;
+    if (i >= 0 && c->itemText(i) == c->currentText())
+        return i;
+    return c->findText(c->currentText(), Qt::MatchFixedString);
 }
 
 } // namespace
@@ -110,6 +122,7 @@ void DialogoCliente::monta_tela()
     gd->addWidget(lblNascimento, 0, 4);
     gd->addWidget(mskNascimento, 1, 4);
     gd->addWidget(cmdNascimento, 1, 5);
+    gd->setColumnStretch(0, 1);
     g0->addWidget(fraDadosCliente);
 
     auto *linha = new QHBoxLayout;
@@ -126,6 +139,7 @@ void DialogoCliente::monta_tela()
     gp->addWidget(optJuridica, 0, 1);
     gp->addWidget(lblCPF, 1, 0);
     gp->addWidget(mskCPF, 2, 0, 1, 2);
+    largura(mskCPF, QStringLiteral("00.000.000/0000-00"));
     linha->addWidget(fraPessoa);
 
     fraDocumentos = new QGroupBox(QStringLiteral(" Tipo de Documento "), tab0);
@@ -155,7 +169,10 @@ void DialogoCliente::monta_tela()
     gdoc->addWidget(txtOrgaoDoc, 2, 2);
     gdoc->addWidget(mskDatadoc, 2, 3);
     gdoc->addWidget(cmdDatadoc, 2, 4);
+    gdoc->setColumnStretch(1, 1);
     linha->addWidget(fraDocumentos, 1);
+    // Takes the room of the hidden documents frame for a company.
+    linha->addStretch();
     g0->addLayout(linha);
 
     auto *fraEnderecos = new QWidget(tab0);
@@ -189,9 +206,9 @@ void DialogoCliente::monta_tela()
         ge->addWidget(cep, r + 1, 4);
         r += 2;
     }
-    ge->setColumnStretch(0, 3);
-    ge->setColumnStretch(1, 2);
-    ge->setColumnStretch(2, 2);
+    ge->setColumnStretch(0, 5);
+    ge->setColumnStretch(1, 3);
+    ge->setColumnStretch(2, 3);
     txtfones = caixa(fraEnderecos, QStringLiteral("txtfones"), 50);
     txtemail = caixa(fraEnderecos, QStringLiteral("txtemail"), 50);
     ge->addWidget(rotulo(fraEnderecos, QStringLiteral("Fones")), r, 0);
@@ -255,12 +272,17 @@ void DialogoCliente::monta_tela()
     gf->addWidget(txtProfissao, 3, 0);
     gf->addWidget(rotulo(Frame1, QStringLiteral("Número CNH")), 2, 1);
     gf->addWidget(txtCnh, 3, 1);
+    auto comBotao = [](MaskedBox *data, QToolButton *b) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(data);
+        h->addWidget(b);
+        h->addStretch();
+        return h;
+    };
     gf->addWidget(rotulo(Frame1, QStringLiteral("Data de Validade Exame")), 4, 0);
-    gf->addWidget(mskExame, 5, 0);
-    gf->addWidget(cmdExame, 5, 1, Qt::AlignLeft);
-    gf->addWidget(rotulo(Frame1, QStringLiteral("Data da Primeira Habilitação")), 6, 0);
-    gf->addWidget(mskPrimeira, 7, 0);
-    gf->addWidget(cmdPrimeira, 7, 1, Qt::AlignLeft);
+    gf->addLayout(comBotao(mskExame, cmdExame), 5, 0);
+    gf->addWidget(rotulo(Frame1, QStringLiteral("Data da Primeira Habilitação")), 4, 1);
+    gf->addLayout(comBotao(mskPrimeira, cmdPrimeira), 5, 1);
     g1->addWidget(Frame1);
     g1->addStretch();
     sstIncluiCliente->addTab(tab1, QStringLiteral("Outras Informações"));
@@ -312,6 +334,16 @@ void DialogoCliente::monta_tela()
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoCliente::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &DialogoCliente::cancela);
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    for (MaskedBox *d : {mskNascimento, mskDatadoc, mskExame, mskPrimeira})
+        largura(d, QStringLiteral("00/00/0000"));
+    for (MaskedBox *cep : {mskCep, mskoCep})
+        largura(cep, QStringLiteral("00000-000"));
+    for (QLineEdit *uf : {txtEstado, txtoEstado})
+        largura(uf, QStringLiteral("WW"));
+    for (QLineEdit *doc : {txtdescrdoc, txtOrgaoDoc})
+        largura(doc, QStringLiteral("SSP/SP0000"));
+    setMinimumWidth(720);
 
     // The Enter chain; its targets that depend on the person type are
     // decided in proximo().
@@ -523,15 +555,11 @@ void DialogoCliente::carrega()
     cep(mskoCep, QStringLiteral("ocep"));
     texto(txtfones, QStringLiteral("fones"));
     texto(txtemail, QStringLiteral("email"));
-    // On the renewal row "obs" is the policy's notes; the client's are read
-    // from the client row itself.
-    QVariant obs;
-    if (m_modo == Modo::Renovacao)
-        obs = c.connection().scalar(QStringLiteral("select obs from clientes where codigo = ?"), {codigo_atual()});
-    else
-        obs = c.value(QStringLiteral("obs"));
+    // On the renewal row "obs" alone could be the policy's notes.
+    const QString colObs = m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs");
+    const QVariant obs = c.value(colObs);
     txtobs->setPlainText(obs.isNull() ? QString() : obs.toString());
-    registra_carga(txtobs, m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs"), obs);
+    registra_carga(txtobs, colObs, obs);
 
     const QVariant sexo = c.value(QStringLiteral("sexo"));
     cmbSexo->setCurrentIndex(sexo.isNull() ? 0 : sexo.toString() == QLatin1String("M") ? 1 : sexo.toString() == QLatin1String("F") ? 2 : -1);
@@ -626,10 +654,13 @@ bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)
     QObject *dono = watched;
     if (auto *le = qobject_cast<QLineEdit *>(watched); le && (le == cmbSexo->lineEdit() || le == cmbEcivil->lineEdit()))
         dono = le->parent();
-    if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut) {
+    // Opening the combo's own list is no leaving of the combo.
+    if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *c = static_cast<QComboBox *>(dono);
-        if (item_escolhido(c) < 0)
-            c->setCurrentIndex(0);
+        const int item = std::max(item_escolhido(c), 0);
+        c->setCurrentIndex(item);
+        c->setEditText(c->itemText(item));
     }
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -23,6 +23,7 @@ frmFichaCliente::frmFichaCliente(QWidget *parent, db::DataControl *dtaClientes)
 {
     setObjectName(QStringLiteral("frmFichaCliente"));
     setWindowTitle(QStringLiteral("Ficha de Cliente"));
+    setMinimumWidth(380);
     auto *g = new QGridLayout(this);
     lblNomeCli = new QLabel(m_cursor->text(QStringLiteral("Nome do Cliente")), this);
     lblNomeCli->setObjectName(QStringLiteral("lblNomeCli"));

@@ -1,16 +1,21 @@
 #include "support.h"
 
+#include "clients/consultas_clientes.h"
+#include "clients/frmAlteraCliente.h"
 #include "clients/frmAlteraCliente2.h"
+#include "clients/frmIncluiCliente.h"
 #include "clients/frmClientes.h"
 #include "clients/regras_clientes.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/janelas.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 using namespace testsupport;
 using widgets::MaskedBox;
@@ -80,6 +86,17 @@ QString texto(QWidget *w, const QString &nome)
     return QStringLiteral("<no control %1>").arg(nome);
 }
 
+// The register's cursor standing on one client.
+struct CursorClientes {
+    db::DataControl d;
+    explicit CursorClientes(const ProgramFolder &pf, qint64 codigo)
+    {
+        d.setDatabaseName(pf.dataFile());
+        d.setRecordSource(clientes::selecao_cursor() + QStringLiteral(" where codigo = ?"), {codigo});
+        d.refresh();
+    }
+};
+
 // How the grid's delegate aligns the text of a cell.
 struct Opcoes : QStyledItemDelegate {
     using QStyledItemDelegate::initStyleOption;
@@ -101,6 +118,12 @@ class TstClientes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void dialogoTextosPorModo_data();
+    void dialogoTextosPorModo();
+    void comboDigitadoValeOItem_data();
+    void comboDigitadoValeOItem();
+    void alteraCarregaDocumentoECodigos_data();
+    void alteraCarregaDocumentoECodigos();
     void enderecoJunta_data();
     void enderecoJunta();
     void datasDoCliente_data();
@@ -133,6 +156,195 @@ private Q_SLOTS:
 void TstClientes::init()
 {
     janelas::gancho() = nullptr;
+}
+
+void TstClientes::dialogoTextosPorModo_data()
+{
+    QTest::addColumn<bool>("inclusao");
+    QTest::addColumn<QString>("nomeVazio");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("sair");
+    QTest::addColumn<QString>("tituloSair");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("inclui") << true << "Deve ser informado o nome do cliente para inclusão."
+                            << "O CPF digitado é inválido. Você deseja incluir o cliente mesmo assim ?"
+                            << "Pode sair sem gravar ?" << "Cancela Inclusão" << 711;
+    QTest::newRow("altera") << false << "Deve ser informado o nome do cliente."
+                            << "O CPF digitado é inválido. Você deseja continuar mesmo assim ?"
+                            << "Pode sair sem gravar alterações ?" << "Cancela Alteração" << 712;
+}
+
+void TstClientes::dialogoTextosPorModo()
+{
+    QFETCH(bool, inclusao);
+    QFETCH(QString, nomeVazio);
+    QFETCH(QString, aviso);
+    QFETCH(QString, sair);
+    QFETCH(QString, tituloSair);
+    QFETCH(int, topico);
+    help::setFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help"));
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "ANA", "pessoa,cpf", {"F", cpfB});
+    const QString antes = pf.scalar("select nome || cpf from clientes").toString();
+    CursorClientes cur(pf, id);
+    ModalDriver modal;
+    MessageRecorder rec;
+    QWidget host;
+    std::unique_ptr<QDialog> d;
+    if (inclusao)
+        d = std::make_unique<frmIncluiCliente>(&host, &cur.d);
+    else
+        d = std::make_unique<frmAlteraCliente>(&host, &cur.d);
+    modal.onNext([&](QDialog *d) {
+        child<QLineEdit>(d, "txtNome")->clear();
+        clicka(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{nomeVazio});
+        QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
+        digita(d, "txtNome", "BIA");
+        child<MaskedBox>(d, "mskCPF")->setText("111.444.777-36");
+        for (ui::Answer a : {ui::Answer::No, ui::Answer::Cancel}) {
+            rec.clear();
+            rec.answer(a);
+            clicka(d, "cmdConfirma");
+            QCOMPARE(rec.texts(), QStringList{aviso});
+            QCOMPARE(rec.last().title, QStringLiteral("CPF inválido"));
+            QCOMPARE(rec.last().icon, ui::Icon::None);
+            QVERIFY(child<QWidget>(d, "mskCPF")->hasFocus());
+        }
+        clicka(d, "cmdAjuda");
+        QCOMPARE(help::lastRequestedTopic(), topico);
+        QCOMPARE(help::shownTopic(), topico);
+        help::window()->close();
+        rec.clear();
+        rec.answer(ui::Answer::No);
+        clicka(d, "cmdCancela");
+        QVERIFY(d->isVisible());
+        QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdCancela");
+        QCOMPARE(rec.texts(), (QStringList{sair, sair}));
+        QCOMPARE(rec.last().title, tituloSair);
+        QCOMPARE(rec.last().buttons, ui::Buttons::YesNo);
+    });
+    ui::execModal(d.get());
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
+    QCOMPARE(pf.scalar("select nome || cpf from clientes").toString(), antes);
+}
+
+void TstClientes::comboDigitadoValeOItem_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QVariant>("gravado");
+    QTest::newRow("inicio de um item, Tab") << "Fem" << int(Qt::Key_Tab) << 2 << QVariant("F");
+    QTest::newRow("item inteiro, Enter") << "masculino" << int(Qt::Key_Return) << 1 << QVariant("M");
+    QTest::newRow("nenhum item") << "talvez" << int(Qt::Key_Tab) << 0 << QVariant();
+}
+
+void TstClientes::comboDigitadoValeOItem()
+{
+    QFETCH(QString, digitado);
+    QFETCH(int, tecla);
+    QFETCH(int, item);
+    QFETCH(QVariant, gravado);
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "CAIO", "pessoa,sexo", {"F", "M"});
+    CursorClientes cur(pf, id);
+    ModalDriver modal;
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    QWidget host;
+    frmAlteraCliente d(&host, &cur.d);
+    modal.onNext([&](QDialog *d) {
+        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        auto *sexo = child<QComboBox>(d, "cmbSexo");
+        sexo->setFocus();
+        sexo->lineEdit()->selectAll();
+        QTest::keyClicks(sexo->lineEdit(), digitado);
+        QTest::keyClick(sexo->lineEdit(), Qt::Key(tecla));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbEcivil"));
+        QCOMPARE(sexo->currentIndex(), item);
+        QCOMPARE(sexo->currentText(), sexo->itemText(item));
+        clicka(d, "cmdConfirma");
+    });
+    ui::execModal(&d);
+    QCOMPARE(modal.pending(), 0);
+    const QVariant sexo = pf.scalar("select sexo from clientes where codigo = ?", {id});
+    QCOMPARE(sexo.isNull(), gravado.isNull());
+    QCOMPARE(sexo.toString(), gravado.toString());
+}
+
+void TstClientes::alteraCarregaDocumentoECodigos_data()
+{
+    QTest::addColumn<QVariant>("tipodoc");
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<bool>("travada");
+    QTest::addColumn<QString>("rotuloData");
+    QTest::addColumn<QVariant>("ecivil");
+    QTest::addColumn<int>("itemEcivil");
+    QTest::addColumn<QVariant>("mala");
+    QTest::addColumn<QString>("opcaoMala");
+    const QVariant nulo;
+    QTest::newRow("0 e RG") << QVariant(0) << "optRG" << "RG" << true << "Data Emissão" << QVariant("4") << 4
+                            << QVariant(1) << "optResidencial";
+    QTest::newRow("RNE") << QVariant(2) << "optRNE" << "RNE" << true << "Data Validade" << nulo << 0 << QVariant(2)
+                         << "optComercial";
+    QTest::newRow("outro") << QVariant(3) << "optOutro" << "CTPS" << false << "Data Emissão" << QVariant("9") << -1
+                           << QVariant(7) << "optComercial";
+    // An unknown type leaves RG selected, and the stored name shows.
+    QTest::newRow("desconhecido") << QVariant(8) << "optRG" << "PASSAPORTE" << true << "Data Emissão" << QVariant("1")
+                                  << 1 << nulo << "optComercial";
+}
+
+void TstClientes::alteraCarregaDocumentoECodigos()
+{
+    QFETCH(QVariant, tipodoc);
+    QFETCH(QString, opcao);
+    QFETCH(QString, descricao);
+    QFETCH(bool, travada);
+    QFETCH(QString, rotuloData);
+    QFETCH(QVariant, ecivil);
+    QFETCH(int, itemEcivil);
+    QFETCH(QVariant, mala);
+    QFETCH(QString, opcaoMala);
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "DORA", "pessoa,tipodoc,descrdoc,numdoc,datadoc,ecivil,mala",
+                                {"F", tipodoc, descricao, "77", "2001-02-03", ecivil, mala});
+    CursorClientes cur(pf, id);
+    ModalDriver modal;
+    MessageRecorder rec;
+    QWidget host;
+    frmAlteraCliente d(&host, &cur.d);
+    modal.onNext([&](QDialog *d) {
+        QVERIFY(child<QRadioButton>(d, opcao)->isChecked());
+        QCOMPARE(texto(d, "txtdescrdoc"), descricao);
+        QCOMPARE(child<QLineEdit>(d, "txtdescrdoc")->isReadOnly(), travada);
+        QCOMPARE(child<QLabel>(d, "lblDataEmissao")->text(), rotuloData);
+        QCOMPARE(texto(d, "txtnumdoc"), QStringLiteral("77"));
+        QCOMPARE(texto(d, "mskDatadoc"), QStringLiteral("03/02/2001"));
+        QCOMPARE(child<QComboBox>(d, "cmbEcivil")->currentIndex(), itemEcivil);
+        QVERIFY(child<QRadioButton>(d, opcaoMala)->isChecked());
+        QVERIFY(child<QLineEdit>(d, "txtNome")->hasFocus());
+        QCOMPARE(child<QTabWidget>(d, "sstIncluiCliente")->currentIndex(), 0);
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdConfirma");
+    });
+    ui::execModal(&d);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Pode gravar as alterações ?"});
+    // Saved untouched: the type as selected, an unreadable marital status kept.
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select tipodoc, descrdoc, ecivil from clientes where codigo = ?", {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), opcao == QLatin1String("optRG") ? 1 : opcao == QLatin1String("optRNE") ? 2 : 3);
+    QCOMPARE(q.value(1).toString(), descricao);
+    const QVariant esperado = itemEcivil < 0 ? ecivil : itemEcivil == 0 ? QVariant() : QVariant(QString::number(itemEcivil));
+    QCOMPARE(q.value(2).isNull(), esperado.isNull());
+    QCOMPARE(q.value(2).toString(), esperado.toString());
 }
 
 void TstClientes::enderecoJunta_data()

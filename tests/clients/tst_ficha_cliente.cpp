@@ -4,10 +4,12 @@
 #include "clients/frmFichaCliente.h"
 #include "clients/resumo_seguros.h"
 #include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
 #include "platform/print/pagepainter.h"
 #include "platform/report/reportwindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void resumoUmaPaginaCom42();
     void resumoSemSeguros();
     void resumoImpressoraCancelada();
+    void resumoImpressoraComErro();
+    void ajudaEVoltar();
 };
 
 void TstFichaCliente::descricao_data()
@@ -333,6 +337,44 @@ void TstFichaCliente::resumoImpressoraCancelada()
     QCOMPARE(rec.messages().size(), 0);
     QVERIFY(w.isVisible());
     QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+}
+
+void TstFichaCliente::resumoImpressoraComErro()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome", {"COM SEGURO"});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo) values (?, '1', 1, 'GOL')", {id});
+    MessageRecorder rec;
+    QTemporaryDir dir;
+    // A printer that cannot take the job.
+    PrinterToPdf impressora(dir.filePath("sem/pasta/x.pdf"));
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdImprime2")->click();
+    QCOMPARE(rec.texts(), QStringList{"Erro na seleção da impressora !"});
+    QCOMPARE(rec.last().title, QStringLiteral("Aviso"));
+    QVERIFY(w.isVisible());
+}
+
+void TstFichaCliente::ajudaEVoltar()
+{
+    help::setFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help"));
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome", {"QUALQUER"});
+    MessageRecorder rec;
+    Cursor cur(pf, id);
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    child<QPushButton>(&w, "cmdAjuda")->click();
+    QCOMPARE(help::lastRequestedTopic(), 716);
+    QCOMPARE(help::shownTopic(), 716);
+    help::window()->close();
+    QVERIFY(w.isVisible());
+    child<QPushButton>(&w, "cmdSair")->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QVERIFY(rec.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstFichaCliente)
