@@ -618,6 +618,20 @@ void TstReport::windowPagesThroughAndZooms()
         QVERIFY(!child<QPushButton>(d, "nextPage")->isEnabled());
         QTest::mouseClick(child<QPushButton>(d, "firstPage"), Qt::LeftButton);
         QCOMPARE(w->currentPage(), 0);
+        // The keyboard pages through as well, wherever the focus is.
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_PageDown);
+        QCOMPARE(w->currentPage(), 1);
+        QTest::keyClick(child<QComboBox>(d, "zoom"), Qt::Key_PageDown);
+        QCOMPARE(w->currentPage(), 2);
+        QTest::keyClick(d, Qt::Key_PageDown);
+        QCOMPARE(w->currentPage(), 2);
+        QTest::keyClick(d, Qt::Key_PageUp);
+        QCOMPARE(label->text(), QStringLiteral("Página 2 de 3"));
+        QTest::keyClick(d, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w->currentPage(), 0);
+        QTest::keyClick(d, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->currentPage(), 2);
+        QTest::mouseClick(child<QPushButton>(d, "firstPage"), Qt::LeftButton);
         const QWidget *view = child<QWidget>(d, "pageView");
         const int width100 = view->width();
         child<QComboBox>(d, "zoom")->setCurrentText(QStringLiteral("200%"));

@@ -41,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(128, 128, 128));
+        // The same desk as the scroll area around it.
+        p.fillRect(rect(), palette().color(QPalette::Dark));
         const QSize s = m_image.size() / m_image.devicePixelRatio();
         p.fillRect(QRect(QPoint(kDesk + 4, kDesk + 4), s), QColor(60, 60, 60));
         p.drawImage(QPoint(kDesk, kDesk), m_image);
@@ -85,21 +86,24 @@ ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *pare
     options.printed = m_printed;
     m_doc = report::layout(m_report, m_data, options);
 
-    m_first = button(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Primeira página"), this);
-    m_previous = button(QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Página anterior"), this);
-    m_next = button(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Próxima página"), this);
-    m_last = button(QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Última página"), this);
+    m_first = button(QStringLiteral("firstPage"), QStringLiteral("|< Primeira"), QStringLiteral("Primeira página (Ctrl+Home)"), this);
+    m_previous = button(QStringLiteral("previousPage"), QStringLiteral("< Anterior"), QStringLiteral("Página anterior (PgUp)"), this);
+    m_next = button(QStringLiteral("nextPage"), QStringLiteral("Próxima >"), QStringLiteral("Próxima página (PgDn)"), this);
+    m_last = button(QStringLiteral("lastPage"), QStringLiteral("Última >|"), QStringLiteral("Última página (Ctrl+End)"), this);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    // Wide enough for long reports, so the buttons stay put while paging.
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Página 8888 de 8888")) + 8);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("zoom"));
     m_zoomBox->setToolTip(QStringLiteral("Zoom"));
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     m_zoomBox->setCurrentIndex(2);
-    auto *printButton = button(QStringLiteral("print"), QStringLiteral("Imprimir..."), QStringLiteral("Imprimir o relatório"), this);
-    auto *pdfButton = button(QStringLiteral("savePdf"), QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar o relatório em um arquivo PDF"), this);
-    auto *closeButton = button(QStringLiteral("close"), QStringLiteral("Fechar"), QStringLiteral("Fechar o relatório"), this);
+    auto *printButton = button(QStringLiteral("print"), QStringLiteral("&Imprimir..."), QStringLiteral("Imprimir o relatório"), this);
+    auto *pdfButton = button(QStringLiteral("savePdf"), QStringLiteral("&Salvar PDF..."), QStringLiteral("Salvar o relatório em um arquivo PDF"), this);
+    auto *closeButton = button(QStringLiteral("close"), QStringLiteral("&Fechar"), QStringLiteral("Fechar o relatório (Esc)"), this);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_first);
