@@ -139,6 +139,8 @@ frmPlacasLicenciamento::frmPlacasLicenciamento(QWidget *parent)
     botoes->addWidget(cmdAjuda);
     botoes->addWidget(cmdCancela);
     botoes->addStretch(1);
+    setTabOrder(cmdConfirma, cmdAjuda);
+    setTabOrder(cmdAjuda, cmdCancela);
 
     auto *corpo = new QVBoxLayout(this);
     corpo->addWidget(titulo);
