@@ -12,8 +12,9 @@ dtrLicenciamento::dtrLicenciamento()
     constexpr double largura = 19.0;
     report::Band &d = detail;
     d.height = 2.04;
-    d.field(QStringLiteral("nome"), 0.1, 0, 15.4).bold().size(9.75);
-    d.label(QStringLiteral("Placa:"), 15.7, 0, 1.2).bold().italic().size(9);
+    // The name as in the other monthly lists; the caption fills its box.
+    d.field(QStringLiteral("nome"), 0.1, 0, 15.4).bold().italic().size(9);
+    d.label(QStringLiteral("Placa:"), 15.7, 0, 1.2).bold().size(9.75);
     d.field(QStringLiteral("placa"), 16.9, 0, 2.0).right().size(9);
     d.field(QStringLiteral("veiculo"), 0.1, 0.4, largura - 0.1);
     const QStringList um{QStringLiteral("endereco"), QStringLiteral("bairro"), QStringLiteral("cidade"),
