@@ -5,7 +5,9 @@
 #include "shell/dtrAniversario.h"
 #include "shell/dtrLicenciamento.h"
 #include "shell/dtrRelatorioCNH.h"
+#include "shell/frmPrincipal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void mesCanceladoNaoMostraNada();
     void arquivoAusenteMostraErro();
     void pdfSalvoDaJanela();
+    void menusPassamPeloSeletorDeMes();
 };
 
 void TstRelatoriosMensais::init()
@@ -405,6 +408,54 @@ void TstRelatoriosMensais::pdfSalvoDaJanela()
     QVERIFY(!texto.contains("Fones: \n") && !texto.contains(QRegularExpression("Fones:\\s*$", QRegularExpression::MultilineOption)));
     // Bia (day 3) before Ana (day 17).
     QVERIFY(texto.indexOf("Bia Lima") < texto.indexOf("Ana Souza"));
+}
+
+// From the menu, through the month (and year) picker, to the rows listed.
+void TstRelatoriosMensais::menusPassamPeloSeletorDeMes()
+{
+    FixedToday hoje(QDate(2024, 9, 17));
+    ProgramFolder pf;
+    cliente(pf, 11, "Eva", "1990-05-10", "2025-05-10", "1");
+    cliente(pf, 12, "Fábio", {}, "2024-05-20", "2");
+    cliente(pf, 13, "Gil", {}, "2025-06-02", "3");
+    frota(pf);
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+
+    QStringList nomes, placas;
+    auto leRelatorio = [&](QDialog *d) {
+        const report::Document &doc = qobject_cast<report::ReportWindow *>(d)->document();
+        nomes = textos(doc, "nome");
+        placas = textos(doc, "placa");
+        d->reject();
+    };
+    auto escolhe = [](const char *mes, const char *ano) {
+        return [mes, ano](QDialog *d) {
+            QCOMPARE(child<QWidget>(d, "fraAno")->isVisibleTo(d), ano != nullptr);
+            child<QAbstractButton>(d, mes)->click();
+            if (ano)
+                child<QAbstractButton>(d, ano)->click();
+            QTest::mouseClick(child<QAbstractButton>(d, "cmdConfirma"), Qt::LeftButton);
+        };
+    };
+    ModalDriver modal;
+    modal.onNext(escolhe("optMaio", "optFuturo")); // May 2025
+    modal.onNext(leRelatorio);
+    w.executa("mnuRelVencCNH");
+    QCOMPARE(nomes, QStringList{"Eva"});
+
+    modal.onNext(escolhe("optAbril", nullptr));
+    modal.onNext(leRelatorio);
+    w.executa("mnuMalaLicenciaRelatorio");
+    placas.sort();
+    QCOMPARE(placas, (QStringList{"ABC-1233", "ABC-1233", "DEF-4563"}));
+
+    modal.onNext(escolhe("optMaio", nullptr));
+    modal.onNext(leRelatorio);
+    w.executa("mnuRelAniversariantes");
+    QCOMPARE(nomes, QStringList{"Eva"});
+    QCOMPARE(modal.shown(), (QStringList{"frmMes", "dtrRelatorioCNH", "frmMes", "dtrLicenciamento", "frmMes",
+                                         "dtrAniversario"}));
 }
 
 DALMOR_TEST_MAIN(TstRelatoriosMensais)
