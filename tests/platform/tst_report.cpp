@@ -122,6 +122,8 @@ private Q_SLOTS:
     void windowPrintsThroughPrinterDialog();
     void windowPrintCancelledIsSilent();
     void windowPrintsOnThePrintersPaper();
+    void windowPrintFailureIsShown();
+    void windowSavePdfFailureIsShown();
 };
 
 void TstReport::numberFormats_data()
@@ -765,6 +767,47 @@ void TstReport::windowPrintsOnThePrintersPaper()
     QVERIFY(!pages.at(0).contains(QRegularExpression("\\bLinha 42\\b")));
     QVERIFY(pages.at(1).contains(QRegularExpression("\\bLinha 42\\b")));
     QVERIFY(pages.at(1).contains("Relatório de Teste"));
+}
+
+void TstReport::windowPrintFailureIsShown()
+{
+    PrinterAnswer answer([&](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QStringLiteral("/nonexistent-folder/impresso.pdf"));
+        return true;
+    });
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool printed = true;
+    modal.onNext([&](QDialog *d) {
+        printed = qobject_cast<report::ReportWindow *>(d)->printReport();
+        QVERIFY(d->isVisible());
+        d->reject();
+    });
+    report::ReportWindow::run(windowReport(), names(3), nullptr);
+    QVERIFY(!printed);
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.last().icon, ui::Icon::Critical);
+    QCOMPARE(messages.last().text, QStringLiteral("Não foi possível imprimir o relatório.\n\n"
+                                                  "A impressora não aceitou o trabalho de impressão."));
+}
+
+void TstReport::windowSavePdfFailureIsShown()
+{
+    SaveFileAnswer saveAs(QStringLiteral("/nonexistent-folder/saida.pdf"));
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool saved = true;
+    modal.onNext([&](QDialog *d) {
+        saved = qobject_cast<report::ReportWindow *>(d)->savePdf();
+        QVERIFY(d->isVisible());
+        d->reject();
+    });
+    report::ReportWindow::run(windowReport(), names(3), nullptr);
+    QVERIFY(!saved);
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.last().icon, ui::Icon::Critical);
+    QVERIFY(messages.last().text.contains(QStringLiteral("/nonexistent-folder/saida.pdf")));
 }
 
 DALMOR_TEST_MAIN(TstReport)

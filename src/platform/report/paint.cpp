@@ -169,7 +169,7 @@ bool writePdf(const Document &doc, const QString &fileName, QString *error)
         if (!painter.begin(&writer)) {
             file.cancelWriting();
             if (error)
-                *error = QStringLiteral("cannot paint on the PDF file");
+                *error = QStringLiteral("Não foi possível desenhar no arquivo PDF.");
             return false;
         }
         for (int i = 0; i < doc.pages.size(); ++i) {
@@ -199,7 +199,7 @@ bool print(const Document &doc, QPrinter *printer, QString *error)
     QPainter painter;
     if (!painter.begin(printer)) {
         if (error)
-            *error = QStringLiteral("cannot start printing");
+            *error = QStringLiteral("A impressora não aceitou o trabalho de impressão.");
         return false;
     }
     for (int n = from; n <= to; ++n) {

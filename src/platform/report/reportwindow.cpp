@@ -221,7 +221,8 @@ bool ReportWindow::printReport()
     }
     QString error;
     if (!print(doc, &printer, &error)) {
-        ui::message(this, QStringLiteral("Erro na seleção da impressora !"), QStringLiteral("Erro!"), ui::Icon::Critical);
+        ui::message(this, QStringLiteral("Não foi possível imprimir o relatório.\n\n%1").arg(error),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
         return false;
     }
     return true;
