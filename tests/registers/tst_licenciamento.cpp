@@ -2,11 +2,13 @@
 
 #include "common/rotinas.h"
 #include "platform/db/database.h"
+#include "platform/help/helpwindow.h"
 #include "registers/frmPlacasLicenciamento.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void gravacaoEhTudoOuNada();
     void erroNaGravacaoMantemJanela();
     void linhaAusenteEhCriada();
+    void ajudaAbreOCalendario();
 };
 
 void TstLicenciamento::digitosDasLinhas()
@@ -230,6 +233,21 @@ void TstLicenciamento::linhaAusenteEhCriada()
     mensagens.answer(ui::Answer::Yes);
     clica(&w, "cmdConfirma");
     QCOMPARE(noArquivo(pf), kComoVem);
+}
+
+void TstLicenciamento::ajudaAbreOCalendario()
+{
+    help::setFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help"));
+    ProgramFolder pf;
+    MessageRecorder mensagens;
+    frmPlacasLicenciamento w;
+    w.show();
+    clica(&w, "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), 116);
+    QCOMPARE(help::shownTopic(), 116); // its own page, not the index
+    QVERIFY(w.isVisible());
+    QVERIFY(mensagens.messages().isEmpty());
+    help::window()->close();
 }
 
 DALMOR_TEST_MAIN(TstLicenciamento)
