@@ -268,8 +268,10 @@ void frmPrincipal::monta_janela()
     int largura = 0;
     for (const QWidget *b : centro->findChildren<widgets::PictureButton *>())
         largura = std::max(largura, b->geometry().right() + 1);
-    // Never so narrow that the version label would cover the title.
-    setMinimumWidth(titulo->width() + widgets::twipsToPixels(2000) + 24);
+    // Never so small that a button leaves the window or the version label
+    // covers the title.
+    setMinimumWidth(std::max(largura, titulo->width() + widgets::twipsToPixels(2000) + 24));
+    centro->setMinimumHeight(TopoTitulo + titulo->height() + 8);
     resize(std::max({largura + 16, menuBar()->sizeHint().width() + 16, minimumWidth()}), 520);
 }
 
@@ -435,15 +437,17 @@ void frmPrincipal::posiciona_versao()
         m_lblVersao->move(width() - widgets::twipsToPixels(2000), m_lblVersao->y());
 }
 
-// The emblem sits in the middle of the free space below the title.
+// The emblem sits in the middle of the free space below the title, and
+// only when it fits there whole.
 void frmPrincipal::posiciona_figura()
 {
     if (!m_Image1 || !centralWidget())
         return;
     const int topo = TopoTitulo + m_lblVersao->height() + 8;
     const QWidget *centro = centralWidget();
-    m_Image1->move((centro->width() - m_Image1->width()) / 2,
-                   std::max(topo, topo + (centro->height() - topo - m_Image1->height()) / 2));
+    const int livre = centro->height() - topo;
+    m_Image1->setVisible(livre >= m_Image1->height());
+    m_Image1->move((centro->width() - m_Image1->width()) / 2, topo + std::max(0, (livre - m_Image1->height()) / 2));
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)

@@ -441,10 +441,24 @@ void TstPrincipal::toolbarRowLooksRight()
     // Every menu fits on the menu bar at the opening size.
     for (QAction *a : w.menuBar()->actions())
         QVERIFY2(w.menuBar()->actionGeometry(a).right() < w.menuBar()->width(), qPrintable(a->text()));
-    // Even at the narrowest the window allows, the version keeps clear of the title.
-    w.resize(w.minimumWidth(), w.height());
-    QTRY_COMPARE(w.width(), w.minimumWidth());
-    QVERIFY(versao->x() > titulo->geometry().right());
+    // Even at the smallest the window allows, the version keeps clear of the
+    // title, every button stays whole inside the window, and the emblem shows
+    // whole or not at all.
+    auto *emblema = child<QLabel>(&w, "Image1");
+    for (const QSize tamanho : {QSize(1, 1), QSize(1, 400), QSize(1600, 900)}) {
+        w.resize(tamanho);
+        QTRY_COMPARE(w.width(), std::max(tamanho.width(), w.minimumWidth()));
+        const QRect centro = w.centralWidget()->rect();
+        QVERIFY(versao->x() > titulo->geometry().right());
+        QCOMPARE(versao->x(), w.width() - 133);
+        QVERIFY(centro.contains(titulo->geometry()));
+        QVERIFY(centro.contains(versao->geometry()));
+        for (const QString &nome : nomes)
+            QVERIFY2(centro.contains(child<QToolButton>(&w, nome)->geometry()), qPrintable(nome));
+        if (emblema->isVisible())
+            QVERIFY(centro.contains(emblema->geometry()));
+        QCOMPARE(emblema->isVisible(), tamanho.height() >= 400);
+    }
 }
 
 void TstPrincipal::everyCommand_data()
