@@ -570,6 +570,8 @@ void TstPrincipal::everyCommand()
     pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
+    // Passwords set during the run are asked only from the next start.
+    pf.exec("update parametros set senhacomissoes = '11', senhaproducao = '22'");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     limpaValores();
@@ -582,7 +584,8 @@ void TstPrincipal::everyCommand()
     usa(w, comando);
     QCOMPARE(g.nomes(), QStringList{janela});
     QCOMPARE(modal.pending(), 0);
-    // With blank passwords no gate asks anything: only the month picker runs.
+    // With passwords blank at start-up no gate asks anything: only the month
+    // picker runs.
     QCOMPARE(modal.shown(), mes >= 0 ? QStringList{"frmMes"} : QStringList());
     QCOMPARE(modoVisto, mes);
     QCOMPARE(g.abertas[0].envio, envio);
