@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -100,6 +101,14 @@ frmPrincipal::Comando comGrupo(frmPrincipal::Comando c, int grupo)
 {
     c.grupo = grupo;
     return c;
+}
+
+// A data file begins with the engine's own header; anything else was never
+// one, so there is no point in waiting for a lock on it.
+bool arquivo_sqlite(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 QString leitura(const QVariant &v)
@@ -259,8 +268,10 @@ void frmPrincipal::monta_janela()
     int largura = 0;
     for (const QWidget *b : centro->findChildren<widgets::PictureButton *>())
         largura = std::max(largura, b->geometry().right() + 1);
-    // Never so narrow that the version label would cover the title.
-    setMinimumWidth(titulo->width() + widgets::twipsToPixels(2000) + 24);
+    // Never so small that a button leaves the window or the version label
+    // covers the title.
+    setMinimumWidth(std::max(largura, titulo->width() + widgets::twipsToPixels(2000) + 24));
+    centro->setMinimumHeight(TopoTitulo + titulo->height() + 8);
     resize(std::max({largura + 16, menuBar()->sizeHint().width() + 16, minimumWidth()}), 520);
 }
 
@@ -360,27 +371,9 @@ bool frmPrincipal::carrega(const QString &pastaPrograma)
 
     // A file that is there but cannot be read ends the program in order,
     // with the reason, instead of failing later in every window.
-    db::Connection c;
-    QString motivo;
-    if (!c.open(Rotinas::wc_caminho_dados)) {
-        motivo = c.lastError();
-    } else {
-        QSqlQuery q = c.query(QStringLiteral("select senha, nome, senhacomissoes, senhaproducao, cidade from parametros"));
-        if (c.failed())
-            motivo = c.lastError();
-        else if (!q.next())
-            motivo = QStringLiteral("A tabela parametros não tem a linha da corretora.");
-        else {
-            wp_senha = leitura(q.value(0));
-            wp_nome = leitura(q.value(1));
-            wp_senhacomissoes = leitura(q.value(2));
-            wp_senhaproducao = leitura(q.value(3));
-            wp_cidade = leitura(q.value(4));
-        }
-    }
+    const QString motivo = le_parametros();
     if (!motivo.isEmpty()) {
-        Rotinas::mensagem_aviso(QStringLiteral("O arquivo de dados %1 não pode ser aberto. Não será possível continuar.\n\n%2")
-                                    .arg(QDir::toNativeSeparators(Rotinas::wc_caminho_dados), motivo));
+        Rotinas::mensagem_aviso(motivo);
         return false;
     }
     setWindowTitle(LegendaProjetada + QStringLiteral(" - ") + Rotinas::wc_versao);
@@ -388,6 +381,48 @@ bool frmPrincipal::carrega(const QString &pastaPrograma)
     m_lblVersao->adjustSize();
     Rotinas::wn_motivo_inicial = 0;
     return true;
+}
+
+QString frmPrincipal::le_parametros()
+{
+    const QString arquivo = QDir::toNativeSeparators(Rotinas::wc_caminho_dados);
+    const QString fim = QStringLiteral(" Não será possível continuar.");
+    if (!arquivo_sqlite(Rotinas::wc_caminho_dados))
+        return QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está danificado.").arg(arquivo) + fim;
+    const QString emUso = QStringLiteral("O arquivo de dados %1 não pode ser aberto: ele pode estar em uso exclusivo por "
+                                         "outro programa ou estação, ou estar danificado. Feche os outros programas "
+                                         "que usam o arquivo e abra o Dalmor novamente.")
+                              .arg(arquivo)
+        + fim;
+    db::Connection c;
+    if (!c.open(Rotinas::wc_caminho_dados))
+        return emUso + QStringLiteral("\n\n") + c.lastError();
+    QSqlQuery q = c.query(QStringLiteral("select senha, nome, senhacomissoes, senhaproducao, cidade from parametros"));
+    if (c.failed()) {
+        const QString erro = c.lastError();
+        const QVariant tabela = c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'parametros'"));
+        if (c.failed())
+            return emUso + QStringLiteral("\n\n") + erro;
+        if (tabela.toInt() == 0)
+            return QStringLiteral("O arquivo %1 não tem a tabela de parâmetros da corretora: não é um arquivo de dados "
+                                  "do Dalmor.").arg(arquivo)
+                + fim;
+        for (const char *coluna : {"senha", "nome", "senhacomissoes", "senhaproducao", "cidade"})
+            if (!c.hasColumn(QStringLiteral("parametros"), QLatin1String(coluna)))
+                return QStringLiteral("O arquivo de dados %1 é de uma versão anterior do Dalmor (a tabela de parâmetros "
+                                      "não tem a coluna %2). Atualize o arquivo com o Quorel.")
+                           .arg(arquivo, QLatin1String(coluna))
+                    + fim;
+        return emUso + QStringLiteral("\n\n") + erro;
+    }
+    if (!q.next())
+        return QStringLiteral("O arquivo de dados %1 não tem a linha dos parâmetros da corretora.").arg(arquivo) + fim;
+    wp_senha = leitura(q.value(0));
+    wp_nome = leitura(q.value(1));
+    wp_senhacomissoes = leitura(q.value(2));
+    wp_senhaproducao = leitura(q.value(3));
+    wp_cidade = leitura(q.value(4));
+    return {};
 }
 
 void frmPrincipal::verificar_string()
@@ -402,15 +437,17 @@ void frmPrincipal::posiciona_versao()
         m_lblVersao->move(width() - widgets::twipsToPixels(2000), m_lblVersao->y());
 }
 
-// The emblem sits in the middle of the free space below the title.
+// The emblem sits in the middle of the free space below the title, and
+// only when it fits there whole.
 void frmPrincipal::posiciona_figura()
 {
     if (!m_Image1 || !centralWidget())
         return;
     const int topo = TopoTitulo + m_lblVersao->height() + 8;
     const QWidget *centro = centralWidget();
-    m_Image1->move((centro->width() - m_Image1->width()) / 2,
-                   std::max(topo, topo + (centro->height() - topo - m_Image1->height()) / 2));
+    const int livre = centro->height() - topo;
+    m_Image1->setVisible(livre >= m_Image1->height());
+    m_Image1->move((centro->width() - m_Image1->width()) / 2, topo + std::max(0, (livre - m_Image1->height()) / 2));
 }
 
 void frmPrincipal::showEvent(QShowEvent *event)

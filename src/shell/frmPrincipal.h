@@ -66,6 +66,9 @@ private:
     bool passo_mes(int modo);
     void executa(const Comando &c);
     bool disponivel(const Comando &c) const;
+    // Copies the start-up values of the parametros row; the reason, in the
+    // user's words, when the file cannot give them.
+    QString le_parametros();
     QLabel *m_lblVersao = nullptr;
     QLabel *m_Image1 = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/rotinas_interface.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
+#include "platform/db/database.h"
 #include "platform/help/helpwindow.h"
 
 #include <QAction>
@@ -136,35 +137,75 @@ void TstPrincipal::startsWithCaptionAndVersion()
     QVERIFY(msgs.messages().isEmpty());
 }
 
+enum class Estrago { Ausente, Vazio, Lixo, SemTabela, SemColuna, SemLinha, Bloqueado };
+
 void TstPrincipal::missingOrUnreadableFileEnds_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("estrago");
     QTest::addColumn<QString>("textStart");
-    QTest::newRow("missing") << QByteArray() << true << "O arquivo /DADOS.MDB que armazena";
-    QTest::newRow("empty") << QByteArray() << false << "O arquivo /DADOS.MDB que armazena";
-    QTest::newRow("not a data file") << QByteArray(8192, 'z') << false << "O arquivo de dados ";
+    QTest::addColumn<QString>("motivo");
+    const QString ausente = "O arquivo /DADOS.MDB que armazena";
+    QTest::newRow("missing") << int(Estrago::Ausente) << ausente << "NÃO ENCONTRADO";
+    QTest::newRow("empty") << int(Estrago::Vazio) << ausente << "NÃO ENCONTRADO";
+    QTest::newRow("not a data file") << int(Estrago::Lixo) << "O arquivo %1 "
+                                     << "não é um arquivo de dados do Dalmor ou está danificado.";
+    QTest::newRow("no parametros table") << int(Estrago::SemTabela) << "O arquivo %1 "
+                                         << "não tem a tabela de parâmetros da corretora";
+    QTest::newRow("older file") << int(Estrago::SemColuna) << "O arquivo de dados %1 "
+                                << "não tem a coluna senhaproducao). Atualize o arquivo com o Quorel.";
+    QTest::newRow("no parametros row") << int(Estrago::SemLinha) << "O arquivo de dados %1 "
+                                       << "não tem a linha dos parâmetros da corretora.";
+    QTest::newRow("locked by another station") << int(Estrago::Bloqueado) << "O arquivo de dados %1 "
+                                               << "ele pode estar em uso exclusivo por outro programa ou estação";
 }
 
 void TstPrincipal::missingOrUnreadableFileEnds()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(bool, remove);
+    QFETCH(int, estrago);
     QFETCH(QString, textStart);
+    QFETCH(QString, motivo);
     ProgramFolder pf;
-    QFile::remove(pf.dataFile());
-    if (!remove) {
+    const auto e = Estrago(estrago);
+    if (e == Estrago::SemColuna)
+        pf.exec("alter table parametros drop column senhaproducao");
+    if (e == Estrago::SemLinha)
+        pf.exec("delete from parametros");
+    if (e == Estrago::SemTabela)
+        pf.exec("drop table parametros");
+    if (e == Estrago::Ausente || e == Estrago::Vazio || e == Estrago::Lixo) {
+        QFile::remove(pf.dataFile());
         QFile f(pf.dataFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        if (e != Estrago::Ausente) {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(e == Estrago::Lixo ? QByteArray(8192, 'z') : QByteArray());
+        }
     }
+    // Another station holds the file for itself.
+    db::Connection outra;
+    if (e == Estrago::Bloqueado) {
+        QVERIFY(outra.open(pf.dataFile()));
+        QVERIFY(outra.exec("pragma locking_mode = exclusive"));
+        QVERIFY(outra.exec("begin exclusive"));
+    }
+    const QByteArray antes = [&] {
+        QFile f(pf.dataFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     MessageRecorder msgs;
     frmPrincipal w;
     QVERIFY(!w.carrega(pf.path()));
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
-    QVERIFY2(msgs.last().text.startsWith(textStart), qPrintable(msgs.last().text));
-    QCOMPARE(QFile::exists(pf.dataFile()), !remove);
+    QCOMPARE(msgs.last().icon, ui::Icon::Exclamation);
+    const QString texto = msgs.last().text;
+    QVERIFY2(texto.startsWith(textStart.replace("%1", QDir::toNativeSeparators(pf.dataFile()))), qPrintable(texto));
+    QVERIFY2(texto.contains(motivo), qPrintable(texto));
+    QVERIFY2(texto.contains("Não será possível continuar."), qPrintable(texto));
+    // Nothing is made or touched.
+    QCOMPARE(QFile::exists(pf.dataFile()), e != Estrago::Ausente);
+    outra.close();
+    QFile f(pf.dataFile());
+    QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), antes);
 }
 
 void TstPrincipal::entryGate_data()
@@ -400,10 +441,24 @@ void TstPrincipal::toolbarRowLooksRight()
     // Every menu fits on the menu bar at the opening size.
     for (QAction *a : w.menuBar()->actions())
         QVERIFY2(w.menuBar()->actionGeometry(a).right() < w.menuBar()->width(), qPrintable(a->text()));
-    // Even at the narrowest the window allows, the version keeps clear of the title.
-    w.resize(w.minimumWidth(), w.height());
-    QTRY_COMPARE(w.width(), w.minimumWidth());
-    QVERIFY(versao->x() > titulo->geometry().right());
+    // Even at the smallest the window allows, the version keeps clear of the
+    // title, every button stays whole inside the window, and the emblem shows
+    // whole or not at all.
+    auto *emblema = child<QLabel>(&w, "Image1");
+    for (const QSize tamanho : {QSize(1, 1), QSize(1, 400), QSize(1600, 900)}) {
+        w.resize(tamanho);
+        QTRY_COMPARE(w.width(), std::max(tamanho.width(), w.minimumWidth()));
+        const QRect centro = w.centralWidget()->rect();
+        QVERIFY(versao->x() > titulo->geometry().right());
+        QCOMPARE(versao->x(), w.width() - 133);
+        QVERIFY(centro.contains(titulo->geometry()));
+        QVERIFY(centro.contains(versao->geometry()));
+        for (const QString &nome : nomes)
+            QVERIFY2(centro.contains(child<QToolButton>(&w, nome)->geometry()), qPrintable(nome));
+        if (emblema->isVisible())
+            QVERIFY(centro.contains(emblema->geometry()));
+        QCOMPARE(emblema->isVisible(), tamanho.height() >= 400);
+    }
 }
 
 void TstPrincipal::everyCommand_data()
@@ -515,6 +570,8 @@ void TstPrincipal::everyCommand()
     pf.exec("update parametros set nome = 'CORRETORA', cidade = 'SANTOS'");
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
+    // Passwords set during the run are asked only from the next start.
+    pf.exec("update parametros set senhacomissoes = '11', senhaproducao = '22'");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     limpaValores();
@@ -527,7 +584,8 @@ void TstPrincipal::everyCommand()
     usa(w, comando);
     QCOMPARE(g.nomes(), QStringList{janela});
     QCOMPARE(modal.pending(), 0);
-    // With blank passwords no gate asks anything: only the month picker runs.
+    // With passwords blank at start-up no gate asks anything: only the month
+    // picker runs.
     QCOMPARE(modal.shown(), mes >= 0 ? QStringList{"frmMes"} : QStringList());
     QCOMPARE(modoVisto, mes);
     QCOMPARE(g.abertas[0].envio, envio);
