@@ -182,6 +182,13 @@ void frmSelecionaCliente::busca()
     ui::execModal(&dialogo, [this] { ativacao(); });
 }
 
+// A window the selection goes on to, then the picker's own activation.
+void frmSelecionaCliente::abre(const QString &janela)
+{
+    janelas::abre(janela, this);
+    ativacao();
+}
+
 void frmSelecionaCliente::seleciona()
 {
     if (dtaSeguros->recordCount() == 0 || dtaSeguros->eof() || dtaSeguros->bof())
@@ -191,14 +198,14 @@ void frmSelecionaCliente::seleciona()
     switch (Rotinas::wn_modo_selecao) {
     case 1:
         if (libera_lancamento(this))
-            janelas::abre(QStringLiteral("frmLancaComissoes"), this);
+            abre(QStringLiteral("frmLancaComissoes"));
         break;
     case 2:
         Rotinas::wo_chamador_seguro = this;
         Rotinas::wn_codseguro = codigo.toDouble();
         Rotinas::wl_gravou = false;
         Rotinas::wl_modo_endosso = true;
-        janelas::abre(QStringLiteral("frmAlteraSeguro"), this);
+        abre(QStringLiteral("frmAlteraSeguro"));
         if (!Rotinas::wl_gravou)
             break;
         if (ui::message(this, QStringLiteral("Deseja lançar comissão para o endosso ?"), QStringLiteral("Comissões"),
@@ -207,7 +214,7 @@ void frmSelecionaCliente::seleciona()
             break;
         Rotinas::wn_motivo_inicial = 2;
         if (libera_lancamento(this))
-            janelas::abre(QStringLiteral("frmLancaComissoes"), this);
+            abre(QStringLiteral("frmLancaComissoes"));
         Rotinas::wn_motivo_inicial = 0;
         break;
     case 3:
