@@ -39,7 +39,7 @@ frmSelecionaCliente::frmSelecionaCliente(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSelecionaCliente"));
     setWindowTitle(QStringLiteral("Seleciona Cliente/Seguro"));
-    resize(760, 480);
+    resize(860, 500);
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaSeguros = new db::DataControl(this);
@@ -87,6 +87,10 @@ frmSelecionaCliente::frmSelecionaCliente(QWidget *parent)
     ls->addLayout(bs);
     linha->addWidget(fraSeguro, 1);
     principal->addLayout(linha, 1);
+
+    // Room for the laid-out columns beside the row numbers and the scroll bar.
+    dbgClientes->setMinimumWidth(widgets::twipsToPixels(4600) + 70);
+    dbgSeguros->setMinimumWidth(widgets::twipsToPixels(3800 + 1200) + 70);
 
     const char *ajudas[] = {"91", "72", "77"};
     for (int i = 0; i < 3; ++i) {
