@@ -43,7 +43,9 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     auto *cmdAjuda = botao(fraBasica, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
     int c = 0;
     for (QPushButton *b : {cmdConfirma, cmdCancela, cmdTodos, cmdAvancada, cmdAjuda})
-        gb->addWidget(b, 2, c++);
+        gb->addWidget(b, 3, c++);
+    // The window is taller than the search needs: the buttons sit at its foot.
+    gb->setRowStretch(2, 1);
     principal->addWidget(fraBasica);
 
     fraAvancada = new QGroupBox(QStringLiteral("Busca Avançada"), this);
@@ -69,7 +71,7 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     mskPlaca->setObjectName(QStringLiteral("mskPlaca"));
     mskPlaca->hide();
     ga->addWidget(txtExpressao, r, 0, 1, 5, Qt::AlignLeft);
-    ga->addWidget(mskPlaca, r + 1, 0, 1, 2, Qt::AlignLeft);
+    ga->addWidget(mskPlaca, r, 0, 1, 2, Qt::AlignLeft);
     auto *cmdConfirma2 = botao(fraAvancada, QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma"));
     auto *cmdCancela2 = botao(fraAvancada, QStringLiteral("cmdCancela2"), QStringLiteral("Cancela"));
     auto *cmdTodos2 = botao(fraAvancada, QStringLiteral("cmdTodos2"), QStringLiteral("Todos"));
@@ -78,11 +80,15 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     c = 0;
     for (QPushButton *b : {cmdConfirma2, cmdCancela2, cmdTodos2, cmdBasica, cmdAjuda2})
         ga->addWidget(b, r + 2, c++);
+    ga->setRowStretch(r + 1, 1);
     fraAvancada->hide();
     principal->addWidget(fraAvancada);
     txtHelp = new QLineEdit(QStringLiteral("715"), this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();
+    // One width for both searches, so switching does not move the buttons.
+    setFixedWidth(qMax(fraBasica->sizeHint().width(), fraAvancada->sizeHint().width())
+                  + principal->contentsMargins().left() + principal->contentsMargins().right());
 
     connect(txtnome, &QLineEdit::returnPressed, this, &frmBuscaCliente::confirma);
     connect(cmdConfirma, &QPushButton::clicked, this, &frmBuscaCliente::confirma);
@@ -111,7 +117,6 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
 // controls need.
 void frmBuscaCliente::altura(int twips)
 {
-    adjustSize();
     resize(width(), qMax(minimumSizeHint().height(), widgets::twipsToPixels(twips)));
 }
 
@@ -195,7 +200,7 @@ void frmBuscaCliente::confirma2()
         condicao = QStringLiteral("codigo in (select cliente from seguros where instr(apolice, ?) > 0)") + o;
     } else if (optCodigo->isChecked()) {
         // Only a whole number can be a code.
-        static const QRegularExpression inteiro(QStringLiteral("^\\d{1,18}$"));
+        static const QRegularExpression inteiro(QStringLiteral("^[+-]?\\d{1,18}$"));
         if (!inteiro.match(e).hasMatch()) {
             Rotinas::mensagem_aviso(QStringLiteral("O código do cliente deve ser um número inteiro !"));
             txtExpressao->setFocus();

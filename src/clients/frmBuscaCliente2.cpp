@@ -74,17 +74,22 @@ void frmBuscaCliente2::showEvent(QShowEvent *event)
     txtnome->setFocus();
 }
 
-db::DataControl *frmBuscaCliente2::alvo()
+db::DataControl *frmBuscaCliente2::alvo() const
 {
     const Origem *o = origem();
     if (!o)
         return nullptr;
     const QString nome = QString::fromLatin1(o->janela);
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (w->objectName() == nome && w->isWindow())
-            if (auto *d = w->findChild<db::DataControl *>(QStringLiteral("dtaClientes"), Qt::FindDirectChildrenOnly))
+    auto lista = [](QWidget *w) { return w->findChild<db::DataControl *>(QStringLiteral("dtaClientes"), Qt::FindDirectChildrenOnly); };
+    // The window that opened the search first, then any open window so named.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (w->objectName() == nome)
+            if (db::DataControl *d = lista(w))
                 return d;
-    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible())
+            if (db::DataControl *d = lista(w))
+                return d;
     return nullptr;
 }
 

@@ -14,7 +14,7 @@ public:
     explicit frmBuscaCliente2(QWidget *parent = nullptr);
 
     // The list wn_origem_busca names, or none.
-    static db::DataControl *alvo();
+    db::DataControl *alvo() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

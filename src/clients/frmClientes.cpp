@@ -42,6 +42,22 @@ QLineEdit *mostrador(QWidget *parent, const QString &nome)
     return b;
 }
 
+// Shows a value from its first character, as a box the user never typed in.
+void mostra(QLineEdit *caixa, const QString &valor)
+{
+    caixa->setText(valor);
+    caixa->setCursorPosition(0);
+}
+
+// The detail frames take no input, yet read as plainly as enabled boxes.
+void legivel_desativado(QWidget *quadro)
+{
+    QPalette p = quadro->palette();
+    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::Base, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, papel, p.color(QPalette::Active, papel));
+    quadro->setPalette(p);
+}
+
 QPlainTextEdit *mostrador_linhas(QWidget *parent, const QString &nome)
 {
     auto *b = new QPlainTextEdit(parent);
@@ -145,7 +161,7 @@ frmClientes::frmClientes(QWidget *parent)
     g->addWidget(lblDocumento, 2, 1);
     g->addWidget(txtDocumento, 3, 1);
     g->addWidget(lblNumero, 2, 2);
-    g->addWidget(txtNumero, 3, 2);
+    g->addWidget(txtNumero, 3, 2, 1, 2);
     g->addWidget(lblOrgao, 4, 0);
     g->addWidget(txtorgao, 5, 0);
     g->addWidget(lblData, 4, 1);
@@ -158,8 +174,16 @@ frmClientes::frmClientes(QWidget *parent)
     g->addWidget(txtfones, 11, 0, 1, 2);
     g->addWidget(rotulo(fraDadosCliente, QStringLiteral("Email")), 10, 2);
     g->addWidget(txtemail, 11, 2, 1, 2);
+    // The name takes the room the hidden person-only columns leave to a
+    // company; the number box always holds a whole CNPJ.
+    for (int coluna = 0; coluna < 3; ++coluna)
+        g->setColumnStretch(coluna, 1);
+    txtCPF->setMinimumWidth(txtCPF->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-000")) + 12);
+    for (QLineEdit *data : {txtNascimento, txtData})
+        data->setMinimumWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     txtEndereco->setFixedHeight(txtfones->sizeHint().height() * 2);
     txtoEndereco->setFixedHeight(txtfones->sizeHint().height() * 2);
+    legivel_desativado(fraDadosCliente);
     l0->addWidget(fraDadosCliente);
     lblObs = rotulo(tab0, QStringLiteral("Observações"), QStringLiteral("lblObs"));
     txtobs = mostrador_linhas(tab0, QStringLiteral("txtobs"));
@@ -195,6 +219,7 @@ frmClientes::frmClientes(QWidget *parent)
         g1->addWidget(rotulo(fraOutrosCliente, texto), r++, 0);
         g1->addWidget(caixa, r++, 0);
     }
+    legivel_desativado(fraOutrosCliente);
     l1->addWidget(fraOutrosCliente);
     l1->addStretch();
     sstClientes->addTab(tab1, QStringLiteral("Outras Informações"));
@@ -324,25 +349,25 @@ void frmClientes::atualiza_campos()
     lblEnd1->setText(juridica ? QStringLiteral("Endereço 1") : QStringLiteral("Endereço Residencial"));
     lblEnd2->setText(juridica ? QStringLiteral("Endereço 2") : QStringLiteral("Endereço Comercial"));
 
-    txtNome->setText(c.text(QStringLiteral("Nome do Cliente")));
-    txtCPF->setText(c.text(juridica ? QStringLiteral("cnpj") : QStringLiteral("cpf")));
-    txtNascimento->setText(c.text(QStringLiteral("nascimento")));
-    txtDocumento->setText(c.text(QStringLiteral("descrdoc")));
-    txtNumero->setText(c.text(QStringLiteral("numdoc")));
-    txtorgao->setText(c.text(QStringLiteral("orgaodoc")));
-    txtData->setText(c.text(QStringLiteral("datadoc")));
+    mostra(txtNome, c.text(QStringLiteral("Nome do Cliente")));
+    mostra(txtCPF, c.text(juridica ? QStringLiteral("cnpj") : QStringLiteral("cpf")));
+    mostra(txtNascimento, c.text(QStringLiteral("nascimento")));
+    mostra(txtDocumento, c.text(QStringLiteral("descrdoc")));
+    mostra(txtNumero, c.text(QStringLiteral("numdoc")));
+    mostra(txtorgao, c.text(QStringLiteral("orgaodoc")));
+    mostra(txtData, c.text(QStringLiteral("datadoc")));
     auto v = [&c](const char *coluna) { return c.value(QString::fromLatin1(coluna)); };
     txtEndereco->setPlainText(clientes::junta_endereco(v("endereco"), v("bairro"), v("cidade"), v("estado"), v("cep")));
     txtoEndereco->setPlainText(clientes::junta_endereco(v("oendereco"), v("obairro"), v("ocidade"), v("oestado"), v("ocep")));
-    txtfones->setText(c.text(QStringLiteral("fones")));
-    txtemail->setText(c.text(QStringLiteral("email")));
+    mostra(txtfones, c.text(QStringLiteral("fones")));
+    mostra(txtemail, c.text(QStringLiteral("email")));
     txtobs->setPlainText(c.text(QStringLiteral("obs")));
-    txtSexo->setText(clientes::texto_sexo(c.text(QStringLiteral("sexo"))));
-    txtEcivil->setText(clientes::texto_ecivil(c.text(QStringLiteral("ecivil"))));
-    txtCnh->setText(c.text(QStringLiteral("cnh")));
-    txtExame->setText(c.text(QStringLiteral("exame")));
-    txtPrimeira->setText(c.text(QStringLiteral("primeira")));
-    txtProfissao->setText(c.text(QStringLiteral("profissao")));
+    mostra(txtSexo, clientes::texto_sexo(c.text(QStringLiteral("sexo"))));
+    mostra(txtEcivil, clientes::texto_ecivil(c.text(QStringLiteral("ecivil"))));
+    mostra(txtCnh, c.text(QStringLiteral("cnh")));
+    mostra(txtExame, c.text(QStringLiteral("exame")));
+    mostra(txtPrimeira, c.text(QStringLiteral("primeira")));
+    mostra(txtProfissao, c.text(QStringLiteral("profissao")));
 }
 
 void frmClientes::mostra_total()

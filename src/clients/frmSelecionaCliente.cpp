@@ -39,7 +39,7 @@ frmSelecionaCliente::frmSelecionaCliente(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSelecionaCliente"));
     setWindowTitle(QStringLiteral("Seleciona Cliente/Seguro"));
-    resize(760, 480);
+    resize(860, 500);
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaSeguros = new db::DataControl(this);
@@ -87,6 +87,10 @@ frmSelecionaCliente::frmSelecionaCliente(QWidget *parent)
     ls->addLayout(bs);
     linha->addWidget(fraSeguro, 1);
     principal->addLayout(linha, 1);
+
+    // Room for the laid-out columns beside the row numbers and the scroll bar.
+    dbgClientes->setMinimumWidth(widgets::twipsToPixels(4600) + 70);
+    dbgSeguros->setMinimumWidth(widgets::twipsToPixels(3800 + 1200) + 70);
 
     const char *ajudas[] = {"91", "72", "77"};
     for (int i = 0; i < 3; ++i) {
@@ -182,6 +186,13 @@ void frmSelecionaCliente::busca()
     ui::execModal(&dialogo, [this] { ativacao(); });
 }
 
+// A window the selection goes on to, then the picker's own activation.
+void frmSelecionaCliente::abre(const QString &janela)
+{
+    janelas::abre(janela, this);
+    ativacao();
+}
+
 void frmSelecionaCliente::seleciona()
 {
     if (dtaSeguros->recordCount() == 0 || dtaSeguros->eof() || dtaSeguros->bof())
@@ -191,14 +202,14 @@ void frmSelecionaCliente::seleciona()
     switch (Rotinas::wn_modo_selecao) {
     case 1:
         if (libera_lancamento(this))
-            janelas::abre(QStringLiteral("frmLancaComissoes"), this);
+            abre(QStringLiteral("frmLancaComissoes"));
         break;
     case 2:
         Rotinas::wo_chamador_seguro = this;
         Rotinas::wn_codseguro = codigo.toDouble();
         Rotinas::wl_gravou = false;
         Rotinas::wl_modo_endosso = true;
-        janelas::abre(QStringLiteral("frmAlteraSeguro"), this);
+        abre(QStringLiteral("frmAlteraSeguro"));
         if (!Rotinas::wl_gravou)
             break;
         if (ui::message(this, QStringLiteral("Deseja lançar comissão para o endosso ?"), QStringLiteral("Comissões"),
@@ -207,7 +218,7 @@ void frmSelecionaCliente::seleciona()
             break;
         Rotinas::wn_motivo_inicial = 2;
         if (libera_lancamento(this))
-            janelas::abre(QStringLiteral("frmLancaComissoes"), this);
+            abre(QStringLiteral("frmLancaComissoes"));
         Rotinas::wn_motivo_inicial = 0;
         break;
     case 3:

@@ -39,6 +39,7 @@ private:
     void atualiza_seguros();
     void busca();
     void seleciona();
+    void abre(const QString &janela);
 
     widgets::DataGrid *dbgClientes = nullptr;
     widgets::DataGrid *dbgSeguros = nullptr;

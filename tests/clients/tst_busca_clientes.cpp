@@ -2,6 +2,7 @@
 
 #include "clients/frmClientes.h"
 #include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void modeloEApolice();
     void codigo();
     void codigoNaoNumericoRecusado();
+    void codigoDigitado_data();
+    void codigoDigitado();
+    void ajudaDasDuasBuscas();
     void placa();
     void expressaoVazia();
     void trocaDeOpcaoMantemTexto();
@@ -242,6 +246,67 @@ void TstBuscaClientes::codigoNaoNumericoRecusado()
         click(d, "cmdCancela2");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);
+}
+
+void TstBuscaClientes::codigoDigitado_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("recusado");
+    QTest::addColumn<QStringList>("achados");
+    QTest::newRow("zeros a esquerda") << "004" << false << QStringList{"D'ÁVILA JOSÉ"};
+    QTest::newRow("com sinal") << "+4" << false << QStringList{"D'ÁVILA JOSÉ"};
+    QTest::newRow("negativo") << "-4" << false << QStringList();
+    QTest::newRow("decimal") << "4,0" << true << QStringList();
+    QTest::newRow("letras") << "4a" << true << QStringList();
+    QTest::newRow("grande demais") << "99999999999999999999" << true << QStringList();
+}
+
+// A code is any whole number; anything else is refused before a query.
+void TstBuscaClientes::codigoDigitado()
+{
+    QFETCH(QString, digitado);
+    QFETCH(bool, recusado);
+    QFETCH(QStringList, achados);
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [&](QDialog *d) {
+        avancada(d, "optCodigo", digitado);
+        click(d, "cmdConfirma2");
+        QCOMPARE(d->isVisible(), recusado);
+        if (recusado) {
+            QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
+            QVERIFY(child<QWidget>(d, "txtExpressao")->hasFocus());
+            click(d, "cmdCancela2");
+        }
+    });
+    if (recusado) {
+        QCOMPARE(w.dtaClientes->recordCount(), 6);
+    } else {
+        QCOMPARE(rec.messages().size(), 0);
+        QCOMPARE(nomes(w), achados);
+    }
+}
+
+void TstBuscaClientes::ajudaDasDuasBuscas()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    busca(w, modal, [](QDialog *d) {
+        help::showTopic(1);
+        click(d, "cmdAjuda");
+        QCOMPARE(help::lastRequestedTopic(), 715);
+        click(d, "cmdAvancada");
+        help::showTopic(1);
+        click(d, "cmdAjuda2");
+        QCOMPARE(help::lastRequestedTopic(), 715);
+        click(d, "cmdCancela2");
+    });
 }
 
 void TstBuscaClientes::placa()

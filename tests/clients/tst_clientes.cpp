@@ -151,6 +151,10 @@ private Q_SLOTS:
     void excluiUltimoZeraTotal();
     void alteraDaRenovacao();
     void registradaNaTabela();
+    void ordenarNaoMudaOTotal();
+    void ativacaoVoltaACadastroBasico();
+    void ampliaObservacoes();
+    void ajudaDoCadastro();
 };
 
 void TstClientes::init()
@@ -1068,6 +1072,69 @@ void TstClientes::registradaNaTabela()
 {
     QVERIFY(janelas::existe("frmClientes"));
     QVERIFY(janelas::existe("frmSelecionaCliente"));
+}
+
+// The total is counted at load, after an insert and after a delete only.
+void TstClientes::ordenarNaoMudaOTotal()
+{
+    ProgramFolder pf;
+    addClient(pf, "PRIMEIRO");
+    frmClientes w;
+    w.show();
+    child<QCheckBox>(&w, "chKTotal")->click();
+    addClient(pf, "OUTRA ESTACAO");
+    clicka(&w, "cmdOrdenar");
+    QCOMPARE(w.dtaClientes->recordCount(), 2);
+    auto *total = child<QLabel>(&w, "lblTotalClientes");
+    QCOMPARE(total->text(), QStringLiteral("Total de Clientes: 1"));
+    QVERIFY(total->isVisible());
+    child<QCheckBox>(&w, "chKTotal")->click();
+    QVERIFY(!total->isVisible());
+}
+
+void TstClientes::ativacaoVoltaACadastroBasico()
+{
+    ProgramFolder pf;
+    addClient(pf, "PESSOA", "pessoa,sexo", {"F", "M"});
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    auto *tabs = child<QTabWidget>(&w, "sstClientes");
+    tabs->setCurrentIndex(1);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(texto(&w, "txtSexo"), QStringLiteral("Masculino"));
+    modal.onNext([](QDialog *d) { clicka(d, "cmdCancela"); });
+    clicka(&w, "cmdBusca");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void TstClientes::ampliaObservacoes()
+{
+    ProgramFolder pf;
+    addClient(pf, "COM NOTAS", "obs", {"linha um\nlinha dois"});
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    Rotinas::wc_texto_ampliado.clear();
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmAmpliaObs"));
+        QCOMPARE(texto(d, "txtObs"), QStringLiteral("linha um\nlinha dois"));
+        clicka(d, "cmdCancela");
+    });
+    clicka(&w, "cmdAmpliar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(Rotinas::wc_texto_ampliado, QStringLiteral("linha um\nlinha dois"));
+}
+
+void TstClientes::ajudaDoCadastro()
+{
+    ProgramFolder pf;
+    frmClientes w;
+    w.show();
+    help::showTopic(1);
+    clicka(&w, "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), 71);
 }
 
 DALMOR_TEST_MAIN(TstClientes)

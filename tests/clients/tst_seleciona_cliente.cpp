@@ -1,8 +1,11 @@
 #include "support.h"
 
+#include "clients/frmBuscaCliente2.h"
+#include "clients/frmClientes.h"
 #include "clients/frmSelecionaCliente.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
 #include "shell/janelas.h"
 
 #include <QApplication>
@@ -70,6 +73,12 @@ private Q_SLOTS:
     void endossoComSenhaRecusadaFicaGravado();
     void clienteSemSeguroNaoSeleciona();
     void buscaPorNomeNaListaDoSeletor();
+    void buscaNuncaMudaOCadastro();
+    void buscaSemAlvoSoFecha();
+    void ajudaPorFinalidade_data();
+    void ajudaPorFinalidade();
+    void ajudaDaBuscaPorOrigem_data();
+    void ajudaDaBuscaPorOrigem();
 
 private:
     QStringList m_abertas;
@@ -300,6 +309,99 @@ void TstSelecionaCliente::buscaPorNomeNaListaDoSeletor()
     child<QPushButton>(&w, "cmdBusca")->click();
     QCOMPARE(w.dtaClientes->recordCount(), 3);
     QCOMPARE(descricoes(w).size(), 3);
+}
+
+// The register's list has the same control name; the picker's search
+// must leave it alone.
+void TstSelecionaCliente::buscaNuncaMudaOCadastro()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    Rotinas::wn_modo_selecao = 2;
+    ModalDriver modal;
+    frmClientes cadastro;
+    cadastro.show();
+    frmSelecionaCliente w;
+    w.show();
+    modal.onNext([](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), "bet");
+        QTest::keyClick(child<QWidget>(d, "txtnome"), Qt::Key_Return);
+    });
+    child<QPushButton>(&w, "cmdBusca")->click();
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(valores(w.dtaClientes, "Nome do Cliente"), QStringList{"BETO"});
+    QCOMPARE(descricoes(w), QStringList{"GOL"});
+    QCOMPARE(valores(cadastro.dtaClientes, "Nome do Cliente"), (QStringList{"Ana", "BETO", "CARLA"}));
+}
+
+// An origin without a list: the search closes and changes nothing.
+void TstSelecionaCliente::buscaSemAlvoSoFecha()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    Rotinas::wn_modo_selecao = 3;
+    frmSelecionaCliente w;
+    w.show();
+    for (const char *botao : {"cmdConfirma", "cmdTodos"}) {
+        Rotinas::wn_origem_busca = 9;
+        ModalDriver modal;
+        modal.onNext([botao](QDialog *d) {
+            QTest::keyClicks(child<QWidget>(d, "txtnome"), "car");
+            child<QPushButton>(d, botao)->click();
+        });
+        frmBuscaCliente2 busca(&w);
+        QCOMPARE(ui::execModal(&busca), int(QDialog::Accepted));
+        QCOMPARE(modal.pending(), 0);
+        QCOMPARE(w.dtaClientes->recordCount(), 3);
+    }
+}
+
+void TstSelecionaCliente::ajudaPorFinalidade_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("lancamento") << 1 << 91;
+    QTest::newRow("endosso") << 2 << 72;
+    QTest::newRow("sinistro") << 3 << 72;
+    QTest::newRow("recibos") << 4 << 77;
+    QTest::newRow("outro") << 0 << 72;
+}
+
+void TstSelecionaCliente::ajudaPorFinalidade()
+{
+    QFETCH(int, modo);
+    QFETCH(int, topico);
+    ProgramFolder pf;
+    Rotinas::wn_modo_selecao = modo;
+    frmSelecionaCliente w;
+    w.show();
+    help::showTopic(1);
+    child<QPushButton>(&w, "cmdAjuda")->click();
+    QCOMPARE(help::lastRequestedTopic(), topico);
+}
+
+void TstSelecionaCliente::ajudaDaBuscaPorOrigem_data()
+{
+    QTest::addColumn<int>("origem");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("lancamento") << 1 << 911;
+    QTest::newRow("envelope") << 2 << 1222;
+    QTest::newRow("endosso e sinistro") << 3 << 721;
+    QTest::newRow("envelope com filtros") << 4 << 1222;
+    QTest::newRow("recibos") << 5 << 911;
+    QTest::newRow("sem alvo") << 0 << 1; // nothing asked
+}
+
+void TstSelecionaCliente::ajudaDaBuscaPorOrigem()
+{
+    QFETCH(int, origem);
+    QFETCH(int, topico);
+    Rotinas::wn_origem_busca = origem;
+    frmBuscaCliente2 d;
+    d.show();
+    help::showTopic(1);
+    child<QPushButton>(&d, "cmdAjuda")->click();
+    QCOMPARE(help::lastRequestedTopic(), topico);
 }
 
 DALMOR_TEST_MAIN(TstSelecionaCliente)
