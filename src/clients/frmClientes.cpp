@@ -10,6 +10,7 @@
 #include "frmIncluiCliente.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "regras_clientes.h"
 #include "shell/frmAmpliaObs.h"
@@ -47,15 +48,6 @@ void mostra(QLineEdit *caixa, const QString &valor)
 {
     caixa->setText(valor);
     caixa->setCursorPosition(0);
-}
-
-// The detail frames take no input, yet read as plainly as enabled boxes.
-void legivel_desativado(QWidget *quadro)
-{
-    QPalette p = quadro->palette();
-    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::Base, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, papel, p.color(QPalette::Active, papel));
-    quadro->setPalette(p);
 }
 
 QPlainTextEdit *mostrador_linhas(QWidget *parent, const QString &nome)
@@ -183,7 +175,7 @@ frmClientes::frmClientes(QWidget *parent)
         data->setMinimumWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     txtEndereco->setFixedHeight(txtfones->sizeHint().height() * 2);
     txtoEndereco->setFixedHeight(txtfones->sizeHint().height() * 2);
-    legivel_desativado(fraDadosCliente);
+    widgets::readableWhenDisabled(fraDadosCliente);
     l0->addWidget(fraDadosCliente);
     lblObs = rotulo(tab0, QStringLiteral("Observações"), QStringLiteral("lblObs"));
     txtobs = mostrador_linhas(tab0, QStringLiteral("txtobs"));
@@ -219,7 +211,7 @@ frmClientes::frmClientes(QWidget *parent)
         g1->addWidget(rotulo(fraOutrosCliente, texto), r++, 0);
         g1->addWidget(caixa, r++, 0);
     }
-    legivel_desativado(fraOutrosCliente);
+    widgets::readableWhenDisabled(fraOutrosCliente);
     l1->addWidget(fraOutrosCliente);
     l1->addStretch();
     sstClientes->addTab(tab1, QStringLiteral("Outras Informações"));

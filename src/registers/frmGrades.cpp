@@ -1,6 +1,7 @@
 #include "frmGrades.h"
 
 #include "common/rotinas.h"
+#include "platform/widgets/appearance.h"
 #include "frmAlteraGrade.h"
 #include "frmIncluiGrade.h"
 #include "grade.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPalette>
 
 frmGrades::frmGrades(QWidget *parent)
     : ListaRegistro(parent, {QStringLiteral("frmGrades"), QStringLiteral("Grades de Comissão"),
@@ -21,11 +21,7 @@ frmGrades::frmGrades(QWidget *parent)
     // The view is shown only; it opens hidden until a grade is current.
     fraGrades = registros::quadro_grade(this, &mskValor1C, &mskValor2C);
     fraGrades->setEnabled(false);
-    // Disabled only so nothing is typed there: its values stay readable.
-    QPalette paleta = fraGrades->palette();
-    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text})
-        paleta.setColor(QPalette::Disabled, papel, paleta.color(QPalette::Active, papel));
-    fraGrades->setPalette(paleta);
+    widgets::readableWhenDisabled(fraGrades);
     fraGrades->hide();
     m_centro->addWidget(fraGrades);
     connect(m_dados, &db::DataControl::currentChanged, this, &frmGrades::mudouLinha);
