@@ -4,7 +4,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
@@ -98,6 +100,11 @@ private:
     using Row = QList<QVariant>;
 
     bool readMetadata(const QString &sql);
+    void readOuterNames();
+    QString outerName(int column) const;
+    void keepOutOfPages(const Row &r);
+    void releaseCursor() const;
+    void reloadAfterRollback();
     QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
@@ -123,11 +130,19 @@ private:
     int m_pos = -1;
     qint64 m_lastKey = 0;
     QList<Row> m_added;
+    // Rows of the list this control wrote stay where they were: they are
+    // kept here by position and left out of the pages read afterwards.
+    QMap<int, Row> m_pinned;
+    QVariantList m_excluded; // their keys in the main table
+    QStringList m_outerNames; // result names as "select * from (…)" gives them
+    bool m_wroteInUnit = false;
+    int m_releaseId = 0;
     // Page cache with a forward cursor kept for reading on in order.
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageUse;
     mutable std::unique_ptr<QSqlQuery> m_cursor;
-    mutable int m_cursorRow = -1;
+    mutable int m_cursorRow = -1; // offset of its next row, pinned rows left out
+    mutable QTimer m_releaseTimer;
     std::unique_ptr<DataModel> m_model;
 };
 
