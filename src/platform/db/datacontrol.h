@@ -65,7 +65,11 @@ public:
 
     // Writes fields of the current row to their tables (one transaction
     // when they span several). Keys are result names (aliases) or columns
-    // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate.
+    // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate;
+    // number fields a number or its plain text, the empty text as Null.
+    // A written row keeps its place until refresh(); a row another
+    // workstation deleted is refused. When a unit this control wrote in
+    // is rolled back, the list is read again at the same position.
     bool update(const QVariantMap &values);
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
