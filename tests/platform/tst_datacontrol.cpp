@@ -4,8 +4,11 @@
 #include "platform/db/database.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace testsupport;
 
@@ -38,7 +41,29 @@ private Q_SLOTS:
     void writesJoinTheWindowsSave();
     void modelShowsRowsLazily();
     void badSourceReportsError();
+    void movesOverSeveralPages();
+    void deleteKeepsARowCurrent_data();
+    void deleteKeepsARowCurrent();
+    void ownWritesKeepTheListInPlace();
+    void otherWorkstationChangesRowsBetweenPages();
+    void openListLetsOtherWorkstationsWrite();
+    void failedWriteKeepsCacheAndFile_data();
+    void failedWriteKeepsCacheAndFile();
+    void rolledBackSaveShowsWhatTheFileHolds();
+    void textsRoundTrip_data();
+    void textsRoundTrip();
+    void numbersRoundTrip_data();
+    void numbersRoundTrip();
 };
+
+// Every row of the list once, in order: the names as read.
+static QStringList walk(db::DataControl &d, const QString &field = QStringLiteral("nome"))
+{
+    QStringList names;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        names.append(d.text(field));
+    return names;
+}
 
 void TstDataControl::movesBofEofAndCount()
 {
@@ -343,6 +368,331 @@ void TstDataControl::badSourceReportsError()
     QVERIFY(!d.refresh());
     QVERIFY(!d.lastError().isEmpty());
     QCOMPARE(d.recordCount(), 0);
+}
+
+void TstDataControl::movesOverSeveralPages()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo desc");
+    QVERIFY(d.refresh());
+    d.moveLast();
+    QCOMPARE(d.absolutePosition(), 599);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0001"));
+    d.movePrevious();
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0002"));
+    // Both sides of each page boundary, reached out of order.
+    for (const int row : {512, 255, 511, 256, 0, 599}) {
+        QVERIFY(d.setAbsolutePosition(row));
+        QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(600 - row, 4, 10, QChar('0')));
+    }
+    QVERIFY(!d.setAbsolutePosition(600));
+    QVERIFY(!d.setAbsolutePosition(-1));
+    QCOMPARE(d.absolutePosition(), 599);
+    d.moveNext();
+    QVERIFY(d.eof() && !d.bof());
+    QCOMPARE(d.absolutePosition(), -1);
+    d.movePrevious();
+    QCOMPARE(d.absolutePosition(), 599);
+    d.moveFirst();
+    d.movePrevious();
+    QVERIFY(d.bof() && !d.eof());
+    d.moveNext();
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    // Walking back from the end crosses the pages the other way.
+    QStringList back;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        back.prepend(d.text("nome"));
+    QCOMPARE(back, walk(d));
+    QCOMPARE(back.size(), 600);
+}
+
+void TstDataControl::deleteKeepsARowCurrent_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("current"); // empty: none left
+    QTest::newRow("only row") << 1 << 0 << QString();
+    QTest::newRow("first") << 600 << 0 << "CLIENTE 0002";
+    QTest::newRow("last of a page") << 600 << 255 << "CLIENTE 0257";
+    QTest::newRow("first of a page") << 600 << 256 << "CLIENTE 0258";
+    QTest::newRow("last") << 600 << 599 << "CLIENTE 0599";
+}
+
+void TstDataControl::deleteKeepsARowCurrent()
+{
+    QFETCH(int, rows);
+    QFETCH(int, position);
+    QFETCH(QString, current);
+    ProgramFolder pf;
+    addClients(pf, rows);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by nome");
+    QVERIFY(d.refresh());
+    QCOMPARE(walk(d).size(), rows);
+    QVERIFY(d.setAbsolutePosition(position));
+    QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
+    QCOMPARE(d.recordCount(), rows - 1);
+    QCOMPARE(d.bof() && d.eof(), current.isEmpty());
+    QCOMPARE(d.text("nome"), current);
+    const QStringList names = walk(d);
+    QCOMPARE(names.size(), rows - 1);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), rows - 1);
+    QVERIFY(!names.contains(QStringLiteral("CLIENTE %1").arg(position + 1, 4, 10, QChar('0'))));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), rows - 1);
+}
+
+void TstDataControl::ownWritesKeepTheListInPlace()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, cidade from clientes where cidade = ? order by nome", {"SANTOS"});
+    QVERIFY(d.refresh());
+    // An edit that moves the row out of the select and to the end of the order.
+    QVERIFY(d.setAbsolutePosition(10));
+    QVERIFY2(d.update({{"nome", "ZZZ"}, {"cidade", "RIO"}}), qPrintable(d.lastError()));
+    QCOMPARE(d.text("nome"), QStringLiteral("ZZZ"));
+    // A new row that would sort first.
+    QVERIFY2(d.addNew({{"nome", "AAA"}, {"cidade", "SANTOS"}}), qPrintable(d.lastError()));
+    QStringList names = walk(d);
+    QCOMPARE(names.size(), 601);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 601);
+    QCOMPARE(names.at(10), QStringLiteral("ZZZ"));
+    QCOMPARE(names.at(11), QStringLiteral("CLIENTE 0012"));
+    QCOMPARE(names.at(599), QStringLiteral("CLIENTE 0600"));
+    QCOMPARE(names.last(), QStringLiteral("AAA"));
+    // The added row is edited, then deleted; a row before it goes too.
+    d.moveLast();
+    QVERIFY(d.update({{"nome", "AAB"}}));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'AAB'").toInt(), 1);
+    QVERIFY(d.deleteCurrent());
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    QVERIFY(d.setAbsolutePosition(5));
+    QVERIFY(d.deleteCurrent());
+    names = walk(d);
+    QCOMPARE(d.recordCount(), 599);
+    QCOMPARE(names.size(), 599);
+    QCOMPARE(names.at(9), QStringLiteral("ZZZ"));
+    QCOMPARE(names.at(10), QStringLiteral("CLIENTE 0012"));
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 599);
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 599);
+    // A refresh reads the list as the file now has it.
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 598);
+    QVERIFY(!walk(d).contains(QStringLiteral("ZZZ")));
+}
+
+void TstDataControl::otherWorkstationChangesRowsBetweenPages()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo");
+    QVERIFY(d.refresh());
+    QVERIFY(d.setAbsolutePosition(5));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    pf.exec("delete from clientes where codigo in (6, 300, 301, 302)");
+    pf.exec("update clientes set nome = 'OUTRA ESTAÇÃO' where codigo = 400");
+    // The row deleted elsewhere is refused, and nothing else is written.
+    QVERIFY(!d.update({{"nome", "PERDIDO"}}));
+    QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outro usuário."));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'PERDIDO'").toInt(), 0);
+    // Later pages show what the file now holds; writes go by key.
+    QVERIFY(d.setAbsolutePosition(500));
+    const qint64 key = d.value("codigo").toLongLong();
+    const QString before = d.text("nome");
+    QVERIFY2(d.update({{"nome", "ESCRITO"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = ?", {key}).toString(), QStringLiteral("ESCRITO"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'ESCRITO'").toInt(), 1);
+    QCOMPARE(before, QStringLiteral("CLIENTE %1").arg(key, 4, 10, QChar('0')));
+    // Rows past the file's end read as empty; nothing crashes.
+    d.moveLast();
+    QCOMPARE(d.recordCount(), 600);
+    QCOMPARE(d.text("nome"), QString());
+    QVERIFY(!d.update({{"nome", "X"}}));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'X'").toInt(), 0);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 596);
+}
+
+void TstDataControl::openListLetsOtherWorkstationsWrite()
+{
+    ProgramFolder pf;
+    addClients(pf, 1000);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo");
+    QVERIFY(d.refresh());
+    QCOMPARE(d.model()->data(d.model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE 0001"));
+    // Another window of this program writes at once.
+    QElapsedTimer t;
+    t.start();
+    db::Connection window(pf.dataFile());
+    QVERIFY2(window.exec("update clientes set cidade = 'RIO' where codigo = 900"), qPrintable(window.lastError()));
+    QVERIFY(t.elapsed() < 2000);
+    // Another workstation waits only while the list is being read.
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0001"));
+    d.setAbsolutePosition(300);
+    int rc = -1;
+    std::thread other([&] {
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(pf.dataFile().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 3000);
+        rc = sqlite3_exec(h, "update clientes set cidade = 'RECIFE' where codigo = 901", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(rc != -1, 5000);
+    other.join();
+    QCOMPARE(rc, SQLITE_OK);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0301"));
+    QCOMPARE(walk(d).size(), 1000);
+}
+
+void TstDataControl::failedWriteKeepsCacheAndFile_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("duplicate key") << "codigo" << QVariant(2) << false;
+    QTest::newRow("text in a number column") << "tipodoc" << QVariant("1.234,56") << false;
+    QTest::newRow("file locked by another workstation") << "nome" << QVariant("NOVO") << true;
+}
+
+void TstDataControl::failedWriteKeepsCacheAndFile()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, busy);
+    ProgramFolder pf;
+    addClients(pf, 2);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, cidade, tipodoc from clientes order by codigo");
+    QVERIFY(d.refresh());
+    db::Connection other(pf.dataFile());
+    std::unique_ptr<db::Transaction> holding;
+    if (busy) {
+        holding = std::make_unique<db::Transaction>(other);
+        QVERIFY(other.exec("update clientes set cidade = 'OUTRA' where codigo = 2"));
+    }
+    QVERIFY(!d.update({{"cidade", "RIO"}, {field, value}}));
+    QVERIFY(!d.lastError().isEmpty());
+    holding.reset();
+    QCOMPARE(d.text("codigo") + d.text("nome") + d.text("cidade") + d.text("tipodoc"), QStringLiteral("1CLIENTE 0001SANTOS"));
+    QCOMPARE(pf.scalar("select group_concat(codigo || nome || cidade || coalesce(tipodoc, '-'), ',') from clientes").toString(),
+             QStringLiteral("1CLIENTE 0001SANTOS-,2CLIENTE 0002SANTOS-"));
+    // The list goes on working.
+    QVERIFY2(d.update({{"cidade", "RIO"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select cidade from clientes where codigo = 1").toString(), QStringLiteral("RIO"));
+}
+
+void TstDataControl::rolledBackSaveShowsWhatTheFileHolds()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo");
+    QVERIFY(d.refresh());
+    QVERIFY(d.setAbsolutePosition(300));
+    {
+        db::Transaction save(d.connection());
+        QVERIFY(d.update({{"nome", "NAO FICA"}}));
+        QVERIFY(d.addNew({{"nome", "NEM ESTE"}}));
+        QVERIFY(d.setAbsolutePosition(10));
+        QVERIFY(d.deleteCurrent());
+        QCOMPARE(d.recordCount(), 600);
+        QVERIFY(d.setAbsolutePosition(300));
+        // The window's save fails and is rolled back.
+    }
+    QCOMPARE(d.recordCount(), 600);
+    QCOMPARE(d.absolutePosition(), 300);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0301"));
+    const QStringList names = walk(d);
+    QCOMPARE(names.at(10), QStringLiteral("CLIENTE 0011"));
+    QVERIFY(!names.contains(QStringLiteral("NEM ESTE")));
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 600);
+    // A save that is kept changes nothing in the list's rows.
+    QVERIFY(d.setAbsolutePosition(300));
+    db::Transaction save(d.connection());
+    QVERIFY(d.update({{"nome", "FICA"}}));
+    QVERIFY(save.commit());
+    QCOMPARE(d.text("nome"), QStringLiteral("FICA"));
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = 301").toString(), QStringLiteral("FICA"));
+}
+
+void TstDataControl::textsRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("storedType");
+    QTest::newRow("apostrophe") << QVariant("D'ÁVILA & FILHOS \"LTDA\"") << "text";
+    QTest::newRow("accents") << QVariant("Conceição Açaí Müller ñ") << "text";
+    QTest::newRow("long") << QVariant(QString("ção ").repeated(20000)) << "text";
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text";
+    QTest::newRow("null") << QVariant() << "null";
+    QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << "null";
+}
+
+void TstDataControl::textsRoundTrip()
+{
+    QFETCH(QVariant, written);
+    QFETCH(QString, storedType);
+    ProgramFolder pf;
+    pf.exec("insert into clientes (nome, obs) values ('ANA', 'antes')");
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome as [Nome do Cliente], obs from clientes");
+    QVERIFY(d.refresh());
+    QVERIFY2(d.update({{"obs", written}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select typeof(obs) from clientes").toString(), storedType);
+    QCOMPARE(pf.scalar("select coalesce(obs, '') from clientes").toString(), written.toString());
+    QCOMPARE(d.text("obs"), written.toString());
+    QVERIFY(d.refresh());
+    QCOMPARE(d.text("OBS"), written.toString());
+    // Found again through a bound value, without regard to case.
+    if (!written.toString().isEmpty())
+        QCOMPARE(pf.scalar("select count(*) from clientes where instr(obs, ?) = 1", {written.toString().toLower().left(50)}).toInt(), 1);
+}
+
+void TstDataControl::numbersRoundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cents above 131 072") << "valor" << QVariant(131072.01) << "131072.01";
+    QTest::newRow("millions") << "valor" << QVariant(1234567.89) << "1234567.89";
+    QTest::newRow("whole amount") << "valor" << QVariant(100.0) << "100";
+    QTest::newRow("amount as plain text") << "valor" << QVariant("250.5") << "250.5";
+    QTest::newRow("empty amount") << "valor" << QVariant("") << "";
+    QTest::newRow("integer") << "nparcela" << QVariant(3) << "3";
+    QTest::newRow("integer from a double") << "nparcela" << QVariant(4.0) << "4";
+    QTest::newRow("integer from text") << "nparcela" << QVariant("05") << "5";
+}
+
+void TstDataControl::numbersRoundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, written);
+    QFETCH(QString, shown);
+    ProgramFolder pf;
+    pf.exec("insert into parcelas (chave, nparcela, valor) values (1, 1, 1)");
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select * from parcelas");
+    QVERIFY(d.refresh());
+    QVERIFY2(d.update({{column, written}}), qPrintable(d.lastError()));
+    QCOMPARE(d.text(column), shown);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.text(column), shown);
+    QCOMPARE(pf.scalar(QStringLiteral("select typeof(%1) from parcelas").arg(column)).toString(),
+             shown.isEmpty() ? QStringLiteral("null") : column == "valor" ? QStringLiteral("real") : QStringLiteral("integer"));
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

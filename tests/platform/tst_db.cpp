@@ -31,6 +31,9 @@ private Q_SLOTS:
     void apostropheGoesThroughBoundValues();
     void namesSortInPortugueseOrder();
     void searchIgnoresCase();
+    void equalNamesKeepOneOrder();
+    void textFunctions_data();
+    void textFunctions();
     void sqlHelpersReadIsoDates();
     void failedMultiRowWriteLeavesNothing();
     void datesRoundTrip_data();
@@ -291,6 +294,52 @@ void TstDb::searchIgnoresCase()
     QCOMPARE(c.scalar("select nome from clientes where fold(nome) = fold(?)", {"jose"}).toString(), QStringLiteral("JOSÉ"));
 }
 
+void TstDb::equalNamesKeepOneOrder()
+{
+    // Whatever order they were typed in, they list the same way.
+    const QStringList typed{"Zé", "Çaio", "álvaro", "Bruno", "Álvaro", "Alvaro"};
+    for (const bool reversed : {false, true}) {
+        ProgramFolder pf;
+        db::Connection c(pf.dataFile());
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QVERIFY(c.exec("insert into clientes (nome) values (?)", {typed.at(reversed ? typed.size() - 1 - i : i)}));
+        QCOMPARE(c.scalar("select group_concat(nome, ',') from (select nome from clientes order by nome collate ptbr)").toString(),
+                 QStringLiteral("Alvaro,álvaro,Álvaro,Bruno,Çaio,Zé"));
+    }
+    QVERIFY(db::compareText("alvaro", "ALVARO") != 0);
+    QCOMPARE(db::compareText("Çaio", "Caio") > 0, true);
+    QCOMPARE(db::compareText("Çaio", "Cabral") > 0, true);
+}
+
+void TstDb::textFunctions_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("instr ignores case") << "select instr('AÇÃO', 'ção')" << QVariant(2);
+    QTest::newRow("instr keeps accents") << "select instr('JOSE', 'josé')" << QVariant(0);
+    QTest::newRow("instr from a start") << "select instr(2, 'ana ANA', 'a')" << QVariant(3);
+    QTest::newRow("instr of the empty text") << "select instr('abc', '')" << QVariant(1);
+    QTest::newRow("instr in the empty text") << "select instr('', 'a')" << QVariant(0);
+    QTest::newRow("instr of null") << "select coalesce(instr(null, 'a'), -1)" << QVariant(-1);
+    QTest::newRow("fold drops accents and case") << "select fold('ÁÀÂÃÄ Ç ÉÊ Í ÓÔÕ ÚÜ Ñ')" << QVariant("aaaaa c ee i ooo uu n");
+    QTest::newRow("fold keeps apostrophes") << "select fold('D''ÁVILA')" << QVariant("d'avila");
+    QTest::newRow("folded search") << "select fold('CONCEIÇÃO') = fold('conceicao')" << QVariant(1);
+    QTest::newRow("fold of null") << "select fold(null) is null" << QVariant(1);
+    QTest::newRow("mid counts characters") << "select mid('AÇÃO', 2, 2)" << QVariant("ÇÃ");
+    QTest::newRow("mid past the end") << "select mid('ABC', 5)" << QVariant("");
+}
+
+void TstDb::textFunctions()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    const QVariant v = c.scalar(sql);
+    QVERIFY2(!c.failed(), qPrintable(c.lastError()));
+    QCOMPARE(v.toString(), expected.toString());
+}
+
 void TstDb::sqlHelpersReadIsoDates()
 {
     ProgramFolder pf;
@@ -332,6 +381,13 @@ void TstDb::datesRoundTrip_data()
     QTest::newRow("not a leap year") << "29/02/2023" << false << QVariant();
     QTest::newRow("month 13") << "01/13/2024" << false << QVariant();
     QTest::newRow("half typed") << "15/03/____" << false << QVariant();
+    QTest::newRow("century not a leap year") << "29/02/1900" << false << QVariant();
+    QTest::newRow("fourth century leap year") << "29/02/2000" << true << QVariant("2000-02-29");
+    QTest::newRow("april 31") << "31/04/2024" << false << QVariant();
+    QTest::newRow("day 0") << "00/01/2024" << false << QVariant();
+    QTest::newRow("two-digit year") << "15/03/24" << false << QVariant();
+    QTest::newRow("no leading zeros") << "1/3/2024" << false << QVariant();
+    QTest::newRow("dashes") << "15-03-2024" << false << QVariant();
     QTest::newRow("empty mask") << "__/__/____" << true << QVariant();
     QTest::newRow("empty") << "" << true << QVariant();
 }

@@ -2,7 +2,9 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -13,6 +15,21 @@ namespace db {
 namespace {
 
 int s_connectionCounter = 0;
+
+QHash<int, std::function<void()>> &cursorReleases()
+{
+    static QHash<int, std::function<void()>> releases;
+    return releases;
+}
+
+// Statements that only read may run beside a kept cursor; any other one
+// may need the file to itself before it can commit.
+bool mayWrite(const QString &sql)
+{
+    static const QRegularExpression reading(QStringLiteral("^\\s*(select|pragma|explain|values)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !reading.match(sql).hasMatch();
+}
 
 const QCollator &collator()
 {
@@ -111,8 +128,38 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 int compareText(const QString &a, const QString &b)
 {
-    const int r = collator().compare(a, b);
+    int r = collator().compare(a, b);
+    // Names equal but for case still get one fixed order, so a list read
+    // in pages never shows one twice or skips another.
+    if (r == 0) {
+        static const QCollator exact = [] {
+            QCollator col{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+            col.setCaseSensitivity(Qt::CaseSensitive);
+            return col;
+        }();
+        r = exact.compare(a, b);
+        if (r == 0)
+            r = a.compare(b);
+    }
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int addReadCursorRelease(std::function<void()> release)
+{
+    static int s_next = 0;
+    cursorReleases().insert(++s_next, std::move(release));
+    return s_next;
+}
+
+void removeReadCursorRelease(int id)
+{
+    cursorReleases().remove(id);
+}
+
+void releaseReadCursors()
+{
+    for (const auto &release : std::as_const(cursorReleases()))
+        release();
 }
 
 QString fold(const QString &text)
@@ -230,6 +277,8 @@ bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariant
         m_error = QStringLiteral("A conexão com o arquivo de dados não está aberta.");
         return false;
     }
+    if (mayWrite(sql))
+        releaseReadCursors();
     if (!q.prepare(sql)) {
         m_error = q.lastError().text();
         return false;
@@ -268,6 +317,12 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 qint64 Connection::lastInsertId()
 {
     return scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+}
+
+int Connection::changes() const
+{
+    sqlite3 *h = handle();
+    return h ? sqlite3_changes(h) : 0;
 }
 
 bool Connection::hasColumn(const QString &table, const QString &column)
@@ -334,6 +389,7 @@ void Transaction::rollback()
         m_conn.exec(QStringLiteral("release ") + m_savepoint);
     }
     m_active = false;
+    m_conn.notifyRollback();
 }
 
 } // namespace db

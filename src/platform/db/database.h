@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 struct sqlite3;
 
@@ -37,6 +38,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // The key the engine gave the last insert on this connection.
     qint64 lastInsertId();
+    // Rows the last insert, update or delete on this connection touched.
+    int changes() const;
     bool hasColumn(const QString &table, const QString &column);
     // The SQLite handle under Qt's connection, for column metadata.
     sqlite3 *handle() const;
@@ -44,13 +47,31 @@ public:
     // Identifies the error of the last failed call.
     bool failed() const { return !m_error.isEmpty(); }
 
+    // Called after a unit of work (or a savepoint) on this connection was
+    // rolled back, so a cache of rows written inside it can be read again.
+    void setRollbackHandler(std::function<void()> handler) { m_onRollback = std::move(handler); }
+    void notifyRollback()
+    {
+        if (m_onRollback)
+            m_onRollback();
+    }
+
 private:
     bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
     QString m_error;
+    std::function<void()> m_onRollback;
 };
+
+// A read cursor kept open between calls holds a shared lock on the file,
+// and no other connection can commit while it is held. Owners of such
+// cursors register a release here; every write on any connection of this
+// program releases them first. Registration returns an id for removal.
+int addReadCursorRelease(std::function<void()> release);
+void removeReadCursorRelease(int id);
+void releaseReadCursors();
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace db {
@@ -12,6 +13,9 @@ namespace db {
 namespace {
 constexpr int PageSize = 256;
 constexpr int MaxPages = 64;
+// A kept cursor holds a shared lock on the file; let it go this long after
+// the last page was read, so other workstations can commit.
+constexpr int CursorIdleMs = 250;
 
 bool isTableName(const QString &source)
 {
@@ -56,24 +60,64 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool schemaSaysDate(const QString &table, const QString &column)
+const SchemaColumn *schemaColumn(const QString &table, const QString &column)
 {
     const SchemaTable *t = Schema::shipped().table(table);
-    const SchemaColumn *c = t ? t->column(column) : nullptr;
+    return t ? t->column(column) : nullptr;
+}
+
+bool schemaSaysDate(const QString &table, const QString &column)
+{
+    const SchemaColumn *c = schemaColumn(table, column);
     return c && (c->type == QLatin1String("date") || c->type == QLatin1String("datetime"));
+}
+
+bool schemaSaysNumber(const QString &table, const QString &column)
+{
+    const SchemaColumn *c = schemaColumn(table, column);
+    return c && (c->type == QLatin1String("integer") || c->type == QLatin1String("real") || c->type == QLatin1String("key"));
 }
 } // namespace
 
 DataControl::DataControl(QObject *parent)
     : QObject(parent)
 {
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(CursorIdleMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseCursor(); });
+    m_releaseId = addReadCursorRelease([this] { releaseCursor(); });
+    m_conn.setRollbackHandler([this] { reloadAfterRollback(); });
 }
 
-DataControl::~DataControl() = default;
+DataControl::~DataControl()
+{
+    removeReadCursorRelease(m_releaseId);
+    m_cursor.reset();
+}
+
+void DataControl::releaseCursor() const
+{
+    m_releaseTimer.stop();
+    m_cursor.reset();
+    m_cursorRow = -1;
+}
+
+// What this control wrote inside a unit that was then rolled back is not
+// in the file: read the list again and stay at the same position.
+void DataControl::reloadAfterRollback()
+{
+    if (!m_wroteInUnit)
+        return;
+    m_wroteInUnit = false;
+    const int pos = m_pos;
+    refresh();
+    if (recordCount() > 0)
+        setPosition(std::clamp(pos, 0, recordCount() - 1));
+}
 
 bool DataControl::setDatabaseName(const QString &path)
 {
-    m_cursor.reset();
+    releaseCursor();
     if (!m_conn.open(path))
         return fail(m_conn.lastError());
     return true;
@@ -172,6 +216,37 @@ bool DataControl::readMetadata(const QString &sql)
     return true;
 }
 
+// Around a select, SQLite renames a second "codigo" of a join "codigo:1":
+// those are the names an outer where must use.
+void DataControl::readOuterNames()
+{
+    m_outerNames.clear();
+    sqlite3 *h = m_conn.handle();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = QStringLiteral("select * from (%1)").arg(m_sql).toUtf8();
+    if (h && sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) == SQLITE_OK) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            m_outerNames.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    }
+    sqlite3_finalize(stmt);
+}
+
+QString DataControl::outerName(int column) const
+{
+    return m_outerNames.size() == m_fields.size() ? m_outerNames.value(column) : m_fields.value(column).name;
+}
+
+// A row this control wrote or added must not turn up again, or shift the
+// rows after it, when later pages are read from the changed file.
+void DataControl::keepOutOfPages(const Row &r)
+{
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (k < 0 || r.value(k).isNull())
+        return;
+    m_excluded.append(r.value(k));
+    releaseCursor();
+}
+
 // A select of one table without a key of its own ("select * from
 // parametros") gets that table's rowid in front, so its rows can be written.
 QString DataControl::withRowid(const QString &sql)
@@ -212,11 +287,14 @@ QString DataControl::withRowid(const QString &sql)
 bool DataControl::refresh()
 {
     m_error.clear();
-    m_cursor.reset();
-    m_cursorRow = -1;
+    releaseCursor();
     m_pages.clear();
     m_pageUse.clear();
     m_added.clear();
+    m_pinned.clear();
+    m_excluded.clear();
+    m_outerNames.clear();
+    m_wroteInUnit = false;
     m_baseCount = 0;
     m_pos = -1;
     m_sql.clear();
@@ -225,6 +303,8 @@ bool DataControl::refresh()
     if (ok)
         sql = withRowid(sql);
     m_sql = sql;
+    if (ok)
+        readOuterNames();
     if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
@@ -242,35 +322,63 @@ bool DataControl::refresh()
 
 bool DataControl::fetchPage(int page) const
 {
+    auto *self = const_cast<DataControl *>(this);
     const int first = page * PageSize;
-    if (!m_cursor || m_cursorRow != first) {
-        auto *self = const_cast<DataControl *>(this);
+    const int end = std::min(first + PageSize, m_baseCount);
+    // Pinned rows are left out of the select, so the select's offset is
+    // the position less the pinned rows before it.
+    const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
+    if (!m_cursor || m_cursorRow != offset) {
+        releaseCursor();
         QVariantList params = m_params;
-        params.append(first);
-        m_cursor = std::make_unique<QSqlQuery>(
-            self->m_conn.query(QStringLiteral("select * from (%1) limit -1 offset ?").arg(selectSql()), params));
+        QString sql = QStringLiteral("select * from (%1)").arg(selectSql());
+        const int k = m_mainTable.isEmpty() ? -1 : self->keyField(m_mainTable);
+        if (!m_excluded.isEmpty() && k >= 0) {
+            QStringList marks;
+            for (const QVariant &key : m_excluded) {
+                marks.append(QStringLiteral("?"));
+                params.append(key);
+            }
+            sql += QStringLiteral(" where %1 not in (%2)").arg(quoted(outerName(k)), marks.join(u','));
+        }
+        params.append(offset);
+        m_cursor = std::make_unique<QSqlQuery>(self->m_conn.query(sql + QStringLiteral(" limit -1 offset ?"), params));
         if (self->m_conn.failed()) {
             self->m_error = self->m_conn.lastError();
             m_cursor.reset();
             return false;
         }
-        m_cursorRow = first;
+        m_cursorRow = offset;
     }
     QList<Row> rows;
     rows.reserve(PageSize);
     const int columns = int(m_fields.size());
-    while (rows.size() < PageSize && m_cursor->next()) {
+    bool more = true;
+    for (int i = first; i < end && more; ++i) {
+        if (m_pinned.contains(i)) {
+            rows.append(Row()); // read from m_pinned
+            continue;
+        }
+        more = m_cursor->next();
+        if (!more) {
+            if (m_cursor->lastError().isValid()) {
+                self->m_error = m_cursor->lastError().text();
+                releaseCursor();
+                return false;
+            }
+            break;
+        }
         Row r;
         r.reserve(columns);
         for (int c = 0; c < columns; ++c)
             r.append(m_cursor->value(c));
         rows.append(std::move(r));
+        ++m_cursorRow;
     }
-    m_cursorRow += int(rows.size());
-    if (rows.size() < PageSize) {
-        m_cursor.reset();
-        m_cursorRow = -1;
-    }
+    if (!more || end >= m_baseCount)
+        releaseCursor();
+    else
+        m_releaseTimer.start();
     if (m_pages.size() >= MaxPages && !m_pageUse.isEmpty())
         m_pages.remove(m_pageUse.takeFirst());
     m_pages.insert(page, std::move(rows));
@@ -285,6 +393,8 @@ const DataControl::Row *DataControl::row(int index) const
         return nullptr;
     if (index >= m_baseCount)
         return &m_added[index - m_baseCount];
+    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
+        return &*it;
     const int page = index / PageSize;
     if (!m_pages.contains(page) && !fetchPage(page))
         return nullptr;
@@ -304,8 +414,7 @@ void DataControl::dropCacheFrom(int index)
             ++it;
         }
     }
-    m_cursor.reset();
-    m_cursorRow = -1;
+    releaseCursor();
 }
 
 void DataControl::setPosition(int pos)
@@ -418,6 +527,24 @@ bool DataControl::resolve(const QString &name, Target *t)
 bool DataControl::convert(const Target &t, const QVariant &in, QVariant *out)
 {
     *out = in;
+    if (schemaSaysNumber(t.table, t.column) && in.typeId() == QMetaType::QString) {
+        // A number column takes numbers: an empty box is Null, and a text
+        // the engine would keep as text ("1.234,56") is refused.
+        const QString s = in.toString().trimmed();
+        bool whole = false;
+        bool ok = false;
+        const qint64 i = s.toLongLong(&whole);
+        const double n = s.toDouble(&ok);
+        if (s.isEmpty())
+            *out = QVariant();
+        else if (whole)
+            *out = i;
+        else if (ok && std::isfinite(n))
+            *out = n;
+        else
+            return fail(QStringLiteral("Valor inválido: %1").arg(in.toString()));
+        return true;
+    }
     if (!schemaSaysDate(t.table, t.column))
         return true;
     if (in.typeId() == QMetaType::QDate) {
@@ -439,10 +566,9 @@ void DataControl::rereadRow(Row *r)
         return;
     QVariantList params = m_params;
     params.append(r->value(k));
-    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quoted(m_fields[k].name)),
+    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quoted(outerName(k))),
                                params);
-    // A join's duplicate names can make the outer name another table's
-    // key: keep the written values rather than take a stranger's row.
+    // A row the select no longer finds keeps the values just written.
     if (!q.next() || q.value(k) != r->value(k))
         return;
     for (int c = 0; c < m_fields.size(); ++c)
@@ -470,6 +596,9 @@ bool DataControl::update(const QVariantMap &values)
         QList<QPair<int, QVariant>> cached;
     };
     QMap<QString, Write> writes;
+    sqlite3 *h = m_conn.handle();
+    if (h && sqlite3_get_autocommit(h))
+        m_wroteInUnit = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         Target t;
         QVariant v;
@@ -497,10 +626,20 @@ bool DataControl::update(const QVariantMap &values)
                                      quoted(tableKeyColumn(it.key())));
         if (!m_conn.exec(sql, params))
             return fail(m_conn.lastError());
+        // Writes go by key: a row another workstation deleted is not there.
+        if (m_conn.changes() == 0)
+            return fail(QStringLiteral("O registro foi excluído por outro usuário."));
     }
     if (!tx.commit())
         return fail(tx.lastError());
+    if (h && !sqlite3_get_autocommit(h))
+        m_wroteInUnit = true;
     Row *r = const_cast<Row *>(row(m_pos));
+    if (r && m_pos < m_baseCount && !m_pinned.contains(m_pos)) {
+        const Row copy = *r;
+        keepOutOfPages(copy);
+        r = &*m_pinned.insert(m_pos, copy);
+    }
     if (r) {
         for (const Write &w : std::as_const(writes)) {
             for (const auto &[column, v] : w.cached)
@@ -542,9 +681,14 @@ bool DataControl::addNew(const QVariantMap &values)
         ? QStringLiteral("insert into %1 default values").arg(quoted(table))
         : QStringLiteral("insert into %1 (%2) values (%3)")
               .arg(quoted(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    sqlite3 *h = m_conn.handle();
+    if (h && sqlite3_get_autocommit(h))
+        m_wroteInUnit = false;
     if (!m_conn.exec(sql, params))
         return fail(m_conn.lastError());
     m_lastKey = m_conn.lastInsertId();
+    if (h && !sqlite3_get_autocommit(h))
+        m_wroteInUnit = true;
 
     // Read the stored row back, so defaults and the new key show.
     QSqlQuery q = m_conn.query(QStringLiteral("select rowid as \"_rowid\", * from %1 where rowid = ?")
@@ -561,6 +705,8 @@ bool DataControl::addNew(const QVariantMap &values)
         const int i = sameName(f.column, QLatin1String("rowid")) ? 0 : rec.indexOf(f.column);
         r.append(i >= 0 ? rec.value(i) : QVariant());
     }
+    if (sameName(table, m_mainTable))
+        keepOutOfPages(r);
     const int at = recordCount();
     if (m_model)
         m_model->beginInsertRows({}, at, at);
@@ -579,10 +725,15 @@ bool DataControl::deleteCurrent()
     const int k = keyField(m_mainTable);
     if (k < 0)
         return fail(QStringLiteral("A tabela %1 não pode ser excluída por esta lista.").arg(m_mainTable));
+    sqlite3 *h = m_conn.handle();
+    if (h && sqlite3_get_autocommit(h))
+        m_wroteInUnit = false;
     if (!m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
                          .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
+    if (h && !sqlite3_get_autocommit(h))
+        m_wroteInUnit = true;
     const int at = m_pos;
     if (m_model)
         m_model->beginRemoveRows({}, at, at);
@@ -591,6 +742,13 @@ bool DataControl::deleteCurrent()
     } else {
         --m_baseCount;
         dropCacheFrom(at);
+        // Pinned rows after it move up one place with the list.
+        QMap<int, Row> pinned;
+        for (auto it = m_pinned.constBegin(); it != m_pinned.constEnd(); ++it) {
+            if (it.key() != at)
+                pinned.insert(it.key() > at ? it.key() - 1 : it.key(), it.value());
+        }
+        m_pinned = pinned;
     }
     if (m_model)
         m_model->endRemoveRows();

@@ -4,7 +4,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
@@ -63,7 +65,11 @@ public:
 
     // Writes fields of the current row to their tables (one transaction
     // when they span several). Keys are result names (aliases) or columns
-    // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate.
+    // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate;
+    // number fields a number or its plain text, the empty text as Null.
+    // A written row keeps its place until refresh(); a row another
+    // workstation deleted is refused. When a unit this control wrote in
+    // is rolled back, the list is read again at the same position.
     bool update(const QVariantMap &values);
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
@@ -98,6 +104,11 @@ private:
     using Row = QList<QVariant>;
 
     bool readMetadata(const QString &sql);
+    void readOuterNames();
+    QString outerName(int column) const;
+    void keepOutOfPages(const Row &r);
+    void releaseCursor() const;
+    void reloadAfterRollback();
     QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
@@ -123,11 +134,19 @@ private:
     int m_pos = -1;
     qint64 m_lastKey = 0;
     QList<Row> m_added;
+    // Rows of the list this control wrote stay where they were: they are
+    // kept here by position and left out of the pages read afterwards.
+    QMap<int, Row> m_pinned;
+    QVariantList m_excluded; // their keys in the main table
+    QStringList m_outerNames; // result names as "select * from (…)" gives them
+    bool m_wroteInUnit = false;
+    int m_releaseId = 0;
     // Page cache with a forward cursor kept for reading on in order.
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageUse;
     mutable std::unique_ptr<QSqlQuery> m_cursor;
-    mutable int m_cursorRow = -1;
+    mutable int m_cursorRow = -1; // offset of its next row, pinned rows left out
+    mutable QTimer m_releaseTimer;
     std::unique_ptr<DataModel> m_model;
 };
 
