@@ -13,6 +13,16 @@
 using namespace testsupport;
 
 // Clients and policies enough to cross several pages of the cache.
+// Opens a list on the fixture's data file, as a window does.
+static bool abre(db::DataControl &d, const ProgramFolder &pf, const QString &source,
+                 const QVariantList &params = {})
+{
+    if (!d.setDatabaseName(pf.dataFile()))
+        return false;
+    d.setRecordSource(source, params);
+    return d.refresh();
+}
+
 static void addClients(const ProgramFolder &pf, int n)
 {
     db::Connection c(pf.dataFile());
@@ -70,9 +80,7 @@ void TstDataControl::movesBofEofAndCount()
     ProgramFolder pf;
     addClients(pf, 3);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     QCOMPARE(d.recordCount(), 3);
     QVERIFY(!d.bof() && !d.eof());
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0001"));
@@ -98,9 +106,7 @@ void TstDataControl::emptySourceIsBofAndEof()
 {
     ProgramFolder pf;
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("clientes");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "clientes"));
     QCOMPARE(d.recordCount(), 0);
     QVERIFY(d.bof() && d.eof());
     QVERIFY(!d.update({{"nome", "X"}}));
@@ -112,9 +118,7 @@ void TstDataControl::fieldsByNameCaseInsensitiveNullAsEmpty()
     ProgramFolder pf;
     pf.exec("insert into clientes (nome, email) values ('ANA', null)");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select nome as [Nome do Cliente], codigo as Código, email from clientes");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select nome as [Nome do Cliente], codigo as Código, email from clientes"));
     QCOMPARE(d.text("nome do cliente"), QStringLiteral("ANA"));
     QCOMPARE(d.text("CÓDIGO"), QStringLiteral("1"));
     QVERIFY(d.value("email").isNull());
@@ -127,9 +131,7 @@ void TstDataControl::readsRowsAcrossPages()
     ProgramFolder pf;
     addClients(pf, 1000);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes where cidade = ? order by nome desc", {"SANTOS"});
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes where cidade = ? order by nome desc", {"SANTOS"}));
     QCOMPARE(d.recordCount(), 1000);
     // Out of order jumps and a full forward walk see every row once.
     QVERIFY(d.setAbsolutePosition(700));
@@ -152,9 +154,7 @@ void TstDataControl::writesThroughAlias()
     ProgramFolder pf;
     addClients(pf, 2);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by codigo"));
     d.moveNext();
     QVERIFY2(d.update({{"Nome do Cliente", "D'ÁVILA"}, {"cidade", "SÃO PAULO"}}), qPrintable(d.lastError()));
     QCOMPARE(d.text("Nome do Cliente"), QStringLiteral("D'ÁVILA"));
@@ -181,9 +181,7 @@ void TstDataControl::writesThroughJoin()
     QCOMPARE(d.text("obs"), QStringLiteral("cliente antigo"));
     // Computed columns follow the write.
     db::DataControl e;
-    QVERIFY(e.setDatabaseName(pf.dataFile()));
-    e.setRecordSource("select codigo, nome, case when cidade = 'RIO' then 'carioca' else 'outro' end as origem from clientes order by codigo");
-    QVERIFY(e.refresh());
+    QVERIFY(abre(e, pf, "select codigo, nome, case when cidade = 'RIO' then 'carioca' else 'outro' end as origem from clientes order by codigo"));
     QCOMPARE(e.text("origem"), QStringLiteral("outro"));
     QVERIFY(e.update({{"cidade", "RIO"}}));
     QCOMPARE(e.text("origem"), QStringLiteral("carioca"));
@@ -197,9 +195,7 @@ void TstDataControl::dateFieldsShowAndTakeShownDates()
     ProgramFolder pf;
     pf.exec("insert into clientes (nome, nascimento) values ('ANA', '1980-03-12')");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("clientes");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "clientes"));
     QCOMPARE(d.text("nascimento"), QStringLiteral("12/03/1980"));
     QVERIFY(d.update({{"nascimento", "01/12/1979"}}));
     QCOMPARE(pf.scalar("select nascimento from clientes").toString(), QStringLiteral("1979-12-01"));
@@ -213,9 +209,7 @@ void TstDataControl::invalidDateIsRefusedAndNothingWritten()
     ProgramFolder pf;
     pf.exec("insert into clientes (nome, nascimento) values ('ANA', '1980-03-12')");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("clientes");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "clientes"));
     QVERIFY(!d.update({{"nome", "BEATRIZ"}, {"nascimento", "31/02/2024"}}));
     QVERIFY(d.lastError().contains("31/02/2024"));
     QCOMPARE(pf.scalar("select nome || nascimento from clientes").toString(), QStringLiteral("ANA1980-03-12"));
@@ -226,9 +220,7 @@ void TstDataControl::addedRowStaysAtEndUntilRefresh()
     ProgramFolder pf;
     addClients(pf, 3);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo as Código, nome from clientes order by nome");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo as Código, nome from clientes order by nome"));
     QVERIFY2(d.addNew({{"nome", "AAA PRIMEIRO"}, {"cidade", "RIO"}}), qPrintable(d.lastError()));
     QCOMPARE(d.recordCount(), 4);
     QCOMPARE(d.absolutePosition(), 3);
@@ -246,9 +238,7 @@ void TstDataControl::deleteMovesToNextRow()
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     QVERIFY(d.setAbsolutePosition(299));
     QVERIFY(d.deleteCurrent());
     QCOMPARE(d.recordCount(), 599);
@@ -265,9 +255,7 @@ void TstDataControl::tableWithoutKeyIsWrittenByRowid()
 {
     ProgramFolder pf;
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("parametros");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "parametros"));
     QVERIFY(d.isHiddenField(d.fieldIndex("_rowid")));
     QVERIFY2(d.update({{"nome", "CORRETORA D'OESTE"}, {"senha", "1234"}}), qPrintable(d.lastError()));
     QCOMPARE(pf.scalar("select nome || senha from parametros").toString(), QStringLiteral("CORRETORA D'OESTE1234"));
@@ -277,9 +265,7 @@ void TstDataControl::selectOfTableWithoutKeyIsWritable()
 {
     ProgramFolder pf;
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select * from parametros");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select * from parametros"));
     const int columns = pf.scalar("select count(*) from pragma_table_info('parametros')").toInt();
     QCOMPARE(d.model()->columnCount(), columns);
     QCOMPARE(d.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("nome"));
@@ -288,9 +274,7 @@ void TstDataControl::selectOfTableWithoutKeyIsWritable()
     QCOMPARE(d.text("nome"), QStringLiteral("CORRETORA D'OESTE"));
     // A grouped select stays a plain read.
     db::DataControl g;
-    QVERIFY(g.setDatabaseName(pf.dataFile()));
-    g.setRecordSource("select veiculo, count(*) as n from licencia group by veiculo");
-    QVERIFY(g.refresh());
+    QVERIFY(abre(g, pf, "select veiculo, count(*) as n from licencia group by veiculo"));
     QCOMPARE(g.fieldIndex("_rowid"), -1);
     QCOMPARE(g.recordCount(), 9);
 }
@@ -301,9 +285,7 @@ void TstDataControl::joinedColumnsSharingANameReadAndWriteByTable()
     pf.exec("insert into clientes (nome, obs) values ('ANA', 'nota do cliente')");
     pf.exec("insert into seguros (cliente, modelo, obs) values (1, 'GOL', 'nota do seguro')");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select seguros.modelo as Descrição, * from seguros inner join clientes on seguros.cliente = clientes.codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select seguros.modelo as Descrição, * from seguros inner join clientes on seguros.cliente = clientes.codigo"));
     QCOMPARE(d.text("clientes.obs"), QStringLiteral("nota do cliente"));
     QCOMPARE(d.text("SEGUROS.OBS"), QStringLiteral("nota do seguro"));
     QVERIFY2(d.update({{"clientes.obs", "cliente novo"}, {"seguros.obs", "seguro novo"}}), qPrintable(d.lastError()));
@@ -318,9 +300,7 @@ void TstDataControl::writesJoinTheWindowsSave()
     ProgramFolder pf;
     addClients(pf, 2);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome, cidade from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome, cidade from clientes order by codigo"));
     {
         // A save that fails half-way keeps neither the edit nor the new row.
         db::Transaction tx(d.connection());
@@ -345,9 +325,7 @@ void TstDataControl::modelShowsRowsLazily()
     ProgramFolder pf;
     addClients(pf, 1000);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     db::DataModel *m = d.model();
     QCOMPARE(m->rowCount(), 1000);
     QCOMPARE(m->columnCount(), 2);
@@ -375,9 +353,7 @@ void TstDataControl::movesOverSeveralPages()
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo desc");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo desc"));
     d.moveLast();
     QCOMPARE(d.absolutePosition(), 599);
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0001"));
@@ -429,9 +405,7 @@ void TstDataControl::deleteKeepsARowCurrent()
     ProgramFolder pf;
     addClients(pf, rows);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by nome");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
     QCOMPARE(walk(d).size(), rows);
     QVERIFY(d.setAbsolutePosition(position));
     QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
@@ -450,9 +424,7 @@ void TstDataControl::ownWritesKeepTheListInPlace()
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome, cidade from clientes where cidade = ? order by nome", {"SANTOS"});
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome, cidade from clientes where cidade = ? order by nome", {"SANTOS"}));
     // An edit that moves the row out of the select and to the end of the order.
     QVERIFY(d.setAbsolutePosition(10));
     QVERIFY2(d.update({{"nome", "ZZZ"}, {"cidade", "RIO"}}), qPrintable(d.lastError()));
@@ -492,9 +464,7 @@ void TstDataControl::otherWorkstationChangesRowsBetweenPages()
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     QVERIFY(d.setAbsolutePosition(5));
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
     pf.exec("delete from clientes where codigo in (6, 300, 301, 302)");
@@ -527,9 +497,7 @@ void TstDataControl::openListLetsOtherWorkstationsWrite()
     ProgramFolder pf;
     addClients(pf, 1000);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     QCOMPARE(d.model()->data(d.model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE 0001"));
     // Another window of this program writes at once.
     QElapsedTimer t;
@@ -573,9 +541,7 @@ void TstDataControl::failedWriteKeepsCacheAndFile()
     ProgramFolder pf;
     addClients(pf, 2);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome, cidade, tipodoc from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome, cidade, tipodoc from clientes order by codigo"));
     db::Connection other(pf.dataFile());
     std::unique_ptr<db::Transaction> holding;
     if (busy) {
@@ -598,9 +564,7 @@ void TstDataControl::rolledBackSaveShowsWhatTheFileHolds()
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome from clientes order by codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
     QVERIFY(d.setAbsolutePosition(300));
     {
         db::Transaction save(d.connection());
@@ -647,9 +611,7 @@ void TstDataControl::textsRoundTrip()
     ProgramFolder pf;
     pf.exec("insert into clientes (nome, obs) values ('ANA', 'antes')");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select codigo, nome as [Nome do Cliente], obs from clientes");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select codigo, nome as [Nome do Cliente], obs from clientes"));
     QVERIFY2(d.update({{"obs", written}}), qPrintable(d.lastError()));
     QCOMPARE(pf.scalar("select typeof(obs) from clientes").toString(), storedType);
     QCOMPARE(pf.scalar("select coalesce(obs, '') from clientes").toString(), written.toString());
@@ -684,9 +646,7 @@ void TstDataControl::numbersRoundTrip()
     ProgramFolder pf;
     pf.exec("insert into parcelas (chave, nparcela, valor) values (1, 1, 1)");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select * from parcelas");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select * from parcelas"));
     QVERIFY2(d.update({{column, written}}), qPrintable(d.lastError()));
     QCOMPARE(d.text(column), shown);
     QVERIFY(d.refresh());
