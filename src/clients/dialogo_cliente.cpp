@@ -641,8 +641,22 @@ void DialogoCliente::proximo(QWidget *atual)
         alvo = txtEndereco;
     if (alvo == txtdescrdoc && !optOutro->isChecked())
         alvo = txtnumdoc;
-    if (alvo)
-        alvo->setFocus();
+    if (!alvo)
+        return;
+    alvo->setFocus();
+    // A combo reached by Enter takes what is typed in place of its item.
+    if (auto *c = qobject_cast<QComboBox *>(alvo); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+}
+
+// The dialog has no cancel button: Escape must not drop what was typed.
+void DialogoCliente::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)

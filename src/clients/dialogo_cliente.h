@@ -35,6 +35,7 @@ protected:
     DialogoCliente(QWidget *parent, db::DataControl *cursor, Modo modo);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void monta_tela();

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void trocaPessoaLimpaDocumentos();
     void cadeiaEnter();
     void comboSemItemVoltaANaoInformado();
+    void escapeNaoFechaEComboPorEnterAceitaDigitado();
     void botaoDataUsaCalendario();
     void alteraCliente();
     void alteraMantemDuplicadoENaoExibivel();
@@ -772,6 +773,37 @@ void TstClientes::comboSemItemVoltaANaoInformado()
     });
     clicka(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
+}
+
+void TstClientes::escapeNaoFechaEComboPorEnterAceitaDigitado()
+{
+    ProgramFolder pf;
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    modal.onNext([&rec](QDialog *d) {
+        digita(d, "txtNome", "NOVO");
+        QTest::keyClick(child<QWidget>(d, "txtNome"), Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        QCOMPARE(texto(d, "txtNome"), QStringLiteral("NOVO"));
+        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        auto *sexo = child<QComboBox>(d, "cmbSexo");
+        sexo->setFocus();
+        QTest::keyClick(sexo->lineEdit(), Qt::Key_Return);
+        auto *ecivil = child<QComboBox>(d, "cmbEcivil");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ecivil));
+        QTest::keyClicks(ecivil->lineEdit(), "Casado(a)");
+        QTest::keyClick(ecivil->lineEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtProfissao"));
+        QCOMPARE(ecivil->currentText(), QStringLiteral("Casado(a)"));
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::Yes);
+        clicka(d, "cmdConfirma");
+    });
+    clicka(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(pf.scalar("select nome || '/' || ecivil from clientes").toString(), QStringLiteral("NOVO/2"));
 }
 
 void TstClientes::botaoDataUsaCalendario()
