@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,7 +100,9 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     connect(cmdAvancada, &QPushButton::clicked, this, &frmBuscaCliente::avancada);
     connect(cmdBasica, &QPushButton::clicked, this, &frmBuscaCliente::basica);
     connect(txtExpressao, &QLineEdit::returnPressed, this, &frmBuscaCliente::confirma2);
-    connect(mskPlaca, &QLineEdit::returnPressed, this, &frmBuscaCliente::confirma2);
+    // Qt reports Enter in a masked box only once the mask is filled; an
+    // empty or partly typed plate must still reach the search.
+    mskPlaca->installEventFilter(this);
     connect(cmdConfirma2, &QPushButton::clicked, this, &frmBuscaCliente::confirma2);
     auto ajuda = [this] { Rotinas::mostra_ajuda(txtHelp->text()); };
     connect(cmdAjuda, &QPushButton::clicked, this, ajuda);
@@ -111,6 +114,18 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     connect(optCodigo, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
     connect(optPlaca, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_placa(); });
     altura(3645);
+}
+
+bool frmBuscaCliente::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mskPlaca && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            confirma2();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // The window's height for the frame it shows, never below what its

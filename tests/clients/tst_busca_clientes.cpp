@@ -324,11 +324,23 @@ void TstBuscaClientes::placa()
         QVERIFY(!child<QWidget>(d, "txtExpressao")->isVisible());
         click(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma placa para fazer a busca !"});
+        // Enter in the box searches as "Confirma" does, filled or not.
+        QTest::keyClick(child<QWidget>(d, "mskPlaca"), Qt::Key_Return);
+        QCOMPARE(rec.texts(), (QStringList{"Digite uma placa para fazer a busca !", "Digite uma placa para fazer a busca !"}));
+        QVERIFY(d->isVisible());
         QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc1234");
         QCOMPARE(child<widgets::MaskedBox>(d, "mskPlaca")->text(), QStringLiteral("ABC-1234"));
         click(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"BETO", "ZECA"}));
+    // A partly typed plate is searched as typed, and finds nobody here.
+    busca(w, modal, [](QDialog *d) {
+        click(d, "cmdAvancada");
+        child<QRadioButton>(d, "optPlaca")->click();
+        QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc12");
+        QTest::keyClick(child<QWidget>(d, "mskPlaca"), Qt::Key_Return);
+    });
+    QCOMPARE(nomes(w), QStringList{});
 }
 
 void TstBuscaClientes::expressaoVazia()
