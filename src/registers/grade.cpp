@@ -105,6 +105,10 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
             mskValor2C[n - 1]->setText(texto_numero(m_dados.value(coluna_grade(false, n)).toDouble()));
         }
     }
+    for (int k = 0; k < 12; ++k) {
+        formatoPercentual(mskValor1C[k]);
+        formatoPercentual(mskValor2C[k]);
+    }
 }
 
 void DialogoGrade::showEvent(QShowEvent *event)

@@ -127,6 +127,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
         fraComissao->hide();
     if (m_alteracao)
         carregaLinha();
+    formatoPercentual(mskPercentual);
 }
 
 void DialogoProdutor::escolhePessoa()

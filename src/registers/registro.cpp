@@ -1,9 +1,11 @@
 #include "registro.h"
 
 #include "common/rotinas.h"
+#include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QAbstractButton>
@@ -29,6 +31,35 @@ QString texto_numero(double valor)
     }
     texto.replace(u'.', u',');
     return texto;
+}
+
+QString texto_percentual(const QString &texto, int maximo)
+{
+    if (texto.isEmpty())
+        return texto;
+    const double valor = Rotinas::converte_valor(texto);
+    QString formatado = QString::number(valor, 'f', 2);
+    formatado.replace(u'.', u',');
+    if (formatado.size() > maximo || float(Rotinas::converte_valor(formatado)) != float(valor))
+        return texto;
+    return formatado;
+}
+
+void formatoPercentual(QLineEdit *caixa)
+{
+    auto mostra = [caixa] {
+        auto *mascara = qobject_cast<widgets::MaskedBox *>(caixa);
+        const QString atual = mascara ? mascara->text() : caixa->text();
+        const QString formatado = texto_percentual(atual, caixa->maxLength());
+        if (formatado == atual)
+            return;
+        if (mascara)
+            mascara->setText(formatado);
+        else
+            caixa->setText(formatado);
+    };
+    mostra();
+    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, mostra);
 }
 
 QString legenda_ramo(const QString &ramo)

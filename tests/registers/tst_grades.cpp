@@ -29,6 +29,8 @@ class TstGrades : public QObject {
 private Q_SLOTS:
     void textoNumero_data();
     void textoNumero();
+    void textoPercentual_data();
+    void textoPercentual();
     void listaDoRamoEVisao();
     void gradeSemPercentualRecusada();
     void umSoPercentualBasta();
@@ -56,6 +58,30 @@ void TstGrades::textoNumero()
     QFETCH(double, valor);
     QFETCH(QString, texto);
     QCOMPARE(registros::texto_numero(valor), texto);
+}
+
+void TstGrades::textoPercentual_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("vazio") << QString() << QString();
+    QTest::newRow("inteiro") << QStringLiteral("7") << QStringLiteral("7,00");
+    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0,00");
+    QTest::newRow("meio") << QStringLiteral("2,5") << QStringLiteral("2,50");
+    QTest::newRow("virgula so") << QStringLiteral("3,") << QStringLiteral("3,00");
+    QTest::newRow("centesimos") << QStringLiteral("33,33") << QStringLiteral("33,33");
+    QTest::newRow("cem") << QStringLiteral("100") << QStringLiteral("100,00");
+    // Rounding would change what is saved; too long would not fit the box.
+    QTest::newRow("milesimos") << QStringLiteral("12,345") << QStringLiteral("12,345");
+    QTest::newRow("longo") << QStringLiteral("1234") << QStringLiteral("1234");
+    QTest::newRow("seis digitos") << QStringLiteral("123456") << QStringLiteral("123456");
+}
+
+void TstGrades::textoPercentual()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, mostrado);
+    QCOMPARE(registros::texto_percentual(texto, 6), mostrado);
 }
 
 void TstGrades::listaDoRamoEVisao()
@@ -174,6 +200,8 @@ void TstGrades::teclasECaminhoDoEnter()
         QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,5"));
         QTest::keyClick(caixa(d, 1, 0), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 2, 0));
+        // Left, the box shows two decimals.
+        QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,50"));
         QTest::keyClick(caixa(d, 2, 0), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 1, 1));
         QTest::keyClicks(caixa(d, 2, 11), QStringLiteral("1234567"));
@@ -206,10 +234,10 @@ void TstGrades::percentuaisVoltamIguais()
         QCOMPARE(d->objectName(), QStringLiteral("frmAlteraGrade"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Alterar Grade de Comissão"));
         QCOMPARE(child<QLineEdit>(d, QStringLiteral("txtnome"))->text(), QStringLiteral("ESPECIAL"));
-        QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,5"));
+        QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,50"));
         QCOMPARE(caixa(d, 1, 1)->text(), QStringLiteral("33,33"));
         QCOMPARE(caixa(d, 2, 11)->text(), QStringLiteral("0,01"));
-        QCOMPARE(caixa(d, 1, 5)->text(), QStringLiteral("0"));
+        QCOMPARE(caixa(d, 1, 5)->text(), QStringLiteral("0,00"));
         clica(d, QStringLiteral("cmdConfirma"));
     });
     clica(&w, QStringLiteral("cmdAlterar"));

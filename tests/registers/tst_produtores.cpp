@@ -289,8 +289,8 @@ void TstProdutores::alteraEPercentualVoltaIgual()
         QCOMPARE(child<QLineEdit>(d, QStringLiteral("txtNomeCompleto"))->text(), QStringLiteral("Joao Silva"));
         QCOMPARE(child<widgets::MaskedBox>(d, QStringLiteral("mskCPF"))->text(), CpfValido);
         QVERIFY(child<QRadioButton>(d, QStringLiteral("opt2"))->isChecked());
-        // Decimal comma, so converte_valor reads 2,5 and not 25.
-        QCOMPARE(child<QLineEdit>(d, QStringLiteral("mskPercentual"))->text(), QStringLiteral("2,5"));
+        // Decimal comma, so converte_valor reads 2,50 and not 250.
+        QCOMPARE(child<QLineEdit>(d, QStringLiteral("mskPercentual"))->text(), QStringLiteral("2,50"));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, QStringLiteral("txtnome")));
         clica(d, QStringLiteral("cmdConfirma"));
     });
