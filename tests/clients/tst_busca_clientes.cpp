@@ -41,24 +41,17 @@ QStringList nomes(frmClientes &w)
     return n;
 }
 
-void click(QWidget *w, const QString &nome)
-{
-    auto *b = child<QAbstractButton>(w, nome);
-    QVERIFY(b);
-    b->click();
-}
-
 // Runs the search dialog of the register with a handler.
 void busca(frmClientes &w, ModalDriver &modal, std::function<void(QDialog *)> handler)
 {
     modal.onNext(std::move(handler));
-    click(&w, "cmdBusca");
+    clica(&w, "cmdBusca");
     QCOMPARE(modal.pending(), 0);
 }
 
 void avancada(QDialog *d, const QString &opcao, const QString &texto)
 {
-    click(d, "cmdAvancada");
+    clica(d, "cmdAvancada");
     child<QRadioButton>(d, opcao)->click();
     QTest::keyClicks(QApplication::focusWidget(), texto);
 }
@@ -110,12 +103,12 @@ void TstBuscaClientes::inicioComApostrofo()
     w.show();
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "D'ÁVILA");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "x' or '1'='1");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList());
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
@@ -130,7 +123,7 @@ void TstBuscaClientes::vazioListaTodosNaOrdemDaOpcao()
     w.show();
     // The option counts even when "Ordenar" was not pressed.
     child<QRadioButton>(&w, "optCodigo")->click();
-    busca(w, modal, [](QDialog *d) { click(d, "cmdConfirma"); });
+    busca(w, modal, [](QDialog *d) { clica(d, "cmdConfirma"); });
     QCOMPARE(nomes(w), (QStringList{"MARIA DA SILVA", "Mariana", "ANA MARIA", "D'ÁVILA JOSÉ", "ZECA", "BETO"}));
 }
 
@@ -143,15 +136,15 @@ void TstBuscaClientes::todosECancela()
     w.show();
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "ZE");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList{"ZECA"});
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "MARIA");
-        click(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
     QCOMPARE(nomes(w), QStringList{"ZECA"});
-    busca(w, modal, [](QDialog *d) { click(d, "cmdTodos"); });
+    busca(w, modal, [](QDialog *d) { clica(d, "cmdTodos"); });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "BETO", "D'ÁVILA JOSÉ", "MARIA DA SILVA", "Mariana", "ZECA"}));
 }
 
@@ -164,13 +157,13 @@ void TstBuscaClientes::qualquerParteDoNome()
     w.show();
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optNome", "maria");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA", "Mariana"}));
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optNome", "d'");
         child<QLineEdit>(d, "txtExpressao")->insert(QStringLiteral("ávila"));
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
     // A search leaves the total as the register last counted it.
@@ -201,12 +194,12 @@ void TstBuscaClientes::modeloEApolice()
     w.show();
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optModelo", "wind");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList{"ZECA"});
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optApolice", "77");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList{"BETO"});
 }
@@ -220,12 +213,12 @@ void TstBuscaClientes::codigo()
     w.show();
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optCodigo", " 4 ");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optCodigo", "70");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList());
 }
@@ -240,10 +233,10 @@ void TstBuscaClientes::codigoNaoNumericoRecusado()
     w.show();
     busca(w, modal, [&rec](QDialog *d) {
         avancada(d, "optCodigo", "1 or 1=1");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
         QVERIFY(d->isVisible());
-        click(d, "cmdCancela2");
+        clica(d, "cmdCancela2");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);
 }
@@ -275,12 +268,12 @@ void TstBuscaClientes::codigoDigitado()
     w.show();
     busca(w, modal, [&](QDialog *d) {
         avancada(d, "optCodigo", digitado);
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(d->isVisible(), recusado);
         if (recusado) {
             QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
             QVERIFY(child<QWidget>(d, "txtExpressao")->hasFocus());
-            click(d, "cmdCancela2");
+            clica(d, "cmdCancela2");
         }
     });
     if (recusado) {
@@ -299,13 +292,13 @@ void TstBuscaClientes::ajudaDasDuasBuscas()
     w.show();
     busca(w, modal, [](QDialog *d) {
         help::showTopic(1);
-        click(d, "cmdAjuda");
+        clica(d, "cmdAjuda");
         QCOMPARE(help::lastRequestedTopic(), 715);
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         help::showTopic(1);
-        click(d, "cmdAjuda2");
+        clica(d, "cmdAjuda2");
         QCOMPARE(help::lastRequestedTopic(), 715);
-        click(d, "cmdCancela2");
+        clica(d, "cmdCancela2");
     });
 }
 
@@ -318,15 +311,15 @@ void TstBuscaClientes::placa()
     frmClientes w;
     w.show();
     busca(w, modal, [&rec](QDialog *d) {
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optPlaca")->click();
         QVERIFY(child<QWidget>(d, "mskPlaca")->isVisible());
         QVERIFY(!child<QWidget>(d, "txtExpressao")->isVisible());
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma placa para fazer a busca !"});
         QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc1234");
         QCOMPARE(child<widgets::MaskedBox>(d, "mskPlaca")->text(), QStringLiteral("ABC-1234"));
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"BETO", "ZECA"}));
 }
@@ -342,14 +335,14 @@ void TstBuscaClientes::expressaoVazia()
     busca(w, modal, [&rec](QDialog *d) {
         QCOMPARE(d->height(), 243); // only the basic search shows
         avancada(d, "optNome", "   ");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma expressão para fazer a busca !"});
         QCOMPARE(d->height(), 370); // 5550 twips
-        click(d, "cmdBasica");
+        clica(d, "cmdBasica");
         QVERIFY(child<QWidget>(d, "fraBasica")->isVisible());
         QVERIFY(!child<QWidget>(d, "fraAvancada")->isVisible());
         QCOMPARE(d->height(), 243); // 3645 twips
-        click(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);
 }
@@ -361,7 +354,7 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
     frmClientes w;
     w.show();
     busca(w, modal, [](QDialog *d) {
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optApolice")->click();
         auto *e = child<QLineEdit>(d, "txtExpressao");
         QCOMPARE(e->maxLength(), 20);
@@ -369,7 +362,7 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
         child<QRadioButton>(d, "optNome")->click();
         QCOMPARE(e->text(), QStringLiteral("12345"));
         QCOMPARE(e->maxLength(), 25);
-        click(d, "cmdCancela2");
+        clica(d, "cmdCancela2");
     });
 }
 

@@ -20,20 +20,6 @@ using namespace testsupport;
 
 namespace {
 
-// Answers the printer dialog with a PDF file, or as cancelled.
-class PrinterToPdf {
-public:
-    explicit PrinterToPdf(const QString &file, bool accept = true)
-    {
-        ui::hooks().printer = [file, accept](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(file);
-            return accept;
-        };
-    }
-    ~PrinterToPdf() { ui::hooks().printer = nullptr; }
-};
-
 int pdfPages(const QString &file)
 {
     QFile f(file);

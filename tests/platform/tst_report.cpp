@@ -66,24 +66,9 @@ QList<int> rowsPerPage(const Document &doc)
     return out;
 }
 
-// The printer dialog answered by a function while the object lives.
-struct PrinterAnswer {
-    explicit PrinterAnswer(std::function<bool(QPrinter *)> f) { ui::hooks().printer = std::move(f); }
-    ~PrinterAnswer() { ui::hooks().printer = nullptr; }
-};
-
 bool near(double a, double b)
 {
     return std::abs(a - b) < 1e-6;
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -771,9 +756,12 @@ void TstReport::windowPrintsOnThePrintersPaper()
 
 void TstReport::windowPrintFailureIsShown()
 {
+    // A printer that cannot take the job: its output goes to a missing folder.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sem-pasta/impresso.pdf"));
     PrinterAnswer answer([&](QPrinter *p) {
         p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(QStringLiteral("/nonexistent-folder/impresso.pdf"));
+        p->setOutputFileName(target);
         return true;
     });
     MessageRecorder messages;
@@ -794,7 +782,9 @@ void TstReport::windowPrintFailureIsShown()
 
 void TstReport::windowSavePdfFailureIsShown()
 {
-    SaveFileAnswer saveAs(QStringLiteral("/nonexistent-folder/saida.pdf"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sem-pasta/saida.pdf"));
+    SaveFileAnswer saveAs(target);
     MessageRecorder messages;
     ModalDriver modal;
     bool saved = true;
@@ -807,7 +797,8 @@ void TstReport::windowSavePdfFailureIsShown()
     QVERIFY(!saved);
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.last().icon, ui::Icon::Critical);
-    QVERIFY(messages.last().text.contains(QStringLiteral("/nonexistent-folder/saida.pdf")));
+    QVERIFY(messages.last().text.contains(target));
+    QVERIFY(!QFile::exists(target));
 }
 
 DALMOR_TEST_MAIN(TstReport)
