@@ -19,7 +19,6 @@ namespace {
 // 1 MARIA DA SILVA, 2 Mariana, 3 ANA MARIA, 4 D'ÁVILA JOSÉ, 5 ZECA, 6 BETO
 void clientesDeBusca(const ProgramFolder &pf)
 {
-    db::Connection c(pf.dataFile());
     const QList<QPair<QString, QString>> linhas{{"MARIA DA SILVA", "prefere contato por EMAIL"},
                                                 {"Mariana", ""},
                                                 {"ANA MARIA", "email antigo"},
@@ -27,9 +26,9 @@ void clientesDeBusca(const ProgramFolder &pf)
                                                 {"ZECA", ""},
                                                 {"BETO", ""}};
     for (const auto &[nome, obs] : linhas)
-        c.exec("insert into clientes (nome, obs) values (?, ?)", {nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
-    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (5, '0', 1, 'CORSA WIND', '9912345', 'ABC-1234')");
-    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (6, '1', 1, 'GOL', '777', 'ABC-1234')");
+        pf.exec("insert into clientes (nome, obs) values (?, ?)", {nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (5, '0', 1, 'CORSA WIND', '9912345', 'ABC-1234')");
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (6, '1', 1, 'GOL', '777', 'ABC-1234')");
 }
 
 QStringList nomes(frmClientes &w)

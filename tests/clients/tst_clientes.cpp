@@ -41,7 +41,6 @@ const QString cnpjA = QStringLiteral("11.222.333/0001-81");
 qint64 addClient(const ProgramFolder &pf, const QString &nome, const QString &extraCols = {},
                  const QVariantList &extra = {})
 {
-    db::Connection c(pf.dataFile());
     QString cols = QStringLiteral("nome");
     QString marks = QStringLiteral("?");
     if (!extraCols.isEmpty()) {
@@ -51,8 +50,7 @@ qint64 addClient(const ProgramFolder &pf, const QString &nome, const QString &ex
     }
     QVariantList v{nome};
     v += extra;
-    c.exec(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks), v);
-    return c.lastInsertId();
+    return pf.insert(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks), v);
 }
 
 void addPolicy(const ProgramFolder &pf, qint64 cliente, const QString &ativo = QStringLiteral("1"))

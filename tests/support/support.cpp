@@ -46,6 +46,14 @@ void ProgramFolder::exec(const QString &sql, const QVariantList &params) const
         qFatal("fixture SQL failed: %s: %s", qPrintable(sql), qPrintable(c.lastError()));
 }
 
+qint64 ProgramFolder::insert(const QString &sql, const QVariantList &params) const
+{
+    db::Connection c(dataFile());
+    if (!c.exec(sql, params))
+        qFatal("fixture SQL failed: %s: %s", qPrintable(sql), qPrintable(c.lastError()));
+    return c.lastInsertId();
+}
+
 QVariant ProgramFolder::scalar(const QString &sql, const QVariantList &params) const
 {
     db::Connection c(dataFile());

@@ -23,6 +23,8 @@ public:
     // Runs statements on the data file through a connection of its own.
     void exec(const QString &sql, const QVariantList &params = {}) const;
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // Runs an insert the same way and gives the new row's key.
+    qint64 insert(const QString &sql, const QVariantList &params = {}) const;
 
 private:
     QTemporaryDir m_dir;
