@@ -65,10 +65,8 @@ private Q_SLOTS:
     void vazioListaTodosNaOrdemDaOpcao();
     void todosECancela();
     void qualquerParteDoNome();
-    void observacoesSempreOrdenadasPorNome();
-    void modeloEApolice();
-    void codigo();
-    void codigoNaoNumericoRecusado();
+    void buscaAvancada_data();
+    void buscaAvancada();
     void codigoDigitado_data();
     void codigoDigitado();
     void ajudaDasDuasBuscas();
@@ -169,87 +167,63 @@ void TstBuscaClientes::qualquerParteDoNome()
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 6"));
 }
 
-void TstBuscaClientes::observacoesSempreOrdenadasPorNome()
+
+
+
+void TstBuscaClientes::buscaAvancada_data()
 {
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    child<QRadioButton>(&w, "optCodigo")->click();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optObs", "Email");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
-    QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA"}));
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("porCodigo");
+    QTest::addColumn<bool>("comEnter");
+    QTest::addColumn<QStringList>("achados");
+    QTest::newRow("modelo") << "optModelo" << "wind" << false << false << QStringList{"ZECA"};
+    QTest::newRow("apolice") << "optApolice" << "77" << false << false << QStringList{"BETO"};
+    // Observations are always listed by name, whatever the register's order.
+    QTest::newRow("observacoes por nome") << "optObs" << "Email" << true << true
+                                          << QStringList{"ANA MARIA", "MARIA DA SILVA"};
 }
 
-void TstBuscaClientes::modeloEApolice()
+void TstBuscaClientes::buscaAvancada()
 {
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optModelo", "wind");
-        clica(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"ZECA"});
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optApolice", "77");
-        clica(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"BETO"});
-}
-
-void TstBuscaClientes::codigo()
-{
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optCodigo", " 4 ");
-        clica(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optCodigo", "70");
-        clica(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList());
-}
-
-void TstBuscaClientes::codigoNaoNumericoRecusado()
-{
+    QFETCH(QString, opcao);
+    QFETCH(QString, digitado);
+    QFETCH(bool, porCodigo);
+    QFETCH(bool, comEnter);
+    QFETCH(QStringList, achados);
     ProgramFolder pf;
     clientesDeBusca(pf);
     ModalDriver modal;
     MessageRecorder rec;
     frmClientes w;
     w.show();
-    busca(w, modal, [&rec](QDialog *d) {
-        avancada(d, "optCodigo", "1 or 1=1");
-        clica(d, "cmdConfirma2");
-        QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
-        QVERIFY(d->isVisible());
-        clica(d, "cmdCancela2");
+    if (porCodigo)
+        child<QRadioButton>(&w, "optCodigo")->click();
+    busca(w, modal, [&](QDialog *d) {
+        avancada(d, opcao, digitado);
+        if (comEnter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            clica(d, "cmdConfirma2");
     });
-    QCOMPARE(w.dtaClientes->recordCount(), 6);
+    QCOMPARE(nomes(w), achados);
+    QVERIFY(rec.messages().isEmpty());
 }
+
 
 void TstBuscaClientes::codigoDigitado_data()
 {
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<bool>("recusado");
     QTest::addColumn<QStringList>("achados");
+    QTest::newRow("espacos em volta") << " 4 " << false << QStringList{"D'ÁVILA JOSÉ"};
+    QTest::newRow("sem cliente") << "70" << false << QStringList();
     QTest::newRow("zeros a esquerda") << "004" << false << QStringList{"D'ÁVILA JOSÉ"};
     QTest::newRow("com sinal") << "+4" << false << QStringList{"D'ÁVILA JOSÉ"};
     QTest::newRow("negativo") << "-4" << false << QStringList();
     QTest::newRow("decimal") << "4,0" << true << QStringList();
     QTest::newRow("letras") << "4a" << true << QStringList();
+    QTest::newRow("condicao sql") << "1 or 1=1" << true << QStringList();
     QTest::newRow("grande demais") << "99999999999999999999" << true << QStringList();
 }
 
