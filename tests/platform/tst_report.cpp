@@ -103,9 +103,9 @@ private Q_SLOTS:
     void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
     void windowSavesPdf();
-    void windowSavePdfCancelledIsSilent();
+    void windowCancelIsSilent_data();
+    void windowCancelIsSilent();
     void windowPrintsThroughPrinterDialog();
-    void windowPrintCancelledIsSilent();
     void windowPrintsOnThePrintersPaper();
     void windowPrintFailureIsShown();
     void windowSavePdfFailureIsShown();
@@ -656,21 +656,38 @@ void TstReport::windowSavesPdf()
     QCOMPARE(text.count(QChar('\f')), 3);
 }
 
-void TstReport::windowSavePdfCancelledIsSilent()
+// Cancelling the printer or the file dialog leaves no message, and only the
+// dialog of the command used is asked.
+void TstReport::windowCancelIsSilent_data()
 {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("save as PDF") << false;
+}
+
+void TstReport::windowCancelIsSilent()
+{
+    QFETCH(bool, print);
+    int printerAsked = 0;
+    PrinterAnswer printer([&](QPrinter *) { ++printerAsked; return false; });
     SaveFileAnswer cancelled{QString()};
     MessageRecorder messages;
     ModalDriver modal;
-    bool saved = true;
+    bool done = true;
     modal.onNext([&](QDialog *d) {
-        saved = qobject_cast<report::ReportWindow *>(d)->savePdf();
+        auto *w = qobject_cast<report::ReportWindow *>(d);
+        done = print ? w->printReport() : w->savePdf();
+        QVERIFY(d->isVisible());
         d->reject();
     });
     report::ReportWindow::run(windowReport(), names(3), nullptr);
-    QCOMPARE(cancelled.captions().size(), 1);
-    QVERIFY(!saved);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(printerAsked, print ? 1 : 0);
+    QCOMPARE(cancelled.captions().size(), print ? 0 : 1);
+    QVERIFY(!done);
     QVERIFY(messages.messages().isEmpty());
 }
+
 
 void TstReport::windowPrintsThroughPrinterDialog()
 {
@@ -702,22 +719,6 @@ void TstReport::windowPrintsThroughPrinterDialog()
     QVERIFY(!text.contains(QRegularExpression("\\bLinha 89\\b")));
 }
 
-void TstReport::windowPrintCancelledIsSilent()
-{
-    int asked = 0;
-    PrinterAnswer answer([&](QPrinter *) { ++asked; return false; });
-    MessageRecorder messages;
-    ModalDriver modal;
-    bool printed = true;
-    modal.onNext([&](QDialog *d) {
-        printed = qobject_cast<report::ReportWindow *>(d)->printReport();
-        d->reject();
-    });
-    report::ReportWindow::run(windowReport(), names(3), nullptr);
-    QCOMPARE(asked, 1);
-    QVERIFY(!printed);
-    QVERIFY(messages.messages().isEmpty());
-}
 
 void TstReport::windowPrintsOnThePrintersPaper()
 {
