@@ -175,6 +175,7 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
         QVERIFY(r);
         const report::Document &doc = r->document();
         QCOMPARE(doc.name, QStringLiteral("dtrFichaClientePJ"));
+        QCOMPARE(doc.pages.size(), 1);
         const report::Page &p = doc.pages[0];
         QCOMPARE(textoDe(p, "cnpj"), QStringLiteral("11.222.333/0001-81"));
         QVERIFY(p.find("CNPJ"));
