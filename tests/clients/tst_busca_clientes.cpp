@@ -19,7 +19,6 @@ namespace {
 // 1 MARIA DA SILVA, 2 Mariana, 3 ANA MARIA, 4 D'ÁVILA JOSÉ, 5 ZECA, 6 BETO
 void clientesDeBusca(const ProgramFolder &pf)
 {
-    db::Connection c(pf.dataFile());
     const QList<QPair<QString, QString>> linhas{{"MARIA DA SILVA", "prefere contato por EMAIL"},
                                                 {"Mariana", ""},
                                                 {"ANA MARIA", "email antigo"},
@@ -27,9 +26,9 @@ void clientesDeBusca(const ProgramFolder &pf)
                                                 {"ZECA", ""},
                                                 {"BETO", ""}};
     for (const auto &[nome, obs] : linhas)
-        c.exec("insert into clientes (nome, obs) values (?, ?)", {nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
-    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (5, '0', 1, 'CORSA WIND', '9912345', 'ABC-1234')");
-    c.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (6, '1', 1, 'GOL', '777', 'ABC-1234')");
+        pf.exec("insert into clientes (nome, obs) values (?, ?)", {nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (5, '0', 1, 'CORSA WIND', '9912345', 'ABC-1234')");
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice, placa) values (6, '1', 1, 'GOL', '777', 'ABC-1234')");
 }
 
 QStringList nomes(frmClientes &w)
@@ -41,24 +40,17 @@ QStringList nomes(frmClientes &w)
     return n;
 }
 
-void click(QWidget *w, const QString &nome)
-{
-    auto *b = child<QAbstractButton>(w, nome);
-    QVERIFY(b);
-    b->click();
-}
-
 // Runs the search dialog of the register with a handler.
 void busca(frmClientes &w, ModalDriver &modal, std::function<void(QDialog *)> handler)
 {
     modal.onNext(std::move(handler));
-    click(&w, "cmdBusca");
+    clica(&w, "cmdBusca");
     QCOMPARE(modal.pending(), 0);
 }
 
 void avancada(QDialog *d, const QString &opcao, const QString &texto)
 {
-    click(d, "cmdAvancada");
+    clica(d, "cmdAvancada");
     child<QRadioButton>(d, opcao)->click();
     QTest::keyClicks(QApplication::focusWidget(), texto);
 }
@@ -73,10 +65,8 @@ private Q_SLOTS:
     void vazioListaTodosNaOrdemDaOpcao();
     void todosECancela();
     void qualquerParteDoNome();
-    void observacoesSempreOrdenadasPorNome();
-    void modeloEApolice();
-    void codigo();
-    void codigoNaoNumericoRecusado();
+    void buscaAvancada_data();
+    void buscaAvancada();
     void codigoDigitado_data();
     void codigoDigitado();
     void ajudaDasDuasBuscas();
@@ -110,12 +100,12 @@ void TstBuscaClientes::inicioComApostrofo()
     w.show();
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "D'ÁVILA");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "x' or '1'='1");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList());
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
@@ -130,7 +120,7 @@ void TstBuscaClientes::vazioListaTodosNaOrdemDaOpcao()
     w.show();
     // The option counts even when "Ordenar" was not pressed.
     child<QRadioButton>(&w, "optCodigo")->click();
-    busca(w, modal, [](QDialog *d) { click(d, "cmdConfirma"); });
+    busca(w, modal, [](QDialog *d) { clica(d, "cmdConfirma"); });
     QCOMPARE(nomes(w), (QStringList{"MARIA DA SILVA", "Mariana", "ANA MARIA", "D'ÁVILA JOSÉ", "ZECA", "BETO"}));
 }
 
@@ -143,15 +133,15 @@ void TstBuscaClientes::todosECancela()
     w.show();
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "ZE");
-        click(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     QCOMPARE(nomes(w), QStringList{"ZECA"});
     busca(w, modal, [](QDialog *d) {
         QTest::keyClicks(child<QWidget>(d, "txtnome"), "MARIA");
-        click(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
     QCOMPARE(nomes(w), QStringList{"ZECA"});
-    busca(w, modal, [](QDialog *d) { click(d, "cmdTodos"); });
+    busca(w, modal, [](QDialog *d) { clica(d, "cmdTodos"); });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "BETO", "D'ÁVILA JOSÉ", "MARIA DA SILVA", "Mariana", "ZECA"}));
 }
 
@@ -164,100 +154,76 @@ void TstBuscaClientes::qualquerParteDoNome()
     w.show();
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optNome", "maria");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA", "Mariana"}));
     busca(w, modal, [](QDialog *d) {
         avancada(d, "optNome", "d'");
         child<QLineEdit>(d, "txtExpressao")->insert(QStringLiteral("ávila"));
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
     // A search leaves the total as the register last counted it.
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 6"));
 }
 
-void TstBuscaClientes::observacoesSempreOrdenadasPorNome()
+
+
+
+void TstBuscaClientes::buscaAvancada_data()
 {
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    child<QRadioButton>(&w, "optCodigo")->click();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optObs", "Email");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
-    QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "MARIA DA SILVA"}));
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("porCodigo");
+    QTest::addColumn<bool>("comEnter");
+    QTest::addColumn<QStringList>("achados");
+    QTest::newRow("modelo") << "optModelo" << "wind" << false << false << QStringList{"ZECA"};
+    QTest::newRow("apolice") << "optApolice" << "77" << false << false << QStringList{"BETO"};
+    // Observations are always listed by name, whatever the register's order.
+    QTest::newRow("observacoes por nome") << "optObs" << "Email" << true << true
+                                          << QStringList{"ANA MARIA", "MARIA DA SILVA"};
 }
 
-void TstBuscaClientes::modeloEApolice()
+void TstBuscaClientes::buscaAvancada()
 {
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optModelo", "wind");
-        click(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"ZECA"});
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optApolice", "77");
-        click(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"BETO"});
-}
-
-void TstBuscaClientes::codigo()
-{
-    ProgramFolder pf;
-    clientesDeBusca(pf);
-    ModalDriver modal;
-    frmClientes w;
-    w.show();
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optCodigo", " 4 ");
-        click(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
-    busca(w, modal, [](QDialog *d) {
-        avancada(d, "optCodigo", "70");
-        click(d, "cmdConfirma2");
-    });
-    QCOMPARE(nomes(w), QStringList());
-}
-
-void TstBuscaClientes::codigoNaoNumericoRecusado()
-{
+    QFETCH(QString, opcao);
+    QFETCH(QString, digitado);
+    QFETCH(bool, porCodigo);
+    QFETCH(bool, comEnter);
+    QFETCH(QStringList, achados);
     ProgramFolder pf;
     clientesDeBusca(pf);
     ModalDriver modal;
     MessageRecorder rec;
     frmClientes w;
     w.show();
-    busca(w, modal, [&rec](QDialog *d) {
-        avancada(d, "optCodigo", "1 or 1=1");
-        click(d, "cmdConfirma2");
-        QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
-        QVERIFY(d->isVisible());
-        click(d, "cmdCancela2");
+    if (porCodigo)
+        child<QRadioButton>(&w, "optCodigo")->click();
+    busca(w, modal, [&](QDialog *d) {
+        avancada(d, opcao, digitado);
+        if (comEnter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            clica(d, "cmdConfirma2");
     });
-    QCOMPARE(w.dtaClientes->recordCount(), 6);
+    QCOMPARE(nomes(w), achados);
+    QVERIFY(rec.messages().isEmpty());
 }
+
 
 void TstBuscaClientes::codigoDigitado_data()
 {
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<bool>("recusado");
     QTest::addColumn<QStringList>("achados");
+    QTest::newRow("espacos em volta") << " 4 " << false << QStringList{"D'ÁVILA JOSÉ"};
+    QTest::newRow("sem cliente") << "70" << false << QStringList();
     QTest::newRow("zeros a esquerda") << "004" << false << QStringList{"D'ÁVILA JOSÉ"};
     QTest::newRow("com sinal") << "+4" << false << QStringList{"D'ÁVILA JOSÉ"};
     QTest::newRow("negativo") << "-4" << false << QStringList();
     QTest::newRow("decimal") << "4,0" << true << QStringList();
     QTest::newRow("letras") << "4a" << true << QStringList();
+    QTest::newRow("condicao sql") << "1 or 1=1" << true << QStringList();
     QTest::newRow("grande demais") << "99999999999999999999" << true << QStringList();
 }
 
@@ -275,12 +241,12 @@ void TstBuscaClientes::codigoDigitado()
     w.show();
     busca(w, modal, [&](QDialog *d) {
         avancada(d, "optCodigo", digitado);
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(d->isVisible(), recusado);
         if (recusado) {
             QCOMPARE(rec.texts(), QStringList{"O código do cliente deve ser um número inteiro !"});
             QVERIFY(child<QWidget>(d, "txtExpressao")->hasFocus());
-            click(d, "cmdCancela2");
+            clica(d, "cmdCancela2");
         }
     });
     if (recusado) {
@@ -299,13 +265,13 @@ void TstBuscaClientes::ajudaDasDuasBuscas()
     w.show();
     busca(w, modal, [](QDialog *d) {
         help::showTopic(1);
-        click(d, "cmdAjuda");
+        clica(d, "cmdAjuda");
         QCOMPARE(help::lastRequestedTopic(), 715);
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         help::showTopic(1);
-        click(d, "cmdAjuda2");
+        clica(d, "cmdAjuda2");
         QCOMPARE(help::lastRequestedTopic(), 715);
-        click(d, "cmdCancela2");
+        clica(d, "cmdCancela2");
     });
 }
 
@@ -318,11 +284,11 @@ void TstBuscaClientes::placa()
     frmClientes w;
     w.show();
     busca(w, modal, [&rec](QDialog *d) {
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optPlaca")->click();
         QVERIFY(child<QWidget>(d, "mskPlaca")->isVisible());
         QVERIFY(!child<QWidget>(d, "txtExpressao")->isVisible());
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma placa para fazer a busca !"});
         // Enter in the box searches as "Confirma" does, filled or not.
         QTest::keyClick(child<QWidget>(d, "mskPlaca"), Qt::Key_Return);
@@ -330,12 +296,12 @@ void TstBuscaClientes::placa()
         QVERIFY(d->isVisible());
         QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc1234");
         QCOMPARE(child<widgets::MaskedBox>(d, "mskPlaca")->text(), QStringLiteral("ABC-1234"));
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
     });
     QCOMPARE(nomes(w), (QStringList{"BETO", "ZECA"}));
     // A partly typed plate is searched as typed, and finds nobody here.
     busca(w, modal, [](QDialog *d) {
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optPlaca")->click();
         QTest::keyClicks(child<QWidget>(d, "mskPlaca"), "abc12");
         QTest::keyClick(child<QWidget>(d, "mskPlaca"), Qt::Key_Return);
@@ -354,14 +320,14 @@ void TstBuscaClientes::expressaoVazia()
     busca(w, modal, [&rec](QDialog *d) {
         QCOMPARE(d->height(), 243); // only the basic search shows
         avancada(d, "optNome", "   ");
-        click(d, "cmdConfirma2");
+        clica(d, "cmdConfirma2");
         QCOMPARE(rec.texts(), QStringList{"Digite uma expressão para fazer a busca !"});
         QCOMPARE(d->height(), 370); // 5550 twips
-        click(d, "cmdBasica");
+        clica(d, "cmdBasica");
         QVERIFY(child<QWidget>(d, "fraBasica")->isVisible());
         QVERIFY(!child<QWidget>(d, "fraAvancada")->isVisible());
         QCOMPARE(d->height(), 243); // 3645 twips
-        click(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
     QCOMPARE(w.dtaClientes->recordCount(), 6);
 }
@@ -373,7 +339,7 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
     frmClientes w;
     w.show();
     busca(w, modal, [](QDialog *d) {
-        click(d, "cmdAvancada");
+        clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optApolice")->click();
         auto *e = child<QLineEdit>(d, "txtExpressao");
         QCOMPARE(e->maxLength(), 20);
@@ -381,7 +347,7 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
         child<QRadioButton>(d, "optNome")->click();
         QCOMPARE(e->text(), QStringLiteral("12345"));
         QCOMPARE(e->maxLength(), 25);
-        click(d, "cmdCancela2");
+        clica(d, "cmdCancela2");
     });
 }
 

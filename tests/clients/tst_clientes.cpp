@@ -41,7 +41,6 @@ const QString cnpjA = QStringLiteral("11.222.333/0001-81");
 qint64 addClient(const ProgramFolder &pf, const QString &nome, const QString &extraCols = {},
                  const QVariantList &extra = {})
 {
-    db::Connection c(pf.dataFile());
     QString cols = QStringLiteral("nome");
     QString marks = QStringLiteral("?");
     if (!extraCols.isEmpty()) {
@@ -51,39 +50,12 @@ qint64 addClient(const ProgramFolder &pf, const QString &nome, const QString &ex
     }
     QVariantList v{nome};
     v += extra;
-    c.exec(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks), v);
-    return c.lastInsertId();
+    return pf.insert(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks), v);
 }
 
 void addPolicy(const ProgramFolder &pf, qint64 cliente, const QString &ativo = QStringLiteral("1"))
 {
     pf.exec(QStringLiteral("insert into seguros (cliente, ativo, ramo, modelo) values (?, ?, 1, 'GOL')"), {cliente, ativo});
-}
-
-void clicka(QWidget *w, const QString &nome)
-{
-    auto *b = child<QAbstractButton>(w, nome);
-    QVERIFY(b);
-    b->click();
-}
-
-void digita(QWidget *w, const QString &nome, const QString &texto)
-{
-    auto *e = child<QLineEdit>(w, nome);
-    QVERIFY(e);
-    e->setFocus();
-    QTest::keyClicks(e, texto);
-}
-
-QString texto(QWidget *w, const QString &nome)
-{
-    if (auto *m = w->findChild<MaskedBox *>(nome))
-        return m->text();
-    if (auto *e = w->findChild<QLineEdit *>(nome))
-        return e->text();
-    if (auto *p = w->findChild<QPlainTextEdit *>(nome))
-        return p->toPlainText();
-    return QStringLiteral("<no control %1>").arg(nome);
 }
 
 // The register's cursor standing on one client.
@@ -187,7 +159,7 @@ void TstClientes::dialogoTextosPorModo()
     QFETCH(QString, sair);
     QFETCH(QString, tituloSair);
     QFETCH(int, topico);
-    help::setFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help"));
+    help::setFolder(pastaAjuda());
     ProgramFolder pf;
     const qint64 id = addClient(pf, "ANA", "pessoa,cpf", {"F", cpfB});
     const QString antes = pf.scalar("select nome || cpf from clientes").toString();
@@ -202,7 +174,7 @@ void TstClientes::dialogoTextosPorModo()
         d = std::make_unique<frmAlteraCliente>(&host, &cur.d);
     modal.onNext([&](QDialog *d) {
         child<QLineEdit>(d, "txtNome")->clear();
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.texts(), QStringList{nomeVazio});
         QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
         digita(d, "txtNome", "BIA");
@@ -210,23 +182,23 @@ void TstClientes::dialogoTextosPorModo()
         for (ui::Answer a : {ui::Answer::No, ui::Answer::Cancel}) {
             rec.clear();
             rec.answer(a);
-            clicka(d, "cmdConfirma");
+            clica(d, "cmdConfirma");
             QCOMPARE(rec.texts(), QStringList{aviso});
             QCOMPARE(rec.last().title, QStringLiteral("CPF inválido"));
             QCOMPARE(rec.last().icon, ui::Icon::None);
             QVERIFY(child<QWidget>(d, "mskCPF")->hasFocus());
         }
-        clicka(d, "cmdAjuda");
+        clica(d, "cmdAjuda");
         QCOMPARE(help::lastRequestedTopic(), topico);
         QCOMPARE(help::shownTopic(), topico);
         help::window()->close();
         rec.clear();
         rec.answer(ui::Answer::No);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
         QVERIFY(d->isVisible());
         QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
         QCOMPARE(rec.texts(), (QStringList{sair, sair}));
         QCOMPARE(rec.last().title, tituloSair);
         QCOMPARE(rec.last().buttons, ui::Buttons::YesNo);
@@ -273,7 +245,7 @@ void TstClientes::comboDigitadoValeOItem()
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbEcivil"));
         QCOMPARE(sexo->currentIndex(), item);
         QCOMPARE(sexo->currentText(), sexo->itemText(item));
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     ui::execModal(&d);
     QCOMPARE(modal.pending(), 0);
@@ -336,7 +308,7 @@ void TstClientes::alteraCarregaDocumentoECodigos()
         QVERIFY(child<QLineEdit>(d, "txtNome")->hasFocus());
         QCOMPARE(child<QTabWidget>(d, "sstIncluiCliente")->currentIndex(), 0);
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     ui::execModal(&d);
     QCOMPARE(modal.pending(), 0);
@@ -447,9 +419,9 @@ void TstClientes::listaVaziaEscondeDetalhe()
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
     QVERIFY(!child<QWidget>(&w, "cmdAmpliar")->isVisible());
-    clicka(&w, "cmdAltera");
-    clicka(&w, "cmdExclui");
-    clicka(&w, "cmdFichaCliente");
+    clica(&w, "cmdAltera");
+    clica(&w, "cmdExclui");
+    clica(&w, "cmdFichaCliente");
     QCOMPARE(modal.shown(), QStringList());
     QCOMPARE(rec.messages().size(), 0);
 }
@@ -493,9 +465,9 @@ void TstClientes::incluiPessoaFisica()
         digita(d, "mskCep", "01310100");
         child<QComboBox>(d, "cmbSexo")->setCurrentIndex(2);
         child<QRadioButton>(d, "optComercial")->setChecked(true);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(rec.texts(), QStringList{"Pode incluir cliente ?"});
     QCOMPARE(rec.last().title, QStringLiteral("Confirma Inclusão"));
@@ -534,27 +506,27 @@ void TstClientes::incluiRecusaDataForaDosLimites()
     frmClientes w;
     w.show();
     modal.onNext([&rec](QDialog *d) {
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.texts(), QStringList{"Deve ser informado o nome do cliente para inclusão."});
         digita(d, "txtNome", "   ");
         digita(d, "mskNascimento", "31121899");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
         child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
         digita(d, "mskExame", "29022001");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
         auto *nasc = child<MaskedBox>(d, "mskNascimento");
         nasc->setText("31/12/2050");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de validade do exame médico da CNH inválida."));
         QVERIFY(child<QWidget>(d, "mskExame")->hasFocus());
         rec.answer(ui::Answer::Yes); // leave without saving
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
         QCOMPARE(rec.last().title, QStringLiteral("Cancela Inclusão"));
         QCOMPARE(rec.last().text, QStringLiteral("Pode sair sem gravar ?"));
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 0);
 }
@@ -575,16 +547,16 @@ void TstClientes::incluiEmpresaComAvisoDeCnpj()
         QVERIFY(!child<QWidget>(d, "fraDocumentos")->isVisible());
         // Empty CNPJ: the check fails; No writes nothing.
         rec.answer(ui::Answer::No);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.last().title, QStringLiteral("CNPJ inválido"));
         QCOMPARE(rec.last().text, QStringLiteral("O CNPJ digitado é inválido. Você deseja incluir o cliente mesmo assim ?"));
         QCOMPARE(rec.last().buttons, ui::Buttons::YesNoCancel);
         QVERIFY(child<QWidget>(d, "mskCPF")->hasFocus());
         digita(d, "mskCPF", "11222333000181");
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
     db::Connection c(pf.dataFile());
     QSqlQuery q = c.query("select pessoa, cnpj, cpf, tipodoc, descrdoc, numdoc, nascimento from clientes");
@@ -609,9 +581,9 @@ void TstClientes::incluiCpfVazioSemAviso()
     w.show();
     modal.onNext([](QDialog *d) {
         digita(d, "txtNome", "SEM CPF");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(rec.texts(), QStringList{"Pode incluir cliente ?"});
     QCOMPARE(pf.scalar("select cpf from clientes").toString(), clientes::cpf_vazio);
 }
@@ -634,7 +606,7 @@ void TstClientes::cpfDuplicadoAoDigitar()
         rec.answer(ui::Answer::Yes);
         d->reject();
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
 }
 
@@ -651,12 +623,12 @@ void TstClientes::cancelaInclusaoMantemCursor()
     modal.onNext([&rec](QDialog *d) {
         digita(d, "txtNome", "C");
         rec.answer(ui::Answer::No);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
         QVERIFY(d->isVisible());
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("B"));
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2);
 }
@@ -672,12 +644,12 @@ void TstClientes::naoNaPerguntaNaoGrava()
         digita(d, "txtNome", "NOVO");
         child<QWidget>(d, "txtEndereco")->setFocus();
         rec.answer(ui::Answer::No);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QVERIFY(child<QWidget>(d, "txtNome")->hasFocus());
         QCOMPARE(rec.last().text, QStringLiteral("Pode incluir cliente ?"));
         d->reject();
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 0);
 }
 
@@ -707,9 +679,9 @@ void TstClientes::trocaPessoaLimpaDocumentos()
         QCOMPARE(texto(d, "txtdescrdoc"), QString());
         QVERIFY(!child<QLineEdit>(d, "txtdescrdoc")->isReadOnly());
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
 }
 
@@ -747,7 +719,7 @@ void TstClientes::cadeiaEnter()
         QCOMPARE(rec.last().text, QStringLiteral("Cadastro complementar somente para pessoa física !"));
         d->reject();
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
 }
 
@@ -769,9 +741,9 @@ void TstClientes::comboSemItemVoltaANaoInformado()
         QCOMPARE(sexo->currentIndex(), 0);
         QCOMPARE(sexo->currentText(), QStringLiteral("Não informado"));
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
 }
 
@@ -799,9 +771,9 @@ void TstClientes::escapeNaoFechaEComboPorEnterAceitaDigitado()
         QCOMPARE(ecivil->currentText(), QStringLiteral("Casado(a)"));
         rec.answer(ui::Answer::Yes);
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdIncluir");
+    clica(&w, "cmdIncluir");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(pf.scalar("select nome || '/' || ecivil from clientes").toString(), QStringLiteral("NOVO/2"));
 }
@@ -824,7 +796,7 @@ void TstClientes::botaoDataUsaCalendario()
             cal->accept();
         });
         Rotinas::wc_data_inicial.clear();
-        clicka(d, "cmdNascimento");
+        clica(d, "cmdNascimento");
         QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("08/09/1976"));
         // Closed without a pick: the box keeps its date.
         Rotinas::wc_data_escolhida = QStringLiteral("01/01/2001");
@@ -833,7 +805,7 @@ void TstClientes::botaoDataUsaCalendario()
             QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), QDate(1976, 9, 8));
             cal->reject();
         });
-        clicka(d, "cmdNascimento");
+        clica(d, "cmdNascimento");
         QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("08/09/1976"));
         // An empty or half-typed box opens on today; any real date on itself.
         const std::pair<QString, QDate> casos[] = {{QStringLiteral("__/__/____"), QDate(2026, 3, 2)},
@@ -846,11 +818,11 @@ void TstClientes::botaoDataUsaCalendario()
                 QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), esperada);
                 cal->reject();
             });
-            clicka(d, "cmdDatadoc");
+            clica(d, "cmdDatadoc");
         }
         d->reject();
     });
-    clicka(&w, "cmdAltera");
+    clica(&w, "cmdAltera");
     QCOMPARE(modal.pending(), 0);
 }
 
@@ -880,12 +852,12 @@ void TstClientes::alteraCliente()
         child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: the stored date stays
         child<QComboBox>(d, "cmbSexo")->setCurrentIndex(0);
         child<QPlainTextEdit>(d, "txtobs")->setPlainText("nova");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
         QCOMPARE(rec.last().title, QStringLiteral("Confirma Alteração"));
         QCOMPARE(rec.last().text, QStringLiteral("Pode gravar as alterações ?"));
     });
     rec.answer(ui::Answer::Yes);
-    clicka(&w, "cmdAltera");
+    clica(&w, "cmdAltera");
     QCOMPARE(modal.pending(), 0);
     db::Connection c(pf.dataFile());
     QSqlQuery q = c.query("select nome, nomeordem, nascimento, sexo, ecivil, cnpj, obs, mala, exame from clientes where codigo = ?", {id});
@@ -927,9 +899,9 @@ void TstClientes::alteraMantemDuplicadoENaoExibivel()
         QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), -1);
         digita(d, "txtCidade", "SANTOS");
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdAltera");
+    clica(&w, "cmdAltera");
     QCOMPARE(modal.pending(), 0);
     {
         db::Connection c(pf.dataFile());
@@ -949,9 +921,9 @@ void TstClientes::alteraMantemDuplicadoENaoExibivel()
         cep->clear();
         cep->setFocus();
         QTest::keyClicks(cep, "04567000");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
-    clicka(&w, "cmdAltera");
+    clica(&w, "cmdAltera");
     QCOMPARE(pf.scalar("select cep from clientes where codigo = ?", {id}).toString(), QStringLiteral("04567-000"));
 }
 
@@ -967,10 +939,10 @@ void TstClientes::alteraDeFisicaParaJuridica()
         child<QRadioButton>(d, "optJuridica")->click();
         QCOMPARE(texto(d, "mskCPF"), clientes::cnpj_vazio);
         digita(d, "mskCPF", "11222333000181");
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     rec.answer(ui::Answer::Yes);
-    clicka(&w, "cmdAltera");
+    clica(&w, "cmdAltera");
     db::Connection c(pf.dataFile());
     QSqlQuery q = c.query("select pessoa, cpf, cnpj, nascimento from clientes where codigo = ?", {id});
     QVERIFY(q.next());
@@ -997,10 +969,10 @@ void TstClientes::ordenaPorNomeEPorCodigo()
     };
     QCOMPARE(nomes(), (QStringList{"Ângela", "BEATRIZ", "carlos"}));
     child<QRadioButton>(&w, "optCodigo")->click();
-    clicka(&w, "cmdOrdenar");
+    clica(&w, "cmdOrdenar");
     QCOMPARE(nomes(), (QStringList{"carlos", "Ângela", "BEATRIZ"}));
     child<QRadioButton>(&w, "optNome")->click();
-    clicka(&w, "cmdOrdenar");
+    clica(&w, "cmdOrdenar");
     QCOMPARE(nomes(), (QStringList{"Ângela", "BEATRIZ", "carlos"}));
     QCOMPARE(texto(&w, "txtNome"), QStringLiteral("Ângela"));
 }
@@ -1013,7 +985,7 @@ void TstClientes::excluiRecusadoComSeguro()
     MessageRecorder rec;
     frmClientes w;
     w.show();
-    clicka(&w, "cmdExclui");
+    clica(&w, "cmdExclui");
     QCOMPARE(rec.texts(), QStringList{"Cliente não pode ser excluido pois possui seguro(s) cadastrado(s)."});
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
 }
@@ -1030,12 +1002,12 @@ void TstClientes::excluiConfirmado()
     w.show();
     w.dtaClientes->moveNext();
     rec.answer(ui::Answer::No);
-    clicka(&w, "cmdExclui");
+    clica(&w, "cmdExclui");
     QCOMPARE(rec.last().text, QStringLiteral("Pode excluir o cliente B SEGUNDO ?"));
     QCOMPARE(rec.last().title, QStringLiteral("Excluir"));
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 3);
     rec.answer(ui::Answer::Yes);
-    clicka(&w, "cmdExclui");
+    clica(&w, "cmdExclui");
     QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ?", {id}).toInt(), 0);
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 1);
     QCOMPARE(w.dtaClientes->text("Nome do Cliente"), QStringLiteral("A PRIMEIRO"));
@@ -1050,7 +1022,7 @@ void TstClientes::excluiUltimoZeraTotal()
     rec.answer(ui::Answer::Yes);
     frmClientes w;
     w.show();
-    clicka(&w, "cmdExclui");
+    clica(&w, "cmdExclui");
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
     QVERIFY(!child<QWidget>(&w, "lblObs")->isVisible());
@@ -1087,7 +1059,7 @@ void TstClientes::alteraDaRenovacao()
         child<QPlainTextEdit>(d, "txtobs")->setPlainText("nota nova");
         digita(d, "txtfones", "3333-4444");
         rec.answer(ui::Answer::Yes);
-        clicka(d, "cmdConfirma");
+        clica(d, "cmdConfirma");
     });
     ui::execModal(&d);
     QCOMPARE(modal.pending(), 0);
@@ -1115,7 +1087,7 @@ void TstClientes::ordenarNaoMudaOTotal()
     w.show();
     child<QCheckBox>(&w, "chKTotal")->click();
     addClient(pf, "OUTRA ESTACAO");
-    clicka(&w, "cmdOrdenar");
+    clica(&w, "cmdOrdenar");
     QCOMPARE(w.dtaClientes->recordCount(), 2);
     auto *total = child<QLabel>(&w, "lblTotalClientes");
     QCOMPARE(total->text(), QStringLiteral("Total de Clientes: 1"));
@@ -1135,8 +1107,8 @@ void TstClientes::ativacaoVoltaACadastroBasico()
     tabs->setCurrentIndex(1);
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(texto(&w, "txtSexo"), QStringLiteral("Masculino"));
-    modal.onNext([](QDialog *d) { clicka(d, "cmdCancela"); });
-    clicka(&w, "cmdBusca");
+    modal.onNext([](QDialog *d) { clica(d, "cmdCancela"); });
+    clica(&w, "cmdBusca");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(tabs->currentIndex(), 0);
 }
@@ -1152,9 +1124,9 @@ void TstClientes::ampliaObservacoes()
     modal.onNext([](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmAmpliaObs"));
         QCOMPARE(texto(d, "txtObs"), QStringLiteral("linha um\nlinha dois"));
-        clicka(d, "cmdCancela");
+        clica(d, "cmdCancela");
     });
-    clicka(&w, "cmdAmpliar");
+    clica(&w, "cmdAmpliar");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(Rotinas::wc_texto_ampliado, QStringLiteral("linha um\nlinha dois"));
 }
@@ -1165,7 +1137,7 @@ void TstClientes::ajudaDoCadastro()
     frmClientes w;
     w.show();
     help::showTopic(1);
-    clicka(&w, "cmdAjuda");
+    clica(&w, "cmdAjuda");
     QCOMPARE(help::lastRequestedTopic(), 71);
 }
 

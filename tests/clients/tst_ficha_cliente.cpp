@@ -20,20 +20,6 @@ using namespace testsupport;
 
 namespace {
 
-// Answers the printer dialog with a PDF file, or as cancelled.
-class PrinterToPdf {
-public:
-    explicit PrinterToPdf(const QString &file, bool accept = true)
-    {
-        ui::hooks().printer = [file, accept](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(file);
-            return accept;
-        };
-    }
-    ~PrinterToPdf() { ui::hooks().printer = nullptr; }
-};
-
 int pdfPages(const QString &file)
 {
     QFile f(file);
@@ -55,12 +41,10 @@ struct Cursor {
 
 qint64 insere(const ProgramFolder &pf, const QString &cols, const QVariantList &v)
 {
-    db::Connection c(pf.dataFile());
     QStringList marks;
     for (int i = 0; i < v.size(); ++i)
         marks << "?";
-    c.exec(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks.join(',')), v);
-    return c.lastInsertId();
+    return pf.insert(QStringLiteral("insert into clientes (%1) values (%2)").arg(cols, marks.join(',')), v);
 }
 
 QString textoDe(const report::Page &p, const QString &fonte)
@@ -191,6 +175,7 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
         QVERIFY(r);
         const report::Document &doc = r->document();
         QCOMPARE(doc.name, QStringLiteral("dtrFichaClientePJ"));
+        QCOMPARE(doc.pages.size(), 1);
         const report::Page &p = doc.pages[0];
         QCOMPARE(textoDe(p, "cnpj"), QStringLiteral("11.222.333/0001-81"));
         QVERIFY(p.find("CNPJ"));
@@ -219,10 +204,12 @@ void TstFichaCliente::resumoDuasPaginas()
         db::Transaction tx(c);
         // 43 policies, given in reverse start order; one without a model.
         for (int i = 43; i >= 1; --i)
-            c.exec("insert into seguros (cliente, ativo, ramo, modelo, inicio, final, anofab, anomod, placa) values (?, '1', ?, ?, ?, ?, ?, ?, ?)",
-                   {id, i == 1 ? 1 : 2, i == 43 ? QVariant() : QVariant(QStringLiteral("item %1").arg(i, 2, 10, QChar('0'))),
-                    QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate), QDate(2021, 1, 1).addDays(i).toString(Qt::ISODate),
-                    "2019", "2020", "AAA-0001"});
+            QVERIFY2(c.exec("insert into seguros (cliente, ativo, ramo, modelo, inicio, final, anofab, anomod, placa) "
+                            "values (?, '1', ?, ?, ?, ?, ?, ?, ?)",
+                            {id, i == 1 ? 1 : 2, i == 43 ? QVariant() : QVariant(QStringLiteral("item %1").arg(i, 2, 10, QChar('0'))),
+                             QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate), QDate(2021, 1, 1).addDays(i).toString(Qt::ISODate),
+                             "2019", "2020", "AAA-0001"}),
+                     qPrintable(c.lastError()));
         QVERIFY(tx.commit());
     }
     // The drawing itself, page by page.

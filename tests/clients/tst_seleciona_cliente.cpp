@@ -28,15 +28,12 @@ struct Dados {
 Dados prepara(const ProgramFolder &pf)
 {
     Dados d;
-    db::Connection c(pf.dataFile());
-    auto cliente = [&c](const QString &nome) {
-        c.exec("insert into clientes (nome) values (?)", {nome});
-        return c.lastInsertId();
+    auto cliente = [&pf](const QString &nome) {
+        return pf.insert("insert into clientes (nome) values (?)", {nome});
     };
-    auto seguro = [&c](qint64 cli, int ramo, const QString &modelo, const QString &placa, const QString &ativo) {
-        c.exec("insert into seguros (cliente, ativo, ramo, modelo, placa) values (?, ?, ?, ?, ?)",
-               {cli, ativo, ramo, modelo, placa.isEmpty() ? QVariant() : QVariant(placa)});
-        return c.lastInsertId();
+    auto seguro = [&pf](qint64 cli, int ramo, const QString &modelo, const QString &placa, const QString &ativo) {
+        return pf.insert("insert into seguros (cliente, ativo, ramo, modelo, placa) values (?, ?, ?, ?, ?)",
+                         {cli, ativo, ramo, modelo, placa.isEmpty() ? QVariant() : QVariant(placa)});
     };
     d.beto = cliente("BETO");
     d.ana = cliente("Ana");

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,11 +29,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
-}
-
-QString sourceHelpFolder()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help");
 }
 
 // Fake print system for one test.
@@ -165,7 +159,7 @@ void TstRotinasInterface::helpStaysUsableUnderAModalWindow()
 
 void TstRotinasInterface::indexPageLinksOnlyExistingPages()
 {
-    const QDir shipped(sourceHelpFolder());
+    const QDir shipped(pastaAjuda());
     QFile index(shipped.filePath(QStringLiteral("1.html")));
     QVERIFY(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
@@ -364,24 +358,18 @@ void TstRotinasInterface::imprimeTextoPlacesTextInThePdf()
         QVERIFY(pagina.endDoc());
     }
 
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QCOMPARE(out.count(QStringLiteral("<page ")), 1);
+    QList<PdfWord> words;
+    QList<PdfPage> pages;
+    QVERIFY(readPdf(file, &words, &pages));
+    QCOMPARE(pages.size(), 1);
     struct Expected { QString text; double x, y; };
     const QList<Expected> expected = {
         {QStringLiteral("FULANO"), 2.0, 1.5}, {QStringLiteral("Pag:"), 18.0, 2.0}, {QStringLiteral("GOL"), 7.4, 24.8}};
     for (const Expected &e : expected) {
-        const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%1</word>)re")
-                                          .arg(QRegularExpression::escape(e.text)));
-        const auto m = word.match(out);
-        QVERIFY2(m.hasMatch(), qPrintable(e.text));
-        const double x = m.captured(1).toDouble() * 2.54 / 72;
-        const double y = m.captured(2).toDouble() * 2.54 / 72;
-        QVERIFY2(qAbs(x - e.x) < 0.03, qPrintable(QStringLiteral("%1: x %2").arg(e.text).arg(x)));
-        QVERIFY2(qAbs(y - e.y) < 0.03, qPrintable(QStringLiteral("%1: y %2").arg(e.text).arg(y)));
+        const PdfWord *w = findWord(words, e.text);
+        QVERIFY2(w, qPrintable(e.text));
+        QVERIFY2(qAbs(w->x - e.x) < 0.03, qPrintable(QStringLiteral("%1: x %2").arg(e.text).arg(w->x)));
+        QVERIFY2(qAbs(w->y - e.y) < 0.03, qPrintable(QStringLiteral("%1: y %2").arg(e.text).arg(w->y)));
     }
 }
 

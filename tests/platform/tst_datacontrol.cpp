@@ -28,7 +28,9 @@ static void addClients(const ProgramFolder &pf, int n)
     db::Connection c(pf.dataFile());
     db::Transaction tx(c);
     for (int i = 1; i <= n; ++i)
-        c.exec("insert into clientes (nome, cidade) values (?, ?)", {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), "SANTOS"});
+        QVERIFY2(c.exec("insert into clientes (nome, cidade) values (?, ?)",
+                        {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), "SANTOS"}),
+                 qPrintable(c.lastError()));
     QVERIFY(tx.commit());
 }
 

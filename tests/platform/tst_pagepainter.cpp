@@ -5,61 +5,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
 
 namespace {
-
-// A word of a PDF read back with pdftotext -bbox, in cm from the page's
-// top-left corner.
-struct PdfWord {
-    int page;
-    QString text;
-    double x, y;
-};
-
-struct PdfPage {
-    double width, height; // cm
-};
-
-constexpr double cmPerPoint = 2.54 / 72.0;
-
-bool readPdf(const QString &file, QList<PdfWord> *words, QList<PdfPage> *pages)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return false;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
-    auto it = tag.globalMatch(out);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            pages->append(PdfPage{m.captured(1).toDouble() * cmPerPoint, m.captured(2).toDouble() * cmPerPoint});
-        } else {
-            QString text = m.captured(5);
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            words->append(PdfWord{int(pages->size()), text, m.captured(3).toDouble() * cmPerPoint,
-                                  m.captured(4).toDouble() * cmPerPoint});
-        }
-    }
-    return true;
-}
-
-const PdfWord *findWord(const QList<PdfWord> &words, const QString &text, int page = 0)
-{
-    for (const PdfWord &w : words)
-        if (w.text == text && (page == 0 || w.page == page))
-            return &w;
-    return nullptr;
-}
 
 // An A4 PDF printer with the given margins (cm) around its drawing area.
 void setUpPdf(QPrinter &printer, const QString &file, double marginLeft = 0, double marginTop = 0)

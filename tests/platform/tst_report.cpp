@@ -66,24 +66,9 @@ QList<int> rowsPerPage(const Document &doc)
     return out;
 }
 
-// The printer dialog answered by a function while the object lives.
-struct PrinterAnswer {
-    explicit PrinterAnswer(std::function<bool(QPrinter *)> f) { ui::hooks().printer = std::move(f); }
-    ~PrinterAnswer() { ui::hooks().printer = nullptr; }
-};
-
 bool near(double a, double b)
 {
     return std::abs(a - b) < 1e-6;
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -118,9 +103,9 @@ private Q_SLOTS:
     void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
     void windowSavesPdf();
-    void windowSavePdfCancelledIsSilent();
+    void windowCancelIsSilent_data();
+    void windowCancelIsSilent();
     void windowPrintsThroughPrinterDialog();
-    void windowPrintCancelledIsSilent();
     void windowPrintsOnThePrintersPaper();
     void windowPrintFailureIsShown();
     void windowSavePdfFailureIsShown();
@@ -671,21 +656,38 @@ void TstReport::windowSavesPdf()
     QCOMPARE(text.count(QChar('\f')), 3);
 }
 
-void TstReport::windowSavePdfCancelledIsSilent()
+// Cancelling the printer or the file dialog leaves no message, and only the
+// dialog of the command used is asked.
+void TstReport::windowCancelIsSilent_data()
 {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("save as PDF") << false;
+}
+
+void TstReport::windowCancelIsSilent()
+{
+    QFETCH(bool, print);
+    int printerAsked = 0;
+    PrinterAnswer printer([&](QPrinter *) { ++printerAsked; return false; });
     SaveFileAnswer cancelled{QString()};
     MessageRecorder messages;
     ModalDriver modal;
-    bool saved = true;
+    bool done = true;
     modal.onNext([&](QDialog *d) {
-        saved = qobject_cast<report::ReportWindow *>(d)->savePdf();
+        auto *w = qobject_cast<report::ReportWindow *>(d);
+        done = print ? w->printReport() : w->savePdf();
+        QVERIFY(d->isVisible());
         d->reject();
     });
     report::ReportWindow::run(windowReport(), names(3), nullptr);
-    QCOMPARE(cancelled.captions().size(), 1);
-    QVERIFY(!saved);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(printerAsked, print ? 1 : 0);
+    QCOMPARE(cancelled.captions().size(), print ? 0 : 1);
+    QVERIFY(!done);
     QVERIFY(messages.messages().isEmpty());
 }
+
 
 void TstReport::windowPrintsThroughPrinterDialog()
 {
@@ -717,22 +719,6 @@ void TstReport::windowPrintsThroughPrinterDialog()
     QVERIFY(!text.contains(QRegularExpression("\\bLinha 89\\b")));
 }
 
-void TstReport::windowPrintCancelledIsSilent()
-{
-    int asked = 0;
-    PrinterAnswer answer([&](QPrinter *) { ++asked; return false; });
-    MessageRecorder messages;
-    ModalDriver modal;
-    bool printed = true;
-    modal.onNext([&](QDialog *d) {
-        printed = qobject_cast<report::ReportWindow *>(d)->printReport();
-        d->reject();
-    });
-    report::ReportWindow::run(windowReport(), names(3), nullptr);
-    QCOMPARE(asked, 1);
-    QVERIFY(!printed);
-    QVERIFY(messages.messages().isEmpty());
-}
 
 void TstReport::windowPrintsOnThePrintersPaper()
 {
@@ -771,9 +757,12 @@ void TstReport::windowPrintsOnThePrintersPaper()
 
 void TstReport::windowPrintFailureIsShown()
 {
+    // A printer that cannot take the job: its output goes to a missing folder.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sem-pasta/impresso.pdf"));
     PrinterAnswer answer([&](QPrinter *p) {
         p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(QStringLiteral("/nonexistent-folder/impresso.pdf"));
+        p->setOutputFileName(target);
         return true;
     });
     MessageRecorder messages;
@@ -794,7 +783,9 @@ void TstReport::windowPrintFailureIsShown()
 
 void TstReport::windowSavePdfFailureIsShown()
 {
-    SaveFileAnswer saveAs(QStringLiteral("/nonexistent-folder/saida.pdf"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sem-pasta/saida.pdf"));
+    SaveFileAnswer saveAs(target);
     MessageRecorder messages;
     ModalDriver modal;
     bool saved = true;
@@ -807,7 +798,8 @@ void TstReport::windowSavePdfFailureIsShown()
     QVERIFY(!saved);
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.last().icon, ui::Icon::Critical);
-    QVERIFY(messages.last().text.contains(QStringLiteral("/nonexistent-folder/saida.pdf")));
+    QVERIFY(messages.last().text.contains(target));
+    QVERIFY(!QFile::exists(target));
 }
 
 DALMOR_TEST_MAIN(TstReport)

@@ -20,11 +20,6 @@
 using namespace testsupport;
 
 namespace {
-QString pastaAjuda()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help");
-}
-
 std::unique_ptr<QDialog> abreLista(const QString &janela)
 {
     if (janela == QLatin1String("frmSeguradoras"))

@@ -237,7 +237,7 @@ void TstLicenciamento::linhaAusenteEhCriada()
 
 void TstLicenciamento::ajudaAbreOCalendario()
 {
-    help::setFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help"));
+    help::setFolder(pastaAjuda());
     ProgramFolder pf;
     MessageRecorder mensagens;
     frmPlacasLicenciamento w;

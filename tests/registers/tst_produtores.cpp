@@ -21,15 +21,6 @@ namespace {
 const QString CpfValido = QStringLiteral("529.982.247-25");
 const QString CpfErrado = QStringLiteral("529.982.247-26");
 
-void digita(QWidget *janela, const QString &caixa, const QString &texto)
-{
-    auto *c = child<QLineEdit>(janela, caixa);
-    QVERIFY(c);
-    c->setFocus();
-    c->setCursorPosition(0);
-    QTest::keyClicks(c, texto);
-}
-
 // Fills the insert dialog: names and the CPF as typed digits.
 void preenche(QDialog *d, const QString &nome, const QString &cpfDigitos)
 {

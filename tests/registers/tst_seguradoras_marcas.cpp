@@ -321,10 +321,13 @@ void TstSeguradorasMarcas::exclusaoDaUnicaLinha()
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaMarcas"));
     mensagens.answer(ui::Answer::Yes);
     clica(&w, QStringLiteral("cmdExcluir"));
+    QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Pode excluir marca KIA ?")});
+    QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from marcas")).toInt(), 0);
     QCOMPARE(dta->recordCount(), 0);
     QVERIFY(dta->eof());
     clica(&w, QStringLiteral("cmdAlterar"));
     QVERIFY(modais.shown().isEmpty());
+    QCOMPARE(mensagens.messages().size(), 1);
 }
 
 DALMOR_TEST_MAIN(TstSeguradorasMarcas)

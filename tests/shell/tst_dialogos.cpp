@@ -19,6 +19,7 @@
 #include <QTableView>
 
 using testsupport::child;
+using testsupport::pastaAjuda;
 
 namespace {
 
@@ -48,11 +49,6 @@ bool clicaDia(QCalendarWidget *cal, int dia)
         }
     }
     return false;
-}
-
-QString pastaAjuda()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../data/help"));
 }
 
 // Clicks an option on its caption, where a click selects it.

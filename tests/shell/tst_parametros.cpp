@@ -11,6 +11,7 @@
 
 using testsupport::child;
 using testsupport::clica;
+using testsupport::texto;
 
 namespace {
 
@@ -18,11 +19,6 @@ const QStringList caixas{QStringLiteral("txtNome"), QStringLiteral("txtEndereco"
                          QStringLiteral("txtCidade"), QStringLiteral("txtEstado"), QStringLiteral("txtCep"),
                          QStringLiteral("txtFone"), QStringLiteral("txtFax"), QStringLiteral("txtWebsite"),
                          QStringLiteral("txtEmail")};
-
-QString texto(QDialog *d, const QString &caixa)
-{
-    return child<QLineEdit>(d, caixa)->text();
-}
 
 void escreve(QDialog *d, const QString &caixa, const QString &valor)
 {

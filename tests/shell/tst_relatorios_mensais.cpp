@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -397,10 +396,8 @@ void TstRelatoriosMensais::pdfSalvoDaJanela()
     dtrAniversario::mostra(nullptr);
     QVERIFY(mensagens.messages().isEmpty());
 
-    QProcess p;
-    p.start("pdftotext", {"-layout", arquivo, "-"});
-    QVERIFY(p.waitForFinished(20000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = pdfText(arquivo);
+    QVERIFY(!texto.isEmpty());
     for (const char *t : {"Relatório de Aniversariantes", "Data:", "17/05/2024", "Pág:", "Bia Lima", "Ana Souza",
                              "Nascimento:", "03/05/1950", "17/05/1990", "Rua Ana Souza", "São Vicente",
                              "Fones: (13) 3333-4444"})

@@ -18,6 +18,7 @@
 
 using testsupport::child;
 using testsupport::clica;
+using testsupport::digita;
 
 namespace {
 
@@ -54,13 +55,6 @@ void senhasDistintas(const testsupport::ProgramFolder &pasta)
 QVariant guardada(const testsupport::ProgramFolder &pasta, const QString &coluna)
 {
     return pasta.scalar(QStringLiteral("select %1 from parametros").arg(coluna));
-}
-
-void digita(QDialog *d, const QString &caixa, const QString &texto)
-{
-    QLineEdit *box = child<QLineEdit>(d, caixa);
-    box->setFocus();
-    QTest::keyClicks(box, texto);
 }
 
 } // namespace

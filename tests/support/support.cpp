@@ -46,6 +46,14 @@ void ProgramFolder::exec(const QString &sql, const QVariantList &params) const
         qFatal("fixture SQL failed: %s: %s", qPrintable(sql), qPrintable(c.lastError()));
 }
 
+qint64 ProgramFolder::insert(const QString &sql, const QVariantList &params) const
+{
+    db::Connection c(dataFile());
+    if (!c.exec(sql, params))
+        qFatal("fixture SQL failed: %s: %s", qPrintable(sql), qPrintable(c.lastError()));
+    return c.lastInsertId();
+}
+
 QVariant ProgramFolder::scalar(const QString &sql, const QVariantList &params) const
 {
     db::Connection c(dataFile());
@@ -120,8 +128,15 @@ FixedToday::~FixedToday()
 } // namespace testsupport
 
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -129,6 +144,104 @@ void clica(QWidget *janela, const QString &botao)
 {
     if (auto *b = child<QAbstractButton>(janela, botao))
         QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void digita(QWidget *janela, const QString &caixa, const QString &texto)
+{
+    if (auto *c = child<QLineEdit>(janela, caixa)) {
+        c->setFocus();
+        QTest::keyClicks(c, texto);
+    }
+}
+
+QString texto(QWidget *janela, const QString &caixa)
+{
+    if (auto *m = janela->findChild<widgets::MaskedBox *>(caixa))
+        return m->text();
+    if (auto *e = janela->findChild<QLineEdit *>(caixa))
+        return e->text();
+    if (auto *p = janela->findChild<QPlainTextEdit *>(caixa))
+        return p->toPlainText();
+    QTest::qFail(qPrintable(QStringLiteral("no text box named %1").arg(caixa)), __FILE__, __LINE__);
+    return QStringLiteral("<no text box %1>").arg(caixa);
+}
+
+QString pastaAjuda()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/help");
+}
+
+PrinterAnswer::PrinterAnswer(std::function<bool(QPrinter *)> answer)
+{
+    ui::hooks().printer = std::move(answer);
+}
+
+PrinterAnswer::~PrinterAnswer()
+{
+    ui::hooks().printer = nullptr;
+}
+
+PrinterToPdf::PrinterToPdf(const QString &file, bool accept)
+    : PrinterAnswer([file, accept](QPrinter *p) {
+          p->setOutputFormat(QPrinter::PdfFormat);
+          p->setOutputFileName(file);
+          return accept;
+      })
+{
+}
+
+namespace {
+QString pdftotext(const QString &option, const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {option, file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("pdftotext %s %s failed: %s", qPrintable(option), qPrintable(file),
+                 qPrintable(p.errorString() + QString::fromUtf8(p.readAllStandardError())));
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+QString pdfText(const QString &file)
+{
+    return pdftotext(QStringLiteral("-layout"), file);
+}
+
+bool readPdf(const QString &file, QList<PdfWord> *words, QList<PdfPage> *pages)
+{
+    constexpr double cmPerPoint = 2.54 / 72.0;
+    const QString out = pdftotext(QStringLiteral("-bbox"), file);
+    if (out.isEmpty())
+        return false;
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    QList<PdfPage> seen;
+    auto it = tag.globalMatch(out);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            seen.append(PdfPage{m.captured(1).toDouble() * cmPerPoint, m.captured(2).toDouble() * cmPerPoint});
+        } else {
+            QString text = m.captured(5);
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            words->append(PdfWord{int(seen.size()), text, m.captured(3).toDouble() * cmPerPoint,
+                                  m.captured(4).toDouble() * cmPerPoint});
+        }
+    }
+    if (pages)
+        *pages = seen;
+    return true;
+}
+
+const PdfWord *findWord(const QList<PdfWord> &words, const QString &text, int page)
+{
+    for (const PdfWord &w : words)
+        if (w.text == text && (page == 0 || w.page == page))
+            return &w;
+    return nullptr;
 }
 
 QStringList valores(db::DataControl *lista, const QString &campo)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QApplication;
+class QPrinter;
 
 namespace testsupport {
 
@@ -22,6 +23,8 @@ public:
     // Runs statements on the data file through a connection of its own.
     void exec(const QString &sql, const QVariantList &params = {}) const;
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // Runs an insert the same way and gives the new row's key.
+    qint64 insert(const QString &sql, const QVariantList &params = {}) const;
 
 private:
     QTemporaryDir m_dir;
@@ -117,6 +120,44 @@ class DataControl;
 namespace testsupport {
 // Clicks a button of a window by its objectName, as a user would.
 void clica(QWidget *janela, const QString &botao);
+// Puts the focus on a text box and types into it, as a user would.
+void digita(QWidget *janela, const QString &caixa, const QString &texto);
+// What a text box (line, masked or multi-line) of a window shows.
+QString texto(QWidget *janela, const QString &caixa);
 // One field of every row of a list, as text.
 QStringList valores(db::DataControl *lista, const QString &campo);
+// The help pages as the program ships them.
+QString pastaAjuda();
+
+// Answers the printer dialog with a function while the object lives.
+class PrinterAnswer {
+public:
+    explicit PrinterAnswer(std::function<bool(QPrinter *)> answer);
+    ~PrinterAnswer();
+    PrinterAnswer(const PrinterAnswer &) = delete;
+    PrinterAnswer &operator=(const PrinterAnswer &) = delete;
+};
+
+// Answers the printer dialog with a PDF file, or as cancelled.
+class PrinterToPdf : public PrinterAnswer {
+public:
+    explicit PrinterToPdf(const QString &file, bool accept = true);
+};
+
+// The text of a PDF laid out as on its pages (empty when unreadable).
+QString pdfText(const QString &file);
+
+// A word of a PDF, in cm from its page's top-left corner; pages count from 1.
+struct PdfWord {
+    int page;
+    QString text;
+    double x, y;
+};
+struct PdfPage {
+    double width, height; // cm
+};
+// Every page and word of a PDF; false when it cannot be read.
+bool readPdf(const QString &file, QList<PdfWord> *words, QList<PdfPage> *pages = nullptr);
+// The first word with that text (on that page when page > 0), or null.
+const PdfWord *findWord(const QList<PdfWord> &words, const QString &text, int page = 0);
 } // namespace testsupport
