@@ -8,6 +8,7 @@
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -99,6 +100,16 @@ void frmParametros::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     txtNome->setFocus();
+}
+
+// Esc is the keyboard's "Cancela": typed data is never dropped unasked.
+void frmParametros::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancela();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmParametros::confirma()

@@ -249,13 +249,17 @@ void TstParametros::erroNoProdutorNaoGravaNada()
 void TstParametros::cancela_data()
 {
     QTest::addColumn<bool>("sim");
-    QTest::newRow("sim") << true;
-    QTest::newRow("nao") << false;
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("sim") << true << false;
+    QTest::newRow("nao") << false << false;
+    QTest::newRow("Esc, sim") << true << true;
+    QTest::newRow("Esc, nao") << false << true;
 }
 
 void TstParametros::cancela()
 {
     QFETCH(bool, sim);
+    QFETCH(bool, esc);
     testsupport::ProgramFolder pasta;
     pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
     testsupport::MessageRecorder msgs;
@@ -263,7 +267,10 @@ void TstParametros::cancela()
     frmParametros d;
     d.show();
     escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
-    clica(&d, QStringLiteral("cmdCancela"));
+    if (esc)
+        QTest::keyClick(testsupport::child<QLineEdit>(&d, QStringLiteral("txtEmail")), Qt::Key_Escape);
+    else
+        clica(&d, QStringLiteral("cmdCancela"));
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar as alterações ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Cancela"));

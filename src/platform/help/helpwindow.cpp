@@ -162,14 +162,12 @@ void showTopic(int topic)
         theWindow() = new HelpWindow;
     HelpWindow *w = theWindow();
     attachToModal(w);
-    const bool open = w->isVisible();
     w->openPage(page);
     w->show();
-    if (open) {
-        // Already open behind other windows: bring it forward.
-        w->raise();
-        w->activateWindow();
-    }
+    // Shown again after a move under a modal window, or left open behind
+    // other windows: either way it comes to the front.
+    w->raise();
+    w->activateWindow();
 }
 
 int lastRequestedTopic()

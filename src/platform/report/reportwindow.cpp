@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -128,7 +129,11 @@ ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *pare
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->addLayout(bar);
     layoutBox->addWidget(m_scroll, 1);
-    resize(900, 720);
+    // A small laptop screen shows the whole window, buttons included.
+    QSize size(900, 720);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size);
 
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
@@ -230,8 +235,10 @@ bool ReportWindow::printReport()
 
 bool ReportWindow::savePdf()
 {
+    // Never the program's own folder, which the file dialog falls back on
+    // when the suggested folder is missing.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     QString suggested = m_report.caption.isEmpty() ? QStringLiteral("Relatório") : m_report.caption;
     suggested.replace(u'/', u'-');
