@@ -55,6 +55,7 @@ private Q_SLOTS:
     void mostraAjudaOpensTheTopic_data();
     void mostraAjudaOpensTheTopic();
     void oneHelpWindowServesEveryRequest();
+    void helpWindowClosesByButtonAndEsc();
     void topicWithoutPageOpensTheIndex();
     void helpStaysUsableUnderAModalWindow();
     void indexPageLinksOnlyExistingPages();
@@ -128,6 +129,24 @@ void TstRotinasInterface::oneHelpWindowServesEveryRequest()
         if (qobject_cast<help::HelpWindow *>(w) && w->isVisible())
             ++visibleHelpWindows;
     QCOMPARE(visibleHelpWindows, 1);
+}
+
+void TstRotinasInterface::helpWindowClosesByButtonAndEsc()
+{
+    for (bool pelaTecla : {false, true}) {
+        Rotinas::mostra_ajuda(QStringLiteral("151"));
+        QWidget *ajuda = help::window();
+        QVERIFY(ajuda->isVisible());
+        if (pelaTecla) {
+            ajuda->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(ajuda));
+            QTest::keyClick(ajuda, Qt::Key_Escape);
+        } else {
+            clica(ajuda, QStringLiteral("cmdFechar"));
+        }
+        QVERIFY2(!ajuda->isVisible(), pelaTecla ? "Esc" : "Fechar");
+        QCOMPARE(help::shownTopic(), 0);
+    }
 }
 
 void TstRotinasInterface::topicWithoutPageOpensTheIndex()

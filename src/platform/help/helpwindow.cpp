@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -83,6 +85,9 @@ HelpWindow::HelpWindow()
     m_forward->setObjectName(QStringLiteral("cmdAvancar"));
     m_forward->setText(QStringLiteral("Avançar"));
     m_forward->setEnabled(false);
+    auto *close = new QToolButton;
+    close->setObjectName(QStringLiteral("cmdFechar"));
+    close->setText(QStringLiteral("Fechar"));
 
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("txtAjuda"));
@@ -93,6 +98,7 @@ HelpWindow::HelpWindow()
     bar->addWidget(m_back);
     bar->addWidget(m_forward);
     bar->addStretch();
+    bar->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_browser);
@@ -103,6 +109,10 @@ HelpWindow::HelpWindow()
         if (!page.isEmpty())
             openPage(page);
     });
+    connect(close, &QToolButton::clicked, this, &QWidget::close);
+    // Where no window manager draws a close box, Esc still closes it.
+    auto *esc = new QShortcut(QKeySequence::Cancel, this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
     connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);

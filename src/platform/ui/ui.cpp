@@ -37,7 +37,11 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
     if (hooks().message)
         return hooks().message(Message{text, title, icon, buttons, defaultButton});
 
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    // Centred on the window the user is working in: the modal one first.
+    QWidget *owner = parent ? parent : QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(owner);
     box.setText(text);
     box.setWindowTitle(title);
     switch (icon) {
