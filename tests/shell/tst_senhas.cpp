@@ -57,6 +57,17 @@ QVariant guardada(const testsupport::ProgramFolder &pasta, const QString &coluna
     return pasta.scalar(QStringLiteral("select %1 from parametros").arg(coluna));
 }
 
+// Types the current, the new and the repeated password; an empty one is left untouched.
+void preencheSenhas(QWidget *d, const QString &atual, const QString &nova, const QString &confirma)
+{
+    if (!atual.isEmpty())
+        digita(d, QStringLiteral("txtSenhaAtual"), atual);
+    if (!nova.isEmpty())
+        digita(d, QStringLiteral("txtNovaSenha"), nova);
+    if (!confirma.isEmpty())
+        digita(d, QStringLiteral("txtConfirmaSenha"), confirma);
+}
+
 } // namespace
 
 class TstSenhas : public QObject {
@@ -89,9 +100,8 @@ private slots:
     void altera_colunaCerta();
     void altera_senhaAtualErrada();
     void altera_confirmacaoDiferente();
-    void altera_guardaSemEspacos();
-    void altera_senhaNulaPodeSerTrocada();
-    void altera_tudoVazioComSenhaEmBranco();
+    void altera_grava_data();
+    void altera_grava();
     void altera_cancelaNaoGrava();
     void altera_enterPassaAoCampoSeguinte();
     void altera_erroDoBancoMantemJanela();
@@ -460,9 +470,7 @@ void TstSenhas::altera_colunaCerta()
     QCOMPARE(d->windowTitle(), titulo);
     QCOMPARE(child<QLineEdit>(d.get(), QStringLiteral("txtHelp"))->text(), ajuda);
     d->show();
-    digita(d.get(), QStringLiteral("txtSenhaAtual"), atual);
-    digita(d.get(), QStringLiteral("txtNovaSenha"), QStringLiteral("87654321"));
-    digita(d.get(), QStringLiteral("txtConfirmaSenha"), QStringLiteral("87654321"));
+    preencheSenhas(d.get(), atual, QStringLiteral("87654321"), QStringLiteral("87654321"));
     clica(d.get(), QStringLiteral("cmdOK"));
     QVERIFY(msgs.messages().isEmpty());
     QVERIFY(!d->isVisible());
@@ -484,9 +492,7 @@ void TstSenhas::altera_senhaAtualErrada()
     testsupport::MessageRecorder msgs;
     frmAlteraSenha d;
     d.show();
-    digita(&d, QStringLiteral("txtSenhaAtual"), QStringLiteral("2222"));
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("3333"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("3333"));
+    preencheSenhas(&d, QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("3333"));
     clica(&d, QStringLiteral("cmdOK"));
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Senha Atual Incorreta")});
     QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
@@ -504,9 +510,7 @@ void TstSenhas::altera_confirmacaoDiferente()
     testsupport::MessageRecorder msgs;
     frmAlteraSenhaComissoes d;
     d.show();
-    digita(&d, QStringLiteral("txtSenhaAtual"), QStringLiteral("1111"));
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("3333"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("4444"));
+    preencheSenhas(&d, QStringLiteral("1111"), QStringLiteral("3333"), QStringLiteral("4444"));
     clica(&d, QStringLiteral("cmdOK"));
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Nova Senha não foi confirmada corretamente")});
     QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
@@ -517,59 +521,57 @@ void TstSenhas::altera_confirmacaoDiferente()
     QCOMPARE(guardada(pasta, QStringLiteral("senhacomissoes")).toString(), QStringLiteral("1111"));
 
     // The current password stayed, so a corrected repetition goes through.
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("5555"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("5555"));
+    preencheSenhas(&d, QString(), QStringLiteral("5555"), QStringLiteral("5555"));
     clica(&d, QStringLiteral("cmdOK"));
     QVERIFY(!d.isVisible());
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(guardada(pasta, QStringLiteral("senhacomissoes")).toString(), QStringLiteral("5555"));
 }
 
-void TstSenhas::altera_guardaSemEspacos()
+void TstSenhas::altera_grava_data()
 {
-    testsupport::ProgramFolder pasta;
-    pasta.exec(QStringLiteral("update parametros set senhaproducao = ' 12 '"));
-    testsupport::MessageRecorder msgs;
-    frmAlteraSenhaProducao d;
-    d.show();
-    digita(&d, QStringLiteral("txtSenhaAtual"), QStringLiteral("12"));
-    // Pasted text passes the key filter, blanks included.
-    child<QLineEdit>(&d, QStringLiteral("txtNovaSenha"))->setText(QStringLiteral(" 789 "));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("789"));
-    clica(&d, QStringLiteral("cmdOK"));
-    QVERIFY(msgs.messages().isEmpty());
-    QVERIFY(!d.isVisible());
-    QCOMPARE(guardada(pasta, QStringLiteral("senhaproducao")).toString(), QStringLiteral("789"));
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QVariant>("antes");
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QString>("nova");
+    QTest::addColumn<bool>("colada");
+    QTest::addColumn<QString>("confirma");
+    QTest::addColumn<QString>("depois");
+    // Pasted text passes the key filter, blanks included; they are not stored.
+    QTest::newRow("guarda sem espacos") << "frmAlteraSenhaProducao" << "senhaproducao" << QVariant(QStringLiteral(" 12 "))
+                                        << "12" << " 789 " << true << "789" << "789";
+    QTest::newRow("senha nula pode ser trocada") << "frmAlteraSenhaLancamento" << "senhalanca" << QVariant()
+                                                 << "" << "2020" << false << "2020" << "2020";
+    // Nothing typed over a blank password stores empty text, not Null.
+    QTest::newRow("tudo vazio com senha em branco") << "frmAlteraSenha" << "senha" << QVariant(QStringLiteral("   "))
+                                                    << "" << "" << false << "" << "";
 }
 
-void TstSenhas::altera_senhaNulaPodeSerTrocada()
+void TstSenhas::altera_grava()
 {
+    QFETCH(QString, janela);
+    QFETCH(QString, coluna);
+    QFETCH(QVariant, antes);
+    QFETCH(QString, atual);
+    QFETCH(QString, nova);
+    QFETCH(bool, colada);
+    QFETCH(QString, confirma);
+    QFETCH(QString, depois);
     testsupport::ProgramFolder pasta;
-    pasta.exec(QStringLiteral("update parametros set senhalanca = null"));
+    pasta.exec(QStringLiteral("update parametros set %1 = ?").arg(coluna), {antes});
     testsupport::MessageRecorder msgs;
-    frmAlteraSenhaLancamento d;
-    d.show();
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("2020"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("2020"));
-    clica(&d, QStringLiteral("cmdOK"));
+    auto d = novaAlteracao(janela);
+    d->show();
+    if (colada)
+        child<QLineEdit>(d.get(), QStringLiteral("txtNovaSenha"))->setText(nova);
+    preencheSenhas(d.get(), atual, colada ? QString() : nova, confirma);
+    clica(d.get(), QStringLiteral("cmdOK"));
     QVERIFY(msgs.messages().isEmpty());
-    QVERIFY(!d.isVisible());
-    QCOMPARE(guardada(pasta, QStringLiteral("senhalanca")).toString(), QStringLiteral("2020"));
-}
-
-void TstSenhas::altera_tudoVazioComSenhaEmBranco()
-{
-    testsupport::ProgramFolder pasta;
-    pasta.exec(QStringLiteral("update parametros set senha = '   '"));
-    testsupport::MessageRecorder msgs;
-    frmAlteraSenha d;
-    d.show();
-    clica(&d, QStringLiteral("cmdOK"));
-    QVERIFY(msgs.messages().isEmpty());
-    QVERIFY(!d.isVisible());
-    const QVariant v = guardada(pasta, QStringLiteral("senha"));
+    QVERIFY(!d->isVisible());
+    const QVariant v = guardada(pasta, coluna);
     QVERIFY(!v.isNull());
-    QCOMPARE(v.toString(), QString());
+    QCOMPARE(v.toString(), depois);
 }
 
 void TstSenhas::altera_cancelaNaoGrava()
@@ -579,9 +581,7 @@ void TstSenhas::altera_cancelaNaoGrava()
     testsupport::MessageRecorder msgs;
     frmAlteraSenha d;
     d.show();
-    digita(&d, QStringLiteral("txtSenhaAtual"), QStringLiteral("1111"));
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("2222"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("2222"));
+    preencheSenhas(&d, QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("2222"));
     clica(&d, QStringLiteral("cmdCancela"));
     QVERIFY(!d.isVisible());
     QVERIFY(msgs.messages().isEmpty());
@@ -627,9 +627,7 @@ void TstSenhas::altera_erroDoBancoMantemJanela()
     testsupport::MessageRecorder msgs;
     frmAlteraSenha d;
     d.show();
-    digita(&d, QStringLiteral("txtSenhaAtual"), QStringLiteral("1"));
-    digita(&d, QStringLiteral("txtNovaSenha"), QStringLiteral("2"));
-    digita(&d, QStringLiteral("txtConfirmaSenha"), QStringLiteral("2"));
+    preencheSenhas(&d, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"));
     clica(&d, QStringLiteral("cmdOK"));
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("Erro"));
