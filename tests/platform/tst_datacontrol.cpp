@@ -12,7 +12,6 @@
 
 using namespace testsupport;
 
-// Clients and policies enough to cross several pages of the cache.
 // Opens a list on the fixture's data file, as a window does.
 static bool abre(db::DataControl &d, const ProgramFolder &pf, const QString &source,
                  const QVariantList &params = {})
@@ -23,6 +22,7 @@ static bool abre(db::DataControl &d, const ProgramFolder &pf, const QString &sou
     return d.refresh();
 }
 
+// Clients "CLIENTE 0001" onwards in SANTOS, enough to cross several pages of the cache.
 static void addClients(const ProgramFolder &pf, int n)
 {
     db::Connection c(pf.dataFile());
@@ -32,6 +32,15 @@ static void addClients(const ProgramFolder &pf, int n)
                         {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), "SANTOS"}),
                  qPrintable(c.lastError()));
     QVERIFY(tx.commit());
+}
+
+// Every row of the list once, in order: the names as read.
+static QStringList walk(db::DataControl &d, const QString &field = QStringLiteral("nome"))
+{
+    QStringList names;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        names.append(d.text(field));
+    return names;
 }
 
 class TstDataControl : public QObject {
@@ -67,15 +76,6 @@ private Q_SLOTS:
     void numbersRoundTrip_data();
     void numbersRoundTrip();
 };
-
-// Every row of the list once, in order: the names as read.
-static QStringList walk(db::DataControl &d, const QString &field = QStringLiteral("nome"))
-{
-    QStringList names;
-    for (d.moveFirst(); !d.eof(); d.moveNext())
-        names.append(d.text(field));
-    return names;
-}
 
 void TstDataControl::movesBofEofAndCount()
 {
@@ -170,10 +170,8 @@ void TstDataControl::writesThroughJoin()
     addClients(pf, 2);
     pf.exec("insert into seguros (cliente, modelo, placa) values (2, 'GOL', 'ABC-1234'), (1, 'UNO', 'XYZ-9876')");
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select seguros.codigo, seguros.modelo as Descrição, clientes.codigo as codcli, clientes.obs "
-                      "from seguros inner join clientes on clientes.codigo = seguros.cliente order by seguros.codigo");
-    QVERIFY(d.refresh());
+    QVERIFY(abre(d, pf, "select seguros.codigo, seguros.modelo as Descrição, clientes.codigo as codcli, clientes.obs "
+                        "from seguros inner join clientes on clientes.codigo = seguros.cliente order by seguros.codigo"));
     QCOMPARE(d.mainTable(), QStringLiteral("seguros"));
     // One save reaching two tables.
     QVERIFY2(d.update({{"Descrição", "GOL 1.0"}, {"clientes.obs", "cliente antigo"}}), qPrintable(d.lastError()));
