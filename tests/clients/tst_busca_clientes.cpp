@@ -48,6 +48,16 @@ void busca(frmClientes &w, ModalDriver &modal, std::function<void(QDialog *)> ha
     QCOMPARE(modal.pending(), 0);
 }
 
+// Types the start of a name in the basic search and leaves by a button.
+void buscaNome(frmClientes &w, ModalDriver &modal, const QString &texto,
+               const QString &botao = QStringLiteral("cmdConfirma"))
+{
+    busca(w, modal, [&](QDialog *d) {
+        QTest::keyClicks(child<QWidget>(d, "txtnome"), texto);
+        clica(d, botao);
+    });
+}
+
 void avancada(QDialog *d, const QString &opcao, const QString &texto)
 {
     clica(d, "cmdAvancada");
@@ -98,15 +108,9 @@ void TstBuscaClientes::inicioComApostrofo()
     ModalDriver modal;
     frmClientes w;
     w.show();
-    busca(w, modal, [](QDialog *d) {
-        QTest::keyClicks(child<QWidget>(d, "txtnome"), "D'ÁVILA");
-        clica(d, "cmdConfirma");
-    });
+    buscaNome(w, modal, "D'ÁVILA");
     QCOMPARE(nomes(w), QStringList{"D'ÁVILA JOSÉ"});
-    busca(w, modal, [](QDialog *d) {
-        QTest::keyClicks(child<QWidget>(d, "txtnome"), "x' or '1'='1");
-        clica(d, "cmdConfirma");
-    });
+    buscaNome(w, modal, "x' or '1'='1");
     QCOMPARE(nomes(w), QStringList());
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
 }
@@ -131,15 +135,9 @@ void TstBuscaClientes::todosECancela()
     ModalDriver modal;
     frmClientes w;
     w.show();
-    busca(w, modal, [](QDialog *d) {
-        QTest::keyClicks(child<QWidget>(d, "txtnome"), "ZE");
-        clica(d, "cmdConfirma");
-    });
+    buscaNome(w, modal, "ZE");
     QCOMPARE(nomes(w), QStringList{"ZECA"});
-    busca(w, modal, [](QDialog *d) {
-        QTest::keyClicks(child<QWidget>(d, "txtnome"), "MARIA");
-        clica(d, "cmdCancela");
-    });
+    buscaNome(w, modal, "MARIA", "cmdCancela");
     QCOMPARE(nomes(w), QStringList{"ZECA"});
     busca(w, modal, [](QDialog *d) { clica(d, "cmdTodos"); });
     QCOMPARE(nomes(w), (QStringList{"ANA MARIA", "BETO", "D'ÁVILA JOSÉ", "MARIA DA SILVA", "Mariana", "ZECA"}));
@@ -166,9 +164,6 @@ void TstBuscaClientes::qualquerParteDoNome()
     // A search leaves the total as the register last counted it.
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 6"));
 }
-
-
-
 
 void TstBuscaClientes::buscaAvancada_data()
 {
@@ -209,7 +204,6 @@ void TstBuscaClientes::buscaAvancada()
     QCOMPARE(nomes(w), achados);
     QVERIFY(rec.messages().isEmpty());
 }
-
 
 void TstBuscaClientes::codigoDigitado_data()
 {
