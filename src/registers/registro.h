@@ -45,6 +45,9 @@ void formatoPercentual(QLineEdit *caixa);
 // for a code that has none.
 QString legenda_ramo(const QString &ramo);
 
+// The bold lblRamo over a register's list or dialog.
+QLabel *rotulo_ramo(QWidget *pai, const QString &texto);
+
 // Enter in the field moves the focus to the widget destino() gives (none:
 // Enter is dropped). Other keys are left alone.
 void enterVai(QWidget *campo, std::function<QWidget *()> destino);
