@@ -139,12 +139,7 @@ void DialogoGrade::confirma()
         campos.insert(coluna_grade(true, n), Rotinas::converte_valor(mskValor1C[n - 1]->text()));
         campos.insert(coluna_grade(false, n), Rotinas::converte_valor(mskValor2C[n - 1]->text()));
     }
-    const bool ok = m_alteracao ? m_dados.update(campos) : m_dados.addNew(campos);
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, m_alteracao, campos);
 }
 
 } // namespace registros

@@ -222,18 +222,9 @@ void DialogoProdutor::confirma()
     }
     campos.insert(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"), mskCPF->text());
     campos.insert(QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J"));
-    bool ok;
-    if (m_alteracao) {
-        ok = m_dados.update(campos);
-    } else {
+    if (!m_alteracao)
         campos.insert(QStringLiteral("corretora"), QStringLiteral("0"));
-        ok = m_dados.addNew(campos);
-    }
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, m_alteracao, campos);
 }
 
 } // namespace registros

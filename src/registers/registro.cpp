@@ -203,6 +203,15 @@ void JanelaRegistro::mostraErroLeitura(const QString &erro)
                 QStringLiteral("Erro"), ui::Icon::Critical);
 }
 
+void JanelaRegistro::grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos)
+{
+    if (!(alteracao ? dados.update(campos) : dados.addNew(campos))) {
+        ui::erroBanco(this, dados.lastError());
+        return;
+    }
+    accept();
+}
+
 // ---------------------------------------------------------------------------
 
 ListaRegistro::ListaRegistro(QWidget *parent, const Modelo &modelo)
@@ -416,18 +425,9 @@ void DialogoNome::confirma()
         return;
     }
     QVariantMap campos{{m_modelo.campo, txtnome->text()}};
-    bool ok;
-    if (alterando()) {
-        ok = m_dados.update(campos);
-    } else {
+    if (!alterando())
         campos.insert(camposInclusao());
-        ok = m_dados.addNew(campos);
-    }
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, alterando(), campos);
 }
 
 } // namespace registros
