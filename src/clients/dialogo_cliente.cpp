@@ -469,10 +469,9 @@ bool DialogoCliente::duplicidade(bool avisaFoco)
     return true;
 }
 
-void DialogoCliente::registra_carga(QWidget *w, const QString &coluna, const QVariant &gravado)
+void DialogoCliente::registra_carga(QWidget *w, const QVariant &gravado)
 {
     Carga c;
-    c.coluna = coluna;
     c.gravado = gravado.isNull() ? QString() : gravado.toString();
     c.mostrado = texto_caixa(w);
     if (auto *m = qobject_cast<MaskedBox *>(w))
@@ -511,7 +510,7 @@ void DialogoCliente::carrega()
     db::DataControl &c = *m_cursor;
     auto texto = [&](QLineEdit *box, const QString &coluna) {
         box->setText(c.text(coluna));
-        registra_carga(box, coluna, c.value(coluna));
+        registra_carga(box, c.value(coluna));
     };
     texto(txtNome, QStringLiteral("Nome do Cliente"));
 
@@ -521,7 +520,7 @@ void DialogoCliente::carrega()
     const QString colNumero = juridica ? QStringLiteral("cnpj") : QStringLiteral("cpf");
     const QVariant numero = c.value(colNumero);
     mskCPF->setText(numero.isNull() ? (juridica ? clientes::cnpj_vazio : clientes::cpf_vazio) : numero.toString());
-    registra_carga(mskCPF, colNumero, numero);
+    registra_carga(mskCPF, numero);
 
     const QVariant tipodoc = c.value(QStringLiteral("tipodoc"));
     if (!tipodoc.isNull()) {
@@ -541,7 +540,7 @@ void DialogoCliente::carrega()
     auto cep = [&](MaskedBox *box, const QString &coluna) {
         const QVariant v = c.value(coluna);
         box->setText(v.isNull() ? clientes::cep_vazio : v.toString());
-        registra_carga(box, coluna, v);
+        registra_carga(box, v);
     };
     texto(txtEndereco, QStringLiteral("endereco"));
     texto(txtBairro, QStringLiteral("bairro"));
@@ -559,7 +558,7 @@ void DialogoCliente::carrega()
     const QString colObs = m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs");
     const QVariant obs = c.value(colObs);
     txtobs->setPlainText(obs.isNull() ? QString() : obs.toString());
-    registra_carga(txtobs, colObs, obs);
+    registra_carga(txtobs, obs);
 
     const QVariant sexo = c.value(QStringLiteral("sexo"));
     cmbSexo->setCurrentIndex(sexo.isNull() ? 0 : sexo.toString() == QLatin1String("M") ? 1 : sexo.toString() == QLatin1String("F") ? 2 : -1);
@@ -583,7 +582,8 @@ void DialogoCliente::carrega()
     if (m_carga.value(mskCPF).fiel)
         duplicidade(false);
     QStringList naoMostrados;
-    const QHash<QWidget *, QString> nomes{
+    // In the order of the screen.
+    const std::pair<QWidget *, QString> nomes[] = {
         {txtNome, QStringLiteral("Nome")}, {mskCPF, juridica ? QStringLiteral("CNPJ") : QStringLiteral("CPF")},
         {txtdescrdoc, QStringLiteral("Documento")}, {txtnumdoc, QStringLiteral("Número")},
         {txtOrgaoDoc, QStringLiteral("Orgão Emissor")}, {txtEndereco, lblEnd1->text()},
@@ -594,19 +594,10 @@ void DialogoCliente::carrega()
         {mskoCep, QStringLiteral("CEP")}, {txtfones, QStringLiteral("Fones")},
         {txtemail, QStringLiteral("Email")}, {txtProfissao, QStringLiteral("Profissão")},
         {txtCnh, QStringLiteral("Número CNH")}};
-    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(mskCPF),
-                       static_cast<QWidget *>(txtdescrdoc), static_cast<QWidget *>(txtnumdoc),
-                       static_cast<QWidget *>(txtOrgaoDoc), static_cast<QWidget *>(txtEndereco),
-                       static_cast<QWidget *>(txtBairro), static_cast<QWidget *>(txtCidade),
-                       static_cast<QWidget *>(txtEstado), static_cast<QWidget *>(mskCep),
-                       static_cast<QWidget *>(txtoEndereco), static_cast<QWidget *>(txtoBairro),
-                       static_cast<QWidget *>(txtoCidade), static_cast<QWidget *>(txtoEstado),
-                       static_cast<QWidget *>(mskoCep), static_cast<QWidget *>(txtfones),
-                       static_cast<QWidget *>(txtemail), static_cast<QWidget *>(txtProfissao),
-                       static_cast<QWidget *>(txtCnh)}) {
+    for (const auto &[w, nome] : nomes) {
         const Carga carga = m_carga.value(w);
         if (!carga.fiel)
-            naoMostrados.append(nomes.value(w) + QStringLiteral(": ") + carga.gravado);
+            naoMostrados.append(nome + QStringLiteral(": ") + carga.gravado);
     }
     if (!naoMostrados.isEmpty())
         Rotinas::mensagem_aviso(

@@ -2,10 +2,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
-#include <QVariantMap>
 
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +17,6 @@ class DataControl;
 }
 namespace widgets {
 class MaskedBox;
-class PictureButton;
 }
 
 // The client dialog: the insert and edit dialogs of the register and the
@@ -49,8 +46,8 @@ private:
     void proximo(QWidget *atual);
     bool fisica() const;
     QVariant codigo_atual() const;
-    // Where a box was loaded from the row and whether it shows it exactly.
-    void registra_carga(QWidget *caixa, const QString &coluna, const QVariant &gravado);
+    // What a box was loaded with from the row and whether it shows it exactly.
+    void registra_carga(QWidget *caixa, const QVariant &gravado);
     QString texto_caixa(QWidget *caixa) const;
     bool grava_coluna(QWidget *caixa) const;
 
@@ -60,7 +57,6 @@ private:
     bool wl_primeira = true;
     bool m_carregando = false;
     struct Carga {
-        QString coluna;
         QString mostrado;
         QString gravado;
         bool fiel = true;

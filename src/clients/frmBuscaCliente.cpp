@@ -107,11 +107,10 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     auto ajuda = [this] { Rotinas::mostra_ajuda(txtHelp->text()); };
     connect(cmdAjuda, &QPushButton::clicked, this, ajuda);
     connect(cmdAjuda2, &QPushButton::clicked, this, ajuda);
-    connect(optNome, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(25, 4900); });
-    connect(optModelo, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(25, 4900); });
-    connect(optObs, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(25, 4900); });
-    connect(optApolice, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
-    connect(optCodigo, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
+    for (QRadioButton *o : {optNome, optModelo, optObs})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(25, 4900); });
+    for (QRadioButton *o : {optApolice, optCodigo})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_expressao(20, 2300); });
     connect(optPlaca, &QRadioButton::toggled, this, [this](bool on) { if (on) visual_placa(); });
     altura(3645);
 }

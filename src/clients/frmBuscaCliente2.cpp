@@ -95,21 +95,20 @@ db::DataControl *frmBuscaCliente2::alvo() const
 
 void frmBuscaCliente2::confirma()
 {
-    if (db::DataControl *d = alvo()) {
-        d->setRecordSource(clientes::selecao_lista() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
-                           clientes::valores_inicio_nome(txtnome->text()));
-        if (!d->refresh()) {
-            ui::erroBanco(this, d->lastError());
-            return;
-        }
-    }
-    accept();
+    reabre(clientes::condicao_inicio_nome(), clientes::valores_inicio_nome(txtnome->text()));
 }
 
 void frmBuscaCliente2::todos()
 {
+    reabre({});
+}
+
+// The list gets the condition, in name order, and the window closes;
+// a failed read leaves it open.
+void frmBuscaCliente2::reabre(const QString &condicao, const QVariantList &valores)
+{
     if (db::DataControl *d = alvo()) {
-        d->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
+        d->setRecordSource(clientes::selecao_lista() + condicao + clientes::ordem_nome(), valores);
         if (!d->refresh()) {
             ui::erroBanco(this, d->lastError());
             return;

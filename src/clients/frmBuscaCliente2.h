@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QVariantList>
 
 class QLineEdit;
 namespace db {
@@ -22,6 +23,7 @@ protected:
 private:
     void confirma();
     void todos();
+    void reabre(const QString &condicao, const QVariantList &valores = {});
 
     QLineEdit *txtnome = nullptr;
 };

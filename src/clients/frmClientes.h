@@ -3,7 +3,6 @@
 #include <QString>
 #include <QVariantList>
 
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;

@@ -1,5 +1,6 @@
 #include "frmFichaCliente.h"
 
+#include "controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "dtrFichaCliente.h"
@@ -10,12 +11,13 @@
 #include "platform/ui/ui.h"
 #include "resumo_seguros.h"
 
-#include <QPrinter>
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+
+using controles::botao;
 
 frmFichaCliente::frmFichaCliente(QWidget *parent, db::DataControl *dtaClientes)
     : QDialog(parent)
@@ -28,16 +30,10 @@ frmFichaCliente::frmFichaCliente(QWidget *parent, db::DataControl *dtaClientes)
     lblNomeCli = new QLabel(m_cursor->text(QStringLiteral("Nome do Cliente")), this);
     lblNomeCli->setObjectName(QStringLiteral("lblNomeCli"));
     g->addWidget(lblNomeCli, 0, 0, 1, 2);
-    auto botao = [this](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *cmdImprime = botao(QStringLiteral("cmdImprime"), QStringLiteral("Ficha Cadastral do Cliente"));
-    auto *cmdImprime2 = botao(QStringLiteral("cmdImprime2"), QStringLiteral("Relação Resumida dos Seguros do Cliente"));
-    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *cmdImprime = botao(this, QStringLiteral("cmdImprime"), QStringLiteral("Ficha Cadastral do Cliente"));
+    auto *cmdImprime2 = botao(this, QStringLiteral("cmdImprime2"), QStringLiteral("Relação Resumida dos Seguros do Cliente"));
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
     g->addWidget(cmdImprime, 1, 0, 1, 2);
     g->addWidget(cmdImprime2, 2, 0, 1, 2);
     g->addWidget(cmdAjuda, 3, 0);

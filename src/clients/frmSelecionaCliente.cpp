@@ -206,7 +206,6 @@ void frmSelecionaCliente::seleciona()
         break;
     case 2:
         Rotinas::wo_chamador_seguro = this;
-        Rotinas::wn_codseguro = codigo.toDouble();
         Rotinas::wl_gravou = false;
         Rotinas::wl_modo_endosso = true;
         abre(QStringLiteral("frmAlteraSeguro"));

@@ -3,7 +3,6 @@
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 namespace db {
 class DataControl;
 }

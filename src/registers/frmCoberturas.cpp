@@ -12,7 +12,7 @@ frmCoberturas::frmCoberturas(QWidget *parent)
                              QStringLiteral("dtaCoberturas"), QStringLiteral("Nova Cobertura"),
                              QStringLiteral("Alterar Nome"), QStringLiteral("Excluir Cobertura"), true})
 {
-    dtaSegurosCob = novaGuarda(QStringLiteral("dtaSegurosCob"));
+    db::DataControl *dtaSegurosCob = novaGuarda(QStringLiteral("dtaSegurosCob"));
     // Only lines of a policy that still exists hold the coverage.
     guarda(dtaSegurosCob,
            QStringLiteral("select seguroscob.cobertura from seguroscob inner join seguros "

@@ -15,7 +15,4 @@ protected:
     std::unique_ptr<QDialog> alteracao() override;
     void ajustaGrade() override;
     QString perguntaExclusao() const override;
-
-private:
-    db::DataControl *dtaSegurosCob = nullptr;
 };

@@ -9,7 +9,7 @@ frmFormaPagto::frmFormaPagto(QWidget *parent)
                              QStringLiteral(" Nova Forma"), QStringLiteral("Alterar Nome"),
                              QStringLiteral("Excluir Forma")})
 {
-    dtaParcelas = novaGuarda(QStringLiteral("dtaParcelas"));
+    db::DataControl *dtaParcelas = novaGuarda(QStringLiteral("dtaParcelas"));
     // Cancelled instalments hold the form too.
     guarda(dtaParcelas, QStringLiteral("select formapagto from parcelas where formapagto = ?"),
            QStringLiteral("Forma de pagamento não pode ser excluída pois possui seguros cadastrados que "

@@ -16,7 +16,4 @@ protected:
     void alterar() override;
     void ajustaGrade() override;
     QString perguntaExclusao() const override;
-
-private:
-    db::DataControl *dtaParcelas = nullptr;
 };

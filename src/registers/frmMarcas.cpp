@@ -9,7 +9,7 @@ frmMarcas::frmMarcas(QWidget *parent)
                              QStringLiteral(" Nova Marca"), QStringLiteral("Alterar Nome"),
                              QStringLiteral("Excluir Marca")})
 {
-    dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
+    db::DataControl *dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
     // Commission rows and production postings carry no brand.
     guarda(dtaSeguros, QStringLiteral("select marca from seguros where marca = ?"),
            QStringLiteral("Marca não pode ser excluída pois possui seguros cadastrados que utilizam esta marca."));

@@ -13,7 +13,4 @@ protected:
     std::unique_ptr<QDialog> alteracao() override;
     void ajustaGrade() override;
     QString perguntaExclusao() const override;
-
-private:
-    db::DataControl *dtaSeguros = nullptr;
 };

@@ -11,7 +11,7 @@ frmNatureza::frmNatureza(QWidget *parent)
                              QStringLiteral("dtaNatureza"), QStringLiteral("Nova Natureza"),
                              QStringLiteral("Alterar Natureza"), QStringLiteral("Excluir Natureza"), true})
 {
-    dtaCabsinistro = novaGuarda(QStringLiteral("dtaCabsinistro"));
+    db::DataControl *dtaCabsinistro = novaGuarda(QStringLiteral("dtaCabsinistro"));
     guarda(dtaCabsinistro, QStringLiteral("select natureza from cabsinistro where natureza = ?"),
            QStringLiteral("Natureza não pode ser excluída pois possui sinistros cadastrados que utilizam esta natureza."));
     carrega();

@@ -17,7 +17,4 @@ protected:
     void alterar() override;
     void ajustaGrade() override;
     QString perguntaExclusao() const override;
-
-private:
-    db::DataControl *dtaCabsinistro = nullptr;
 };

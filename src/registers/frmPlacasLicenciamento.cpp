@@ -29,16 +29,12 @@ bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *err
         return false;
     }
     for (const MesesFinal &m : meses) {
-        const QVariant existe = c.scalar(QStringLiteral("select count(*) from licencia where final = ?"), {m.final});
-        if (c.failed()) {
-            *erro = c.lastError();
-            return false;
-        }
-        const bool ok = existe.toInt() > 0
-            ? c.exec(QStringLiteral("update licencia set veiculo = ?, caminhao = ? where final = ?"),
-                     {m.veiculo, m.caminhao, m.final})
-            : c.exec(QStringLiteral("insert into licencia (final, veiculo, caminhao) values (?, ?, ?)"),
-                     {m.final, m.veiculo, m.caminhao});
+        // An update that finds no row changes none: the digit gets its row.
+        const bool ok = c.exec(QStringLiteral("update licencia set veiculo = ?, caminhao = ? where final = ?"),
+                               {m.veiculo, m.caminhao, m.final})
+            && (c.changes() > 0
+                || c.exec(QStringLiteral("insert into licencia (final, veiculo, caminhao) values (?, ?, ?)"),
+                          {m.final, m.veiculo, m.caminhao}));
         if (!ok) {
             *erro = c.lastError();
             return false;

@@ -4,7 +4,6 @@
 #include <QList>
 
 class QComboBox;
-class QLabel;
 
 namespace db {
 class Connection;

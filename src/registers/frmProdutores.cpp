@@ -30,15 +30,15 @@ frmProdutores::frmProdutores(QWidget *parent)
                              QStringLiteral("dtaProdutores"), QStringLiteral("Novo Produtor"),
                              QStringLiteral("Alterar"), QStringLiteral("Excluir Produtor")})
 {
-    fraLegendas = new QGroupBox(QStringLiteral(" Legenda de Tipos "), this);
+    auto *fraLegendas = new QGroupBox(QStringLiteral(" Legenda de Tipos "), this);
     fraLegendas->setObjectName(QStringLiteral("fraLegendas"));
     auto *legendas = new QVBoxLayout(fraLegendas);
     legendas->addWidget(new QLabel(QStringLiteral("1 = % de Comissão sobre 100% da comissão a receber"), fraLegendas));
     legendas->addWidget(new QLabel(QStringLiteral("2 = % de Comissão sobre a comissão trabalhada"), fraLegendas));
     m_corpo->insertWidget(m_corpo->count() - 1, fraLegendas);
 
-    dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
-    dtaComissoes = novaGuarda(QStringLiteral("dtaComissoes"));
+    db::DataControl *dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
+    db::DataControl *dtaComissoes = novaGuarda(QStringLiteral("dtaComissoes"));
     guarda(dtaSeguros, QStringLiteral("select produtor from seguros where produtor = ?"),
            QStringLiteral("Produtor não pode ser excluído pois possui seguros cadastrados."));
     guarda(dtaComissoes, QStringLiteral("select codprodutor from comissoes where codprodutor = ?"),
@@ -51,7 +51,6 @@ frmProdutores::frmProdutores(QWidget *parent)
 
     // A data file of an older structure has no commission columns: the
     // register then goes on without them, silently.
-    wl_inibe = false;
     QString erro;
     if (!abreControles(&erro) || !le()) {
         wl_inibe = true;

@@ -1,8 +1,6 @@
 #pragma once
 #include "registro.h"
 
-class QGroupBox;
-
 // The producers, who share in the commissions, and the brokerage's own
 // row, which no one deletes or renames here.
 class frmProdutores : public registros::ListaRegistro {
@@ -21,9 +19,4 @@ protected:
     void ajustaGrade() override;
     QString perguntaExclusao() const override;
     bool podeExcluir() override;
-
-private:
-    db::DataControl *dtaSeguros = nullptr;
-    db::DataControl *dtaComissoes = nullptr;
-    QGroupBox *fraLegendas = nullptr;
 };

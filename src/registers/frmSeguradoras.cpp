@@ -9,7 +9,7 @@ frmSeguradoras::frmSeguradoras(QWidget *parent)
                              QStringLiteral("dtaSeguradoras"), QStringLiteral("Nova Seguradora"),
                              QStringLiteral("Alterar Nome"), QStringLiteral("Excluir Seguradora")})
 {
-    dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
+    db::DataControl *dtaSeguros = novaGuarda(QStringLiteral("dtaSeguros"));
     guarda(dtaSeguros, QStringLiteral("select seguradora from seguros where seguradora = ?"),
            QStringLiteral("Seguradora não pode ser excluída pois possui seguros cadastrados."));
     guarda(dtaSeguros, QStringLiteral("select seguradora from comissoes where seguradora = ?"),

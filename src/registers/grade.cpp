@@ -2,7 +2,6 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
-#include "common/rotinas_interface.h"
 #include "frmGrades.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
@@ -11,7 +10,6 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -66,12 +64,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     , m_alteracao(alteracao)
 {
     auto *corpo = new QVBoxLayout(this);
-    auto *lblRamo = new QLabel(lista->legendaRamo(), this);
-    lblRamo->setObjectName(QStringLiteral("lblRamo"));
-    QFont negrito = lblRamo->font();
-    negrito.setBold(true);
-    lblRamo->setFont(negrito);
-    corpo->addWidget(lblRamo);
+    corpo->addWidget(rotulo_ramo(this, lista->legendaRamo()));
     corpo->addWidget(new QLabel(QStringLiteral("Nome da Grade"), this));
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
@@ -132,12 +125,12 @@ void DialogoGrade::confirma()
         mskValor1C[0]->setFocus();
         return;
     }
-    const bool sim = m_alteracao
-        ? ui::message(this, QStringLiteral("Confirma alteração da grade ?"), QStringLiteral("Altera Grade"),
-                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes
-        : ui::message(this, QStringLiteral("Confirma inclusão da grade ?"), QStringLiteral("Inclui Grade"),
-                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes;
-    if (!sim)
+    if (ui::message(this,
+                    m_alteracao ? QStringLiteral("Confirma alteração da grade ?")
+                                : QStringLiteral("Confirma inclusão da grade ?"),
+                    m_alteracao ? QStringLiteral("Altera Grade") : QStringLiteral("Inclui Grade"), ui::Icon::None,
+                    ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
         return;
 
     QVariantMap campos{{QStringLiteral("ramo"), Rotinas::wc_tipo_ramo},
@@ -146,12 +139,7 @@ void DialogoGrade::confirma()
         campos.insert(coluna_grade(true, n), Rotinas::converte_valor(mskValor1C[n - 1]->text()));
         campos.insert(coluna_grade(false, n), Rotinas::converte_valor(mskValor2C[n - 1]->text()));
     }
-    const bool ok = m_alteracao ? m_dados.update(campos) : m_dados.addNew(campos);
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, m_alteracao, campos);
 }
 
 } // namespace registros

@@ -3,14 +3,12 @@
 #include "common/documentos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
-#include "common/rotinas_interface.h"
 #include "frmProdutores.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,12 +188,11 @@ void DialogoProdutor::confirma()
     const bool fisica = optFisica->isChecked();
     const bool valido = fisica ? Rotinas::valida_cpf(mskCPF->text()) : Rotinas::valida_cnpj(mskCPF->text());
     if (!valido) {
-        const ui::Answer resposta = fisica
-            ? ui::message(this, QStringLiteral("O CPF digitado é inválido. Você deseja incluir o produtor mesmo assim ?"),
-                          QStringLiteral("CPF inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes)
-            : ui::message(this, QStringLiteral("O CNPJ digitado é inválido. Você deseja incluir o produtor mesmo assim ?"),
-                          QStringLiteral("CNPJ inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes);
-        if (resposta != ui::Answer::Yes) {
+        const QString doc = fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+        if (ui::message(this,
+                        QStringLiteral("O %1 digitado é inválido. Você deseja incluir o produtor mesmo assim ?").arg(doc),
+                        doc + QStringLiteral(" inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes)
+            != ui::Answer::Yes) {
             mskCPF->setFocus();
             return;
         }
@@ -206,12 +203,12 @@ void DialogoProdutor::confirma()
             QStringLiteral("Percentual de comissaão para este tipo de lançamento não pode ser superior a 100%"));
         return;
     }
-    const bool sim = m_alteracao
-        ? ui::message(this, QStringLiteral("Pode alterar dados do produtor ?"), QStringLiteral("Altera Produtor"),
-                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes
-        : ui::message(this, QStringLiteral("Pode incluir produtor ?"), QStringLiteral("Inclui Produtor"),
-                      ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes;
-    if (!sim)
+    if (ui::message(this,
+                    m_alteracao ? QStringLiteral("Pode alterar dados do produtor ?")
+                                : QStringLiteral("Pode incluir produtor ?"),
+                    m_alteracao ? QStringLiteral("Altera Produtor") : QStringLiteral("Inclui Produtor"),
+                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
         return;
 
     QVariantMap campos;
@@ -225,18 +222,9 @@ void DialogoProdutor::confirma()
     }
     campos.insert(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"), mskCPF->text());
     campos.insert(QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J"));
-    bool ok;
-    if (m_alteracao) {
-        ok = m_dados.update(campos);
-    } else {
+    if (!m_alteracao)
         campos.insert(QStringLiteral("corretora"), QStringLiteral("0"));
-        ok = m_dados.addNew(campos);
-    }
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, m_alteracao, campos);
 }
 
 } // namespace registros

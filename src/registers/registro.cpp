@@ -76,6 +76,16 @@ QString legenda_ramo(const QString &ramo)
     return legendas.value(ramo, QStringLiteral("Ramo"));
 }
 
+QLabel *rotulo_ramo(QWidget *pai, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QStringLiteral("lblRamo"));
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
 namespace {
 class FiltroEnter : public QObject {
 public:
@@ -193,6 +203,15 @@ void JanelaRegistro::mostraErroLeitura(const QString &erro)
                 QStringLiteral("Erro"), ui::Icon::Critical);
 }
 
+void JanelaRegistro::grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos)
+{
+    if (!(alteracao ? dados.update(campos) : dados.addNew(campos))) {
+        ui::erroBanco(this, dados.lastError());
+        return;
+    }
+    accept();
+}
+
 // ---------------------------------------------------------------------------
 
 ListaRegistro::ListaRegistro(QWidget *parent, const Modelo &modelo)
@@ -204,11 +223,7 @@ ListaRegistro::ListaRegistro(QWidget *parent, const Modelo &modelo)
 
     m_corpo = new QVBoxLayout(this);
     if (modelo.ramo) {
-        lblRamo = new QLabel(QStringLiteral("Ramo"), this);
-        lblRamo->setObjectName(QStringLiteral("lblRamo"));
-        QFont negrito = lblRamo->font();
-        negrito.setBold(true);
-        lblRamo->setFont(negrito);
+        lblRamo = rotulo_ramo(this, QStringLiteral("Ramo"));
         m_corpo->addWidget(lblRamo);
     }
     m_grade = new widgets::DataGrid(this);
@@ -378,11 +393,7 @@ DialogoNome::DialogoNome(ListaRegistro *lista, const Modelo &modelo)
 {
     auto *corpo = new QVBoxLayout(this);
     if (lista->temRamo()) {
-        lblRamo = new QLabel(lista->legendaRamo(), this);
-        lblRamo->setObjectName(QStringLiteral("lblRamo"));
-        QFont negrito = lblRamo->font();
-        negrito.setBold(true);
-        lblRamo->setFont(negrito);
+        lblRamo = rotulo_ramo(this, lista->legendaRamo());
         corpo->addWidget(lblRamo);
     }
     corpo->addWidget(new QLabel(modelo.rotulo, this));
@@ -414,18 +425,9 @@ void DialogoNome::confirma()
         return;
     }
     QVariantMap campos{{m_modelo.campo, txtnome->text()}};
-    bool ok;
-    if (alterando()) {
-        ok = m_dados.update(campos);
-    } else {
+    if (!alterando())
         campos.insert(camposInclusao());
-        ok = m_dados.addNew(campos);
-    }
-    if (!ok) {
-        ui::erroBanco(this, m_dados.lastError());
-        return;
-    }
-    accept();
+    grava(m_dados, alterando(), campos);
 }
 
 } // namespace registros

@@ -45,6 +45,9 @@ void formatoPercentual(QLineEdit *caixa);
 // for a code that has none.
 QString legenda_ramo(const QString &ramo);
 
+// The bold lblRamo over a register's list or dialog.
+QLabel *rotulo_ramo(QWidget *pai, const QString &texto);
+
 // Enter in the field moves the focus to the widget destino() gives (none:
 // Enter is dropped). Other keys are left alone.
 void enterVai(QWidget *campo, std::function<QWidget *()> destino);
@@ -77,6 +80,9 @@ protected:
     // corpo: "Ajuda" opens the help, "Cancela" closes. Returns "Confirma".
     QAbstractButton *linhaConfirma(QBoxLayout *corpo);
     void mostraErroLeitura(const QString &erro);
+    // The fields go to the current row (alteracao) or to a new one; then
+    // the dialog closes, or it shows the error and stays.
+    void grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos);
 
     QLineEdit *txtHelp = nullptr;
 };
