@@ -99,7 +99,6 @@ private:
     struct Target {
         QString table;
         QString column;
-        int resultIndex = -1;
     };
     using Row = QList<QVariant>;
 
@@ -109,6 +108,8 @@ private:
     void keepOutOfPages(const Row &r);
     void releaseCursor() const;
     void reloadAfterRollback();
+    void beginWrite();
+    void endWrite();
     QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace report {
@@ -126,26 +125,12 @@ namespace {
 QList<bool> dateColumns(db::Connection &c, const QString &sql, int count)
 {
     QList<bool> out(count, false);
-    sqlite3 *h = c.handle();
-    if (!h)
-        return out;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return out;
+    QList<db::ResultColumn> columns;
+    c.resultColumns(sql, &columns);
+    for (int i = 0; i < std::min(count, int(columns.size())); ++i) {
+        const db::SchemaColumn *sc = db::Schema::shipped().column(columns.at(i).table, columns.at(i).column);
+        out[i] = sc && sc->isDate();
     }
-    const int n = std::min(count, sqlite3_column_count(stmt));
-    for (int i = 0; i < n; ++i) {
-        const char *t = sqlite3_column_table_name(stmt, i);
-        const char *col = sqlite3_column_origin_name(stmt, i);
-        if (!t || !col)
-            continue;
-        const db::SchemaTable *table = db::Schema::shipped().table(QString::fromUtf8(t));
-        const db::SchemaColumn *sc = table ? table->column(QString::fromUtf8(col)) : nullptr;
-        out[i] = sc && (sc->type == QLatin1String("date") || sc->type == QLatin1String("datetime"));
-    }
-    sqlite3_finalize(stmt);
     return out;
 }
 } // namespace
