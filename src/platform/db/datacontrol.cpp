@@ -434,8 +434,11 @@ int DataControl::fieldIndex(const QString &name) const
     const qsizetype dot = name.indexOf(u'.');
     if (dot <= 0)
         return -1;
-    const QString table = name.left(dot);
-    const QString column = name.mid(dot + 1);
+    return originField(name.left(dot), name.mid(dot + 1));
+}
+
+int DataControl::originField(const QString &table, const QString &column) const
+{
     for (int i = 0; i < m_fields.size(); ++i) {
         if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, column))
             return i;
@@ -562,12 +565,7 @@ void DataControl::rereadRow(Row *r)
 
 int DataControl::keyField(const QString &table)
 {
-    const QString key = tableKeyColumn(table);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, key))
-            return i;
-    }
-    return -1;
+    return originField(table, tableKeyColumn(table));
 }
 
 bool DataControl::update(const QVariantMap &values)

@@ -113,6 +113,8 @@ private:
     QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
+    // The first result column read from that table's column; -1 when none.
+    int originField(const QString &table, const QString &column) const;
     void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
