@@ -7,10 +7,6 @@
 
 namespace relatorio_mensal {
 
-namespace {
-constexpr double kLargura = 19.0; // the layout's width, cm
-}
-
 void monta_pagina(report::Report &r, const QString &titulo)
 {
     r.page.paper = QPageSize::A4;
@@ -22,10 +18,10 @@ void monta_pagina(report::Report &r, const QString &titulo)
     h.height = 0.79;
     h.label(QStringLiteral("Data:"), 0.1, 0.1, 1.0).named(QStringLiteral("lblData"));
     h.printDate(1.1, 0.1, 2.8).named(QStringLiteral("fldData"));
-    h.label(titulo, 0, 0, kLargura).center().bold().size(12).named(QStringLiteral("lblTitulo"));
+    h.label(titulo, 0, 0, Largura).center().bold().size(12).named(QStringLiteral("lblTitulo"));
     h.label(QStringLiteral("Pág:"), 17.0, 0.1, 1.0).named(QStringLiteral("lblPagina"));
     h.pageNumber(17.2, 0.1, 1.8).right().named(QStringLiteral("fldPagina"));
-    h.line(0, 0.7, kLargura, 0.7);
+    h.line(0, 0.7, Largura, 0.7);
 }
 
 void monta_detalhe_cliente(report::Band &d, const QString &legenda, double larguraLegenda,
@@ -35,17 +31,20 @@ void monta_detalhe_cliente(report::Band &d, const QString &legenda, double largu
     d.field(QStringLiteral("nome"), 0.1, 0.04, 11.5).bold().italic().size(9);
     d.label(legenda, 11.7, 0.04, larguraLegenda).bold().italic().size(9);
     d.field(campoData, esquerdaData, 0.04, 3.8).size(9);
-    // Address 1 above address 2, in the same five columns.
+    monta_endereco(d, 0.5, {0.1, 7.1, 11.7, 16.4, 17.3});
+    d.line(0, 1.8, Largura, 1.8);
+}
+
+void monta_endereco(report::Band &d, double topo, const std::array<double, 5> &esquerda)
+{
     const QStringList um{QStringLiteral("endereco"), QStringLiteral("bairro"), QStringLiteral("cidade"),
                          QStringLiteral("estado"), QStringLiteral("cep")};
-    const double esquerda[] = {0.1, 7.1, 11.7, 16.4, 17.3};
     const double largura[] = {6.9, 4.5, 4.6, 0.8, 1.7};
     for (int i = 0; i < 5; ++i) {
-        d.field(um.at(i), esquerda[i], 0.5, largura[i]);
-        d.field(u'o' + um.at(i), esquerda[i], 0.9, largura[i]);
+        d.field(um.at(i), esquerda[i], topo, largura[i]);
+        d.field(u'o' + um.at(i), esquerda[i], topo + 0.4, largura[i]);
     }
-    d.field(QStringLiteral("telefones"), 0.1, 1.3, kLargura - 0.1);
-    d.line(0, 1.8, kLargura, 1.8);
+    d.field(QStringLiteral("telefones"), 0.1, topo + 0.8, Largura - 0.1);
 }
 
 void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores)

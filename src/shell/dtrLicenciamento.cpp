@@ -9,24 +9,15 @@ dtrLicenciamento::dtrLicenciamento()
     caption = QStringLiteral("Relatório de Licenciamento");
     relatorio_mensal::monta_pagina(*this, QStringLiteral("Relatório de Licenciamento"));
 
-    constexpr double largura = 19.0;
     report::Band &d = detail;
     d.height = 2.04;
     // The name as in the other monthly lists; the caption fills its box.
     d.field(QStringLiteral("nome"), 0.1, 0, 15.4).bold().italic().size(9);
     d.label(QStringLiteral("Placa:"), 15.7, 0, 1.2).bold().size(9.75);
     d.field(QStringLiteral("placa"), 16.9, 0, 2.0).right().size(9);
-    d.field(QStringLiteral("veiculo"), 0.1, 0.4, largura - 0.1);
-    const QStringList um{QStringLiteral("endereco"), QStringLiteral("bairro"), QStringLiteral("cidade"),
-                         QStringLiteral("estado"), QStringLiteral("cep")};
-    const double esquerda[] = {0.1, 7.0, 11.6, 16.4, 17.3};
-    const double larguras[] = {6.9, 4.5, 4.6, 0.8, 1.7};
-    for (int i = 0; i < 5; ++i) {
-        d.field(um.at(i), esquerda[i], 0.8, larguras[i]);
-        d.field(u'o' + um.at(i), esquerda[i], 1.2, larguras[i]);
-    }
-    d.field(QStringLiteral("telefones"), 0.1, 1.6, largura - 0.1);
-    d.line(0, 2.0, largura, 2.0);
+    d.field(QStringLiteral("veiculo"), 0.1, 0.4, relatorio_mensal::Largura - 0.1);
+    relatorio_mensal::monta_endereco(d, 0.8, {0.1, 7.0, 11.6, 16.4, 17.3});
+    d.line(0, 2.0, relatorio_mensal::Largura, 2.0);
 }
 
 QString dtrLicenciamento::sql()

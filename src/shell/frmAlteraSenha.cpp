@@ -5,16 +5,10 @@
 #include "common/rotinas.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
-#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 
-#include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
-
-namespace {
-// The forms were laid out in twips.
-constexpr int px(int twips) { return widgets::twipsToPixels(twips); }
-} // namespace
 
 SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const QString &titulo,
                                const QString &coluna, const QString &topicoAjuda)
@@ -24,8 +18,7 @@ SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const
     janela_senha::prepara(this, nomeJanela, titulo, 5115);
 
     auto caixa = [this](const QString &nome, const QString &rotulo, int top) {
-        auto *label = new QLabel(rotulo, this);
-        label->setGeometry(px(240), px(top - 260), px(4335), px(240));
+        janela_senha::rotulo(this, rotulo, top - 260);
         QLineEdit *box = janela_senha::caixa(this, nome, top);
         widgets::enterMovesNext(box);
         return box;
@@ -34,22 +27,12 @@ SenhaAlteracao::SenhaAlteracao(QWidget *parent, const QString &nomeJanela, const
     txtNovaSenha = caixa(QStringLiteral("txtNovaSenha"), QStringLiteral("Digite a Nova Senha"), 2520);
     txtConfirmaSenha = caixa(QStringLiteral("txtConfirmaSenha"), QStringLiteral("Repita a Nova Senha"), 3480);
 
-    const auto [cmdOK, cmdCancela, ajuda] = janela_senha::botoes(this, 4080, topicoAjuda);
-    txtHelp = ajuda;
-
+    const auto [cmdOK, cmdCancela] = janela_senha::botoes(this, 4080, topicoAjuda);
     connect(cmdOK, &QAbstractButton::clicked, this, &SenhaAlteracao::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
-    dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaParametros.setRecordSource(QStringLiteral("select %1 from parametros").arg(m_coluna));
-    if (!dtaParametros.refresh() || dtaParametros.eof()) {
-        const QString erro = dtaParametros.lastError().isEmpty()
-            ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
-            : dtaParametros.lastError();
-        ui::message(this, QStringLiteral("Não foi possível ler a senha no arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+    if (!janela_senha::le_senha(this, dtaParametros, m_coluna))
         cmdOK->setEnabled(false);
-    }
 }
 
 void SenhaAlteracao::showEvent(QShowEvent *event)

@@ -24,7 +24,6 @@ private:
     QLineEdit *txtSenhaAtual = nullptr;
     QLineEdit *txtNovaSenha = nullptr;
     QLineEdit *txtConfirmaSenha = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };
 
 // Changes the entry password.

@@ -15,7 +15,6 @@
 #include "platform/widgets/picturebutton.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

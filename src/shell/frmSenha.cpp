@@ -5,10 +5,7 @@
 #include "common/rotinas.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
-#include "platform/widgets/datagrid.h"
-#include "platform/widgets/keyfilters.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -18,31 +15,15 @@ SenhaPrompt::SenhaPrompt(QWidget *parent, const QString &nomeJanela, const QStri
     , m_coluna(coluna)
 {
     janela_senha::prepara(this, nomeJanela, titulo, 3180);
-
-    auto *label = new QLabel(titulo, this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(widgets::twipsToPixels(240), widgets::twipsToPixels(1380), widgets::twipsToPixels(4335),
-                       widgets::twipsToPixels(240));
-
+    janela_senha::rotulo(this, titulo, 1380)->setObjectName(QStringLiteral("Label1"));
     txtSenha = janela_senha::caixa(this, QStringLiteral("txtSenha"), 1620);
-    const auto [cmdOK, cmdCancela, ajuda] = janela_senha::botoes(this, 2220, topicoAjuda);
-    txtHelp = ajuda;
+    const auto [cmdOK, cmdCancela] = janela_senha::botoes(this, 2220, topicoAjuda);
 
     connect(txtSenha, &QLineEdit::returnPressed, this, &SenhaPrompt::confirma);
     connect(cmdOK, &QAbstractButton::clicked, this, &SenhaPrompt::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
-    // Each prompt reads its column anew, so a password changed a moment ago counts.
-    dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaParametros.setRecordSource(QStringLiteral("select %1 from parametros").arg(m_coluna));
-    m_lido = dtaParametros.refresh() && !dtaParametros.eof();
-    if (!m_lido) {
-        const QString erro = dtaParametros.lastError().isEmpty()
-            ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
-            : dtaParametros.lastError();
-        ui::message(this, QStringLiteral("Não foi possível ler a senha no arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
-    }
+    m_lido = janela_senha::le_senha(this, dtaParametros, m_coluna);
 }
 
 void SenhaPrompt::showEvent(QShowEvent *event)

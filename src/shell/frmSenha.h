@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 
 // The family of password prompts: asks for one password of the settings
@@ -30,7 +29,6 @@ private:
     QString m_coluna;
     bool m_lido = false;
     QLineEdit *txtSenha = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };
 
 // The entry password.

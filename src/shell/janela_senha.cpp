@@ -1,6 +1,9 @@
 #include "janela_senha.h"
 
+#include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
@@ -32,6 +35,13 @@ void prepara(QDialog *janela, const QString &nome, const QString &titulo, int al
     picture->setGeometry(px(240), px(240), 64, 64);
 }
 
+QLabel *rotulo(QDialog *janela, const QString &texto, int topoTwips)
+{
+    auto *label = new QLabel(texto, janela);
+    label->setGeometry(px(240), px(topoTwips), px(4335), px(240));
+    return label;
+}
+
 QLineEdit *caixa(QDialog *janela, const QString &nome, int topoTwips)
 {
     auto *box = new QLineEdit(janela);
@@ -61,7 +71,20 @@ Botoes botoes(QDialog *janela, int topoTwips, const QString &topicoAjuda)
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();
     QObject::connect(cmdAjuda, &QAbstractButton::clicked, janela, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
-    return {cmdOK, cmdCancela, txtHelp};
+    return {cmdOK, cmdCancela};
+}
+
+bool le_senha(QDialog *janela, db::DataControl &dados, const QString &coluna)
+{
+    dados.setDatabaseName(Rotinas::wc_caminho_dados);
+    dados.setRecordSource(QStringLiteral("select %1 from parametros").arg(coluna));
+    if (dados.refresh() && !dados.eof())
+        return true;
+    const QString erro = dados.lastError().isEmpty() ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
+                                                     : dados.lastError();
+    ui::message(janela, QStringLiteral("Não foi possível ler a senha no arquivo de dados.\n\n%1").arg(erro),
+                QStringLiteral("Erro"), ui::Icon::Critical);
+    return false;
 }
 
 } // namespace janela_senha

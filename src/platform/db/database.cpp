@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <sqlite3.h>
 
 namespace db {
@@ -15,6 +14,11 @@ namespace db {
 namespace {
 
 int s_connectionCounter = 0;
+
+QString notOpen()
+{
+    return QStringLiteral("A conexão com o arquivo de dados não está aberta.");
+}
 
 QHash<int, std::function<void()>> &cursorReleases()
 {
@@ -189,6 +193,42 @@ sqlite3 *Connection::handle() const
     return nativeHandle(m_db);
 }
 
+bool Connection::inUnit() const
+{
+    sqlite3 *h = handle();
+    return h && !sqlite3_get_autocommit(h);
+}
+
+bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
+{
+    out->clear();
+    m_error.clear();
+    sqlite3 *h = handle();
+    if (!h) {
+        m_error = notOpen();
+        return false;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        ResultColumn c;
+        c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (const char *t = sqlite3_column_table_name(stmt, i))
+            c.table = QString::fromUtf8(t);
+        if (const char *o = sqlite3_column_origin_name(stmt, i))
+            c.column = QString::fromUtf8(o);
+        out->append(c);
+    }
+    sqlite3_finalize(stmt);
+    return true;
+}
+
 bool registerFunctions(QSqlDatabase &database, QString *error)
 {
     sqlite3 *h = nativeHandle(database);
@@ -243,18 +283,10 @@ bool Connection::open(const QString &path)
         close();
         return false;
     }
-    QString err;
-    if (!registerFunctions(m_db, &err)) {
-        m_error = err;
-        close();
-        return false;
-    }
     // A file that is not a data file only shows itself on the first read.
-    if (!exec(QStringLiteral("pragma journal_mode=DELETE"))
+    if (!registerFunctions(m_db, &m_error) || !exec(QStringLiteral("pragma journal_mode=DELETE"))
         || !query(QStringLiteral("select count(*) from sqlite_master")).isActive()) {
-        const QString e = m_error;
         close();
-        m_error = e;
         return false;
     }
     return true;
@@ -274,7 +306,7 @@ bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariant
 {
     m_error.clear();
     if (!m_db.isOpen()) {
-        m_error = QStringLiteral("A conexão com o arquivo de dados não está aberta.");
+        m_error = notOpen();
         return false;
     }
     if (mayWrite(sql))
@@ -346,8 +378,7 @@ Transaction::Transaction(Connection &c)
     : m_conn(c)
 {
     static int s_savepoints = 0;
-    sqlite3 *h = m_conn.handle();
-    if (h && !sqlite3_get_autocommit(h)) {
+    if (m_conn.inUnit()) {
         m_savepoint = QStringLiteral("unidade_%1").arg(++s_savepoints);
         m_active = m_conn.exec(QStringLiteral("savepoint ") + m_savepoint);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -9,6 +10,14 @@
 struct sqlite3;
 
 namespace db {
+
+// A result column of a select: its name and the table and column it comes
+// from (both empty for a computed column).
+struct ResultColumn {
+    QString name;
+    QString table;
+    QString column;
+};
 
 // One connection to the data file. Each window opens its own, so no
 // window's failed write can disturb another's; the Qt connection is removed when this object dies.
@@ -43,6 +52,11 @@ public:
     bool hasColumn(const QString &table, const QString &column);
     // The SQLite handle under Qt's connection, for column metadata.
     sqlite3 *handle() const;
+    // The result columns of a select, read without running it; false and
+    // lastError() when it does not prepare.
+    bool resultColumns(const QString &sql, QList<ResultColumn> *out);
+    // Inside a unit of work (a Transaction) on this connection.
+    bool inUnit() const;
 
     // Identifies the error of the last failed call.
     bool failed() const { return !m_error.isEmpty(); }

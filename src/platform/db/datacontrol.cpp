@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -60,22 +59,16 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const SchemaColumn *schemaColumn(const QString &table, const QString &column)
-{
-    const SchemaTable *t = Schema::shipped().table(table);
-    return t ? t->column(column) : nullptr;
-}
-
 bool schemaSaysDate(const QString &table, const QString &column)
 {
-    const SchemaColumn *c = schemaColumn(table, column);
-    return c && (c->type == QLatin1String("date") || c->type == QLatin1String("datetime"));
+    const SchemaColumn *c = Schema::shipped().column(table, column);
+    return c && c->isDate();
 }
 
 bool schemaSaysNumber(const QString &table, const QString &column)
 {
-    const SchemaColumn *c = schemaColumn(table, column);
-    return c && (c->type == QLatin1String("integer") || c->type == QLatin1String("real") || c->type == QLatin1String("key"));
+    const SchemaColumn *c = Schema::shipped().column(table, column);
+    return c && c->isNumber();
 }
 } // namespace
 
@@ -113,6 +106,19 @@ void DataControl::reloadAfterRollback()
     refresh();
     if (recordCount() > 0)
         setPosition(std::clamp(pos, 0, recordCount() - 1));
+}
+
+// A unit that ended since this control last wrote in one no longer counts.
+void DataControl::beginWrite()
+{
+    if (!m_conn.inUnit())
+        m_wroteInUnit = false;
+}
+
+void DataControl::endWrite()
+{
+    if (m_conn.inUnit())
+        m_wroteInUnit = true;
 }
 
 bool DataControl::setDatabaseName(const QString &path)
@@ -175,24 +181,11 @@ QString DataControl::tableKeyColumn(const QString &table)
 bool DataControl::readMetadata(const QString &sql)
 {
     m_fields.clear();
-    sqlite3 *h = m_conn.handle();
-    if (!h)
-        return fail(QStringLiteral("A conexão com o arquivo de dados não está aberta."));
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        const QString err = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(stmt);
-        return fail(err);
-    }
-    const int n = sqlite3_column_count(stmt);
-    for (int i = 0; i < n; ++i) {
-        Field f;
-        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        if (const char *t = sqlite3_column_table_name(stmt, i))
-            f.table = QString::fromUtf8(t);
-        if (const char *c = sqlite3_column_origin_name(stmt, i))
-            f.column = QString::fromUtf8(c);
+    QList<ResultColumn> columns;
+    if (!m_conn.resultColumns(sql, &columns))
+        return fail(m_conn.lastError());
+    for (const ResultColumn &c : std::as_const(columns)) {
+        Field f{c.name, c.table, c.column};
         if (f.name == QLatin1String("_rowid") && isTableName(m_source)) {
             f.table = m_source;
             f.column = QStringLiteral("rowid");
@@ -200,7 +193,6 @@ bool DataControl::readMetadata(const QString &sql)
         f.isDate = !f.table.isEmpty() && schemaSaysDate(f.table, f.column);
         m_fields.append(f);
     }
-    sqlite3_finalize(stmt);
     if (m_mainTable.isEmpty()) {
         if (isTableName(m_source)) {
             m_mainTable = m_source;
@@ -221,14 +213,11 @@ bool DataControl::readMetadata(const QString &sql)
 void DataControl::readOuterNames()
 {
     m_outerNames.clear();
-    sqlite3 *h = m_conn.handle();
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = QStringLiteral("select * from (%1)").arg(m_sql).toUtf8();
-    if (h && sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) == SQLITE_OK) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            m_outerNames.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    QList<ResultColumn> columns;
+    if (m_conn.resultColumns(QStringLiteral("select * from (%1)").arg(m_sql), &columns)) {
+        for (const ResultColumn &c : std::as_const(columns))
+            m_outerNames.append(c.name);
     }
-    sqlite3_finalize(stmt);
 }
 
 QString DataControl::outerName(int column) const
@@ -445,8 +434,11 @@ int DataControl::fieldIndex(const QString &name) const
     const qsizetype dot = name.indexOf(u'.');
     if (dot <= 0)
         return -1;
-    const QString table = name.left(dot);
-    const QString column = name.mid(dot + 1);
+    return originField(name.left(dot), name.mid(dot + 1));
+}
+
+int DataControl::originField(const QString &table, const QString &column) const
+{
     for (int i = 0; i < m_fields.size(); ++i) {
         if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, column))
             return i;
@@ -504,7 +496,7 @@ bool DataControl::resolve(const QString &name, Target *t)
 {
     const int idx = fieldIndex(name);
     if (idx >= 0 && !m_fields[idx].table.isEmpty()) {
-        *t = {m_fields[idx].table, m_fields[idx].column, idx};
+        *t = {m_fields[idx].table, m_fields[idx].column};
         return true;
     }
     QString table = m_mainTable;
@@ -516,11 +508,7 @@ bool DataControl::resolve(const QString &name, Target *t)
     }
     if (table.isEmpty() || !m_conn.hasColumn(table, column))
         return fail(QStringLiteral("O campo %1 não pode ser gravado.").arg(name));
-    *t = {table, column, -1};
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, column))
-            t->resultIndex = i;
-    }
+    *t = {table, column};
     return true;
 }
 
@@ -577,12 +565,7 @@ void DataControl::rereadRow(Row *r)
 
 int DataControl::keyField(const QString &table)
 {
-    const QString key = tableKeyColumn(table);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (sameName(m_fields[i].table, table) && sameName(m_fields[i].column, key))
-            return i;
-    }
-    return -1;
+    return originField(table, tableKeyColumn(table));
 }
 
 bool DataControl::update(const QVariantMap &values)
@@ -596,9 +579,7 @@ bool DataControl::update(const QVariantMap &values)
         QList<QPair<int, QVariant>> cached;
     };
     QMap<QString, Write> writes;
-    sqlite3 *h = m_conn.handle();
-    if (h && sqlite3_get_autocommit(h))
-        m_wroteInUnit = false;
+    beginWrite();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         Target t;
         QVariant v;
@@ -632,8 +613,7 @@ bool DataControl::update(const QVariantMap &values)
     }
     if (!tx.commit())
         return fail(tx.lastError());
-    if (h && !sqlite3_get_autocommit(h))
-        m_wroteInUnit = true;
+    endWrite();
     Row *r = const_cast<Row *>(row(m_pos));
     if (r && m_pos < m_baseCount && !m_pinned.contains(m_pos)) {
         const Row copy = *r;
@@ -681,14 +661,11 @@ bool DataControl::addNew(const QVariantMap &values)
         ? QStringLiteral("insert into %1 default values").arg(quoted(table))
         : QStringLiteral("insert into %1 (%2) values (%3)")
               .arg(quoted(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    sqlite3 *h = m_conn.handle();
-    if (h && sqlite3_get_autocommit(h))
-        m_wroteInUnit = false;
+    beginWrite();
     if (!m_conn.exec(sql, params))
         return fail(m_conn.lastError());
     m_lastKey = m_conn.lastInsertId();
-    if (h && !sqlite3_get_autocommit(h))
-        m_wroteInUnit = true;
+    endWrite();
 
     // Read the stored row back, so defaults and the new key show.
     QSqlQuery q = m_conn.query(QStringLiteral("select rowid as \"_rowid\", * from %1 where rowid = ?")
@@ -725,15 +702,12 @@ bool DataControl::deleteCurrent()
     const int k = keyField(m_mainTable);
     if (k < 0)
         return fail(QStringLiteral("A tabela %1 não pode ser excluída por esta lista.").arg(m_mainTable));
-    sqlite3 *h = m_conn.handle();
-    if (h && sqlite3_get_autocommit(h))
-        m_wroteInUnit = false;
+    beginWrite();
     if (!m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
                          .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
-    if (h && !sqlite3_get_autocommit(h))
-        m_wroteInUnit = true;
+    endWrite();
     const int at = m_pos;
     if (m_model)
         m_model->beginRemoveRows({}, at, at);

@@ -99,7 +99,6 @@ private:
     struct Target {
         QString table;
         QString column;
-        int resultIndex = -1;
     };
     using Row = QList<QVariant>;
 
@@ -109,9 +108,13 @@ private:
     void keepOutOfPages(const Row &r);
     void releaseCursor() const;
     void reloadAfterRollback();
+    void beginWrite();
+    void endWrite();
     QString withRowid(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
+    // The first result column read from that table's column; -1 when none.
+    int originField(const QString &table, const QString &column) const;
     void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);

@@ -96,6 +96,12 @@ const SchemaTable *Schema::table(const QString &n) const
     return nullptr;
 }
 
+const SchemaColumn *Schema::column(const QString &tableName, const QString &columnName) const
+{
+    const SchemaTable *t = table(tableName);
+    return t ? t->column(columnName) : nullptr;
+}
+
 const Schema &Schema::shipped()
 {
     static const Schema s = [] {

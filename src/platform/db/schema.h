@@ -17,6 +17,11 @@ struct SchemaColumn {
     QString since;
     QString defaultValue;
     QString sqlType() const;
+    bool isDate() const { return type == QLatin1String("date") || type == QLatin1String("datetime"); }
+    bool isNumber() const
+    {
+        return type == QLatin1String("integer") || type == QLatin1String("real") || type == QLatin1String("key");
+    }
 };
 
 struct SchemaTable {
@@ -45,6 +50,8 @@ public:
 
     const QList<SchemaTable> &tables() const { return m_tables; }
     const SchemaTable *table(const QString &name) const;
+    // Null when the table or the column is not declared.
+    const SchemaColumn *column(const QString &table, const QString &column) const;
     const QList<SchemaIndex> &indexes() const { return m_indexes; }
     const QList<SchemaRows> &rows() const { return m_rows; }
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace report {
@@ -65,16 +64,14 @@ Item &Band::field(const QString &column, double left, double top, double width, 
 
 Item &Band::sum(const QString &column, double left, double top, double width, double height)
 {
-    Item &it = addItem(items, Item::Kind::Field, left, top, width, height);
-    it.field = column;
+    Item &it = field(column, left, top, width, height);
     it.aggregate = Aggregate::Sum;
     return it;
 }
 
 Item &Band::count(const QString &column, double left, double top, double width, double height)
 {
-    Item &it = addItem(items, Item::Kind::Field, left, top, width, height);
-    it.field = column;
+    Item &it = field(column, left, top, width, height);
     it.aggregate = Aggregate::Count;
     return it;
 }
@@ -126,26 +123,12 @@ namespace {
 QList<bool> dateColumns(db::Connection &c, const QString &sql, int count)
 {
     QList<bool> out(count, false);
-    sqlite3 *h = c.handle();
-    if (!h)
-        return out;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return out;
+    QList<db::ResultColumn> columns;
+    c.resultColumns(sql, &columns);
+    for (int i = 0; i < std::min(count, int(columns.size())); ++i) {
+        const db::SchemaColumn *sc = db::Schema::shipped().column(columns.at(i).table, columns.at(i).column);
+        out[i] = sc && sc->isDate();
     }
-    const int n = std::min(count, sqlite3_column_count(stmt));
-    for (int i = 0; i < n; ++i) {
-        const char *t = sqlite3_column_table_name(stmt, i);
-        const char *col = sqlite3_column_origin_name(stmt, i);
-        if (!t || !col)
-            continue;
-        const db::SchemaTable *table = db::Schema::shipped().table(QString::fromUtf8(t));
-        const db::SchemaColumn *sc = table ? table->column(QString::fromUtf8(col)) : nullptr;
-        out[i] = sc && (sc->type == QLatin1String("date") || sc->type == QLatin1String("datetime"));
-    }
-    sqlite3_finalize(stmt);
     return out;
 }
 } // namespace
@@ -398,9 +381,8 @@ QString formatValue(const QVariant &value, const QString &format)
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return formatDate(value.toDate(), isDateFormat(format) ? format : QStringLiteral("dd/mm/yyyy"));
     case QMetaType::QDateTime:
-        return formatDate(value.toDateTime().date(), isDateFormat(format) ? format : QStringLiteral("dd/mm/yyyy"));
+        return formatDate(value.toDate(), isDateFormat(format) ? format : QStringLiteral("dd/mm/yyyy"));
     case QMetaType::QString: {
         const QString s = value.toString();
         if (isDateFormat(format)) {
@@ -536,23 +518,13 @@ public:
                 placeBand(m_report.groups.at(g).header, BandKind::GroupHeader, groupScope(i, groupEnd(g, i), i), keep);
                 keep -= visibleHeight(m_report.groups.at(g).header);
             }
-            Scope s;
-            s.row = i;
-            s.first = i;
-            s.last = i + 1;
-            s.runEnd = i + 1;
-            placeBand(m_report.detail, BandKind::Detail, s, keep, i);
+            placeBand(m_report.detail, BandKind::Detail, Scope{i, i, i + 1, i + 1}, keep, i);
         }
         if (n > 0) {
             for (int g = levels - 1; g >= 0; --g)
                 placeBand(m_report.groups.at(g).footer, BandKind::GroupFooter, groupScope(groupStart[g], n, n - 1));
         }
-        Scope all;
-        all.row = n - 1;
-        all.first = 0;
-        all.last = n;
-        all.runEnd = n;
-        placeBand(m_report.reportFooter, BandKind::ReportFooter, all);
+        placeBand(m_report.reportFooter, BandKind::ReportFooter, Scope{n - 1, 0, n, n});
         closePage();
 
         const QString count = QString::number(m_doc.pages.size());
@@ -572,15 +544,7 @@ private:
 
     static double visibleHeight(const Band &b) { return (b.visible && !b.isEmpty()) ? b.height : 0; }
 
-    Scope groupScope(int first, int last, int row) const
-    {
-        Scope s;
-        s.row = row;
-        s.first = first;
-        s.last = last;
-        s.runEnd = last;
-        return s;
-    }
+    static Scope groupScope(int first, int last, int row) { return Scope{row, first, last, last}; }
 
     int groupEnd(int level, int from) const
     {
@@ -607,11 +571,8 @@ private:
         m_pageFirstRow = m_rowsPlaced;
         m_pageHeaderItems.clear();
         if (first && m_report.reportHeader.visible && !m_report.reportHeader.isEmpty()) {
-            Scope all;
-            all.row = m_data.rowCount() > 0 ? 0 : -1;
-            all.last = m_data.rowCount();
-            all.runEnd = all.last;
-            emitBand(m_report.reportHeader, BandKind::ReportHeader, all, m_y);
+            const int n = m_data.rowCount();
+            emitBand(m_report.reportHeader, BandKind::ReportHeader, Scope{n > 0 ? 0 : -1, 0, n, n}, m_y);
             m_y += m_report.reportHeader.height;
             m_hasBody = true;
             if (m_report.reportHeader.pageBreak == Band::Break::After)
@@ -630,17 +591,11 @@ private:
 
     Scope pageScope(bool header) const
     {
-        Scope s;
-        s.first = m_pageFirstRow;
-        s.last = m_rowsPlaced;
-        if (header) {
-            s.row = s.first < s.last ? s.first : -1;
-            s.runEnd = s.first;
-        } else {
-            s.row = s.first < s.last ? s.last - 1 : -1;
-            s.runEnd = s.last;
-        }
-        return s;
+        const int first = m_pageFirstRow;
+        const int last = m_rowsPlaced;
+        if (first >= last)
+            return Scope{-1, first, last, header ? first : last};
+        return header ? Scope{first, first, last, first} : Scope{last - 1, first, last, last};
     }
 
     void closePage()
