@@ -134,7 +134,7 @@ void DialogoCliente::monta_tela()
     optJuridica = new QRadioButton(QStringLiteral("Jurídica"), fraPessoa);
     optJuridica->setObjectName(QStringLiteral("optJuridica"));
     lblCPF = rotulo(fraPessoa, QStringLiteral("CPF"), QStringLiteral("lblCPF"));
-    mskCPF = mascarada(fraPessoa, QStringLiteral("mskCPF"), clientes::mascara_cpf);
+    mskCPF = mascarada(fraPessoa, QStringLiteral("mskCPF"), Rotinas::mascara_cpf);
     gp->addWidget(optFisica, 0, 0);
     gp->addWidget(optJuridica, 0, 1);
     gp->addWidget(lblCPF, 1, 0);
@@ -384,8 +384,8 @@ void DialogoCliente::troca_pessoa()
 {
     if (fisica()) {
         lblCPF->setText(QStringLiteral("CPF"));
-        if (mskCPF->mask() != clientes::mascara_cpf)
-            mskCPF->setMask(clientes::mascara_cpf);
+        if (mskCPF->mask() != Rotinas::mascara_cpf)
+            mskCPF->setMask(Rotinas::mascara_cpf);
         fraDocumentos->setVisible(true);
         lblNascimento->setVisible(true);
         mskNascimento->setVisible(true);
@@ -397,8 +397,8 @@ void DialogoCliente::troca_pessoa()
         return;
     }
     lblCPF->setText(QStringLiteral("CNPJ"));
-    if (mskCPF->mask() != clientes::mascara_cnpj)
-        mskCPF->setMask(clientes::mascara_cnpj);
+    if (mskCPF->mask() != Rotinas::mascara_cnpj)
+        mskCPF->setMask(Rotinas::mascara_cnpj);
     mskNascimento->clear();
     txtdescrdoc->clear();
     txtnumdoc->clear();

@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,19 +57,6 @@ QPlainTextEdit *mostrador_linhas(QWidget *parent, const QString &nome)
     b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return b;
 }
-
-// The code column of the list reads centred.
-class Centralizado : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
-        opcao->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 } // namespace
 
@@ -305,8 +291,7 @@ void frmClientes::ativacao()
 void frmClientes::monta_grid()
 {
     dbgClientes->setColumnWidthsTwips({4200, 1000});
-    if (!dbgClientes->itemDelegateForColumn(1))
-        dbgClientes->setItemDelegateForColumn(1, new Centralizado(dbgClientes));
+    dbgClientes->setColumnCentred(1);
     dbgClientes->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 

@@ -7,8 +7,6 @@
 namespace clientes {
 
 // Empty masks of the boxes, as a box with nothing typed reads.
-inline const QString mascara_cpf = QStringLiteral("###.###.###-##");
-inline const QString mascara_cnpj = QStringLiteral("##.###.###/####-##");
 inline const QString mascara_cep = QStringLiteral("#####-###");
 inline const QString mascara_data = QStringLiteral("##/##/####");
 inline const QString cpf_vazio = QStringLiteral("___.___.___-__");

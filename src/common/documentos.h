@@ -6,6 +6,10 @@
 // check means.
 namespace Rotinas {
 
+// The masks of the CPF and CNPJ boxes.
+inline const QString mascara_cpf = QStringLiteral("###.###.###-##");
+inline const QString mascara_cnpj = QStringLiteral("##.###.###/####-##");
+
 // CPF as typed in its box, "###.###.###-##". Characters 4, 8 and 12 are
 // dropped whatever they are, and what is left (11 characters for a whole
 // mask) is written back into the caller's variable before any check. A

@@ -7,22 +7,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
-
-namespace {
-class Centralizado : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
-} // namespace
 
 frmProdutores::frmProdutores(QWidget *parent)
     : ListaRegistro(parent, {QStringLiteral("frmProdutores"), QStringLiteral("Produtores"),
@@ -46,8 +31,8 @@ frmProdutores::frmProdutores(QWidget *parent)
     guarda(dtaComissoes, QStringLiteral("select codprodutor from cabproducao where codprodutor = ?"),
            QStringLiteral("Produtor não pode ser excluido pois possui lançamentos de produção cadastrados."));
 
-    m_grade->setItemDelegateForColumn(3, new Centralizado(m_grade));
-    m_grade->setItemDelegateForColumn(4, new Centralizado(m_grade));
+    m_grade->setColumnCentred(3);
+    m_grade->setColumnCentred(4);
 
     // A data file of an older structure has no commission columns: the
     // register then goes on without them, silently.

@@ -19,8 +19,6 @@
 namespace registros {
 
 namespace {
-const QString MascaraCPF = QStringLiteral("###.###.###-##");
-const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
 
 QLabel *exemplo(const QString &texto, QWidget *pai)
 {
@@ -57,9 +55,9 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     lblCPF->setObjectName(QStringLiteral("lblCPF"));
     // Room for "CNPJ" too, so the box does not move when the type changes.
     lblCPF->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CNPJ")) + 4);
-    mskCPF = new widgets::MaskedBox(MascaraCPF, fraPessoa);
+    mskCPF = new widgets::MaskedBox(Rotinas::mascara_cpf, fraPessoa);
     mskCPF->setObjectName(QStringLiteral("mskCPF"));
-    mskCPF->setMinimumWidth(fontMetrics().horizontalAdvance(MascaraCNPJ) + 16);
+    mskCPF->setMinimumWidth(fontMetrics().horizontalAdvance(Rotinas::mascara_cnpj) + 16);
     pessoa->addWidget(optFisica);
     pessoa->addWidget(optJuridica);
     pessoa->addSpacing(16);
@@ -132,7 +130,7 @@ void DialogoProdutor::escolhePessoa()
 {
     const bool fisica = optFisica->isChecked();
     lblCPF->setText(fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
-    mskCPF->setMask(fisica ? MascaraCPF : MascaraCNPJ);
+    mskCPF->setMask(fisica ? Rotinas::mascara_cpf : Rotinas::mascara_cnpj);
 }
 
 void DialogoProdutor::carregaLinha()

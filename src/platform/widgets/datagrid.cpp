@@ -4,8 +4,29 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace widgets {
+
+namespace {
+class CentredDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+} // namespace
+
+void DataGrid::setColumnCentred(int column)
+{
+    if (!itemDelegateForColumn(column))
+        setItemDelegateForColumn(column, new CentredDelegate(this));
+}
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {

@@ -26,6 +26,8 @@ public:
     // Widths of the first columns in twips; the columns beyond them are
     // hidden (a "select *" shows only the columns it lays out).
     void setColumnWidthsTwips(const QList<int> &twips);
+    // Shows a column's values centred.
+    void setColumnCentred(int column);
 
 Q_SIGNALS:
     // A row was double-clicked (the row is already current).
