@@ -68,7 +68,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     corpo->addWidget(new QLabel(QStringLiteral("Nome da Grade"), this));
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(20);
+    widgets::maxChars(txtnome, 20);
     corpo->addWidget(txtnome);
     corpo->addWidget(quadro_grade(this, &mskValor1C, &mskValor2C));
 

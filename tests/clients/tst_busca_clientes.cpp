@@ -334,13 +334,18 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
     w.show();
     busca(w, modal, [](QDialog *d) {
         clica(d, "cmdAvancada");
-        child<QRadioButton>(d, "optApolice")->click();
         auto *e = child<QLineEdit>(d, "txtExpressao");
-        QCOMPARE(e->maxLength(), 20);
-        QTest::keyClicks(e, "12345");
+        const QString vinte5 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+        QTest::keyClicks(e, vinte5 + "Z");
+        QCOMPARE(e->text(), vinte5); // the name takes 25
+        child<QRadioButton>(d, "optApolice")->click();
+        QCOMPARE(e->text(), vinte5); // a shorter limit cuts nothing typed
         child<QRadioButton>(d, "optNome")->click();
-        QCOMPARE(e->text(), QStringLiteral("12345"));
-        QCOMPARE(e->maxLength(), 25);
+        QCOMPARE(e->text(), vinte5);
+        child<QRadioButton>(d, "optApolice")->click();
+        e->clear();
+        QTest::keyClicks(e, vinte5);
+        QCOMPARE(e->text(), vinte5.left(20)); // a policy number takes 20
         clica(d, "cmdCancela2");
     });
 }

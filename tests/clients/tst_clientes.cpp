@@ -849,7 +849,7 @@ void TstClientes::alteraCliente()
         auto *nome = child<QLineEdit>(d, "txtNome");
         nome->selectAll();
         QTest::keyClicks(nome, "ANTÔNIO");
-        child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: the stored date stays
+        child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: no date is stored
         child<QComboBox>(d, "cmbSexo")->setCurrentIndex(0);
         child<QPlainTextEdit>(d, "txtobs")->setPlainText("nova");
         clica(d, "cmdConfirma");
@@ -864,7 +864,7 @@ void TstClientes::alteraCliente()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ANTÔNIO"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("antonio"));
-    QCOMPARE(q.value(2).toString(), QStringLiteral("1960-01-02"));
+    QVERIFY(q.value(2).isNull());
     QVERIFY(q.value(3).isNull());
     QCOMPARE(q.value(4).toString(), QStringLiteral("1"));
     QCOMPARE(q.value(5).toString(), QString());
@@ -889,12 +889,14 @@ void TstClientes::alteraMantemDuplicadoENaoExibivel()
     frmClientes w;
     w.show();
     w.dtaClientes->moveLast();
-    modal.onNext([&rec](QDialog *d) {
+    modal.onNext([&rec, longo](QDialog *d) {
         // Warned before showing, but the number stays in its box.
         QCOMPARE(rec.messages().size(), 2);
         QCOMPARE(rec.messages()[0].text, QStringLiteral("Este CPF já foi cadastrado para o cliente AAA PRIMEIRO !"));
         QVERIFY(rec.messages()[1].text.contains(QStringLiteral("CEP: 01310100")));
-        QVERIFY(rec.messages()[1].text.contains(QStringLiteral("Fones: ")));
+        // A text longer than its box is shown whole, not listed.
+        QVERIFY(!rec.messages()[1].text.contains(QStringLiteral("Fones: ")));
+        QCOMPARE(texto(d, "txtfones"), longo);
         QCOMPARE(texto(d, "mskCPF"), cpfA);
         QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), -1);
         digita(d, "txtCidade", "SANTOS");

@@ -127,7 +127,7 @@ void TstFichaCliente::fichaPessoaFisica()
         QCOMPARE(textoDe(p, "descrecivil"), QStringLiteral("Solterio(a)"));
         QCOMPARE(textoDe(p, "descrsexo"), QString());
         QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua A, 1 - Centro - Santos - SP - CEP: 11010-000"));
-        QCOMPARE(textoDe(p, "end2"), QString()); // a Null part blanks the line
+        QCOMPARE(textoDe(p, "end2"), QStringLiteral("Av. B - Santos")); // Null parts are left out
         QCOMPARE(textoDe(p, "obs"), QStringLiteral("cliente antigo"));
         for (const char *legenda : {"CPF", "Nascimento", "Nº Documento", "Org.Emissor", "Data Emissão", "Sexo",
                                     "Número CNH", "Validade CNH", "1a. Habilitação", "Profissão", "Est.Civil",

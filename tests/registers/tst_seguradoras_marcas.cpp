@@ -197,7 +197,9 @@ void TstSeguradorasMarcas::alteraSeguradora()
         auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
         QCOMPARE(nome->text(), QStringLiteral("ALFA"));
         QCOMPARE(QApplication::focusWidget(), nome);
-        QCOMPARE(nome->maxLength(), 25);
+        nome->selectAll();
+        QTest::keyClicks(nome, QString(26, u'Z'));
+        QCOMPARE(nome->text(), QString(25, u'Z'));
         nome->setText(QStringLiteral("ZETA"));
         clica(d, QStringLiteral("cmdConfirma"));
         QVERIFY(!d->isVisible());

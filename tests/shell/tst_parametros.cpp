@@ -93,9 +93,13 @@ void TstParametros::carrega()
     for (int i = 0; i < caixas.size(); ++i)
         QCOMPARE(texto(&d, caixas[i]), esperado[i]);
     const QList<int> comprimentos{50, 50, 30, 30, 2, 9, 25, 25, 50, 50};
-    for (int i = 0; i < caixas.size(); ++i)
-        QCOMPARE(child<QLineEdit>(&d, caixas[i])->maxLength(), comprimentos[i]);
     QVERIFY(msgs.messages().isEmpty());
+    for (int i = 0; i < caixas.size(); ++i) {
+        auto *caixa = child<QLineEdit>(&d, caixas[i]);
+        caixa->clear();
+        QTest::keyClicks(caixa, QString(comprimentos[i] + 1, u'7'));
+        QCOMPARE(caixa->text().size(), comprimentos[i]);
+    }
 }
 
 void TstParametros::carregaNulosVazios()

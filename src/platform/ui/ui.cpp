@@ -74,6 +74,11 @@ bool pergunta(QWidget *parent, const QString &text, const QString &title, Answer
     return message(parent, text, title, Icon::Question, Buttons::YesNo, defaultButton) == Answer::Yes;
 }
 
+Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    return message(parent, text, title, icon, buttons, Answer::No);
+}
+
 void erroBanco(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n%1").arg(error),

@@ -32,6 +32,11 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
 // A Yes/No question with the question icon; true on Yes.
 bool pergunta(QWidget *parent, const QString &text, const QString &title,
               Answer defaultButton = Answer::Yes);
+// A question whose "Sim" deletes or discards data, or stores a value the
+// program just called invalid: "Não" is its default button, so a stray
+// Enter keeps the data. Every such question goes through here.
+Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title,
+                         Buttons buttons = Buttons::YesNo, Icon icon = Icon::None);
 // The data layer's error, shown; the window goes on.
 void erroBanco(QWidget *parent, const QString &error);
 

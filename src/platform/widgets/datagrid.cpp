@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include "maskedbox.h"
 #include "platform/db/datacontrol.h"
 
 #include <QComboBox>
@@ -9,14 +10,26 @@
 namespace widgets {
 
 namespace {
-class CentredDelegate : public QStyledItemDelegate {
+// A number or date stored with nothing typed in its mask shows blank.
+class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (value.typeId() == QMetaType::QString)
+            return blankIfEmptyMask(value.toString());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+class CentredDelegate : public GridDelegate {
+public:
+    using GridDelegate::GridDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GridDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
     }
 };
@@ -31,6 +44,7 @@ void DataGrid::setColumnCentred(int column)
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

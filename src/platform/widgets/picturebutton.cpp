@@ -1,6 +1,8 @@
 #include "picturebutton.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace widgets {
 
@@ -29,6 +31,24 @@ void PictureButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QToolButton::keyPressEvent(event);
+}
+
+QSize PictureButton::minimumSizeHint() const
+{
+    return QToolButton::minimumSizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(text()) + 8, 0));
+}
+
+void PictureButton::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(3, 3, -3, -3);
+    o.backgroundColor = palette().color(QPalette::Button);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
 }
 
 } // namespace widgets
