@@ -95,7 +95,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     linhaPercentual->addWidget(new QLabel(QStringLiteral("% de Comissão"), fraComissao));
     mskPercentual = new widgets::MaskedBox(fraComissao);
     mskPercentual->setObjectName(QStringLiteral("mskPercentual"));
-    mskPercentual->setMaxLength(6);
+    widgets::maxChars(mskPercentual, 6);
     mskPercentual->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     linhaPercentual->addWidget(mskPercentual);
     linhaPercentual->addStretch();

@@ -51,7 +51,7 @@ void formatoPercentual(QLineEdit *caixa)
     auto mostra = [caixa] {
         auto *mascara = qobject_cast<widgets::MaskedBox *>(caixa);
         const QString atual = mascara ? mascara->text() : caixa->text();
-        const QString formatado = texto_percentual(atual, caixa->maxLength());
+        const QString formatado = texto_percentual(atual, widgets::charLimit(caixa));
         if (formatado == atual)
             return;
         if (mascara)

@@ -302,16 +302,12 @@ void frmPrincipal::monta_botoes(QWidget *centro)
         connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
         botoes.append(b);
     }
-    // Today's fonts need more room than the designed width: the buttons share
-    // the width of the widest usual caption, and a caption longer than two
-    // designed buttons keeps its own width rather than being cut.
-    int comum = LarguraBotao;
-    for (const QWidget *b : botoes)
-        if (b->sizeHint().width() <= 2 * LarguraBotao)
-            comum = std::max(comum, b->sizeHint().width());
+    // Today's fonts need more room than the designed width for some
+    // captions: each button is as wide as the designed one or its caption,
+    // so the row stays whole within a 1024-pixel screen.
     int x = 0;
     for (QWidget *b : botoes) {
-        const int largura = std::max(comum, b->sizeHint().width());
+        const int largura = std::max(LarguraBotao, b->sizeHint().width());
         b->setGeometry(x, 0, largura, std::max(AlturaBotao, b->sizeHint().height()));
         x += largura;
     }

@@ -142,6 +142,7 @@ public:
         connect(box, &QLineEdit::textEdited, this, [this, box](const QString &t) { cut(box, t); });
     }
     void setLimit(int limit) { m_limit = limit; }
+    int limit() const { return m_limit; }
 
 private:
     void cut(QLineEdit *box, QString t)
@@ -177,6 +178,13 @@ void maxChars(QLineEdit *box, int chars)
     }
     box->setMaxLength(32767);
     new CharLimit(box, chars);
+}
+
+int charLimit(const QLineEdit *box)
+{
+    if (auto *limit = box->findChild<CharLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly))
+        return limit->limit();
+    return box->maxLength();
 }
 
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }

@@ -34,6 +34,8 @@ void enterMovesNext(QWidget *field);
 // A longer text set by the program stays whole; the user can shorten it but
 // not lengthen it. Calling it again changes the limit and keeps the text.
 void maxChars(QLineEdit *box, int chars);
+// The characters a box takes: its maxChars limit, else Qt's maxLength.
+int charLimit(const QLineEdit *box);
 // The characters (code points) of a text.
 int charCount(const QString &text);
 
