@@ -122,6 +122,10 @@ private Q_SLOTS:
     void excluiRecusadoComSeguro();
     void excluiConfirmado();
     void excluiUltimoZeraTotal();
+    void enterNaPerguntaArriscadaMantemOsDados_data();
+    void enterNaPerguntaArriscadaMantemOsDados();
+    void exclusaoDisputadaPorOutraEstacao();
+    void semCpfNemCepMostraEmBranco();
     void alteraDaRenovacao();
     void registradaNaTabela();
     void ordenarNaoMudaOTotal();
@@ -512,14 +516,19 @@ void TstClientes::incluiRecusaDataForaDosLimites()
         digita(d, "mskNascimento", "31121899");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
-        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        auto *abas = child<QTabWidget>(d, "sstIncluiCliente");
+        abas->setCurrentIndex(1);
         digita(d, "mskExame", "29022001");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
+        // The message brings the tab of its field forward.
+        QCOMPARE(abas->currentIndex(), 0);
+        QVERIFY(child<QWidget>(d, "mskNascimento")->hasFocus());
         auto *nasc = child<MaskedBox>(d, "mskNascimento");
         nasc->setText("31/12/2050");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de validade do exame médico da CNH inválida."));
+        QCOMPARE(abas->currentIndex(), 1);
         QVERIFY(child<QWidget>(d, "mskExame")->hasFocus());
         rec.answer(ui::Answer::Yes); // leave without saving
         clica(d, "cmdCancela");
@@ -850,6 +859,7 @@ void TstClientes::alteraCliente()
         nome->selectAll();
         QTest::keyClicks(nome, "ANTÔNIO");
         child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: no date is stored
+        child<MaskedBox>(d, "mskExame")->clear();
         child<QComboBox>(d, "cmbSexo")->setCurrentIndex(0);
         child<QPlainTextEdit>(d, "txtobs")->setPlainText("nova");
         clica(d, "cmdConfirma");
@@ -871,7 +881,7 @@ void TstClientes::alteraCliente()
     QVERIFY(!q.value(5).isNull());
     QCOMPARE(q.value(6).toString(), QStringLiteral("nova"));
     QCOMPARE(q.value(7).toInt(), 2);
-    QCOMPARE(q.value(8).toString(), QStringLiteral("2027-03-04"));
+    QVERIFY(q.value(8).isNull());
     // The register shows the change in place.
     QCOMPARE(texto(&w, "txtNome"), QStringLiteral("ANTÔNIO"));
     QCOMPARE(texto(&w, "txtSexo"), QString());
@@ -1028,6 +1038,81 @@ void TstClientes::excluiUltimoZeraTotal()
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
     QVERIFY(!child<QWidget>(&w, "lblObs")->isVisible());
+}
+
+// No answer scripted: the recorder presses the default button, as Enter does.
+void TstClientes::enterNaPerguntaArriscadaMantemOsDados_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("pergunta");
+    QTest::newRow("exclui") << "cmdExclui" << "Pode excluir o cliente ANTONIO ?";
+    QTest::newRow("sai sem gravar") << "cmdCancela" << "Pode sair sem gravar alterações ?";
+    QTest::newRow("cpf invalido") << "cmdConfirma" << "O CPF digitado é inválido. Você deseja continuar mesmo assim ?";
+}
+
+void TstClientes::enterNaPerguntaArriscadaMantemOsDados()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, pergunta);
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "ANTONIO", "pessoa,cpf", {"F", cpfA});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    if (botao == QLatin1String("cmdExclui")) {
+        clica(&w, botao);
+    } else {
+        modal.onNext([&](QDialog *d) {
+            digita(d, "txtCidade", "SANTOS");
+            if (botao == QLatin1String("cmdConfirma"))
+                child<MaskedBox>(d, "mskCPF")->setText("111.111.111-12");
+            clica(d, botao);
+            QVERIFY(d->isVisible()); // still open, with what was typed
+            QCOMPARE(texto(d, "txtCidade"), QStringLiteral("SANTOS"));
+            d->reject();
+        });
+        clica(&w, "cmdAltera");
+        QCOMPARE(modal.pending(), 0);
+    }
+    QCOMPARE(rec.texts().value(0), pergunta);
+    QCOMPARE(rec.messages().value(0).answer, ui::Answer::No);
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ? and cidade is null and cpf = ?", {id, cpfA}).toInt(), 1);
+}
+
+// Another workstation adds a policy for the client while the question is
+// open: the delete is refused with the same message and nothing is orphaned.
+void TstClientes::exclusaoDisputadaPorOutraEstacao()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "DISPUTADO");
+    MessageRecorder rec;
+    const auto grava = ui::hooks().message;
+    ui::hooks().message = [&](const ui::Message &m) {
+        if (m.title == QLatin1String("Excluir"))
+            addPolicy(pf, id);
+        return grava(m);
+    };
+    rec.answer(ui::Answer::Yes);
+    frmClientes w;
+    w.show();
+    clica(&w, "cmdExclui");
+    QCOMPARE(rec.texts(), (QStringList{"Pode excluir o cliente DISPUTADO ?",
+                                       "Cliente não pode ser excluido pois possui seguro(s) cadastrado(s)."}));
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ?", {id}).toInt(), 1);
+    QCOMPARE(pf.scalar("select count(*) from seguros s where not exists (select 1 from clientes c where c.codigo = s.cliente)").toInt(), 0);
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 1"));
+}
+
+// What was stored with nothing typed in its mask shows blank.
+void TstClientes::semCpfNemCepMostraEmBranco()
+{
+    ProgramFolder pf;
+    addClient(pf, "SEM NUMEROS", "pessoa,cpf,cep,endereco", {"F", clientes::cpf_vazio, clientes::cep_vazio, "Rua A"});
+    frmClientes w;
+    w.show();
+    QCOMPARE(texto(&w, "txtCPF"), QString());
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua A - "));
 }
 
 void TstClientes::alteraDaRenovacao()
