@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -495,7 +496,18 @@ void frmPrincipal::showEvent(QShowEvent *event)
     posiciona_versao();
     posiciona_figura();
     if (wl_primeira)
-        QTimer::singleShot(0, this, [this] { ativacao(); });
+        QTimer::singleShot(0, this, [this] { ativacao_quando_visivel(50); });
+}
+
+// The entry prompt opens centred on the main window, so it waits until the
+// window manager has placed and shown it (a second at most).
+void frmPrincipal::ativacao_quando_visivel(int tentativas)
+{
+    if (tentativas > 0 && windowHandle() && !windowHandle()->isExposed()) {
+        QTimer::singleShot(20, this, [this, tentativas] { ativacao_quando_visivel(tentativas - 1); });
+        return;
+    }
+    ativacao();
 }
 
 void frmPrincipal::resizeEvent(QResizeEvent *event)

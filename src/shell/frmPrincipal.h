@@ -62,6 +62,7 @@ private:
     void monta_menus();
     void posiciona_versao();
     void posiciona_figura();
+    void ativacao_quando_visivel(int tentativas);
     bool portao(Portao p);
     bool passo_mes(int modo);
     void executa(const Comando &c);

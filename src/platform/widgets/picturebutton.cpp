@@ -33,6 +33,32 @@ void PictureButton::keyPressEvent(QKeyEvent *event)
     QToolButton::keyPressEvent(event);
 }
 
+void PictureButton::resizeEvent(QResizeEvent *event)
+{
+    QToolButton::resizeEvent(event);
+    fitCaption();
+}
+
+void PictureButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCaption();
+}
+
+void PictureButton::fitCaption()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    setAttribute(Qt::WA_SetFont, false);
+    QFont f = parentWidget() ? parentWidget()->font() : font();
+    while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(text()) + 10 > width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    setFont(f);
+    m_fitting = false;
+}
+
 QSize PictureButton::minimumSizeHint() const
 {
     return QToolButton::minimumSizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(text()) + 8, 0));

@@ -22,6 +22,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // A dotted frame while it has the focus: Enter presses it.
     void paintEvent(QPaintEvent *event) override;
+    // A caption wider than a designed button takes a smaller font rather
+    // than touching the edges or the focus frame.
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitCaption();
+    bool m_fitting = false;
 };
 
 } // namespace widgets
