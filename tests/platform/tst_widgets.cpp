@@ -57,6 +57,8 @@ private Q_SLOTS:
     void emptyMask_data();
     void emptyMask();
     void focusFieldBringsTabForward();
+    void pictureButtonShowsFocus();
+    void modalOpensCentredOnOwner();
 };
 
 namespace {
@@ -615,6 +617,48 @@ void TestWidgets::focusFieldBringsTabForward()
     QCOMPARE(inner->currentWidget(), hidden);
     QVERIFY(hidden->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(hidden));
+}
+
+void TestWidgets::pictureButtonShowsFocus()
+{
+    QWidget w;
+    auto *b = new widgets::PictureButton(QIcon(), QStringLiteral("Confirma"), &w);
+    b->setGeometry(10, 10, 57, 57);
+    auto *other = new QLineEdit(&w);
+    other->setGeometry(10, 80, 80, 24);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage without = b->grab().toImage();
+    b->setFocus();
+    QTRY_VERIFY(b->hasFocus());
+    QVERIFY(b->grab().toImage() != without);
+    // The caption fits inside the designed 57 pixels.
+    QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 10 <= b->width());
+}
+
+void TestWidgets::modalOpensCentredOnOwner()
+{
+    QWidget owner;
+    owner.setGeometry(100, 120, 800, 500);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QDialog d(&owner);
+    d.resize(200, 100);
+    testsupport::ModalDriver modal;
+    QPoint centre;
+    modal.onNext([&](QDialog *shown) {
+        // Growing while it is being laid out keeps it centred.
+        shown->resize(400, 300);
+        QApplication::processEvents();
+        centre = shown->frameGeometry().center();
+        shown->reject();
+    });
+    ui::execModal(&d);
+    QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() <= 16,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 DALMOR_TEST_MAIN(TestWidgets)

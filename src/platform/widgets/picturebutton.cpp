@@ -72,6 +72,8 @@ void PictureButton::paintEvent(QPaintEvent *event)
     QStylePainter p(this);
     QStyleOptionFocusRect o;
     o.initFrom(this);
+    // Whatever gave it the focus: Enter presses it all the same.
+    o.state |= QStyle::State_KeyboardFocusChange;
     o.rect = rect().adjusted(3, 3, -3, -3);
     o.backgroundColor = palette().color(QPalette::Button);
     p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
