@@ -72,9 +72,9 @@ frmReciboFechamento::frmReciboFechamento(QWidget *parent)
         txtAgencia[i] = caixa(fraParcelas, QStringLiteral("txtAgencia"), i, 6, true);
         txtConta[i] = caixa(fraParcelas, QStringLiteral("txtConta"), i, 12, true);
         txtCheque[i] = caixa(fraParcelas, QStringLiteral("txtCheque"), i, 6, true);
-        mskVencParcela[i]->setFixedWidth(ch * 12);
-        mskValParcela[i]->setFixedWidth(ch * 13);
-        txtForma[i]->setMinimumWidth(ch * 20);
+        mskVencParcela[i]->setFixedWidth(ch * 14);
+        mskValParcela[i]->setFixedWidth(ch * 16);
+        txtForma[i]->setMinimumWidth(ch * 26);
         txtBanco[i]->setFixedWidth(ch * 6);
         txtAgencia[i]->setFixedWidth(ch * 9);
         txtConta[i]->setFixedWidth(ch * 15);
@@ -137,6 +137,8 @@ void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
         mskVencParcela[i]->setText(p.vencimento);
         mskValParcela[i]->setText(recibos::valor_formatado(p.valor));
         txtForma[i]->setText(p.forma);
+        for (QLineEdit *e : {mskVencParcela[i], mskValParcela[i], txtForma[i]})
+            e->setCursorPosition(0);
         lblParc[i]->setText(QStringLiteral(" %1/%2").arg(i + 1).arg(m_mostradas));
         for (QWidget *w : linha(i))
             w->show();
