@@ -80,7 +80,9 @@ void pinta(QLabel *rotulo, const QColor &cor)
     rotulo->setPalette(p);
 }
 
-constexpr int SemLinha = 0; // the key of an empty list's SQL texts
+// The key of a list without an owner: it matches no row, not even a
+// posting or instalment left without its policy or posting.
+const QVariant SemLinha;
 
 } // namespace
 
@@ -497,9 +499,9 @@ void frmSeguros::atualiza_campos()
     if (!tem_seguro())
         return;
     const db::DataControl &s = *dtaSeguros;
-    auto v = [&s](const char *coluna) { return s.value(QString::fromLatin1(coluna)); };
-    auto t = [&s](const char *coluna) { return s.text(QString::fromLatin1(coluna)); };
-    auto dinheiro = [&s](const char *coluna) { return seguros::formata_valor(s.value(QString::fromLatin1(coluna)).toDouble()); };
+    auto v = [&s](const char *coluna) { return s.value(QString::fromUtf8(coluna)); };
+    auto t = [&s](const char *coluna) { return s.text(QString::fromUtf8(coluna)); };
+    auto dinheiro = [&s](const char *coluna) { return seguros::formata_valor(s.value(QString::fromUtf8(coluna)).toDouble()); };
 
     const int ramo = v("ramo").toInt();
     lblramo->setText(seguros::texto_ramo(v("ramo")));
@@ -604,7 +606,7 @@ void frmSeguros::grid_coberturas()
 void frmSeguros::visualiza_parcelas_cabec()
 {
     dtaCabproducao->setRecordSource(seguros::selecao_lancamentos(),
-                                    {tem_seguro() ? dtaSeguros->value(QStringLiteral("codigo")) : QVariant(SemLinha)});
+                                    {tem_seguro() ? dtaSeguros->value(QStringLiteral("codigo")) : SemLinha});
     le(dtaCabproducao);
     for (widgets::DataGrid *g : {dbgCabproducao, dbgCabproducao2}) {
         g->setColumnWidthsTwips({1100, 1950, 1950});

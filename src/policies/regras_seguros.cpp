@@ -32,8 +32,8 @@ QString selecao_lancamentos()
 
 QString selecao_parcelas()
 {
-    return QStringLiteral("select coalesce(nparcela, '') || '/' || coalesce(tparcela, '') as Nº, Vencimento, "
-                          "moeda(Valor) as Parcela, formapagto.descricao as [Forma de Pagamento], "
+    return QStringLiteral("select coalesce(nparcela, '') || '/' || coalesce(tparcela, '') as Nº, vencimento as Vencimento, "
+                          "moeda(valor) as Parcela, formapagto.descricao as [Forma de Pagamento], "
                           "case when cancelado = 'N' then 'Ok' else 'Cancelada' end as Status, cancelado, nparcela "
                           "from parcelas inner join formapagto on parcelas.formapagto = formapagto.codigo "
                           "where chave = ? order by nparcela");
@@ -41,7 +41,7 @@ QString selecao_parcelas()
 
 QString selecao_producao()
 {
-    return QStringLiteral("select Data, moeda(Valorprod) as [Valor Produzido], "
+    return QStringLiteral("select data as Data, moeda(valorprod) as [Valor Produzido], "
                           "case when cancelado = 'N' then 'Ok' else 'Cancelada' end as Status "
                           "from producao where chave = ? order by data, nparcela");
 }
