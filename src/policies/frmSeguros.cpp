@@ -84,6 +84,18 @@ void pinta(QLabel *rotulo, const QColor &cor)
 // posting or instalment left without its policy or posting.
 const QVariant SemLinha;
 
+// The grids' widths were laid out for a smaller font: a column never
+// shows less than its heading and its values whole.
+void alarga(widgets::DataGrid *grade, const QList<int> &twips)
+{
+    grade->setColumnWidthsTwips(twips);
+    for (int c = 0; c < int(twips.size()) && c < grade->model()->columnCount(); ++c) {
+        const int largura = std::max({grade->columnWidth(c), static_cast<QAbstractItemView *>(grade)->sizeHintForColumn(c),
+                                      grade->horizontalHeader()->sectionSizeHint(c)});
+        grade->setColumnWidth(c, largura);
+    }
+}
+
 } // namespace
 
 frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
@@ -134,7 +146,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     dbgSeguros = new widgets::DataGrid(this);
     dbgSeguros->setObjectName(QStringLiteral("dbgSeguros"));
     dbgSeguros->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    dbgSeguros->setMinimumWidth(widgets::twipsToPixels(3800 + 1200) + 60);
+    dbgSeguros->setMinimumWidth(widgets::twipsToPixels(3800 + 1200) + 80);
     corpo->addWidget(dbgSeguros, 0);
 
     sstSeguros = new QTabWidget(this);
@@ -596,9 +608,9 @@ void frmSeguros::visualiza_outros()
 void frmSeguros::grid_coberturas()
 {
     if (dtaSeguros->value(QStringLiteral("ramo")).toInt() <= 5)
-        dbgCoberturas->setColumnWidthsTwips({2300, 1300, 900});
+        alarga(dbgCoberturas, {2300, 1300, 900});
     else
-        dbgCoberturas->setColumnWidthsTwips({2900, 1600});
+        alarga(dbgCoberturas, {2900, 1600});
     dbgCoberturas->setColumnRightAligned(1);
     dbgCoberturas->setColumnRightAligned(2);
 }
@@ -609,7 +621,7 @@ void frmSeguros::visualiza_parcelas_cabec()
                                     {tem_seguro() ? dtaSeguros->value(QStringLiteral("codigo")) : SemLinha});
     le(dtaCabproducao);
     for (widgets::DataGrid *g : {dbgCabproducao, dbgCabproducao2}) {
-        g->setColumnWidthsTwips({1100, 1950, 1950});
+        alarga(g, {1100, 1950, 1950});
         g->setColumnCentred(0);
     }
 }
@@ -628,7 +640,7 @@ void frmSeguros::visualiza_parcelas_detalhe()
 {
     dtaParcelas->setRecordSource(seguros::selecao_parcelas(), {chave_atual(dtaCabproducao)});
     le(dtaParcelas);
-    dbgParcelas->setColumnWidthsTwips({650, 1100, 1050, 1700, 900});
+    alarga(dbgParcelas, {650, 1100, 1050, 1700, 900});
     dbgParcelas->setColumnCentred(0);
     dbgParcelas->setColumnCentred(1);
     dbgParcelas->setColumnRightAligned(2);
@@ -638,7 +650,7 @@ void frmSeguros::visualiza_producao_detalhe()
 {
     dtaProducao->setRecordSource(seguros::selecao_producao(), {chave_atual(dtaCabproducao)});
     le(dtaProducao);
-    dbgProducao->setColumnWidthsTwips({1600, 1600, 1600});
+    alarga(dbgProducao, {1600, 1600, 1600});
     dbgProducao->setColumnCentred(0);
 }
 

@@ -126,12 +126,18 @@ Qt::Alignment alinhamento(QTableView *grade, int coluna)
     return o.displayAlignment;
 }
 
-QStringList colunas(QTableView *grade)
+// The visible columns of a grid, each with its width: the width in twips
+// given, or wider where the heading or a value needs it.
+QStringList colunas(QTableView *grade, const QList<int> &twips)
 {
     QStringList c;
-    for (int i = 0; i < grade->model()->columnCount(); ++i)
-        if (!grade->isColumnHidden(i))
-            c << grade->model()->headerData(i, Qt::Horizontal).toString() + u'@' + QString::number(grade->columnWidth(i));
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const int minimo = (twips.value(i) + 7) / 15;
+        c << grade->model()->headerData(i, Qt::Horizontal).toString()
+                 + (grade->columnWidth(i) >= minimo ? QString() : QStringLiteral(" narrower than %1").arg(minimo));
+    }
     return c;
 }
 
@@ -154,6 +160,7 @@ private Q_SLOTS:
     void postagensSeguemOSeguro();
     void clienteSemSeguros();
     void codigosForaDaListaLimpamRotulos();
+    void saudeSemFranquia();
     void excluiLancamento();
     void exclusaoRecusada_data();
     void exclusaoRecusada();
@@ -186,7 +193,9 @@ void TstSeguros::abreDoCadastroEMostraCadaCampo()
         auto *lista = child<QTableView>(d, "dbgSeguros");
         // By model: CASA PRAIA before GOL 1.0; the other client's policy absent.
         QCOMPARE(lista->model()->rowCount(), 2);
-        QCOMPARE(colunas(lista), (QStringList{"Descrição@253", "Placas@80"}));
+        QCOMPARE(colunas(lista, {3800, 1200}), (QStringList{"Descrição", "Placas"}));
+        QCOMPARE(lista->columnWidth(0), 253);
+        QCOMPARE(lista->columnWidth(1), 80);
         QCOMPARE(lista->model()->index(0, 0).data().toString(), QStringLiteral("CASA PRAIA"));
         QCOMPARE(child<QTabWidget>(d, "sstSeguros")->currentIndex(), 0);
 
@@ -210,7 +219,7 @@ void TstSeguros::abreDoCadastroEMostraCadaCampo()
         QVERIFY(visivel(d, "fraCobRE"));
         QCOMPARE(child<QTabWidget>(d, "sstSeguros")->tabText(1), QStringLiteral("Coberturas"));
         auto *cob = child<QTableView>(d, "dbgCoberturas");
-        QCOMPARE(colunas(cob), (QStringList{"Descrição@153", "IS@87", "Franquia@60"}));
+        QCOMPARE(colunas(cob, {2300, 1300, 900}), (QStringList{"Descrição", "IS", "Franquia"}));
         QCOMPARE(cob->model()->rowCount(), 2);
         // In the register's order, the amounts formatted.
         QCOMPARE(cob->model()->index(0, 0).data().toString(), QStringLiteral("INCÊNDIO"));
@@ -284,8 +293,8 @@ void TstSeguros::postagensSeguemOSeguro()
     QCOMPARE(w.dtaParcelas->recordCount(), 3);
     escolhe(&w, "dbgSeguros", 1);
     auto *cab = child<QTableView>(&w, "dbgCabproducao");
-    QCOMPARE(colunas(cab), (QStringList{"Emissão@73", "Motivo do Lançamento@130", "Nome da Seguradora@130"}));
-    QCOMPARE(colunas(child<QTableView>(&w, "dbgCabproducao2")), colunas(cab));
+    QCOMPARE(colunas(cab, {1100, 1950, 1950}), (QStringList{"Emissão", "Motivo do Lançamento", "Nome da Seguradora"}));
+    QCOMPARE(colunas(child<QTableView>(&w, "dbgCabproducao2"), {1100, 1950, 1950}), colunas(cab, {1100, 1950, 1950}));
     QCOMPARE(alinhamento(cab, 0), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(mostrados(cab, 0), (QStringList{"05/03/2026", "20/02/2026", "10/01/2026"}));
     QCOMPARE(cab->model()->index(0, 1).data().toString(), QStringLiteral("Lançamento normal"));
@@ -293,7 +302,8 @@ void TstSeguros::postagensSeguemOSeguro()
     // The newest posting's instalments and production.
     QCOMPARE(w.dtaCabproducao->value("chave").toLongLong(), marco);
     auto *parc = child<QTableView>(&w, "dbgParcelas");
-    QCOMPARE(colunas(parc), (QStringList{"Nº@43", "Vencimento@73", "Parcela@70", "Forma de Pagamento@113", "Status@60"}));
+    QCOMPARE(colunas(parc, {650, 1100, 1050, 1700, 900}),
+             (QStringList{"Nº", "Vencimento", "Parcela", "Forma de Pagamento", "Status"}));
     QCOMPARE(alinhamento(parc, 1), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(alinhamento(parc, 2), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(parc->model()->rowCount(), 10);
@@ -304,7 +314,7 @@ void TstSeguros::postagensSeguemOSeguro()
     QCOMPARE(parc->model()->index(1, 4).data().toString(), QStringLiteral("Ok"));
     QCOMPARE(parc->model()->index(2, 4).data().toString(), QStringLiteral("Cancelada"));
     auto *prod = child<QTableView>(&w, "dbgProducao");
-    QCOMPARE(colunas(prod), (QStringList{"Data@107", "Valor Produzido@107", "Status@107"}));
+    QCOMPARE(colunas(prod, {1600, 1600, 1600}), (QStringList{"Data", "Valor Produzido", "Status"}));
     QCOMPARE(prod->model()->rowCount(), 10);
     QCOMPARE(prod->model()->index(9, 1).data().toString(), QStringLiteral("1.000,00"));
     // Another posting, chosen on either tab, carries both detail lists.
@@ -362,6 +372,25 @@ void TstSeguros::codigosForaDaListaLimpamRotulos()
     QVERIFY(!child<QCheckBox>(&w, "chkZero")->isChecked());
     // A Null state reads as active.
     QCOMPARE(rotulo(&w, "lblAtivo"), QStringLiteral("Ativo"));
+}
+
+void TstSeguros::saudeSemFranquia()
+{
+    Carteira c;
+    const qint64 saude = c.pf.insert("insert into seguros (cliente, ramo, modelo, seguradora, produtor) values (?, 6, 'AAA SAUDE', ?, ?)",
+                                     {c.cliente, c.seguradora, c.produtor});
+    const qint64 cobertura = c.pf.insert("insert into coberturas (ramo, descricao) values ('6', 'CONSULTAS')");
+    c.pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 5000, 10)", {saude, cobertura});
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    QCOMPARE(rotulo(&w, "lblramo"), QStringLiteral("Saúde"));
+    auto *cob = child<QTableView>(&w, "dbgCoberturas");
+    QCOMPARE(colunas(cob, {2900, 1600}), (QStringList{"Descrição", "IS"}));
+    QCOMPARE(cob->model()->index(0, 1).data().toString(), QStringLiteral("5.000,00"));
+    // Line 5 and under show the deductible again.
+    escolhe(&w, "dbgSeguros", 1);
+    QCOMPARE(colunas(cob, {2300, 1300, 900}), (QStringList{"Descrição", "IS", "Franquia"}));
 }
 
 void TstSeguros::excluiLancamento()
