@@ -1,6 +1,7 @@
 #include "frmSeguros.h"
 
 #include "common/rotinas.h"
+#include "dtrFichaSeguro.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
@@ -392,7 +393,6 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     // posting windows with commission posting.
     cmdIncluir->setEnabled(false);
     cmdAltera->setEnabled(false);
-    cmdFichaSeguro->setEnabled(false);
     cmdComissoes->setEnabled(janelas::existe(QStringLiteral("frmLancaComissoes")));
     const bool lancamento = janelas::existe(QStringLiteral("frmLancaParcelaProducao"));
     cmdNovoParcelamento->setEnabled(lancamento);
@@ -402,6 +402,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     connect(cmdExclui, &QPushButton::clicked, this, &frmSeguros::exclui);
     connect(cmdAtivar, &QPushButton::clicked, this, &frmSeguros::ativa);
     connect(cmdComissoes, &QPushButton::clicked, this, &frmSeguros::comissoes);
+    connect(cmdFichaSeguro, &QPushButton::clicked, this, &frmSeguros::ficha);
     connect(cmdNovoParcelamento, &QPushButton::clicked, this, &frmSeguros::novo_parcelamento);
     connect(cmdAlteraParcelamento, &QPushButton::clicked, this, &frmSeguros::altera_parcelamento);
     connect(cmdExcluirLancamento, &QPushButton::clicked, this, &frmSeguros::exclui_lancamento);
@@ -747,6 +748,16 @@ void frmSeguros::comissoes()
         ativacao();
     }
     visualiza_parcelas_cabec();
+}
+
+void frmSeguros::ficha()
+{
+    if (!tem_seguro())
+        return;
+    ficha_seguro::mostra(this, dtaSeguros->value(QStringLiteral("codigo")).toLongLong(),
+                         dtaClientes ? dtaClientes->text(QStringLiteral("pessoa")) : QString(),
+                         dtaSeguros->value(QStringLiteral("ramo")).toInt());
+    ativacao();
 }
 
 void frmSeguros::novo_parcelamento()

@@ -78,6 +78,7 @@ private:
     void exclui();
     void ativa();
     void comissoes();
+    void ficha();
     void novo_parcelamento();
     void altera_parcelamento();
     void exclui_lancamento();
