@@ -1,5 +1,6 @@
 #include "frmSeguros.h"
 
+#include "clients/controles.h"
 #include "common/rotinas.h"
 #include "dtrFichaSeguro.h"
 #include "common/rotinas_interface.h"
@@ -25,6 +26,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using controles::botao;
+using controles::rotulo;
+
 namespace {
 
 QLineEdit *caixa(QWidget *parent, const QString &nome)
@@ -41,22 +45,6 @@ QPlainTextEdit *caixa_linhas(QWidget *parent, const QString &nome)
     b->setObjectName(nome);
     b->setReadOnly(true);
     b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return b;
-}
-
-QLabel *rotulo(QWidget *parent, const QString &texto, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, parent);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -417,7 +405,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     for (db::DataControl *d : {dtaSeguros, dtaSegurosCob, dtaCoberturas, dtaCabproducao, dtaProducao, dtaParcelas})
         aberto = aberto && d->setDatabaseName(Rotinas::wc_caminho_dados);
     if (!aberto) {
-        ui::erroBanco(this, m_nomes->lastError().isEmpty() ? dtaSeguros->lastError() : m_nomes->lastError());
+        erro_leitura(m_nomes->lastError().isEmpty() ? dtaSeguros->lastError() : m_nomes->lastError());
     } else {
         dtaSeguros->setRecordSource(seguros::selecao_seguros(), {codigo_cliente()});
         le(dtaSeguros);
@@ -457,8 +445,15 @@ bool frmSeguros::le(db::DataControl *lista)
 {
     if (lista->refresh())
         return true;
-    ui::erroBanco(this, lista->lastError());
+    erro_leitura(lista->lastError());
     return false;
+}
+
+// A read that failed is said, never shown as an empty list.
+void frmSeguros::erro_leitura(const QString &erro)
+{
+    ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro), QStringLiteral("Erro"),
+                ui::Icon::Critical);
 }
 
 void frmSeguros::showEvent(QShowEvent *event)
@@ -503,7 +498,7 @@ QString frmSeguros::nome(const QString &tabela, const QVariant &codigo)
         return {};
     const QVariant n = m_nomes->scalar(QStringLiteral("select nome from %1 where codigo = ?").arg(tabela), {codigo});
     if (m_nomes->failed())
-        ui::erroBanco(this, m_nomes->lastError());
+        erro_leitura(m_nomes->lastError());
     return n.toString();
 }
 
@@ -724,8 +719,8 @@ void frmSeguros::ativa()
             ui::erroBanco(this, dtaSeguros->lastError());
     } else {
         bool desativa = true;
-        if (dtaSeguros->value(QStringLiteral("naorenova")).toInt() == 0
-            && !dtaSeguros->value(QStringLiteral("naorenova")).isNull())
+        const QString naorenova = dtaSeguros->text(QStringLiteral("naorenova")).trimmed();
+        if (!naorenova.isEmpty() && naorenova.toDouble() == 0)
             desativa = ui::message(this, QStringLiteral("Se voce desativar este seguro, o mesmo não ira aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"),
                                    QStringLiteral("Desativar Seguro"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
                        == ui::Answer::Yes;

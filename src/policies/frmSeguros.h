@@ -85,6 +85,7 @@ private:
     void cancela_parcela();
     void amplia(QPlainTextEdit *texto);
     bool le(db::DataControl *lista);
+    void erro_leitura(const QString &erro);
 
     std::unique_ptr<db::Connection> m_nomes; // the name lookups
     bool wl_primeira = true;

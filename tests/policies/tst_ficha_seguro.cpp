@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "cursor_cliente.h"
 #include "platform/db/datacontrol.h"
 #include "platform/report/reportwindow.h"
 #include "policies/dtrFichaSeguro.h"
@@ -48,16 +49,6 @@ struct Ficha {
             pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 300000, 1000)", {seguro, a});
             pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 5000, 250.5)", {seguro, b});
         }
-    }
-};
-
-struct CursorCliente {
-    db::DataControl d;
-    CursorCliente(const ProgramFolder &pf, qint64 codigo)
-    {
-        d.setDatabaseName(pf.dataFile());
-        d.setRecordSource(QStringLiteral("select nome as [Nome do Cliente],codigo as Código,* from clientes where codigo = ?"), {codigo});
-        d.refresh();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "cursor_cliente.h"
 #include "clients/frmClientes.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
@@ -58,7 +59,7 @@ struct Carteira {
         casa = pf.insert(
             "insert into seguros (cliente, ativo, inicio, final, naorenova, ramo, cobertura, tipois, sinistro, "
             "seguradora, produtor, marca, modelo, proposta, apolice, item, sucursal, ci, cr, obs) values "
-            "(?, '0', '2026-01-05', null, 1, 2, 1, 1, 0, ?, ?, 0, 'CASA PRAIA', 'P-1', '', '', '', '', '', 'casa')",
+            "(?, '0', '2026-01-05', null, 1, 2, 1, 1, 0, ?, ?, 0, 'CASA PRAIA', 'P-1', 'AP-C', '3', '07', 'CI-C', 'CR-C', 'casa')",
             {cliente, seguradora, produtor});
         // The home line's first two coverages of the shipped register.
         pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, 2, 1234.5, 100)", {casa});
@@ -83,17 +84,6 @@ struct Carteira {
     }
 };
 
-// The register's cursor standing on one client.
-struct CursorCliente {
-    db::DataControl d;
-    CursorCliente(const ProgramFolder &pf, qint64 codigo)
-    {
-        d.setDatabaseName(pf.dataFile());
-        d.setRecordSource(QStringLiteral("select nome as [Nome do Cliente],codigo as Código,* from clientes where codigo = ?"), {codigo});
-        d.refresh();
-    }
-};
-
 // Selects a row of a grid as a user clicking it.
 void escolhe(QWidget *janela, const QString &grade, int linha)
 {
@@ -114,16 +104,7 @@ bool visivel(QWidget *janela, const QString &nome)
 
 Qt::Alignment alinhamento(QTableView *grade, int coluna)
 {
-    struct Opcoes : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    const QModelIndex i = grade->model()->index(0, coluna);
-    QStyleOptionViewItem o;
-    auto *d = qobject_cast<QStyledItemDelegate *>(grade->itemDelegateForIndex(i));
-    if (!d)
-        return {};
-    (d->*(&Opcoes::initStyleOption))(&o, i);
-    return o.displayAlignment;
+    return testsupport::alinhamentoDaCelula(grade, grade->model()->index(0, coluna));
 }
 
 // The visible columns of a grid, each with its width: the width in twips
@@ -209,6 +190,11 @@ void TstSeguros::abreDoCadastroEMostraCadaCampo()
         QCOMPARE(texto(d, "txtProdutor"), QStringLiteral("JOÃO"));
         QCOMPARE(rotulo(d, "lblSinistro"), QStringLiteral("NÃO"));
         QCOMPARE(texto(d, "txtProposta"), QStringLiteral("P-1"));
+        QCOMPARE(texto(d, "txtApolice"), QStringLiteral("AP-C"));
+        QCOMPARE(texto(d, "txtItem"), QStringLiteral("3"));
+        QCOMPARE(texto(d, "txtSucursal"), QStringLiteral("07"));
+        QCOMPARE(texto(d, "txtCi"), QStringLiteral("CI-C"));
+        QCOMPARE(texto(d, "txtCr"), QStringLiteral("CR-C"));
         QCOMPARE(texto(d, "txtobs"), QStringLiteral("casa"));
         QCOMPARE(rotulo(d, "lblAtivo"), QStringLiteral("Inativo"));
         QCOMPARE(child<QLabel>(d, "lblAtivo")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
