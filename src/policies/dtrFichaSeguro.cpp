@@ -57,6 +57,18 @@ void linha(report::Band &d, double topoValor, double topoLegenda, const QList<Ca
     }
 }
 
+// The policy's numbers, a row of every design.
+void numeros(report::Band &d, double topoValor, double topoLegenda)
+{
+    linha(d, topoValor, topoLegenda,
+          {{QStringLiteral("Proposta"), QStringLiteral("proposta")},
+           {QStringLiteral("Apólice"), QStringLiteral("apolice")},
+           {QStringLiteral("Item"), QStringLiteral("item")},
+           {QStringLiteral("Sucursal"), QStringLiteral("sucursal")},
+           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci")},
+           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr")}});
+}
+
 void regua(report::Band &d, double topo)
 {
     d.line(t(Esquerda), t(topo), t(Esquerda + Largura), t(topo)).pen(0.01);
@@ -163,13 +175,7 @@ void monta_automovel(report::Report &r, bool empresa)
            {QStringLiteral("Danos Morais"), QStringLiteral("dmorais"), dinheiro},
            {QStringLiteral("Renavam"), QStringLiteral("renavam")}});
     regua(d, 6009);
-    linha(d, 6066, 6293,
-          {{QStringLiteral("Proposta"), QStringLiteral("proposta")},
-           {QStringLiteral("Apólice"), QStringLiteral("apolice")},
-           {QStringLiteral("Item"), QStringLiteral("item")},
-           {QStringLiteral("Sucursal"), QStringLiteral("sucursal")},
-           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci")},
-           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr")}});
+    numeros(d, 6066, 6293);
     regua(d, 6576);
     linha(d, 6633, 6860,
           {{QStringLiteral("Classe Bônus"), QStringLiteral("bonus")},
@@ -204,13 +210,7 @@ void monta_outros(report::Report &r, bool empresa)
 {
     report::Band &d = r.detail;
     regua(d, 4365);
-    linha(d, 4422, 4649,
-          {{QStringLiteral("Proposta"), QStringLiteral("proposta")},
-           {QStringLiteral("Apólice"), QStringLiteral("apolice")},
-           {QStringLiteral("Item"), QStringLiteral("item")},
-           {QStringLiteral("Sucursal"), QStringLiteral("sucursal")},
-           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci")},
-           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr")}});
+    numeros(d, 4422, 4649);
     regua(d, 4932);
     titulo(d, QStringLiteral("Observações Cliente"), Esquerda, 4989);
     titulo(d, QStringLiteral("Relação de Coberturas"), 5329, 4989);
