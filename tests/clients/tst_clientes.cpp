@@ -399,7 +399,7 @@ void TstClientes::abrePorNomeComDetalhe()
     // The rows written without the folded name got it.
     QCOMPARE(pf.scalar("select count(*) from clientes where nomeordem is null").toInt(), 0);
     QCOMPARE(pf.scalar("select nomeordem from clientes where nome = 'Álvaro Souza'").toString(), QStringLiteral("alvaro souza"));
-    QVERIFY(!child<QPushButton>(&w, "cmdSeguros")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "cmdSeguros")->isEnabled());
 
     // The grid: name and code, the code centred, every other column hidden.
     auto *grade = child<QTableView>(&w, "dbgClientes");

@@ -22,23 +22,40 @@ public:
     }
 };
 
-class CentredDelegate : public GridDelegate {
+class AlignedDelegate : public GridDelegate {
 public:
-    using GridDelegate::GridDelegate;
+    AlignedDelegate(Qt::Alignment alignment, QObject *parent) : GridDelegate(parent), m_alignment(alignment) {}
+    Qt::Alignment alignment() const { return m_alignment; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         GridDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
+        option->displayAlignment = m_alignment;
     }
+
+private:
+    Qt::Alignment m_alignment;
 };
 } // namespace
 
+void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    auto *current = dynamic_cast<AlignedDelegate *>(itemDelegateForColumn(column));
+    if (current && current->alignment() == alignment)
+        return;
+    setItemDelegateForColumn(column, new AlignedDelegate(alignment, this));
+    delete current;
+}
+
 void DataGrid::setColumnCentred(int column)
 {
-    if (!itemDelegateForColumn(column))
-        setItemDelegateForColumn(column, new CentredDelegate(this));
+    setColumnAlignment(column, Qt::AlignCenter);
+}
+
+void DataGrid::setColumnRightAligned(int column)
+{
+    setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
