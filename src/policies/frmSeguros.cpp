@@ -1,5 +1,6 @@
 #include "frmSeguros.h"
 
+#include "aviso_exclusao.h"
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "dtrFichaSeguro.h"
@@ -680,22 +681,7 @@ void frmSeguros::exclui()
         return;
     const qint64 codigo = dtaSeguros->value(QStringLiteral("codigo")).toLongLong();
     QString erro;
-    auto recusa = [this, &erro](seguros::Exclusao e) {
-        switch (e) {
-        case seguros::Exclusao::ComissoesAbertas:
-            Rotinas::mensagem_aviso(QStringLiteral("Seguro não pode ser excluído pois possui comissões em aberto."));
-            return true;
-        case seguros::Exclusao::Sinistro:
-            Rotinas::mensagem_aviso(QStringLiteral("Seguro não pode ser excluído pois possui sinistro cadastrado."));
-            return true;
-        case seguros::Exclusao::Falhou:
-            ui::erroBanco(this, erro);
-            return true;
-        case seguros::Exclusao::Feita:
-            break;
-        }
-        return false;
-    };
+    auto recusa = [this, &erro](seguros::Exclusao e) { return seguros::recusa_exclusao(this, e, erro); };
     if (recusa(seguros::verifica_exclusao(dtaSeguros->connection(), codigo, &erro)))
         return;
     if (ui::message(this, QStringLiteral("Pode excluir o seguro ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),
