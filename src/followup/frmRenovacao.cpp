@@ -13,6 +13,17 @@
 
 using controles::botao;
 
+namespace {
+
+// A window of another subsystem is there when it is registered, or when a
+// test stands in for the opener.
+bool disponivel(const char *nome)
+{
+    return janelas::existe(QString::fromLatin1(nome)) || janelas::gancho();
+}
+
+} // namespace
+
 frmRenovacao::frmRenovacao(QWidget *parent)
     : ListaSeguros(parent, seguimento::Lista::Renovacao)
 {
@@ -33,8 +44,8 @@ frmRenovacao::frmRenovacao(QWidget *parent)
         botoesLinha->addWidget(b);
     // The renewal edit comes with the policy dialogs; until then "Renovar"
     // stays off.
-    cmdAlteraSeguro->setEnabled(janelas::existe(QStringLiteral("frmAlteraSeguro2")));
-    cmdAlteraCliente->setEnabled(janelas::existe(QStringLiteral("frmAlteraCliente2")));
+    cmdAlteraSeguro->setEnabled(disponivel("frmAlteraSeguro2"));
+    cmdAlteraCliente->setEnabled(disponivel("frmAlteraCliente2"));
     connect(cmdAlteraSeguro, &QPushButton::clicked, this, &frmRenovacao::renova);
     connect(cmdAlteraCliente, &QPushButton::clicked, this, &frmRenovacao::altera_cliente);
     connect(cmdExcluiSeguro, &QPushButton::clicked, this, [this] {
@@ -56,7 +67,7 @@ void frmRenovacao::renova()
     if (!wl_atualiza)
         return;
     // The posting after a renewal, when the posting window is there.
-    if (janelas::existe(QStringLiteral("frmLancaComissoes"))
+    if (disponivel("frmLancaComissoes")
         && ui::pergunta(this, QStringLiteral("Deseja lançar comissão para a renovação ?"), QStringLiteral("Comissões"))) {
         Rotinas::wn_codseguro = codigo;
         // The posting preselects the second reason: a renewal.
