@@ -40,6 +40,7 @@ QLabel *explicacao(QWidget *parent, const QString &texto)
     auto *l = rotulo(parent, texto);
     l->setStyleSheet(QStringLiteral("color: blue;"));
     l->setWordWrap(true);
+    l->setContentsMargins(20, 0, 0, 4);
     return l;
 }
 
@@ -59,6 +60,7 @@ frmRelatoriosClientes::frmRelatoriosClientes(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRelatoriosClientes"));
     setWindowTitle(QStringLiteral("Relatórios de Clientes"));
+    resize(640, 0);
 
     dtaProdutores = new db::DataControl(this);
     dtaProdutores->setObjectName(QStringLiteral("dtaProdutores"));

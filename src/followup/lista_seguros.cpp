@@ -277,6 +277,8 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
         connect(chkPeriodo, &QCheckBox::toggled, w, &QWidget::setVisible);
     }
     l2->addStretch();
+    for (widgets::MaskedBox *data : {mskInicio, mskFinal})
+        data->setFixedWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     g->addWidget(Frame2, 0, 0, 1, 2);
 
     auto registro = [&](const QString &frame, const QString &titulo, QCheckBox *&chk, const QString &nomeChk,
@@ -300,7 +302,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     registro(QStringLiteral("Frame4"), QStringLiteral(" Produtor "), chkProdutor, QStringLiteral("chkProdutor"),
              cmbProdutores, QStringLiteral("cmbProdutores"), cmbPRO, QStringLiteral("cmbPRO"), QStringLiteral("PRO"), 1, 1);
     registro(QStringLiteral("Frame5"), QStringLiteral(" Ramo "), chkRamo, QStringLiteral("chkRamo"),
-             cmbRamos, QStringLiteral("cmbRamos"), cmbRAM, QStringLiteral("cmbRAM"), QStringLiteral("RAM"), 2, 0);
+             cmbRamos, QStringLiteral("cmbRamos"), cmbRAM, QStringLiteral("cmbRAM"), QStringLiteral("RAM"), 1, 2);
 
     const bool limita = m_lista == Lista::Renovacao || m_lista == Lista::SemVencimento;
     auto texto = [&](const QString &frame, const QString &titulo, QCheckBox *&chk, const QString &nomeChk,
@@ -327,10 +329,10 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
         g->addWidget(f, linha, coluna);
     };
     texto(QStringLiteral("Frame8"), QStringLiteral("Cliente"), chkCliente, QStringLiteral("chkCliente"), txtCliente,
-          QStringLiteral("txtCliente"), 2, 1);
+          QStringLiteral("txtCliente"), 2, 0);
     if (m_lista != Lista::Pendentes)
         texto(QStringLiteral("Frame9"), QStringLiteral("Apólice"), chkApolice, QStringLiteral("chkApolice"), txtApolice,
-              QStringLiteral("txtApolice"), 3, 0);
+              QStringLiteral("txtApolice"), 2, 1);
 
     if (m_lista == Lista::SemVencimento) {
         auto *Frame7 = new QGroupBox(QStringLiteral(" Tipo "), Frame1);
@@ -342,10 +344,10 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
         for (QRadioButton *o : {optAtivos, optInativos, optAmbos})
             l7->addWidget(o);
         optAtivos->setChecked(true);
-        g->addWidget(Frame7, 3, 1);
+        g->addWidget(Frame7, 2, 2);
     }
     auto *cmdOK = botao(Frame1, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
-    g->addWidget(cmdOK, 0, 2, 1, 1, Qt::AlignRight);
+    g->addWidget(cmdOK, 0, 2, 1, 1, Qt::AlignRight | Qt::AlignBottom);
     connect(cmdOK, &QPushButton::clicked, this, &ListaSeguros::consulta);
 }
 
@@ -371,7 +373,7 @@ void ListaSeguros::carrega_combos()
 void ListaSeguros::Configura_grid()
 {
     const Membro m = membro(m_lista);
-    dbgRenovacao->setColumnWidthsTwips(m.larguras);
+    dbgRenovacao->setColumnWidthsTwipsAtLeastContents(m.larguras);
     dbgRenovacao->setColumnCentred(0);
     if (m.larguras.size() == 5)
         dbgRenovacao->setColumnCentred(4);

@@ -78,12 +78,7 @@ const QVariant SemLinha;
 // shows less than its heading and its values whole.
 void alarga(widgets::DataGrid *grade, const QList<int> &twips)
 {
-    grade->setColumnWidthsTwips(twips);
-    for (int c = 0; c < int(twips.size()) && c < grade->model()->columnCount(); ++c) {
-        const int largura = std::max({grade->columnWidth(c), static_cast<QAbstractItemView *>(grade)->sizeHintForColumn(c),
-                                      grade->horizontalHeader()->sectionSizeHint(c)});
-        grade->setColumnWidth(c, largura);
-    }
+    grade->setColumnWidthsTwipsAtLeastContents(twips);
 }
 
 } // namespace
