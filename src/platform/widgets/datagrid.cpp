@@ -130,6 +130,8 @@ void DataGrid::setColumnWidthsTwipsAtLeastContents(const QList<int> &twips)
     setColumnWidthsTwips(twips);
     if (!model())
         return;
+    // The rows in view only: a long list is not read ahead to measure it.
+    horizontalHeader()->setResizeContentsPrecision(0);
     for (int c = 0; c < int(twips.size()) && c < model()->columnCount(); ++c)
         setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
 }
