@@ -38,5 +38,6 @@ void registra_shell(Tabela &t);
 void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
 void registra_recibos(Tabela &t);
+void registra_envelopes(Tabela &t);
 
 } // namespace janelas
