@@ -5,6 +5,7 @@
 #include "platform/print/pagepainter.h"
 #include "platform/print/printers.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -143,11 +144,7 @@ QString texto_rodape(const QVariantMap &p)
 
 QString cep_impresso(const QString &cep)
 {
-    const QString t = cep.trimmed();
-    for (const QChar ch : t)
-        if (ch.isLetterOrNumber())
-            return t;
-    return {};
+    return widgets::blankIfEmptyMask(cep);
 }
 
 void imprime_envelope(print::PagePainter &p, const PaginaEnvelope &pagina, const ConfigEnvelope &c,
