@@ -168,6 +168,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
         carrega_campos_altera();
     }
     configura_grid_terceiros();
+    mshTerceiros->setCurrentCell(0, 1);
     atualiza_terceiros();
     adjustSize();
 }
