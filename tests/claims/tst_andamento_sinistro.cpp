@@ -2,9 +2,11 @@
 #include "support.h"
 
 #include "claims/frmAndamento.h"
+#include "claims/frmManutencaoSinistro.h"
 #include "claims/frmSinistro.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void conferenciasDoContato();
     void alteraECancela();
     void excluiComNaoPadrao();
+    void ajudaDeCadaJanela();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -231,6 +235,59 @@ void TstAndamentoSinistro::excluiComNaoPadrao()
     clica(&log, "cmdExclui");
     QCOMPARE(pf.scalar("select count(*) from andamento").toInt(), 0);
     QCOMPARE(texto(&log, "txtDetalhe"), QString());
+}
+
+// Each window's "Ajuda" shows its own page, as shipped.
+void TstAndamentoSinistro::ajudaDeCadaJanela()
+{
+    help::setFolder(pastaAjuda());
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    dados_sinistros::sinistro_auto(pf, b);
+    MessageRecorder msgs;
+    ModalDriver modal;
+    QList<std::pair<QString, int>> vistos;
+    auto ajuda = [&vistos](QWidget *janela) {
+        clica(janela, "cmdAjuda");
+        vistos.append({janela->objectName(), help::shownTopic()});
+    };
+    frmSinistro w;
+    w.show();
+    ajuda(&w);
+    modal.onNext([&](QDialog *e) {
+        ajuda(e);
+        child<QTabWidget>(e, "sstSinistro")->setCurrentIndex(2);
+        clica(e, "cmdAltera");
+        child<QTabWidget>(e, "sstSinistro")->setCurrentIndex(1);
+        clica(e, "cmdOficinas");
+        msgs.answer(ui::Answer::Yes);
+        clica(e, "cmdCancela");
+    });
+    modal.onNext([&](QDialog *d) {
+        ajuda(d);
+        clica(d, "cmdCancela");
+    });
+    modal.onNext([&](QDialog *d) {
+        ajuda(d);
+        clica(d, "cmdSair");
+    });
+    clica(&w, "cmdAlterar");
+    modal.onNext([&](QDialog *log) {
+        ajuda(log);
+        clica(log, "cmdIncluir");
+        clica(log, "cmdSair");
+    });
+    modal.onNext([&](QDialog *d) {
+        ajuda(d);
+        clica(d, "cmdCancela");
+    });
+    clica(&w, "cmdAndamento");
+    QCOMPARE(modal.pending(), 0);
+    const QList<std::pair<QString, int>> esperados{{"frmSinistro", 133},        {"frmManutencaoSinistro", 1331},
+                                                  {"frmIncluiTerceiros", 1331}, {"frmOficinas", 1331},
+                                                  {"frmAndamento", 1335},       {"frmIncluiContato", 1335}};
+    QCOMPARE(vistos, esperados);
+    help::window()->close();
 }
 
 DALMOR_TEST_MAIN(TstAndamentoSinistro)
