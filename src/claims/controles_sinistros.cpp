@@ -41,6 +41,8 @@ widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &
 {
     auto *m = new widgets::MaskedBox(mascara, pai);
     m->setObjectName(nome);
+    // Room for the whole mask, however narrow its row.
+    m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QString(mascara.size() + 1, u'0')) + 12);
     return m;
 }
 

@@ -20,8 +20,9 @@ dtrSinistroRE::dtrSinistroRE()
     report::Band &d = detail;
     d.height = 26.51;
     const QString arial = QStringLiteral("Arial");
+    // Captions of two words wrap within their 1.7 cm, as on the form.
     auto legenda = [&](const QString &texto, double topo) {
-        d.label(texto, 0.1, topo, 1.7).family(arial).size(8.25);
+        d.label(texto, 0.1, topo, 1.7, 0.9).family(arial).size(8.25).wrapping();
     };
     auto valor = [&](const QString &campo, double esquerda, double topo, double largura, double altura = 0) -> report::Item & {
         return d.field(campo, esquerda, topo, largura, altura).family(arial).size(8.25).bold();

@@ -344,6 +344,7 @@ void frmManutencaoSinistro::monta_tela()
             linhaMotorista->addWidget(botao);
     };
     rotulado(QStringLiteral("Nascimento"), mskNascimento, cmdNascimento);
+    txtCnh->setMinimumWidth(txtCnh->fontMetrics().horizontalAdvance(QString(12, u'0')));
     rotulado(QStringLiteral("Número CNH"), txtCnh);
     rotulado(QStringLiteral("Validade"), mskExame, cmdExame);
     rotulado(QStringLiteral("Sexo"), cmbSexo);
