@@ -1,12 +1,16 @@
 #include "controles_sinistros.h"
 
 #include "common/rotinas.h"
+#include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -78,6 +82,47 @@ QAbstractButton *botao_figura(QWidget *pai, const QString &nome, const QString &
     f.setPointSizeF(6.75);
     b->setFont(f);
     return b;
+}
+
+void prepara_janela(QDialog *janela, const QString &nome, const QString &titulo)
+{
+    janela->setObjectName(nome);
+    janela->setWindowTitle(titulo);
+    janela->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    janela->setFont(QFont(QStringLiteral("Verdana"), 8));
+}
+
+QPushButton *botao_texto(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *ajuda(QWidget *janela, QAbstractButton *cmdAjuda, const QString &topico)
+{
+    auto *txtHelp = new QLineEdit(topico, janela);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+    QObject::connect(cmdAjuda, &QAbstractButton::clicked, txtHelp, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    return txtHelp;
+}
+
+Rodape rodape(QDialog *janela, QBoxLayout *corpo, const QString &topico)
+{
+    Rodape r;
+    r.confirma = botao_figura(janela, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdAjuda = botao_figura(janela, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    r.cancela = botao_figura(janela, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(r.confirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(r.cancela);
+    corpo->addLayout(botoes);
+    ajuda(janela, cmdAjuda, topico);
+    return r;
 }
 
 void escolhe_data(QWidget *pai, widgets::MaskedBox *caixa)

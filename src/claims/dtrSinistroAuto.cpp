@@ -59,18 +59,14 @@ dtrSinistroAuto::dtrSinistroAuto()
     valor(QStringLiteral("danos"), 1.9, 5.8, 17.1, 1.4).wrapping();
 
     sinistros::titulo_bloco(d, QStringLiteral("VEÍCULO SEGURADO"), 7.8);
-    struct Coluna {
-        const char *campo;
-        const char *legenda;
-        double esquerda, largura;
-    };
-    const Coluna veiculo[] = {{"descricao_seguradora", "Seguradora", 0.1, 2.6}, {"descricao_marca", "Marca", 2.8, 2.6},
-                              {"cmodelo", "Modelo", 5.5, 8.2},                  {"cplaca", "Placa", 13.8, 1.5},
-                              {"canofab", "Fabric", 15.4, 1.0},                 {"canomod", "Modelo", 16.5, 1.0}};
-    for (const Coluna &c : veiculo) {
-        valor(QString::fromUtf8(c.campo), c.esquerda, 8.4, c.largura);
-        legenda(QString::fromUtf8(c.legenda), c.esquerda, 8.8, c.largura);
-    }
+    sinistros::linha_legendada(d,
+                               {{"descricao_seguradora", "Seguradora", 0.1, 2.6},
+                                {"descricao_marca", "Marca", 2.8, 2.6},
+                                {"cmodelo", "Modelo", 5.5, 8.2},
+                                {"cplaca", "Placa", 13.8, 1.5},
+                                {"canofab", "Fabric", 15.4, 1.0},
+                                {"canomod", "Modelo", 16.5, 1.0}},
+                               8.4, 8.8, arial, 8.25);
     valor(QStringLiteral("cfranquia"), 17.6, 8.4, 1.4).withFormat(QStringLiteral("#.##0,00")).right();
     legenda(QStringLiteral("Franquia"), 17.6, 8.8, 1.4);
 
@@ -84,14 +80,13 @@ dtrSinistroAuto::dtrSinistroAuto()
     legenda(QStringLiteral("Profissão"), 11.3, 11.4, 1.5);
     valor(QStringLiteral("cprofissao"), 12.8, 11.4, 6.2);
     d.line(0, 11.9, LarguraRelatorio, 11.9);
-    const Coluna motorista[] = {{"cnascimento", "Nascimento", 0.1, 1.7}, {"ccnh", "Nº CNH", 1.9, 3.6},
-                                {"cvalidade", "Validade Exame", 5.6, 3.0}, {"csexo", "Sexo", 8.7, 2.5},
-                                {"cecivil", "Estado Civil", 11.3, 5.3}};
-    for (const Coluna &c : motorista) {
-        valor(QString::fromUtf8(c.campo), c.esquerda, 12.0, c.largura);
-        legenda(QString::fromUtf8(c.legenda), c.esquerda, 12.4, c.largura);
-    }
-
+    sinistros::linha_legendada(d,
+                               {{"cnascimento", "Nascimento", 0.1, 1.7},
+                                {"ccnh", "Nº CNH", 1.9, 3.6},
+                                {"cvalidade", "Validade Exame", 5.6, 3.0},
+                                {"csexo", "Sexo", 8.7, 2.5},
+                                {"cecivil", "Estado Civil", 11.3, 5.3}},
+                               12.0, 12.4, arial, 8.25);
     sinistros::titulo_bloco(d, QStringLiteral("DADOS DA OFICINA"), 13.4);
     legenda(QStringLiteral("Nome"), 0.1, 14.0);
     valor(QStringLiteral("oficina"), 1.9, 14.0, 17.1);

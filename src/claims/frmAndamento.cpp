@@ -21,10 +21,7 @@
 frmAndamento::frmAndamento(QWidget *parent, db::DataControl *lista)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAndamento"));
-    setWindowTitle(QStringLiteral("Andamento do Sinistro"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmAndamento"), QStringLiteral("Andamento do Sinistro"));
     resize(widgets::twipsToPixels(10920), widgets::twipsToPixels(7365));
     dtaAndamento = new db::DataControl(this);
     dtaAndamento->setObjectName(QStringLiteral("dtaAndamento"));
@@ -57,9 +54,7 @@ frmAndamento::frmAndamento(QWidget *parent, db::DataControl *lista)
     botoes->addStretch();
     botoes->addWidget(cmdSair);
     corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("1335"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    sinistros::ajuda(this, cmdAjuda, QStringLiteral("1335"));
 
     connect(incluir, &QAbstractButton::clicked, this, [this] { abre_contato(QStringLiteral("I")); });
     connect(cmdAltera, &QAbstractButton::clicked, this, [this] {
@@ -67,7 +62,6 @@ frmAndamento::frmAndamento(QWidget *parent, db::DataControl *lista)
             abre_contato(QStringLiteral("A"));
     });
     connect(cmdExclui, &QAbstractButton::clicked, this, &frmAndamento::exclui);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
     connect(cmdSair, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(dtaAndamento, &db::DataControl::currentChanged, this, &frmAndamento::mostra_detalhe);
     connect(dtaAndamento, &db::DataControl::reloaded, this, &frmAndamento::mostra_detalhe);

@@ -39,5 +39,4 @@ private:
     widgets::DataGrid *dbgContatos = nullptr;
     QPlainTextEdit *txtDetalhe = nullptr;
     QWidget *cmdIncluir = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };

@@ -25,10 +25,7 @@ frmIncluiContato::frmIncluiContato(frmAndamento *log)
     : QDialog(log)
     , m_log(log)
 {
-    setObjectName(QStringLiteral("frmIncluiContato"));
-    setWindowTitle(QStringLiteral("Histórico de Contato"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmIncluiContato"), QStringLiteral("Histórico de Contato"));
     resize(widgets::twipsToPixels(9390), widgets::twipsToPixels(5955));
     auto *corpo = new QVBoxLayout(this);
     auto *g = new QGridLayout;
@@ -47,26 +44,14 @@ frmIncluiContato::frmIncluiContato(frmAndamento *log)
     g->addWidget(txtobs, 3, 0, 1, 4);
     g->setColumnStretch(3, 1);
     g->setRowStretch(3, 1);
-    auto *botoes = new QHBoxLayout;
-    auto *cmdConfirma = sinistros::botao_figura(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdAjuda = sinistros::botao_figura(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdCancela = sinistros::botao_figura(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("1335"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    const sinistros::Rodape pe = sinistros::rodape(this, corpo, QStringLiteral("1335"));
     setTabOrder(txtobs, mskData);
     setTabOrder(mskData, txtHora);
-    setTabOrder(txtHora, cmdConfirma);
+    setTabOrder(txtHora, pe.confirma);
 
     connect(cmdVencimento, &QToolButton::clicked, this, [this] { sinistros::escolhe_data(this, mskData); });
-    connect(cmdConfirma, &QAbstractButton::clicked, this, &frmIncluiContato::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(pe.confirma, &QAbstractButton::clicked, this, &frmIncluiContato::confirma);
+    connect(pe.cancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
     db::DataControl *log_ = m_log->dtaAndamento;
     if (Rotinas::wc_operacao == QLatin1String("I")) {

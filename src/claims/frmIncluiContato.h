@@ -27,5 +27,4 @@ private:
     widgets::MaskedBox *mskData = nullptr;
     QLineEdit *txtHora = nullptr;
     QPlainTextEdit *txtobs = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };

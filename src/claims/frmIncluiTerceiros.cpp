@@ -20,10 +20,7 @@ frmIncluiTerceiros::frmIncluiTerceiros(frmManutencaoSinistro *editor)
     : QDialog(editor)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("frmIncluiTerceiros"));
-    setWindowTitle(QStringLiteral("Terceiros"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmIncluiTerceiros"), QStringLiteral("Terceiros"));
     auto *corpo = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     corpo->addLayout(g);
@@ -53,27 +50,15 @@ frmIncluiTerceiros::frmIncluiTerceiros(frmManutencaoSinistro *editor)
     g->setColumnStretch(3, 1);
     txtnome->setMinimumWidth(fontMetrics().horizontalAdvance(u'W') * 20);
 
-    auto *botoes = new QHBoxLayout;
-    auto *confirma = sinistros::botao_figura(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdAjuda = sinistros::botao_figura(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdCancela = sinistros::botao_figura(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    cmdConfirma = confirma;
-    botoes->addWidget(confirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("1331"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    const sinistros::Rodape pe = sinistros::rodape(this, corpo, QStringLiteral("1331"));
+    cmdConfirma = pe.confirma;
     for (QWidget *w : {static_cast<QWidget *>(txtnome), static_cast<QWidget *>(txtFones), static_cast<QWidget *>(txtEndereco),
                        static_cast<QWidget *>(txtVeiculo), static_cast<QWidget *>(mskPlaca), static_cast<QWidget *>(txtCor),
                        static_cast<QWidget *>(txtSeguradora)})
         w->installEventFilter(this);
 
-    connect(confirma, &QAbstractButton::clicked, this, &frmIncluiTerceiros::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(pe.confirma, &QAbstractButton::clicked, this, &frmIncluiTerceiros::confirma);
+    connect(pe.cancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
     if (m_editor->wc_operaterceiro == QLatin1String("A")) {
         sinistros::poe_texto(txtnome, m_editor->lblTNome->text());

@@ -32,5 +32,4 @@ private:
     QLineEdit *txtCor = nullptr;
     QLineEdit *txtSeguradora = nullptr;
     QWidget *cmdConfirma = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };

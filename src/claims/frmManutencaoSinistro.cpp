@@ -82,10 +82,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
     : QDialog(parent)
     , m_lista(lista)
 {
-    setObjectName(QStringLiteral("frmManutencaoSinistro"));
-    setWindowTitle(QStringLiteral("Manutenção de Sinistros"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmManutencaoSinistro"), QStringLiteral("Manutenção de Sinistros"));
     dtaSeguros = new db::DataControl(this);
     dtaNatureza = new db::DataControl(this);
     dtaSeguradoras = new db::DataControl(this);
@@ -310,9 +307,7 @@ void frmManutencaoSinistro::monta_tela()
     fraAuto2 = new QGroupBox(QStringLiteral("Motorista na ocasião do acidente"), tab1);
     fraAuto2->setObjectName(QStringLiteral("fraAuto2"));
     auto *gm = new QGridLayout(fraAuto2);
-    auto *cmdDadosSegurado = new QPushButton(QStringLiteral("Usar dados do Segurado"), fraAuto2);
-    cmdDadosSegurado->setObjectName(QStringLiteral("cmdDadosSegurado"));
-    cmdDadosSegurado->setAutoDefault(false);
+    auto *cmdDadosSegurado = sinistros::botao_texto(fraAuto2, QStringLiteral("cmdDadosSegurado"), QStringLiteral("Usar dados do Segurado"));
     txtNome = sinistros::caixa(fraAuto2, QStringLiteral("txtNome"), 50);
     txtEndereco = sinistros::caixa(fraAuto2, QStringLiteral("txtEndereco"), 100);
     txtfones = sinistros::caixa(fraAuto2, QStringLiteral("txtfones"), 50);
@@ -357,9 +352,7 @@ void frmManutencaoSinistro::monta_tela()
     fraAuto3 = new QGroupBox(QStringLiteral("Oficina"), tab1);
     fraAuto3->setObjectName(QStringLiteral("fraAuto3"));
     auto *go = new QGridLayout(fraAuto3);
-    auto *cmdOficinas = new QPushButton(QStringLiteral("Escolher oficina já utilizada"), fraAuto3);
-    cmdOficinas->setObjectName(QStringLiteral("cmdOficinas"));
-    cmdOficinas->setAutoDefault(false);
+    auto *cmdOficinas = sinistros::botao_texto(fraAuto3, QStringLiteral("cmdOficinas"), QStringLiteral("Escolher oficina já utilizada"));
     txtNomeOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtNomeOficina"), 50);
     txtEnderecoOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtEnderecoOficina"), 100);
     txtFonesOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtFonesOficina"), 50);
@@ -485,18 +478,8 @@ void frmManutencaoSinistro::monta_tela()
     l3->addWidget(txtObs);
     sstSinistro->addTab(tab3, QStringLiteral("   Observações   "));
 
-    auto *botoes = new QHBoxLayout;
-    cmdConfirma = sinistros::botao_figura(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdAjuda = sinistros::botao_figura(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdCancela = sinistros::botao_figura(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("1331"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    const sinistros::Rodape pe = sinistros::rodape(this, corpo, QStringLiteral("1331"));
+    cmdConfirma = pe.confirma;
 
     // Enter goes on to the next field; the combos take a choice from the list only.
     const QList<std::pair<QWidget *, QWidget *>> ordem{
@@ -544,8 +527,7 @@ void frmManutencaoSinistro::monta_tela()
     connect(cmdExclui, &QAbstractButton::clicked, this, &frmManutencaoSinistro::exclui_terceiro);
     connect(mshTerceiros, &QTableWidget::currentCellChanged, this, [this] { atualiza_terceiros(); });
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmManutencaoSinistro::confirma);
-    connect(cmdCancela, &QAbstractButton::clicked, this, &frmManutencaoSinistro::cancela);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(pe.cancela, &QAbstractButton::clicked, this, &frmManutencaoSinistro::cancela);
 }
 
 void frmManutencaoSinistro::enter(QWidget *de, QWidget *para)

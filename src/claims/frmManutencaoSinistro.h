@@ -92,7 +92,6 @@ private:
 
     QLabel *lblCliente = nullptr;
     QTabWidget *sstSinistro = nullptr;
-    QLineEdit *txtHelp = nullptr;
     widgets::MaskedBox *mskDataSinistro = nullptr;
     QLineEdit *txtHora = nullptr;
     QLineEdit *txtBo = nullptr;

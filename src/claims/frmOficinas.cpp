@@ -19,10 +19,7 @@ frmOficinas::frmOficinas(frmManutencaoSinistro *editor)
     : QDialog(editor)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("frmOficinas"));
-    setWindowTitle(QStringLiteral("Seleção de Oficinas"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmOficinas"), QStringLiteral("Seleção de Oficinas"));
     dtaOficinas = new db::DataControl(this);
     dtaOficinas->setObjectName(QStringLiteral("dtaOficinas"));
     auto *corpo = new QVBoxLayout(this);
@@ -40,13 +37,10 @@ frmOficinas::frmOficinas(frmManutencaoSinistro *editor)
     botoes->addStretch();
     botoes->addWidget(cmdSair);
     corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("1331"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    sinistros::ajuda(this, cmdAjuda, QStringLiteral("1331"));
     connect(cmdSeleciona, &QAbstractButton::clicked, this, &frmOficinas::seleciona);
     connect(dbgOficinas, &widgets::DataGrid::rowActivated, this, &frmOficinas::seleciona);
     connect(cmdSair, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     if (!dtaOficinas->setDatabaseName(Rotinas::wc_caminho_dados)) {
         ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaOficinas->lastError()),

@@ -27,5 +27,4 @@ private:
 
     frmManutencaoSinistro *m_editor;
     widgets::DataGrid *dbgOficinas = nullptr;
-    QLineEdit *txtHelp = nullptr;
 };

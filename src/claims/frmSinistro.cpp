@@ -33,14 +33,6 @@
 
 namespace {
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QGroupBox *quadro(QWidget *pai, const QString &nome, const QString &titulo)
 {
     auto *g = new QGroupBox(titulo, pai);
@@ -60,10 +52,7 @@ QCheckBox *filtro(QWidget *pai, const QString &nome)
 frmSinistro::frmSinistro(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmSinistro"));
-    setWindowTitle(QStringLiteral("Controle de Sinistros"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    sinistros::prepara_janela(this, QStringLiteral("frmSinistro"), QStringLiteral("Controle de Sinistros"));
 
     dtaSinistro = new db::DataControl(this);
     dtaSinistro->setObjectName(QStringLiteral("dtaSinistro"));
@@ -158,7 +147,7 @@ frmSinistro::frmSinistro(QWidget *parent)
     l9->addWidget(mskPlaca);
     filtros->addWidget(Frame9, 0, 4);
 
-    auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    auto *cmdOK = sinistros::botao_texto(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
     cmdOK->setMinimumHeight(40);
     filtros->addWidget(cmdOK, 1, 4);
     for (int c = 0; c < 5; ++c)
@@ -175,24 +164,22 @@ frmSinistro::frmSinistro(QWidget *parent)
     corpo->addWidget(dbgSinistro, 1);
 
     auto *botoes = new QHBoxLayout;
-    auto *cmdIncluir = botao(this, QStringLiteral("cmdIncluir"), QStringLiteral("Novo Sinistro"));
-    auto *cmdAlterar = botao(this, QStringLiteral("cmdAlterar"), QStringLiteral("Alterar Sinistro"));
-    auto *cdExcluir = botao(this, QStringLiteral("cdExcluir"), QStringLiteral("Excluir Sinistro"));
-    auto *cmdStatus = botao(this, QStringLiteral("cmdStatus"), QStringLiteral("Mudar Status"));
-    auto *cmdAndamento = botao(this, QStringLiteral("cmdAndamento"), QStringLiteral("Andamento do Sinistro"));
-    auto *cmdImprimeAviso = botao(this, QStringLiteral("cmdImprimeAviso"), QStringLiteral("Imprimir Aviso"));
-    auto *cmdImprimeAndamento = botao(this, QStringLiteral("cmdImprimeAndamento"), QStringLiteral("Imprimir Andamento"));
-    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *cmdIncluir = sinistros::botao_texto(this, QStringLiteral("cmdIncluir"), QStringLiteral("Novo Sinistro"));
+    auto *cmdAlterar = sinistros::botao_texto(this, QStringLiteral("cmdAlterar"), QStringLiteral("Alterar Sinistro"));
+    auto *cdExcluir = sinistros::botao_texto(this, QStringLiteral("cdExcluir"), QStringLiteral("Excluir Sinistro"));
+    auto *cmdStatus = sinistros::botao_texto(this, QStringLiteral("cmdStatus"), QStringLiteral("Mudar Status"));
+    auto *cmdAndamento = sinistros::botao_texto(this, QStringLiteral("cmdAndamento"), QStringLiteral("Andamento do Sinistro"));
+    auto *cmdImprimeAviso = sinistros::botao_texto(this, QStringLiteral("cmdImprimeAviso"), QStringLiteral("Imprimir Aviso"));
+    auto *cmdImprimeAndamento = sinistros::botao_texto(this, QStringLiteral("cmdImprimeAndamento"), QStringLiteral("Imprimir Andamento"));
+    auto *cmdAjuda = sinistros::botao_texto(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = sinistros::botao_texto(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
     for (QPushButton *b : {cmdIncluir, cmdAlterar, cdExcluir, cmdStatus, cmdAndamento, cmdImprimeAviso, cmdImprimeAndamento})
         botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(cmdAjuda);
     botoes->addWidget(cmdSair);
     corpo->addLayout(botoes);
-    txtHelp = new QLineEdit(QStringLiteral("133"), this);
-    txtHelp->setObjectName(QStringLiteral("txtHelp"));
-    txtHelp->hide();
+    sinistros::ajuda(this, cmdAjuda, QStringLiteral("133"));
 
     // Every filter starts unticked with its inputs hidden.
     for (QWidget *w : {static_cast<QWidget *>(mskInicio), static_cast<QWidget *>(mskFinal), static_cast<QWidget *>(lblde),
@@ -255,7 +242,6 @@ frmSinistro::frmSinistro(QWidget *parent)
     connect(cmdAndamento, &QPushButton::clicked, this, &frmSinistro::andamento);
     connect(cmdImprimeAviso, &QPushButton::clicked, this, &frmSinistro::imprime_aviso);
     connect(cmdImprimeAndamento, &QPushButton::clicked, this, &frmSinistro::imprime_andamento);
-    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
     connect(cmdSair, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: the open claims, newest first.
@@ -389,14 +375,8 @@ bool frmSinistro::temLinha() const
     return dtaSinistro->recordCount() > 0 && !dtaSinistro->eof() && !dtaSinistro->bof();
 }
 
-void frmSinistro::incluir()
+void frmSinistro::abre_editor()
 {
-    Rotinas::wn_modo_selecao = 3;
-    Rotinas::wn_codseguro = 0;
-    janelas::abre(QStringLiteral("frmSelecionaCliente"), this);
-    if (Rotinas::wn_codseguro == 0)
-        return;
-    Rotinas::wc_operacao = QStringLiteral("I");
     Rotinas::wl_gravou = false;
     {
         frmManutencaoSinistro editor(this, dtaSinistro);
@@ -407,20 +387,24 @@ void frmSinistro::incluir()
         consulta();
 }
 
+void frmSinistro::incluir()
+{
+    Rotinas::wn_modo_selecao = 3;
+    Rotinas::wn_codseguro = 0;
+    janelas::abre(QStringLiteral("frmSelecionaCliente"), this);
+    if (Rotinas::wn_codseguro == 0)
+        return;
+    Rotinas::wc_operacao = QStringLiteral("I");
+    abre_editor();
+}
+
 void frmSinistro::alterar()
 {
     if (!temLinha())
         return;
     Rotinas::wn_codseguro = dtaSinistro->value(QStringLiteral("codseguro_sinistro")).toDouble();
     Rotinas::wc_operacao = QStringLiteral("A");
-    Rotinas::wl_gravou = false;
-    {
-        frmManutencaoSinistro editor(this, dtaSinistro);
-        if (!editor.wl_unload)
-            ui::execModal(&editor);
-    }
-    if (Rotinas::wl_gravou)
-        consulta();
+    abre_editor();
 }
 
 void frmSinistro::excluir()

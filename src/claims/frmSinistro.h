@@ -41,6 +41,8 @@ protected:
 private:
     bool temLinha() const;
     void ramo_escolhido();
+    // The editor on wc_operacao and wn_codseguro; the list read again after a save.
+    void abre_editor();
     void incluir();
     void alterar();
     void excluir();
@@ -73,6 +75,5 @@ private:
     QLineEdit *txtCliente = nullptr;
     QCheckBox *chkPlaca = nullptr;
     widgets::MaskedBox *mskPlaca = nullptr;
-    QLineEdit *txtHelp = nullptr;
     bool wl_primeira = true;
 };

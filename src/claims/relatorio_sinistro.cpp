@@ -40,24 +40,30 @@ void titulo_bloco(report::Band &b, const QString &titulo, double topo, double es
     b.box(0, topo + 0.45, LarguraRelatorio, 0.05).filled(Qt::black).noBorder();
 }
 
+void linha_legendada(report::Band &b, std::initializer_list<Coluna> colunas, double topo, double topoLegenda,
+                     const QString &familia, double tamanho)
+{
+    for (const Coluna &c : colunas) {
+        b.field(QString::fromUtf8(c.campo), c.esquerda, topo, c.largura).family(familia).size(tamanho).bold();
+        b.label(QString::fromUtf8(c.legenda), c.esquerda, topoLegenda, c.largura).family(familia).size(tamanho);
+    }
+}
+
 void monta_dados_sinistro(report::Band &b)
 {
     titulo_bloco(b, QStringLiteral("DADOS DO SINISTRO"), 0.0);
     b.field(QStringLiteral("nome_cliente"), 0.1, 0.6, LarguraRelatorio - 0.1).family(QStringLiteral("Arial")).size(11.25).bold();
     b.line(0, 1.1, LarguraRelatorio, 1.1);
-    struct Coluna {
-        const char *campo;
-        const char *legenda;
-        double esquerda, largura;
-    };
-    const Coluna linha[] = {{"data", "Data Sinistro", 0.1, 1.6},           {"hora", "Hora", 1.8, 0.9},
-                            {"descricao_bo", "B.O.", 2.8, 4.2},            {"descricao_natureza", "Natureza", 7.1, 3.0},
-                            {"dataaviso", "Data Aviso", 10.1, 1.8},        {"naviso", "Nº Aviso CIA", 12.0, 2.2},
-                            {"nvistoria", "Nº Vistoria CIA", 14.3, 2.3}, {"napolice", "Apólice", 16.7, 2.3}};
-    for (const Coluna &c : linha) {
-        b.field(QString::fromUtf8(c.campo), c.esquerda, 1.2, c.largura).size(6.75).bold();
-        b.label(QString::fromUtf8(c.legenda), c.esquerda, 1.6, c.largura).size(6.75);
-    }
+    linha_legendada(b,
+                    {{"data", "Data Sinistro", 0.1, 1.6},
+                     {"hora", "Hora", 1.8, 0.9},
+                     {"descricao_bo", "B.O.", 2.8, 4.2},
+                     {"descricao_natureza", "Natureza", 7.1, 3.0},
+                     {"dataaviso", "Data Aviso", 10.1, 1.8},
+                     {"naviso", "Nº Aviso CIA", 12.0, 2.2},
+                     {"nvistoria", "Nº Vistoria CIA", 14.3, 2.3},
+                     {"napolice", "Apólice", 16.7, 2.3}},
+                    1.2, 1.6, QStringLiteral("Verdana"), 6.75);
     b.line(0, 2.0, LarguraRelatorio, 2.0);
 }
 

@@ -29,9 +29,12 @@ struct Aberto {
     report::Document doc;
 };
 
-// Clicks a button of the claims list and reads the report window it shows.
-Aberto imprime(frmSinistro &w, const QString &botao)
+// Clicks a button of the claims list, on its first claim, and reads the
+// report window it shows.
+Aberto imprime(const QString &botao)
 {
+    frmSinistro w;
+    w.show();
     Aberto a;
     ModalDriver modal;
     modal.onNext([&](QDialog *d) {
@@ -110,9 +113,7 @@ void TstRelatoriosSinistro::avisoAutomovelTextosNoLugar()
     ProgramFolder pf;
     const Base b = dados_sinistros::prepara(pf);
     dados_sinistros::sinistro_auto(pf, b);
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAviso");
+    const Aberto a = imprime("cmdImprimeAviso");
     QCOMPARE(a.janela, QStringLiteral("dtrSinistroAuto"));
     QCOMPARE(a.titulo, QStringLiteral("Aviso de Sinistro Automóvel"));
     QCOMPARE(a.doc.pages.size(), 1);
@@ -201,9 +202,7 @@ void TstRelatoriosSinistro::avisoAutomovelCincoTerceirosNoMaximo()
     for (const char *nome : {"Ana D'Ávila", "Três", "Quatro", "Cinco'"})
         pf.exec("insert into terceiros (chavesinistro, nome, veiculo, placa) values (?, ?, 'FUSCA', 'AAA-0001')",
                 {chave, QString::fromUtf8(nome)});
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAviso");
+    const Aberto a = imprime("cmdImprimeAviso");
     QStringList nomes;
     for (int i = 1; i <= 5; ++i)
         nomes << textos(a.doc, QStringLiteral("wterceiro%1").arg(i));
@@ -218,9 +217,7 @@ void TstRelatoriosSinistro::avisoAutomovelSemTerceiros()
     dados_sinistros::sinistro_auto(pf, b);
     pf.exec("delete from terceiros");
     pf.exec("update cabsinistro set culpado = 'X', guincho = null, sexo = '', ecivil = '9', bo = null");
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAviso");
+    const Aberto a = imprime("cmdImprimeAviso");
     for (int i = 1; i <= 5; ++i)
         QCOMPARE(textos(a.doc, QStringLiteral("wterceiro%1").arg(i)), QStringList{QString()});
     for (const char *c : {"descricao_culpado", "descricao_guincho", "csexo", "cecivil"})
@@ -250,9 +247,7 @@ void TstRelatoriosSinistro::apoliceEItem()
     const Base b = dados_sinistros::prepara(pf);
     dados_sinistros::sinistro_re(pf, b);
     pf.exec("update cabsinistro set apolice = ?, item = ?", {apolice, item});
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAviso");
+    const Aberto a = imprime("cmdImprimeAviso");
     QCOMPARE(textos(a.doc, "napolice"), QStringList{impresso});
 }
 
@@ -261,9 +256,7 @@ void TstRelatoriosSinistro::avisoOutrosRamosCoberturas()
     ProgramFolder pf;
     const Base b = dados_sinistros::prepara(pf);
     dados_sinistros::sinistro_re(pf, b);
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAviso");
+    const Aberto a = imprime("cmdImprimeAviso");
     QCOMPARE(a.janela, QStringLiteral("dtrSinistroRE"));
     QCOMPARE(a.titulo, QStringLiteral("Aviso de Sinistro"));
     const report::Page &p = a.doc.pages.first();
@@ -296,9 +289,7 @@ void TstRelatoriosSinistro::andamentoDoMaisAntigo()
     pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-04-09', '11:00', 'Segundo')", {chave});
     pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-04-05', '09:00', 'Primeiro')", {chave});
     pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-04-09', '08:00', 'Terceiro')", {chave});
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAndamento");
+    const Aberto a = imprime("cmdImprimeAndamento");
     QCOMPARE(a.janela, QStringLiteral("dtrSinistroAndamento"));
     QCOMPARE(a.titulo, QStringLiteral("Andamento de Sinistro"));
     QCOMPARE(textos(a.doc, "descricao"), (QStringList{"Primeiro", "Segundo", "Terceiro"}));
@@ -319,9 +310,7 @@ void TstRelatoriosSinistro::andamentoDeOutroRamo()
     ProgramFolder pf;
     const Base b = dados_sinistros::prepara(pf);
     dados_sinistros::sinistro_re(pf, b);
-    frmSinistro w;
-    w.show();
-    const Aberto a = imprime(w, "cmdImprimeAndamento");
+    const Aberto a = imprime("cmdImprimeAndamento");
     const report::Page &p = a.doc.pages.first();
     QVERIFY(p.find("Beto Lima"));
     QVERIFY(p.find("CASA DE PRAIA"));

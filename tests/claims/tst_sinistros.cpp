@@ -142,6 +142,28 @@ QString celula(QWidget *editor, int linha, int coluna)
     return i ? i->text() : QString();
 }
 
+// A data file with the registers, and the claim editor opened on it as
+// the claims list opens it (the list's current row: the first claim).
+struct Cena {
+    ProgramFolder pf;
+    Base b = dados_sinistros::prepara(pf);
+    MessageRecorder msgs;
+    db::DataControl lista;
+    std::unique_ptr<frmManutencaoSinistro> editor;
+
+    frmManutencaoSinistro &abre(const QString &operacao, qint64 seguro)
+    {
+        lista.setDatabaseName(pf.dataFile());
+        lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+        lista.refresh();
+        Rotinas::wc_operacao = operacao;
+        Rotinas::wn_codseguro = double(seguro);
+        editor = std::make_unique<frmManutencaoSinistro>(nullptr, &lista);
+        editor->show();
+        return *editor;
+    }
+};
+
 } // namespace
 
 class TstSinistros : public QObject {
@@ -453,22 +475,16 @@ void TstSinistros::alteraSinistroTrocaTerceirosEApagaData()
 
 void TstSinistros::codigosForaDaListaExigemEscolha()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
     const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
     // A nature of another group and a brand the register no longer has.
     pf.exec("update cabsinistro set natureza = ? where chave = ?", {b.incendio, chave});
     pf.exec("delete from marcas where codigo = ?", {b.vw});
     pf.exec("insert into marcas (nome) values ('ZZ MOTORS')");
-    db::DataControl lista;
-    lista.setDatabaseName(pf.dataFile());
-    lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
-    lista.refresh();
-    Rotinas::wc_operacao = "A";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+        frmManutencaoSinistro &e = c.abre("A", b.gol);
     auto *natureza = child<QComboBox>(&e, "cmbNatureza");
     auto *marca = child<QComboBox>(&e, "cmbMarcas");
     QCOMPARE(natureza->currentIndex(), -1);
@@ -492,22 +508,16 @@ void TstSinistros::codigosForaDaListaExigemEscolha()
 
 void TstSinistros::falhaNoMeioDaGravacaoNaoMudaNada()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
     const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
     // The third parties are written last: a refusal there must undo the claim row too.
     pf.exec("create trigger falha before insert on terceiros when new.nome = 'Maria Clara'"
             " begin select raise(abort, 'falha forçada'); end");
     const QStringList antes = coluna(pf, "select chave || nome from terceiros order by chave");
-    db::DataControl lista;
-    lista.setDatabaseName(pf.dataFile());
-    lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
-    lista.refresh();
-    Rotinas::wc_operacao = "A";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+        frmManutencaoSinistro &e = c.abre("A", b.gol);
     poe(&e, "txtBo", "NOVO");
     poe(&e, "txtmodelo", "GOL G5");
     clica(&e, "cmdConfirma");
@@ -529,17 +539,14 @@ void TstSinistros::falhaNoMeioDaGravacaoNaoMudaNada()
 
 void TstSinistros::falhaNaInclusaoNaoMarcaOSeguro()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
     pf.exec("create trigger falha before insert on terceiros begin select raise(abort, 'falha forçada'); end");
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    ModalDriver modal;
+        ModalDriver modal;
     modal.onNext(terceiro({"Zeca"}));
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
     aba(&e, 2);
     clica(&e, "cmdIncluir");
     clica(&e, "cmdConfirma");
@@ -550,17 +557,14 @@ void TstSinistros::falhaNaInclusaoNaoMarcaOSeguro()
 
 void TstSinistros::enderecoLongoDoMotoristaRecusado()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
     const QString rua = QString(50, u'R');
     pf.exec("update clientes set endereco = ?, bairro = ?, cidade = ? where codigo = ?",
             {rua, QString(30, u'B'), QString(30, u'C'), b.ana});
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
     aba(&e, 1);
     clica(&e, "cmdDadosSegurado");
     const QString junto = texto(&e, "txtEndereco");
@@ -600,14 +604,11 @@ void TstSinistros::conferenciasDaGravacao()
     QFETCH(QString, valor);
     QFETCH(QString, mensagem);
     QFETCH(int, aba);
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(automovel ? b.gol : b.casa);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", automovel ? b.gol : b.casa);
     if (auto *m = e.findChild<MaskedBox *>(caixa))
         m->setText(valor);
     else
@@ -624,14 +625,11 @@ void TstSinistros::conferenciasDaGravacao()
 
 void TstSinistros::cancelaPerguntaComNaoPadrao()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
     poe(&e, "txtBo", "55");
     clica(&e, "cmdCancela"); // unanswered: the default button
     QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alerações ?"));
@@ -648,19 +646,15 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
 
 void TstSinistros::excluirTerceiroRefazALista()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    ModalDriver modal;
+    Cena c;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        ModalDriver modal;
     modal.onNext(terceiro({"Um"}));
     modal.onNext(terceiro({"Dois"}));
     modal.onNext(terceiro({"Três"}));
     modal.onNext(terceiro({"Quatro"}));
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
     auto *g = child<QTableWidget>(&e, "mshTerceiros");
     QCOMPARE(g->rowCount(), 1);
     QVERIFY(child<QGroupBox>(&e, "fraTerceiros")->isHidden());
@@ -717,16 +711,13 @@ void TstSinistros::semNaturezaNoGrupoNaoAbreEditor()
 
 void TstSinistros::semSeguradoraAvisaEFica()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
     pf.exec("delete from seguradoras");
     pf.exec("delete from marcas");
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.casa);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+        frmManutencaoSinistro &e = c.abre("I", b.casa);
     QCOMPARE(child<QComboBox>(&e, "cmbSeguradoras2")->count(), 0);
     clica(&e, "cmdConfirma");
     QVERIFY(msgs.last().text.startsWith("Você deve cadastrar pelo menos uma seguradora."));
@@ -873,17 +864,14 @@ void TstSinistros::filtroDePlacaIncompativelComRamo()
 
 void TstSinistros::oficinaDeSinistroAnterior()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
     const qint64 um = dados_sinistros::sinistro_auto(pf, b);
     const qint64 dois = dados_sinistros::sinistro_auto(pf, b);
     pf.exec("update cabsinistro set foneoficina = '9999' where chave = ?", {dois});
     Q_UNUSED(um);
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    ModalDriver modal;
+        ModalDriver modal;
     modal.onNext([](QDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Seleção de Oficinas"));
         auto *o = d->findChild<db::DataControl *>("dtaOficinas");
@@ -893,8 +881,7 @@ void TstSinistros::oficinaDeSinistroAnterior()
         clica(d, "cmdSeleciona");
     });
     modal.onNext([](QDialog *d) { clica(d, "cmdSair"); });
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
     aba(&e, 1);
     poe(&e, "mskValor", "10");
     clica(&e, "cmdOficinas");
@@ -910,14 +897,10 @@ void TstSinistros::oficinaDeSinistroAnterior()
 
 void TstSinistros::tecladoDoEditor()
 {
-    ProgramFolder pf;
-    const Base b = dados_sinistros::prepara(pf);
-    db::DataControl lista;
-    Rotinas::wc_operacao = "I";
-    Rotinas::wn_codseguro = double(b.gol);
-    MessageRecorder msgs;
-    frmManutencaoSinistro e(nullptr, &lista);
-    e.show();
+    Cena c;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
     QApplication::setActiveWindow(&e);
     // Typing in a combo goes back to its first entry.
     auto *marcas = child<QComboBox>(&e, "cmbMarcas");
