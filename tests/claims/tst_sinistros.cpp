@@ -94,7 +94,9 @@ void poe(QWidget *janela, const QString &caixa, const QString &texto)
     auto *l = child<QLineEdit>(janela, caixa);
     l->setFocus();
     l->selectAll();
-    if (ascii(texto))
+    if (texto.isEmpty())
+        QTest::keyClick(l, Qt::Key_Backspace);
+    else if (ascii(texto))
         QTest::keyClicks(l, texto);
     else
         l->insert(texto);
@@ -174,6 +176,7 @@ private Q_SLOTS:
     void incluiSinistroAutomovelPeloMenu();
     void incluiSinistroOutrosRamosComTresCoberturas();
     void alteraSinistroTrocaTerceirosEApagaData();
+    void alteraSinistroOutrosRamos();
     void codigosForaDaListaExigemEscolha();
     void falhaNoMeioDaGravacaoNaoMudaNada();
     void falhaNaInclusaoNaoMarcaOSeguro();
@@ -471,6 +474,51 @@ void TstSinistros::alteraSinistroTrocaTerceirosEApagaData()
     QVERIFY(chavesDepois.at(0).toLongLong() > chavesAntes.last().toLongLong());
     // Altering leaves the policy's claim mark alone.
     QCOMPARE(pf.scalar("select sinistro from seguros where codigo = ?", {b.gol}).toInt(), 0);
+}
+
+void TstSinistros::alteraSinistroOutrosRamos()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 chave = dados_sinistros::sinistro_re(pf, b);
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *e) {
+        QVERIFY(!child<QTabWidget>(e, "sstSinistro")->isTabVisible(2));
+        QCOMPARE(child<QComboBox>(e, "cmbNatureza")->currentText(), QStringLiteral("INCÊNDIO"));
+        QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
+        QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500"));
+        QCOMPARE(texto(e, "txtCobertura0"), QStringLiteral("INCÊNDIO"));
+        QCOMPARE(texto(e, "mskValorRE0"), QStringLiteral("12.345,67"));
+        QCOMPARE(texto(e, "mskFranquiaRE0"), QStringLiteral("500,00"));
+        QCOMPARE(texto(e, "txtObsRE0"), QStringLiteral("Perda parcial"));
+        QCOMPARE(texto(e, "txtCobertura1"), QStringLiteral("DANOS ELÉTRICOS"));
+        QCOMPARE(texto(e, "txtCobertura2"), QString());
+        aba(e, 1);
+        poe(e, "mskValorRE1", "950,10");
+        poe(e, "txtCobertura2", "VENDAVAL");
+        poe(e, "mskValorRE2", "300");
+        poe(e, "txtObsRE0", "");
+        escolhe(e, "cmbSeguradoras2", "PORTO SEGURO");
+        clica(e, "cmdConfirma");
+    });
+    frmSinistro w;
+    w.show();
+    clica(&w, "cmdAlterar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(msgs.texts(), QStringList{"Confirma alteração do sinistro ?"});
+    const QVariantMap s = linha(pf, "select * from cabsinistro where chave = ?", {chave});
+    QCOMPARE(s.value("prejuizo1").toDouble(), 12345.67);
+    QCOMPARE(s.value("prejuizo2").toDouble(), 950.1);
+    QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
+    QCOMPARE(s.value("prejuizo3").toDouble(), 300.0);
+    QCOMPARE(s.value("obsre1").toString(), QString());
+    QCOMPARE(s.value("seguradora").toLongLong(), b.porto);
+    QCOMPARE(s.value("descricao").toString(), QStringLiteral("Curto-circuito"));
+    QCOMPARE(pf.scalar("select count(*) from terceiros").toInt(), 0);
+    // The list shows the claim as changed.
+    QCOMPARE(w.dtaSinistro->text("Seguradora"), QStringLiteral("PORTO SEGURO"));
 }
 
 void TstSinistros::codigosForaDaListaExigemEscolha()
