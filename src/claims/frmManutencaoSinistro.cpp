@@ -842,13 +842,13 @@ void frmManutencaoSinistro::cancela()
 
 void frmManutencaoSinistro::recusa(const QString &mensagem, QWidget *campo)
 {
-    Rotinas::mensagem_aviso(mensagem);
     for (int t = 0; t < sstSinistro->count(); ++t) {
         if (sstSinistro->widget(t)->isAncestorOf(campo)) {
             sstSinistro->setCurrentIndex(t);
             break;
         }
     }
+    Rotinas::mensagem_aviso(mensagem);
     campo->setFocus();
 }
 

@@ -698,7 +698,16 @@ void TstSinistros::excluirTerceiroRefazALista()
     const Base &b = c.b;
     MessageRecorder &msgs = c.msgs;
         ModalDriver modal;
-    modal.onNext(terceiro({"Um"}));
+    modal.onNext([&msgs](QDialog *d) {
+        // A name is required; blanks count as one.
+        clica(d, "cmdConfirma");
+        QCOMPARE(msgs.texts(), QStringList{"Nome do terceiro deve ser preenchido."});
+        QCOMPARE(d->focusWidget(), child<QWidget>(d, "txtnome"));
+        QVERIFY(d->isVisible());
+        msgs.clear();
+        poe(d, "txtnome", "Um");
+        clica(d, "cmdConfirma");
+    });
     modal.onNext(terceiro({"Dois"}));
     modal.onNext(terceiro({"Três"}));
     modal.onNext(terceiro({"Quatro"}));
