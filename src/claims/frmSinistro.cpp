@@ -8,6 +8,7 @@
 #include "frmManutencaoSinistro.h"
 #include "regras_sinistros.h"
 
+#include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
@@ -251,6 +252,7 @@ frmSinistro::frmSinistro(QWidget *parent)
             return;
         }
     }
+    clientes::completa_nomeordem(dtaSinistro->connection());
     dtaSeguradoras->setRecordSource(QStringLiteral("select * from seguradoras order by nome collate ptbr"));
     dtaRamos->setRecordSource(QStringLiteral("select * from ramos order by ramo collate ptbr"));
     dtaSeguradoras->refresh();

@@ -168,7 +168,10 @@ QString consulta_lista(const Filtro &f, QVariantList *valores)
                " inner join natureza on cabsinistro.natureza = natureza.codigo"
                " where ")
         + onde
-        + QStringLiteral(" order by cabsinistro.data desc, clientes.nome collate ptbr, cabsinistro.modelo collate ptbr");
+        // The folded name first: the dictionary comparison is then needed
+        // only between names that fold alike, as in the client lists.
+        + QStringLiteral(" order by cabsinistro.data desc, clientes.nomeordem, clientes.nome collate ptbr,"
+                         " cabsinistro.modelo collate ptbr");
 }
 
 int largura_coluna(const QString &tabela, const QString &coluna)

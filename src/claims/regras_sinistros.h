@@ -57,7 +57,8 @@ struct Filtro {
     QString textoCliente;
     QString placa; // "" for no filter
 };
-// The list query with its values in *valores.
+// The list query with its values in *valores: newest first, then by client
+// name (through clientes.nomeordem, which the list fills where missing).
 QString consulta_lista(const Filtro &f, QVariantList *valores);
 
 struct Terceiro {
