@@ -507,6 +507,7 @@ void frmManutencaoSinistro::monta_tela()
     QList<QLineEdit *> valores{mskFranquia, mskValor};
     valores << mskValorRE << mskFranquiaRE;
     for (QLineEdit *v : std::as_const(valores)) {
+        v->setAlignment(Qt::AlignRight);
         connect(v, &QLineEdit::editingFinished, v, [v] {
             if (!v->text().trimmed().isEmpty())
                 sinistros::poe_texto(v, sinistros::texto_valor(sinistros::le_valor(v->text())));
