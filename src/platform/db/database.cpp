@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <cmath>
 
 namespace db {
 
@@ -126,6 +127,18 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int start = std::max(1, sqlite3_value_int(argv[1]));
     const qsizetype len = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : -1;
     resultText(ctx, s.mid(start - 1, len));
+}
+
+// moeda(x): an amount as money is shown, "1.234,56"; Null stays Null.
+void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double cents = std::round(std::round(sqlite3_value_double(argv[0]) * 100.0 * 1e6) / 1e6);
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    resultText(ctx, br.toString(cents / 100.0, 'f', 2));
 }
 
 } // namespace
@@ -247,6 +260,7 @@ bool registerFunctions(QSqlDatabase &database, QString *error)
     rc |= sqlite3_create_function_v2(h, "day", 1, flags, nullptr, fnDay, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 2, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 3, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(h, "moeda", 1, flags, nullptr, fnMoeda, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(h));

@@ -1,0 +1,1224 @@
+#include "frmLancaComissoes.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "cronograma.h"
+#include "estados_comissao.h"
+#include "gravacao_lancamento.h"
+#include "painel_parcelas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmCalendario.h"
+#include "shell/janelas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using widgets::MaskedBox;
+using estados_comissao::Estado;
+
+namespace {
+
+enum Tipo { Premio = 0, Avulso = 1 };
+enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
+
+const QString mascaraData = QStringLiteral("##/##/####");
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {})
+{
+    auto *l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    return l;
+}
+
+QComboBox *lista(QWidget *pai, const QString &nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    return c;
+}
+
+QComboBox *lista_oculta(QWidget *pai, const QString &nome)
+{
+    auto *c = lista(pai, nome);
+    c->hide();
+    return c;
+}
+
+MaskedBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho)
+{
+    auto *m = new MaskedBox(pai);
+    m->setObjectName(nome);
+    m->setMaxLength(tamanho);
+    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    widgets::amountKeys(m);
+    return m;
+}
+
+MaskedBox *caixa_data(QWidget *pai, const QString &nome)
+{
+    auto *m = new MaskedBox(mascaraData, pai);
+    m->setObjectName(nome);
+    return m;
+}
+
+QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
+{
+    auto *t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    if (tamanho > 0)
+        t->setMaxLength(tamanho);
+    widgets::digitsOnly(t);
+    return t;
+}
+
+QToolButton *botao_data(QWidget *pai, const QString &nome)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A number as the boxes show it: a decimal comma, no thousands point.
+QString texto_numero(double v)
+{
+    return QString::number(v, 'g', 12).replace(u'.', u',');
+}
+
+bool em_branco(const QLineEdit *c)
+{
+    return c->text().trimmed().isEmpty();
+}
+
+qint64 centesimos(double v)
+{
+    return std::llround(v * 100.0);
+}
+
+class DireitaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+void monta_grade(widgets::DataGrid *grade)
+{
+    grade->horizontalHeader()->hide();
+    grade->setColumnWidthsTwips({1500, 500, 1400, 1400, 1400, 1400, 2900});
+    for (int c : {0, 1, 4, 5})
+        grade->setColumnCentred(c);
+    for (int c : {2, 3}) {
+        if (!grade->itemDelegateForColumn(c))
+            grade->setItemDelegateForColumn(c, new DireitaDelegate(grade));
+    }
+}
+
+QWidget *cabecalhos(QWidget *pai)
+{
+    auto *linha = new QWidget(pai);
+    auto *l = new QHBoxLayout(linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const QList<QPair<QString, int>> titulos = {
+        {QStringLiteral("Data Prevista Recebimento"), 1500}, {QStringLiteral("Parc"), 500},
+        {QStringLiteral("Valor para a Corretora"), 1400},    {QStringLiteral("Valor para o Produtor"), 1400},
+        {QStringLiteral("Data Recebimento"), 1400},          {QStringLiteral("Data Pagto Produtor"), 1400},
+        {QStringLiteral("Motivo"), 2900}};
+    for (const auto &t : titulos) {
+        auto *r = new QLabel(t.first, linha);
+        r->setWordWrap(true);
+        r->setAlignment(Qt::AlignCenter);
+        r->setFixedWidth(widgets::twipsToPixels(t.second));
+        l->addWidget(r);
+    }
+    l->addStretch();
+    return linha;
+}
+
+} // namespace
+
+frmLancaComissoes::frmLancaComissoes(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLancaComissoes"));
+    setWindowTitle(QStringLiteral("Lança Comissões"));
+
+    auto novo = [this](const char *nome) {
+        auto *d = new db::DataControl(this);
+        d->setObjectName(QString::fromLatin1(nome));
+        return d;
+    };
+    dtaSeguros = novo("dtaSeguros");
+    dtaClientes = novo("dtaClientes");
+    dtaProdutores = novo("dtaProdutores");
+    dtaMotivos = novo("dtaMotivos");
+    dtaComissoes = novo("dtaComissoes");
+    dtaParametros = novo("dtaParametros");
+    dtaFormaPagto = novo("dtaFormaPagto");
+
+    auto *principal = new QVBoxLayout(this);
+    lblCliente = rotulo(this, QString(), QStringLiteral("lblCliente"));
+    lblSeguro = rotulo(this, QString(), QStringLiteral("lblSeguro"));
+    lblProdutor = rotulo(this, QString(), QStringLiteral("lblProdutor"));
+    QFont negrito = lblCliente->font();
+    negrito.setBold(true);
+    lblCliente->setFont(negrito);
+    principal->addWidget(lblCliente);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lblSeguro, 1);
+    topo->addWidget(lblProdutor);
+    principal->addLayout(topo);
+
+    sstComissoes = new QTabWidget(this);
+    sstComissoes->setObjectName(QStringLiteral("sstComissoes"));
+    principal->addWidget(sstComissoes, 1);
+
+    // Tab 0: open commissions.
+    auto *aba0 = new QWidget;
+    auto *l0 = new QVBoxLayout(aba0);
+    l0->addWidget(cabecalhos(aba0));
+    dbgComissoes = new widgets::DataGrid(aba0);
+    dbgComissoes->setObjectName(QStringLiteral("dbgComissoes"));
+    l0->addWidget(dbgComissoes, 1);
+    auto *tot0 = new QGroupBox(QStringLiteral("Totais em Aberto"), aba0);
+    auto *lt0 = new QHBoxLayout(tot0);
+    lbltotcorretora_receber = rotulo(tot0, QString(), QStringLiteral("lbltotcorretora_receber"));
+    lbltotprodutor_receber = rotulo(tot0, QString(), QStringLiteral("lbltotprodutor_receber"));
+    lt0->addWidget(rotulo(tot0, QStringLiteral("Corretora")));
+    lt0->addWidget(lbltotcorretora_receber);
+    lt0->addSpacing(20);
+    lt0->addWidget(rotulo(tot0, QStringLiteral("Produtor")));
+    lt0->addWidget(lbltotprodutor_receber);
+    lt0->addStretch();
+    l0->addWidget(tot0);
+    auto *b0 = new QHBoxLayout;
+    cmdReceber = botao(aba0, QStringLiteral("cmdReceber"), QStringLiteral("Receber Comissão"));
+    cmdPagar = botao(aba0, QStringLiteral("cmdPagar"), QStringLiteral("Pagar Produtor"));
+    auto *cmdExclui = botao(aba0, QStringLiteral("cmdExclui"), QStringLiteral("Excluir Linha"));
+    cmdAlterar = botao(aba0, QStringLiteral("cmdAlterar"), QStringLiteral("Alterar"));
+    cmdLancar = botao(aba0, QStringLiteral("cmdLancar"), QStringLiteral("Lançar"));
+    auto *cmdAjuda1 = botao(aba0, QStringLiteral("cmdAjuda1"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(aba0, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    for (QPushButton *b : {cmdReceber, cmdPagar, cmdExclui, cmdAlterar, cmdLancar, cmdAjuda1, cmdSair})
+        b0->addWidget(b);
+    l0->addLayout(b0);
+    sstComissoes->addTab(aba0, QStringLiteral("Em Aberto"));
+
+    // Tab 1: received and settled commissions.
+    auto *aba1 = new QWidget;
+    auto *l1 = new QVBoxLayout(aba1);
+    l1->addWidget(cabecalhos(aba1));
+    dbgRecebido = new widgets::DataGrid(aba1);
+    dbgRecebido->setObjectName(QStringLiteral("dbgRecebido"));
+    l1->addWidget(dbgRecebido, 1);
+    auto *tot1 = new QGroupBox(QStringLiteral("Totais Recebidos"), aba1);
+    auto *lt1 = new QHBoxLayout(tot1);
+    lbltotcorretora_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotcorretora_recebido"));
+    lbltotprodutor_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotprodutor_recebido"));
+    lt1->addWidget(rotulo(tot1, QStringLiteral("Corretora")));
+    lt1->addWidget(lbltotcorretora_recebido);
+    lt1->addSpacing(20);
+    lt1->addWidget(rotulo(tot1, QStringLiteral("Produtor")));
+    lt1->addWidget(lbltotprodutor_recebido);
+    lt1->addStretch();
+    l1->addWidget(tot1);
+    auto *b1 = new QHBoxLayout;
+    auto *cmdEstorna = botao(aba1, QStringLiteral("cmdEstorna"), QStringLiteral("Estornar Recebimento"));
+    auto *cmdExcluiRecebido = botao(aba1, QStringLiteral("cmdExcluiRecebido"), QStringLiteral("Excluir Linha"));
+    auto *cmdAjuda2 = botao(aba1, QStringLiteral("cmdAjuda2"), QStringLiteral("Ajuda"));
+    auto *cmdSair2 = botao(aba1, QStringLiteral("cmdSair2"), QStringLiteral("Voltar"));
+    for (QPushButton *b : {cmdEstorna, cmdExcluiRecebido, cmdAjuda2, cmdSair2})
+        b1->addWidget(b);
+    l1->addLayout(b1);
+    sstComissoes->addTab(aba1, QStringLiteral("Recebido"));
+    // Reversal and deletion of rows belong to the commission accounts.
+    for (QPushButton *b : {cmdExclui, cmdEstorna, cmdExcluiRecebido})
+        b->setEnabled(false);
+
+    // Tab 2: a new posting.
+    auto *aba2 = new QWidget;
+    auto *l2 = new QVBoxLayout(aba2);
+    fraTopo = new QGroupBox(aba2);
+    fraTopo->setObjectName(QStringLiteral("fraTopo"));
+    auto *lt = new QHBoxLayout(fraTopo);
+    auto moldura = [this](const QString &nome, const QString &titulo, QComboBox **combo, const QString &nomeCombo) {
+        auto *f = new QGroupBox(titulo, fraTopo);
+        f->setObjectName(nome);
+        auto *l = new QVBoxLayout(f);
+        *combo = lista(f, nomeCombo);
+        l->addWidget(*combo);
+        return f;
+    };
+    QGroupBox *fraTipo = moldura(QStringLiteral("fraCmbTipo"), QStringLiteral("Tipo de Lançamento"), &cmbTipo,
+                                 QStringLiteral("cmbTipo"));
+    fraCmbDC = moldura(QStringLiteral("fraCmbDC"), QStringLiteral("Receber/Restituir"), &cmbDC, QStringLiteral("cmbDC"));
+    fraCmbParcelas = moldura(QStringLiteral("fraCmbParcelas"), QStringLiteral("Parcelas"), &cmbParcelas,
+                             QStringLiteral("cmbParcelas"));
+    fraCmbRateio = moldura(QStringLiteral("fraCmbRateio"), QStringLiteral("Rateio"), &cmbRateio,
+                           QStringLiteral("cmbRateio"));
+    auto *cmdAvanca = botao(fraTopo, QStringLiteral("cmdAvanca"), QStringLiteral("Avançar"));
+    for (QWidget *w : {static_cast<QWidget *>(fraTipo), static_cast<QWidget *>(fraCmbDC),
+                       static_cast<QWidget *>(fraCmbParcelas), static_cast<QWidget *>(fraCmbRateio),
+                       static_cast<QWidget *>(cmdAvanca)})
+        lt->addWidget(w);
+    l2->addWidget(fraTopo);
+
+    // Premium panel.
+    fraLancaCompleto = new QGroupBox(aba2);
+    fraLancaCompleto->setObjectName(QStringLiteral("fraLancaCompleto"));
+    auto *gc = new QGridLayout(fraLancaCompleto);
+    mskPl = caixa_valor(fraLancaCompleto, QStringLiteral("mskPl"), 12);
+    mskComissao = caixa_valor(fraLancaCompleto, QStringLiteral("mskComissao"), 6);
+    mskImpostos = caixa_valor(fraLancaCompleto, QStringLiteral("mskImpostos"), 6);
+    txtParcelas = caixa_numero(fraLancaCompleto, QStringLiteral("txtParcelas"), 2);
+    mskData = caixa_data(fraLancaCompleto, QStringLiteral("mskData"));
+    auto *cmdData = botao_data(fraLancaCompleto, QStringLiteral("cmdData"));
+    cmbProdutor = lista(fraLancaCompleto, QStringLiteral("cmbProdutor"));
+    cmbSubProdutor = lista_oculta(fraLancaCompleto, QStringLiteral("cmbSubProdutor"));
+    cmbComissoes = lista_oculta(fraLancaCompleto, QStringLiteral("cmbComissoes"));
+    cmbTipoComissoes = lista_oculta(fraLancaCompleto, QStringLiteral("cmbTipoComissoes"));
+    auto *fraPor = new QGroupBox(QStringLiteral("% para Corretora / % para o Produtor"), fraLancaCompleto);
+    auto *lp = new QGridLayout(fraPor);
+    mskPorCorretora = caixa_valor(fraPor, QStringLiteral("mskPorCorretora"), 6);
+    mskPorProdutor = caixa_valor(fraPor, QStringLiteral("mskPorProdutor"), 6);
+    opt100 = new QRadioButton(QStringLiteral("% Sobre 100%"), fraPor);
+    opt100->setObjectName(QStringLiteral("opt100"));
+    opt0 = new QRadioButton(QStringLiteral("% da Comissão Trabalhada"), fraPor);
+    opt0->setObjectName(QStringLiteral("opt0"));
+    opt100->setChecked(true);
+    lp->addWidget(mskPorCorretora, 0, 0);
+    lp->addWidget(mskPorProdutor, 0, 1);
+    lp->addWidget(opt100, 1, 0);
+    lp->addWidget(opt0, 1, 1);
+    cmbMotivo = lista(fraLancaCompleto, QStringLiteral("cmbMotivo"));
+    cmbSubMotivo = lista_oculta(fraLancaCompleto, QStringLiteral("cmbSubMotivo"));
+    lblSinalNegativo = rotulo(fraLancaCompleto, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo"));
+    cmdConfirma = botao(fraLancaCompleto, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdCancela = botao(fraLancaCompleto, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *cmdAjuda5 = botao(fraLancaCompleto, QStringLiteral("cmdAjuda5"), QStringLiteral("Ajuda"));
+    int r = 0;
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Valor do Prêmio Líquido:")), r, 0);
+    gc->addWidget(mskPl, r, 1);
+    gc->addWidget(lblSinalNegativo, r++, 2);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("% Comissão Trabalhada:")), r, 0);
+    gc->addWidget(mskComissao, r++, 1);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("% de Impostos retidos na fonte:")), r, 0);
+    gc->addWidget(mskImpostos, r++, 1);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Qtd. de Parcelas de Comissão:")), r, 0);
+    gc->addWidget(txtParcelas, r++, 1);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Data Prevista p/ Receber 1a. Parcela:")), r, 0);
+    gc->addWidget(mskData, r, 1);
+    gc->addWidget(cmdData, r++, 2);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Produtor:")), r, 0);
+    gc->addWidget(cmbProdutor, r++, 1, 1, 2);
+    gc->addWidget(fraPor, r++, 0, 1, 3);
+    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Motivo do Lançamento:")), r, 0);
+    gc->addWidget(cmbMotivo, r++, 1, 1, 2);
+    auto *bc = new QHBoxLayout;
+    bc->addWidget(cmdConfirma);
+    bc->addWidget(cmdCancela);
+    bc->addWidget(cmdAjuda5);
+    gc->addLayout(bc, r, 0, 1, 3);
+    l2->addWidget(fraLancaCompleto);
+
+    // Free-amount panel.
+    fraLancaAvulso = new QGroupBox(aba2);
+    fraLancaAvulso->setObjectName(QStringLiteral("fraLancaAvulso"));
+    auto *ga = new QGridLayout(fraLancaAvulso);
+    mskVlCorretora = caixa_valor(fraLancaAvulso, QStringLiteral("mskVlCorretora"), 12);
+    mskVlProdutor = caixa_valor(fraLancaAvulso, QStringLiteral("mskVlProdutor"), 12);
+    txtParcelas2 = caixa_numero(fraLancaAvulso, QStringLiteral("txtParcelas2"), 0);
+    txtIniciarParcelas = caixa_numero(fraLancaAvulso, QStringLiteral("txtIniciarParcelas"), 2);
+    txtIniciarParcelas->setText(QStringLiteral("1"));
+    mskData2 = caixa_data(fraLancaAvulso, QStringLiteral("mskData2"));
+    auto *cmdData2 = botao_data(fraLancaAvulso, QStringLiteral("cmdData2"));
+    cmbProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbProdutor2"));
+    cmbSubProdutor2 = lista_oculta(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"));
+    cmbMotivo2 = lista(fraLancaAvulso, QStringLiteral("cmbMotivo2"));
+    cmbSubMotivo2 = lista_oculta(fraLancaAvulso, QStringLiteral("cmbSubMotivo2"));
+    lblSinalNegativo2 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo2"));
+    lblSinalNegativo3 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo3"));
+    cmdConfirma2 = botao(fraLancaAvulso, QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma"));
+    auto *cmdCancela2 = botao(fraLancaAvulso, QStringLiteral("cmdCancela2"), QStringLiteral("Cancela"));
+    auto *cmdAjuda6 = botao(fraLancaAvulso, QStringLiteral("cmdAjuda6"), QStringLiteral("Ajuda"));
+    r = 0;
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Valor da Parcela de Comissão para a Corretora")), r, 0);
+    ga->addWidget(mskVlCorretora, r, 1);
+    ga->addWidget(lblSinalNegativo2, r++, 2);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Valor da Parcela de Comissão para o Produtor")), r, 0);
+    ga->addWidget(mskVlProdutor, r, 1);
+    ga->addWidget(lblSinalNegativo3, r++, 2);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Quantidade de Parcelas de Comissão:")), r, 0);
+    ga->addWidget(txtParcelas2, r++, 1);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Iniciar lançamento na parcela nº")), r, 0);
+    ga->addWidget(txtIniciarParcelas, r++, 1);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Data Prevista para Receber 1a. Parcela:")), r, 0);
+    ga->addWidget(mskData2, r, 1);
+    ga->addWidget(cmdData2, r++, 2);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Produtor:")), r, 0);
+    ga->addWidget(cmbProdutor2, r++, 1, 1, 2);
+    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Motivo do Lançamento:")), r, 0);
+    ga->addWidget(cmbMotivo2, r++, 1, 1, 2);
+    auto *ba = new QHBoxLayout;
+    ba->addWidget(cmdConfirma2);
+    ba->addWidget(cmdCancela2);
+    ba->addWidget(cmdAjuda6);
+    ga->addLayout(ba, r, 0, 1, 3);
+    l2->addWidget(fraLancaAvulso);
+
+    // Premium instalments and production.
+    chkProducao = new QCheckBox(QStringLiteral("Habilitar lançamento de produção e parcelas a pagar."), aba2);
+    chkProducao->setObjectName(QStringLiteral("chkProducao"));
+    l2->addWidget(chkProducao);
+    painel = new PainelParcelas(aba2);
+    l2->addWidget(painel, 1);
+    painel->inicio = [this] { return m_inicio; };
+    painel->usaPremioTotal = [this] { return tipo() == Avulso; };
+    painel->confirma = [this]() -> QWidget * { return tipo() == Avulso ? cmdConfirma2 : cmdConfirma; };
+
+    auto *b2 = new QHBoxLayout;
+    b2->addStretch();
+    cmdAjuda3 = botao(aba2, QStringLiteral("cmdAjuda3"), QStringLiteral("Ajuda"));
+    cmdSair3 = botao(aba2, QStringLiteral("cmdSair3"), QStringLiteral("Voltar"));
+    b2->addWidget(cmdAjuda3);
+    b2->addWidget(cmdSair3);
+    l2->addLayout(b2);
+    l2->addStretch();
+    sstComissoes->addTab(aba2, QStringLiteral("Novo Lançamento"));
+
+    // Tab 3: the schedule to confirm.
+    auto *aba3 = new QWidget;
+    auto *l3 = new QVBoxLayout(aba3);
+    lblSemConfirmacao = rotulo(aba3, QStringLiteral("Você deve entrar na guia Novo Lançamento e preencher as informações "
+                                                    "solicitadas, para depois fazer a Confirmação do Lancamento."));
+    lblSemConfirmacao->setWordWrap(true);
+    l3->addWidget(lblSemConfirmacao);
+    fraConfirma = new QGroupBox(aba3);
+    fraConfirma->setObjectName(QStringLiteral("fraConfirma"));
+    auto *lc = new QVBoxLayout(fraConfirma);
+    mshConfirma = new QTableWidget(fraConfirma);
+    mshConfirma->setObjectName(QStringLiteral("mshConfirma"));
+    mshConfirma->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshConfirma->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mshConfirma->setSelectionMode(QAbstractItemView::SingleSelection);
+    mshConfirma->verticalHeader()->hide();
+    lc->addWidget(mshConfirma, 1);
+    lblNegativoConfirma = rotulo(fraConfirma, QStringLiteral("Obs.: Valores sem sinal negativo."),
+                                 QStringLiteral("lblNegativoConfirma"));
+    lc->addWidget(lblNegativoConfirma);
+    auto *b3 = new QHBoxLayout;
+    cmdAltera = botao(fraConfirma, QStringLiteral("cmdAltera"), QStringLiteral("Alterar"));
+    auto *cmdConfirmaC = botao(fraConfirma, QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma"));
+    auto *cmdCancelaC = botao(fraConfirma, QStringLiteral("cmdCancelaC"), QStringLiteral("Cancela"));
+    auto *cmdAjuda4 = botao(fraConfirma, QStringLiteral("cmdAjuda4"), QStringLiteral("Ajuda"));
+    for (QPushButton *b : {cmdAltera, cmdConfirmaC, cmdCancelaC, cmdAjuda4})
+        b3->addWidget(b);
+    lc->addLayout(b3);
+    l3->addWidget(fraConfirma, 1);
+    sstComissoes->addTab(aba3, QStringLiteral("&Confirma Lançamento"));
+
+    // Help topics.
+    const char *ajudas[] = {"71441", "71442", "71443", "71444", "155", "156", "157"};
+    QList<QPushButton *> botoesAjuda{cmdAjuda1, cmdAjuda2, cmdAjuda3, cmdAjuda4, cmdAjuda5, cmdAjuda6};
+    for (int i = 0; i < 7; ++i) {
+        auto *h = new QLineEdit(QString::fromLatin1(ajudas[i]), this);
+        h->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
+        h->hide();
+        if (i < botoesAjuda.size())
+            connect(botoesAjuda[i], &QPushButton::clicked, this, [h] { Rotinas::mostra_ajuda(h->text()); });
+    }
+
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    chkProducao->hide();
+    painel->fraParcelas->hide();
+    painel->fraProducao->hide();
+    fraConfirma->hide();
+
+    // Enter moves on as the panels' order says.
+    for (QWidget *w : {static_cast<QWidget *>(mskPl), static_cast<QWidget *>(mskComissao),
+                       static_cast<QWidget *>(mskImpostos), static_cast<QWidget *>(txtParcelas),
+                       static_cast<QWidget *>(mskData), static_cast<QWidget *>(cmbProdutor),
+                       static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
+                       static_cast<QWidget *>(cmbMotivo), static_cast<QWidget *>(mskVlCorretora),
+                       static_cast<QWidget *>(mskVlProdutor), static_cast<QWidget *>(txtParcelas2),
+                       static_cast<QWidget *>(txtIniciarParcelas), static_cast<QWidget *>(mskData2),
+                       static_cast<QWidget *>(cmbProdutor2), static_cast<QWidget *>(cmbMotivo2)})
+        w->installEventFilter(this);
+
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSair2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSair3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sstComissoes, &QTabWidget::currentChanged, this, &frmLancaComissoes::aba_mudou);
+    connect(cmdLancar, &QPushButton::clicked, this, &frmLancaComissoes::lancar);
+    connect(cmdReceber, &QPushButton::clicked, this, [this] { abre_acerto(QStringLiteral("frmReceberComissao")); });
+    connect(cmdPagar, &QPushButton::clicked, this, [this] { abre_acerto(QStringLiteral("frmPagarProdutor")); });
+    connect(cmdAlterar, &QPushButton::clicked, this,
+            [this] { abre_alteracao(QStringLiteral("frmAlteraComissaoLancada")); });
+    connect(cmdAltera, &QPushButton::clicked, this, [this] { abre_alteracao(QStringLiteral("frmAlteraComissao")); });
+    connect(cmbTipo, &QComboBox::currentIndexChanged, this, &frmLancaComissoes::tipo_mudou);
+    connect(cmdAvanca, &QPushButton::clicked, this, &frmLancaComissoes::avanca);
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmLancaComissoes::confirma_premio);
+    connect(cmdConfirma2, &QPushButton::clicked, this, &frmLancaComissoes::confirma_avulso);
+    connect(cmdCancela, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdCancela2, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdCancelaC, &QPushButton::clicked, this, &frmLancaComissoes::cancela_confirmacao);
+    connect(cmdConfirmaC, &QPushButton::clicked, this, &frmLancaComissoes::grava);
+    connect(cmdData, &QToolButton::clicked, this, [this] { escolhe_data(mskData); });
+    connect(cmdData2, &QToolButton::clicked, this, [this] { escolhe_data(mskData2); });
+    connect(cmbProdutor, &QComboBox::activated, this, &frmLancaComissoes::rateio_comissoes);
+    connect(chkProducao, &QCheckBox::toggled, this, [this](bool marcado) {
+        painel->fraParcelas->setVisible(marcado);
+        painel->fraProducao->setVisible(marcado);
+    });
+
+    // Rows of other windows are only reached when those windows exist.
+    cmdReceber->setEnabled(janelas::existe(QStringLiteral("frmReceberComissao")));
+    cmdPagar->setEnabled(janelas::existe(QStringLiteral("frmPagarProdutor")));
+    cmdAlterar->setEnabled(janelas::existe(QStringLiteral("frmAlteraComissaoLancada")));
+    cmdAltera->setEnabled(janelas::existe(QStringLiteral("frmAlteraComissao")));
+
+    // Load.
+    for (db::DataControl *d : findChildren<db::DataControl *>()) {
+        if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
+            ui::erroBanco(this, d->lastError());
+            m_semSeguro = true;
+            return;
+        }
+    }
+    dtaSeguros->setRecordSource(QStringLiteral("select * from seguros where codigo = ?"),
+                                {qint64(Rotinas::wn_codseguro)});
+    if (!dtaSeguros->refresh() || dtaSeguros->recordCount() == 0) {
+        m_semSeguro = true;
+        return;
+    }
+    m_inicio = db::dateFromStorageValue(dtaSeguros->value(QStringLiteral("inicio")));
+    dtaClientes->setRecordSource(QStringLiteral("select * from clientes where codigo = ?"),
+                                 {dtaSeguros->value(QStringLiteral("cliente"))});
+    dtaClientes->refresh();
+    // A line's reasons in their stored order.
+    dtaMotivos->setRecordSource(QStringLiteral("select * from motivos where ramo = ? order by codigo"),
+                                {dtaSeguros->value(QStringLiteral("ramo"))});
+    dtaMotivos->refresh();
+    dtaParametros->setRecordSource(QStringLiteral("select * from parametros"));
+    dtaParametros->refresh();
+    dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
+    dtaFormaPagto->refresh();
+    dbgComissoes->setDataControl(dtaComissoes);
+    dbgRecebido->setDataControl(dtaComissoes);
+    connect(dtaComissoes, &db::DataControl::currentChanged, this, &frmLancaComissoes::mostra_produtor);
+    carrega_combos_topo();
+}
+
+frmLancaComissoes::~frmLancaComissoes() = default;
+
+void frmLancaComissoes::carrega_combos_topo()
+{
+    cmbDC->clear();
+    cmbDC->addItems({QStringLiteral("Comissão à Receber"), QStringLiteral("Comissão à Restituir")});
+    cmbParcelas->clear();
+    cmbParcelas->addItems({QStringLiteral("Comissão Antecipada"), QStringLiteral("Comissão Parcelada")});
+    cmbTipo->clear();
+    cmbTipo->addItems({QStringLiteral("Pelo Prêmio Líquido"), QStringLiteral("Lançamento Avulso")});
+    cmbRateio->clear();
+    cmbRateio->addItems({QStringLiteral("Só Corretora"), QStringLiteral("Só Produtor"),
+                         QStringLiteral("Corretora e Produtor")});
+    for (QComboBox *c : {cmbDC, cmbParcelas, cmbTipo, cmbRateio})
+        c->setCurrentIndex(0);
+}
+
+void frmLancaComissoes::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!wl_primeira)
+        return;
+    wl_primeira = false;
+    if (m_semSeguro) {
+        Rotinas::mensagem_aviso(QStringLiteral("Seguro não encontrado."));
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(0);
+    m_mudandoAba = false;
+    lblCliente->setText(dtaClientes->text(QStringLiteral("nome")));
+    lblSeguro->setText(dtaSeguros->text(QStringLiteral("modelo")) + QStringLiteral("  ")
+                       + dtaSeguros->text(QStringLiteral("placa")));
+    monta_receber();
+}
+
+void frmLancaComissoes::monta_receber()
+{
+    monta_lista(true);
+}
+
+void frmLancaComissoes::monta_recebido()
+{
+    monta_lista(false);
+}
+
+void frmLancaComissoes::monta_lista(bool abertos)
+{
+    const Estado estado = abertos ? Estado::EmAberto : Estado::Quitada;
+    dtaComissoes->setRecordSource(
+        QStringLiteral("select vencimento as dtvenc, parcela, moeda(vlcorretora) as mostravlcorr, "
+                       "moeda(vlprodutor) as mostravlpro, dtrecebe as dtrec, dtpaga as dtpag, "
+                       "motivos.motivo as motivo_motivos, comissoes.motivo as motivo_comissoes, "
+                       "comissoes.ramo as ramo_comissoes, vlcorretora as vlcorr, vlprodutor as vlpro, "
+                       "comissoes.cliente as comissoes_cliente, comissoes.seguro as comissoes_seguro, "
+                       "comissoes.seguradora as seguradora_comissoes, * "
+                       "from comissoes left join motivos on comissoes.motivo = motivos.codigo "
+                       "where comissoes.codseguro = ? and ")
+            + estados_comissao::condicao(estado, QStringLiteral("comissoes"))
+            + QStringLiteral(" order by comissoes.vencimento, comissoes.codcomissao"),
+        {dtaSeguros->value(QStringLiteral("codigo"))});
+    if (!dtaComissoes->refresh())
+        Rotinas::mensagem_aviso(QStringLiteral("Não foi possível ler as comissões deste seguro."));
+    monta_grade(abertos ? dbgComissoes : dbgRecebido);
+    const QString corretora = total(QStringLiteral("vlcorretora"), abertos);
+    mostra_produtor();
+    (abertos ? lbltotcorretora_receber : lbltotcorretora_recebido)->setText(corretora);
+    (abertos ? lbltotprodutor_receber : lbltotprodutor_recebido)->setText(total(QStringLiteral("vlprodutor"), abertos));
+}
+
+QString frmLancaComissoes::total(const QString &coluna, bool abertos)
+{
+    const QVariant soma = dtaComissoes->connection().scalar(
+        QStringLiteral("select sum(%1) from comissoes where codseguro = ? and ").arg(coluna)
+            + estados_comissao::condicao(abertos ? Estado::EmAberto : Estado::Quitada),
+        {dtaSeguros->value(QStringLiteral("codigo"))});
+    return soma.isNull() ? QString() : cronograma::formata_valor(soma.toDouble());
+}
+
+void frmLancaComissoes::mostra_produtor()
+{
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof()) {
+        lblProdutor->clear();
+        return;
+    }
+    if (centesimos(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) == 0) {
+        lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
+        return;
+    }
+    const QVariant nome = dtaComissoes->connection().scalar(QStringLiteral("select nome from produtores where codigo = ?"),
+                                                            {dtaComissoes->value(QStringLiteral("codprodutor"))});
+    // An unknown producer shows nothing rather than another's name.
+    lblProdutor->setText(nome.isValid() ? QStringLiteral("Produtor: ") + nome.toString() : QString());
+}
+
+void frmLancaComissoes::aba_mudou(int aba)
+{
+    if (m_mudandoAba)
+        return;
+    m_mudandoAba = true;
+    if (!fraConfirma->isHidden()) {
+        sstComissoes->setCurrentIndex(3);
+    } else if (!fraLancaCompleto->isHidden() || !fraLancaAvulso->isHidden()) {
+        sstComissoes->setCurrentIndex(2);
+    } else if (aba == 0) {
+        monta_receber();
+    } else if (aba == 1) {
+        monta_recebido();
+    }
+    m_mudandoAba = false;
+}
+
+void frmLancaComissoes::lancar()
+{
+    for (QComboBox *c : {cmbTipo, cmbDC, cmbParcelas, cmbRateio})
+        c->setCurrentIndex(0);
+    sstComissoes->setCurrentIndex(2);
+}
+
+int frmLancaComissoes::tipo() const
+{
+    return cmbTipo->currentIndex();
+}
+
+bool frmLancaComissoes::restituir() const
+{
+    return cmbDC->currentIndex() == 1;
+}
+
+void frmLancaComissoes::tipo_mudou()
+{
+    const bool grade = tipo() == 2;
+    fraCmbDC->setVisible(!grade);
+    fraCmbParcelas->setVisible(!grade);
+    fraCmbRateio->setVisible(!grade);
+}
+
+void frmLancaComissoes::limpa_variaveis()
+{
+    for (QLineEdit *c : {static_cast<QLineEdit *>(mskPl), static_cast<QLineEdit *>(mskComissao),
+                         static_cast<QLineEdit *>(mskImpostos), txtParcelas, static_cast<QLineEdit *>(mskPorCorretora),
+                         static_cast<QLineEdit *>(mskPorProdutor), static_cast<QLineEdit *>(mskVlCorretora),
+                         static_cast<QLineEdit *>(mskVlProdutor), txtParcelas2})
+        c->clear();
+    mskData->clear();
+    mskData2->clear();
+    txtIniciarParcelas->setText(QStringLiteral("1"));
+}
+
+void frmLancaComissoes::avanca()
+{
+    for (QComboBox *c : {cmbTipo, cmbDC, cmbParcelas, cmbRateio}) {
+        if (c->currentIndex() < 0)
+            c->setCurrentIndex(0);
+    }
+    const bool avulso = tipo() == Avulso;
+    const int rateio = cmbRateio->currentIndex();
+    db::Connection &c = dtaProdutores->connection();
+
+    // Reference rows the posting needs, checked before anything changes.
+    if (dtaMotivos->recordCount() <= Rotinas::wn_motivo_inicial) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há motivos de lançamento suficientes cadastrados para este ramo de "
+                                               "seguro. O lançamento não pode ser feito."));
+        return;
+    }
+    if (rateio != SoCorretora
+        && c.scalar(QStringLiteral("select count(*) from produtores where not (")
+                    + QString::fromLatin1(db::BrokerageProducerCondition) + u')')
+                   .toLongLong()
+            == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
+                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
+                                               "um produtor !"));
+        return;
+    }
+    const QVariant produtorSeguro = dtaSeguros->value(QStringLiteral("produtor"));
+    const QVariant corretoraDoSeguro =
+        c.scalar(QStringLiteral("select corretora from produtores where codigo = ?"), {produtorSeguro});
+    const bool seguroDaCorretora = corretoraDoSeguro.toString() == QStringLiteral("1");
+    if (rateio == SoCorretora) {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where ")
+                                       + QString::fromLatin1(db::BrokerageProducerCondition));
+    } else if (seguroDaCorretora) {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where not (")
+                                       + QString::fromLatin1(db::BrokerageProducerCondition)
+                                       + QStringLiteral(") order by nome collate ptbr, codigo"));
+    } else {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
+    }
+    if (!dtaProdutores->refresh() || dtaProdutores->recordCount() == 0) {
+        Rotinas::mensagem_aviso(rateio == SoCorretora
+                                    ? QStringLiteral("A corretora não está no cadastro de produtores. Grave os "
+                                                     "parâmetros da corretora antes de lançar comissões.")
+                                    : QStringLiteral("O produtor deste seguro não está cadastrado. Corrija o produtor "
+                                                     "do seguro antes de lançar comissões."));
+        return;
+    }
+
+    limpa_variaveis();
+    fraTopo->setEnabled(false);
+    cmdSair3->hide();
+    cmdAjuda3->hide();
+    const bool devolve = restituir();
+    for (QLabel *l : {lblSinalNegativo, lblSinalNegativo2, lblSinalNegativo3})
+        l->setVisible(devolve);
+    fraLancaCompleto->setVisible(!avulso);
+    fraLancaAvulso->setVisible(avulso);
+    const bool antecipada = cmbParcelas->currentIndex() == 0;
+    for (QLineEdit *t : {txtParcelas, txtParcelas2}) {
+        t->setText(antecipada ? QStringLiteral("1") : QString());
+        t->setReadOnly(antecipada);
+    }
+    carrega_combos(avulso);
+    painel->cmbQtdParcelas->setEnabled(!devolve);
+    painel->lblCabParcelas1->setText(devolve ? QStringLiteral("Data") : QStringLiteral("Vencimento"));
+    painel->lblCabParcelas2->setText(devolve ? QStringLiteral("Valor a Receber") : QStringLiteral("Valor"));
+    painel->lblCabParcelas3->setText(devolve ? QStringLiteral("Forma de Recebimento")
+                                             : QStringLiteral("Forma de Pagamento"));
+    painel->mostra_premio_total(avulso);
+
+    switch (rateio) {
+    case SoCorretora:
+    case SoProdutor: {
+        const bool corretora = rateio == SoCorretora;
+        opt100->setChecked(true);
+        mskPorCorretora->setText(corretora ? QStringLiteral("100") : QStringLiteral("0"));
+        mskPorProdutor->setText(corretora ? QStringLiteral("0") : QStringLiteral("100"));
+        mskPorCorretora->setEnabled(false);
+        mskPorProdutor->setEnabled(false);
+        opt0->setEnabled(false);
+        mskVlCorretora->setEnabled(corretora);
+        mskVlProdutor->setEnabled(!corretora);
+        (corretora ? mskVlProdutor : mskVlCorretora)->setText(QStringLiteral("0"));
+        break;
+    }
+    default:
+        for (QWidget *w : {static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
+                           static_cast<QWidget *>(mskVlCorretora), static_cast<QWidget *>(mskVlProdutor),
+                           static_cast<QWidget *>(opt0)})
+            w->setEnabled(true);
+        rateio_comissoes();
+        break;
+    }
+    const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
+    mskImpostos->setText(impostos.isNull() ? QString() : texto_numero(impostos.toDouble()));
+
+    QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
+                            : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
+    foco->setFocus();
+    chkProducao->show();
+    const bool producao = dtaParametros->text(QStringLiteral("habilitaproducao")) == QStringLiteral("S");
+    chkProducao->setChecked(producao);
+    painel->fraParcelas->setVisible(producao);
+    painel->fraProducao->setVisible(producao);
+}
+
+bool frmLancaComissoes::carrega_combos(bool avulso)
+{
+    QComboBox *produtor = avulso ? cmbProdutor2 : cmbProdutor;
+    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : cmbSubProdutor;
+    QComboBox *motivo = avulso ? cmbMotivo2 : cmbMotivo;
+    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : cmbSubMotivo;
+    for (QComboBox *c : {produtor, subProdutor, cmbComissoes, cmbTipoComissoes})
+        c->clear();
+    for (dtaProdutores->moveFirst(); !dtaProdutores->eof(); dtaProdutores->moveNext()) {
+        produtor->addItem(dtaProdutores->text(QStringLiteral("nome")));
+        subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
+        // Files older than the producers' terms read as having none.
+        cmbComissoes->addItem(texto_numero(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
+    }
+    dtaProdutores->moveFirst();
+    for (QComboBox *c : {produtor, subProdutor, cmbComissoes, cmbTipoComissoes})
+        c->setCurrentIndex(0);
+    motivo->clear();
+    subMotivo->clear();
+    for (dtaMotivos->moveFirst(); !dtaMotivos->eof(); dtaMotivos->moveNext()) {
+        motivo->addItem(dtaMotivos->text(QStringLiteral("motivo")));
+        subMotivo->addItem(dtaMotivos->text(QStringLiteral("codigo")));
+    }
+    dtaMotivos->moveFirst();
+    motivo->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, motivo->count() - 1));
+    subMotivo->setCurrentIndex(0);
+    painel->carrega_producao(dtaFormaPagto);
+    return true;
+}
+
+void frmLancaComissoes::rateio_comissoes()
+{
+    if (cmbRateio->currentIndex() != CorretoraEProdutor || !mskPorProdutor->isEnabled())
+        return;
+    const int i = cmbProdutor->currentIndex();
+    cmbComissoes->setCurrentIndex(i);
+    cmbTipoComissoes->setCurrentIndex(i);
+    const QString texto = cmbComissoes->currentText();
+    const double percentual = Rotinas::converte_valor(texto);
+    if (Rotinas::numero_inicial(texto) == 0) {
+        mskPorCorretora->clear();
+        mskPorProdutor->clear();
+        opt100->setChecked(true);
+        return;
+    }
+    if (cmbTipoComissoes->currentText() == QStringLiteral("1")) {
+        mskPorProdutor->setText(texto);
+        mskPorCorretora->setText(texto_numero(100.0 - percentual));
+        opt100->setChecked(true);
+        return;
+    }
+    const double comissao = Rotinas::converte_valor(mskComissao->text());
+    if (!em_branco(mskComissao) && comissao != 0) {
+        mskPorProdutor->setText(texto);
+        mskPorCorretora->setText(texto_numero(cronograma::arredonda(comissao - percentual, 4)));
+    } else {
+        mskPorCorretora->clear();
+        mskPorProdutor->clear();
+    }
+    opt0->setChecked(true);
+}
+
+void frmLancaComissoes::escolhe_data(MaskedBox *caixa)
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+bool frmLancaComissoes::grava_padroes()
+{
+    QVariantMap valores;
+    if (tipo() == Premio)
+        valores.insert(QStringLiteral("impostos"),
+                       em_branco(mskImpostos) ? 0.0 : Rotinas::converte_valor(mskImpostos->text()));
+    valores.insert(QStringLiteral("habilitaproducao"),
+                   chkProducao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    if (!dtaParametros->update(valores)) {
+        ui::erroBanco(this, dtaParametros->lastError());
+        return false;
+    }
+    return true;
+}
+
+void frmLancaComissoes::confirma_premio()
+{
+    auto falha = [](QWidget *campo, const QString &mensagem) {
+        Rotinas::mensagem_aviso(mensagem);
+        if (campo && campo->isEnabled())
+            campo->setFocus();
+    };
+    if (em_branco(mskPl))
+        return falha(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
+    if (em_branco(mskComissao))
+        return falha(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+    if (em_branco(txtParcelas))
+        return falha(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+    const int n = txtParcelas->text().trimmed().toInt();
+    if (n > 12)
+        return falha(txtParcelas,
+                     QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
+    if (n == 0)
+        return falha(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+    if (!db::parseShownDate(mskData->text()).isValid())
+        return falha(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (em_branco(mskPorCorretora))
+        return falha(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+    if (em_branco(mskPorProdutor))
+        return falha(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+    QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
+    const double soma = Rotinas::converte_valor(mskPorCorretora->text()) + Rotinas::converte_valor(mskPorProdutor->text());
+    const double comissao = Rotinas::converte_valor(mskComissao->text());
+    if (opt100->isChecked()) {
+        if (centesimos(soma) != 10000)
+            return falha(focoSoma,
+                         QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de 100%."));
+    } else {
+        // The shares are parts of the commission: with none there is
+        // nothing to share.
+        if (centesimos(comissao) == 0)
+            return falha(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada não pode ser zero com a "
+                                                     "opção % da Comissão Trabalhada !"));
+        if (centesimos(soma) != centesimos(comissao))
+            return falha(focoSoma, QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de ")
+                                       + mskComissao->text() + QStringLiteral(" %."));
+    }
+    if (chkProducao->isChecked() && !painel->consiste_producao())
+        return;
+    if (!grava_padroes())
+        return;
+    confirma_lancamento();
+}
+
+void frmLancaComissoes::confirma_avulso()
+{
+    auto falha = [](QWidget *campo, const QString &mensagem) {
+        Rotinas::mensagem_aviso(mensagem);
+        if (campo && campo->isEnabled())
+            campo->setFocus();
+    };
+    if (em_branco(mskVlCorretora))
+        return falha(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
+    if (em_branco(mskVlProdutor))
+        return falha(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
+    if (em_branco(txtParcelas2))
+        return falha(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+    const double n = Rotinas::numero_inicial(txtParcelas2->text());
+    if (n > 12)
+        return falha(txtParcelas2,
+                     QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
+    if (n == 0)
+        return falha(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+    // The first number stored must be a real instalment number.
+    if (em_branco(txtIniciarParcelas))
+        return falha(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
+    const double inicio = Rotinas::numero_inicial(txtIniciarParcelas->text());
+    if (inicio == 0)
+        return falha(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
+    if (inicio + n > 13)
+        return falha(txtIniciarParcelas,
+                     QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
+    if (!db::parseShownDate(mskData2->text()).isValid())
+        return falha(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (chkProducao->isChecked() && !painel->consiste_producao())
+        return;
+    if (!grava_padroes())
+        return;
+    confirma_lancamento();
+}
+
+void frmLancaComissoes::confirma_lancamento()
+{
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(3);
+    m_mudandoAba = false;
+    fraConfirma->show();
+    lblSemConfirmacao->hide();
+    lblNegativoConfirma->setVisible(restituir());
+
+    QList<cronograma::Linha> linhas;
+    if (tipo() == Premio) {
+        cronograma::Premio e;
+        e.premio = Rotinas::converte_valor(mskPl->text());
+        e.comissao = Rotinas::converte_valor(mskComissao->text());
+        e.impostos = Rotinas::converte_valor(mskImpostos->text());
+        e.parcelas = txtParcelas->text().trimmed().toInt();
+        e.primeira = db::parseShownDate(mskData->text());
+        e.sobre100 = opt100->isChecked();
+        e.porCorretora = Rotinas::converte_valor(mskPorCorretora->text());
+        e.porProdutor = Rotinas::converte_valor(mskPorProdutor->text());
+        linhas = cronograma::por_premio(e);
+    } else {
+        linhas = cronograma::avulso(Rotinas::converte_valor(mskVlCorretora->text()),
+                                    Rotinas::converte_valor(mskVlProdutor->text()),
+                                    int(Rotinas::numero_inicial(txtParcelas2->text())),
+                                    db::parseShownDate(mskData2->text()));
+    }
+    mshConfirma->clear();
+    mshConfirma->setColumnCount(4);
+    mshConfirma->setRowCount(int(linhas.size()));
+    for (int i = 0; i < linhas.size(); ++i) {
+        const cronograma::Linha &l = linhas[i];
+        const QStringList celulas{QString::number(l.parcela), Rotinas::formata_data(l.vencimento),
+                                  cronograma::formata_valor(l.corretora), cronograma::formata_valor(l.produtor)};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(celulas[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            mshConfirma->setItem(i, c, item);
+        }
+    }
+    const int rateio = cmbRateio->currentIndex();
+    monta_visual_confirma(rateio != SoProdutor, rateio != SoCorretora);
+    if (mshConfirma->rowCount() > 0)
+        mshConfirma->setCurrentCell(0, 0);
+}
+
+void frmLancaComissoes::monta_visual_confirma(bool corretora, bool produtor)
+{
+    mshConfirma->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Data Prevista"),
+                                            QStringLiteral("Valor Corretora"), QStringLiteral("Valor Produtor")});
+    mshConfirma->setColumnWidth(0, widgets::twipsToPixels(1000));
+    mshConfirma->setColumnWidth(1, widgets::twipsToPixels(2000));
+    mshConfirma->setColumnWidth(2, widgets::twipsToPixels(2000));
+    mshConfirma->setColumnWidth(3, widgets::twipsToPixels(2000));
+    // A hidden amount is still in the grid and is stored.
+    mshConfirma->setColumnHidden(2, !corretora);
+    mshConfirma->setColumnHidden(3, !produtor);
+}
+
+void frmLancaComissoes::volta_a_escolha()
+{
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    chkProducao->hide();
+    painel->fraParcelas->hide();
+    painel->fraProducao->hide();
+    fraTopo->setEnabled(true);
+    cmdSair3->show();
+    cmdAjuda3->show();
+}
+
+void frmLancaComissoes::cancela_painel()
+{
+    volta_a_escolha();
+}
+
+void frmLancaComissoes::cancela_confirmacao()
+{
+    volta_a_escolha();
+    fraConfirma->hide();
+    lblSemConfirmacao->show();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(2);
+    m_mudandoAba = false;
+}
+
+void frmLancaComissoes::grava()
+{
+    if (ui::message(this, QStringLiteral("Pode Gravar Lançamentos ?"), QStringLiteral("Salvar"), ui::Icon::None,
+                    ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const bool avulso = tipo() == Avulso;
+    const bool devolve = restituir();
+    QComboBox *produtor = avulso ? cmbProdutor2 : cmbProdutor;
+    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : cmbSubProdutor;
+    QComboBox *motivo = avulso ? cmbMotivo2 : cmbMotivo;
+    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : cmbSubMotivo;
+    subProdutor->setCurrentIndex(produtor->currentIndex());
+    subMotivo->setCurrentIndex(motivo->currentIndex());
+
+    lancamento::Lancamento l;
+    l.codseguro = dtaSeguros->value(QStringLiteral("codigo")).toLongLong();
+    l.cliente = dtaClientes->text(QStringLiteral("nome"));
+    l.seguro = lancamento::descricao_seguro(dtaSeguros->text(QStringLiteral("modelo")),
+                                            dtaSeguros->text(QStringLiteral("placa")));
+    l.ramo = dtaSeguros->value(QStringLiteral("ramo")).toInt();
+    l.seguradora = dtaSeguros->value(QStringLiteral("seguradora")).toLongLong();
+    l.produtor = subProdutor->currentText().toLongLong();
+    l.motivo = subMotivo->currentText().toLongLong();
+    const int inicio = avulso ? int(Rotinas::numero_inicial(txtIniciarParcelas->text())) : 1;
+    for (int i = 0; i < mshConfirma->rowCount(); ++i) {
+        auto celula = [this, i](int c) { return mshConfirma->item(i, c) ? mshConfirma->item(i, c)->text() : QString(); };
+        const double corretora = cronograma::arredonda(Rotinas::converte_valor(celula(2)), 2);
+        const double produtorValor = cronograma::arredonda(Rotinas::converte_valor(celula(3)), 2);
+        l.comissoes.append({db::parseShownDate(celula(1)), inicio + i,
+                            estados_comissao::valor_gravado(corretora, devolve),
+                            estados_comissao::valor_gravado(produtorValor, devolve)});
+    }
+    if (chkProducao->isChecked()) {
+        l.comProducao = true;
+        l.dataProducao = db::parseShownDate(painel->mskDataProducao->text());
+        l.tparcelas = painel->quantidade();
+        l.parcelas = painel->parcelas(devolve);
+        cronograma::BaseProducao base;
+        base.tipo = avulso ? cronograma::Tipo::Avulso : cronograma::Tipo::Premio;
+        base.parcelada = painel->parcelada();
+        base.parcelas = l.tparcelas;
+        base.premio = Rotinas::converte_valor(mskPl->text());
+        base.premioTotal = Rotinas::converte_valor(painel->mskPlAvulso->text());
+        const double valor = cronograma::valor_producao_gravado(base, devolve);
+        if (base.parcelada) {
+            for (const lancamento::Parcela &p : std::as_const(l.parcelas))
+                l.producao.append({p.vencimento, valor, QStringLiteral("P"), p.nparcela});
+        } else {
+            l.producao.append({l.dataProducao, valor, QStringLiteral("A"), 1});
+        }
+    }
+    QString erro;
+    if (!lancamento::grava(dtaComissoes->connection(), l, &erro)) {
+        ui::erroBanco(this, erro);
+        return;
+    }
+    volta_a_escolha();
+    fraConfirma->hide();
+    lblSemConfirmacao->show();
+    monta_receber();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(0);
+    m_mudandoAba = false;
+    Rotinas::wn_motivo_inicial = 0;
+}
+
+void frmLancaComissoes::abre_acerto(const QString &janela)
+{
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof())
+        return;
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    janelas::abre(janela, this);
+    if (wl_atualiza)
+        monta_receber();
+}
+
+void frmLancaComissoes::abre_alteracao(const QString &janela)
+{
+    if (janela == QStringLiteral("frmAlteraComissaoLancada")
+        && (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof()))
+        return;
+    Rotinas::wo_chamador_comissao = this;
+    janelas::abre(janela, this);
+}
+
+QWidget *frmLancaComissoes::proximo(QWidget *de) const
+{
+    auto depoisDoMotivo = [this](QPushButton *confirma) -> QWidget * {
+        if (painel->fraProducao->isHidden())
+            return confirma;
+        if (painel->mskDataProducao->isEnabled())
+            return painel->mskDataProducao;
+        if (painel->cmbQtdParcelas->isEnabled())
+            return painel->cmbQtdParcelas;
+        return painel->mskVencParcela[0];
+    };
+    if (de == mskPl)
+        return mskComissao;
+    if (de == mskComissao)
+        return mskImpostos;
+    if (de == mskImpostos)
+        return txtParcelas;
+    if (de == txtParcelas)
+        return mskData;
+    if (de == mskData)
+        return cmbProdutor;
+    if (de == cmbProdutor) {
+        if (mskPorCorretora->isEnabled())
+            return mskPorCorretora;
+        if (mskPorProdutor->isEnabled())
+            return mskPorProdutor;
+        return cmbMotivo;
+    }
+    if (de == mskPorCorretora)
+        return mskPorProdutor;
+    if (de == mskPorProdutor)
+        return cmbMotivo;
+    if (de == cmbMotivo)
+        return depoisDoMotivo(cmdConfirma);
+    if (de == mskVlCorretora)
+        return mskVlProdutor->isEnabled() ? static_cast<QWidget *>(mskVlProdutor) : txtParcelas2;
+    if (de == mskVlProdutor)
+        return txtParcelas2;
+    if (de == txtParcelas2)
+        return txtIniciarParcelas;
+    if (de == txtIniciarParcelas)
+        return mskData2;
+    if (de == mskData2)
+        return cmbProdutor2;
+    if (de == cmbProdutor2)
+        return cmbMotivo2;
+    if (de == cmbMotivo2)
+        return depoisDoMotivo(cmdConfirma2);
+    return nullptr;
+}
+
+bool frmLancaComissoes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QWidget *w = proximo(static_cast<QWidget *>(watched))) {
+                w->setFocus();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == mskComissao) {
+        rateio_comissoes();
+    }
+    return QDialog::eventFilter(watched, event);
+}
