@@ -83,6 +83,7 @@ MaskedBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho)
     m->setObjectName(nome);
     m->setMaxLength(tamanho);
     m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QString(tamanho + 2, u'0')) + 12);
     widgets::amountKeys(m);
     return m;
 }
@@ -91,6 +92,7 @@ MaskedBox *caixa_data(QWidget *pai, const QString &nome)
 {
     auto *m = new MaskedBox(mascaraData, pai);
     m->setObjectName(nome);
+    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return m;
 }
 
@@ -100,6 +102,7 @@ QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
     t->setObjectName(nome);
     if (tamanho > 0)
         t->setMaxLength(tamanho);
+    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     widgets::digitsOnly(t);
     return t;
 }
@@ -142,6 +145,14 @@ protected:
     }
 };
 
+// Room for the largest total, right-aligned.
+void largura_total(QLabel *l)
+{
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-0.000.000,00")) + 12);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+}
+
 void monta_grade(widgets::DataGrid *grade)
 {
     grade->horizontalHeader()->hide();
@@ -183,6 +194,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLancaComissoes"));
     setWindowTitle(QStringLiteral("Lança Comissões"));
+    resize(1010, 760);
 
     auto novo = [this](const char *nome) {
         auto *d = new db::DataControl(this);
@@ -207,7 +219,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     principal->addWidget(lblCliente);
     auto *topo = new QHBoxLayout;
     topo->addWidget(lblSeguro, 1);
-    topo->addWidget(lblProdutor);
+    topo->addWidget(lblProdutor, 1);
+    lblProdutor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     principal->addLayout(topo);
 
     sstComissoes = new QTabWidget(this);
@@ -225,6 +238,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     auto *lt0 = new QHBoxLayout(tot0);
     lbltotcorretora_receber = rotulo(tot0, QString(), QStringLiteral("lbltotcorretora_receber"));
     lbltotprodutor_receber = rotulo(tot0, QString(), QStringLiteral("lbltotprodutor_receber"));
+    for (QLabel *l : {lbltotcorretora_receber, lbltotprodutor_receber})
+        largura_total(l);
     lt0->addWidget(rotulo(tot0, QStringLiteral("Corretora")));
     lt0->addWidget(lbltotcorretora_receber);
     lt0->addSpacing(20);
@@ -256,6 +271,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     auto *lt1 = new QHBoxLayout(tot1);
     lbltotcorretora_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotcorretora_recebido"));
     lbltotprodutor_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotprodutor_recebido"));
+    for (QLabel *l : {lbltotcorretora_recebido, lbltotprodutor_recebido})
+        largura_total(l);
     lt1->addWidget(rotulo(tot1, QStringLiteral("Corretora")));
     lt1->addWidget(lbltotcorretora_recebido);
     lt1->addSpacing(20);
@@ -287,6 +304,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
         f->setObjectName(nome);
         auto *l = new QVBoxLayout(f);
         *combo = lista(f, nomeCombo);
+        (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         l->addWidget(*combo);
         return f;
     };
@@ -360,7 +378,10 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     bc->addWidget(cmdCancela);
     bc->addWidget(cmdAjuda5);
     gc->addLayout(bc, r, 0, 1, 3);
-    l2->addWidget(fraLancaCompleto);
+    gc->setColumnStretch(3, 1);
+    auto *entrada = new QHBoxLayout;
+    auto *paineis = new QVBoxLayout;
+    paineis->addWidget(fraLancaCompleto);
 
     // Free-amount panel.
     fraLancaAvulso = new QGroupBox(aba2);
@@ -405,14 +426,21 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     ba->addWidget(cmdCancela2);
     ba->addWidget(cmdAjuda6);
     ga->addLayout(ba, r, 0, 1, 3);
-    l2->addWidget(fraLancaAvulso);
+    ga->setColumnStretch(3, 1);
+    paineis->addWidget(fraLancaAvulso);
+    paineis->addStretch();
+    entrada->addLayout(paineis, 3);
 
-    // Premium instalments and production.
+    // Premium instalments and production: production beside the entry
+    // panel, the instalments under both.
     chkProducao = new QCheckBox(QStringLiteral("Habilitar lançamento de produção e parcelas a pagar."), aba2);
     chkProducao->setObjectName(QStringLiteral("chkProducao"));
-    l2->addWidget(chkProducao);
     painel = new PainelParcelas(aba2);
-    l2->addWidget(painel, 1);
+    painel->hide();
+    entrada->addWidget(painel->fraProducao, 2, Qt::AlignTop);
+    l2->addLayout(entrada);
+    l2->addWidget(chkProducao);
+    l2->addWidget(painel->fraParcelas);
     painel->inicio = [this] { return m_inicio; };
     painel->usaPremioTotal = [this] { return tipo() == Avulso; };
     painel->confirma = [this]() -> QWidget * { return tipo() == Avulso ? cmdConfirma2 : cmdConfirma; };
@@ -423,8 +451,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     cmdSair3 = botao(aba2, QStringLiteral("cmdSair3"), QStringLiteral("Voltar"));
     b2->addWidget(cmdAjuda3);
     b2->addWidget(cmdSair3);
-    l2->addLayout(b2);
     l2->addStretch();
+    l2->addLayout(b2);
     sstComissoes->addTab(aba2, QStringLiteral("Novo Lançamento"));
 
     // Tab 3: the schedule to confirm.
@@ -766,10 +794,11 @@ void frmLancaComissoes::avanca()
     }
     carrega_combos(avulso);
     painel->cmbQtdParcelas->setEnabled(!devolve);
-    painel->lblCabParcelas1->setText(devolve ? QStringLiteral("Data") : QStringLiteral("Vencimento"));
-    painel->lblCabParcelas2->setText(devolve ? QStringLiteral("Valor a Receber") : QStringLiteral("Valor"));
-    painel->lblCabParcelas3->setText(devolve ? QStringLiteral("Forma de Recebimento")
-                                             : QStringLiteral("Forma de Pagamento"));
+    if (devolve)
+        painel->cabecalhos(QStringLiteral("Data"), QStringLiteral("Valor a Receber"),
+                           QStringLiteral("Forma de Recebimento"));
+    else
+        painel->cabecalhos(QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"));
     painel->mostra_premio_total(avulso);
 
     switch (rateio) {

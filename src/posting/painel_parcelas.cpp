@@ -49,6 +49,7 @@ MaskedBox *valor(QWidget *pai, const QString &nome)
     m->setObjectName(nome);
     m->setMaxLength(12);
     m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 12);
     widgets::amountKeys(m);
     return m;
 }
@@ -80,6 +81,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     gp->addWidget(rotulo(fraParcelas, QStringLiteral("N Parcelas"), QStringLiteral("Label77")), 0, 0);
     cmbQtdParcelas = new QComboBox(fraParcelas);
     cmbQtdParcelas->setObjectName(QStringLiteral("cmbQtdParcelas"));
+    cmbQtdParcelas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 1; i <= 12; ++i)
         cmbQtdParcelas->addItem(QString::number(i));
     gp->addWidget(cmbQtdParcelas, 0, 1);
@@ -87,37 +89,50 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     opt30dias = opcao(fraParcelas, QStringLiteral("opt30dias"), QStringLiteral("A 30 dias"));
     optMesmoDia = opcao(fraParcelas, QStringLiteral("optMesmoDia"), QStringLiteral("Usar o dia da parcela anterior"));
     optMesmoDia->setChecked(true);
-    gp->addWidget(lblDatas, 0, 2);
     auto *datas = new QHBoxLayout;
+    datas->addWidget(lblDatas);
     datas->addWidget(opt30dias);
     datas->addWidget(optMesmoDia);
-    gp->addLayout(datas, 0, 3);
+    datas->addStretch();
+    gp->addLayout(datas, 0, 2, 1, 6);
     lblCabParcelas1 = rotulo(fraParcelas, QStringLiteral("Vencimento"), QStringLiteral("lblCabParcelas1"));
     lblCabParcelas2 = rotulo(fraParcelas, QStringLiteral("Valor"), QStringLiteral("lblCabParcelas2"));
     lblCabParcelas3 = rotulo(fraParcelas, QStringLiteral("Forma de Pagamento"), QStringLiteral("lblCabParcelas3"));
     gp->addWidget(lblCabParcelas1, 1, 1);
     gp->addWidget(lblCabParcelas2, 1, 2);
     gp->addWidget(lblCabParcelas3, 1, 3);
+    // The second half of the rows stands beside the first, under copies of the heads.
+    for (int c = 0; c < 3; ++c) {
+        m_cabecalhos[c] = rotulo(fraParcelas, QString());
+        gp->addWidget(m_cabecalhos[c], 1, 5 + c);
+    }
+    cabecalhos(QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"));
+    gp->setColumnMinimumWidth(4, 16);
     for (int i = 0; i < 12; ++i) {
         lblParc[i] = rotulo(fraParcelas, QStringLiteral("%1a.").arg(i + 1), QStringLiteral("lblParc%1").arg(i));
         mskVencParcela[i] = new MaskedBox(mascaraData, fraParcelas);
         mskVencParcela[i]->setObjectName(QStringLiteral("mskVencParcela%1").arg(i));
+        mskVencParcela[i]->setMaximumWidth(
+            mskVencParcela[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
         mskValParcela[i] = valor(fraParcelas, QStringLiteral("mskValParcela%1").arg(i));
         cmbFormaParcela[i] = new QComboBox(fraParcelas);
         cmbFormaParcela[i]->setObjectName(QStringLiteral("cmbFormaParcela%1").arg(i));
         cmbCFormaParcela[i] = new QComboBox(fraParcelas);
         cmbCFormaParcela[i]->setObjectName(QStringLiteral("cmbCFormaParcela%1").arg(i));
         cmbCFormaParcela[i]->hide();
-        gp->addWidget(lblParc[i], i + 2, 0);
-        gp->addWidget(mskVencParcela[i], i + 2, 1);
-        gp->addWidget(mskValParcela[i], i + 2, 2);
-        gp->addWidget(cmbFormaParcela[i], i + 2, 3);
+        const int linha = i % 6 + 2;
+        const int coluna = i < 6 ? 0 : 4;
+        gp->addWidget(lblParc[i], linha, coluna);
+        gp->addWidget(mskVencParcela[i], linha, coluna + 1);
+        gp->addWidget(mskValParcela[i], linha, coluna + 2);
+        gp->addWidget(cmbFormaParcela[i], linha, coluna + 3);
         for (QWidget *w : {static_cast<QWidget *>(mskVencParcela[i]), static_cast<QWidget *>(mskValParcela[i]),
                            static_cast<QWidget *>(cmbFormaParcela[i])})
             w->installEventFilter(this);
         connect(cmbFormaParcela[i], &QComboBox::activated, this, [this, i] { propoe_forma(i); });
     }
-    gp->setRowStretch(14, 1);
+    gp->setRowStretch(8, 1);
+    gp->setColumnStretch(8, 1);
     linha->addWidget(fraParcelas, 3);
 
     fraProducao = new QGroupBox(QStringLiteral(" Produção "), this);
@@ -147,6 +162,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     auto *data = new QHBoxLayout;
     mskDataProducao = new MaskedBox(mascaraData, fraProducao);
     mskDataProducao->setObjectName(QStringLiteral("mskDataProducao"));
+    mskDataProducao->setMaximumWidth(mskDataProducao->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     cmdDataProducao = new QToolButton(fraProducao);
     cmdDataProducao->setObjectName(QStringLiteral("cmdDataProducao"));
     cmdDataProducao->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -218,6 +234,16 @@ void PainelParcelas::carrega_producao(db::DataControl *formas)
     optVigencia->setChecked(true);
 }
 
+void PainelParcelas::cabecalhos(const QString &vencimento, const QString &valor, const QString &forma)
+{
+    const QStringList textos{vencimento, valor, forma};
+    const std::array<QLabel *, 3> originais{lblCabParcelas1, lblCabParcelas2, lblCabParcelas3};
+    for (int c = 0; c < 3; ++c) {
+        originais[c]->setText(textos[c]);
+        m_cabecalhos[c]->setText(textos[c]);
+    }
+}
+
 void PainelParcelas::oculta_parcelas()
 {
     for (int i = 0; i < 12; ++i) {
@@ -235,6 +261,8 @@ void PainelParcelas::mostra_quantidade()
     opt30dias->setVisible(k > 0);
     optMesmoDia->setVisible(k > 0);
     oculta_parcelas();
+    for (QLabel *l : m_cabecalhos)
+        l->setVisible(k >= 6);
     for (int i = 0; i <= k && i < 12; ++i) {
         lblParc[i]->show();
         mskVencParcela[i]->show();

@@ -67,6 +67,8 @@ public:
     // shown and has the focus.
     bool consiste_producao();
     void oculta_parcelas();
+    // The column heads, also over the second half of the rows.
+    void cabecalhos(const QString &vencimento, const QString &valor, const QString &forma);
     // Shows or hides the total net premium box with its label.
     void mostra_premio_total(bool mostra);
     // Rows 0..k shown for list index k of the count.
@@ -87,4 +89,6 @@ private:
     void mostra_opcao_producao();
     void escolhe_data();
     QWidget *proximo(QWidget *de) const;
+
+    std::array<QLabel *, 3> m_cabecalhos{};
 };
