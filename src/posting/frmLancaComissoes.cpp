@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -42,7 +43,7 @@ using estados_comissao::Estado;
 
 namespace {
 
-enum Tipo { Premio = 0, Avulso = 1 };
+enum Tipo { Premio = 0, Avulso = 1, Grade = 2 };
 enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
 
 const QString mascaraData = QStringLiteral("##/##/####");
@@ -208,6 +209,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     dtaComissoes = novo("dtaComissoes");
     dtaParametros = novo("dtaParametros");
     dtaFormaPagto = novo("dtaFormaPagto");
+    dtaGrades = novo("dtaGrades");
 
     auto *principal = new QVBoxLayout(this);
     lblCliente = rotulo(this, QString(), QStringLiteral("lblCliente"));
@@ -428,6 +430,55 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     ga->addLayout(ba, r, 0, 1, 3);
     ga->setColumnStretch(3, 1);
     paineis->addWidget(fraLancaAvulso);
+
+    // Grade panel.
+    fraLancaGrade = new QGroupBox(aba2);
+    fraLancaGrade->setObjectName(QStringLiteral("fraLancaGrade"));
+    auto *gg = new QGridLayout(fraLancaGrade);
+    cmbGrade = lista(fraLancaGrade, QStringLiteral("cmbGrade"));
+    cmbGRA = lista_oculta(fraLancaGrade, QStringLiteral("cmbGRA"));
+    mshGrade = new QTableWidget(12, 3, fraLancaGrade);
+    mshGrade->setObjectName(QStringLiteral("mshGrade"));
+    mshGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshGrade->setSelectionMode(QAbstractItemView::NoSelection);
+    mshGrade->setFocusPolicy(Qt::NoFocus);
+    mshGrade->verticalHeader()->hide();
+    mshGrade->setHorizontalHeaderLabels(
+        {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")});
+    mshGrade->setMinimumHeight(mshGrade->verticalHeader()->defaultSectionSize() * 6);
+    mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
+    mskImpostos3 = caixa_valor(fraLancaGrade, QStringLiteral("mskImpostos3"), 6);
+    mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
+    auto *cmdData3 = botao_data(fraLancaGrade, QStringLiteral("cmdData3"));
+    cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
+    cmbSubProdutor3 = lista_oculta(fraLancaGrade, QStringLiteral("cmbSubProdutor3"));
+    cmbMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbMotivo3"));
+    cmbSubMotivo3 = lista_oculta(fraLancaGrade, QStringLiteral("cmbSubMotivo3"));
+    cmdConfirma3 = botao(fraLancaGrade, QStringLiteral("cmdConfirma3"), QStringLiteral("Confirma"));
+    auto *cmdCancela3 = botao(fraLancaGrade, QStringLiteral("cmdCancela3"), QStringLiteral("Cancela"));
+    auto *cmdAjuda7 = botao(fraLancaGrade, QStringLiteral("cmdAjuda7"), QStringLiteral("Ajuda"));
+    r = 0;
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Grade:")), r, 0);
+    gg->addWidget(cmbGrade, r++, 1, 1, 2);
+    gg->addWidget(mshGrade, r, 3, 7, 1);
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Valor do Prêmio Mensal:")), r, 0);
+    gg->addWidget(mskPremioMensal, r++, 1);
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("% de Impostos retidos na fonte:")), r, 0);
+    gg->addWidget(mskImpostos3, r++, 1);
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Previsão para Receber 1a. Parcela:")), r, 0);
+    gg->addWidget(mskData3, r, 1);
+    gg->addWidget(cmdData3, r++, 2);
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Produtor:")), r, 0);
+    gg->addWidget(cmbProdutor3, r++, 1, 1, 2);
+    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Motivo do Lançamento:")), r, 0);
+    gg->addWidget(cmbMotivo3, r++, 1, 1, 2);
+    auto *bg = new QHBoxLayout;
+    bg->addWidget(cmdConfirma3);
+    bg->addWidget(cmdCancela3);
+    bg->addWidget(cmdAjuda7);
+    gg->addLayout(bg, r, 0, 1, 3);
+    gg->setColumnStretch(3, 1);
+    paineis->addWidget(fraLancaGrade);
     paineis->addStretch();
     entrada->addLayout(paineis, 3);
 
@@ -443,7 +494,9 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     l2->addWidget(painel->fraParcelas);
     painel->inicio = [this] { return m_inicio; };
     painel->usaPremioTotal = [this] { return tipo() == Avulso; };
-    painel->confirma = [this]() -> QWidget * { return tipo() == Avulso ? cmdConfirma2 : cmdConfirma; };
+    painel->confirma = [this]() -> QWidget * {
+        return tipo() == Avulso ? cmdConfirma2 : (tipo() == Grade ? cmdConfirma3 : cmdConfirma);
+    };
 
     auto *b2 = new QHBoxLayout;
     b2->addStretch();
@@ -453,7 +506,13 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     b2->addWidget(cmdSair3);
     l2->addStretch();
     l2->addLayout(b2);
-    sstComissoes->addTab(aba2, QStringLiteral("Novo Lançamento"));
+    // The entry panels with twelve instalments need more height than a
+    // small screen has.
+    auto *rolagem = new QScrollArea;
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(aba2);
+    sstComissoes->addTab(rolagem, QStringLiteral("Novo Lançamento"));
 
     // Tab 3: the schedule to confirm.
     auto *aba3 = new QWidget;
@@ -488,7 +547,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
 
     // Help topics.
     const char *ajudas[] = {"71441", "71442", "71443", "71444", "155", "156", "157"};
-    QList<QPushButton *> botoesAjuda{cmdAjuda1, cmdAjuda2, cmdAjuda3, cmdAjuda4, cmdAjuda5, cmdAjuda6};
+    QList<QPushButton *> botoesAjuda{cmdAjuda1, cmdAjuda2, cmdAjuda3, cmdAjuda4, cmdAjuda5, cmdAjuda6, cmdAjuda7};
     for (int i = 0; i < 7; ++i) {
         auto *h = new QLineEdit(QString::fromLatin1(ajudas[i]), this);
         h->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
@@ -499,6 +558,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
 
     fraLancaCompleto->hide();
     fraLancaAvulso->hide();
+    fraLancaGrade->hide();
     chkProducao->hide();
     painel->fraParcelas->hide();
     painel->fraProducao->hide();
@@ -512,7 +572,10 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
                        static_cast<QWidget *>(cmbMotivo), static_cast<QWidget *>(mskVlCorretora),
                        static_cast<QWidget *>(mskVlProdutor), static_cast<QWidget *>(txtParcelas2),
                        static_cast<QWidget *>(txtIniciarParcelas), static_cast<QWidget *>(mskData2),
-                       static_cast<QWidget *>(cmbProdutor2), static_cast<QWidget *>(cmbMotivo2)})
+                       static_cast<QWidget *>(cmbProdutor2), static_cast<QWidget *>(cmbMotivo2),
+                       static_cast<QWidget *>(cmbGrade), static_cast<QWidget *>(mskPremioMensal),
+                       static_cast<QWidget *>(mskImpostos3), static_cast<QWidget *>(mskData3),
+                       static_cast<QWidget *>(cmbProdutor3), static_cast<QWidget *>(cmbMotivo3)})
         w->installEventFilter(this);
 
     connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -531,6 +594,10 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     connect(cmdConfirma2, &QPushButton::clicked, this, &frmLancaComissoes::confirma_avulso);
     connect(cmdCancela, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
     connect(cmdCancela2, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdConfirma3, &QPushButton::clicked, this, &frmLancaComissoes::confirma_grade);
+    connect(cmdCancela3, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdData3, &QToolButton::clicked, this, [this] { escolhe_data(mskData3); });
+    connect(cmbGrade, &QComboBox::activated, this, &frmLancaComissoes::atualiza_visaograde);
     connect(cmdCancelaC, &QPushButton::clicked, this, &frmLancaComissoes::cancela_confirmacao);
     connect(cmdConfirmaC, &QPushButton::clicked, this, &frmLancaComissoes::grava);
     connect(cmdData, &QToolButton::clicked, this, [this] { escolhe_data(mskData); });
@@ -589,6 +656,9 @@ void frmLancaComissoes::carrega_combos_topo()
     cmbParcelas->addItems({QStringLiteral("Comissão Antecipada"), QStringLiteral("Comissão Parcelada")});
     cmbTipo->clear();
     cmbTipo->addItems({QStringLiteral("Pelo Prêmio Líquido"), QStringLiteral("Lançamento Avulso")});
+    const int ramo = dtaSeguros->value(QStringLiteral("ramo")).toInt();
+    if (ramo == 4 || ramo == 6 || ramo == 7 || ramo == 8)
+        cmbTipo->addItem(QStringLiteral("Grade de Comissão"));
     cmbRateio->clear();
     cmbRateio->addItems({QStringLiteral("Só Corretora"), QStringLiteral("Só Produtor"),
                          QStringLiteral("Corretora e Produtor")});
@@ -682,7 +752,7 @@ void frmLancaComissoes::aba_mudou(int aba)
     m_mudandoAba = true;
     if (!fraConfirma->isHidden()) {
         sstComissoes->setCurrentIndex(3);
-    } else if (!fraLancaCompleto->isHidden() || !fraLancaAvulso->isHidden()) {
+    } else if (!fraLancaCompleto->isHidden() || !fraLancaAvulso->isHidden() || !fraLancaGrade->isHidden()) {
         sstComissoes->setCurrentIndex(2);
     } else if (aba == 0) {
         monta_receber();
@@ -722,10 +792,12 @@ void frmLancaComissoes::limpa_variaveis()
     for (QLineEdit *c : {static_cast<QLineEdit *>(mskPl), static_cast<QLineEdit *>(mskComissao),
                          static_cast<QLineEdit *>(mskImpostos), txtParcelas, static_cast<QLineEdit *>(mskPorCorretora),
                          static_cast<QLineEdit *>(mskPorProdutor), static_cast<QLineEdit *>(mskVlCorretora),
-                         static_cast<QLineEdit *>(mskVlProdutor), txtParcelas2})
+                         static_cast<QLineEdit *>(mskVlProdutor), txtParcelas2,
+                         static_cast<QLineEdit *>(mskPremioMensal)})
         c->clear();
     mskData->clear();
     mskData2->clear();
+    mskData3->clear();
     txtIniciarParcelas->setText(QStringLiteral("1"));
 }
 
@@ -743,6 +815,39 @@ void frmLancaComissoes::avanca()
     if (dtaMotivos->recordCount() <= Rotinas::wn_motivo_inicial) {
         Rotinas::mensagem_aviso(QStringLiteral("Não há motivos de lançamento suficientes cadastrados para este ramo de "
                                                "seguro. O lançamento não pode ser feito."));
+        return;
+    }
+    if (tipo() == Grade) {
+        dtaGrades->setRecordSource(QStringLiteral("select * from grades where ramo = ? order by descricao collate ptbr, codigo"),
+                                   {dtaSeguros->text(QStringLiteral("ramo"))});
+        if (!dtaGrades->refresh() || dtaGrades->recordCount() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral(
+                "Não há grades de comissão cadastradas para este ramo de seguro. Entre na opção CADASTROS "
+                "AUXILIARES/GRADES DE COMISSÃO no menu principal, e cadastre pelo menos uma grade de comissão para o "
+                "ramo."));
+            return;
+        }
+        const int rateioAntes = cmbRateio->currentIndex();
+        widgets::fillComboPair(cmbGrade, cmbGRA, dtaGrades, QStringLiteral("descricao"), QStringLiteral("codigo"));
+        cmbGrade->setCurrentIndex(0);
+        atualiza_visaograde();
+        if (cmbProdutor3->count() == 0) {
+            cmbRateio->setCurrentIndex(rateioAntes);
+            return;
+        }
+        carrega_combos3();
+        limpa_variaveis();
+        fraTopo->setEnabled(false);
+        cmdSair3->hide();
+        cmdAjuda3->hide();
+        fraLancaCompleto->hide();
+        fraLancaAvulso->hide();
+        fraLancaGrade->show();
+        painel->mostra_premio_total(false);
+        painel->cmbQtdParcelas->setEnabled(true);
+        painel->cabecalhos(QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"));
+        mskPremioMensal->setFocus();
+        mostra_producao();
         return;
     }
     if (rateio != SoCorretora
@@ -830,11 +935,106 @@ void frmLancaComissoes::avanca()
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
     foco->setFocus();
+    mskImpostos3->setText(mskImpostos->text());
+    mostra_producao();
+}
+
+void frmLancaComissoes::mostra_producao()
+{
     chkProducao->show();
     const bool producao = dtaParametros->text(QStringLiteral("habilitaproducao")) == QStringLiteral("S");
     chkProducao->setChecked(producao);
     painel->fraParcelas->setVisible(producao);
     painel->fraProducao->setVisible(producao);
+}
+
+void frmLancaComissoes::atualiza_visaograde()
+{
+    cmbGRA->setCurrentIndex(cmbGrade->currentIndex());
+    dtaGrades->setRecordSource(QStringLiteral("select * from grades where codigo = ?"), {cmbGRA->currentText()});
+    dtaGrades->refresh();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    float totalCorretora = 0;
+    float totalProdutor = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const float pc = float(dtaGrades->value(QStringLiteral("porc%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
+        const float pp = float(dtaGrades->value(QStringLiteral("porp%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
+        const QStringList celulas{QString::number(m), br.toString(double(pc), 'f', 2), br.toString(double(pp), 'f', 2)};
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(celulas[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            mshGrade->setItem(m - 1, c, item);
+        }
+        totalCorretora += pc;
+        totalProdutor += pp;
+    }
+    if (totalCorretora != 0 && totalProdutor == 0)
+        cmbRateio->setCurrentIndex(SoCorretora);
+    else if (totalCorretora == 0 && totalProdutor != 0)
+        cmbRateio->setCurrentIndex(SoProdutor);
+    else if (totalCorretora != 0 && totalProdutor != 0)
+        cmbRateio->setCurrentIndex(CorretoraEProdutor);
+
+    db::Connection &c = dtaProdutores->connection();
+    const QVariant produtorSeguro = dtaSeguros->value(QStringLiteral("produtor"));
+    const bool seguroDaCorretora =
+        c.scalar(QStringLiteral("select corretora from produtores where codigo = ?"), {produtorSeguro}).toString()
+        == QStringLiteral("1");
+    const QString corretora = QString::fromLatin1(db::BrokerageProducerCondition);
+    if (totalProdutor == 0)
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where ") + corretora);
+    else if (seguroDaCorretora)
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where not (") + corretora
+                                       + QStringLiteral(") order by nome collate ptbr, codigo"));
+    else
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
+    dtaProdutores->refresh();
+    widgets::fillComboPair(cmbProdutor3, cmbSubProdutor3, dtaProdutores, QStringLiteral("nome"),
+                           QStringLiteral("codigo"));
+    cmbProdutor3->setCurrentIndex(cmbProdutor3->count() > 0 ? 0 : -1);
+    cmbSubProdutor3->setCurrentIndex(cmbSubProdutor3->count() > 0 ? 0 : -1);
+    if (cmbProdutor3->count() == 0)
+        Rotinas::mensagem_aviso(totalProdutor == 0 || !seguroDaCorretora
+                                    ? (totalProdutor == 0
+                                           ? QStringLiteral("A corretora não está no cadastro de produtores. Grave os "
+                                                            "parâmetros da corretora antes de lançar comissões.")
+                                           : QStringLiteral("O produtor deste seguro não está cadastrado. Corrija o "
+                                                            "produtor do seguro antes de lançar comissões."))
+                                    : QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum "
+                                                     "produtor cadastrado. Entre na opção produtores no menu principal "
+                                                     "e cadastre um produtor !"));
+}
+
+void frmLancaComissoes::carrega_combos3()
+{
+    widgets::fillComboPair(cmbMotivo3, cmbSubMotivo3, dtaMotivos, QStringLiteral("motivo"), QStringLiteral("codigo"));
+    cmbMotivo3->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, cmbMotivo3->count() - 1));
+    cmbSubMotivo3->setCurrentIndex(0);
+    painel->carrega_producao(dtaFormaPagto);
+    painel->cmbQtdParcelas->setCurrentIndex(11);
+    painel->optProducaoParcelada->setChecked(true);
+}
+
+void frmLancaComissoes::confirma_grade()
+{
+    auto falha = [](QWidget *campo, const QString &mensagem) {
+        Rotinas::mensagem_aviso(mensagem);
+        if (campo && campo->isEnabled())
+            campo->setFocus();
+    };
+    if (em_branco(mskPremioMensal))
+        return falha(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
+    if (!db::parseShownDate(mskData3->text()).isValid())
+        return falha(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (cmbProdutor3->count() == 0)
+        return falha(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
+                                              "cadastrado. Entre na opção produtores no menu principal e cadastre "
+                                              "um produtor !"));
+    if (chkProducao->isChecked() && !painel->consiste_producao())
+        return;
+    if (!grava_padroes())
+        return;
+    confirma_lancamento();
 }
 
 bool frmLancaComissoes::carrega_combos(bool avulso)
@@ -912,9 +1112,10 @@ void frmLancaComissoes::escolhe_data(MaskedBox *caixa)
 bool frmLancaComissoes::grava_padroes()
 {
     QVariantMap valores;
-    if (tipo() == Premio)
-        valores.insert(QStringLiteral("impostos"),
-                       em_branco(mskImpostos) ? 0.0 : Rotinas::converte_valor(mskImpostos->text()));
+    if (tipo() != Avulso) {
+        MaskedBox *impostos = tipo() == Grade ? mskImpostos3 : mskImpostos;
+        valores.insert(QStringLiteral("impostos"), em_branco(impostos) ? 0.0 : Rotinas::converte_valor(impostos->text()));
+    }
     valores.insert(QStringLiteral("habilitaproducao"),
                    chkProducao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     if (!dtaParametros->update(valores)) {
@@ -1014,12 +1215,14 @@ void frmLancaComissoes::confirma_lancamento()
 {
     fraLancaCompleto->hide();
     fraLancaAvulso->hide();
+    fraLancaGrade->hide();
     m_mudandoAba = true;
     sstComissoes->setCurrentIndex(3);
     m_mudandoAba = false;
     fraConfirma->show();
     lblSemConfirmacao->hide();
-    lblNegativoConfirma->setVisible(restituir());
+    // A grade posting is always a receipt, whatever the hidden choice holds.
+    lblNegativoConfirma->setVisible(tipo() != Grade && restituir());
 
     QList<cronograma::Linha> linhas;
     if (tipo() == Premio) {
@@ -1033,6 +1236,16 @@ void frmLancaComissoes::confirma_lancamento()
         e.porCorretora = Rotinas::converte_valor(mskPorCorretora->text());
         e.porProdutor = Rotinas::converte_valor(mskPorProdutor->text());
         linhas = cronograma::por_premio(e);
+    } else if (tipo() == Grade) {
+        cronograma::Grade g;
+        g.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
+        g.impostos = Rotinas::converte_valor(mskImpostos3->text());
+        g.primeira = db::parseShownDate(mskData3->text());
+        for (int m = 0; m < 12; ++m) {
+            g.porCorretora[m] = Rotinas::converte_valor(mshGrade->item(m, 1) ? mshGrade->item(m, 1)->text() : QString());
+            g.porProdutor[m] = Rotinas::converte_valor(mshGrade->item(m, 2) ? mshGrade->item(m, 2)->text() : QString());
+        }
+        linhas = cronograma::por_grade(g);
     } else {
         linhas = cronograma::avulso(Rotinas::converte_valor(mskVlCorretora->text()),
                                     Rotinas::converte_valor(mskVlProdutor->text()),
@@ -1075,6 +1288,7 @@ void frmLancaComissoes::volta_a_escolha()
 {
     fraLancaCompleto->hide();
     fraLancaAvulso->hide();
+    fraLancaGrade->hide();
     chkProducao->hide();
     painel->fraParcelas->hide();
     painel->fraProducao->hide();
@@ -1105,11 +1319,13 @@ void frmLancaComissoes::grava()
         != ui::Answer::Yes)
         return;
     const bool avulso = tipo() == Avulso;
-    const bool devolve = restituir();
-    QComboBox *produtor = avulso ? cmbProdutor2 : cmbProdutor;
-    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : cmbSubProdutor;
-    QComboBox *motivo = avulso ? cmbMotivo2 : cmbMotivo;
-    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : cmbSubMotivo;
+    const bool grade = tipo() == Grade;
+    // A grade posting is always a receipt: the hidden choice does not count.
+    const bool devolve = !grade && restituir();
+    QComboBox *produtor = avulso ? cmbProdutor2 : (grade ? cmbProdutor3 : cmbProdutor);
+    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : (grade ? cmbSubProdutor3 : cmbSubProdutor);
+    QComboBox *motivo = avulso ? cmbMotivo2 : (grade ? cmbMotivo3 : cmbMotivo);
+    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : (grade ? cmbSubMotivo3 : cmbSubMotivo);
     subProdutor->setCurrentIndex(produtor->currentIndex());
     subMotivo->setCurrentIndex(motivo->currentIndex());
 
@@ -1137,7 +1353,8 @@ void frmLancaComissoes::grava()
         l.tparcelas = painel->quantidade();
         l.parcelas = painel->parcelas(devolve);
         cronograma::BaseProducao base;
-        base.tipo = avulso ? cronograma::Tipo::Avulso : cronograma::Tipo::Premio;
+        base.tipo = avulso ? cronograma::Tipo::Avulso : (grade ? cronograma::Tipo::Grade : cronograma::Tipo::Premio);
+        base.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
         base.parcelada = painel->parcelada();
         base.parcelas = l.tparcelas;
         base.premio = Rotinas::converte_valor(mskPl->text());
@@ -1233,6 +1450,18 @@ QWidget *frmLancaComissoes::proximo(QWidget *de) const
         return cmbMotivo2;
     if (de == cmbMotivo2)
         return depoisDoMotivo(cmdConfirma2);
+    if (de == cmbGrade)
+        return mskPremioMensal;
+    if (de == mskPremioMensal)
+        return mskImpostos3;
+    if (de == mskImpostos3)
+        return mskData3;
+    if (de == mskData3)
+        return cmbProdutor3;
+    if (de == cmbProdutor3)
+        return cmbMotivo3;
+    if (de == cmbMotivo3)
+        return depoisDoMotivo(cmdConfirma3);
     return nullptr;
 }
 

@@ -57,6 +57,9 @@ private:
     void tipo_mudou();
     void confirma_premio();
     void confirma_avulso();
+    void atualiza_visaograde();
+    void carrega_combos3();
+    void confirma_grade();
     bool grava_padroes();
     void cancela_painel();
     void monta_visual_confirma(bool corretora, bool produtor);
@@ -67,6 +70,7 @@ private:
     void escolhe_data(widgets::MaskedBox *caixa);
     QWidget *proximo(QWidget *de) const;
     void volta_a_escolha();
+    void mostra_producao();
     int tipo() const;
     bool restituir() const;
 
@@ -77,6 +81,7 @@ private:
     db::DataControl *dtaMotivos = nullptr;
     db::DataControl *dtaParametros = nullptr;
     db::DataControl *dtaFormaPagto = nullptr;
+    db::DataControl *dtaGrades = nullptr;
 
     QLabel *lblCliente = nullptr;
     QLabel *lblSeguro = nullptr;
@@ -136,6 +141,19 @@ private:
     QLabel *lblSinalNegativo2 = nullptr;
     QLabel *lblSinalNegativo3 = nullptr;
     QPushButton *cmdConfirma2 = nullptr;
+
+    QGroupBox *fraLancaGrade = nullptr;
+    QComboBox *cmbGrade = nullptr;
+    QComboBox *cmbGRA = nullptr;
+    QTableWidget *mshGrade = nullptr;
+    widgets::MaskedBox *mskPremioMensal = nullptr;
+    widgets::MaskedBox *mskImpostos3 = nullptr;
+    widgets::MaskedBox *mskData3 = nullptr;
+    QComboBox *cmbProdutor3 = nullptr;
+    QComboBox *cmbSubProdutor3 = nullptr;
+    QComboBox *cmbMotivo3 = nullptr;
+    QComboBox *cmbSubMotivo3 = nullptr;
+    QPushButton *cmdConfirma3 = nullptr;
 
     QCheckBox *chkProducao = nullptr;
     PainelParcelas *painel = nullptr;

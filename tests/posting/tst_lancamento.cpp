@@ -154,6 +154,8 @@ private Q_SLOTS:
     void abasPresasDuranteOLancamento();
     void motivoDoEndossoEDepoisOPrimeiro();
     void propostasDeVencimentoEValor();
+    void gradeDozeParcelasSempreRecebimento();
+    void gradeSoCorretoraESemGrades();
     void ajudas();
 };
 
@@ -642,6 +644,89 @@ void TstLancamento::propostasDeVencimentoEValor()
     emit combo(&w, "cmbFormaParcela1")->activated(1);
     QCOMPARE(combo(&w, "cmbFormaParcela11")->currentIndex(), 1);
     QCOMPARE(combo(&w, "cmbFormaParcela0")->currentIndex(), 0);
+}
+
+void TstLancamento::gradeDozeParcelasSempreRecebimento()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf, 7);
+    pf.insert("insert into grades (ramo, descricao, porc01, porc02, porc03, porc04, porc05, porc06, "
+                                   "porp01, porp02, porp03, porp04, porp05, porp06) "
+                                   "values ('7', 'VIDA 12', 10, 10, 10, 10, 10, 2.5, 2, 2, 2, 2, 2, 2)");
+    pf.insert("insert into grades (ramo, descricao, porc01) values ('7', 'ZETA', 1)");
+    pf.insert("insert into grades (ramo, descricao, porc01) values ('6', 'SAUDE', 1)");
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    QCOMPARE(combo(&w, "cmbTipo")->count(), 3);
+    // "Comissão à Restituir" left in the hidden choice does not make a refund.
+    combo(&w, "cmbDC")->setCurrentIndex(1);
+    combo(&w, "cmbTipo")->setCurrentIndex(2);
+    QVERIFY(child<QWidget>(&w, "fraCmbDC")->isHidden());
+    clica(&w, "cmdAvanca");
+    QCOMPARE(rec.texts(), QStringList());
+    QVERIFY(!child<QWidget>(&w, "fraLancaGrade")->isHidden());
+    QCOMPARE(combo(&w, "cmbGrade")->count(), 2);
+    QCOMPARE(combo(&w, "cmbGrade")->currentText(), QStringLiteral("VIDA 12"));
+    auto *g = child<QTableWidget>(&w, "mshGrade");
+    QCOMPARE(g->item(5, 1)->text(), QStringLiteral("2,50"));
+    QCOMPARE(g->item(11, 0)->text(), QStringLiteral("12"));
+    QCOMPARE(g->item(11, 2)->text(), QStringLiteral("0,00"));
+    QCOMPARE(combo(&w, "cmbRateio")->currentIndex(), 2);
+    QCOMPARE(combo(&w, "cmbProdutor3")->currentText(), QStringLiteral("JOAO"));
+    QCOMPARE(combo(&w, "cmbQtdParcelas")->currentText(), QStringLiteral("12"));
+    QVERIFY(child<QRadioButton>(&w, "optProducaoParcelada")->isChecked());
+    digita(&w, "mskPremioMensal", "100");
+    caixa(&w, "mskImpostos3")->setText("5");
+    caixa(&w, "mskData3")->setText("31/01/2024");
+    QStringList datas;
+    for (int m = 0; m < 12; ++m)
+        datas << QDate(2024, 2, 10).addMonths(m).toString("dd/MM/yyyy");
+    parcelas(&w, datas, "100");
+    clica(&w, "cmdConfirma3");
+    QCOMPARE(rec.texts(), QStringList());
+    QVERIFY(child<QLabel>(&w, "lblNegativoConfirma")->isHidden());
+    QCOMPARE(grade(&w)->rowCount(), 12);
+    QCOMPARE(linhasDaGrade(&w)[1], QStringLiteral("2 29/02/2024 9,50 1,90"));
+    QCOMPARE(linhasDaGrade(&w)[5], QStringLiteral("6 30/06/2024 2,38 1,90"));
+    QCOMPARE(linhasDaGrade(&w)[6], QStringLiteral("7 31/07/2024 0,00 0,00"));
+    clica(&w, "cmdConfirmaC");
+    QCOMPARE(linhas(pf, "select parcela, vencimento, vlcorretora, vlprodutor, codprodutor from comissoes order by parcela"),
+             (QStringList{QStringLiteral("1|2024-01-31|9.5|1.9|%1").arg(d.joao),
+                          QStringLiteral("2|2024-02-29|9.5|1.9|%1").arg(d.joao),
+                          QStringLiteral("3|2024-03-31|9.5|1.9|%1").arg(d.joao),
+                          QStringLiteral("4|2024-04-30|9.5|1.9|%1").arg(d.joao),
+                          QStringLiteral("5|2024-05-31|9.5|1.9|%1").arg(d.joao),
+                          QStringLiteral("6|2024-06-30|2.38|1.9|%1").arg(d.joao)}));
+    QCOMPARE(pf.scalar("select count(*) from parcelas where valor = 100 and tparcela = 12").toInt(), 12);
+    QCOMPARE(pf.scalar("select count(*) from producao where valorprod = 100 and tipo = 'P'").toInt(), 12);
+    QCOMPARE(pf.scalar("select impostos from parametros").toDouble(), 5.0);
+}
+
+void TstLancamento::gradeSoCorretoraESemGrades()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf, 4, false);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    combo(&w, "cmbTipo")->setCurrentIndex(2);
+    clica(&w, "cmdAvanca");
+    QCOMPARE(rec.texts(), QStringList{"Não há grades de comissão cadastradas para este ramo de seguro. Entre na opção "
+                                      "CADASTROS AUXILIARES/GRADES DE COMISSÃO no menu principal, e cadastre pelo "
+                                      "menos uma grade de comissão para o ramo."});
+    QVERIFY(child<QWidget>(&w, "fraTopo")->isEnabled());
+    rec.clear();
+    pf.insert("insert into grades (ramo, descricao, porc01) values ('4', 'SO CORRETORA', 8)");
+    clica(&w, "cmdAvanca");
+    QCOMPARE(rec.texts(), QStringList());
+    // A grade without producer parts: the brokerage alone, whoever sold it.
+    QCOMPARE(combo(&w, "cmbRateio")->currentIndex(), 0);
+    QCOMPARE(combo(&w, "cmbProdutor3")->count(), 1);
+    QCOMPARE(combo(&w, "cmbSubProdutor3")->currentText(), QStringLiteral("1"));
+    clica(&w, "cmdConfirma3");
+    QCOMPARE(rec.texts(), QStringList{"Valor do prêmio mensal deve ser informado !"});
+    Q_UNUSED(d);
 }
 
 void TstLancamento::ajudas()
