@@ -8,7 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
-#include <cmath>
 
 namespace db {
 
@@ -129,16 +128,16 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, s.mid(start - 1, len));
 }
 
-// moeda(x): an amount as money is shown, "1.234,56"; Null stays Null.
+// moeda(x): an amount as the lists show money, "1.234,50" (pt_BR, two
+// decimals, thousands grouped); Null stays Null.
 void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const double cents = std::round(std::round(sqlite3_value_double(argv[0]) * 100.0 * 1e6) / 1e6);
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    resultText(ctx, br.toString(cents / 100.0, 'f', 2));
+    static const QLocale ptbr(QLocale::Portuguese, QLocale::Brazil);
+    resultText(ctx, ptbr.toString(sqlite3_value_double(argv[0]), 'f', 2));
 }
 
 } // namespace

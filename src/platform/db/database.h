@@ -118,7 +118,7 @@ qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
 // insensitive), month(), year(), day(), mid() and moeda() (an amount as
-// money is shown, "1.234,56") on a connection.
+// the lists show money, "1.234,50") on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.
