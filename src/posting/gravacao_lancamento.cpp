@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <cmath>
 
 namespace lancamento {
@@ -12,6 +14,35 @@ namespace {
 bool zero(double v)
 {
     return std::llround(v * 100.0) == 0;
+}
+
+// A new header; its key from the insert itself, 0 when it failed.
+qint64 insere_cabecalho(db::Connection &c, qint64 codseguro, const QDate &data, qint64 produtor, const QString &seguro,
+                        qint64 seguradora, qint64 motivo)
+{
+    if (!c.exec(QStringLiteral("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                               "values (?, ?, ?, ?, ?, ?)"),
+                {codseguro, db::toStorage(data), produtor, seguro, seguradora, motivo}))
+        return 0;
+    return c.lastInsertId();
+}
+
+bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<Parcela> &parcelas,
+                   const QList<Producao> &producao)
+{
+    for (const Parcela &p : parcelas) {
+        if (!c.exec(QStringLiteral("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, "
+                                   "cancelado) values (?, ?, ?, ?, ?, ?, ?)"),
+                    {chave, p.nparcela, tparcelas, db::toStorage(p.vencimento), p.valor, p.formapagto, p.cancelado}))
+            return false;
+    }
+    for (const Producao &p : producao) {
+        if (!c.exec(QStringLiteral("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {chave, db::toStorage(p.data), p.valor, p.tipo, p.cancelado, p.nparcela}))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -45,29 +76,91 @@ bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
     }
     qint64 novaChave = 0;
     if (l.comProducao) {
-        if (!c.exec(QStringLiteral("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    {l.codseguro, db::toStorage(l.dataProducao), l.produtor, l.seguro, l.seguradora, l.motivo}))
+        novaChave = insere_cabecalho(c, l.codseguro, l.dataProducao, l.produtor, l.seguro, l.seguradora, l.motivo);
+        if (novaChave == 0 || !insere_linhas(c, novaChave, l.tparcelas, l.parcelas, l.producao))
             return falha();
-        // The key from this insert, never the table's highest.
-        novaChave = c.lastInsertId();
-        for (const Parcela &p : l.parcelas) {
-            if (!c.exec(QStringLiteral("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, "
-                                       "cancelado) values (?, ?, ?, ?, ?, ?, 'N')"),
-                        {novaChave, p.nparcela, l.tparcelas, db::toStorage(p.vencimento), p.valor, p.formapagto}))
-                return falha();
-        }
-        for (const Producao &p : l.producao) {
-            if (!c.exec(QStringLiteral("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
-                                       "values (?, ?, ?, ?, 'N', ?)"),
-                        {novaChave, db::toStorage(p.data), p.valor, p.tipo, p.nparcela}))
-                return falha();
-        }
     }
     if (!t.commit())
         return falha();
     if (chave)
         *chave = novaChave;
+    return true;
+}
+
+bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, qint64 *chave)
+{
+    if (chave)
+        *chave = 0;
+    db::Transaction t(c);
+    auto falha = [&] {
+        if (erro)
+            *erro = t.lastError();
+        return false;
+    };
+    if (!t.ok())
+        return falha();
+    qint64 k = p.chave;
+    QList<Parcela> parcelas = p.parcelas;
+    QList<Producao> producao = p.producao;
+    if (k == 0) {
+        k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, p.seguro, p.seguradora, p.motivo);
+        if (k == 0)
+            return falha();
+    } else {
+        if (!c.exec(QStringLiteral("update cabproducao set data = ?, motivo = ? where chave = ?"),
+                    {db::toStorage(p.data), p.motivo, k}))
+            return falha();
+        if (c.changes() != 1) {
+            if (erro)
+                *erro = QStringLiteral("O lançamento foi excluído por outro usuário.");
+            return false;
+        }
+        // Cancellations made earlier survive for the numbers still there.
+        QHash<int, QString> cancelados;
+        QSqlQuery q = c.query(QStringLiteral("select nparcela, cancelado from parcelas where chave = ?"), {k});
+        if (c.failed())
+            return falha();
+        while (q.next())
+            cancelados.insert(q.value(0).toInt(), q.value(1).toString());
+        q.finish();
+        for (Parcela &x : parcelas)
+            x.cancelado = cancelados.value(x.nparcela, QStringLiteral("N")) == QStringLiteral("S") ? QStringLiteral("S")
+                                                                                                : QStringLiteral("N");
+        for (Producao &x : producao) {
+            if (x.tipo != QStringLiteral("P"))
+                continue;
+            for (const Parcela &y : std::as_const(parcelas)) {
+                if (y.nparcela == x.nparcela)
+                    x.cancelado = y.cancelado;
+            }
+        }
+        if (!c.exec(QStringLiteral("delete from parcelas where chave = ?"), {k})
+            || !c.exec(QStringLiteral("delete from producao where chave = ?"), {k}))
+            return falha();
+    }
+    if (!insere_linhas(c, k, p.tparcelas, parcelas, producao))
+        return falha();
+    if (!t.commit())
+        return falha();
+    if (chave)
+        *chave = k;
+    return true;
+}
+
+bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas, bool cancelar, QString *erro)
+{
+    db::Transaction t(c);
+    const QString valor = cancelar ? QStringLiteral("S") : QStringLiteral("N");
+    const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
+    if (!t.ok() || !c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
+                           {valor, chave, nparcela})
+        || !c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
+                   {valor, chave, nparcela})
+        || !t.commit()) {
+        if (erro)
+            *erro = t.lastError();
+        return false;
+    }
     return true;
 }
 

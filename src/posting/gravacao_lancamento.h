@@ -24,6 +24,7 @@ struct Parcela {
     QDate vencimento;
     double valor = 0;
     qint64 formapagto = 0;
+    QString cancelado = QStringLiteral("N");
 };
 
 struct Producao {
@@ -31,6 +32,7 @@ struct Producao {
     double valor = 0;
     QString tipo; // "A" lump, "P" per instalment
     int nparcela = 0;
+    QString cancelado = QStringLiteral("N");
 };
 
 struct Lancamento {
@@ -58,5 +60,32 @@ QString descricao_seguro(const QString &modelo, const QString &placa);
 // True when every row was stored; otherwise nothing was, and *erro holds
 // the engine's reason. *chave gets the new header's key (0 without one).
 bool grava(db::Connection &conexao, const Lancamento &l, QString *erro, qint64 *chave = nullptr);
+
+// A production posting without commissions: a new one (chave 0) or the
+// alteration of a stored one, whose header keeps its policy, producer,
+// description and insurer.
+struct Parcelamento {
+    qint64 chave = 0;
+    qint64 codseguro = 0;
+    qint64 produtor = 0;
+    QString seguro;
+    qint64 seguradora = 0;
+    QDate data;
+    qint64 motivo = 0;
+    int tparcelas = 0;
+    QList<Parcela> parcelas;
+    QList<Producao> producao;
+};
+
+// Writes the posting in one transaction. An altered posting's instalments
+// and production are written anew; an instalment number that still exists
+// keeps its cancellation, and so does its per-instalment production row.
+bool grava_parcelamento(db::Connection &conexao, const Parcelamento &p, QString *erro, qint64 *chave = nullptr);
+
+// Cancels (or reactivates) one instalment of a posting, or it and every
+// later one, with the per-instalment production rows of the same numbers;
+// a lump production row is left alone. One transaction.
+bool cancela_parcelas(db::Connection &conexao, qint64 chave, int nparcela, bool todas, bool cancelar,
+                      QString *erro);
 
 } // namespace lancamento
