@@ -4,6 +4,7 @@
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "cronograma.h"
+#include "frmAlteraComissao.h"
 #include "estados_comissao.h"
 #include "gravacao_lancamento.h"
 #include "painel_parcelas.h"
@@ -611,8 +612,6 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     // Rows of other windows are only reached when those windows exist.
     cmdReceber->setEnabled(janelas::existe(QStringLiteral("frmReceberComissao")));
     cmdPagar->setEnabled(janelas::existe(QStringLiteral("frmPagarProdutor")));
-    cmdAlterar->setEnabled(janelas::existe(QStringLiteral("frmAlteraComissaoLancada")));
-    cmdAltera->setEnabled(janelas::existe(QStringLiteral("frmAlteraComissao")));
 
     // Load.
     for (db::DataControl *d : findChildren<db::DataControl *>()) {
@@ -1395,11 +1394,20 @@ void frmLancaComissoes::abre_acerto(const QString &janela)
 
 void frmLancaComissoes::abre_alteracao(const QString &janela)
 {
-    if (janela == QStringLiteral("frmAlteraComissaoLancada")
-        && (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof()))
+    if (janela == QStringLiteral("frmAlteraComissao")) {
+        frmAlteraComissao dialogo(mshConfirma, this);
+        ui::execModal(&dialogo);
         return;
-    Rotinas::wo_chamador_comissao = this;
-    janelas::abre(janela, this);
+    }
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof())
+        return;
+    frmAlteraComissaoLancada dialogo(dtaComissoes, this);
+    // The amounts and totals shown follow a saved change at once.
+    if (ui::execModal(&dialogo) == QDialog::Accepted) {
+        const int linha = dtaComissoes->absolutePosition();
+        monta_receber();
+        dtaComissoes->setAbsolutePosition(linha);
+    }
 }
 
 QWidget *frmLancaComissoes::proximo(QWidget *de) const
