@@ -385,9 +385,9 @@ QWidget *PainelParcelas::proximo(QWidget *de) const
         return cmbQtdParcelas->isEnabled() ? static_cast<QWidget *>(cmbQtdParcelas) : mskVencParcela[0];
     };
     if (de == mskDataProducao)
-        return usaPremioTotal && usaPremioTotal() ? mskPlAvulso : qtdOuPrimeira();
+        return !premioTotalAntesDaData && usaPremioTotal && usaPremioTotal() ? mskPlAvulso : qtdOuPrimeira();
     if (de == mskPlAvulso)
-        return qtdOuPrimeira();
+        return premioTotalAntesDaData && mskDataProducao->isEnabled() ? mskDataProducao : qtdOuPrimeira();
     if (de == cmbQtdParcelas)
         return mskVencParcela[0];
     for (int i = 0; i < 12; ++i) {

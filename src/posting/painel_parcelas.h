@@ -58,6 +58,9 @@ public:
     // True while the total net premium box is part of the entry (validated
     // and shown).
     std::function<bool()> usaPremioTotal;
+    // The total net premium stands before the production date (the
+    // instalment dialog): Enter goes from the premium to the date.
+    bool premioTotalAntesDaData = false;
     // The button Enter reaches from the last payment form.
     std::function<QWidget *()> confirma;
 
