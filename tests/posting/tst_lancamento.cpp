@@ -156,6 +156,7 @@ private Q_SLOTS:
     void propostasDeVencimentoEValor();
     void gradeDozeParcelasSempreRecebimento();
     void gradeSoCorretoraESemGrades();
+    void seguroInexistenteAvisaEFecha();
     void ajudas();
 };
 
@@ -727,6 +728,18 @@ void TstLancamento::gradeSoCorretoraESemGrades()
     clica(&w, "cmdConfirma3");
     QCOMPARE(rec.texts(), QStringList{"Valor do prêmio mensal deve ser informado !"});
     Q_UNUSED(d);
+}
+
+void TstLancamento::seguroInexistenteAvisaEFecha()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    Rotinas::wn_codseguro = 9999;
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    QCOMPARE(rec.texts(), QStringList{"Seguro não encontrado."});
+    QTRY_VERIFY(!w.isVisible());
 }
 
 void TstLancamento::ajudas()
