@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
+#include "controles_lancamento.h"
 #include "cronograma.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 using widgets::MaskedBox;
+using namespace lancamento::controles;
 
 namespace {
 
@@ -38,37 +40,19 @@ DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSin
     setObjectName(nome);
     setWindowTitle(QStringLiteral("Alterar Comissão"));
     auto *g = new QGridLayout(this);
-    lblParcela = new QLabel(this);
-    lblParcela->setObjectName(QStringLiteral("lblParcela"));
-    mskData = new MaskedBox(QStringLiteral("##/##/####"), this);
-    mskData->setObjectName(QStringLiteral("mskData"));
-    auto *cmdData = new QToolButton(this);
-    cmdData->setObjectName(QStringLiteral("cmdData"));
-    cmdData->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdData->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    cmdData->setFocusPolicy(Qt::NoFocus);
+    lblParcela = rotulo(this, QString(), QStringLiteral("lblParcela"));
+    mskData = caixa_data(this, QStringLiteral("mskData"));
+    auto *cmdData = botao_data(this, QStringLiteral("cmdData"));
     auto valor = [this](const QString &n) {
-        auto *m = new MaskedBox(this);
-        m->setObjectName(n);
-        m->setMaxLength(12);
-        m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        widgets::amountKeys(m);
+        auto *m = caixa_valor(this, n, 12);
         // Seen before the amount filter, which would drop the sign.
         m->installEventFilter(this);
         return m;
     };
     mskCorretora = valor(QStringLiteral("mskCorretora"));
     mskProdutor = valor(QStringLiteral("mskProdutor"));
-    lblCorretora = new QLabel(QStringLiteral("Valor da Corretora"), this);
-    lblCorretora->setObjectName(QStringLiteral("lblCorretora"));
-    lblProdutor = new QLabel(QStringLiteral("Valor do Produtor"), this);
-    lblProdutor->setObjectName(QStringLiteral("lblProdutor"));
-    cmdConfirma = new QPushButton(QStringLiteral("Confirma"), this);
-    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
-    cmdConfirma->setAutoDefault(false);
-    auto *cmdCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
-    cmdCancela->setAutoDefault(false);
+    lblCorretora = rotulo(this, QStringLiteral("Valor da Corretora"), QStringLiteral("lblCorretora"));
+    lblProdutor = rotulo(this, QStringLiteral("Valor do Produtor"), QStringLiteral("lblProdutor"));
 
     g->addWidget(lblParcela, 0, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Data Prevista"), this), 1, 0);
@@ -80,11 +64,13 @@ DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSin
     g->addWidget(mskCorretora, 2, 1);
     g->addWidget(lblProdutor, 1, 2);
     g->addWidget(mskProdutor, 2, 2);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdCancela);
-    g->addLayout(botoes, 3, 0, 1, 3);
+    auto *linha = new QHBoxLayout;
+    const auto b = botoes(this, linha,
+                          {{QStringLiteral("cmdConfirma"), QStringLiteral("Confirma")},
+                           {QStringLiteral("cmdCancela"), QStringLiteral("Cancela")}});
+    cmdConfirma = b[0];
+    QPushButton *cmdCancela = b[1];
+    g->addLayout(linha, 3, 0, 1, 3);
     mskData->installEventFilter(this);
 
     connect(cmdConfirma, &QPushButton::clicked, this, &DialogoAlteraComissao::confirma);

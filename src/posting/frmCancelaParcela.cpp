@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "controles_lancamento.h"
 #include "gravacao_lancamento.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace controles = lancamento::controles;
+using controles::botoes;
 
 frmCancelaParcela::frmCancelaParcela(QWidget *parent)
     : frmCancelaParcela(seguro_do_chamador(parent), parent)
@@ -34,10 +38,7 @@ void frmCancelaParcela::monta()
     setWindowTitle(QStringLiteral("Cancelar ou Reativar Parcela"));
     auto *principal = new QVBoxLayout(this);
     auto rotulo = [this](const QString &texto, const QString &nome = {}) {
-        auto *l = new QLabel(texto, this);
-        if (!nome.isEmpty())
-            l->setObjectName(nome);
-        return l;
+        return controles::rotulo(this, texto, nome);
     };
     principal->addWidget(rotulo(QStringLiteral("Cliente: ") + m_seguro.cliente, QStringLiteral("lblCliente")));
     principal->addWidget(rotulo(QStringLiteral("Seguro: ") + m_seguro.descricao, QStringLiteral("lblSeguro")));
@@ -64,19 +65,15 @@ void frmCancelaParcela::monta()
     optTodas->setChecked(true);
     principal->addWidget(optTodas);
     principal->addWidget(optUma);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto botao = [this, botoes](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
-    };
-    auto *confirma = botao(QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma"));
-    auto *sair = botao(QStringLiteral("cmdSair"), QStringLiteral("Cancela"));
-    auto *ajuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    principal->addLayout(botoes);
+    auto *linha = new QHBoxLayout;
+    const auto b = botoes(this, linha,
+                          {{QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma")},
+                           {QStringLiteral("cmdSair"), QStringLiteral("Cancela")},
+                           {QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda")}});
+    QPushButton *confirma = b[0];
+    QPushButton *sair = b[1];
+    QPushButton *ajuda = b[2];
+    principal->addLayout(linha);
     auto *txtHelp = new QLineEdit(QStringLiteral("71472"), this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();

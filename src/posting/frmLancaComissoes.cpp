@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
+#include "controles_lancamento.h"
 #include "cronograma.h"
 #include "frmAlteraComissao.h"
 #include "estados_comissao.h"
@@ -41,6 +42,7 @@
 
 using widgets::MaskedBox;
 using estados_comissao::Estado;
+using namespace lancamento::controles;
 
 namespace {
 
@@ -49,74 +51,30 @@ enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
 
 const QString mascaraData = QStringLiteral("##/##/####");
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QComboBox *lista(QWidget *pai, const QString &nome)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(nome);
-    return c;
-}
-
-QComboBox *lista_oculta(QWidget *pai, const QString &nome)
-{
-    auto *c = lista(pai, nome);
-    c->hide();
-    return c;
-}
-
-MaskedBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho)
-{
-    auto *m = new MaskedBox(pai);
-    m->setObjectName(nome);
-    m->setMaxLength(tamanho);
-    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QString(tamanho + 2, u'0')) + 12);
-    widgets::amountKeys(m);
-    return m;
-}
-
-MaskedBox *caixa_data(QWidget *pai, const QString &nome)
-{
-    auto *m = new MaskedBox(mascaraData, pai);
-    m->setObjectName(nome);
-    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    return m;
-}
-
 QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
 {
     auto *t = new QLineEdit(pai);
     t->setObjectName(nome);
     if (tamanho > 0)
         t->setMaxLength(tamanho);
-    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    largura(t, QStringLiteral("00000"));
     widgets::digitsOnly(t);
     return t;
 }
 
-QToolButton *botao_data(QWidget *pai, const QString &nome)
+// One row of an entry panel: its label, its box and what stands beside
+// it; a list spans both places.
+void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget *aoLado = nullptr)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    g->addWidget(rotulo(campo->parentWidget(), texto), r, 0);
+    if (qobject_cast<QComboBox *>(campo)) {
+        g->addWidget(campo, r, 1, 1, 2);
+    } else {
+        g->addWidget(campo, r, 1);
+        if (aoLado)
+            g->addWidget(aoLado, r, 2);
+    }
+    ++r;
 }
 
 // A number as the boxes show it: a decimal comma, no thousands point.
@@ -128,6 +86,15 @@ QString texto_numero(double v)
 bool em_branco(const QLineEdit *c)
 {
     return c->text().trimmed().isEmpty();
+}
+
+// A check that failed: its message, and the focus on its box when the box
+// takes input.
+void recusa(QWidget *campo, const QString &mensagem)
+{
+    Rotinas::mensagem_aviso(mensagem);
+    if (campo && campo->isEnabled())
+        campo->setFocus();
 }
 
 qint64 centesimos(double v)
@@ -189,6 +156,31 @@ QWidget *cabecalhos(QWidget *pai)
     return linha;
 }
 
+// A list tab's body: the headings, the grid and its two totals.
+widgets::DataGrid *lista_com_totais(QVBoxLayout *l, const QString &nomeGrade, const QString &titulo, QLabel **corretora,
+                                    const QString &nomeCorretora, QLabel **produtor, const QString &nomeProdutor)
+{
+    QWidget *aba = l->parentWidget();
+    l->addWidget(cabecalhos(aba));
+    auto *grade = new widgets::DataGrid(aba);
+    grade->setObjectName(nomeGrade);
+    l->addWidget(grade, 1);
+    auto *totais = new QGroupBox(titulo, aba);
+    auto *lt = new QHBoxLayout(totais);
+    *corretora = rotulo(totais, QString(), nomeCorretora);
+    *produtor = rotulo(totais, QString(), nomeProdutor);
+    for (QLabel *t : {*corretora, *produtor})
+        largura_total(t);
+    lt->addWidget(rotulo(totais, QStringLiteral("Corretora")));
+    lt->addWidget(*corretora);
+    lt->addSpacing(20);
+    lt->addWidget(rotulo(totais, QStringLiteral("Produtor")));
+    lt->addWidget(*produtor);
+    lt->addStretch();
+    l->addWidget(totais);
+    return grade;
+}
+
 } // namespace
 
 frmLancaComissoes::frmLancaComissoes(QWidget *parent)
@@ -233,63 +225,44 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     // Tab 0: open commissions.
     auto *aba0 = new QWidget;
     auto *l0 = new QVBoxLayout(aba0);
-    l0->addWidget(cabecalhos(aba0));
-    dbgComissoes = new widgets::DataGrid(aba0);
-    dbgComissoes->setObjectName(QStringLiteral("dbgComissoes"));
-    l0->addWidget(dbgComissoes, 1);
-    auto *tot0 = new QGroupBox(QStringLiteral("Totais em Aberto"), aba0);
-    auto *lt0 = new QHBoxLayout(tot0);
-    lbltotcorretora_receber = rotulo(tot0, QString(), QStringLiteral("lbltotcorretora_receber"));
-    lbltotprodutor_receber = rotulo(tot0, QString(), QStringLiteral("lbltotprodutor_receber"));
-    for (QLabel *l : {lbltotcorretora_receber, lbltotprodutor_receber})
-        largura_total(l);
-    lt0->addWidget(rotulo(tot0, QStringLiteral("Corretora")));
-    lt0->addWidget(lbltotcorretora_receber);
-    lt0->addSpacing(20);
-    lt0->addWidget(rotulo(tot0, QStringLiteral("Produtor")));
-    lt0->addWidget(lbltotprodutor_receber);
-    lt0->addStretch();
-    l0->addWidget(tot0);
+    dbgComissoes = lista_com_totais(l0, QStringLiteral("dbgComissoes"), QStringLiteral("Totais em Aberto"),
+                                    &lbltotcorretora_receber, QStringLiteral("lbltotcorretora_receber"),
+                                    &lbltotprodutor_receber, QStringLiteral("lbltotprodutor_receber"));
     auto *b0 = new QHBoxLayout;
-    cmdReceber = botao(aba0, QStringLiteral("cmdReceber"), QStringLiteral("Receber Comissão"));
-    cmdPagar = botao(aba0, QStringLiteral("cmdPagar"), QStringLiteral("Pagar Produtor"));
-    auto *cmdExclui = botao(aba0, QStringLiteral("cmdExclui"), QStringLiteral("Excluir Linha"));
-    cmdAlterar = botao(aba0, QStringLiteral("cmdAlterar"), QStringLiteral("Alterar"));
-    cmdLancar = botao(aba0, QStringLiteral("cmdLancar"), QStringLiteral("Lançar"));
-    auto *cmdAjuda1 = botao(aba0, QStringLiteral("cmdAjuda1"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(aba0, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
-    for (QPushButton *b : {cmdReceber, cmdPagar, cmdExclui, cmdAlterar, cmdLancar, cmdAjuda1, cmdSair})
-        b0->addWidget(b);
+    const auto botoes0 = botoes(aba0, b0,
+                                {{QStringLiteral("cmdReceber"), QStringLiteral("Receber Comissão")},
+                                 {QStringLiteral("cmdPagar"), QStringLiteral("Pagar Produtor")},
+                                 {QStringLiteral("cmdExclui"), QStringLiteral("Excluir Linha")},
+                                 {QStringLiteral("cmdAlterar"), QStringLiteral("Alterar")},
+                                 {QStringLiteral("cmdLancar"), QStringLiteral("Lançar")},
+                                 {QStringLiteral("cmdAjuda1"), QStringLiteral("Ajuda")},
+                                 {QStringLiteral("cmdSair"), QStringLiteral("Voltar")}});
+    cmdReceber = botoes0[0];
+    cmdPagar = botoes0[1];
+    QPushButton *cmdExclui = botoes0[2];
+    cmdAlterar = botoes0[3];
+    cmdLancar = botoes0[4];
+    QPushButton *cmdAjuda1 = botoes0[5];
+    QPushButton *cmdSair = botoes0[6];
     l0->addLayout(b0);
     sstComissoes->addTab(aba0, QStringLiteral("Em Aberto"));
 
     // Tab 1: received and settled commissions.
     auto *aba1 = new QWidget;
     auto *l1 = new QVBoxLayout(aba1);
-    l1->addWidget(cabecalhos(aba1));
-    dbgRecebido = new widgets::DataGrid(aba1);
-    dbgRecebido->setObjectName(QStringLiteral("dbgRecebido"));
-    l1->addWidget(dbgRecebido, 1);
-    auto *tot1 = new QGroupBox(QStringLiteral("Totais Recebidos"), aba1);
-    auto *lt1 = new QHBoxLayout(tot1);
-    lbltotcorretora_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotcorretora_recebido"));
-    lbltotprodutor_recebido = rotulo(tot1, QString(), QStringLiteral("lbltotprodutor_recebido"));
-    for (QLabel *l : {lbltotcorretora_recebido, lbltotprodutor_recebido})
-        largura_total(l);
-    lt1->addWidget(rotulo(tot1, QStringLiteral("Corretora")));
-    lt1->addWidget(lbltotcorretora_recebido);
-    lt1->addSpacing(20);
-    lt1->addWidget(rotulo(tot1, QStringLiteral("Produtor")));
-    lt1->addWidget(lbltotprodutor_recebido);
-    lt1->addStretch();
-    l1->addWidget(tot1);
+    dbgRecebido = lista_com_totais(l1, QStringLiteral("dbgRecebido"), QStringLiteral("Totais Recebidos"),
+                                   &lbltotcorretora_recebido, QStringLiteral("lbltotcorretora_recebido"),
+                                   &lbltotprodutor_recebido, QStringLiteral("lbltotprodutor_recebido"));
     auto *b1 = new QHBoxLayout;
-    auto *cmdEstorna = botao(aba1, QStringLiteral("cmdEstorna"), QStringLiteral("Estornar Recebimento"));
-    auto *cmdExcluiRecebido = botao(aba1, QStringLiteral("cmdExcluiRecebido"), QStringLiteral("Excluir Linha"));
-    auto *cmdAjuda2 = botao(aba1, QStringLiteral("cmdAjuda2"), QStringLiteral("Ajuda"));
-    auto *cmdSair2 = botao(aba1, QStringLiteral("cmdSair2"), QStringLiteral("Voltar"));
-    for (QPushButton *b : {cmdEstorna, cmdExcluiRecebido, cmdAjuda2, cmdSair2})
-        b1->addWidget(b);
+    const auto botoes1 = botoes(aba1, b1,
+                                {{QStringLiteral("cmdEstorna"), QStringLiteral("Estornar Recebimento")},
+                                 {QStringLiteral("cmdExcluiRecebido"), QStringLiteral("Excluir Linha")},
+                                 {QStringLiteral("cmdAjuda2"), QStringLiteral("Ajuda")},
+                                 {QStringLiteral("cmdSair2"), QStringLiteral("Voltar")}});
+    QPushButton *cmdEstorna = botoes1[0];
+    QPushButton *cmdExcluiRecebido = botoes1[1];
+    QPushButton *cmdAjuda2 = botoes1[2];
+    QPushButton *cmdSair2 = botoes1[3];
     l1->addLayout(b1);
     sstComissoes->addTab(aba1, QStringLiteral("Recebido"));
     // Reversal and deletion of rows belong to the commission accounts.
@@ -336,9 +309,9 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mskData = caixa_data(fraLancaCompleto, QStringLiteral("mskData"));
     auto *cmdData = botao_data(fraLancaCompleto, QStringLiteral("cmdData"));
     cmbProdutor = lista(fraLancaCompleto, QStringLiteral("cmbProdutor"));
-    cmbSubProdutor = lista_oculta(fraLancaCompleto, QStringLiteral("cmbSubProdutor"));
-    cmbComissoes = lista_oculta(fraLancaCompleto, QStringLiteral("cmbComissoes"));
-    cmbTipoComissoes = lista_oculta(fraLancaCompleto, QStringLiteral("cmbTipoComissoes"));
+    cmbSubProdutor = lista(fraLancaCompleto, QStringLiteral("cmbSubProdutor"), true);
+    cmbComissoes = lista(fraLancaCompleto, QStringLiteral("cmbComissoes"), true);
+    cmbTipoComissoes = lista(fraLancaCompleto, QStringLiteral("cmbTipoComissoes"), true);
     auto *fraPor = new QGroupBox(QStringLiteral("% para Corretora / % para o Produtor"), fraLancaCompleto);
     auto *lp = new QGridLayout(fraPor);
     mskPorCorretora = caixa_valor(fraPor, QStringLiteral("mskPorCorretora"), 6);
@@ -353,33 +326,25 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     lp->addWidget(opt100, 1, 0);
     lp->addWidget(opt0, 1, 1);
     cmbMotivo = lista(fraLancaCompleto, QStringLiteral("cmbMotivo"));
-    cmbSubMotivo = lista_oculta(fraLancaCompleto, QStringLiteral("cmbSubMotivo"));
+    cmbSubMotivo = lista(fraLancaCompleto, QStringLiteral("cmbSubMotivo"), true);
     lblSinalNegativo = rotulo(fraLancaCompleto, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo"));
-    cmdConfirma = botao(fraLancaCompleto, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdCancela = botao(fraLancaCompleto, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    auto *cmdAjuda5 = botao(fraLancaCompleto, QStringLiteral("cmdAjuda5"), QStringLiteral("Ajuda"));
     int r = 0;
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Valor do Prêmio Líquido:")), r, 0);
-    gc->addWidget(mskPl, r, 1);
-    gc->addWidget(lblSinalNegativo, r++, 2);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("% Comissão Trabalhada:")), r, 0);
-    gc->addWidget(mskComissao, r++, 1);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("% de Impostos retidos na fonte:")), r, 0);
-    gc->addWidget(mskImpostos, r++, 1);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Qtd. de Parcelas de Comissão:")), r, 0);
-    gc->addWidget(txtParcelas, r++, 1);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Data Prevista p/ Receber 1a. Parcela:")), r, 0);
-    gc->addWidget(mskData, r, 1);
-    gc->addWidget(cmdData, r++, 2);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Produtor:")), r, 0);
-    gc->addWidget(cmbProdutor, r++, 1, 1, 2);
+    linha(gc, r, QStringLiteral("Valor do Prêmio Líquido:"), mskPl, lblSinalNegativo);
+    linha(gc, r, QStringLiteral("% Comissão Trabalhada:"), mskComissao);
+    linha(gc, r, QStringLiteral("% de Impostos retidos na fonte:"), mskImpostos);
+    linha(gc, r, QStringLiteral("Qtd. de Parcelas de Comissão:"), txtParcelas);
+    linha(gc, r, QStringLiteral("Data Prevista p/ Receber 1a. Parcela:"), mskData, cmdData);
+    linha(gc, r, QStringLiteral("Produtor:"), cmbProdutor);
     gc->addWidget(fraPor, r++, 0, 1, 3);
-    gc->addWidget(rotulo(fraLancaCompleto, QStringLiteral("Motivo do Lançamento:")), r, 0);
-    gc->addWidget(cmbMotivo, r++, 1, 1, 2);
+    linha(gc, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo);
     auto *bc = new QHBoxLayout;
-    bc->addWidget(cmdConfirma);
-    bc->addWidget(cmdCancela);
-    bc->addWidget(cmdAjuda5);
+    const auto botoesC = botoes(fraLancaCompleto, bc,
+                                {{QStringLiteral("cmdConfirma"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda5"), QStringLiteral("Ajuda")}});
+    cmdConfirma = botoesC[0];
+    QPushButton *cmdCancela = botoesC[1];
+    QPushButton *cmdAjuda5 = botoesC[2];
     gc->addLayout(bc, r, 0, 1, 3);
     gc->setColumnStretch(3, 1);
     auto *entrada = new QHBoxLayout;
@@ -398,36 +363,27 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mskData2 = caixa_data(fraLancaAvulso, QStringLiteral("mskData2"));
     auto *cmdData2 = botao_data(fraLancaAvulso, QStringLiteral("cmdData2"));
     cmbProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbProdutor2"));
-    cmbSubProdutor2 = lista_oculta(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"));
+    cmbSubProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"), true);
     cmbMotivo2 = lista(fraLancaAvulso, QStringLiteral("cmbMotivo2"));
-    cmbSubMotivo2 = lista_oculta(fraLancaAvulso, QStringLiteral("cmbSubMotivo2"));
+    cmbSubMotivo2 = lista(fraLancaAvulso, QStringLiteral("cmbSubMotivo2"), true);
     lblSinalNegativo2 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo2"));
     lblSinalNegativo3 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo3"));
-    cmdConfirma2 = botao(fraLancaAvulso, QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma"));
-    auto *cmdCancela2 = botao(fraLancaAvulso, QStringLiteral("cmdCancela2"), QStringLiteral("Cancela"));
-    auto *cmdAjuda6 = botao(fraLancaAvulso, QStringLiteral("cmdAjuda6"), QStringLiteral("Ajuda"));
     r = 0;
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Valor da Parcela de Comissão para a Corretora")), r, 0);
-    ga->addWidget(mskVlCorretora, r, 1);
-    ga->addWidget(lblSinalNegativo2, r++, 2);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Valor da Parcela de Comissão para o Produtor")), r, 0);
-    ga->addWidget(mskVlProdutor, r, 1);
-    ga->addWidget(lblSinalNegativo3, r++, 2);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Quantidade de Parcelas de Comissão:")), r, 0);
-    ga->addWidget(txtParcelas2, r++, 1);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Iniciar lançamento na parcela nº")), r, 0);
-    ga->addWidget(txtIniciarParcelas, r++, 1);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Data Prevista para Receber 1a. Parcela:")), r, 0);
-    ga->addWidget(mskData2, r, 1);
-    ga->addWidget(cmdData2, r++, 2);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Produtor:")), r, 0);
-    ga->addWidget(cmbProdutor2, r++, 1, 1, 2);
-    ga->addWidget(rotulo(fraLancaAvulso, QStringLiteral("Motivo do Lançamento:")), r, 0);
-    ga->addWidget(cmbMotivo2, r++, 1, 1, 2);
+    linha(ga, r, QStringLiteral("Valor da Parcela de Comissão para a Corretora"), mskVlCorretora, lblSinalNegativo2);
+    linha(ga, r, QStringLiteral("Valor da Parcela de Comissão para o Produtor"), mskVlProdutor, lblSinalNegativo3);
+    linha(ga, r, QStringLiteral("Quantidade de Parcelas de Comissão:"), txtParcelas2);
+    linha(ga, r, QStringLiteral("Iniciar lançamento na parcela nº"), txtIniciarParcelas);
+    linha(ga, r, QStringLiteral("Data Prevista para Receber 1a. Parcela:"), mskData2, cmdData2);
+    linha(ga, r, QStringLiteral("Produtor:"), cmbProdutor2);
+    linha(ga, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo2);
     auto *ba = new QHBoxLayout;
-    ba->addWidget(cmdConfirma2);
-    ba->addWidget(cmdCancela2);
-    ba->addWidget(cmdAjuda6);
+    const auto botoesA = botoes(fraLancaAvulso, ba,
+                                {{QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela2"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda6"), QStringLiteral("Ajuda")}});
+    cmdConfirma2 = botoesA[0];
+    QPushButton *cmdCancela2 = botoesA[1];
+    QPushButton *cmdAjuda6 = botoesA[2];
     ga->addLayout(ba, r, 0, 1, 3);
     ga->setColumnStretch(3, 1);
     paineis->addWidget(fraLancaAvulso);
@@ -437,7 +393,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     fraLancaGrade->setObjectName(QStringLiteral("fraLancaGrade"));
     auto *gg = new QGridLayout(fraLancaGrade);
     cmbGrade = lista(fraLancaGrade, QStringLiteral("cmbGrade"));
-    cmbGRA = lista_oculta(fraLancaGrade, QStringLiteral("cmbGRA"));
+    cmbGRA = lista(fraLancaGrade, QStringLiteral("cmbGRA"), true);
     mshGrade = new QTableWidget(12, 3, fraLancaGrade);
     mshGrade->setObjectName(QStringLiteral("mshGrade"));
     mshGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -452,33 +408,27 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
     auto *cmdData3 = botao_data(fraLancaGrade, QStringLiteral("cmdData3"));
     cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
-    cmbSubProdutor3 = lista_oculta(fraLancaGrade, QStringLiteral("cmbSubProdutor3"));
+    cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
     cmbMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbMotivo3"));
-    cmbSubMotivo3 = lista_oculta(fraLancaGrade, QStringLiteral("cmbSubMotivo3"));
-    cmdConfirma3 = botao(fraLancaGrade, QStringLiteral("cmdConfirma3"), QStringLiteral("Confirma"));
-    auto *cmdCancela3 = botao(fraLancaGrade, QStringLiteral("cmdCancela3"), QStringLiteral("Cancela"));
-    auto *cmdAjuda7 = botao(fraLancaGrade, QStringLiteral("cmdAjuda7"), QStringLiteral("Ajuda"));
+    cmbSubMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbSubMotivo3"), true);
     r = 0;
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Grade:")), r, 0);
-    gg->addWidget(cmbGrade, r++, 1, 1, 2);
+    linha(gg, r, QStringLiteral("Grade:"), cmbGrade);
     gg->addWidget(mshGrade, r, 3, 7, 1);
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Valor do Prêmio Mensal:")), r, 0);
-    gg->addWidget(mskPremioMensal, r++, 1);
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("% de Impostos retidos na fonte:")), r, 0);
-    gg->addWidget(mskImpostos3, r++, 1);
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Previsão para Receber 1a. Parcela:")), r, 0);
-    gg->addWidget(mskData3, r, 1);
-    gg->addWidget(cmdData3, r++, 2);
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Produtor:")), r, 0);
-    gg->addWidget(cmbProdutor3, r++, 1, 1, 2);
-    gg->addWidget(rotulo(fraLancaGrade, QStringLiteral("Motivo do Lançamento:")), r, 0);
-    gg->addWidget(cmbMotivo3, r++, 1, 1, 2);
+    linha(gg, r, QStringLiteral("Valor do Prêmio Mensal:"), mskPremioMensal);
+    linha(gg, r, QStringLiteral("% de Impostos retidos na fonte:"), mskImpostos3);
+    linha(gg, r, QStringLiteral("Previsão para Receber 1a. Parcela:"), mskData3, cmdData3);
+    linha(gg, r, QStringLiteral("Produtor:"), cmbProdutor3);
+    linha(gg, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo3);
     auto *bg = new QHBoxLayout;
-    bg->addWidget(cmdConfirma3);
-    bg->addWidget(cmdCancela3);
-    bg->addWidget(cmdAjuda7);
+    const auto botoesG = botoes(fraLancaGrade, bg,
+                                {{QStringLiteral("cmdConfirma3"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela3"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda7"), QStringLiteral("Ajuda")}});
+    cmdConfirma3 = botoesG[0];
+    QPushButton *cmdCancela3 = botoesG[1];
+    QPushButton *cmdAjuda7 = botoesG[2];
     gg->addLayout(bg, r, 0, 1, 3);
-    gg->setColumnStretch(3, 1);
+    gg->setColumnStretch(4, 1);
     paineis->addWidget(fraLancaGrade);
     paineis->addStretch();
     entrada->addLayout(paineis, 3);
@@ -1016,24 +966,15 @@ void frmLancaComissoes::carrega_combos3()
 
 void frmLancaComissoes::confirma_grade()
 {
-    auto falha = [](QWidget *campo, const QString &mensagem) {
-        Rotinas::mensagem_aviso(mensagem);
-        if (campo && campo->isEnabled())
-            campo->setFocus();
-    };
     if (em_branco(mskPremioMensal))
-        return falha(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
+        return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
     if (!db::parseShownDate(mskData3->text()).isValid())
-        return falha(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        return recusa(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
     if (cmbProdutor3->count() == 0)
-        return falha(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
+        return recusa(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
                                               "um produtor !"));
-    if (chkProducao->isChecked() && !painel->consiste_producao())
-        return;
-    if (!grava_padroes())
-        return;
-    confirma_lancamento();
+    conclui_entrada();
 }
 
 bool frmLancaComissoes::carrega_combos(bool avulso)
@@ -1108,6 +1049,14 @@ void frmLancaComissoes::escolhe_data(MaskedBox *caixa)
         caixa->setText(Rotinas::wc_data_escolhida);
 }
 
+void frmLancaComissoes::conclui_entrada()
+{
+    if (chkProducao->isChecked() && !painel->consiste_producao())
+        return;
+    if (grava_padroes())
+        confirma_lancamento();
+}
+
 bool frmLancaComissoes::grava_padroes()
 {
     QVariantMap valores;
@@ -1126,88 +1075,70 @@ bool frmLancaComissoes::grava_padroes()
 
 void frmLancaComissoes::confirma_premio()
 {
-    auto falha = [](QWidget *campo, const QString &mensagem) {
-        Rotinas::mensagem_aviso(mensagem);
-        if (campo && campo->isEnabled())
-            campo->setFocus();
-    };
     if (em_branco(mskPl))
-        return falha(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
+        return recusa(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
     if (em_branco(mskComissao))
-        return falha(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+        return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
     if (em_branco(txtParcelas))
-        return falha(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+        return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
     const int n = txtParcelas->text().trimmed().toInt();
     if (n > 12)
-        return falha(txtParcelas,
+        return recusa(txtParcelas,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
     if (n == 0)
-        return falha(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+        return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
     if (!db::parseShownDate(mskData->text()).isValid())
-        return falha(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        return recusa(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
     if (em_branco(mskPorCorretora))
-        return falha(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+        return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
     if (em_branco(mskPorProdutor))
-        return falha(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+        return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
     QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
     const double soma = Rotinas::converte_valor(mskPorCorretora->text()) + Rotinas::converte_valor(mskPorProdutor->text());
     const double comissao = Rotinas::converte_valor(mskComissao->text());
     if (opt100->isChecked()) {
         if (centesimos(soma) != 10000)
-            return falha(focoSoma,
+            return recusa(focoSoma,
                          QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de 100%."));
     } else {
         // The shares are parts of the commission: with none there is
         // nothing to share.
         if (centesimos(comissao) == 0)
-            return falha(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada não pode ser zero com a "
+            return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada não pode ser zero com a "
                                                      "opção % da Comissão Trabalhada !"));
         if (centesimos(soma) != centesimos(comissao))
-            return falha(focoSoma, QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de ")
+            return recusa(focoSoma, QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de ")
                                        + mskComissao->text() + QStringLiteral(" %."));
     }
-    if (chkProducao->isChecked() && !painel->consiste_producao())
-        return;
-    if (!grava_padroes())
-        return;
-    confirma_lancamento();
+    conclui_entrada();
 }
 
 void frmLancaComissoes::confirma_avulso()
 {
-    auto falha = [](QWidget *campo, const QString &mensagem) {
-        Rotinas::mensagem_aviso(mensagem);
-        if (campo && campo->isEnabled())
-            campo->setFocus();
-    };
     if (em_branco(mskVlCorretora))
-        return falha(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
+        return recusa(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
     if (em_branco(mskVlProdutor))
-        return falha(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
+        return recusa(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
     if (em_branco(txtParcelas2))
-        return falha(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+        return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
     const double n = Rotinas::numero_inicial(txtParcelas2->text());
     if (n > 12)
-        return falha(txtParcelas2,
+        return recusa(txtParcelas2,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
     if (n == 0)
-        return falha(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+        return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
     // The first number stored must be a real instalment number.
     if (em_branco(txtIniciarParcelas))
-        return falha(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
+        return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
     const double inicio = Rotinas::numero_inicial(txtIniciarParcelas->text());
     if (inicio == 0)
-        return falha(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
+        return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
     if (inicio + n > 13)
-        return falha(txtIniciarParcelas,
+        return recusa(txtIniciarParcelas,
                      QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
     if (!db::parseShownDate(mskData2->text()).isValid())
-        return falha(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
-    if (chkProducao->isChecked() && !painel->consiste_producao())
-        return;
-    if (!grava_padroes())
-        return;
-    confirma_lancamento();
+        return recusa(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    conclui_entrada();
 }
 
 void frmLancaComissoes::confirma_lancamento()

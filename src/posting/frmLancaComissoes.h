@@ -61,6 +61,7 @@ private:
     void carrega_combos3();
     void confirma_grade();
     bool grava_padroes();
+    void conclui_entrada();
     void cancela_painel();
     void monta_visual_confirma(bool corretora, bool produtor);
     void cancela_confirmacao();

@@ -4,6 +4,7 @@
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "cronograma.h"
+#include "controles_lancamento.h"
 #include "gravacao_lancamento.h"
 #include "painel_parcelas.h"
 #include "platform/db/datacontrol.h"
@@ -23,6 +24,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace controles = lancamento::controles;
+using controles::botoes;
 
 frmLancaParcelaProducao::frmLancaParcelaProducao(QWidget *parent)
     : frmLancaParcelaProducao(seguro_do_chamador(parent), parent)
@@ -47,11 +51,7 @@ void frmLancaParcelaProducao::monta()
     dtaFormaPagto->setObjectName(QStringLiteral("dtaFormaPagto"));
 
     auto *principal = new QVBoxLayout(this);
-    auto rotulo = [this](const QString &texto, const QString &nome) {
-        auto *l = new QLabel(texto, this);
-        l->setObjectName(nome);
-        return l;
-    };
+    auto rotulo = [this](const QString &texto, const QString &nome) { return controles::rotulo(this, texto, nome); };
     lblCliente = rotulo(QStringLiteral("Cliente"), QStringLiteral("lblCliente"));
     lblSeguro = rotulo(QStringLiteral("Seguro"), QStringLiteral("lblSeguro"));
     lblProdutor = rotulo(QStringLiteral("Produtor"), QStringLiteral("lblProdutor"));
@@ -92,20 +92,16 @@ void frmLancaParcelaProducao::monta()
     meio->addWidget(painel->fraProducao, 1, Qt::AlignTop);
     principal->addLayout(meio, 1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto botao = [this, botoes](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
-    };
-    auto *confirma = botao(QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma"));
+    auto *linha = new QHBoxLayout;
+    const auto b = botoes(this, linha,
+                          {{QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma")},
+                           {QStringLiteral("cmdSair"), QStringLiteral("Cancela")},
+                           {QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda")}});
+    QPushButton *confirma = b[0];
     cmdConfirmaC = confirma;
-    auto *sair = botao(QStringLiteral("cmdSair"), QStringLiteral("Cancela"));
-    auto *ajuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    principal->addLayout(botoes);
+    QPushButton *sair = b[1];
+    QPushButton *ajuda = b[2];
+    principal->addLayout(linha);
     auto *txtHelp = new QLineEdit(QStringLiteral("71471"), this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();

@@ -45,6 +45,20 @@ bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<P
     return true;
 }
 
+// Runs the writes as one unit: all of them, or none when one fails.
+template <typename Escritas>
+bool em_uma_transacao(db::Connection &c, QString *erro, Escritas escreve)
+{
+    if (erro)
+        erro->clear();
+    db::Transaction t(c);
+    if (t.ok() && escreve() && t.commit())
+        return true;
+    if (erro && erro->isEmpty())
+        *erro = t.lastError();
+    return false;
+}
+
 } // namespace
 
 QString descricao_seguro(const QString &modelo, const QString &placa)
@@ -54,62 +68,41 @@ QString descricao_seguro(const QString &modelo, const QString &placa)
 
 bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
 {
-    if (chave)
-        *chave = 0;
-    db::Transaction t(c);
-    auto falha = [&] {
-        if (erro)
-            *erro = t.lastError();
-        return false;
-    };
-    if (!t.ok())
-        return falha();
-    for (const Comissao &r : l.comissoes) {
-        if (zero(r.corretora) && zero(r.produtor))
-            continue;
-        if (!c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, "
-                                   "parcela, vlcorretora, vlprodutor, codprodutor, motivo) "
-                                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {l.codseguro, l.cliente, l.seguro, l.ramo, l.seguradora, db::toStorage(r.vencimento), r.parcela,
-                     r.corretora, r.produtor, l.produtor, l.motivo}))
-            return falha();
-    }
     qint64 novaChave = 0;
-    if (l.comProducao) {
+    const bool ok = em_uma_transacao(c, erro, [&] {
+        for (const Comissao &r : l.comissoes) {
+            if (zero(r.corretora) && zero(r.produtor))
+                continue;
+            if (!c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, "
+                                       "parcela, vlcorretora, vlprodutor, codprodutor, motivo) "
+                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {l.codseguro, l.cliente, l.seguro, l.ramo, l.seguradora, db::toStorage(r.vencimento),
+                         r.parcela, r.corretora, r.produtor, l.produtor, l.motivo}))
+                return false;
+        }
+        if (!l.comProducao)
+            return true;
         novaChave = insere_cabecalho(c, l.codseguro, l.dataProducao, l.produtor, l.seguro, l.seguradora, l.motivo);
-        if (novaChave == 0 || !insere_linhas(c, novaChave, l.tparcelas, l.parcelas, l.producao))
-            return falha();
-    }
-    if (!t.commit())
-        return falha();
+        return novaChave != 0 && insere_linhas(c, novaChave, l.tparcelas, l.parcelas, l.producao);
+    });
     if (chave)
-        *chave = novaChave;
-    return true;
+        *chave = ok ? novaChave : 0;
+    return ok;
 }
 
 bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, qint64 *chave)
 {
-    if (chave)
-        *chave = 0;
-    db::Transaction t(c);
-    auto falha = [&] {
-        if (erro)
-            *erro = t.lastError();
-        return false;
-    };
-    if (!t.ok())
-        return falha();
     qint64 k = p.chave;
-    QList<Parcela> parcelas = p.parcelas;
-    QList<Producao> producao = p.producao;
-    if (k == 0) {
-        k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, p.seguro, p.seguradora, p.motivo);
-        if (k == 0)
-            return falha();
-    } else {
+    const bool ok = em_uma_transacao(c, erro, [&] {
+        QList<Parcela> parcelas = p.parcelas;
+        QList<Producao> producao = p.producao;
+        if (k == 0) {
+            k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, p.seguro, p.seguradora, p.motivo);
+            return k != 0 && insere_linhas(c, k, p.tparcelas, parcelas, producao);
+        }
         if (!c.exec(QStringLiteral("update cabproducao set data = ?, motivo = ? where chave = ?"),
                     {db::toStorage(p.data), p.motivo, k}))
-            return falha();
+            return false;
         if (c.changes() != 1) {
             if (erro)
                 *erro = QStringLiteral("O lançamento foi excluído por outro usuário.");
@@ -119,49 +112,37 @@ bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro,
         QHash<int, QString> cancelados;
         QSqlQuery q = c.query(QStringLiteral("select nparcela, cancelado from parcelas where chave = ?"), {k});
         if (c.failed())
-            return falha();
+            return false;
         while (q.next())
             cancelados.insert(q.value(0).toInt(), q.value(1).toString());
         q.finish();
         for (Parcela &x : parcelas)
-            x.cancelado = cancelados.value(x.nparcela, QStringLiteral("N")) == QStringLiteral("S") ? QStringLiteral("S")
-                                                                                                : QStringLiteral("N");
+            x.cancelado = cancelados.value(x.nparcela) == QStringLiteral("S") ? QStringLiteral("S") : QStringLiteral("N");
         for (Producao &x : producao) {
-            if (x.tipo != QStringLiteral("P"))
-                continue;
             for (const Parcela &y : std::as_const(parcelas)) {
-                if (y.nparcela == x.nparcela)
+                if (x.tipo == QStringLiteral("P") && y.nparcela == x.nparcela)
                     x.cancelado = y.cancelado;
             }
         }
-        if (!c.exec(QStringLiteral("delete from parcelas where chave = ?"), {k})
-            || !c.exec(QStringLiteral("delete from producao where chave = ?"), {k}))
-            return falha();
-    }
-    if (!insere_linhas(c, k, p.tparcelas, parcelas, producao))
-        return falha();
-    if (!t.commit())
-        return falha();
+        return c.exec(QStringLiteral("delete from parcelas where chave = ?"), {k})
+            && c.exec(QStringLiteral("delete from producao where chave = ?"), {k})
+            && insere_linhas(c, k, p.tparcelas, parcelas, producao);
+    });
     if (chave)
-        *chave = k;
-    return true;
+        *chave = ok ? k : 0;
+    return ok;
 }
 
 bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas, bool cancelar, QString *erro)
 {
-    db::Transaction t(c);
     const QString valor = cancelar ? QStringLiteral("S") : QStringLiteral("N");
     const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
-    if (!t.ok() || !c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
-                           {valor, chave, nparcela})
-        || !c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
-                   {valor, chave, nparcela})
-        || !t.commit()) {
-        if (erro)
-            *erro = t.lastError();
-        return false;
-    }
-    return true;
+    return em_uma_transacao(c, erro, [&] {
+        return c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
+                      {valor, chave, nparcela})
+            && c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
+                      {valor, chave, nparcela});
+    });
 }
 
 } // namespace lancamento

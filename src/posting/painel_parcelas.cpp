@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
+#include "controles_lancamento.h"
 #include "cronograma.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -23,35 +24,15 @@
 #include <QVBoxLayout>
 
 using widgets::MaskedBox;
+using namespace lancamento::controles;
 
 namespace {
-
-const QString mascaraData = QStringLiteral("##/##/####");
-
-QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {})
-{
-    auto *l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
 
 QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *o = new QRadioButton(texto, pai);
     o->setObjectName(nome);
     return o;
-}
-
-MaskedBox *valor(QWidget *pai, const QString &nome)
-{
-    auto *m = new MaskedBox(pai);
-    m->setObjectName(nome);
-    m->setMaxLength(12);
-    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 12);
-    widgets::amountKeys(m);
-    return m;
 }
 
 bool data_valida(const MaskedBox *m)
@@ -79,8 +60,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     auto *gp = new QGridLayout(fraParcelas);
     gp->setVerticalSpacing(2);
     gp->addWidget(rotulo(fraParcelas, QStringLiteral("N Parcelas"), QStringLiteral("Label77")), 0, 0);
-    cmbQtdParcelas = new QComboBox(fraParcelas);
-    cmbQtdParcelas->setObjectName(QStringLiteral("cmbQtdParcelas"));
+    cmbQtdParcelas = lista(fraParcelas, QStringLiteral("cmbQtdParcelas"));
     cmbQtdParcelas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 1; i <= 12; ++i)
         cmbQtdParcelas->addItem(QString::number(i));
@@ -110,16 +90,10 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     gp->setColumnMinimumWidth(4, 16);
     for (int i = 0; i < 12; ++i) {
         lblParc[i] = rotulo(fraParcelas, QStringLiteral("%1a.").arg(i + 1), QStringLiteral("lblParc%1").arg(i));
-        mskVencParcela[i] = new MaskedBox(mascaraData, fraParcelas);
-        mskVencParcela[i]->setObjectName(QStringLiteral("mskVencParcela%1").arg(i));
-        mskVencParcela[i]->setMaximumWidth(
-            mskVencParcela[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-        mskValParcela[i] = valor(fraParcelas, QStringLiteral("mskValParcela%1").arg(i));
-        cmbFormaParcela[i] = new QComboBox(fraParcelas);
-        cmbFormaParcela[i]->setObjectName(QStringLiteral("cmbFormaParcela%1").arg(i));
-        cmbCFormaParcela[i] = new QComboBox(fraParcelas);
-        cmbCFormaParcela[i]->setObjectName(QStringLiteral("cmbCFormaParcela%1").arg(i));
-        cmbCFormaParcela[i]->hide();
+        mskVencParcela[i] = caixa_data(fraParcelas, QStringLiteral("mskVencParcela%1").arg(i));
+        mskValParcela[i] = caixa_valor(fraParcelas, QStringLiteral("mskValParcela%1").arg(i), 12);
+        cmbFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbFormaParcela%1").arg(i));
+        cmbCFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbCFormaParcela%1").arg(i), true);
         const int linha = i % 6 + 2;
         const int coluna = i < 6 ? 0 : 4;
         gp->addWidget(lblParc[i], linha, coluna);
@@ -160,20 +134,14 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     gr->addWidget(fraDataProducao);
     gr->addWidget(rotulo(fraProducao, QStringLiteral("Data da Produção"), QStringLiteral("Label74")));
     auto *data = new QHBoxLayout;
-    mskDataProducao = new MaskedBox(mascaraData, fraProducao);
-    mskDataProducao->setObjectName(QStringLiteral("mskDataProducao"));
-    mskDataProducao->setMaximumWidth(mskDataProducao->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    cmdDataProducao = new QToolButton(fraProducao);
-    cmdDataProducao->setObjectName(QStringLiteral("cmdDataProducao"));
-    cmdDataProducao->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdDataProducao->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    cmdDataProducao->setFocusPolicy(Qt::NoFocus);
+    mskDataProducao = caixa_data(fraProducao, QStringLiteral("mskDataProducao"));
+    cmdDataProducao = botao_data(fraProducao, QStringLiteral("cmdDataProducao"));
     data->addWidget(mskDataProducao);
     data->addWidget(cmdDataProducao);
     data->addStretch();
     gr->addLayout(data);
     Label13 = rotulo(fraProducao, QStringLiteral("Prêmio Líquido Total do Seguro:"), QStringLiteral("Label13"));
-    mskPlAvulso = valor(fraProducao, QStringLiteral("mskPlAvulso"));
+    mskPlAvulso = caixa_valor(fraProducao, QStringLiteral("mskPlAvulso"), 12);
     gr->addWidget(Label13);
     gr->addWidget(mskPlAvulso);
     gr->addStretch();
