@@ -977,7 +977,7 @@ void frmLancaComissoes::confirma_grade()
     conclui_entrada();
 }
 
-bool frmLancaComissoes::carrega_combos(bool avulso)
+void frmLancaComissoes::carrega_combos(bool avulso)
 {
     QComboBox *produtor = avulso ? cmbProdutor2 : cmbProdutor;
     QComboBox *subProdutor = avulso ? cmbSubProdutor2 : cmbSubProdutor;
@@ -1005,7 +1005,6 @@ bool frmLancaComissoes::carrega_combos(bool avulso)
     motivo->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, motivo->count() - 1));
     subMotivo->setCurrentIndex(0);
     painel->carrega_producao(dtaFormaPagto);
-    return true;
 }
 
 void frmLancaComissoes::rateio_comissoes()

@@ -52,7 +52,7 @@ private:
     void lancar();
     void avanca();
     void limpa_variaveis();
-    bool carrega_combos(bool avulso);
+    void carrega_combos(bool avulso);
     void rateio_comissoes();
     void tipo_mudou();
     void confirma_premio();

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void gradeDozeParcelasSempreRecebimento();
     void gradeSoCorretoraESemGrades();
     void seguroInexistenteAvisaEFecha();
+    void enterSegueAOrdemDoPainel();
+    void soProdutorEProdutorDaLinha();
     void ajudas();
 };
 
@@ -740,6 +742,69 @@ void TstLancamento::seguroInexistenteAvisaEFecha()
     w.show();
     QCOMPARE(rec.texts(), QStringList{"Seguro não encontrado."});
     QTRY_VERIFY(!w.isVisible());
+}
+
+void TstLancamento::enterSegueAOrdemDoPainel()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    avanca(&w, 0, 0, 1, 2);
+    child<QCheckBox>(&w, "chkProducao")->setChecked(true);
+    QVERIFY(child<QWidget>(&w, "mskPl")->hasFocus());
+    QStringList ordem;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ordem << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(ordem, (QStringList{"mskComissao", "mskImpostos", "txtParcelas", "mskData", "cmbProdutor",
+                                 "mskPorCorretora", "mskPorProdutor", "cmbMotivo", "mskDataProducao",
+                                 "cmbQtdParcelas"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("mskVencParcela0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdConfirma"));
+    QCOMPARE(rec.texts(), QStringList());
+}
+
+void TstLancamento::soProdutorEProdutorDaLinha()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    avanca(&w, 1, 0, 0, 1);
+    QVERIFY(!caixa(&w, "mskVlCorretora")->isEnabled());
+    QCOMPARE(caixa(&w, "mskVlCorretora")->text(), QStringLiteral("0"));
+    combo(&w, "cmbProdutor2")->setCurrentIndex(1);
+    QCOMPARE(combo(&w, "cmbProdutor2")->currentText(), QStringLiteral("MARIA"));
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskVlProdutor", "25");
+    caixa(&w, "mskData2")->setText("05/05/2024");
+    clica(&w, "cmdConfirma2");
+    QVERIFY(grade(&w)->isColumnHidden(2));
+    clica(&w, "cmdConfirmaC");
+    pf.exec("insert into comissoes (codseguro, vencimento, vlcorretora, vlprodutor, codprodutor) "
+            "values (?, '2024-06-05', 10, 0, 1)",
+            {d.seguro});
+    QCOMPARE(pf.scalar("select codprodutor || ' ' || vlcorretora || ' ' || vlprodutor from comissoes "
+                       "where vencimento = '2024-05-05'")
+                 .toString(),
+             QStringLiteral("%1 0.0 25.0").arg(d.maria));
+    QCOMPARE(child<QLabel>(&w, "lblProdutor")->text(), QStringLiteral("Produtor: MARIA"));
+    // The caption follows the row the user moves to.
+    child<QTabWidget>(&w, "sstComissoes")->setCurrentIndex(1);
+    child<QTabWidget>(&w, "sstComissoes")->setCurrentIndex(0);
+    auto *lista = child<QTableView>(&w, "dbgComissoes");
+    lista->selectRow(1);
+    QCOMPARE(child<QLabel>(&w, "lblProdutor")->text(), QStringLiteral("Comissão só da Corretora"));
 }
 
 void TstLancamento::ajudas()
