@@ -16,6 +16,7 @@ const Tabela &tabela()
         registra_envelopes(nova);
         registra_seguros(nova);
         registra_sinistros(nova);
+        registra_lancamento(nova);
         return nova;
     }();
     return t;

@@ -41,5 +41,6 @@ void registra_recibos(Tabela &t);
 void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
 void registra_sinistros(Tabela &t);
+void registra_lancamento(Tabela &t);
 
 } // namespace janelas
