@@ -1,0 +1,113 @@
+#include "frmRestore.h"
+
+#include "janela_arquivo.h"
+#include "pasta_backup.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "platform/db/arquivo.h"
+#include "platform/ui/ui.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace janela_arquivo;
+
+frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
+{
+    prepara(this, QStringLiteral("frmRestore"), QStringLiteral("Restauração do Backup dos Dados do Dalmor"));
+    auto *Label4 = rotulo(this, QStringLiteral("Label4"), QStringLiteral("ATENÇÃO !"), true);
+    Label4->setAlignment(Qt::AlignHCenter);
+    auto *Label1 = rotulo(this, QStringLiteral("Label1"),
+                          QStringLiteral("Antes de executar a Restauração de Arquivos, certifique-se que nenhum outro usuário "
+                                         "da rede esteja usando o Dalmor."),
+                          true);
+    auto *Label2 = rotulo(this, QStringLiteral("Label2"),
+                          QStringLiteral("Ao fazer a Restauração de Arquivos, os cadastros de clientes, seguros, comissões, "
+                                         "etc... que você está usando no momento serão substituidos pelos cadastros "
+                                         "constantes no arquivo de backup. Tenha certeza que você realmente deseja fazer a "
+                                         "restauração, pois esta operação não pode ser revertida."));
+    auto *lblPastaDestino = rotulo(this, QStringLiteral("lblPastaDestino"),
+                                   QStringLiteral("Nome do arquivo que será utilizado para a restauração"));
+    txtPastaDestino = new QLineEdit(this);
+    txtPastaDestino->setObjectName(QStringLiteral("txtPastaDestino"));
+    auto *cmdSelecionaPasta = botao(this, QStringLiteral("cmdSelecionaPasta"), QStringLiteral("Selecionar Arquivo"),
+                                    QStyle::SP_DialogOpenButton);
+    auto *cmdRestore = botao(this, QStringLiteral("cmdRestore"), QStringLiteral("Restaurar Arquivo"),
+                             QStyle::SP_BrowserReload);
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Voltar"), QStyle::SP_ArrowBack);
+    ajuda(this, cmdAjuda, QStringLiteral("149"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label4);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addSpacing(8);
+    layout->addWidget(lblPastaDestino);
+    layout->addWidget(txtPastaDestino);
+    auto *botoes = new QHBoxLayout;
+    for (QAbstractButton *b : {cmdSelecionaPasta, cmdRestore, cmdAjuda})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    layout->addLayout(botoes);
+    fixa_tamanho(this, 500);
+
+    connect(cmdSelecionaPasta, &QAbstractButton::clicked, this, &frmRestore::seleciona);
+    connect(cmdRestore, &QAbstractButton::clicked, this, &frmRestore::restaura);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    // Load: the copy in the folder of the last backup, when it is there.
+    QVariant backup;
+    QString erro;
+    if (!pasta_backup::le(&backup, &erro))
+        ui::message(this, QStringLiteral("Não foi possível ler a pasta do último Backup no arquivo de dados.\n\n%1").arg(erro),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+    const QString pasta = pasta_backup::guardada(backup);
+    const QString candidato = pasta.isNull() ? QString() : pasta_backup::arquivo(pasta);
+    wl_existe = !candidato.isEmpty() && Rotinas::arquivo_existe(candidato);
+    txtPastaDestino->setText(wl_existe ? QDir::toNativeSeparators(candidato)
+                                       : QStringLiteral("Ainda não foi selecionado o arquivo para Restauração"));
+}
+
+void frmRestore::seleciona()
+{
+    const QString atual = QDir::fromNativeSeparators(txtPastaDestino->text().trimmed());
+    const QString pasta = wl_existe ? QFileInfo(atual).absolutePath() : QDir::homePath();
+    // Backups are written as DADOS.MDB; the name is matched in either case.
+    const QString filtro = QStringLiteral("Arquivos (%1.mdb %2.MDB)").arg(Rotinas::wc_nome_dados, Rotinas::wc_nome_dados);
+    const QString arquivo = ui::escolheArquivo(this, QStringLiteral("Abrir"), pasta, filtro);
+    if (arquivo.isEmpty())
+        return;
+    txtPastaDestino->setText(QDir::toNativeSeparators(arquivo));
+    wl_existe = true;
+}
+
+void frmRestore::restaura()
+{
+    const QString origem = QDir::fromNativeSeparators(txtPastaDestino->text().trimmed());
+    if (!wl_existe || origem.isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Você deve selecionar um arquivo para fazer a Restauração !"));
+        return;
+    }
+    bool feita = false;
+    QString erro;
+    if (ui::pergunta(this,
+                     QStringLiteral("O arquivo de dados em uso será substituído pelo arquivo de backup %1. Deseja continuar ?")
+                         .arg(QDir::toNativeSeparators(origem)),
+                     windowTitle(), ui::Answer::No)) {
+        feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro);
+        if (!feita)
+            ui::message(this, erro + QStringLiteral("\n\nO arquivo de dados em uso não foi alterado."), windowTitle(),
+                        ui::Icon::Critical);
+    }
+    Rotinas::mensagem_aviso(feita ? QStringLiteral("Restauração efetuada com sucesso !")
+                                  : QStringLiteral("Restauração não foi efetuada !"));
+    accept();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStyle>
+
+class QAbstractButton;
+class QDialog;
+class QLabel;
+class QLineEdit;
+
+// The look the housekeeping windows share: a fixed Verdana 9 window of
+// notices and picture buttons, with the hidden help topic.
+namespace janela_arquivo {
+
+void prepara(QDialog *janela, const QString &nome, const QString &titulo);
+// A notice that wraps within the window's width.
+QLabel *rotulo(QDialog *janela, const QString &nome, const QString &texto, bool negrito = false);
+QAbstractButton *botao(QDialog *janela, const QString &nome, const QString &texto, QStyle::StandardPixmap figura);
+// The hidden box with the help topic, opened by the button.
+QLineEdit *ajuda(QDialog *janela, QAbstractButton *cmdAjuda, const QString &topico);
+// Fixes the window at the size its contents ask for.
+void fixa_tamanho(QDialog *janela, int largura);
+
+} // namespace janela_arquivo
