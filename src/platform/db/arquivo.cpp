@@ -196,7 +196,7 @@ bool copyPages(Handle &src, const QString &temp, QString *error)
         return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.")
                                .arg(shown(temp), reason(sqlite3_errcode(dst.get()))));
     do {
-        rc = sqlite3_backup_step(b, 1024);
+        rc = sqlite3_backup_step(b, 256);
         stage(FileStage::Copying);
     } while (rc == SQLITE_OK);
     sqlite3_backup_finish(b);
@@ -326,7 +326,7 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error)
             const QByteArray target = QFile::encodeName(tempPath);
             sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
             if (fileStageHook())
-                sqlite3_progress_handler(src.get(), 20000, progress, nullptr);
+                sqlite3_progress_handler(src.get(), 1000, progress, nullptr);
             rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;
