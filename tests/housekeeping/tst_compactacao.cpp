@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include "common/rotinas.h"
+#include "platform/help/helpwindow.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void conexoesDoProgramaContinuam();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
+    void ajudaDeCadaJanela_data();
+    void ajudaDeCadaJanela();
 };
 
 void TstCompactacao::encolheEGuardaTodasAsLinhas()
@@ -174,6 +177,35 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
     QString erro;
     QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
+}
+
+void TstCompactacao::ajudaDeCadaJanela_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("backup") << "frmBackup" << 148;
+    QTest::newRow("restauração") << "frmRestore" << 149;
+    QTest::newRow("compactação") << "frmCompactarArquivo" << 147;
+    QTest::newRow("limpeza") << "frmLimpeza" << 96;
+}
+
+void TstCompactacao::ajudaDeCadaJanela()
+{
+    QFETCH(QString, janela);
+    QFETCH(int, topico);
+    help::setFolder(pastaAjuda());
+    ProgramFolder pf;
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        clica(d, QStringLiteral("cmdAjuda"));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    janelas::abre(janela, nullptr);
+    QCOMPARE(help::lastRequestedTopic(), topico);
+    QCOMPARE(help::shownTopic(), topico);
+    QVERIFY(msgs.messages().isEmpty());
+    help::window()->close();
 }
 
 DALMOR_TEST_MAIN(TstCompactacao)
