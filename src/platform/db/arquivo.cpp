@@ -12,7 +12,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace db {
 
@@ -157,10 +161,16 @@ bool removeLeftover(const QString &path, QString *error)
 bool proveCopy(const QString &temp, QString *error)
 {
     stage(FileStage::Copied);
-    if (!syncPath(temp, false))
-        return fail(error, QStringLiteral("A cópia %1 não pôde ser gravada no disco.").arg(shown(temp)));
+    // The disk write and the check read the same cached pages: one need
+    // not wait for the other.
+    bool synced = false;
+    std::thread sync([&] { synced = syncPath(temp, false); });
     QString why;
-    if (!checkIntegrity(temp, &why))
+    const bool whole = checkCopy(temp, &why);
+    sync.join();
+    if (!synced)
+        return fail(error, QStringLiteral("A cópia %1 não pôde ser gravada no disco.").arg(shown(temp)));
+    if (!whole)
         return fail(error, QStringLiteral("A cópia feita não está perfeita: %1").arg(why));
     stage(FileStage::Checked);
     return true;
@@ -253,6 +263,61 @@ bool checkIntegrity(const QString &path, QString *error)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
     if (result != QStringList{QStringLiteral("ok")})
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
+    return true;
+}
+
+bool checkCopy(const QString &path, QString *error)
+{
+    if (!existsNotEmpty(path, error))
+        return false;
+    Handle h;
+    int rc = h.open(path, SQLITE_OPEN_READONLY);
+    QStringList tables;
+    if (rc == SQLITE_OK)
+        tables = h.texts(QStringLiteral("select name from sqlite_master where type = 'table'"), QString(), &rc);
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+    // The largest tables first, so the threads end together.
+    QList<QPair<qint64, QString>> bySize;
+    for (const QString &t : std::as_const(tables)) {
+        const QStringList n = h.texts(QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\""))),
+                                      QString(), &rc);
+        bySize.append({n.value(0).toLongLong(), t});
+    }
+    std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    bySize.append({0, QStringLiteral("sqlite_master")});
+    h.close();
+
+    std::atomic<int> next{0};
+    std::atomic<int> failedRc{SQLITE_OK};
+    std::atomic<bool> damaged{false};
+    auto worker = [&] {
+        Handle w;
+        const int orc = w.open(path, SQLITE_OPEN_READONLY);
+        if (orc != SQLITE_OK) {
+            failedRc = orc;
+            return;
+        }
+        for (int i = next++; i < bySize.size() && !damaged; i = next++) {
+            int wrc = SQLITE_OK;
+            const QStringList r = w.texts(QStringLiteral("pragma quick_check(\"%1\")").arg(bySize.at(i).second), QString(), &wrc);
+            if (wrc != SQLITE_OK)
+                failedRc = wrc;
+            else if (r != QStringList{QStringLiteral("ok")})
+                damaged = true;
+        }
+    };
+    const int count = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < count; ++i)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &t : threads)
+        t.join();
+    if (damaged)
+        return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
+    if (failedRc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(failedRc)));
     return true;
 }
 

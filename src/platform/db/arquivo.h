@@ -22,6 +22,11 @@ std::function<void(FileStage)> &fileStageHook();
 // The file opens as an SQLite database and PRAGMA integrity_check says ok.
 bool checkIntegrity(const QString &path, QString *error = nullptr);
 
+// The same for a file this program has just written: the structure of
+// every table and index, each page read (PRAGMA quick_check, a table per
+// thread). A full integrity check costs ten copies of a large file.
+bool checkCopy(const QString &path, QString *error = nullptr);
+
 // A data file of this program: whole, and holding every table and column
 // of the current structure with its row of parameters.
 bool isDataFile(const QString &path, QString *error = nullptr);
