@@ -558,6 +558,9 @@ void frmPrincipal::executa(const Comando &c)
     if (c.abre == QLatin1String("frmTipoMala"))
         Rotinas::wn_tipo_mala = 0;
     janelas::abre(c.abre, this);
+    // A restored file brings its own passwords and brokerage name.
+    if (c.abre == QLatin1String("frmRestore"))
+        le_parametros();
     if (c.depois.isEmpty())
         return;
     const bool escolheu = c.selecao == 4 ? Rotinas::wn_codseguro_recibo != 0 : Rotinas::wn_tipo_mala != 0;

@@ -91,11 +91,11 @@ bool executa_atualizacao(const QString &pasta)
     const QString antigo = localiza(pasta, ArquivoAntigo);
     if (arquivo_existe(dados)) {
         db::Connection c;
-        const Versao v = c.open(dados) ? le_versao(c) : Versao{Versao::NaoEhDados, {}, c.lastError()};
+        const Versao v = c.open(dados) ? le_versao(c) : Versao{};
         if (v.tipo == Versao::NaoEhDados) {
-            mostra(QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está danificado (%2). "
+            mostra(QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está danificado%2. "
                                   "A atualização não foi efetuada.")
-                       .arg(QDir::toNativeSeparators(dados), v.motivo));
+                       .arg(QDir::toNativeSeparators(dados), v.motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(v.motivo)));
             return false;
         }
         if (v.tipo == Versao::Desconhecida) {
@@ -119,7 +119,7 @@ bool executa_atualizacao(const QString &pasta)
             return false;
         }
         if (!c.open(dados)) {
-            mostra(QStringLiteral("O arquivo %1 não pode ser aberto: %2").arg(QDir::toNativeSeparators(dados), c.lastError()));
+            mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
             return false;
         }
         return roda_passos(c, passos, v.tipo == Versao::SemColuna ? QStringLiteral("2.10") : v.texto.left(4), copia);
@@ -134,7 +134,7 @@ bool executa_atualizacao(const QString &pasta)
         QFile::remove(antigo);
         db::Connection c;
         if (!c.open(dados)) {
-            mostra(QStringLiteral("O arquivo %1 não pode ser aberto: %2").arg(QDir::toNativeSeparators(dados), c.lastError()));
+            mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
             return false;
         }
         if (!roda_passos(c, todos_os_passos(), QStringLiteral("2.10"), copia))

@@ -1,9 +1,11 @@
 #include "versoes.h"
 
+#include "platform/db/arquivo.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace quorel {
 
@@ -17,11 +19,21 @@ QString aspas(const QString &nome)
     return QLatin1Char('"') + QString(nome).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// Why the engine refused, in the user's words.
+QString motivo(db::Connection &c)
+{
+    const int codigo = c.handle() ? sqlite3_extended_errcode(c.handle()) : SQLITE_CANTOPEN;
+    if ((codigo & 0xff) == SQLITE_ERROR)
+        return QStringLiteral("o arquivo não tem a estrutura esperada (uma tabela ou coluna desta versão já existe nele, "
+                              "ou falta uma das versões anteriores)");
+    return db::describeError(codigo);
+}
+
 bool executa(db::Connection &c, const QString &sql, QString *erro)
 {
     if (c.exec(sql))
         return true;
-    *erro = QStringLiteral("%1 (%2)").arg(c.lastError(), sql.left(120));
+    *erro = motivo(c);
     return false;
 }
 
@@ -41,7 +53,7 @@ bool cria_campos(db::Connection &c, const QString &versao, QString *erro)
         } else if (t.since < versao) {
             for (const db::SchemaColumn &col : t.columns) {
                 if (col.since == versao && !cria_campo(c, t.name, col)) {
-                    *erro = c.lastError();
+                    *erro = motivo(c);
                     return false;
                 }
             }
@@ -71,7 +83,7 @@ bool atualiza_dados(db::Connection &c, const QString &versao, QString *erro)
         && !executa(c, QStringLiteral("update clientes set nomeordem = fold(nome)"), erro))
         return false;
     if (!c.exec(QStringLiteral("update parametros set versao = ?"), {versao})) {
-        *erro = c.lastError();
+        *erro = motivo(c);
         return false;
     }
     return true;
@@ -103,7 +115,7 @@ Versao le_versao(db::Connection &c)
     Versao v;
     const QVariant tem = c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'parametros'"));
     if (c.failed() || tem.toInt() == 0) {
-        v.motivo = c.failed() ? c.lastError() : QStringLiteral("não tem a tabela de parâmetros da corretora");
+        v.motivo = c.failed() ? motivo(c) : QStringLiteral("não tem a tabela de parâmetros da corretora");
         return v;
     }
     if (!c.hasColumn(QStringLiteral("parametros"), QStringLiteral("versao"))) {
@@ -114,7 +126,7 @@ Versao le_versao(db::Connection &c)
     }
     QSqlQuery q = c.query(QStringLiteral("select versao from parametros"));
     if (c.failed()) {
-        v.motivo = c.lastError();
+        v.motivo = motivo(c);
         return v;
     }
     v.tipo = Versao::Desconhecida;
@@ -140,13 +152,13 @@ bool atualiza_versao(db::Connection &c, const QString &versao, QString *erro)
 {
     db::Transaction t(c);
     if (!t.ok()) {
-        *erro = t.lastError();
+        *erro = motivo(c);
         return false;
     }
     if (!cria_campos(c, versao, erro) || !atualiza_dados(c, versao, erro))
         return false;
     if (!t.commit()) {
-        *erro = t.lastError();
+        *erro = motivo(c);
         return false;
     }
     return true;

@@ -141,6 +141,9 @@ void TstBackup::backupERestauracaoPelaJanelaPrincipal()
 
     // Work done after the backup is undone by the restore.
     pf.exec(QStringLiteral("delete from comissoes"));
+    pf.exec(QStringLiteral("update parametros set senhacomissoes = '999', nome = 'OUTRA'"));
+    QVERIFY(w.carrega(pf.path()));
+    QCOMPARE(w.wp_senhacomissoes, QStringLiteral("999"));
     pf.exec(QStringLiteral("insert into clientes (nome) values ('BRUNO')"));
     {
         MessageRecorder msgs;
@@ -161,6 +164,9 @@ void TstBackup::backupERestauracaoPelaJanelaPrincipal()
     QCOMPARE(arquivos::tabelas(pf.dataFile()), antes);
     QVERIFY(db::checkIntegrity(pf.dataFile()));
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
+    // The main window's copies follow the restored file at once.
+    QCOMPARE(w.wp_senhacomissoes, QString());
+    QCOMPARE(w.wp_nome, QString());
 }
 
 void TstBackup::semPastaGuardada_data()

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void versaoDesconhecida();
     void passoQueFalhaFicaNaVersaoAnterior();
     void copiaQueFalhaNaoDeixaAtualizar();
+    void arquivoQueNaoEhDeDados();
     void arquivoNaoEncontrado_data();
     void arquivoNaoEncontrado();
     void comOsDoisNomesSoODeHoje();
@@ -313,7 +314,9 @@ void TstQuorel::passoQueFalhaFicaNaVersaoAnterior()
     const QStringList antes = estrutura(dados);
     const QStringList msgs = roda(pasta.path());
     QCOMPARE(msgs.size(), 1);
-    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão 2.13 não pôde ser feita: ")), qPrintable(msgs.first()));
+    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão 2.13 não pôde ser feita: o arquivo não tem a "
+                                                     "estrutura esperada")),
+             qPrintable(msgs.first()));
     QVERIFY(msgs.first().contains(QStringLiteral("continua na versão 2.12")));
     QVERIFY(msgs.first().endsWith(QStringLiteral("está em %1.").arg(pasta.filePath(QStringLiteral("dadosantigo.m26")))));
     QCOMPARE(versao(dados), QStringLiteral("2.12"));
@@ -355,6 +358,21 @@ void TstQuorel::copiaQueFalhaNaoDeixaAtualizar()
     const QStringList msgs = roda(pasta.path());
     QCOMPARE(msgs.size(), 1);
     QVERIFY2(msgs.first().startsWith(QStringLiteral("Não foi possível copiar um ou mais arquivos.")), qPrintable(msgs.first()));
+    QCOMPARE(resumo(dados), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
+}
+
+void TstQuorel::arquivoQueNaoEhDeDados()
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    QFile f(dados);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Lista de compras: pão, leite, café.\n");
+    f.close();
+    const QByteArray antes = resumo(dados);
+    QCOMPARE(roda(pasta.path()), QStringList{QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está "
+                                                           "danificado. A atualização não foi efetuada.").arg(dados)});
     QCOMPARE(resumo(dados), antes);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
 }

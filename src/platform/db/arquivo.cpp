@@ -241,6 +241,11 @@ std::function<void(FileStage)> &fileStageHook()
     return hook;
 }
 
+QString describeError(int sqliteCode)
+{
+    return reason(sqliteCode);
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     const QFileInfo fa(a);
