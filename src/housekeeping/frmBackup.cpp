@@ -11,10 +11,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 using namespace janela_arquivo;
 
@@ -39,30 +37,14 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
     auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Voltar"), QStyle::SP_ArrowBack);
     ajuda(this, cmdAjuda, QStringLiteral("148"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addSpacing(8);
-    layout->addWidget(lblPastaDestino);
-    layout->addWidget(txtPastaDestino);
-    auto *botoes = new QHBoxLayout;
-    for (QAbstractButton *b : {cmdSelecionaPasta, cmdBackup, cmdAjuda})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    layout->addLayout(botoes);
-    fixa_tamanho(this, 480);
+    monta(this, {Label1, lblPastaDestino, txtPastaDestino}, {cmdSelecionaPasta, cmdBackup, cmdAjuda, cmdCancela}, 480);
 
     connect(cmdSelecionaPasta, &QAbstractButton::clicked, this, &frmBackup::seleciona);
     connect(cmdBackup, &QAbstractButton::clicked, this, &frmBackup::faz_backup);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
     // Load: the folder of the last backup, when one is known.
-    QVariant backup;
-    QString erro;
-    if (!pasta_backup::le(&backup, &erro))
-        ui::message(this, QStringLiteral("Não foi possível ler a pasta do último Backup no arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
-    const QString pasta = pasta_backup::guardada(backup);
+    const QString pasta = pasta_backup::le(this);
     wl_existe = !pasta.isNull();
     txtPastaDestino->setText(wl_existe ? pasta : NaoSelecionada);
 }

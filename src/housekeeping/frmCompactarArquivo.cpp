@@ -9,9 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace janela_arquivo;
 
@@ -36,16 +34,7 @@ frmCompactarArquivo::frmCompactarArquivo(QWidget *parent) : QDialog(parent)
     auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton);
     ajuda(this, cmdAjuda, QStringLiteral("147"));
 
-    auto *layout = new QVBoxLayout(this);
-    for (QLabel *l : {Label1, Label2, Label4})
-        layout->addWidget(l);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    layout->addLayout(botoes);
-    fixa_tamanho(this, 460);
+    monta(this, {Label1, Label2, Label4}, {cmdConfirma, cmdAjuda, cmdCancela}, 460);
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmCompactarArquivo::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -15,7 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
+
 
 using namespace janela_arquivo;
 
@@ -43,21 +43,14 @@ frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
     auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton);
     ajuda(this, cmdAjuda, QStringLiteral("96"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    auto *linha = new QHBoxLayout;
+    auto *fraData = new QWidget(this);
+    auto *linha = new QHBoxLayout(fraData);
+    linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(Label2);
     linha->addWidget(mskData);
     linha->addWidget(cmdData);
     linha->addStretch();
-    layout->addLayout(linha);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(cmdConfirma);
-    botoes->addWidget(cmdAjuda);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    layout->addLayout(botoes);
-    fixa_tamanho(this, 440);
+    monta(this, {Label1, fraData}, {cmdConfirma, cmdAjuda, cmdCancela}, 440);
 
     connect(cmdData, &QToolButton::clicked, this, &frmLimpeza::escolhe_data);
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmLimpeza::confirma);

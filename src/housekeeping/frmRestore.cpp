@@ -11,10 +11,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 using namespace janela_arquivo;
 
@@ -44,32 +42,15 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
     auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Voltar"), QStyle::SP_ArrowBack);
     ajuda(this, cmdAjuda, QStringLiteral("149"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label4);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addSpacing(8);
-    layout->addWidget(lblPastaDestino);
-    layout->addWidget(txtPastaDestino);
-    auto *botoes = new QHBoxLayout;
-    for (QAbstractButton *b : {cmdSelecionaPasta, cmdRestore, cmdAjuda})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(cmdCancela);
-    layout->addLayout(botoes);
-    fixa_tamanho(this, 500);
+    monta(this, {Label4, Label1, Label2, lblPastaDestino, txtPastaDestino},
+          {cmdSelecionaPasta, cmdRestore, cmdAjuda, cmdCancela}, 500);
 
     connect(cmdSelecionaPasta, &QAbstractButton::clicked, this, &frmRestore::seleciona);
     connect(cmdRestore, &QAbstractButton::clicked, this, &frmRestore::restaura);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
     // Load: the copy in the folder of the last backup, when it is there.
-    QVariant backup;
-    QString erro;
-    if (!pasta_backup::le(&backup, &erro))
-        ui::message(this, QStringLiteral("Não foi possível ler a pasta do último Backup no arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
-    const QString pasta = pasta_backup::guardada(backup);
+    const QString pasta = pasta_backup::le(this);
     const QString candidato = pasta.isNull() ? QString() : pasta_backup::arquivo(pasta);
     wl_existe = !candidato.isEmpty() && Rotinas::arquivo_existe(candidato);
     txtPastaDestino->setText(wl_existe ? QDir::toNativeSeparators(candidato)

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QLineEdit>
 
 namespace janela_arquivo {
@@ -49,12 +49,20 @@ QLineEdit *ajuda(QDialog *janela, QAbstractButton *cmdAjuda, const QString &topi
     return txtHelp;
 }
 
-void fixa_tamanho(QDialog *janela, int largura)
+void monta(QDialog *janela, const QList<QWidget *> &conteudo, const QList<QAbstractButton *> &botoes, int largura)
 {
-    QLayout *l = janela->layout();
-    l->activate();
-    const int altura = l->hasHeightForWidth() ? l->heightForWidth(largura) : l->sizeHint().height();
-    janela->setFixedSize(largura, std::max(altura, l->minimumSize().height()));
+    auto *layout = new QVBoxLayout(janela);
+    for (QWidget *w : conteudo)
+        layout->addWidget(w);
+    auto *linha = new QHBoxLayout;
+    for (QAbstractButton *b : botoes.mid(0, botoes.size() - 1))
+        linha->addWidget(b);
+    linha->addStretch();
+    linha->addWidget(botoes.last());
+    layout->addLayout(linha);
+    layout->activate();
+    const int altura = layout->hasHeightForWidth() ? layout->heightForWidth(largura) : layout->sizeHint().height();
+    janela->setFixedSize(largura, std::max(altura, layout->minimumSize().height()));
 }
 
 } // namespace janela_arquivo

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStyle>
 
@@ -6,6 +7,7 @@ class QAbstractButton;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 // The look the housekeeping windows share: a fixed Verdana 9 window of
 // notices and picture buttons, with the hidden help topic.
@@ -17,7 +19,8 @@ QLabel *rotulo(QDialog *janela, const QString &nome, const QString &texto, bool 
 QAbstractButton *botao(QDialog *janela, const QString &nome, const QString &texto, QStyle::StandardPixmap figura);
 // The hidden box with the help topic, opened by the button.
 QLineEdit *ajuda(QDialog *janela, QAbstractButton *cmdAjuda, const QString &topico);
-// Fixes the window at the size its contents ask for.
-void fixa_tamanho(QDialog *janela, int largura);
+// Lays the window out: its contents one under the other, then the row of
+// buttons with the last one apart at the right; fixed at that width.
+void monta(QDialog *janela, const QList<QWidget *> &conteudo, const QList<QAbstractButton *> &botoes, int largura);
 
 } // namespace janela_arquivo

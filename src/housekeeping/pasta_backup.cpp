@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "platform/db/database.h"
+#include "platform/ui/ui.h"
 
 #include <QDir>
 
@@ -32,18 +33,17 @@ QString arquivo(const QString &pasta)
     return QDir::cleanPath(limpa(pasta) + Rotinas::wc_arquivo_dados);
 }
 
-bool le(QVariant *backup, QString *erro)
+QString le(QWidget *janela)
 {
     db::Connection c;
     if (c.open(Rotinas::wc_caminho_dados)) {
         QSqlQuery q = c.query(QStringLiteral("select backup from parametros"));
-        if (!c.failed()) {
-            *backup = q.next() ? q.value(0) : QVariant();
-            return true;
-        }
+        if (!c.failed())
+            return guardada(q.next() ? q.value(0) : QVariant());
     }
-    *erro = c.lastError();
-    return false;
+    ui::message(janela, QStringLiteral("Não foi possível ler a pasta do último Backup no arquivo de dados.\n\n%1").arg(c.lastError()),
+                QStringLiteral("Erro"), ui::Icon::Critical);
+    return {};
 }
 
 } // namespace pasta_backup

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 // The backup folder as parametros.backup keeps it.
 namespace pasta_backup {
 
@@ -15,7 +17,8 @@ QString para_guardar(const QString &pasta);
 QString limpa(const QString &pasta);
 // The data file's name inside the folder.
 QString arquivo(const QString &pasta);
-// Reads parametros.backup; false and *erro when it cannot be read.
-bool le(QVariant *backup, QString *erro);
+// The stored folder (as guardada gives it); a read that fails is shown
+// and counts as no folder.
+QString le(QWidget *janela);
 
 } // namespace pasta_backup

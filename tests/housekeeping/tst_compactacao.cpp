@@ -28,6 +28,18 @@ QString temporario(const ProgramFolder &pf)
     return pf.path() + QStringLiteral("/dadostemp.mdb");
 }
 
+// Confirms in the window, which is expected to stay open, then closes it.
+void confirmaEFica()
+{
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        clica(d, QStringLiteral("cmdConfirma"));
+        QVERIFY(d->isVisible());
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
+}
+
 } // namespace
 
 class TstCompactacao : public QObject {
@@ -82,13 +94,7 @@ void TstCompactacao::naoNaoCompacta()
     const QByteArray antes = arquivos::resumo(pf.dataFile());
     MessageRecorder msgs;
     msgs.answer(ui::Answer::No);
-    ModalDriver modal;
-    modal.onNext([](QDialog *d) {
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        clica(d, QStringLiteral("cmdCancela"));
-    });
-    janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr);
+    confirmaEFica();
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
 }
@@ -122,13 +128,7 @@ void TstCompactacao::arquivoEmUsoNaoEhCompactado()
                           nullptr),
              SQLITE_OK);
     MessageRecorder msgs;
-    ModalDriver modal;
-    modal.onNext([](QDialog *d) {
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        clica(d, QStringLiteral("cmdCancela"));
-    });
-    janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr);
+    confirmaEFica();
     QCOMPARE(msgs.messages().size(), 2);
     QVERIFY2(msgs.last().text.contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.last().text));
     QVERIFY(msgs.last().text.endsWith(QStringLiteral("A compactação não foi executada; o arquivo de dados não foi alterado.")));

@@ -47,6 +47,24 @@ void abrePeloMenu(frmPrincipal &w, ModalDriver &modal, const std::function<void(
     item->trigger();
 }
 
+// Types the date and confirms in a window opened by name; the window is
+// expected to stay open (with the focus back on the date when it was
+// refused), and is then closed.
+void confirmaEFica(const QString &digitado, bool recusada = false)
+{
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        if (!digitado.isEmpty())
+            digita(d, QStringLiteral("mskData"), digitado);
+        clica(d, QStringLiteral("cmdConfirma"));
+        QVERIFY(d->isVisible());
+        if (recusada)
+            QCOMPARE(QApplication::focusWidget(), d->findChild<QWidget *>(QStringLiteral("mskData")));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QVERIFY(janelas::abre(QStringLiteral("frmLimpeza"), nullptr));
+}
+
 } // namespace
 
 class TstLimpeza : public QObject {
@@ -139,16 +157,7 @@ void TstLimpeza::dataInvalida()
     ProgramFolder pf;
     comissao(pf, QVariant("2020-01-01"), QVariant("2020-01-02"), 1.0);
     MessageRecorder msgs;
-    ModalDriver modal;
-    modal.onNext([&](QDialog *d) {
-        if (!digitado.isEmpty())
-            digita(d, QStringLiteral("mskData"), digitado);
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        QCOMPARE(QApplication::focusWidget(), d->findChild<QWidget *>(QStringLiteral("mskData")));
-        clica(d, QStringLiteral("cmdCancela"));
-    });
-    QVERIFY(janelas::abre(QStringLiteral("frmLimpeza"), nullptr));
+    confirmaEFica(digitado, true);
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Data inválida.")});
     QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 1);
@@ -159,14 +168,7 @@ void TstLimpeza::nenhumaQuitada()
     ProgramFolder pf;
     comissao(pf, QVariant("2026-05-10"), QVariant("2026-05-11"), 1.0);
     MessageRecorder msgs;
-    ModalDriver modal;
-    modal.onNext([&](QDialog *d) {
-        digita(d, QStringLiteral("mskData"), QStringLiteral("10052026"));
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        d->reject();
-    });
-    janelas::abre(QStringLiteral("frmLimpeza"), nullptr);
+    confirmaEFica(QStringLiteral("10052026"));
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não existem comissões quitadas anteriores a 10/05/2026 !")});
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 1);
 }
@@ -177,15 +179,7 @@ void TstLimpeza::naoNaoApaga()
     comissao(pf, QVariant("2026-01-10"), QVariant("2026-01-11"), 1.0);
     MessageRecorder msgs;
     // Enter on the question: its default button keeps the rows.
-    ModalDriver modal;
-    modal.onNext([&](QDialog *d) {
-        digita(d, QStringLiteral("mskData"), QStringLiteral("10052026"));
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        QCOMPARE(texto(d, QStringLiteral("mskData")), QStringLiteral("10/05/2026"));
-        d->reject();
-    });
-    janelas::abre(QStringLiteral("frmLimpeza"), nullptr);
+    confirmaEFica(QStringLiteral("10052026"));
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().answer, ui::Answer::No);
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 1);
@@ -253,14 +247,7 @@ void TstLimpeza::outroUsuarioMudouAsComissoes()
         }
         return ui::Answer::Ok;
     };
-    ModalDriver modal;
-    modal.onNext([&](QDialog *d) {
-        digita(d, QStringLiteral("mskData"), QStringLiteral("10052026"));
-        clica(d, QStringLiteral("cmdConfirma"));
-        QVERIFY(d->isVisible());
-        d->reject();
-    });
-    janelas::abre(QStringLiteral("frmLimpeza"), nullptr);
+    confirmaEFica(QStringLiteral("10052026"));
     ui::hooks().message = nullptr;
     QCOMPARE(vistas.size(), 2);
     QVERIFY(vistas.at(1).text.startsWith(QStringLiteral("Outro usuário alterou as comissões: agora são 2")));

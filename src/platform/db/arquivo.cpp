@@ -222,6 +222,31 @@ int openExisting(Handle &h, const QString &path)
     return h.open(path, SQLITE_OPEN_READWRITE);
 }
 
+// Opens the file and holds one read transaction on it: what is read
+// through h is one state of the file. Recovers a journal a crashed writer left.
+bool openForReading(Handle &h, const QString &path, QString *error)
+{
+    int rc = openExisting(h, path);
+    if (rc == SQLITE_OK)
+        rc = h.exec("begin");
+    if (rc == SQLITE_OK)
+        h.texts(QStringLiteral("select count(*) from sqlite_master"), QString(), &rc);
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+    return true;
+}
+
+// The first column of a statement's rows, read from a file opened for reading only.
+bool readOnly(Handle &h, const QString &path, const QString &sql, QStringList *out, QString *error)
+{
+    int rc = h.open(path, SQLITE_OPEN_READONLY);
+    if (rc == SQLITE_OK)
+        *out = h.texts(sql, QString(), &rc);
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+    return true;
+}
+
 // Holds the data file's write lock: other stations read on but cannot save.
 int lockWrites(Handle &h, const QString &path)
 {
@@ -260,12 +285,9 @@ bool checkIntegrity(const QString &path, QString *error)
     if (!existsNotEmpty(path, error))
         return false;
     Handle h;
-    int rc = h.open(path, SQLITE_OPEN_READONLY);
     QStringList result;
-    if (rc == SQLITE_OK)
-        result = h.texts(QStringLiteral("pragma integrity_check"), QString(), &rc);
-    if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+    if (!readOnly(h, path, QStringLiteral("pragma integrity_check"), &result, error))
+        return false;
     if (result != QStringList{QStringLiteral("ok")})
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
     return true;
@@ -276,12 +298,10 @@ bool checkCopy(const QString &path, QString *error)
     if (!existsNotEmpty(path, error))
         return false;
     Handle h;
-    int rc = h.open(path, SQLITE_OPEN_READONLY);
     QStringList tables;
-    if (rc == SQLITE_OK)
-        tables = h.texts(QStringLiteral("select name from sqlite_master where type = 'table'"), QString(), &rc);
-    if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+    if (!readOnly(h, path, QStringLiteral("select name from sqlite_master where type = 'table'"), &tables, error))
+        return false;
+    int rc = SQLITE_OK;
     // The largest tables first, so the threads end together.
     QList<QPair<qint64, QString>> bySize;
     for (const QString &t : std::as_const(tables)) {
@@ -361,13 +381,8 @@ bool backupFile(const QString &source, const QString &dest, QString *error)
     if (!removeLeftover(temp, error))
         return false;
     Handle src;
-    int rc = openExisting(src, source);
-    if (rc == SQLITE_OK)
-        rc = src.exec("begin");
-    if (rc == SQLITE_OK)
-        src.texts(QStringLiteral("select count(*) from sqlite_master"), QString(), &rc);
-    if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), reason(rc)));
+    if (!openForReading(src, source, error))
+        return false;
     const bool ok = copyPages(src, temp, error);
     src.close();
     if (!ok || !proveCopy(temp, error) || !putInPlace(temp, dest, error)) {
@@ -447,13 +462,8 @@ bool restoreFile(const QString &source, const QString &target, QString *error)
         return false;
     {
         Handle src;
-        int rc = openExisting(src, source);
-        if (rc == SQLITE_OK)
-            rc = src.exec("begin");
-        if (rc == SQLITE_OK)
-            src.texts(QStringLiteral("select count(*) from sqlite_master"), QString(), &rc);
-        if (rc != SQLITE_OK)
-            return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), reason(rc)));
+        if (!openForReading(src, source, error))
+            return false;
         if (!copyPages(src, temp, error)) {
             QFile::remove(temp);
             return false;
