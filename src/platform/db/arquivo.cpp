@@ -201,13 +201,17 @@ bool copyPages(Handle &src, const QString &temp, QString *error)
     // The copy is synced and checked as a whole before it is used.
     dst.exec("pragma journal_mode=off");
     dst.exec("pragma synchronous=off");
+    dst.exec("pragma locking_mode=exclusive");
     sqlite3_backup *b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
     if (!b)
         return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.")
                                .arg(shown(temp), reason(sqlite3_errcode(dst.get()))));
+    // A small first step, then large ones: few commits on the copy.
+    int pages = 64;
     do {
-        rc = sqlite3_backup_step(b, 256);
+        rc = sqlite3_backup_step(b, pages);
         stage(FileStage::Copying);
+        pages = 8192;
     } while (rc == SQLITE_OK);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
