@@ -102,6 +102,7 @@ private Q_SLOTS:
     void restauracaoRecusaArquivoQueNaoEhDeDados();
     void restauracaoNaoRespondidaNaoMexe();
     void restauracaoReabreConexoesDoPrograma();
+    void restauracaoSobreArquivoEstragado();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
 };
@@ -374,6 +375,27 @@ void TstBackup::restauracaoReabreConexoesDoPrograma()
     QCOMPARE(aberta.scalar(QStringLiteral("select fold('Álvaro')")).toString(), QStringLiteral("alvaro"));
     QVERIFY(aberta.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
     QCOMPARE(pf.scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("DEPOIS"));
+}
+
+void TstBackup::restauracaoSobreArquivoEstragado()
+{
+    // The current file no longer opens (and a crashed writer left its
+    // journal): the backup takes its place all the same, whole.
+    ProgramFolder pf;
+    algunsDados(pf);
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    for (const QString &arquivo : {pf.dataFile(), pf.dataFile() + QStringLiteral("-journal")}) {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, '\x33'));
+    }
+    QString erro;
+    QVERIFY2(db::restoreFile(copia, pf.dataFile(), &erro), qPrintable(erro));
+    QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral("-journal")));
+    QVERIFY(db::isDataFile(pf.dataFile()));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
 }
 
 void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
