@@ -144,11 +144,13 @@ private Q_SLOTS:
     void roteamento();
     void atualizaCadaVersao_data();
     void atualizaCadaVersao();
+    void nomeAntigoConvertido_data();
     void nomeAntigoConvertido();
     void lida210ComEstruturaDe211();
     void versaoAtualNaoMudaNada();
     void versaoDesconhecida_data();
     void versaoDesconhecida();
+    void passoQueFalhaFicaNaVersaoAnterior_data();
     void passoQueFalhaFicaNaVersaoAnterior();
     void copiaQueFalhaNaoDeixaAtualizar();
     void arquivoQueNaoEhDeDados();
@@ -219,9 +221,21 @@ void TstQuorel::atualizaCadaVersao()
     QCOMPARE(w.wp_cidade, QStringLiteral("Campinas"));
 }
 
+void TstQuorel::nomeAntigoConvertido_data()
+{
+    QTest::addColumn<bool>("dadosVazio");
+    QTest::newRow("só o antigo") << false;
+    QTest::newRow("com DADOS.MDB vazio") << true;
+}
+
 void TstQuorel::nomeAntigoConvertido()
 {
+    QFETCH(bool, dadosVazio);
     QTemporaryDir pasta;
+    if (dadosVazio) {
+        QFile f(pasta.filePath(QStringLiteral("DADOS.MDB")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     const QString antigo = pasta.filePath(QStringLiteral("dalmor.mdb"));
     arquivoAntigo(antigo, QStringLiteral("2.10"));
     const QByteArray original = resumo(antigo);
@@ -300,35 +314,52 @@ void TstQuorel::versaoDesconhecida()
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
 }
 
+void TstQuorel::passoQueFalhaFicaNaVersaoAnterior_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("obstaculo");
+    QTest::addColumn<QString>("remocao");
+    QTest::addColumn<QString>("passo");
+    // Each obstacle is met after the step already changed something.
+    QTest::newRow("tabela de 2.13") << "2.12" << "create table andamento (x integer)" << "drop table andamento" << "2.13";
+    QTest::newRow("coluna de 2.14") << "2.13" << "alter table produtores add column tipocomissao integer"
+                                    << "alter table produtores drop column tipocomissao" << "2.14";
+    QTest::newRow("coluna de 2.11") << "2.10" << "alter table clientes add column primeira text"
+                                    << "alter table clientes drop column primeira" << "2.11";
+}
+
 void TstQuorel::passoQueFalhaFicaNaVersaoAnterior()
 {
+    QFETCH(QString, de);
+    QFETCH(QString, obstaculo);
+    QFETCH(QString, remocao);
+    QFETCH(QString, passo);
     QTemporaryDir pasta;
     const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
-    arquivoAntigo(dados, QStringLiteral("2.12"));
-    // A table of step 2.13 that is already there makes the step fail after
-    // it created others.
+    arquivoAntigo(dados, de);
     {
         db::Connection c(dados);
-        QVERIFY(c.exec(QStringLiteral("create table andamento (x integer)")));
+        QVERIFY(c.exec(obstaculo));
     }
     const QStringList antes = estrutura(dados);
     const QStringList msgs = roda(pasta.path());
     QCOMPARE(msgs.size(), 1);
-    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão 2.13 não pôde ser feita: o arquivo não tem a "
-                                                     "estrutura esperada")),
+    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão %1 não pôde ser feita: o arquivo não tem a "
+                                                     "estrutura esperada").arg(passo)),
              qPrintable(msgs.first()));
-    QVERIFY(msgs.first().contains(QStringLiteral("continua na versão 2.12")));
+    QVERIFY(msgs.first().contains(QStringLiteral("continua na versão %1,").arg(de)));
     QVERIFY(msgs.first().endsWith(QStringLiteral("está em %1.").arg(pasta.filePath(QStringLiteral("dadosantigo.m26")))));
-    QCOMPARE(versao(dados), QStringLiteral("2.12"));
     QCOMPARE(estrutura(dados), antes);
+    if (de != QLatin1String("2.10"))
+        QCOMPARE(versao(dados), de);
     const QByteArray primeiraCopia = resumo(pasta.filePath(QStringLiteral("dadosantigo.m26")));
     // With the obstacle gone, a second run does the whole step and the rest.
     {
         db::Connection c(dados);
-        QVERIFY(c.exec(QStringLiteral("drop table andamento")));
+        QVERIFY(c.exec(remocao));
     }
     QCOMPARE(roda(pasta.path()), QStringList());
-    comoAtual(dados, QStringLiteral("2.12"));
+    comoAtual(dados, de);
     // The first copy is kept; the second run made one of its own.
     QCOMPARE(resumo(pasta.filePath(QStringLiteral("dadosantigo.m26"))), primeiraCopia);
     QCOMPARE(conteudo(pasta.filePath(QStringLiteral("dadosantigo1.m26")), QStringLiteral("parametros")),
