@@ -83,10 +83,12 @@ void frmBackup::faz_backup()
     }
     const QString destino = pasta_backup::arquivo(pasta);
     if (QFileInfo::exists(destino)
-        && !ui::pergunta(this,
-                         QStringLiteral("Já existe um Backup (%1) nesta pasta. Deseja substituí-lo pelo Backup de agora ?")
-                             .arg(QDir::toNativeSeparators(destino)),
-                         QStringLiteral("Backup"), ui::Answer::No)) {
+        && ui::perguntaArriscada(this,
+                                 QStringLiteral("Já existe um Backup (%1) nesta pasta. Deseja substituí-lo pelo Backup de "
+                                                "agora ?")
+                                     .arg(QDir::toNativeSeparators(destino)),
+                                 QStringLiteral("Backup"), ui::Buttons::YesNo, ui::Icon::Question)
+               != ui::Answer::Yes) {
         falhou(QString());
         return;
     }

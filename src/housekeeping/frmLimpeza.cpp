@@ -91,8 +91,7 @@ void frmLimpeza::confirma()
     }
     const QString pergunta = QStringLiteral("Confirma limpeza de comissões até ") + texto + QStringLiteral(" ? Total de ")
         + QString::number(total) + QStringLiteral(" Registro(s).");
-    if (ui::message(this, pergunta, QStringLiteral("Limpeza"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
-        != ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
         return;
     int mudou = -1;
     if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro)) {

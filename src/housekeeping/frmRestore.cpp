@@ -6,6 +6,8 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/arquivo.h"
+#include "platform/db/database.h"
+#include "shell/parametros.h"
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
@@ -70,6 +72,20 @@ void frmRestore::seleciona()
     wl_existe = true;
 }
 
+void frmRestore::avisa_parametros()
+{
+    // The restored file brings its own passwords and brokerage name; the
+    // copies the main window keeps for its gates follow it.
+    db::Connection c;
+    if (!c.open(Rotinas::wc_caminho_dados))
+        return;
+    for (const char *coluna : {"senha", "nome", "senhacomissoes", "senhaproducao", "cidade"}) {
+        QString valor;
+        if (parametros::le_coluna(c, QLatin1String(coluna), &valor))
+            Q_EMIT parametros::avisos().gravado(QLatin1String(coluna), valor);
+    }
+}
+
 void frmRestore::restaura()
 {
     const QString origem = QDir::fromNativeSeparators(txtPastaDestino->text().trimmed());
@@ -79,12 +95,16 @@ void frmRestore::restaura()
     }
     bool feita = false;
     QString erro;
-    if (ui::pergunta(this,
-                     QStringLiteral("O arquivo de dados em uso será substituído pelo arquivo de backup %1. Deseja continuar ?")
-                         .arg(QDir::toNativeSeparators(origem)),
-                     windowTitle(), ui::Answer::No)) {
+    if (ui::perguntaArriscada(this,
+                              QStringLiteral("O arquivo de dados em uso será substituído pelo arquivo de backup %1. "
+                                             "Deseja continuar ?")
+                                  .arg(QDir::toNativeSeparators(origem)),
+                              windowTitle(), ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Answer::Yes) {
         feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro);
-        if (!feita)
+        if (feita)
+            avisa_parametros();
+        else
             ui::message(this, erro + QStringLiteral("\n\nO arquivo de dados em uso não foi alterado."), windowTitle(),
                         ui::Icon::Critical);
     }

@@ -15,6 +15,7 @@ public:
 private:
     void seleciona();
     void restaura();
+    void avisa_parametros();
 
     QLineEdit *txtPastaDestino = nullptr;
 };
