@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -93,7 +94,10 @@ void frmBackup::faz_backup()
         return;
     }
     QString erro;
-    if (!db::backupFile(Rotinas::wc_caminho_dados, destino, &erro)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro);
+    QApplication::restoreOverrideCursor();
+    if (!feito) {
         falhou(erro);
         return;
     }

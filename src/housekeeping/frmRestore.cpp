@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -101,7 +102,9 @@ void frmRestore::restaura()
                                   .arg(QDir::toNativeSeparators(origem)),
                               windowTitle(), ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro);
+        QApplication::restoreOverrideCursor();
         if (feita)
             avisa_parametros();
         else
