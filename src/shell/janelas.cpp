@@ -14,6 +14,7 @@ const Tabela &tabela()
         registra_clientes(nova);
         registra_recibos(nova);
         registra_arquivo(nova);
+        registra_envelopes(nova);
         registra_seguros(nova);
         return nova;
     }();

@@ -39,6 +39,7 @@ void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
 void registra_recibos(Tabela &t);
 void registra_arquivo(Tabela &t);
+void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
 
 } // namespace janelas
