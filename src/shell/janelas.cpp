@@ -13,6 +13,7 @@ const Tabela &tabela()
         registra_cadastros(nova);
         registra_clientes(nova);
         registra_recibos(nova);
+        registra_arquivo(nova);
         registra_envelopes(nova);
         registra_seguros(nova);
         registra_sinistros(nova);
