@@ -189,7 +189,7 @@ void CaixaValor::formata()
 {
     if (text().trimmed().isEmpty())
         return;
-    setText(seguros::formata_valor(Rotinas::converte_valor(text())));
+    setText(seguros::formata_quantia(Rotinas::converte_valor(text())));
 }
 
 bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo)
@@ -877,9 +877,9 @@ void FormularioSeguro::carrega_coberturas()
                 if (celula(mshCoberturas, i, 3) != cobertura)
                     continue;
                 if (!valor.isNull() && valor.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 1, seguros::formata_valor(valor.toDouble()));
+                    poe_celula(mshCoberturas, i, 1, seguros::formata_quantia(valor.toDouble()));
                 if (!franq.isNull() && franq.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 2, seguros::formata_valor(franq.toDouble()));
+                    poe_celula(mshCoberturas, i, 2, seguros::formata_quantia(franq.toDouble()));
             }
         }
     }
@@ -926,7 +926,7 @@ void FormularioSeguro::transfere_para_grid()
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount())
         return;
     const double v = Rotinas::converte_valor(mskValor->text());
-    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? seguros::formata_valor(v) : QString());
+    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? seguros::formata_quantia(v) : QString());
 }
 
 void FormularioSeguro::tecla_caixa(QKeyEvent *)

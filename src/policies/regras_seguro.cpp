@@ -37,7 +37,7 @@ double centavos(double valor)
     return std::round(valor * 100.0) / 100.0;
 }
 
-QString formata_valor(double valor)
+QString formata_quantia(double valor)
 {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     return br.toString(centavos(valor), 'f', 2);
