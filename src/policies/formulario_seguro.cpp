@@ -758,12 +758,15 @@ void FormularioSeguro::showEvent(QShowEvent *event)
 
 void FormularioSeguro::foca(QWidget *campo)
 {
+    // A field its line of business hides cannot take the focus: the tab
+    // stays as it is.
     for (int i = 0; i < sstSeguros->count(); ++i) {
-        if (sstSeguros->widget(i)->isAncestorOf(campo))
-            sstSeguros->setCurrentIndex(i);
-    }
-    if (campo->isVisibleTo(this) && campo->isEnabled())
+        QWidget *aba = sstSeguros->widget(i);
+        if (!aba->isAncestorOf(campo) || !campo->isVisibleTo(aba) || !campo->isEnabled())
+            continue;
+        sstSeguros->setCurrentIndex(i);
         campo->setFocus();
+    }
 }
 
 void FormularioSeguro::cancela(const QString &texto, const QString &titulo)

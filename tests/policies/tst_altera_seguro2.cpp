@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "platform/db/database.h"
+#include "platform/help/helpwindow.h"
 #include "platform/widgets/maskedbox.h"
 #include "policies/frmAlteraSeguro2.h"
 #include "shell/janelas.h"
@@ -96,6 +97,10 @@ void TstAlteraSeguro2::carrega()
     QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->currentText(), QStringLiteral("PORTO SEGURO"));
     QCOMPARE(child<QComboBox>(&d, "cmbSEG")->currentIndex(), -1);
     QVERIFY(child<MaskedBox>(&d, "mskInicio")->hasFocus());
+    QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/7142.html")));
+    help::showTopic(1);
+    clica(&d, "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), 7142);
     pf.exec("update seguros set sinistro = null");
     Renovacao l2(pf);
     frmAlteraSeguro2 d2(nullptr, l2.host());

@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "platform/db/database.h"
+#include "platform/help/helpwindow.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
 #include "policies/frmIncluiSeguro.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void vigenciaDozeMeses();
     void limitesDasDatas_data();
     void limitesDasDatas();
+    void saidaInvalidaEmOutroRamo();
     void cadeiaEnterAuto();
     void cadeiaEnterOutroRamo();
     void filtrosDeTeclas();
@@ -112,6 +114,9 @@ void TstIncluiSeguro::abreComoAuto()
     QVERIFY(!child<QComboBox>(&d, "cmbKitGas")->isEditable());
     // Help opens the dialog's topic.
     QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/7141.html")));
+    help::showTopic(1);
+    clica(&d, "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), 7141);
 }
 
 void TstIncluiSeguro::umaEntradaEscolhida()
@@ -572,6 +577,27 @@ void TstIncluiSeguro::limitesDasDatas()
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), mensagem.isEmpty() ? 1 : 0);
     if (mensagem.isEmpty() && !saida.isEmpty())
         QCOMPARE(pf.scalar("select dtsaida from seguros").toString(), QStringLiteral("1900-01-01"));
+}
+
+void TstIncluiSeguro::saidaInvalidaEmOutroRamo()
+{
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    Janela j(pf, r.cliente);
+    MessageRecorder rec;
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    preenche_auto(&d);
+    child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
+    digita(&d, "mskDtsaida", "3102");
+    child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(0);
+    child<QRadioButton>(&d, "optVida")->click();
+    clica(&d, "cmdConfirma");
+    // Refused for every line; the hidden box takes no focus.
+    QCOMPARE(rec.texts(), QStringList{"Data de saída do veículo inválida."});
+    QCOMPARE(child<QTabWidget>(&d, "sstSeguros")->currentIndex(), 0);
+    QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 0);
 }
 
 void TstIncluiSeguro::cadeiaEnterAuto()
