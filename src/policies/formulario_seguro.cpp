@@ -80,6 +80,16 @@ MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
     return b;
 }
 
+// A box of several lines: Enter starts a new line, Tab leaves.
+QPlainTextEdit *multilinha(QWidget *pai, const QString &nome)
+{
+    auto *t = new QPlainTextEdit(pai);
+    t->setObjectName(nome);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
 QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *o = new QRadioButton(texto, pai);
@@ -409,10 +419,7 @@ void FormularioSeguro::monta_tela()
     ga->addLayout(legenda(fraAuto, QStringLiteral("Danos Morais"), mskDmorais), 2, 3);
     f2->addWidget(fraAuto);
 
-    txtobs = new QPlainTextEdit(Frame2);
-    txtobs->setObjectName(QStringLiteral("txtobs"));
-    txtobs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtobs->setTabChangesFocus(true);
+    txtobs = multilinha(Frame2, QStringLiteral("txtobs"));
     txtobs->setFixedHeight(widgets::twipsToPixels(1000));
     f2->addLayout(legenda(Frame2, QStringLiteral("Observações"), txtobs, &lblObs));
     lblObs->setObjectName(QStringLiteral("lblObs"));
@@ -522,10 +529,7 @@ void FormularioSeguro::monta_tela()
     hl->addWidget(optVeiculo);
     hl->addWidget(optCaminhao);
     gd->addWidget(fraLicenciamento, 4, 0, 1, 4);
-    txtEndossos = new QPlainTextEdit(fraAutoDetalhe);
-    txtEndossos->setObjectName(QStringLiteral("txtEndossos"));
-    txtEndossos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtEndossos->setTabChangesFocus(true);
+    txtEndossos = multilinha(fraAutoDetalhe, QStringLiteral("txtEndossos"));
     gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Histórico de Endossos"), txtEndossos), 5, 0, 1, 4);
     f3->addWidget(fraAutoDetalhe);
     sstSeguros->addTab(tab1, QStringLiteral("Outras Informações"));
@@ -1071,6 +1075,55 @@ void FormularioSeguro::carrega_combos(const db::DataControl *linha)
     cmbKitGas->setCurrentIndex(kit);
 }
 
+int FormularioSeguro::carrega_edicao(const QString &colunaCodigo, const QString &colunaObs, const QString &colunaPlaca)
+{
+    wl_primeira = true;
+    const db::DataControl *linha = m_host.dtaSeguros;
+    carrega_combos(linha);
+    define_seguro(linha->value(colunaCodigo).toLongLong());
+    const int ramo = linha->value(QStringLiteral("ramo")).toInt();
+    if (escolhe_ramo(ramo)) {
+        if (ramo == 1) {
+            fraRamo->setEnabled(false);
+        } else {
+            optAuto->setEnabled(false);
+            fraRamo->setEnabled(true);
+        }
+    }
+    carrega_linha(linha, colunaObs, colunaPlaca);
+    return ramo;
+}
+
+bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas)
+{
+    db::Connection &conexao = m_host.dtaSeguros->connection();
+    QString erro;
+    bool ok = false;
+    {
+        db::Transaction unidade(conexao);
+        ok = unidade.ok();
+        if (!ok)
+            erro = unidade.lastError();
+        if (ok)
+            ok = escritas(conexao, &erro);
+        if (ok && !unidade.commit()) {
+            ok = false;
+            erro = unidade.lastError();
+        }
+    }
+    if (!ok)
+        ui::erroBanco(this, erro);
+    return ok;
+}
+
+void FormularioSeguro::mostra_coberturas_gravadas(qint64 codigo)
+{
+    if (!m_host.dtaSegurosCob)
+        return;
+    m_host.dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {codigo});
+    m_host.dtaSegurosCob->refresh();
+}
+
 void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString &colunaObs, const QString &colunaPlaca)
 {
     auto texto_de = [linha](const QString &coluna) { return linha->text(coluna); };
@@ -1211,6 +1264,18 @@ bool FormularioSeguro::valida()
             return falha(nullptr, QStringLiteral("A placa do veículo está incompleta. Caso não tenha a placa, deixe o campo vazio."));
     }
     return true;
+}
+
+bool FormularioSeguro::confirmada()
+{
+    const bool inclusao = m_tipo == Tipo::Inclusao;
+    if (ui::message(this, inclusao ? QStringLiteral("Pode incluir seguro ?") : QStringLiteral("Pode gravar alterações ?"),
+                    inclusao ? QStringLiteral("Confirma Inclusão") : QStringLiteral("Confirma Alteração"),
+                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+        == ui::Answer::Yes)
+        return true;
+    foca(mskInicio);
+    return false;
 }
 
 QVariantMap FormularioSeguro::colunas(const QString &colunaObs, const QString &colunaPlaca) const

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -82,8 +83,19 @@ protected:
     bool escolhe_ramo(int ramo);
     // Copies a stored policy row into the form (everything but the line).
     void carrega_linha(const db::DataControl *linha, const QString &colunaObs, const QString &colunaPlaca);
+    // The load of an edit dialog from the host's current row: lists, the
+    // stored line (Auto stays Auto, the others move among 2 to 8) and the
+    // fields. Returns the stored line.
+    int carrega_edicao(const QString &colunaCodigo, const QString &colunaObs, const QString &colunaPlaca);
+    // Runs the writes of a save as one unit on the policy list's
+    // connection; on a failure the user is told and nothing is kept.
+    bool grava(const std::function<bool(db::Connection &, QString *)> &escritas);
+    // Leaves the host's coverage list on the policy's lines.
+    void mostra_coberturas_gravadas(qint64 codigo);
     // Steps 1 to 9 of a save; false when one failed (its message shown).
     bool valida();
+    // Step 10: the confirmation; No puts the focus in the start of cover.
+    bool confirmada();
     // The column values every save writes alike.
     QVariantMap colunas(const QString &colunaObs, const QString &colunaPlaca) const;
     // The coverage lines the grid holds for a line other than Auto.

@@ -18,20 +18,7 @@ frmAlteraSeguro::frmAlteraSeguro(QWidget *parent, const HospedeiroSeguro &hosped
         Rotinas::mensagem_aviso(QStringLiteral(
             "Na próxima tela, digite os dados do novo veículo. As informações referentes ao veículo anterior serão "
             "automaticamente cadastradas no Histórico de Endossos, na Guia OUTRAS INFORMAÇÕES."));
-    wl_primeira = true;
-    const db::DataControl *linha = m_host.dtaSeguros;
-    carrega_combos(linha);
-    define_seguro(linha->value(QStringLiteral("codigo")).toLongLong());
-    const int ramo = linha->value(QStringLiteral("ramo")).toInt();
-    if (escolhe_ramo(ramo)) {
-        if (ramo == 1) {
-            fraRamo->setEnabled(false);
-        } else {
-            optAuto->setEnabled(false);
-            fraRamo->setEnabled(true);
-        }
-    }
-    carrega_linha(linha, QStringLiteral("obs"), QStringLiteral("Placas"));
+    const int ramo = carrega_edicao(QStringLiteral("codigo"), QStringLiteral("obs"), QStringLiteral("Placas"));
     if (optAuto->isChecked() && Rotinas::wn_modo_selecao == 2)
         prepara_endosso();
     wn_codseguradora = cmbSEG->currentText().toLongLong();
@@ -63,14 +50,8 @@ void frmAlteraSeguro::prepara_endosso()
 
 void frmAlteraSeguro::confirma()
 {
-    if (!valida())
+    if (!valida() || !confirmada())
         return;
-    if (ui::message(this, QStringLiteral("Pode gravar alterações ?"), QStringLiteral("Confirma Alteração"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
-        != ui::Answer::Yes) {
-        foca(mskInicio);
-        return;
-    }
     db::DataControl *lista = m_host.dtaSeguros;
     const QVariantMap v = colunas(QStringLiteral("obs"), QStringLiteral("placas"));
     const qint64 codigo = m_seguro;
@@ -87,36 +68,20 @@ void frmAlteraSeguro::confirma()
     r.ramoMudou = r.ramo != wn_ramo;
     const bool endosso = Rotinas::wl_modo_endosso;
 
-    QString erro;
-    bool ok = false;
-    {
-        db::Transaction unidade(lista->connection());
-        ok = unidade.ok();
-        if (!ok)
-            erro = unidade.lastError();
-        if (ok && !lista->update(v)) {
-            ok = false;
-            erro = lista->lastError();
+    const bool gravou = grava([&](db::Connection &c, QString *erro) {
+        if (!lista->update(v)) {
+            *erro = lista->lastError();
+            return false;
         }
-        if (ok)
-            ok = seguros::grava_coberturas(lista->connection(), codigo, linhas_cobertura(), true, &erro);
+        if (!seguros::grava_coberturas(c, codigo, linhas_cobertura(), true, erro))
+            return false;
         // The endorsement changes the vehicle, not the postings.
-        if (ok && !endosso)
-            ok = seguros::reaponta(lista->connection(), r, &erro);
-        if (ok && !unidade.commit()) {
-            ok = false;
-            erro = unidade.lastError();
-        }
-    }
-    if (!ok) {
-        ui::erroBanco(this, erro);
+        return endosso || seguros::reaponta(c, r, erro);
+    });
+    if (!gravou)
         return;
-    }
     Rotinas::wl_gravou = true;
-    if (m_host.dtaSegurosCob) {
-        m_host.dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {codigo});
-        m_host.dtaSegurosCob->refresh();
-    }
+    mostra_coberturas_gravadas(codigo);
     // The warning speaks of postings changed for the producer: only the
     // plain edit changes them.
     if (r.produtorMudou && !endosso)

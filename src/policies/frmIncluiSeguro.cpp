@@ -21,14 +21,8 @@ frmIncluiSeguro::frmIncluiSeguro(QWidget *parent, const HospedeiroSeguro &hosped
 
 void frmIncluiSeguro::confirma()
 {
-    if (!valida())
+    if (!valida() || !confirmada())
         return;
-    if (ui::message(this, QStringLiteral("Pode incluir seguro ?"), QStringLiteral("Confirma Inclusão"), ui::Icon::None,
-                    ui::Buttons::YesNo, ui::Answer::Yes)
-        != ui::Answer::Yes) {
-        foca(mskInicio);
-        return;
-    }
     db::DataControl *lista = m_host.dtaSeguros;
     QVariantMap v = colunas(QStringLiteral("obs"), QStringLiteral("placas"));
     v.insert(QStringLiteral("ativo"), QStringLiteral("1"));
@@ -43,36 +37,23 @@ void frmIncluiSeguro::confirma()
             ++it;
     }
     const int antes = lista->absolutePosition();
-    QString erro;
-    {
-        db::Transaction unidade(lista->connection());
-        bool ok = unidade.ok();
-        if (!ok)
-            erro = unidade.lastError();
-        if (ok && !lista->addNew(v)) {
-            ok = false;
-            erro = lista->lastError();
+    qint64 codigo = 0;
+    const bool gravou = grava([&](db::Connection &c, QString *erro) {
+        if (!lista->addNew(v)) {
+            *erro = lista->lastError();
+            return false;
         }
-        const qint64 codigo = lista->lastKey();
-        if (ok)
-            ok = seguros::grava_coberturas(lista->connection(), codigo, linhas_cobertura(), false, &erro);
-        if (ok && !unidade.commit()) {
-            ok = false;
-            erro = unidade.lastError();
-        }
-        if (ok) {
-            if (m_host.dtaSegurosCob) {
-                m_host.dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {codigo});
-                m_host.dtaSegurosCob->refresh();
-            }
-            accept();
-            return;
-        }
+        codigo = lista->lastKey();
+        return seguros::grava_coberturas(c, codigo, linhas_cobertura(), false, erro);
+    });
+    if (!gravou) {
+        // Rolled back: the list was read again; it stays where it was.
+        if (antes >= 0)
+            lista->setAbsolutePosition(antes);
+        return;
     }
-    // Rolled back: the list is read again; it stays where it was.
-    if (antes >= 0)
-        lista->setAbsolutePosition(antes);
-    ui::erroBanco(this, erro);
+    mostra_coberturas_gravadas(codigo);
+    accept();
 }
 
 void frmIncluiSeguro::cancelaClick()

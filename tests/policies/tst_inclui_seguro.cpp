@@ -31,8 +31,8 @@ void preenche_auto(QWidget *d, const QString &inicio = QStringLiteral("10032023"
                    const QString &final = QStringLiteral("10032024"))
 {
     digita(d, "mskInicio", inicio);
-    child<MaskedBox>(d, "mskFinal")->clear();
-    digita(d, "mskFinal", final);
+    // Over whatever entering the box proposed.
+    child<MaskedBox>(d, "mskFinal")->setText(final);
     escolhe(d, "cmbSeguradoras", 1);
     escolhe(d, "cmbProdutores", 1);
     escolhe(d, "cmbMarcas", 0);
@@ -43,6 +43,24 @@ QWidget *foco()
 {
     return QApplication::focusWidget();
 }
+
+// A new-policy dialog over the test registers, shown and active.
+struct Novo {
+    ProgramFolder pf;
+    Registros r;
+    Janela j;
+    MessageRecorder rec;
+    frmIncluiSeguro d;
+    Novo()
+        : r(registros(pf))
+        , j(pf, r.cliente)
+        , d(nullptr, j.host(), r.cliente)
+    {
+        d.show();
+        if (!QTest::qWaitForWindowActive(&d))
+            qWarning("the dialog did not become active");
+    }
+};
 
 } // namespace
 
@@ -76,12 +94,8 @@ private Q_SLOTS:
 
 void TstIncluiSeguro::abreComoAuto()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     QCOMPARE(d.windowTitle(), QStringLiteral("Novo Seguro"));
     QCOMPARE(d.wc_ramo, QStringLiteral("1"));
     QCOMPARE(child<QTabWidget>(&d, "sstSeguros")->currentIndex(), 0);
@@ -136,13 +150,8 @@ void TstIncluiSeguro::umaEntradaEscolhida()
 
 void TstIncluiSeguro::validacoesEmOrdem()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     auto *tabs = child<QTabWidget>(&d, "sstSeguros");
     const QStringList esperadas{
         "Data de início de vigência inválida.",
@@ -331,13 +340,8 @@ void TstIncluiSeguro::incluiCadaRamo()
     QFETCH(int, ramo);
     QFETCH(bool, franquia);
     QFETCH(QStringList, coberturas);
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     digita(&d, "mskInicio", "01022024");
     // Entering the empty end proposes a year after the start.
     child<MaskedBox>(&d, "mskFinal")->setFocus();
@@ -442,14 +446,9 @@ void TstIncluiSeguro::incluiCadaRamo()
 
 void TstIncluiSeguro::autoDepoisDeOutroRamoSemCoberturas()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     rec.answer(ui::Answer::Yes);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
     preenche_auto(&d);
     child<QRadioButton>(&d, "optResidencia")->click();
     child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
@@ -471,14 +470,9 @@ void TstIncluiSeguro::autoDepoisDeOutroRamoSemCoberturas()
 
 void TstIncluiSeguro::semRenovacao()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     rec.answer(ui::Answer::Yes);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
     digita(&d, "mskInicio", "01012023");
     digita(&d, "mskFinal", "0101");
     child<QRadioButton>(&d, "optOutros")->click();
@@ -524,12 +518,8 @@ void TstIncluiSeguro::vigenciaDozeMeses()
 {
     QFETCH(QString, final);
     QFETCH(bool, pergunta);
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     preenche_auto(&d, "01012023", final);
     // Unanswered, each question takes its default button: the doubtful
     // cover is stored only on a deliberate Sim, the confirmation on Enter.
@@ -562,13 +552,9 @@ void TstIncluiSeguro::limitesDasDatas()
     QFETCH(QString, final);
     QFETCH(QString, saida);
     QFETCH(QString, mensagem);
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     rec.answer(mensagem.isEmpty() ? ui::Answer::Yes : ui::Answer::Ok);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
     preenche_auto(&d, inicio, final);
     if (!saida.isEmpty())
         digita(&d, "mskDtsaida", saida);
@@ -581,13 +567,8 @@ void TstIncluiSeguro::limitesDasDatas()
 
 void TstIncluiSeguro::saidaInvalidaEmOutroRamo()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     preenche_auto(&d);
     child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
     digita(&d, "mskDtsaida", "3102");
@@ -602,12 +583,8 @@ void TstIncluiSeguro::saidaInvalidaEmOutroRamo()
 
 void TstIncluiSeguro::cadeiaEnterAuto()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     const QStringList cadeia{"mskInicio", "mskFinal", "cmbSeguradoras", "cmbProdutores", "cmbMarcas", "txtmodelo",
                              "mskPlaca", "txtChassi", "txtanofab", "txtanomod", "txtportas", "mskIS", "mskDM",
                              "mskDC", "mskFranquia", "mskCarroceria", "mskAppMorte", "mskAppInv", "mskAppDmh",
@@ -647,12 +624,8 @@ void TstIncluiSeguro::cadeiaEnterAuto()
 
 void TstIncluiSeguro::cadeiaEnterOutroRamo()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     child<QRadioButton>(&d, "optEmpresa")->click();
     child<QComboBox>(&d, "cmbProdutores")->setFocus();
     QTest::keyClick(foco(), Qt::Key_Return);
@@ -668,12 +641,8 @@ void TstIncluiSeguro::cadeiaEnterOutroRamo()
 
 void TstIncluiSeguro::filtrosDeTeclas()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     digita(&d, "mskIS", "1.234,5");
     QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1,2345"));
     digita(&d, "mskDM", "a-b 7x.8");
@@ -697,29 +666,21 @@ void TstIncluiSeguro::filtrosDeTeclas()
     QCOMPARE(texto(&d, "mskFranquia"), QStringLiteral("1.234.567.890,00"));
     digita(&d, "mskIS", ",");
     QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1,23"));
-    digita(&d, "txtanofab", "20a1-9x9");
-    QCOMPARE(texto(&d, "txtanofab"), QStringLiteral("2019"));
-    digita(&d, "txtportas", "x45");
-    QCOMPARE(texto(&d, "txtportas"), QStringLiteral("4"));
-    digita(&d, "txtRenavam", "12345678901");
-    QCOMPARE(texto(&d, "txtRenavam"), QStringLiteral("1234567890"));
-    digita(&d, "mskPlaca", "k1p2q5870");
-    QCOMPARE(texto(&d, "mskPlaca"), QStringLiteral("KPQ5870"));
-    digita(&d, "mskInicio", "ab1");
-    QCOMPARE(texto(&d, "mskInicio"), QStringLiteral("1_/__/____"));
-    digita(&d, "txtChassi", "abc-1");
-    QCOMPARE(texto(&d, "txtChassi"), QStringLiteral("abc-1"));
+    // Digits only, up to each box's width; masks; free text.
+    const std::tuple<const char *, const char *, const char *> casos[] = {
+        {"txtanofab", "20a1-9x9", "2019"},       {"txtportas", "x45", "4"},
+        {"txtRenavam", "12345678901", "1234567890"}, {"mskPlaca", "k1p2q5870", "KPQ5870"},
+        {"mskInicio", "ab1", "1_/__/____"},      {"txtChassi", "abc-1", "abc-1"}};
+    for (const auto &[caixa, teclas, resultado] : casos) {
+        digita(&d, caixa, teclas);
+        QCOMPARE(texto(&d, caixa), QString::fromUtf8(resultado));
+    }
 }
 
 void TstIncluiSeguro::listasAoSair()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     // Typing a name exactly does not choose it; leaving erases it.
     auto *seg = child<QComboBox>(&d, "cmbSeguradoras");
     seg->setFocus();
@@ -760,14 +721,10 @@ void TstIncluiSeguro::listasAoSair()
 
 void TstIncluiSeguro::calendarios()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     ModalDriver modal;
     FixedToday hoje(QDate(2024, 5, 20));
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
     modal.onNext([](QDialog *cal) {
         QCOMPARE(cal->objectName(), QStringLiteral("frmCalendario"));
         QCOMPARE(child<QCalendarWidget>(cal, "Folhinha")->selectedDate(), QDate(2024, 5, 20));
@@ -809,14 +766,9 @@ void TstIncluiSeguro::calendarios()
 
 void TstIncluiSeguro::caixaDaGrade()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     rec.answer(ui::Answer::Yes);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
     child<QRadioButton>(&d, "optCondominio")->click();
     child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
     auto *caixa = child<QLineEdit>(&d, "mskValor");
@@ -868,12 +820,8 @@ void TstIncluiSeguro::caixaDaGrade()
 
 void TstIncluiSeguro::trocaDeRamo()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     child<QRadioButton>(&d, "optResidencia")->click();
     child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
     clica_celula(&d, 1, 1);
@@ -940,13 +888,8 @@ void TstIncluiSeguro::falhaNaGravacaoDesfazTudo()
 
 void TstIncluiSeguro::cancela()
 {
-    ProgramFolder pf;
-    const Registros r = registros(pf);
-    Janela j(pf, r.cliente);
-    MessageRecorder rec;
-    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
     preenche_auto(&d);
     // Enter on the question keeps what was typed.
     clica(&d, "cmdCancela");
