@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/widgets/maskedbox.h"
 #include "policies/frmAlteraSeguro.h"
+#include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
 
 #include <QCheckBox>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void cancela();
     void endossoPeloSeletor();
     void endossoCanceladoNaoGrava();
+    void endossoPeloMenu();
 };
 
 void TstAlteraSeguro::carregaAuto()
@@ -526,6 +528,32 @@ void TstAlteraSeguro::endossoCanceladoNaoGrava()
     QVERIFY(janelas::abre("frmAlteraSeguro", &picker));
     QCOMPARE(rec.texts(), QStringList{"Pode sair sem gravar alterações ?"});
     Rotinas::wn_modo_selecao = 0;
+}
+
+void TstAlteraSeguro::endossoPeloMenu()
+{
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    apolice_auto(pf, r);
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    QVERIFY(child<QAction>(&w, "mnuEndosso")->isEnabled());
+    ModalDriver modal;
+    MessageRecorder rec;
+    modal.onNext([&](QDialog *picker) {
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(texto(d, "txtmodelo"), QString());
+            QVERIFY(texto(d, "txtEndossos").contains(QStringLiteral("Veículo Anterior: FIAT - UNO")));
+            rec.answer(ui::Answer::Yes);
+            clica(d, "cmdCancela");
+        });
+        clica(picker, "cmdSeleciona");
+        clica(picker, "cmdSair");
+    });
+    w.executa("mnuEndosso");
+    QCOMPARE(modal.shown(), (QStringList{"frmSelecionaCliente", "frmAlteraSeguro"}));
+    QCOMPARE(rec.texts().first().left(30), QStringLiteral("Na próxima tela, digite os dad"));
+    QCOMPARE(pf.scalar("select modelo from seguros").toString(), QStringLiteral("UNO"));
 }
 
 DALMOR_TEST_MAIN(TstAlteraSeguro)
