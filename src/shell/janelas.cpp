@@ -13,6 +13,7 @@ const Tabela &tabela()
         registra_cadastros(nova);
         registra_clientes(nova);
         registra_apolices_form(nova);
+        registra_recibos(nova);
         return nova;
     }();
     return t;

@@ -38,5 +38,6 @@ void registra_shell(Tabela &t);
 void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
 void registra_apolices_form(Tabela &t);
+void registra_recibos(Tabela &t);
 
 } // namespace janelas
