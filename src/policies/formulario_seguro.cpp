@@ -244,6 +244,10 @@ FormularioSeguro::FormularioSeguro(QWidget *parent, Tipo tipo, const HospedeiroS
     dtaProdutores->setObjectName(QStringLiteral("dtaProdutores"));
     dtaMarcas = new db::DataControl(this);
     dtaMarcas->setObjectName(QStringLiteral("dtaMarcas"));
+    // A host without a catalogue of its own (the endorsement's picker
+    // needs none) lends none: the dialog reads the register itself.
+    if (m_host.dtaCoberturas && !m_host.dtaCoberturas->connection().isOpen())
+        m_host.dtaCoberturas = nullptr;
     if (!m_host.dtaCoberturas) {
         dtaCatalogo = new db::DataControl(this);
         dtaCatalogo->setObjectName(QStringLiteral("dtaCatalogo"));
