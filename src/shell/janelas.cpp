@@ -14,6 +14,7 @@ const Tabela &tabela()
         registra_clientes(nova);
         registra_apolices_form(nova);
         registra_recibos(nova);
+        registra_seguros(nova);
         return nova;
     }();
     return t;

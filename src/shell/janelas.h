@@ -39,5 +39,6 @@ void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
 void registra_apolices_form(Tabela &t);
 void registra_recibos(Tabela &t);
+void registra_seguros(Tabela &t);
 
 } // namespace janelas
