@@ -10,6 +10,7 @@
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
+#include "regras_seguros.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -50,6 +51,12 @@ QChar tecla_digitada(const QKeyEvent *ev)
 bool enter(const QKeyEvent *ev)
 {
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
+}
+
+// Money as the form shows it, "#,###,##0.00", from the amount in cents.
+QString quantia(double valor)
+{
+    return seguros::formata_valor(seguros::centavos(valor));
 }
 
 // An empty box gives the empty text, never Null.
@@ -199,7 +206,7 @@ void CaixaValor::formata()
 {
     if (text().trimmed().isEmpty())
         return;
-    setText(seguros::formata_quantia(Rotinas::converte_valor(text())));
+    setText(quantia(Rotinas::converte_valor(text())));
 }
 
 bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo)
@@ -888,9 +895,9 @@ void FormularioSeguro::carrega_coberturas()
                 if (celula(mshCoberturas, i, 3) != cobertura)
                     continue;
                 if (!valor.isNull() && valor.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 1, seguros::formata_quantia(valor.toDouble()));
+                    poe_celula(mshCoberturas, i, 1, quantia(valor.toDouble()));
                 if (!franq.isNull() && franq.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 2, seguros::formata_quantia(franq.toDouble()));
+                    poe_celula(mshCoberturas, i, 2, quantia(franq.toDouble()));
             }
         }
     }
@@ -937,7 +944,7 @@ void FormularioSeguro::transfere_para_grid()
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount())
         return;
     const double v = Rotinas::converte_valor(mskValor->text());
-    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? seguros::formata_quantia(v) : QString());
+    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? quantia(v) : QString());
 }
 
 void FormularioSeguro::tecla_caixa(QKeyEvent *)

@@ -1,21 +1,10 @@
 #include "common/rotinas.h"
 #include "frmAlteraSeguro.h"
 #include "frmAlteraSeguro2.h"
-#include "frmIncluiSeguro.h"
 #include "platform/db/datacontrol.h"
 #include "shell/janelas.h"
 
 namespace {
-
-// The client of the windows below: the current row of the clients list.
-qint64 cliente_atual(QWidget *janela)
-{
-    for (QWidget *w = janela; w; w = w->parentWidget()) {
-        if (auto *clientes = w->findChild<db::DataControl *>(QStringLiteral("dtaClientes")))
-            return clientes->value(QStringLiteral("Código")).toLongLong();
-    }
-    return 0;
-}
 
 bool tem_linha(const HospedeiroSeguro &h)
 {
@@ -28,14 +17,7 @@ namespace janelas {
 
 void registra_apolices_form(Tabela &t)
 {
-    // Opened from the client's policy window, which owns the lists.
-    t.insert(QStringLiteral("frmIncluiSeguro"), [](QWidget *parent) {
-        const HospedeiroSeguro h = hospedeiro_de(parent);
-        if (!h.dtaSeguros)
-            return;
-        frmIncluiSeguro dialogo(parent, h, cliente_atual(parent));
-        ui::execModal(&dialogo);
-    });
+    // The new-policy dialog is opened by the policy window's own button.
     // The window in wo_chamador_seguro hosts the edit: the policy window
     // (plain edit) or the client and policy picker (endorsement).
     t.insert(QStringLiteral("frmAlteraSeguro"), [](QWidget *parent) {

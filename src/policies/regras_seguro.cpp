@@ -3,7 +3,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace seguros {
@@ -35,12 +34,6 @@ QString placa_gravada(const QString &digitada)
 double centavos(double valor)
 {
     return std::round(valor * 100.0) / 100.0;
-}
-
-QString formata_quantia(double valor)
-{
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return br.toString(centavos(valor), 'f', 2);
 }
 
 QString texto_numero(const QVariant &valor)

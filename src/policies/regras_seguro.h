@@ -28,9 +28,6 @@ QString placa_gravada(const QString &digitada);
 
 // An amount rounded to whole cents, as money is written.
 double centavos(double valor);
-// "#,###,##0.00" with the Brazilian separators, rounded to cents: 131072.01 gives
-// "131.072,01".
-QString formata_quantia(double valor);
 // A stored number as a box receives it: no thousands points, a decimal
 // comma, no forced decimals (2500.7 gives "2500,7", 1500 gives "1500");
 // Null gives the empty text.

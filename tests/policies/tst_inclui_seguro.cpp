@@ -5,6 +5,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
+#include "clients/frmClientes.h"
 #include "policies/frmIncluiSeguro.h"
 #include "shell/janelas.h"
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
     void trocaDeRamo();
     void falhaNaGravacaoDesfazTudo();
     void cancela();
-    void registradaPorNome();
+    void pelaJanelaDeSeguros();
 };
 
 void TstIncluiSeguro::abreComoAuto()
@@ -909,39 +910,49 @@ void TstIncluiSeguro::cancela()
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 0);
 }
 
-void TstIncluiSeguro::registradaPorNome()
+void TstIncluiSeguro::pelaJanelaDeSeguros()
 {
     ProgramFolder pf;
     const Registros r = registros(pf);
-    // The dialog finds the lists in the window below it, and the client in
-    // the clients list below that.
-    QDialog clientes;
-    auto *dtaClientes = new db::DataControl(&clientes);
-    dtaClientes->setObjectName("dtaClientes");
-    dtaClientes->setDatabaseName(pf.dataFile());
-    dtaClientes->setRecordSource("select nome as [Nome do Cliente], codigo as Código, * from clientes");
-    dtaClientes->refresh();
-    QDialog seguros(&clientes);
-    Janela j(pf, r.cliente);
-    for (db::DataControl *d : {&j.dtaSeguros, &j.dtaSegurosCob, &j.dtaCoberturas})
-        d->setParent(&seguros);
-    j.dtaSeguros.setObjectName("dtaSeguros");
-    j.dtaSegurosCob.setObjectName("dtaSegurosCob");
-    j.dtaCoberturas.setObjectName("dtaCoberturas");
+    frmClientes clientes;
+    clientes.show();
+    QVERIFY(clientes.dtaClientes->findFirst(QStringLiteral("Código"), r.cliente));
     ModalDriver modal;
     MessageRecorder rec;
-    rec.answer(ui::Answer::Yes);
-    modal.onNext([](QDialog *d) {
-        QCOMPARE(d->objectName(), QStringLiteral("frmIncluiSeguro"));
-        preenche_auto(d);
-        clica(d, "cmdConfirma");
+    modal.onNext([&](QDialog *seguros) {
+        QCOMPARE(seguros->objectName(), QStringLiteral("frmSeguros"));
+        // "Alterar Seguro" with no policy does nothing.
+        clica(seguros, "cmdAltera");
+        QCOMPARE(modal.shown(), QStringList{"frmSeguros"});
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmIncluiSeguro"));
+            preenche_auto(d);
+            digita(d, "mskPlaca", "abc1234");
+            rec.answer(ui::Answer::Yes);
+            clica(d, "cmdConfirma");
+        });
+        clica(seguros, "cmdIncluir");
+        // A client without policies before: the new one is shown.
+        QCOMPARE(texto(seguros, "txtplaca"), QStringLiteral("ABC-1234"));
+        QCOMPARE(texto(seguros, "txtSeguradora"), QStringLiteral("PORTO SEGURO"));
+        // The plain edit from the same window: a new insurer.
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmAlteraSeguro"));
+            QCOMPARE(texto(d, "txtmodelo"), QStringLiteral("UNO MILLE"));
+            escolhe(d, "cmbSeguradoras", 0);
+            rec.answer(ui::Answer::Yes);
+            clica(d, "cmdConfirma");
+        });
+        clica(seguros, "cmdAltera");
+        QCOMPARE(texto(seguros, "txtSeguradora"), QStringLiteral("ALLIANZ"));
+        clica(seguros, "cmdSair");
     });
-    QVERIFY(janelas::abre("frmIncluiSeguro", &seguros));
+    clica(&clientes, "cmdSeguros");
     QCOMPARE(modal.pending(), 0);
+    QCOMPARE(modal.shown(), (QStringList{"frmSeguros", "frmIncluiSeguro", "frmAlteraSeguro"}));
+    QCOMPARE(rec.texts(), (QStringList{"Pode incluir seguro ?", "Pode gravar alterações ?"}));
     QCOMPARE(pf.scalar("select cliente from seguros").toLongLong(), r.cliente);
-    QCOMPARE(j.dtaSeguros.recordCount(), 1);
-    for (db::DataControl *d : {&j.dtaSeguros, &j.dtaSegurosCob, &j.dtaCoberturas})
-        d->setParent(nullptr);
+    QCOMPARE(pf.scalar("select seguradora from seguros").toLongLong(), r.allianz);
     QVERIFY(janelas::existe("frmAlteraSeguro"));
     QVERIFY(janelas::existe("frmAlteraSeguro2"));
 }

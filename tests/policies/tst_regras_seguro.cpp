@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "policies/regras_seguro.h"
+#include "policies/regras_seguros.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -99,7 +100,7 @@ void TstRegrasSeguro::quantias()
 {
     QFETCH(double, valor);
     QFETCH(QString, texto);
-    QCOMPARE(formata_quantia(valor), texto);
+    QCOMPARE(formata_valor(centavos(valor)), texto);
 }
 
 void TstRegrasSeguro::placa()
