@@ -863,7 +863,7 @@ void FormularioSeguro::carrega_coberturas()
     db::DataControl *catalogo = m_host.dtaCoberturas ? m_host.dtaCoberturas : dtaCatalogo;
     catalogo->setRecordSource(QStringLiteral("select * from coberturas where ramo = ? order by codigo"), {wc_ramo});
     if (!catalogo->refresh())
-        ui::erroBanco(this, catalogo->lastError());
+        ui::erroLeitura(this, catalogo->lastError());
     mshCoberturas->clearContents();
     const int n = catalogo->recordCount();
     if (n == 0) {
@@ -883,7 +883,7 @@ void FormularioSeguro::carrega_coberturas()
         db::DataControl *cob = m_host.dtaSegurosCob;
         cob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {m_seguro});
         if (!cob->refresh())
-            ui::erroBanco(this, cob->lastError());
+            ui::erroLeitura(this, cob->lastError());
         const int fc = cob->fieldIndex(QStringLiteral("cobertura"));
         const int fv = cob->fieldIndex(QStringLiteral("valor"));
         const int ff = cob->fieldIndex(QStringLiteral("franq"));
@@ -1017,12 +1017,12 @@ void FormularioSeguro::carrega_combos(const db::DataControl *linha)
          QStringLiteral("marca")}};
     for (const Registro &r : registros) {
         if (!r.dados->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, r.dados->lastError());
+            ui::erroLeitura(this, r.dados->lastError());
             continue;
         }
         r.dados->setRecordSource(r.sql);
         if (!r.dados->refresh())
-            ui::erroBanco(this, r.dados->lastError());
+            ui::erroLeitura(this, r.dados->lastError());
     }
     for (const Registro &r : registros) {
         widgets::fillComboPair(r.nomes, r.codigos, r.dados, QStringLiteral("nome"), QStringLiteral("codigo"));

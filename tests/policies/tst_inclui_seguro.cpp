@@ -70,6 +70,7 @@ class TstIncluiSeguro : public QObject {
 private Q_SLOTS:
     void abreComoAuto();
     void umaEntradaEscolhida();
+    void leituraQueFalhaEDita();
     void validacoesEmOrdem();
     void incluiAutoComTudo();
     void incluiCadaRamo_data();
@@ -147,6 +148,21 @@ void TstIncluiSeguro::umaEntradaEscolhida()
     QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->currentText(), QStringLiteral("ÚNICA"));
     QCOMPARE(child<QComboBox>(&d, "cmbProdutores")->currentIndex(), 0);
     QCOMPARE(child<QComboBox>(&d, "cmbMarcas")->currentIndex(), -1);
+}
+
+void TstIncluiSeguro::leituraQueFalhaEDita()
+{
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    pf.exec("alter table marcas rename to marcas_velhas");
+    Janela j(pf, r.cliente);
+    MessageRecorder rec;
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY(rec.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    QCOMPARE(rec.last().icon, ui::Icon::Critical);
+    QCOMPARE(child<QComboBox>(&d, "cmbMarcas")->count(), 0);
+    QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->count(), 2);
 }
 
 void TstIncluiSeguro::validacoesEmOrdem()
