@@ -38,16 +38,6 @@ const QString MascaraData = QStringLiteral("##/##/####");
 const QString DataVazia = QStringLiteral("__/__/____");
 const char *const Escolha = "escolha";
 
-QChar tecla_digitada(const QKeyEvent *ev)
-{
-    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return {};
-    const QString t = ev->text();
-    if (t.size() != 1 || !t.at(0).isPrint())
-        return {};
-    return t.at(0);
-}
-
 bool enter(const QKeyEvent *ev)
 {
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
@@ -211,7 +201,7 @@ void CaixaValor::formata()
 
 bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo)
 {
-    const QChar c = tecla_digitada(tecla);
+    const QChar c = widgets::typedChar(tecla);
     if (c.isNull())
         return false;
     const bool cheia = caixa->text().size() - caixa->selectedText().size() >= maximo;
