@@ -14,7 +14,9 @@ const Tabela &tabela()
         registra_clientes(nova);
         registra_apolices_form(nova);
         registra_recibos(nova);
+        registra_envelopes(nova);
         registra_seguros(nova);
+        registra_sinistros(nova);
         return nova;
     }();
     return t;

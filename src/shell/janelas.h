@@ -39,6 +39,8 @@ void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
 void registra_apolices_form(Tabela &t);
 void registra_recibos(Tabela &t);
+void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
+void registra_sinistros(Tabela &t);
 
 } // namespace janelas
