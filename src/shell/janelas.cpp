@@ -12,6 +12,7 @@ const Tabela &tabela()
         registra_shell(nova);
         registra_cadastros(nova);
         registra_clientes(nova);
+        registra_apolices_form(nova);
         registra_recibos(nova);
         registra_arquivo(nova);
         registra_envelopes(nova);
