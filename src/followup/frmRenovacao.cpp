@@ -15,11 +15,9 @@ using controles::botao;
 
 namespace {
 
-// A window of another subsystem is there when it is registered, or when a
-// test stands in for the opener.
 bool disponivel(const char *nome)
 {
-    return janelas::existe(QString::fromLatin1(nome)) || janelas::gancho();
+    return janelas::existe(QString::fromLatin1(nome));
 }
 
 } // namespace
@@ -42,8 +40,7 @@ frmRenovacao::frmRenovacao(QWidget *parent)
     auto *cmdExcluiSeguro = botao(this, QStringLiteral("cmdExcluiSeguro"), QStringLiteral("Excluir Seguro"));
     for (QPushButton *b : {cmdAlteraSeguro, cmdAlteraCliente, cmdExcluiSeguro})
         botoesLinha->addWidget(b);
-    // The renewal edit comes with the policy dialogs; until then "Renovar"
-    // stays off.
+    // Without the renewal edit "Renovar" stays off.
     cmdAlteraSeguro->setEnabled(disponivel("frmAlteraSeguro2"));
     cmdAlteraCliente->setEnabled(disponivel("frmAlteraCliente2"));
     connect(cmdAlteraSeguro, &QPushButton::clicked, this, &frmRenovacao::renova);

@@ -3,6 +3,7 @@
 #include "clients/frmAlteraCliente2.h"
 #include "common/rotinas.h"
 #include "followup/frmRenovacao.h"
+#include "platform/widgets/maskedbox.h"
 #include "shell/janelas.h"
 
 #include <QCheckBox>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     }
     void renovarSemDialogoFicaDesligado();
     void renovaELancaComissao();
+    void renovaPeloDialogoDeRenovacao();
     void renovaSemLancar();
     void renovacaoCanceladaNaoMexe();
     void senhaDeLancamento_data();
@@ -127,6 +129,54 @@ void TstRenovacao::renovaELancaComissao()
     db::Connection conexao(c.pf.dataFile());
     QCOMPARE(conexao.scalar("select final from seguros where codigo = ?", {c.gol}).toString(), QStringLiteral("2028-03-05"));
     QCOMPARE(conexao.scalar("select sinistro from seguros where codigo = ?", {c.gol}).toInt(), 0);
+}
+
+void TstRenovacao::renovaPeloDialogoDeRenovacao()
+{
+    CarteiraSeguimento c;
+    const qint64 marca = c.pf.insert("insert into marcas (nome) values ('CHEVROLET')");
+    const qint64 corsa = c.pf.insert(
+        "insert into seguros (cliente, ativo, inicio, final, naorenova, ramo, cobertura, tipois, sinistro, seguradora, "
+        "produtor, marca, modelo, placa, apolice, item) values (?, '1', '2026-03-15', '2027-03-15', 0, 1, 1, 1, 1, ?, ?, ?, "
+        "'CORSA', 'DEF-4321', 'AP-9', '1')",
+        {c.marcia, c.porto, c.produtor, marca});
+    frmRenovacao w;
+    mostra(&w);
+    soMarco(&w);
+    QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"GOL 1.0", "CORSA", "CASA PRAIA"}));
+    QVERIFY(child<QPushButton>(&w, "cmdAlteraSeguro")->isEnabled());
+    escolheLinha(&w, 1);
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmAlteraSeguro2"));
+        QCOMPARE(texto(d, "mskFinal"), QStringLiteral("15/03/2027"));
+        child<widgets::MaskedBox>(d, "mskInicio")->setText("15/03/2027");
+        child<widgets::MaskedBox>(d, "mskFinal")->setText("15/03/2028");
+        clica(d, "cmdConfirma");
+    });
+    double codigoVisto = 0;
+    int motivoVisto = -1;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmLancaComissoes"));
+        codigoVisto = Rotinas::wn_codseguro;
+        motivoVisto = Rotinas::wn_motivo_inicial;
+        d->reject();
+    });
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmdAlteraSeguro");
+    QCOMPARE(modal.shown(), (QStringList{"frmAlteraSeguro2", "frmLancaComissoes"}));
+    QCOMPARE(msgs.texts().mid(0, 2), (QStringList{"Pode gravar alterações ?", "Deseja lançar comissão para a renovação ?"}));
+    QCOMPARE(codigoVisto, double(corsa));
+    QCOMPARE(motivoVisto, 1);
+    QCOMPARE(Rotinas::wn_motivo_inicial, 0);
+    db::Connection conexao(c.pf.dataFile());
+    QCOMPARE(conexao.scalar("select final from seguros where codigo = ?", {corsa}).toString(), QStringLiteral("2028-03-15"));
+    QCOMPARE(conexao.scalar("select sinistro from seguros where codigo = ?", {corsa}).toInt(), 0);
+    // The end of cover left March: the list no longer shows it.
+    QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"GOL 1.0", "CASA PRAIA"}));
+    QCOMPARE(child<QLabel>(&w, "lblTotal1")->text(), QStringLiteral("Total de Renovações : 2"));
 }
 
 void TstRenovacao::renovaSemLancar()
