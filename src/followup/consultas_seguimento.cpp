@@ -43,6 +43,19 @@ void igual(Condicao &c, const QString &coluna, const QVariant &codigo)
     c.valores << (codigo.toString().isEmpty() ? QVariant() : codigo);
 }
 
+// The register filters, in the same order in every list: insurer,
+// producer, line of business.
+template <typename F>
+void cadastros(Condicao &c, const F &f)
+{
+    if (f.seguradora)
+        igual(c, QStringLiteral("seguros.seguradora"), f.codSeguradora);
+    if (f.produtor)
+        igual(c, QStringLiteral("seguros.produtor"), f.codProdutor);
+    if (f.ramo)
+        igual(c, QStringLiteral("seguros.ramo"), f.codRamo);
+}
+
 } // namespace
 
 QString condicao_base(Lista lista, Tipo tipo)
@@ -77,12 +90,7 @@ Condicao condicao(Lista lista, const Filtros &f)
         c.texto += QStringLiteral(" and %1 >= ? and %1 <= ?").arg(data);
         c.valores << db::toStorage(f.inicio) << db::toStorage(f.final);
     }
-    if (f.seguradora)
-        igual(c, QStringLiteral("seguros.seguradora"), f.codSeguradora);
-    if (f.produtor)
-        igual(c, QStringLiteral("seguros.produtor"), f.codProdutor);
-    if (f.ramo)
-        igual(c, QStringLiteral("seguros.ramo"), f.codRamo);
+    cadastros(c, f);
     if (f.cliente)
         contem(c, QStringLiteral("clientes.nome"), f.nome);
     if (f.apolice && lista != Lista::Pendentes)
@@ -189,14 +197,8 @@ Condicao selecao_clientes(const FiltrosClientes &f)
     const bool porSeguro = f.populacao != Populacao::Todos && f.populacao != Populacao::TodosInativos;
     // The register filters go through the policies; populations 1 and 2
     // have them switched off.
-    if (porSeguro) {
-        if (f.seguradora)
-            igual(w, QStringLiteral("seguros.seguradora"), f.codSeguradora);
-        if (f.produtor)
-            igual(w, QStringLiteral("seguros.produtor"), f.codProdutor);
-        if (f.ramo)
-            igual(w, QStringLiteral("seguros.ramo"), f.codRamo);
-    }
+    if (porSeguro)
+        cadastros(w, f);
     if (f.cidade) {
         switch (f.endereco) {
         case Endereco::Ambos: {
