@@ -121,6 +121,7 @@ frmRelatoriosClientes::frmRelatoriosClientes(QWidget *parent)
         caixa = new QLineEdit(f);
         caixa->setObjectName(nomeCaixa);
         widgets::maxChars(caixa, 30);
+        widgets::enterMovesNext(caixa);
         l->addWidget(chk);
         l->addWidget(caixa, 1);
         QLineEdit *c = caixa;

@@ -277,8 +277,10 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
         connect(chkPeriodo, &QCheckBox::toggled, w, &QWidget::setVisible);
     }
     l2->addStretch();
-    for (widgets::MaskedBox *data : {mskInicio, mskFinal})
+    for (widgets::MaskedBox *data : {mskInicio, mskFinal}) {
         data->setFixedWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+        widgets::enterMovesNext(data);
+    }
     g->addWidget(Frame2, 0, 0, 1, 2);
 
     auto registro = [&](const QString &frame, const QString &titulo, QCheckBox *&chk, const QString &nomeChk,
@@ -315,6 +317,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
         caixa->setObjectName(nomeCaixa);
         if (limita)
             widgets::maxChars(caixa, 20);
+        widgets::enterMovesNext(caixa);
         caixa->hide();
         l->addWidget(chk);
         l->addWidget(caixa, 1);
