@@ -211,7 +211,7 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(h));
+        setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
         sqlite3_finalize(stmt);
         return false;
     }
@@ -264,6 +264,8 @@ bool Connection::open(const QString &path)
 {
     close();
     m_error.clear();
+    m_engineError.clear();
+    m_errorCode = 0;
     m_path = path;
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
@@ -279,12 +281,20 @@ bool Connection::open(const QString &path)
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+        const QSqlError e = m_db.lastError();
+        const int code = e.nativeErrorCode().toInt();
+        setEngineError(code ? code : SQLITE_CANTOPEN, e.text());
         close();
         return false;
     }
     // A file that is not a data file only shows itself on the first read.
-    if (!registerFunctions(m_db, &m_error) || !exec(QStringLiteral("pragma journal_mode=DELETE"))
+    QString registration;
+    if (!registerFunctions(m_db, &registration)) {
+        setEngineError(SQLITE_ERROR, registration);
+        close();
+        return false;
+    }
+    if (!exec(QStringLiteral("pragma journal_mode=DELETE"))
         || !query(QStringLiteral("select count(*) from sqlite_master")).isActive()) {
         close();
         return false;
@@ -302,25 +312,44 @@ void Connection::close()
     m_name.clear();
 }
 
+void Connection::setEngineError(int code, const QString &engineText)
+{
+    m_errorCode = code;
+    m_engineError = engineText;
+    // A trigger's own refusal is the file's designer speaking, not the engine.
+    m_error = code == SQLITE_CONSTRAINT_TRIGGER && !engineText.isEmpty()
+        ? QStringLiteral("O registro não pode ser gravado: %1").arg(engineText)
+        : describeError(code);
+}
+
 bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     m_error.clear();
+    m_engineError.clear();
+    m_errorCode = 0;
     if (!m_db.isOpen()) {
         m_error = notOpen();
         return false;
     }
     if (mayWrite(sql))
         releaseReadCursors();
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+    const auto engineFailure = [&] {
+        const QSqlError e = q.lastError();
+        int code = e.nativeErrorCode().toInt();
+        if (sqlite3 *h = handle()) {
+            const int extended = sqlite3_extended_errcode(h);
+            if (code == 0 || code == SQLITE_ERROR || (extended & 0xff) == (code & 0xff))
+                code = extended != SQLITE_OK ? extended : code;
+        }
+        setEngineError(code ? code : SQLITE_ERROR, e.databaseText().isEmpty() ? e.text() : e.databaseText());
         return false;
-    }
+    };
+    if (!q.prepare(sql))
+        return engineFailure();
     for (const QVariant &p : params)
         q.addBindValue(p);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
+    if (!q.exec())
+        return engineFailure();
     return true;
 }
 
@@ -365,6 +394,161 @@ bool Connection::hasColumn(const QString &table, const QString &column)
             return true;
     }
     return false;
+}
+
+namespace {
+bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(stmt, index, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+} // namespace
+
+Statement::Statement(Connection &c, const QString &sql, const QVariantList &params)
+    : m_conn(c)
+{
+    sqlite3 *h = c.handle();
+    if (!h) {
+        m_failed = true;
+        c.setEngineError(SQLITE_MISUSE, notOpen());
+        return;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        m_failed = true;
+        c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+        return;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bindValue(m_stmt, i + 1, params.at(i))) {
+            m_failed = true;
+            c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+            return;
+        }
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+bool Statement::next()
+{
+    if (!ok())
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        sqlite3 *h = sqlite3_db_handle(m_stmt);
+        m_conn.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    sqlite3_reset(m_stmt); // lets the shared lock go
+    return false;
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, column)));
+    }
+    default: {
+        const auto *p = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
+        return QVariant(QString::fromUtf16(p, sqlite3_column_bytes16(m_stmt, column) / 2));
+    }
+    }
+}
+
+void Statement::appendRow(QList<QVariant> *row, int count) const
+{
+    for (int c = 0; c < count; ++c)
+        row->append(value(c));
+}
+
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+}
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString describeError(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O arquivo de dados está em uso por outra estação de trabalho. "
+                              "Aguarde alguns instantes e tente novamente.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("O arquivo de dados está danificado. Restaure a última cópia de segurança.");
+    case SQLITE_READONLY:
+        return QStringLiteral("O arquivo de dados é somente leitura (o arquivo ou a sua pasta não permitem "
+                              "gravação): nada pode ser gravado.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("O arquivo de dados não pode ser aberto: verifique se ele existe e se há "
+                              "permissão para usá-lo.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Não há permissão para usar o arquivo de dados.");
+    case SQLITE_FULL:
+        return QStringLiteral("O disco do arquivo de dados está cheio: nada pode ser gravado.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Houve um erro de leitura ou gravação no disco do arquivo de dados.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Não há memória suficiente para esta operação.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("O registro não pode ser gravado: já existe outro com a mesma chave.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Um valor é grande demais para ser gravado.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("Um valor não é do tipo que o campo aceita.");
+    case SQLITE_MISUSE:
+        return notOpen();
+    default:
+        return QStringLiteral("O arquivo de dados não tem a estrutura que esta versão do programa espera.");
+    }
 }
 
 qint64 brokerageProducer(Connection &c)

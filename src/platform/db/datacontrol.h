@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
@@ -85,9 +84,15 @@ public:
 
     DataModel *model();
 
+    // A page of rows could not be read (a damaged data file): the list now
+    // ends before it, and lastError() says why in Portuguese.
+    bool hasReadFailure() const { return m_readFailed; }
+
 Q_SIGNALS:
     void currentChanged();
     void reloaded();
+    // Emitted once, after the list was cut at a page it could not read.
+    void readFailed(const QString &message);
 
 private:
     struct Field {
@@ -100,13 +105,31 @@ private:
         QString table;
         QString column;
     };
+    // A row holds the fields, then (for lists read by key) the values of
+    // the order's terms.
     using Row = QList<QVariant>;
+    struct OrderTerm {
+        QString expr; // in the names of "select * from (source)"
+        bool desc = false;
+    };
+    struct Segment {
+        QString where;
+        QVariantList binds;
+    };
 
     bool readMetadata(const QString &sql);
     void readOuterNames();
     QString outerName(int column) const;
     void keepOutOfPages(const Row &r);
-    void releaseCursor() const;
+    bool planOrder();
+    QString resolveTerm(const QString &term, int *field) const;
+    QString exclusion(QVariantList *binds) const;
+    QList<Segment> segments(const Row &anchor, bool forward) const;
+    bool readKeyed(const Row *anchor, bool forward, int limit, QList<Row> *out) const;
+    bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
+    bool readByOffset(int offset, int limit, QList<Row> *out) const;
+    void readFailure(int first) const;
+    void applyReadFailure();
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
@@ -143,13 +166,15 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
-    int m_releaseId = 0;
-    // Page cache with a forward cursor kept for reading on in order.
+    // Pages are read by key: from the key of a row already read next to
+    // them, or from a key found by an index-only read for a far jump. No
+    // statement stays open between pages, so no lock outlives a read.
+    QString m_inner;              // the source without its final order by
+    QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageUse;
-    mutable std::unique_ptr<QSqlQuery> m_cursor;
-    mutable int m_cursorRow = -1; // offset of its next row, pinned rows left out
-    mutable QTimer m_releaseTimer;
+    mutable bool m_readFailed = false;
+    mutable int m_failedAt = -1;
     std::unique_ptr<DataModel> m_model;
 };
 
