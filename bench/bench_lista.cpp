@@ -1,73 +1,285 @@
-// Times a client list opened through a DataControl and its grid model:
-// first rows shown, and the last row reached.
-// usage: bench_lista <data file>
+// Times the lists (a DataControl and its grid model) beside SQLite's own
+// reading of the same file with the same order, in the same run: opening,
+// a jump to the last row, a page up from there, the next page after a
+// pause, a walk over every row and scroll-bar drags, for the client
+// register's list by name and for the commission list by due date.
+// Each figure is the median of several runs; the ratio is program / SQLite.
+// usage: bench_lista <data file> [runs=7]
 #include "clients/consultas_clientes.h"
 #include "platform/db/datacontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 
-static void timeList(const QString &path, const char *label, const QString &sql, const QVariantList &params = {})
+namespace {
+
+constexpr int Screen = 40; // rows a grid shows at once
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// One list as the program opens it and as SQLite reads it.
+struct List {
+    const char *label;
+    QString source;       // the DataControl's record source
+    QString table;        // for SQLite
+    QStringList order;    // its order by terms, ascending, ending in the key
+};
+
+// SQLite directly: step a query and touch every column of every row.
+struct Raw {
+    sqlite3 *h = nullptr;
+    explicit Raw(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr); }
+    ~Raw() { sqlite3_close(h); }
+    // Returns the rows read; *last gets the order's values of the last row.
+    int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(h), utf8.constData());
+            return 0;
+        }
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant &v = binds.at(i);
+            if (v.typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+        int rows = 0;
+        volatile qint64 touched = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: break;
+                default: touched += sqlite3_column_bytes(st, c); sqlite3_column_text(st, c); break;
+                }
+            }
+            if (last) {
+                last->clear();
+                for (int k = n - keys; k < n; ++k)
+                    last->append(sqlite3_column_type(st, k) == SQLITE_INTEGER
+                                     ? QVariant(qint64(sqlite3_column_int64(st, k)))
+                                     : QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)))));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+};
+
+double timed(const std::function<void()> &f)
 {
     QElapsedTimer t;
     t.start();
-    db::DataControl d;
-    d.setDatabaseName(path);
-    d.setRecordSource(sql, params);
-    if (!d.refresh()) {
-        std::printf("%s: %s\n", label, qPrintable(d.lastError()));
-        return;
-    }
-    db::DataModel *m = d.model();
-    for (int r = 0; r < 40; ++r)
-        m->data(m->index(r, 1), Qt::DisplayRole);
-    const double first = t.nsecsElapsed() / 1e6;
-    m->data(m->index(m->rowCount() - 1, 1), Qt::DisplayRole);
-    const double last = t.nsecsElapsed() / 1e6;
-    d.moveFirst();
-    int n = 0;
-    while (!d.eof()) {
-        d.value("Nome do Cliente");
-        d.moveNext();
-        ++n;
-    }
-    const double walk = t.nsecsElapsed() / 1e6;
-    std::printf("%-28s rows %7d  first rows %8.1f ms  last row %8.1f ms  walk all %8.1f ms\n", label,
-                m->rowCount(), first, last, walk);
+    f();
+    return t.nsecsElapsed() / 1e6;
 }
+
+void line(const char *what, const QList<double> &program, const QList<double> &sqlite)
+{
+    const double p = median(program);
+    const double s = median(sqlite);
+    std::printf("| %-52s | %10.2f ms | %10.2f ms | %6.2fx |\n", what, p, s, s > 0 ? p / s : 0.0);
+    std::fflush(stdout);
+}
+
+// Shows a screenful from a row, as the grid asks for it.
+void show(db::DataModel *m, int from)
+{
+    for (int r = from; r < std::min(from + Screen, m->rowCount()); ++r)
+        m->data(m->index(r, 0), Qt::DisplayRole);
+}
+
+void benchList(const QString &path, const List &l, int runs)
+{
+    std::printf("\n%s\n\n| %-52s | %13s | %13s | %7s |\n|---|---|---|---|\n", l.label, "work", "program", "SQLite", "ratio");
+    Raw raw(path);
+    const QString cols = l.order.join(QStringLiteral(", "));
+    QStringList descTerms;
+    for (const QString &t : l.order)
+        descTerms.append(t + QStringLiteral(" desc"));
+    const QString asc = QStringLiteral(" order by ") + cols;
+    const QString desc = QStringLiteral(" order by ") + descTerms.join(QStringLiteral(", "));
+    const QString marks = QString(QStringLiteral("?, ")).repeated(int(l.order.size())).chopped(2);
+    const QString rawSelect = QStringLiteral("select *, %1 from %2").arg(cols, l.table);
+    const int keys = int(l.order.size());
+    const auto open = [&](db::DataControl &d) {
+        d.setDatabaseName(path);
+        d.setRecordSource(l.source);
+    };
+
+    QList<double> p, s;
+    int count = 0;
+    // Opening: the exact count and the first screenful.
+    for (int i = 0; i < runs; ++i) {
+        db::DataControl d;
+        open(d);
+        p.append(timed([&] {
+            d.refresh();
+            show(d.model(), 0);
+        }));
+        count = d.recordCount();
+        s.append(timed([&] {
+            raw.run(QStringLiteral("select count(*) from ") + l.table);
+            raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+        }));
+    }
+    line(qPrintable(QStringLiteral("list open: count + first rows (%1 rows)").arg(count)), p, s);
+
+    // The scroll bar dragged to the bottom, then one page up from there.
+    QList<double> up, upRaw;
+    p.clear();
+    s.clear();
+    for (int i = 0; i < runs; ++i) {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        show(d.model(), 0);
+        p.append(timed([&] { show(d.model(), count - Screen); }));
+        QList<QVariant> lastKey, firstKey;
+        s.append(timed([&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &firstKey, keys); }));
+        // Page Up from the last screenful.
+        up.append(timed([&] { show(d.model(), std::max(0, count - 2 * Screen)); }));
+        upRaw.append(timed([&] {
+            raw.run(rawSelect + QStringLiteral(" where (%1) < (%2)").arg(cols, marks) + desc + QStringLiteral(" limit %1").arg(Screen),
+                    firstKey, &lastKey, keys);
+        }));
+    }
+    line("jump to the last row (scroll bar dragged to the bottom)", p, s);
+    line("one page up from the end", up, upRaw);
+
+    // The next page down after a pause longer than any lock is held.
+    p.clear();
+    s.clear();
+    for (int i = 0; i < std::max(3, runs / 2); ++i) {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        show(d.model(), 0);
+        QList<QVariant> key;
+        raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen), {}, &key, keys);
+        QThread::msleep(300);
+        p.append(timed([&] { show(d.model(), Screen); }));
+        s.append(timed([&] {
+            raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
+        }));
+    }
+    line("next page down after a pause of more than 250 ms", p, s);
+
+    // Every row once.
+    p.clear();
+    s.clear();
+    for (int i = 0; i < 3; ++i) {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        p.append(timed([&] {
+            for (d.moveFirst(); !d.eof(); d.moveNext())
+                d.valueAt(d.absolutePosition(), 0);
+        }));
+        s.append(timed([&] { raw.run(rawSelect + asc); }));
+    }
+    line("walk every row", p, s);
+
+    // The scroll bar dragged through 100 positions.
+    p.clear();
+    s.clear();
+    for (int i = 0; i < 3; ++i) {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        p.append(timed([&] {
+            for (int k = 0; k < 100; ++k)
+                show(d.model(), int(qint64(count - Screen) * k / 99));
+        }));
+        s.append(timed([&] {
+            for (int k = 0; k < 100; ++k) {
+                const int at = int(qint64(count - Screen) * k / 99);
+                QList<QVariant> key;
+                if (at == 0) {
+                    raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+                    continue;
+                }
+                // Where the position's key is, from the order's columns alone.
+                raw.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + asc + QStringLiteral(" limit 1 offset %1").arg(at - 1),
+                        {}, &key, keys);
+                raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
+            }
+        }));
+    }
+    line("scroll bar dragged through 100 positions", p, s);
+
+    // Memory: the list just opened, and after 100 drags end to end.
+    {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        show(d.model(), 0);
+        const double opened = residentMb();
+        QElapsedTimer t;
+        t.start();
+        // Each drag passes through 50 positions, a little apart from the last drag's.
+        for (int k = 0; k < 100; ++k) {
+            for (int step = 0; step < 50; ++step) {
+                const int f = (k % 2 == 0) ? step : 49 - step;
+                show(d.model(), std::min(count - Screen, int(qint64(count - Screen) * f / 49) + k * 37));
+            }
+        }
+        const double dragged = residentMb();
+        std::printf("| %-52s | %10.1f MB | %10.1f MB | %6.2fx |\n", "memory: list opened / after 100 drags end to end",
+                    opened, dragged, opened > 0 ? dragged / opened : 0.0);
+        std::printf("(100 drags of 50 positions each took %.0f ms)\n", t.nsecsElapsed() / 1e6);
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_lista <data file>\n");
+        std::fprintf(stderr, "usage: bench_lista <data file> [runs]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    timeList(path, "clients by code", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by codigo");
-    timeList(path, "clients by name (ptbr)", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by nome collate ptbr");
-    timeList(path, "clients by name (index)", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by nome");
-    // The client register's own lists: the folded names are given to the
-    // rows that lack them once, then the list opens on the index.
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     {
-        QElapsedTimer t;
-        t.start();
         db::Connection c(path);
         clientes::completa_nomeordem(c);
-        std::printf("%-28s %8.1f ms\n", "folded names (first open)", t.nsecsElapsed() / 1e6);
-        t.restart();
-        clientes::completa_nomeordem(c);
-        std::printf("%-28s %8.1f ms\n", "folded names (next opens)", t.nsecsElapsed() / 1e6);
     }
-    timeList(path, "frmClientes by name", clientes::selecao_cursor() + clientes::ordem_nome());
-    timeList(path, "frmClientes by code", clientes::selecao_cursor() + clientes::ordem_codigo());
-    timeList(path, "frmClientes search 'maria'",
-             clientes::selecao_cursor() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
-             clientes::valores_inicio_nome(QStringLiteral("maria")));
-    timeList(path, "frmClientes search 'márcia d'",
-             clientes::selecao_cursor() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
-             clientes::valores_inicio_nome(QStringLiteral("márcia d")));
-    timeList(path, "picker list by name", clientes::selecao_lista() + clientes::ordem_nome());
+    benchList(path, List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(),
+                         QStringLiteral("clientes"), {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
+              runs);
+    benchList(path, List{"Commissions, by due date",
+                         QStringLiteral("select * from comissoes order by vencimento, codcomissao"),
+                         QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("codcomissao")}},
+              runs);
     return 0;
 }

@@ -304,6 +304,9 @@ bool Connection::open(const QString &path)
 
 void Connection::close()
 {
+    for (const Cached &c : std::as_const(m_statements))
+        sqlite3_finalize(c.stmt);
+    m_statements.clear();
     if (m_name.isEmpty())
         return;
     m_db.close();
@@ -425,7 +428,7 @@ bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 }
 } // namespace
 
-Statement::Statement(Connection &c, const QString &sql, const QVariantList &params)
+Statement::Statement(Connection &c, const QString &sql, const QVariantList &params, bool keep)
     : m_conn(c)
 {
     sqlite3 *h = c.handle();
@@ -434,12 +437,39 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
         c.setEngineError(SQLITE_MISUSE, notOpen());
         return;
     }
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        m_failed = true;
-        c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-        return;
+    if (keep) {
+        for (int i = 0; i < c.m_statements.size(); ++i) {
+            if (!c.m_statements[i].inUse && c.m_statements[i].sql == sql) {
+                m_cached = i;
+                m_stmt = c.m_statements[i].stmt;
+                break;
+            }
+        }
     }
+    if (!m_stmt) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr)
+            != SQLITE_OK) {
+            m_failed = true;
+            c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            return;
+        }
+        if (keep) {
+            constexpr int Kept = 12;
+            if (c.m_statements.size() >= Kept && !c.m_statements.first().inUse) {
+                sqlite3_finalize(c.m_statements.first().stmt);
+                c.m_statements.removeFirst();
+            }
+            if (c.m_statements.size() < Kept) {
+                c.m_statements.append(Connection::Cached{sql, m_stmt, false});
+                m_cached = int(c.m_statements.size()) - 1;
+            }
+        }
+    }
+    if (m_cached >= 0)
+        c.m_statements[m_cached].inUse = true;
     for (int i = 0; i < params.size(); ++i) {
         if (!bindValue(m_stmt, i + 1, params.at(i))) {
             m_failed = true;
@@ -451,6 +481,12 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
 
 Statement::~Statement()
 {
+    if (m_cached >= 0 && m_cached < m_conn.m_statements.size() && m_conn.m_statements[m_cached].stmt == m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_conn.m_statements[m_cached].inUse = false;
+        return;
+    }
     sqlite3_finalize(m_stmt);
 }
 
@@ -489,8 +525,8 @@ QVariant Statement::value(int column) const
         return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, column)));
     }
     default: {
-        const auto *p = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
-        return QVariant(QString::fromUtf16(p, sqlite3_column_bytes16(m_stmt, column) / 2));
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)));
     }
     }
 }

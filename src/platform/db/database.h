@@ -77,7 +77,15 @@ public:
     }
 
 private:
+    friend class Statement;
     bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    // Prepared statements kept for reuse (reset: they hold no lock).
+    struct Cached {
+        QString sql;
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+    QList<Cached> m_statements;
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
@@ -93,7 +101,9 @@ private:
 // or the end of the rows lets it go.
 class Statement {
 public:
-    Statement(Connection &c, const QString &sql, const QVariantList &params = {});
+    // A kept statement is prepared once per connection and reused, for the
+    // texts a list runs page after page.
+    Statement(Connection &c, const QString &sql, const QVariantList &params = {}, bool keep = false);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -112,6 +122,7 @@ private:
     Connection &m_conn;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_failed = false;
+    int m_cached = -1; // index in the connection's kept statements
 };
 
 // The engine's result code said for the user, in Portuguese: in use by

@@ -10,7 +10,7 @@
 namespace db {
 
 namespace {
-constexpr int PageSize = 256;
+constexpr int PageSize = 64;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
@@ -546,7 +546,7 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<Ro
         binds.append(wanted);
         const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
                                 .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
-        Statement st(self->m_conn, sql, binds);
+        Statement st(self->m_conn, sql, binds, true);
         while (st.next()) {
             Row r;
             r.reserve(columns);
