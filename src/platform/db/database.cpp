@@ -533,8 +533,11 @@ QVariant Statement::value(int column) const
 
 void Statement::appendRow(QList<QVariant> *row, int count) const
 {
+    const qsizetype from = row->size();
+    row->resize(from + count);
+    QVariant *out = row->data() + from;
     for (int c = 0; c < count; ++c)
-        row->append(value(c));
+        out[c] = value(c);
 }
 
 void Statement::reset()

@@ -305,6 +305,8 @@ bool DataControl::refresh()
     m_error.clear();
     m_readFailed = false;
     m_failedAt = -1;
+    m_cut = false;
+    m_dataVersion = -1;
     m_order.clear();
     m_inner.clear();
     m_pages.clear();
@@ -330,6 +332,7 @@ bool DataControl::refresh()
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
     }
     if (ok)
         planOrder();
@@ -626,8 +629,12 @@ void DataControl::readFailure(int first) const
 
 void DataControl::applyReadFailure()
 {
-    if (!m_readFailed || m_failedAt < 0 || m_failedAt >= m_baseCount)
+    if (!m_readFailed || m_failedAt < 0)
         return;
+    if (m_failedAt >= m_baseCount) {
+        m_readFailed = false;
+        return;
+    }
     const QString message = m_error;
     if (m_model)
         m_model->beginResetModel();
@@ -646,11 +653,25 @@ void DataControl::applyReadFailure()
     m_pos = std::min(m_pos, recordCount() - 1);
     if (recordCount() == 0)
         m_pos = -1;
+    // Rows before the cut can be read again when their pages come back.
+    m_readFailed = false;
+    const bool first = !m_cut;
+    m_cut = true;
     if (m_model)
         m_model->endResetModel();
     m_error = message;
-    Q_EMIT readFailed(message);
+    if (first)
+        Q_EMIT readFailed(message);
     Q_EMIT currentChanged();
+}
+
+// No other connection has committed since the count was taken, so the
+// list's places can be counted from its end as well as from its start.
+bool DataControl::unchangedElsewhere() const
+{
+    auto *self = const_cast<DataControl *>(this);
+    Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
+    return st.next() && st.value(0).toLongLong() == m_dataVersion;
 }
 
 // The first row with a key at or after index in the page, or the last at
@@ -693,16 +714,18 @@ bool DataControl::fetchPage(int page) const
             after = anchorIn(*it, fields, false);
         const int selectRows = m_baseCount - int(m_pinned.size());
         const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
-        if (first == 0 || before) {
+        if (first == 0 || before || offset == 0) {
             ok = readKeyed(before, true, n, &read);
         } else if (after) {
             forward = false;
             ok = readKeyed(after, false, n, &read);
-        } else if (offset + n >= selectRows) {
+        } else if (offset + n >= selectRows && unchangedElsewhere()) {
             // The end of the list: read backwards from its last row.
             forward = false;
             ok = readKeyed(nullptr, false, n, &read);
-        } else if (offset <= selectRows - (offset + n)) {
+        } else if (offset <= selectRows - (offset + n) || !unchangedElsewhere()) {
+            // Counted from the start: rows deleted elsewhere leave their
+            // places empty at the end, as in the pages read in order.
             Row anchor;
             bool found = false;
             ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read));

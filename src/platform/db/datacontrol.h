@@ -86,7 +86,7 @@ public:
 
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
-    bool hasReadFailure() const { return m_readFailed; }
+    bool hasReadFailure() const { return m_readFailed || m_cut; }
 
 Q_SIGNALS:
     void currentChanged();
@@ -130,6 +130,7 @@ private:
     bool readByOffset(int offset, int limit, QList<Row> *out) const;
     void readFailure(int first) const;
     void applyReadFailure();
+    bool unchangedElsewhere() const;
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
@@ -173,8 +174,10 @@ private:
     QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageUse;
-    mutable bool m_readFailed = false;
+    mutable bool m_readFailed = false; // a cut is pending: no reads till then
     mutable int m_failedAt = -1;
+    bool m_cut = false;                // the list was cut since the last refresh
+    qint64 m_dataVersion = -1;         // the file's, as the count was taken
     std::unique_ptr<DataModel> m_model;
 };
 
