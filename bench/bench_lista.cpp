@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +103,25 @@ double timed(const std::function<void()> &f)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Times both sides of a measure, taking turns at going first so neither
+// always finds the other's pages in the processor's caches.
+void both(int run, QList<double> &program, QList<double> &sqlite, const std::function<void()> &p,
+          const std::function<void()> &s, int pauseMs = 0)
+{
+    const auto one = [&](QList<double> &into, const std::function<void()> &f) {
+        if (pauseMs > 0)
+            QThread::msleep(pauseMs);
+        into.append(timed(f));
+    };
+    if (run % 2 == 0) {
+        one(program, p);
+        one(sqlite, s);
+    } else {
+        one(sqlite, s);
+        one(program, p);
+    }
+}
+
 void line(const char *what, const QList<double> &program, const QList<double> &sqlite)
 {
     const double p = median(program);
@@ -117,7 +137,7 @@ void show(db::DataModel *m, int from)
         m->data(m->index(r, 0), Qt::DisplayRole);
 }
 
-void benchList(const QString &path, const List &l, int runs)
+void benchList(const QString &path, const List &l, int runs, int index)
 {
     std::printf("\n%s\n\n| %-52s | %13s | %13s | %7s |\n|---|---|---|---|\n", l.label, "work", "program", "SQLite", "ratio");
     Raw raw(path);
@@ -141,15 +161,14 @@ void benchList(const QString &path, const List &l, int runs)
     for (int i = 0; i < runs; ++i) {
         db::DataControl d;
         open(d);
-        p.append(timed([&] {
+        both(i, p, s, [&] {
             d.refresh();
             show(d.model(), 0);
-        }));
-        count = d.recordCount();
-        s.append(timed([&] {
+        }, [&] {
             raw.run(QStringLiteral("select count(*) from ") + l.table);
             raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
-        }));
+        });
+        count = d.recordCount();
     }
     line(qPrintable(QStringLiteral("list open: count + first rows (%1 rows)").arg(count)), p, s);
 
@@ -162,15 +181,14 @@ void benchList(const QString &path, const List &l, int runs)
         open(d);
         d.refresh();
         show(d.model(), 0);
-        p.append(timed([&] { show(d.model(), count - Screen); }));
         QList<QVariant> lastKey, firstKey;
-        s.append(timed([&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &firstKey, keys); }));
+        both(i, p, s, [&] { show(d.model(), count - Screen); },
+             [&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &firstKey, keys); });
         // Page Up from the last screenful.
-        up.append(timed([&] { show(d.model(), std::max(0, count - 2 * Screen)); }));
-        upRaw.append(timed([&] {
+        both(i, up, upRaw, [&] { show(d.model(), std::max(0, count - 2 * Screen)); }, [&] {
             raw.run(rawSelect + QStringLiteral(" where (%1) < (%2)").arg(cols, marks) + desc + QStringLiteral(" limit %1").arg(Screen),
                     firstKey, &lastKey, keys);
-        }));
+        });
     }
     line("jump to the last row (scroll bar dragged to the bottom)", p, s);
     line("one page up from the end", up, upRaw);
@@ -185,11 +203,10 @@ void benchList(const QString &path, const List &l, int runs)
         show(d.model(), 0);
         QList<QVariant> key;
         raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen), {}, &key, keys);
-        QThread::msleep(300);
-        p.append(timed([&] { show(d.model(), Screen); }));
-        s.append(timed([&] {
+        // Each side after its own pause.
+        both(i, p, s, [&] { show(d.model(), Screen); }, [&] {
             raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
-        }));
+        }, 300);
     }
     line("next page down after a pause of more than 250 ms", p, s);
 
@@ -200,11 +217,10 @@ void benchList(const QString &path, const List &l, int runs)
         db::DataControl d;
         open(d);
         d.refresh();
-        p.append(timed([&] {
+        both(i, p, s, [&] {
             for (d.moveFirst(); !d.eof(); d.moveNext())
                 d.valueAt(d.absolutePosition(), 0);
-        }));
-        s.append(timed([&] { raw.run(rawSelect + asc); }));
+        }, [&] { raw.run(rawSelect + asc); });
     }
     line("walk every row", p, s);
 
@@ -215,11 +231,10 @@ void benchList(const QString &path, const List &l, int runs)
         db::DataControl d;
         open(d);
         d.refresh();
-        p.append(timed([&] {
+        both(i, p, s, [&] {
             for (int k = 0; k < 100; ++k)
                 show(d.model(), int(qint64(count - Screen) * k / 99));
-        }));
-        s.append(timed([&] {
+        }, [&] {
             for (int k = 0; k < 100; ++k) {
                 const int at = int(qint64(count - Screen) * k / 99);
                 QList<QVariant> key;
@@ -232,16 +247,30 @@ void benchList(const QString &path, const List &l, int runs)
                         {}, &key, keys);
                 raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
             }
-        }));
+        });
     }
     line("scroll bar dragged through 100 positions", p, s);
 
-    // Memory: the list just opened, and after 100 drags end to end.
+    // Memory, in a process of its own so no other measure's heap counts.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {path, QStringLiteral("--memoria=%1").arg(index)});
+    child.waitForFinished(-1);
+    std::printf("%s", child.readAllStandardOutput().constData());
+}
+
+// The list just opened, and after its scroll bar was dragged end to end 100 times.
+void memory(const QString &path, const List &l)
+{
+    const auto open = [&](db::DataControl &d) {
+        d.setDatabaseName(path);
+        d.setRecordSource(l.source);
+    };
     {
         db::DataControl d;
         open(d);
         d.refresh();
         show(d.model(), 0);
+        const int count = d.recordCount();
         const double opened = residentMb();
         QElapsedTimer t;
         t.start();
@@ -253,9 +282,9 @@ void benchList(const QString &path, const List &l, int runs)
             }
         }
         const double dragged = residentMb();
-        std::printf("| %-52s | %10.1f MB | %10.1f MB | %6.2fx |\n", "memory: list opened / after 100 drags end to end",
-                    opened, dragged, opened > 0 ? dragged / opened : 0.0);
-        std::printf("(100 drags of 50 positions each took %.0f ms)\n", t.nsecsElapsed() / 1e6);
+        std::printf("\nmemory of the process: %.1f MB with the list just opened, %.1f MB after its scroll bar was "
+                    "dragged end to end 100 times (%.2fx; 5 000 positions in %.0f ms)\n",
+                    opened, dragged, opened > 0 ? dragged / opened : 0.0, t.nsecsElapsed() / 1e6);
     }
 }
 
@@ -269,17 +298,22 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
+    const QList<List> lists{
+        List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(), QStringLiteral("clientes"),
+             {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
+        List{"Commissions, by due date", QStringLiteral("select * from comissoes order by vencimento, codcomissao"),
+             QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("codcomissao")}}};
+    const QString arg = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (arg.startsWith(QLatin1String("--memoria="))) {
+        memory(path, lists.value(arg.mid(10).toInt()));
+        return 0;
+    }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     {
         db::Connection c(path);
         clientes::completa_nomeordem(c);
     }
-    benchList(path, List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(),
-                         QStringLiteral("clientes"), {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
-              runs);
-    benchList(path, List{"Commissions, by due date",
-                         QStringLiteral("select * from comissoes order by vencimento, codcomissao"),
-                         QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("codcomissao")}},
-              runs);
+    for (int i = 0; i < lists.size(); ++i)
+        benchList(path, lists.at(i), runs, i);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <cstring>
 
 namespace db {
 
@@ -538,6 +539,85 @@ void Statement::appendRow(QList<QVariant> *row, int count) const
     QVariant *out = row->data() + from;
     for (int c = 0; c < count; ++c)
         out[c] = value(c);
+}
+
+// Packed row: a table of the columns' offsets (uint32 each), then per
+// column a type byte and its value (8 bytes for numbers, the UTF-8 text).
+QByteArray Statement::packRow(int count) const
+{
+    qsizetype size = qsizetype(count) * 4;
+    for (int c = 0; c < count; ++c) {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_NULL: size += 1; break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: size += 9; break;
+        case SQLITE_BLOB: size += 1 + sqlite3_column_bytes(m_stmt, c); break;
+        default: sqlite3_column_text(m_stmt, c); size += 1 + sqlite3_column_bytes(m_stmt, c); break;
+        }
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *base = out.data();
+    char *p = base + qsizetype(count) * 4;
+    for (int c = 0; c < count; ++c) {
+        const quint32 offset = quint32(p - base);
+        std::memcpy(base + qsizetype(c) * 4, &offset, 4);
+        const int type = sqlite3_column_type(m_stmt, c);
+        *p++ = char(type);
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(m_stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(m_stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
+        } else if (type != SQLITE_NULL) {
+            const void *bytes = type == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, c) : sqlite3_column_text(m_stmt, c);
+            const int n = sqlite3_column_bytes(m_stmt, c);
+            if (n > 0)
+                std::memcpy(p, bytes, size_t(n));
+            p += n;
+        }
+    }
+    return out;
+}
+
+QVariant packedValue(const QByteArray &row, int column)
+{
+    const qsizetype table = qsizetype(column + 1) * 4;
+    if (column < 0 || row.size() < table)
+        return {};
+    const char *base = row.constData();
+    quint32 offset = 0;
+    std::memcpy(&offset, base + qsizetype(column) * 4, 4);
+    if (offset >= quint32(row.size()) || offset < quint32(table))
+        return {};
+    // The value runs to the next column's offset, or to the end of the row.
+    quint32 end = quint32(row.size());
+    quint32 first = 0;
+    std::memcpy(&first, base, 4);
+    if (table < qsizetype(first))
+        std::memcpy(&end, base + table, 4);
+    const char *p = base + offset;
+    const int type = *p++;
+    switch (type) {
+    case SQLITE_INTEGER: {
+        qint64 v = 0;
+        std::memcpy(&v, p, 8);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        double v = 0;
+        std::memcpy(&v, p, 8);
+        return QVariant(v);
+    }
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(p, qsizetype(end - offset - 1)));
+    default:
+        return QVariant(QString::fromUtf8(p, qsizetype(end - offset - 1)));
+    }
 }
 
 void Statement::reset()

@@ -116,6 +116,9 @@ public:
     QVariant value(int column) const;
     // Appends columns [0, count) of the current row to the list.
     void appendRow(QList<QVariant> *row, int count) const;
+    // Columns [0, count) of the current row packed in one buffer: one
+    // allocation a row, values decoded only when read (packedValue).
+    QByteArray packRow(int count) const;
     void reset();
 
 private:
@@ -124,6 +127,9 @@ private:
     bool m_failed = false;
     int m_cached = -1; // index in the connection's kept statements
 };
+
+// A value of a row packed by Statement::packRow; Null past its end.
+QVariant packedValue(const QByteArray &row, int column);
 
 // The engine's result code said for the user, in Portuguese: in use by
 // another workstation, damaged, read-only, disk full, and so on.

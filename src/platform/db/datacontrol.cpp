@@ -528,7 +528,7 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
 // Up to limit rows past the anchor (none: from the first row, or from the
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
-bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<Row> *out) const
+bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const
 {
     auto *self = const_cast<DataControl *>(this);
     QStringList terms;
@@ -550,12 +550,8 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<Ro
         const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
                                 .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
         Statement st(self->m_conn, sql, binds, true);
-        while (st.next()) {
-            Row r;
-            r.reserve(columns);
-            st.appendRow(&r, columns);
-            out->append(std::move(r));
-        }
+        while (st.next())
+            out->append(st.packRow(columns));
         if (st.failed() || !st.ok())
             return self->fail(m_conn.lastError());
     }
@@ -595,7 +591,7 @@ bool DataControl::locate(int offset, bool fromEnd, Row *anchor, bool *found) con
 
 // Lists whose order cannot be read by key (a grouped select, a join
 // without an order) are small ones: read by offset.
-bool DataControl::readByOffset(int offset, int limit, QList<Row> *out) const
+bool DataControl::readByOffset(int offset, int limit, QList<QByteArray> *out) const
 {
     auto *self = const_cast<DataControl *>(this);
     QVariantList binds = m_params;
@@ -604,12 +600,8 @@ bool DataControl::readByOffset(int offset, int limit, QList<Row> *out) const
     binds.append(offset);
     Statement st(self->m_conn, QStringLiteral("select * from (%1) where %2 limit ? offset ?").arg(selectSql(), where), binds);
     const int columns = int(m_fields.size());
-    while (st.next()) {
-        Row r;
-        r.reserve(columns);
-        st.appendRow(&r, columns);
-        out->append(std::move(r));
-    }
+    while (st.next())
+        out->append(st.packRow(columns));
     if (st.failed() || !st.ok())
         return self->fail(m_conn.lastError());
     return true;
@@ -674,16 +666,35 @@ bool DataControl::unchangedElsewhere() const
     return st.next() && st.value(0).toLongLong() == m_dataVersion;
 }
 
-// The first row with a key at or after index in the page, or the last at
-// or before it: the anchors a neighbouring page is read from.
-static const QList<QVariant> *anchorIn(const QList<QList<QVariant>> &rows, int fields, bool last)
+// The first (or last) row of a page that was read: where a page next to
+// it is read from.
+static const QByteArray *anchorIn(const QList<QByteArray> &rows, bool last)
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const auto &r = rows[last ? rows.size() - 1 - i : i];
-        if (r.size() > fields)
+        const QByteArray &r = rows[last ? rows.size() - 1 - i : i];
+        if (!r.isEmpty())
             return &r;
     }
     return nullptr;
+}
+
+// A read row's order values, where segments() looks for them.
+DataControl::Row DataControl::anchorOf(const QByteArray &packed) const
+{
+    const int nf = int(m_fields.size());
+    Row r(nf);
+    for (int i = 0; i < m_order.size(); ++i)
+        r.append(packedValue(packed, nf + i));
+    return r;
+}
+
+DataControl::Row DataControl::unpacked(const QByteArray &packed) const
+{
+    Row r;
+    r.reserve(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c)
+        r.append(packedValue(packed, c));
+    return r;
 }
 
 bool DataControl::fetchPage(int page) const
@@ -699,19 +710,28 @@ bool DataControl::fetchPage(int page) const
             places.append(i);
     }
     const int n = int(places.size());
-    QList<Row> read;
+    QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
-        const int fields = int(m_fields.size());
+        Row beforeKey;
+        Row afterKey;
         const Row *before = nullptr;
         const Row *after = nullptr;
-        if (auto it = m_pages.constFind(page - 1); it != m_pages.constEnd())
-            before = anchorIn(*it, fields, true);
-        if (auto it = m_pages.constFind(page + 1); it != m_pages.constEnd() && !before)
-            after = anchorIn(*it, fields, false);
+        if (auto it = m_pages.constFind(page - 1); it != m_pages.constEnd()) {
+            if (const QByteArray *r = anchorIn(*it, true)) {
+                beforeKey = anchorOf(*r);
+                before = &beforeKey;
+            }
+        }
+        if (auto it = m_pages.constFind(page + 1); it != m_pages.constEnd() && !before) {
+            if (const QByteArray *r = anchorIn(*it, false)) {
+                afterKey = anchorOf(*r);
+                after = &afterKey;
+            }
+        }
         const int selectRows = m_baseCount - int(m_pinned.size());
         const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
         if (first == 0 || before || offset == 0) {
@@ -742,7 +762,7 @@ bool DataControl::fetchPage(int page) const
     }
     // Rows another workstation deleted leave places empty at the far end
     // of the read; the count stays as of the last refresh.
-    QList<Row> rows(end - first);
+    QList<QByteArray> rows(end - first);
     for (int i = 0; i < read.size() && i < n; ++i) {
         const int place = forward ? places[i] : places[n - 1 - i];
         rows[place - first] = std::move(read[i]);
@@ -755,20 +775,16 @@ bool DataControl::fetchPage(int page) const
     return true;
 }
 
-const DataControl::Row *DataControl::row(int index) const
+const QByteArray *DataControl::packed(int index) const
 {
-    if (index < 0 || index >= recordCount())
+    if (index < 0 || index >= m_baseCount)
         return nullptr;
-    if (index >= m_baseCount)
-        return &m_added[index - m_baseCount];
-    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
-        return &*it;
     const int page = index / PageSize;
     if (!m_pages.contains(page) && !fetchPage(page))
         return nullptr;
-    const QList<Row> &rows = m_pages[page];
+    const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
-    return offset < rows.size() ? &rows[offset] : nullptr;
+    return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;
 }
 
 void DataControl::dropCacheFrom(int index)
@@ -826,8 +842,14 @@ int DataControl::originField(const QString &table, const QString &column) const
 
 QVariant DataControl::valueAt(int index, int column) const
 {
-    const Row *r = row(index);
-    return r ? r->value(column) : QVariant();
+    if (index < 0 || index >= recordCount() || column < 0 || column >= m_fields.size())
+        return {};
+    if (index >= m_baseCount)
+        return m_added[index - m_baseCount].value(column);
+    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
+        return it->value(column);
+    const QByteArray *r = packed(index);
+    return r ? packedValue(*r, column) : QVariant();
 }
 
 QVariant DataControl::value(const QString &field) const
@@ -992,9 +1014,13 @@ bool DataControl::update(const QVariantMap &values)
     if (!tx.commit())
         return fail(tx.lastError());
     endWrite();
-    Row *r = const_cast<Row *>(row(m_pos));
-    if (r && m_pos < m_baseCount && !m_pinned.contains(m_pos)) {
-        const Row copy = *r;
+    Row *r = nullptr;
+    if (m_pos >= m_baseCount) {
+        r = &m_added[m_pos - m_baseCount];
+    } else if (auto it = m_pinned.find(m_pos); it != m_pinned.end()) {
+        r = &*it;
+    } else if (const QByteArray *read = packed(m_pos)) {
+        const Row copy = unpacked(*read);
         keepOutOfPages(copy);
         r = &*m_pinned.insert(m_pos, copy);
     }

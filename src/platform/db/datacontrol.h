@@ -125,9 +125,11 @@ private:
     QString resolveTerm(const QString &term, int *field) const;
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
-    bool readKeyed(const Row *anchor, bool forward, int limit, QList<Row> *out) const;
+    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
-    bool readByOffset(int offset, int limit, QList<Row> *out) const;
+    bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
+    Row anchorOf(const QByteArray &packed) const;
+    Row unpacked(const QByteArray &packed) const;
     void readFailure(int first) const;
     void applyReadFailure();
     bool unchangedElsewhere() const;
@@ -142,7 +144,8 @@ private:
     void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
-    const Row *row(int index) const;
+    // A row read from the file, packed; null when not read or not there.
+    const QByteArray *packed(int index) const;
     bool fetchPage(int page) const;
     void dropCacheFrom(int row);
     QString selectSql() const;
@@ -172,7 +175,7 @@ private:
     // statement stays open between pages, so no lock outlives a read.
     QString m_inner;              // the source without its final order by
     QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
-    mutable QHash<int, QList<Row>> m_pages;
+    mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
     mutable int m_failedAt = -1;
