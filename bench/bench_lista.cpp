@@ -140,7 +140,8 @@ void show(db::DataModel *m, int from)
 void benchList(const QString &path, const List &l, int runs, int index)
 {
     std::printf("\n%s\n\n| %-52s | %13s | %13s | %7s |\n|---|---|---|---|\n", l.label, "work", "program", "SQLite", "ratio");
-    Raw raw(path);
+    // A fresh connection on each side for each run: neither keeps pages
+    // in its own cache that the other had to read from the file.
     const QString cols = l.order.join(QStringLiteral(", "));
     QStringList descTerms;
     for (const QString &t : l.order)
@@ -159,6 +160,7 @@ void benchList(const QString &path, const List &l, int runs, int index)
     int count = 0;
     // Opening: the exact count and the first screenful.
     for (int i = 0; i < runs; ++i) {
+        Raw raw(path);
         db::DataControl d;
         open(d);
         both(i, p, s, [&] {
@@ -177,10 +179,13 @@ void benchList(const QString &path, const List &l, int runs, int index)
     p.clear();
     s.clear();
     for (int i = 0; i < runs; ++i) {
+        Raw raw(path);
         db::DataControl d;
         open(d);
         d.refresh();
         show(d.model(), 0);
+        raw.run(QStringLiteral("select count(*) from ") + l.table);
+        raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
         QList<QVariant> lastKey, firstKey;
         both(i, p, s, [&] { show(d.model(), count - Screen); },
              [&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &firstKey, keys); });
@@ -197,6 +202,7 @@ void benchList(const QString &path, const List &l, int runs, int index)
     p.clear();
     s.clear();
     for (int i = 0; i < std::max(3, runs / 2); ++i) {
+        Raw raw(path);
         db::DataControl d;
         open(d);
         d.refresh();
@@ -214,6 +220,7 @@ void benchList(const QString &path, const List &l, int runs, int index)
     p.clear();
     s.clear();
     for (int i = 0; i < 3; ++i) {
+        Raw raw(path);
         db::DataControl d;
         open(d);
         d.refresh();
@@ -228,6 +235,7 @@ void benchList(const QString &path, const List &l, int runs, int index)
     p.clear();
     s.clear();
     for (int i = 0; i < 3; ++i) {
+        Raw raw(path);
         db::DataControl d;
         open(d);
         d.refresh();
