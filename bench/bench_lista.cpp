@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int Screen = 40; // rows a grid shows at once
+volatile qint64 g_sink = 0; // keeps the values read from being optimised away
 
 double median(QList<double> v)
 {
@@ -70,7 +71,7 @@ struct Raw {
                 sqlite3_bind_int64(st, i + 1, v.toLongLong());
         }
         int rows = 0;
-        volatile qint64 touched = 0;
+        qint64 touched = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const int n = sqlite3_column_count(st);
             for (int c = 0; c < n; ++c) {
@@ -91,6 +92,7 @@ struct Raw {
             ++rows;
         }
         sqlite3_finalize(st);
+        g_sink = touched;
         return rows;
     }
 };

@@ -2,9 +2,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -19,21 +17,6 @@ int s_connectionCounter = 0;
 QString notOpen()
 {
     return QStringLiteral("A conexão com o arquivo de dados não está aberta.");
-}
-
-QHash<int, std::function<void()>> &cursorReleases()
-{
-    static QHash<int, std::function<void()>> releases;
-    return releases;
-}
-
-// Statements that only read may run beside a kept cursor; any other one
-// may need the file to itself before it can commit.
-bool mayWrite(const QString &sql)
-{
-    static const QRegularExpression reading(QStringLiteral("^\\s*(select|pragma|explain|values)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return !reading.match(sql).hasMatch();
 }
 
 const QCollator &collator()
@@ -147,24 +130,6 @@ int compareText(const QString &a, const QString &b)
             r = a.compare(b);
     }
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
-int addReadCursorRelease(std::function<void()> release)
-{
-    static int s_next = 0;
-    cursorReleases().insert(++s_next, std::move(release));
-    return s_next;
-}
-
-void removeReadCursorRelease(int id)
-{
-    cursorReleases().remove(id);
-}
-
-void releaseReadCursors()
-{
-    for (const auto &release : std::as_const(cursorReleases()))
-        release();
 }
 
 QString fold(const QString &text)
@@ -335,8 +300,6 @@ bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariant
         m_error = notOpen();
         return false;
     }
-    if (mayWrite(sql))
-        releaseReadCursors();
     const auto engineFailure = [&] {
         const QSqlError e = q.lastError();
         int code = e.nativeErrorCode().toInt();

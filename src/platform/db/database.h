@@ -137,14 +137,6 @@ QString describeError(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
 
-// A read cursor kept open between calls holds a shared lock on the file,
-// and no other connection can commit while it is held. Owners of such
-// cursors register a release here; every write on any connection of this
-// program releases them first. Registration returns an id for removal.
-int addReadCursorRelease(std::function<void()> release);
-void removeReadCursorRelease(int id);
-void releaseReadCursors();
-
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
 // unless commit() succeeded. Inside another unit on the same connection it
