@@ -12,6 +12,10 @@ const Tabela &tabela()
         registra_shell(nova);
         registra_cadastros(nova);
         registra_clientes(nova);
+        registra_recibos(nova);
+        registra_envelopes(nova);
+        registra_seguros(nova);
+        registra_sinistros(nova);
         return nova;
     }();
     return t;

@@ -112,6 +112,18 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, s.mid(start - 1, len));
 }
 
+// moeda(x): an amount as the lists show money, "1.234,50" (pt_BR, two
+// decimals, thousands grouped); Null stays Null.
+void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    static const QLocale ptbr(QLocale::Portuguese, QLocale::Brazil);
+    resultText(ctx, ptbr.toString(sqlite3_value_double(argv[0]), 'f', 2));
+}
+
 } // namespace
 
 int compareText(const QString &a, const QString &b)
@@ -213,6 +225,7 @@ bool registerFunctions(QSqlDatabase &database, QString *error)
     rc |= sqlite3_create_function_v2(h, "day", 1, flags, nullptr, fnDay, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 2, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 3, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(h, "moeda", 1, flags, nullptr, fnMoeda, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(h));

@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include "maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 
@@ -10,28 +11,58 @@
 namespace widgets {
 
 namespace {
-class CentredDelegate : public QStyledItemDelegate {
+// A number or date stored with nothing typed in its mask shows blank.
+class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (value.typeId() == QMetaType::QString)
+            return blankIfEmptyMask(value.toString());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+class AlignedDelegate : public GridDelegate {
+public:
+    AlignedDelegate(Qt::Alignment alignment, QObject *parent) : GridDelegate(parent), m_alignment(alignment) {}
+    Qt::Alignment alignment() const { return m_alignment; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
+        GridDelegate::initStyleOption(option, index);
+        option->displayAlignment = m_alignment;
     }
+
+private:
+    Qt::Alignment m_alignment;
 };
 } // namespace
 
+void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    auto *current = dynamic_cast<AlignedDelegate *>(itemDelegateForColumn(column));
+    if (current && current->alignment() == alignment)
+        return;
+    setItemDelegateForColumn(column, new AlignedDelegate(alignment, this));
+    delete current;
+}
+
 void DataGrid::setColumnCentred(int column)
 {
-    if (!itemDelegateForColumn(column))
-        setItemDelegateForColumn(column, new CentredDelegate(this));
+    setColumnAlignment(column, Qt::AlignCenter);
+}
+
+void DataGrid::setColumnRightAligned(int column)
+{
+    setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

@@ -26,8 +26,10 @@ public:
     // Widths of the first columns in twips; the columns beyond them are
     // hidden (a "select *" shows only the columns it lays out).
     void setColumnWidthsTwips(const QList<int> &twips);
-    // Shows a column's values centred.
+    // Shows a column's values centred, or right-aligned (amounts).
     void setColumnCentred(int column);
+    void setColumnRightAligned(int column);
+    void setColumnAlignment(int column, Qt::Alignment alignment);
 
 Q_SIGNALS:
     // A row was double-clicked (the row is already current).

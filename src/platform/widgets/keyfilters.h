@@ -28,4 +28,15 @@ void amountKeys(QLineEdit *box);
 // of reaching the dialog's default button.
 void enterMovesNext(QWidget *field);
 
+// Limits what the user types or pastes to a number of characters (code
+// points: an emoji is one and is never cut in half), in place of Qt's
+// maxLength, which counts UTF-16 units and cuts a text set by the program.
+// A longer text set by the program stays whole; the user can shorten it but
+// not lengthen it. Calling it again changes the limit and keeps the text.
+void maxChars(QLineEdit *box, int chars);
+// The characters a box takes: its maxChars limit, else Qt's maxLength.
+int charLimit(const QLineEdit *box);
+// The characters (code points) of a text.
+int charCount(const QString &text);
+
 } // namespace widgets
