@@ -6,6 +6,7 @@
 // Each figure is the median of several runs; the ratio is program / SQLite.
 // usage: bench_lista <data file> [runs=7]
 #include "clients/consultas_clientes.h"
+#include "memoria.h"
 #include "platform/db/datacontrol.h"
 
 #include <QCoreApplication>
@@ -27,18 +28,6 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // One list as the program opens it and as SQLite reads it.
@@ -281,7 +270,7 @@ void memory(const QString &path, const List &l)
         d.refresh();
         show(d.model(), 0);
         const int count = d.recordCount();
-        const double opened = residentMb();
+        const double opened = processMb("VmRSS:");
         QElapsedTimer t;
         t.start();
         // Each drag passes through 50 positions, a little apart from the last drag's.
@@ -291,7 +280,7 @@ void memory(const QString &path, const List &l)
                 show(d.model(), std::min(count - Screen, int(qint64(count - Screen) * f / 49) + k * 37));
             }
         }
-        const double dragged = residentMb();
+        const double dragged = processMb("VmRSS:");
         std::printf("\nmemory of the process: %.1f MB with the list just opened, %.1f MB after its scroll bar was "
                     "dragged end to end 100 times (%.2fx; 5 000 positions in %.0f ms)\n",
                     opened, dragged, opened > 0 ? dragged / opened : 0.0, t.nsecsElapsed() / 1e6);

@@ -7,6 +7,7 @@
 // first and last page, the PDF saved and the report printed (to a PDF
 // printer), all laid out page by page.
 // usage: bench_relatorio [rows] [pdf file] [rows of the long report]
+#include "memoria.h"
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
 
@@ -109,25 +110,13 @@ void run(const char *label, const report::Report &r, const report::Data &d, cons
                 qlonglong(QFileInfo(pdf).size() / 1024), ok ? "" : qPrintable(" FAILED: " + error));
 }
 
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 void longReport(int n, const QString &pdf)
 {
     std::printf("\nlong report, %d rows (grouped, sums, page count): peak memory of the process\n", n);
-    std::printf("  %-40s %8.1f MB\n", "before", peakMb());
+    std::printf("  %-40s %8.1f MB\n", "before", processMb("VmHWM:"));
     const report::Data d = rows(n);
     const report::Report r = design(true);
-    std::printf("  %-40s %8.1f MB\n", "rows read", peakMb());
+    std::printf("  %-40s %8.1f MB\n", "rows read", processMb("VmHWM:"));
     QElapsedTimer t;
     t.start();
     {
@@ -136,7 +125,7 @@ void longReport(int n, const QString &pdf)
         t.restart();
         w.showPage(int(w.document().pages.size()) - 1);
         std::printf("  %-40s %8.1f MB  (%d pages; opened in %.0f ms, last page in %.0f ms)\n",
-                    "preview, first and last page", peakMb(), int(w.document().pages.size()), opened,
+                    "preview, first and last page", processMb("VmHWM:"), int(w.document().pages.size()), opened,
                     t.nsecsElapsed() / 1e6);
     }
     report::LayoutOptions o;
@@ -144,14 +133,14 @@ void longReport(int n, const QString &pdf)
     t.restart();
     QString error;
     const bool ok = report::writePdf(r, d, o, pdf, &error);
-    std::printf("  %-40s %8.1f MB  (%.0f ms, %lld KB)%s\n", "saved as PDF", peakMb(), t.nsecsElapsed() / 1e6,
+    std::printf("  %-40s %8.1f MB  (%.0f ms, %lld KB)%s\n", "saved as PDF", processMb("VmHWM:"), t.nsecsElapsed() / 1e6,
                 qlonglong(QFileInfo(pdf).size() / 1024), ok ? "" : qPrintable(" FAILED: " + error));
     t.restart();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     const bool printed = report::print(r, d, o, &printer, &error);
-    std::printf("  %-40s %8.1f MB  (%.0f ms)%s\n", "printed", peakMb(), t.nsecsElapsed() / 1e6,
+    std::printf("  %-40s %8.1f MB  (%.0f ms)%s\n", "printed", processMb("VmHWM:"), t.nsecsElapsed() / 1e6,
                 printed ? "" : qPrintable(" FAILED: " + error));
 }
 

@@ -26,15 +26,14 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// Where the select's final top-level "order by" starts; -1 when none.
-qsizetype orderByAt(const QString &sql)
+// Calls f(i) for each character of the text outside quotes and brackets.
+template <typename F>
+void forEachTopLevel(const QString &text, F f)
 {
     int depth = 0;
     bool quote = false;
-    qsizetype orderAt = -1;
-    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'\'')
             quote = !quote;
         else if (quote)
@@ -43,10 +42,22 @@ qsizetype orderByAt(const QString &sql)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || sql.at(i - 1).isSpace())
-                 && orderBy.match(QStringView(sql).mid(i)).hasMatch())
-            orderAt = i;
+        else if (depth == 0)
+            f(i);
     }
+}
+
+// Where the select's final top-level "order by" starts; -1 when none.
+qsizetype orderByAt(const QString &sql)
+{
+    qsizetype orderAt = -1;
+    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    forEachTopLevel(sql, [&](qsizetype i) {
+        const QChar c = sql.at(i);
+        if ((c == u'o' || c == u'O') && (i == 0 || sql.at(i - 1).isSpace())
+            && orderBy.match(QStringView(sql).mid(i)).hasMatch())
+            orderAt = i;
+    });
     return orderAt;
 }
 
@@ -64,24 +75,13 @@ QString withoutOrder(const QString &sql)
 QStringList splitTopLevel(const QString &text)
 {
     QStringList out;
-    int depth = 0;
-    bool quote = false;
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\'')
-            quote = !quote;
-        else if (quote)
-            continue;
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        else if (c == u',' && depth == 0) {
+    forEachTopLevel(text, [&](qsizetype i) {
+        if (text.at(i) == u',') {
             out.append(text.mid(from, i - from).trimmed());
             from = i + 1;
         }
-    }
+    });
     out.append(text.mid(from).trimmed());
     return out;
 }
