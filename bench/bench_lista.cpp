@@ -3,7 +3,9 @@
 // a jump to the last row, a page up from there, the next page after a
 // pause, a walk over every row and scroll-bar drags, for the client
 // register's list by name and for the commission list by due date.
-// Each figure is the median of several runs; the ratio is program / SQLite.
+// Each figure is the median of several runs. SQLite reads, once, the rows
+// a grid shows (40) and, once, the same rows as the program's pages; each
+// ratio is the program's time over that SQLite time.
 // usage: bench_lista <data file> [runs=7]
 #include "clients/consultas_clientes.h"
 #include "memoria.h"
@@ -94,32 +96,38 @@ double timed(const std::function<void()> &f)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Times both sides of a measure, taking turns at going first so neither
-// always finds the other's pages in the processor's caches.
-void both(int run, QList<double> &program, QList<double> &sqlite, const std::function<void()> &p,
-          const std::function<void()> &s, int pauseMs = 0)
+// Times a measure on the program, on SQLite reading the rows a grid shows,
+// and on SQLite reading the same rows as the program's pages, taking turns
+// at going first so none always finds the others' pages in the caches.
+void three(int run, QList<double> *into[3], const std::function<void()> *work[3], int pauseMs = 0)
 {
-    const auto one = [&](QList<double> &into, const std::function<void()> &f) {
+    for (int k = 0; k < 3; ++k) {
+        const int which = (run + k) % 3;
         if (pauseMs > 0)
             QThread::msleep(pauseMs);
-        into.append(timed(f));
-    };
-    if (run % 2 == 0) {
-        one(program, p);
-        one(sqlite, s);
-    } else {
-        one(sqlite, s);
-        one(program, p);
+        into[which]->append(timed(*work[which]));
     }
 }
 
-void line(const char *what, const QList<double> &program, const QList<double> &sqlite)
-{
-    const double p = median(program);
-    const double s = median(sqlite);
-    std::printf("| %-52s | %10.2f ms | %10.2f ms | %6.2fx |\n", what, p, s, s > 0 ? p / s : 0.0);
-    std::fflush(stdout);
-}
+struct Measure {
+    QList<double> program, screen, page;
+    void time(int run, const std::function<void()> &p, const std::function<void()> &s, const std::function<void()> &g,
+              int pauseMs = 0)
+    {
+        QList<double> *into[3] = {&program, &screen, &page};
+        const std::function<void()> *work[3] = {&p, &s, &g};
+        three(run, into, work, pauseMs);
+    }
+    void print(const char *what) const
+    {
+        const double p = median(program);
+        const double s = median(screen);
+        const double g = median(page);
+        std::printf("| %-50s | %9.2f ms | %9.2f ms | %6.2fx | %9.2f ms | %6.2fx |\n", what, p, s, s > 0 ? p / s : 0.0, g,
+                    g > 0 ? p / g : 0.0);
+        std::fflush(stdout);
+    }
+};
 
 // Shows a screenful from a row, as the grid asks for it.
 void show(db::DataModel *m, int from)
@@ -130,9 +138,8 @@ void show(db::DataModel *m, int from)
 
 void benchList(const QString &path, const List &l, int runs, int index)
 {
-    std::printf("\n%s\n\n| %-52s | %13s | %13s | %7s |\n|---|---|---|---|\n", l.label, "work", "program", "SQLite", "ratio");
-    // A fresh connection on each side for each run: neither keeps pages
-    // in its own cache that the other had to read from the file.
+    std::printf("\n%s\n\n| %-50s | %12s | %12s | %7s | %12s | %7s |\n|---|---|---|---|---|---|\n", l.label, "work",
+                "program", "SQLite, shown", "ratio", "SQLite, pages", "ratio");
     const QString cols = l.order.join(QStringLiteral(", "));
     QStringList descTerms;
     for (const QString &t : l.order)
@@ -141,114 +148,133 @@ void benchList(const QString &path, const List &l, int runs, int index)
     const QString desc = QStringLiteral(" order by ") + descTerms.join(QStringLiteral(", "));
     const QString marks = QString(QStringLiteral("?, ")).repeated(int(l.order.size())).chopped(2);
     const QString rawSelect = QStringLiteral("select *, %1 from %2").arg(cols, l.table);
+    const QString after = rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1");
+    const QString before = rawSelect + QStringLiteral(" where (%1) < (%2)").arg(cols, marks) + desc + QStringLiteral(" limit %1");
     const int keys = int(l.order.size());
+    const int P = db::DataControl::pageRows();
     const auto open = [&](db::DataControl &d) {
         d.setDatabaseName(path);
         d.setRecordSource(l.source);
     };
-
-    QList<double> p, s;
+    // Each side gets a fresh connection for each run: none keeps pages in
+    // its own cache that another had to read from the file.
     int count = 0;
-    // Opening: the exact count and the first screenful.
-    for (int i = 0; i < runs; ++i) {
-        Raw raw(path);
-        db::DataControl d;
-        open(d);
-        both(i, p, s, [&] {
+    {
+        Measure m;
+        for (int i = 0; i < runs; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            m.time(i, [&] {
+                d.refresh();
+                show(d.model(), 0);
+            }, [&] {
+                raw.run(QStringLiteral("select count(*) from ") + l.table);
+                raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+            }, [&] {
+                same.run(QStringLiteral("select count(*) from ") + l.table);
+                same.run(rawSelect + asc + QStringLiteral(" limit %1").arg(P));
+            });
+            count = d.recordCount();
+        }
+        m.print(qPrintable(QStringLiteral("list open: count + first rows (%1 rows)").arg(count)));
+    }
+
+    // The scroll bar dragged to the bottom, then Page Up from there.
+    {
+        Measure jump, up;
+        const int lastFrom = ((count - Screen) / P) * P;           // the program reads from this row on
+        const int upFrom = (std::max(0, count - 2 * Screen) / P) * P; // and then from this one
+        for (int i = 0; i < runs; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
             d.refresh();
             show(d.model(), 0);
-        }, [&] {
-            raw.run(QStringLiteral("select count(*) from ") + l.table);
-            raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
-        });
-        count = d.recordCount();
+            for (Raw *r : {&raw, &same}) {
+                r->run(QStringLiteral("select count(*) from ") + l.table);
+                r->run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+            }
+            QList<QVariant> shownKey, pageKey, k1, k2;
+            jump.time(i, [&] { show(d.model(), count - Screen); },
+                      [&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &shownKey, keys); },
+                      [&] { same.run(rawSelect + desc + QStringLiteral(" limit %1").arg(count - lastFrom), {}, &pageKey, keys); });
+            up.time(i, [&] { show(d.model(), std::max(0, count - 2 * Screen)); },
+                    [&] { raw.run(before.arg(Screen), shownKey, &k1, keys); },
+                    [&] { same.run(before.arg(lastFrom - upFrom), pageKey, &k2, keys); });
+        }
+        jump.print("jump to the last row (scroll bar dragged to the bottom)");
+        up.print("one page up from the end");
     }
-    line(qPrintable(QStringLiteral("list open: count + first rows (%1 rows)").arg(count)), p, s);
 
-    // The scroll bar dragged to the bottom, then one page up from there.
-    QList<double> up, upRaw;
-    p.clear();
-    s.clear();
-    for (int i = 0; i < runs; ++i) {
-        Raw raw(path);
-        db::DataControl d;
-        open(d);
-        d.refresh();
-        show(d.model(), 0);
-        raw.run(QStringLiteral("select count(*) from ") + l.table);
-        raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
-        QList<QVariant> lastKey, firstKey;
-        both(i, p, s, [&] { show(d.model(), count - Screen); },
-             [&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &firstKey, keys); });
-        // Page Up from the last screenful.
-        both(i, up, upRaw, [&] { show(d.model(), std::max(0, count - 2 * Screen)); }, [&] {
-            raw.run(rawSelect + QStringLiteral(" where (%1) < (%2)").arg(cols, marks) + desc + QStringLiteral(" limit %1").arg(Screen),
-                    firstKey, &lastKey, keys);
-        });
+    // The next page down after a pause longer than any lock was ever held.
+    {
+        Measure m;
+        const int nextTo = ((2 * Screen - 1) / P + 1) * P; // the program's pages after the first
+        for (int i = 0; i < std::max(3, runs / 2); ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            show(d.model(), 0);
+            QList<QVariant> shownKey, pageKey;
+            raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen), {}, &shownKey, keys);
+            same.run(rawSelect + asc + QStringLiteral(" limit %1").arg(P), {}, &pageKey, keys);
+            m.time(i, [&] { show(d.model(), Screen); }, [&] { raw.run(after.arg(Screen), shownKey); },
+                   [&] { same.run(after.arg(nextTo - P), pageKey); }, 300);
+        }
+        m.print("next page down after a pause of more than 250 ms");
     }
-    line("jump to the last row (scroll bar dragged to the bottom)", p, s);
-    line("one page up from the end", up, upRaw);
-
-    // The next page down after a pause longer than any lock is held.
-    p.clear();
-    s.clear();
-    for (int i = 0; i < std::max(3, runs / 2); ++i) {
-        Raw raw(path);
-        db::DataControl d;
-        open(d);
-        d.refresh();
-        show(d.model(), 0);
-        QList<QVariant> key;
-        raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen), {}, &key, keys);
-        // Each side after its own pause.
-        both(i, p, s, [&] { show(d.model(), Screen); }, [&] {
-            raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
-        }, 300);
-    }
-    line("next page down after a pause of more than 250 ms", p, s);
 
     // Every row once.
-    p.clear();
-    s.clear();
-    for (int i = 0; i < 3; ++i) {
-        Raw raw(path);
-        db::DataControl d;
-        open(d);
-        d.refresh();
-        both(i, p, s, [&] {
-            for (d.moveFirst(); !d.eof(); d.moveNext())
-                d.valueAt(d.absolutePosition(), 0);
-        }, [&] { raw.run(rawSelect + asc); });
+    {
+        Measure m;
+        for (int i = 0; i < 3; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            m.time(i, [&] {
+                for (d.moveFirst(); !d.eof(); d.moveNext())
+                    d.valueAt(d.absolutePosition(), 0);
+            }, [&] { raw.run(rawSelect + asc); }, [&] { same.run(rawSelect + asc); });
+        }
+        m.print("walk every row");
     }
-    line("walk every row", p, s);
 
     // The scroll bar dragged through 100 positions.
-    p.clear();
-    s.clear();
-    for (int i = 0; i < 3; ++i) {
-        Raw raw(path);
-        db::DataControl d;
-        open(d);
-        d.refresh();
-        both(i, p, s, [&] {
-            for (int k = 0; k < 100; ++k)
-                show(d.model(), int(qint64(count - Screen) * k / 99));
-        }, [&] {
-            for (int k = 0; k < 100; ++k) {
-                const int at = int(qint64(count - Screen) * k / 99);
-                QList<QVariant> key;
-                if (at == 0) {
-                    raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
-                    continue;
+    {
+        Measure m;
+        for (int i = 0; i < 3; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            // SQLite finds each position's key from the order's columns
+            // alone, then reads the rows from there.
+            const auto drag = [&](Raw &r, bool pages) {
+                for (int k = 0; k < 100; ++k) {
+                    const int at = int(qint64(count - Screen) * k / 99);
+                    const int from = pages ? (at / P) * P : at;
+                    const int rows = pages ? std::min(count, ((at + Screen - 1) / P + 1) * P) - from : Screen;
+                    if (from == 0) {
+                        r.run(rawSelect + asc + QStringLiteral(" limit %1").arg(rows));
+                        continue;
+                    }
+                    QList<QVariant> key;
+                    r.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + asc
+                              + QStringLiteral(" limit 1 offset %1").arg(from - 1),
+                          {}, &key, keys);
+                    r.run(after.arg(rows), key);
                 }
-                // Where the position's key is, from the order's columns alone.
-                raw.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + asc + QStringLiteral(" limit 1 offset %1").arg(at - 1),
-                        {}, &key, keys);
-                raw.run(rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1").arg(Screen), key);
-            }
-        });
+            };
+            m.time(i, [&] {
+                for (int k = 0; k < 100; ++k)
+                    show(d.model(), int(qint64(count - Screen) * k / 99));
+            }, [&] { drag(raw, false); }, [&] { drag(same, true); });
+        }
+        m.print("scroll bar dragged through 100 positions");
     }
-    line("scroll bar dragged through 100 positions", p, s);
 
     // Memory, in a process of its own so no other measure's heap counts.
     QProcess child;

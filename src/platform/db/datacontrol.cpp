@@ -1134,6 +1134,11 @@ bool DataControl::deleteCurrent()
     return true;
 }
 
+int DataControl::pageRows()
+{
+    return PageSize;
+}
+
 DataModel *DataControl::model()
 {
     if (!m_model)

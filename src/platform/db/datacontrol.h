@@ -83,6 +83,8 @@ public:
     void setMainTable(const QString &table) { m_mainTable = table; }
 
     DataModel *model();
+    // Rows read from the file at a time (a page).
+    static int pageRows();
 
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
