@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -13,6 +14,12 @@ namespace db {
 namespace {
 
 int s_connectionCounter = 0;
+
+QSet<Connection *> &openConnections()
+{
+    static QSet<Connection *> connections;
+    return connections;
+}
 
 QString notOpen()
 {
@@ -278,14 +285,31 @@ bool Connection::open(const QString &path)
         close();
         return false;
     }
+    openConnections().insert(this);
     return true;
+}
+
+void Connection::dropKeptStatements()
+{
+    for (const Cached &c : std::as_const(m_statements)) {
+        if (!c.inUse)
+            sqlite3_finalize(c.stmt);
+    }
+    m_statements.removeIf([](const Cached &c) { return !c.inUse; });
+    if (m_statements.isEmpty())
+        m_statementsHandle = nullptr;
+}
+
+void releaseReadCursors()
+{
+    for (Connection *c : std::as_const(openConnections()))
+        c->dropKeptStatements();
 }
 
 void Connection::close()
 {
-    for (const Cached &c : std::as_const(m_statements))
-        sqlite3_finalize(c.stmt);
-    m_statements.clear();
+    dropKeptStatements();
+    openConnections().remove(this);
     if (m_name.isEmpty())
         return;
     m_db.close();
@@ -301,7 +325,7 @@ void Connection::setEngineError(int code, const QString &engineText)
     // A trigger's own refusal is the file's designer speaking, not the engine.
     m_error = code == SQLITE_CONSTRAINT_TRIGGER && !engineText.isEmpty()
         ? QStringLiteral("O registro não pode ser gravado: %1").arg(engineText)
-        : describeError(code);
+        : errorText(code);
 }
 
 bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params)
@@ -413,6 +437,12 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
         m_failed = true;
         c.setEngineError(SQLITE_MISUSE, notOpen());
         return;
+    }
+    if (keep && c.m_statementsHandle != h) {
+        // Qt reopened the connection: what was kept belongs to the old one.
+        c.dropKeptStatements();
+        c.m_statements.clear();
+        c.m_statementsHandle = h;
     }
     if (keep) {
         for (int i = 0; i < c.m_statements.size(); ++i) {
@@ -608,7 +638,7 @@ bool isDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-QString describeError(int code)
+QString errorText(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:

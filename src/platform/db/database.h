@@ -79,13 +79,17 @@ public:
 private:
     friend class Statement;
     bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
-    // Prepared statements kept for reuse (reset: they hold no lock).
+    // Prepared statements kept for reuse (reset: they hold no lock), on
+    // the SQLite handle they were prepared on.
     struct Cached {
         QString sql;
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
     };
     QList<Cached> m_statements;
+    sqlite3 *m_statementsHandle = nullptr;
+    friend void releaseReadCursors();
+    void dropKeptStatements();
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
@@ -133,9 +137,14 @@ QVariant packedValue(const QByteArray &row, int column);
 
 // The engine's result code said for the user, in Portuguese: in use by
 // another workstation, damaged, read-only, disk full, and so on.
-QString describeError(int code);
+QString errorText(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
+
+// Statements kept prepared for reuse hold no lock, but they keep SQLite
+// from closing their connection. This finalizes those of every connection
+// of the program, before the file is closed under them (a restore).
+void releaseReadCursors();
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
