@@ -3,9 +3,9 @@
 // list's count and first page, the grid laid out and drawn) and as their
 // printouts read every row. Beside each figure, SQLite's own time for the
 // same statements on the same file, through its C interface.
-// usage: bench_seguimento <data file>   (made by "gerabench <file> 400000";
-// the policies get their renewal mark, and every tenth is made inactive,
-// when they lack it)
+// usage: bench_seguimento <data file>   (made by gerabench; policies are
+// added when it has none, and get their renewal mark, every tenth made
+// inactive, when they lack it)
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
@@ -34,6 +34,20 @@ double ms(const QElapsedTimer &t)
 
 void prepara(db::Connection &c)
 {
+    // A file without policies gets 400 000, spread over its clients and
+    // over a year of ends of cover, one in ten inactive.
+    if (!c.scalar("select 1 from seguros limit 1").isValid()) {
+        db::Transaction t(c);
+        c.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 399999) "
+               "insert into seguros (cliente, ativo, naorenova, ramo, inicio, final, seguradora, produtor, modelo, placa, apolice) "
+               "select (select min(codigo) from clientes) + i % (select count(*) from clientes), "
+               "case when i % 10 = 0 then '0' else '1' end, 0, 1 + i % 8, "
+               "date('2025-01-01', '+' || (i * 7919 % 365) || ' days'), date('2026-01-01', '+' || (i * 7919 % 365) || ' days'), "
+               "1 + i % 20, 1 + i % 10, case i % 4 when 0 then 'GOL 1.0' when 1 then 'UNO MILLE' when 2 then 'CIVIC LXS' "
+               "else 'ONIX LT' end, 'ABC-' || substr('0000' || (i % 10000), -4), case when i % 10 = 1 then null else i end from n");
+        if (!t.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
+    }
     if (c.scalar("select 1 from seguros where naorenova is null limit 1").isValid()) {
         db::Transaction t(c);
         c.exec("update seguros set naorenova = 0, ativo = case when codigo % 10 = 0 then '0' else '1' end "
