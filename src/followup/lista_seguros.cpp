@@ -141,7 +141,6 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     auto *Frame6 = new QGroupBox(lista == Lista::Pendentes ? QString() : QStringLiteral(" Ordenar "), this);
     Frame6->setObjectName(QStringLiteral("Frame6"));
     auto *lo = new QHBoxLayout(Frame6);
-    const Membro mm = m;
     lblTotal1 = rotulo(this, QString(), QStringLiteral("lblTotal1"));
     if (lista == Lista::Pendentes) {
         // Blue over grey one pixel lower: the total reads as shadowed text.
@@ -180,7 +179,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     rodape->addWidget(Frame6);
     auto *totais = new QVBoxLayout;
     if (lista != Lista::Pendentes) {
-        chKTotal = new QCheckBox(QString::fromUtf8(mm.exibeTotal), this);
+        chKTotal = new QCheckBox(QString::fromUtf8(m.exibeTotal), this);
         chKTotal->setObjectName(QStringLiteral("chKTotal"));
         lblTotal1->hide();
         connect(chKTotal, &QCheckBox::toggled, lblTotal1, &QLabel::setVisible);
