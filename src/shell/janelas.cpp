@@ -15,6 +15,7 @@ const Tabela &tabela()
         registra_recibos(nova);
         registra_envelopes(nova);
         registra_seguros(nova);
+        registra_cartas(nova);
         return nova;
     }();
     return t;

@@ -40,5 +40,6 @@ void registra_clientes(Tabela &t);
 void registra_recibos(Tabela &t);
 void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
+void registra_cartas(Tabela &t);
 
 } // namespace janelas

@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace widgets {
@@ -168,7 +171,70 @@ private:
     int m_before;
 };
 
+// The multi-line form: the document reports each edit with its place, so
+// an edit that passes the limit loses its own excess characters.
+class TextLimit : public QObject {
+public:
+    TextLimit(QPlainTextEdit *box, int limit)
+        : QObject(box), m_box(box), m_limit(limit), m_shown(charCount(box->toPlainText())),
+          m_units(box->document()->characterCount())
+    {
+        setObjectName(QStringLiteral("widgets_maxChars"));
+        connect(box->document(), &QTextDocument::contentsChange, this, &TextLimit::changed);
+    }
+    void setLimit(int limit) { m_limit = limit; }
+
+private:
+    void changed(int position, int removed, int added)
+    {
+        const QString t = m_box->toPlainText();
+        const int now = charCount(t);
+        const int before = m_shown;
+        // The whole text replaced at once is the program setting it.
+        const bool whole = position == 0 && removed >= m_units;
+        m_shown = now;
+        m_units = m_box->document()->characterCount();
+        if (m_cutting || added <= 0 || whole)
+            return;
+        int excess = now - std::max(m_limit, before);
+        if (excess <= 0)
+            return;
+        // Cut from the end of what was just put in.
+        QTextCursor c(m_box->document());
+        c.setPosition(std::min(position + added, m_box->document()->characterCount() - 1));
+        int end = c.position();
+        int start = end;
+        const QString &plain = t;
+        while (excess-- > 0 && start > position) {
+            const int width = (start >= 2 && plain.at(start - 1).isLowSurrogate() && plain.at(start - 2).isHighSurrogate()) ? 2 : 1;
+            start -= width;
+        }
+        m_cutting = true;
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        m_cutting = false;
+        m_shown = charCount(m_box->toPlainText());
+        m_units = m_box->document()->characterCount();
+    }
+
+    QPlainTextEdit *m_box;
+    int m_limit;
+    int m_shown;
+    int m_units;
+    bool m_cutting = false;
+};
+
 } // namespace
+
+void maxChars(QPlainTextEdit *box, int chars)
+{
+    if (auto *limit = box->findChild<TextLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly)) {
+        limit->setLimit(chars);
+        return;
+    }
+    new TextLimit(box, chars);
+}
 
 void maxChars(QLineEdit *box, int chars)
 {
