@@ -120,7 +120,7 @@ dtrCarta::dtrCarta(const QString &tipo, bool rodape, const QString &margem)
     // The page's body below the chosen top margin. A letter never runs past
     // it: the band is cut to fit, and the brokerage lines move up as far as
     // they must to stay on the page.
-    const double corpo = 16838 - 500 - cartas::margem_twips(margem) - d.rodapePagina;
+    const double corpo = page.size().height() * 1440 / 2.54 - 500 - cartas::margem_twips(margem) - d.rodapePagina;
     if (rodape) {
         const double sobe = std::max(0.0, d.foneTopo + 240 - corpo);
         campo(b, QStringLiteral("endereco_corretora"), d.linhasEsquerda, d.enderecoTopo - sobe, 10200, 240, 8.25).italic();
