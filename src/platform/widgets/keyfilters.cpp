@@ -176,8 +176,7 @@ private:
 class TextLimit : public QObject {
 public:
     TextLimit(QPlainTextEdit *box, int limit)
-        : QObject(box), m_box(box), m_limit(limit), m_shown(charCount(box->toPlainText())),
-          m_units(box->document()->characterCount())
+        : QObject(box), m_box(box), m_limit(limit), m_shown(charCount(box->toPlainText()))
     {
         setObjectName(QStringLiteral("widgets_maxChars"));
         connect(box->document(), &QTextDocument::contentsChange, this, &TextLimit::changed);
@@ -185,16 +184,16 @@ public:
     void setLimit(int limit) { m_limit = limit; }
 
 private:
-    void changed(int position, int removed, int added)
+    void changed(int position, int /*removed*/, int added)
     {
         const QString t = m_box->toPlainText();
         const int now = charCount(t);
         const int before = m_shown;
-        // The whole text replaced at once is the program setting it.
-        const bool whole = position == 0 && removed >= m_units;
+        // setPlainText turns undo off while it replaces the text: the
+        // program setting it, never the user typing.
+        const bool programa = !m_box->document()->isUndoRedoEnabled();
         m_shown = now;
-        m_units = m_box->document()->characterCount();
-        if (m_cutting || added <= 0 || whole)
+        if (m_cutting || added <= 0 || programa)
             return;
         int excess = now - std::max(m_limit, before);
         if (excess <= 0)
@@ -215,13 +214,11 @@ private:
         c.removeSelectedText();
         m_cutting = false;
         m_shown = charCount(m_box->toPlainText());
-        m_units = m_box->document()->characterCount();
     }
 
     QPlainTextEdit *m_box;
     int m_limit;
     int m_shown;
-    int m_units;
     bool m_cutting = false;
 };
 
