@@ -5,6 +5,10 @@
 #include "mailings/frmEtiquetaRemetente.h"
 #include "mailings/frmImprimeEtiquetasAniversario.h"
 #include "mailings/frmImprimeMalaDireta.h"
+#include "mailings/frmImprimeCarta.h"
+#include "mailings/frmPadraoCarta.h"
+#include "mailings/frmTipoMala.h"
+#include "platform/help/helpwindow.h"
 #include "platform/db/datacontrol.h"
 #include "shell/frmPrincipal.h"
 
@@ -73,6 +77,8 @@ private Q_SLOTS:
     void remetentePeloMenu();
     void remetenteRecusaQuantidadeInvalida_data();
     void remetenteRecusaQuantidadeInvalida();
+    void ajudaDasJanelas_data();
+    void ajudaDasJanelas();
 };
 
 void TstEtiquetasMala::init()
@@ -382,6 +388,63 @@ void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida()
     QCOMPARE(dialogos, aceita > 0 ? 1 : 0);
     QCOMPARE(msgs.texts(), aceita > 0 ? QStringList()
                                       : QStringList{"A quantidade de etiquetas deve ser um número inteiro maior que zero."});
+}
+
+void TstEtiquetasMala::ajudaDasJanelas_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("etiquetas renovação") << "etiquetas" << "Renovacao" << 82;
+    QTest::newRow("etiquetas aniversário") << "etiquetas" << "Aniversario" << 1022;
+    QTest::newRow("etiquetas licenciamento") << "etiquetas" << "Licenciamento" << 1032;
+    QTest::newRow("etiquetas CNH") << "etiquetas" << "CNH" << 1042;
+    QTest::newRow("cartas renovação") << "cartas" << "Renovacao" << 84;
+    QTest::newRow("cartas aniversário") << "cartas" << "Aniversario" << 1024;
+    QTest::newRow("cartas licenciamento") << "cartas" << "Licenciamento" << 1034;
+    QTest::newRow("cartas CNH") << "cartas" << "CNH" << 1044;
+    QTest::newRow("tipo de mala") << "tipo" << "" << 101;
+    QTest::newRow("mala direta") << "mala" << "" << 101;
+    QTest::newRow("remetente") << "remetente" << "" << 124;
+    QTest::newRow("modelo aniversário") << "modelo" << "Aniversario" << 1025;
+    QTest::newRow("modelo renovação") << "modelo" << "Renovacao" << 85;
+    QTest::newRow("modelo licenciamento") << "modelo" << "Licenciamento" << 1035;
+    QTest::newRow("modelo CNH") << "modelo" << "CNH" << 1045;
+}
+
+void TstEtiquetasMala::ajudaDasJanelas()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, tipo);
+    QFETCH(int, topico);
+    ProgramFolder pf;
+    Rotinas::wc_tipo_envio = tipo;
+    Rotinas::wn_tipo_mala = 3;
+    std::unique_ptr<QDialog> w;
+    if (janela == "etiquetas")
+        w = std::make_unique<frmImprimeEtiquetasAniversario>();
+    else if (janela == "cartas")
+        w = std::make_unique<frmImprimeCarta>();
+    else if (janela == "tipo")
+        w = std::make_unique<frmTipoMala>();
+    else if (janela == "mala")
+        w = std::make_unique<frmImprimeMalaDireta>();
+    else if (janela == "remetente")
+        w = std::make_unique<frmEtiquetaRemetente>();
+    else if (tipo == "Aniversario")
+        w = std::make_unique<frmPadraoCartaAniversario>();
+    else if (tipo == "Renovacao")
+        w = std::make_unique<frmPadraoCartaRenovacao>();
+    else if (tipo == "Licenciamento")
+        w = std::make_unique<frmPadraoCartaLicencia>();
+    else
+        w = std::make_unique<frmPadraoCartaCNH>();
+    w->show();
+    help::showTopic(1);
+    clica(w.get(), "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), topico);
+    QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/%1.html").arg(topico)));
+    help::window()->close();
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)
