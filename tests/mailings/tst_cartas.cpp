@@ -25,30 +25,17 @@ namespace {
 
 constexpr double kPaginaA4 = 29.7; // cm
 
-qint64 cliente(const ProgramFolder &pf, const QString &nome, const QVariantMap &colunas = {})
+qint64 cliente(const ProgramFolder &pf, const QString &nome, QVariantMap colunas = {})
 {
-    QStringList nomes{"nome", "nomeordem"};
-    QVariantList valores{nome, nome.toLower()};
-    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-        nomes << it.key();
-        valores << it.value();
-    }
-    return pf.insert(QStringLiteral("insert into clientes (%1) values (%2)")
-                         .arg(nomes.join(','), QStringList(nomes.size(), "?").join(',')),
-                     valores);
+    colunas.insert("nome", nome);
+    colunas.insert("nomeordem", nome.toLower());
+    return pf.insertRow("clientes", colunas);
 }
 
-qint64 seguro(const ProgramFolder &pf, qint64 cliente, const QVariantMap &colunas)
+qint64 seguro(const ProgramFolder &pf, qint64 cliente, QVariantMap colunas)
 {
-    QStringList nomes{"cliente"};
-    QVariantList valores{cliente};
-    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-        nomes << it.key();
-        valores << it.value();
-    }
-    return pf.insert(QStringLiteral("insert into seguros (%1) values (%2)")
-                         .arg(nomes.join(','), QStringList(nomes.size(), "?").join(',')),
-                     valores);
+    colunas.insert("cliente", cliente);
+    return pf.insertRow("seguros", colunas);
 }
 
 void corretora(const ProgramFolder &pf)
