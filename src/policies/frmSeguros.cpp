@@ -3,6 +3,8 @@
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "dtrFichaSeguro.h"
+#include "frmAlteraSeguro.h"
+#include "frmIncluiSeguro.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
@@ -377,16 +379,25 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();
 
-    // The dialogs these buttons open come with the policy form; the
-    // posting windows with commission posting.
-    cmdIncluir->setEnabled(false);
-    cmdAltera->setEnabled(false);
+    // The posting windows come with commission posting.
     cmdComissoes->setEnabled(janelas::existe(QStringLiteral("frmLancaComissoes")));
     const bool lancamento = janelas::existe(QStringLiteral("frmLancaParcelaProducao"));
     cmdNovoParcelamento->setEnabled(lancamento);
     cmdAlteraParcelamento->setEnabled(lancamento);
     cmdCancelarParcela->setEnabled(janelas::existe(QStringLiteral("frmCancelaParcela")));
 
+    connect(cmdIncluir, &QPushButton::clicked, this, [this] {
+        inclui([this] {
+            frmIncluiSeguro dialogo(this, {dtaSeguros, dtaSegurosCob, dtaCoberturas}, codigo_cliente().toLongLong());
+            ui::execModal(&dialogo);
+        });
+    });
+    connect(cmdAltera, &QPushButton::clicked, this, [this] {
+        altera([this] {
+            frmAlteraSeguro dialogo(this, {dtaSeguros, dtaSegurosCob, dtaCoberturas});
+            ui::execModal(&dialogo);
+        });
+    });
     connect(cmdExclui, &QPushButton::clicked, this, &frmSeguros::exclui);
     connect(cmdAtivar, &QPushButton::clicked, this, &frmSeguros::ativa);
     connect(cmdComissoes, &QPushButton::clicked, this, &frmSeguros::comissoes);

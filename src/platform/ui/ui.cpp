@@ -88,6 +88,12 @@ void erroBanco(QWidget *parent, const QString &error)
             QStringLiteral("Erro"), Icon::Critical);
 }
 
+void erroLeitura(QWidget *parent, const QString &error)
+{
+    message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
+            Icon::Critical);
+}
+
 void centreOnOwner(QWidget *window, QWidget *owner)
 {
     if (!owner && window->parentWidget())

@@ -39,6 +39,8 @@ Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &ti
                          Buttons buttons = Buttons::YesNo, Icon icon = Icon::None);
 // The data layer's error, shown; the window goes on.
 void erroBanco(QWidget *parent, const QString &error);
+// A read of the data file that failed: said, never shown as empty rows.
+void erroLeitura(QWidget *parent, const QString &error);
 
 // Runs a modal window, then the caller's activation work: what a window
 // does when it becomes active again after a child closes. The window opens

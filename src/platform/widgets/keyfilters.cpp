@@ -13,18 +13,6 @@ namespace {
 
 enum class Kind { Digits, Chars, Amount, EnterNext };
 
-// The typed character of a key press, or a null char when the key types
-// nothing printable (editing keys, control characters, shortcuts).
-QChar typedChar(const QKeyEvent *ev)
-{
-    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return {};
-    const QString t = ev->text();
-    if (t.size() != 1 || !t.at(0).isPrint())
-        return {};
-    return t.at(0);
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class KeyFilter : public QObject {
@@ -248,6 +236,16 @@ int charLimit(const QLineEdit *box)
     if (auto *limit = box->findChild<CharLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly))
         return limit->limit();
     return box->maxLength();
+}
+
+QChar typedChar(const QKeyEvent *ev)
+{
+    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString t = ev->text();
+    if (t.size() != 1 || !t.at(0).isPrint())
+        return {};
+    return t.at(0);
 }
 
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -11,6 +13,10 @@ class QWidget;
 // and moving keys (Backspace, Delete, arrows, Home/End, Tab, Enter, shortcuts)
 // always pass, so they combine with enterMovesNext on the same box.
 namespace widgets {
+
+// The character a key press types, or a null char when it types nothing
+// printable (editing keys, control characters, shortcuts).
+QChar typedChar(const QKeyEvent *ev);
 
 // Drops every typed character but 0-9.
 void digitsOnly(QLineEdit *box);
