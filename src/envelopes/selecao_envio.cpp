@@ -31,24 +31,26 @@ Filtro filtro_envio(const QString &tipo, int mes, int ano)
 {
     if (tipo == QLatin1String("Aniversario"))
         return {QStringLiteral(" where month(clientes.nascimento) = ?"),
-                QStringLiteral(" order by day(clientes.nascimento), clientes.nomeordem"), {mes}};
+                QStringLiteral(" order by day(clientes.nascimento), clientes.nomeordem, clientes.codigo"), {mes}};
     if (tipo == QLatin1String("CNH"))
         return {QStringLiteral(" where month(clientes.exame) = ? and year(clientes.exame) = ?"),
-                QStringLiteral(" order by day(clientes.exame), clientes.nomeordem"), {mes, ano}};
-    // A Null flag counts as neither renewable nor active.
+                QStringLiteral(" order by day(clientes.exame), clientes.nomeordem, clientes.codigo"), {mes, ano}};
+    // A Null flag counts as neither renewable nor active. Policies ending
+    // on one day keep one order in every window.
     if (tipo == QLatin1String("Renovacao"))
         return {QStringLiteral(" where seguros.naorenova <> 1 and seguros.ativo <> '0' "
                                "and month(seguros.final) = ? and year(seguros.final) = ?"),
-                QStringLiteral(" order by seguros.final"), {mes, ano}};
+                QStringLiteral(" order by seguros.final, clientes.nomeordem, seguros.codigo"), {mes, ano}};
     // The plate's eighth character is its last digit; a shorter plate or a
-    // letter there matches no final digit.
+    // letter there matches no final digit. The order is the policies' own,
+    // so the list and the letters of a run (other joins) agree.
     if (tipo == QLatin1String("Licenciamento"))
         return {QStringLiteral(
                     " where ((seguros.licenciamento = '1' or seguros.licenciamento is null or seguros.licenciamento = '') "
                     "and substr(seguros.placa, 8, 1) in (select cast(final as text) from licencia where veiculo = ?)) "
                     "or (seguros.licenciamento = '2' "
                     "and substr(seguros.placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
-                QString(), {mes, mes}};
+                QStringLiteral(" order by seguros.codigo"), {mes, mes}};
     return {QString(), QStringLiteral(" order by clientes.nomeordem, clientes.nome collate ptbr"), {}};
 }
 

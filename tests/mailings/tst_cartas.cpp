@@ -99,6 +99,8 @@ private Q_SLOTS:
     void cartaDeUmCliente_data();
     void cartaDeUmCliente();
     void renovacaoDoMesUmaCartaPorSeguro();
+    void corridaNaOrdemDaLista_data();
+    void corridaNaOrdemDaLista();
     void aniversarioDatadoNoAniversario();
     void parteAusenteNaoApagaALinha();
     void chaveSemCartaImprimeEmBranco();
@@ -248,6 +250,47 @@ void TstCartas::renovacaoDoMesUmaCartaPorSeguro()
     // The selected letter is the policy under the cursor.
     const Carta um = imprime(&w, "cmdImprime");
     QCOMPARE(textos(um.doc, "descr_seguro"), QStringList{"CASA  "});
+}
+
+void TstCartas::corridaNaOrdemDaLista_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("Aniversario") << "Aniversario";
+    QTest::newRow("Renovacao") << "Renovacao";
+    QTest::newRow("Licenciamento") << "Licenciamento";
+    QTest::newRow("CNH") << "CNH";
+}
+
+void TstCartas::corridaNaOrdemDaLista()
+{
+    QFETCH(QString, tipo);
+    ProgramFolder pf;
+    corretora(pf);
+    pf.exec("update licencia set veiculo = 5, caminhao = 5 where final in (1, 2)");
+    // Equal days, dates and names, policies added out of order.
+    const char *nomes[] = {"ZECA", "ANA", "ANA", "MARIA", "BETO", "ANA"};
+    for (int i = 0; i < 6; ++i) {
+        const qint64 c = cliente(pf, nomes[i], {{"nascimento", "1980-05-07"}, {"exame", "2024-05-15"}});
+        for (int j = 0; j < 2; ++j)
+            seguro(pf, c, {{"modelo", QStringLiteral("M%1%2").arg(i).arg(j)}, {"final", "2024-05-20"},
+                           {"naorenova", 0}, {"ativo", "1"}, {"placa", j ? "ABC-1231" : "ABC-1232"},
+                           {"licenciamento", j ? "2" : ""}});
+    }
+    Rotinas::wc_tipo_envio = tipo;
+    frmImprimeCarta w;
+    const QStringList lista = valores(w.lista->dtaClientes, "Nome do Cliente");
+    QCOMPARE(lista.size(), envelopes::junta_seguros(tipo) ? 12 : 6);
+    const report::Document doc = imprime(&w, "cmdImprimeTodos").doc;
+    QCOMPARE(textos(doc, "nome"), lista);
+    if (envelopes::junta_seguros(tipo)) {
+        QStringList modelos;
+        for (int i = 0; i < 12; ++i)
+            modelos << w.lista->dtaClientes->valueAt(i, w.lista->dtaClientes->fieldIndex("modelo")).toString();
+        QStringList impressos = textos(doc, "descr_seguro");
+        for (QString &m : impressos)
+            m = m.section(QStringLiteral("  "), 0, 0); // the renewal line adds the plate
+        QCOMPARE(impressos, modelos);
+    }
 }
 
 void TstCartas::aniversarioDatadoNoAniversario()
