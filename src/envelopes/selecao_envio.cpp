@@ -51,7 +51,8 @@ Filtro filtro_envio(const QString &tipo, int mes, int ano)
                     "or (seguros.licenciamento = '2' "
                     "and substr(seguros.placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
                 QStringLiteral(" order by seguros.codigo"), {mes, mes}};
-    return {QString(), QStringLiteral(" order by clientes.nomeordem, clientes.nome collate ptbr"), {}};
+    // The order of the client lists.
+    return {QString(), QStringLiteral(" order by clientes.nomeordem, clientes.codigo"), {}};
 }
 
 bool junta_seguros(const QString &tipo)

@@ -13,7 +13,7 @@ envelopes::Consulta frmImprimeMalaDireta::consulta(int tipoMala)
     else if (tipoMala == 2)
         onde = QStringLiteral(" where codigo not in (select cliente from seguros where ativo = '1' and cliente is not null)");
     return {QStringLiteral("select nome as [Nome do Cliente],* from clientes") + onde
-                + QStringLiteral(" order by nomeordem, nome collate ptbr"),
+                + QStringLiteral(" order by nomeordem, codigo"),
             {}};
 }
 
