@@ -83,6 +83,12 @@ QString texto_numero(double v)
     return QString::number(v, 'g', 12).replace(u'.', u',');
 }
 
+// A single-precision figure as its own digits (12,3, never 12,3000001907).
+QString texto_simples(float v)
+{
+    return QString::number(double(v), 'g', 7).replace(u'.', u',');
+}
+
 bool em_branco(const QLineEdit *c)
 {
     return c->text().trimmed().isEmpty();
@@ -989,7 +995,7 @@ void frmLancaComissoes::carrega_combos(bool avulso)
         produtor->addItem(dtaProdutores->text(QStringLiteral("nome")));
         subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
         // Files older than the producers' terms read as having none.
-        cmbComissoes->addItem(texto_numero(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        cmbComissoes->addItem(texto_simples(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
         cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
     }
     dtaProdutores->moveFirst();

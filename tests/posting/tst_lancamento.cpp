@@ -159,6 +159,8 @@ private Q_SLOTS:
     void seguroInexistenteAvisaEFecha();
     void enterSegueAOrdemDoPainel();
     void soProdutorEProdutorDaLinha();
+    void termosDoProdutorComoDigitados_data();
+    void termosDoProdutorComoDigitados();
     void ajudas();
 };
 
@@ -805,6 +807,49 @@ void TstLancamento::soProdutorEProdutorDaLinha()
     auto *lista = child<QTableView>(&w, "dbgComissoes");
     lista->selectRow(1);
     QCOMPARE(child<QLabel>(&w, "lblProdutor")->text(), QStringLiteral("Comissão só da Corretora"));
+}
+
+void TstLancamento::termosDoProdutorComoDigitados_data()
+{
+    QTest::addColumn<double>("percentual");
+    QTest::addColumn<int>("tipoComissao");
+    QTest::addColumn<QString>("corretora");
+    QTest::addColumn<QString>("produtor");
+    QTest::addColumn<QString>("linha");
+    // Net premium 10.000,00 at 10 %, one instalment: 1.000,00 to share.
+    QTest::newRow("12,3 % da comissão") << 12.3 << 1 << "87,7" << "12,3" << "1 10/02/2024 877,00 123,00";
+    QTest::newRow("12,5 % da comissão") << 12.5 << 1 << "87,5" << "12,5" << "1 10/02/2024 875,00 125,00";
+    QTest::newRow("2,7 pontos do prêmio") << 2.7 << 2 << "7,3" << "2,7" << "1 10/02/2024 730,00 270,00";
+}
+
+void TstLancamento::termosDoProdutorComoDigitados()
+{
+    QFETCH(double, percentual);
+    QFETCH(int, tipoComissao);
+    QFETCH(QString, corretora);
+    QFETCH(QString, produtor);
+    QFETCH(QString, linha);
+    ProgramFolder pf;
+    const Dados d = prepara(pf, 1, false);
+    pf.exec("update produtores set porcomissao = ?, tipocomissao = ? where codigo = ?",
+            {percentual, tipoComissao, d.joao});
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    avanca(&w, 0, 0, 0, 2);
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskPl", "10000");
+    digita(&w, "mskComissao", "10");
+    QTest::keyClick(caixa(&w, "mskComissao"), Qt::Key_Return);
+    caixa(&w, "mskImpostos")->clear();
+    caixa(&w, "mskData")->setText("10/02/2024");
+    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), corretora);
+    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), produtor);
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(linhasDaGrade(&w), QStringList{linha});
 }
 
 void TstLancamento::ajudas()
