@@ -46,15 +46,17 @@ inline QComboBox *lista(QWidget *pai, const QString &nome, bool oculta = false)
 {
     auto *c = new QComboBox(pai);
     c->setObjectName(nome);
+    // Lists are filled after the window shows: the box follows its entries.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (oculta)
         c->hide();
     return c;
 }
 
-// A box as wide as its longest text.
+// A box as wide as its longest text, never squeezed below it.
 inline void largura(QLineEdit *caixa, const QString &maior)
 {
-    caixa->setMaximumWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
+    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
 }
 
 // An amount typed the Brazilian way: digits and one decimal comma.

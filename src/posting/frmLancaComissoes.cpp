@@ -69,6 +69,13 @@ void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget
     g->addWidget(rotulo(campo->parentWidget(), texto), r, 0);
     if (qobject_cast<QComboBox *>(campo)) {
         g->addWidget(campo, r, 1, 1, 2);
+    } else if (qobject_cast<QToolButton *>(aoLado)) {
+        // The calendar button stays beside its date.
+        auto *junto = new QHBoxLayout;
+        junto->addWidget(campo);
+        junto->addWidget(aoLado);
+        junto->addStretch();
+        g->addLayout(junto, r, 1, 1, 2);
     } else {
         g->addWidget(campo, r, 1);
         if (aoLado)
@@ -194,7 +201,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLancaComissoes"));
     setWindowTitle(QStringLiteral("Lança Comissões"));
-    resize(1010, 760);
+    // Room for the title bar on a 768-pixel screen; the new-posting tab scrolls.
+    resize(1010, 690);
 
     auto novo = [this](const char *nome) {
         auto *d = new db::DataControl(this);
@@ -408,7 +416,20 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mshGrade->verticalHeader()->hide();
     mshGrade->setHorizontalHeaderLabels(
         {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")});
-    mshGrade->setMinimumHeight(mshGrade->verticalHeader()->defaultSectionSize() * 6);
+    // The twelve months and both percentages in sight, without a scroll bar.
+    mshGrade->verticalHeader()->setDefaultSectionSize(mshGrade->fontMetrics().height() + 4);
+    mshGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    mshGrade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mshGrade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        const QFontMetrics fm = mshGrade->fontMetrics();
+        int largura = 2 * mshGrade->frameWidth();
+        for (const QString &t : {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")})
+            largura += fm.horizontalAdvance(t) + 24;
+        mshGrade->setMinimumWidth(largura);
+        mshGrade->setMinimumHeight(2 * mshGrade->frameWidth() + mshGrade->horizontalHeader()->sizeHint().height()
+                                   + 12 * mshGrade->verticalHeader()->defaultSectionSize());
+    }
     mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
     mskImpostos3 = caixa_valor(fraLancaGrade, QStringLiteral("mskImpostos3"), 6);
     mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
@@ -416,6 +437,9 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
     cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
     cmbMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbMotivo3"));
+    // A reason or a name is never cut, however narrow the tab.
+    for (QComboBox *c : {cmbProdutor, cmbMotivo, cmbProdutor2, cmbMotivo2, cmbGrade, cmbProdutor3, cmbMotivo3})
+        c->setMinimumContentsLength(c == cmbMotivo || c == cmbMotivo2 || c == cmbMotivo3 ? 22 : 16);
     cmbSubMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbSubMotivo3"), true);
     r = 0;
     linha(gg, r, QStringLiteral("Grade:"), cmbGrade);
@@ -445,7 +469,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     chkProducao->setObjectName(QStringLiteral("chkProducao"));
     painel = new PainelParcelas(aba2);
     painel->hide();
-    entrada->addWidget(painel->fraProducao, 2, Qt::AlignTop);
+    entrada->addWidget(painel->fraProducao, 1, Qt::AlignTop);
     l2->addLayout(entrada);
     l2->addWidget(chkProducao);
     l2->addWidget(painel->fraParcelas);

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void soProdutorEProdutorDaLinha();
     void termosDoProdutorComoDigitados_data();
     void termosDoProdutorComoDigitados();
+    void nadaCortadoNumaTelaPequena();
     void ajudas();
 };
 
@@ -850,6 +851,34 @@ void TstLancamento::termosDoProdutorComoDigitados()
     clica(&w, "cmdConfirma");
     QCOMPARE(rec.texts(), QStringList());
     QCOMPARE(linhasDaGrade(&w), QStringList{linha});
+}
+
+void TstLancamento::nadaCortadoNumaTelaPequena()
+{
+    ProgramFolder pf;
+    prepara(pf, 7);
+    pf.insert("insert into grades (ramo, descricao, porc01, porp01) values ('7', 'GRADE DE VIDA EM GRUPO', 10, 2.5)");
+    frmLancaComissoes w;
+    w.show();
+    // With its title bar the window fits a 1366 x 768 screen.
+    QVERIFY(w.width() <= 1366);
+    QVERIFY2(w.height() + 30 <= 768, qPrintable(QString::number(w.height())));
+    avanca(&w, 2, 0, 0, 0);
+    QVERIFY(!child<QWidget>(&w, "fraLancaGrade")->isHidden());
+    QCoreApplication::processEvents();
+    // The grade's twelve months and both percentages are in sight.
+    auto *g = child<QTableWidget>(&w, "mshGrade");
+    QVERIFY2(g->viewport()->width() >= g->horizontalHeader()->length(),
+             qPrintable(QStringLiteral("%1 < %2").arg(g->viewport()->width()).arg(g->horizontalHeader()->length())));
+    QVERIFY(g->viewport()->height() >= g->verticalHeader()->length());
+    // No chosen name, reason or date is cut.
+    for (const char *nome : {"cmbGrade", "cmbProdutor3", "cmbMotivo3"}) {
+        QComboBox *c = combo(&w, nome);
+        c->setCurrentIndex(c->count() - 1);
+        QVERIFY2(c->width() >= c->fontMetrics().horizontalAdvance(c->currentText()) + 20, nome);
+    }
+    MaskedBox *data = caixa(&w, "mskData3");
+    QVERIFY(data->width() >= data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
 }
 
 void TstLancamento::ajudas()
