@@ -84,6 +84,14 @@ void preenchePremio(QWidget *w, const QString &parcelas = QStringLiteral("3"))
     caixa(w, "mskData")->setText("15/01/2024");
 }
 
+// Shown and active, so that leaving a box runs its handlers.
+bool mostraAtiva(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 QTableWidget *grade(QWidget *w)
 {
     return child<QTableWidget>(w, "mshConfirma");
@@ -308,9 +316,7 @@ void TstLancamento::comissaoTrabalhadaDoProdutorTipo2()
     pf.exec("update seguros set produtor = ? where codigo = ?", {d.maria, d.seguro});
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 0, 2);
     // A policy sold by a producer lists that producer alone.
     QCOMPARE(combo(&w, "cmbProdutor")->count(), 1);
@@ -630,9 +636,7 @@ void TstLancamento::propostasDeVencimentoEValor()
     prepara(pf);
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 0, 0);
     combo(&w, "cmbQtdParcelas")->setCurrentIndex(3);
     QVERIFY(!child<QWidget>(&w, "optMesmoDia")->isHidden());
@@ -753,9 +757,7 @@ void TstLancamento::enterSegueAOrdemDoPainel()
     prepara(pf);
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 1, 2);
     child<QCheckBox>(&w, "chkProducao")->setChecked(true);
     QVERIFY(child<QWidget>(&w, "mskPl")->hasFocus());
@@ -836,9 +838,7 @@ void TstLancamento::termosDoProdutorComoDigitados()
             {percentual, tipoComissao, d.joao});
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 0, 2);
     child<QCheckBox>(&w, "chkProducao")->setChecked(false);
     digita(&w, "mskPl", "10000");
