@@ -909,7 +909,9 @@ void frmLancaComissoes::avanca()
         break;
     }
     const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
-    mskImpostos->setText(impostos.isNull() ? QString() : texto_numero(impostos.toDouble()));
+    // A percentage kept in single precision shows its own digits, not the
+    // noise a six-character box would cut.
+    mskImpostos->setText(impostos.isNull() ? QString() : texto_simples(float(impostos.toDouble())));
 
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void termosDoProdutorComoDigitados_data();
     void termosDoProdutorComoDigitados();
     void nadaCortadoNumaTelaPequena();
+    void impostoLembradoComoDigitado();
     void ajudas();
 };
 
@@ -879,6 +880,26 @@ void TstLancamento::nadaCortadoNumaTelaPequena()
     }
     MaskedBox *data = caixa(&w, "mskData3");
     QVERIFY(data->width() >= data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+}
+
+void TstLancamento::impostoLembradoComoDigitado()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    // 11,33 as a single-precision column keeps it.
+    pf.exec("update parametros set impostos = ?", {double(11.33f)});
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    avanca(&w, 0, 0, 0, 0);
+    QCOMPARE(caixa(&w, "mskImpostos")->text(), QStringLiteral("11,33"));
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskPl", "10000");
+    digita(&w, "mskComissao", "10");
+    caixa(&w, "mskData")->setText("10/02/2024");
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(linhasDaGrade(&w), QStringList{"1 10/02/2024 886,70 0,00"});
 }
 
 void TstLancamento::ajudas()
