@@ -18,6 +18,7 @@
 #include "shell/frmCalendario.h"
 #include "shell/janelas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -494,6 +495,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidget(aba2);
     sstComissoes->addTab(rolagem, QStringLiteral("Novo Lançamento"));
+    // Enter and the checks move the focus below the fold: bring it in sight.
+    connect(qApp, &QApplication::focusChanged, rolagem, [rolagem](QWidget *, QWidget *agora) {
+        if (agora && rolagem->widget()->isAncestorOf(agora))
+            rolagem->ensureWidgetVisible(agora);
+    });
 
     // Tab 3: the schedule to confirm.
     auto *aba3 = new QWidget;

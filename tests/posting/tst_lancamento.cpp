@@ -171,6 +171,7 @@ private Q_SLOTS:
     void termosDoProdutorComoDigitados();
     void nadaCortadoNumaTelaPequena();
     void impostoLembradoComoDigitado();
+    void focoLevadoAoCampoQueEstaForaDeVista();
     void ajudas();
 };
 
@@ -900,6 +901,31 @@ void TstLancamento::impostoLembradoComoDigitado()
     clica(&w, "cmdConfirma");
     QCOMPARE(rec.texts(), QStringList());
     QCOMPARE(linhasDaGrade(&w), QStringList{"1 10/02/2024 886,70 0,00"});
+}
+
+void TstLancamento::focoLevadoAoCampoQueEstaForaDeVista()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    QVERIFY(mostraAtiva(&w));
+    w.resize(1010, 480); // a smaller screen, or a window made smaller
+    avanca(&w, 0, 0, 1, 0);
+    preenchePremio(&w);
+    QStringList datas;
+    for (int m = 1; m <= 12; ++m)
+        datas << QStringLiteral("10/%1/2024").arg(m, 2, 10, QChar(u'0'));
+    parcelas(&w, datas, "100");
+    caixa(&w, "mskValParcela11")->clear();
+    QCoreApplication::processEvents(); // the tab takes its new height
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{"Valor da parcela 12 inválido."});
+    // The box the message points to is scrolled into sight.
+    MaskedBox *faltando = caixa(&w, "mskValParcela11");
+    QVERIFY(faltando->hasFocus());
+    QVERIFY(faltando->height() >= faltando->minimumSizeHint().height());
+    QCOMPARE(faltando->visibleRegion().boundingRect().size(), faltando->size());
 }
 
 void TstLancamento::ajudas()
