@@ -175,10 +175,21 @@ widgets::DataGrid *lista_com_totais(QVBoxLayout *l, const QString &nomeGrade, co
                                     const QString &nomeCorretora, QLabel **produtor, const QString &nomeProdutor)
 {
     QWidget *aba = l->parentWidget();
-    l->addWidget(cabecalhos(aba));
+    QWidget *titulos = cabecalhos(aba);
+    l->addWidget(titulos);
     auto *grade = new widgets::DataGrid(aba);
     grade->setObjectName(nomeGrade);
     l->addWidget(grade, 1);
+    // The headings start where the columns do, past the row selectors.
+    auto *margem = new QWidget(titulos);
+    static_cast<QHBoxLayout *>(titulos->layout())->insertWidget(0, margem);
+    auto alinha = [grade, margem] {
+        QHeaderView *h = grade->verticalHeader();
+        margem->setFixedWidth(grade->frameWidth()
+                              + (h->isHidden() ? 0 : qMax(h->minimumWidth(), h->sizeHint().width())));
+    };
+    QObject::connect(grade->verticalHeader(), &QHeaderView::geometriesChanged, margem, alinha);
+    alinha();
     auto *totais = new QGroupBox(titulo, aba);
     auto *lt = new QHBoxLayout(totais);
     *corretora = rotulo(totais, QString(), nomeCorretora);

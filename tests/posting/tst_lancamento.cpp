@@ -172,6 +172,8 @@ private Q_SLOTS:
     void nadaCortadoNumaTelaPequena();
     void impostoLembradoComoDigitado();
     void focoLevadoAoCampoQueEstaForaDeVista();
+    void titulosSobreSuasColunas_data();
+    void titulosSobreSuasColunas();
     void ajudas();
 };
 
@@ -926,6 +928,39 @@ void TstLancamento::focoLevadoAoCampoQueEstaForaDeVista()
     QVERIFY(faltando->hasFocus());
     QVERIFY(faltando->height() >= faltando->minimumSizeHint().height());
     QCOMPARE(faltando->visibleRegion().boundingRect().size(), faltando->size());
+}
+
+void TstLancamento::titulosSobreSuasColunas_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("uma") << 1;
+    QTest::newRow("doze") << 12;
+}
+
+void TstLancamento::titulosSobreSuasColunas()
+{
+    QFETCH(int, linhas);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    for (int i = 1; i <= linhas; ++i)
+        pf.exec("insert into comissoes (codseguro, vencimento, parcela, vlcorretora, vlprodutor) values (?, '2024-01-10', ?, 1, 0)",
+                {d.seguro, i});
+    frmLancaComissoes w;
+    w.show();
+    QCoreApplication::processEvents();
+    auto *lista = child<QTableView>(&w, "dbgComissoes");
+    const QStringList titulos{"Data Prevista Recebimento", "Parc", "Valor para a Corretora", "Valor para o Produtor",
+                              "Data Recebimento", "Data Pagto Produtor", "Motivo"};
+    for (int c = 0; c < titulos.size(); ++c) {
+        QLabel *titulo = nullptr;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == titulos[c] && l->isVisible())
+                titulo = l;
+        QVERIFY(titulo);
+        const int xTitulo = titulo->mapTo(&w, QPoint(0, 0)).x();
+        const int xColuna = lista->viewport()->mapTo(&w, QPoint(lista->columnViewportPosition(c), 0)).x();
+        QVERIFY2(qAbs(xTitulo - xColuna) <= 1, qPrintable(QStringLiteral("%1: %2 / %3").arg(titulos[c]).arg(xTitulo).arg(xColuna)));
+    }
 }
 
 void TstLancamento::ajudas()
