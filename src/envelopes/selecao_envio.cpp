@@ -54,7 +54,7 @@ Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janel
                     "or (licenciamento = '2' "
                     "and substr(placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
                 {mes, mes}};
-    return {clientes + QStringLiteral(" order by nomeordem, nome collate ptbr"), {}};
+    return {clientes + QStringLiteral(" order by nomeordem, codigo"), {}};
 }
 
 bool preenchido(const QVariant &valor)
