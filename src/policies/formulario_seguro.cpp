@@ -264,10 +264,12 @@ void FormularioSeguro::monta_tela()
     // Tab 0: "Cadastro Básico".
     auto *tab0 = new QWidget;
     auto *l0 = new QVBoxLayout(tab0);
+    l0->setContentsMargins(4, 4, 4, 4);
     auto *Frame2 = quadro(tab0, QStringLiteral("Frame2"));
     l0->addWidget(Frame2);
     l0->addStretch();
     auto *f2 = new QVBoxLayout(Frame2);
+    f2->setSpacing(4);
 
     auto botaoData = [this](QWidget *pai, const QString &nome) {
         auto *b = new QToolButton(pai);
@@ -347,6 +349,7 @@ void FormularioSeguro::monta_tela()
     for (QComboBox *oculta : {cmbSEG, cmbPRO, cmbMAR})
         oculta->hide();
     auto *colMarca = legenda(Frame2, QStringLiteral("Marca"), cmbMarcas, &lblMarcas);
+    colMarca->insertStretch(0); // the caption stays on its list beside the taller claim frame
     lblMarcas->setObjectName(QStringLiteral("lblMarcas"));
     linha4->addLayout(colMarca, 1);
     auto *fraSinistro = quadro(Frame2, QStringLiteral("fraSinistro"), QStringLiteral("  Houve sinistro nesta vigência ?  "));
@@ -429,6 +432,7 @@ void FormularioSeguro::monta_tela()
     // Tab 1: "Outras Informações" (Auto) or "Coberturas".
     auto *tab1 = new QWidget;
     auto *l1 = new QVBoxLayout(tab1);
+    l1->setContentsMargins(4, 4, 4, 4);
     auto *Frame3 = quadro(tab1, QStringLiteral("Frame3"));
     l1->addWidget(Frame3);
     l1->addStretch();
@@ -602,9 +606,10 @@ void FormularioSeguro::monta_tela()
 
     fraCoberturas->hide();
     // Laid out at the size of the Auto form, the largest; lines switch
-    // inside it.
+    // inside it. The height is what the first tab needs, not what the
+    // note boxes would like: the dialog has to fit a 768-pixel screen.
     adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(600, 400)));
+    setFixedSize(QSize(sizeHint().width(), minimumSizeHint().height()).expandedTo(QSize(600, 400)));
 }
 
 void FormularioSeguro::monta_enter()

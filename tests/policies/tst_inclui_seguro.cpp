@@ -92,6 +92,8 @@ private Q_SLOTS:
     void falhaNaGravacaoDesfazTudo();
     void cancela();
     void pelaJanelaDeSeguros();
+    void cabeNaTela_data();
+    void cabeNaTela();
 };
 
 void TstIncluiSeguro::abreComoAuto()
@@ -971,6 +973,37 @@ void TstIncluiSeguro::pelaJanelaDeSeguros()
     QCOMPARE(pf.scalar("select seguradora from seguros").toLongLong(), r.allianz);
     QVERIFY(janelas::existe("frmAlteraSeguro"));
     QVERIFY(janelas::existe("frmAlteraSeguro2"));
+}
+
+void TstIncluiSeguro::cabeNaTela_data()
+{
+    QTest::addColumn<QString>("ramo");
+    QTest::newRow("Auto") << "optAuto";
+    QTest::newRow("Condomínio") << "optCondominio";
+    QTest::newRow("Vida") << "optVida";
+}
+
+// The form fits a 1366x768 screen with its title bar, every control of
+// both tabs at least at its smallest size, for the largest layouts.
+void TstIncluiSeguro::cabeNaTela()
+{
+    QFETCH(QString, ramo);
+    Novo n;
+    QVERIFY(n.d.height() <= 720);
+    child<QRadioButton>(&n.d, ramo)->setChecked(true);
+    auto *abas = child<QTabWidget>(&n.d, "sstSeguros");
+    for (int i = 0; i < abas->count(); ++i) {
+        abas->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QList<QWidget *> filhos = abas->widget(i)->findChildren<QWidget *>();
+        for (QWidget *w : filhos) {
+            if (!w->isVisible() || !w->layout())
+                continue;
+            const QSize minimo = w->minimumSizeHint();
+            QVERIFY2(w->height() >= minimo.height() && w->width() >= minimo.width(),
+                     qPrintable(w->objectName() + QStringLiteral(" cut")));
+        }
+    }
 }
 
 DALMOR_TEST_MAIN(TstIncluiSeguro)
