@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -595,6 +596,12 @@ void FormularioSeguro::monta_tela()
         abre_caixa();
     });
     connect(mskValor, &QLineEdit::textChanged, this, [this] { transfere_para_grid(); });
+    // The box stays over the cell it writes to while the grid scrolls.
+    for (QScrollBar *barra : {mshCoberturas->verticalScrollBar(), mshCoberturas->horizontalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, [this] {
+            if (mskValor->isVisible())
+                posiciona_caixa();
+        });
 
     // What the user picks in a list is its entry; a text typed over it is none.
     for (QComboBox *c : {cmbSeguradoras, cmbProdutores, cmbMarcas, cmbBonus, cmbCor}) {
@@ -921,17 +928,26 @@ void FormularioSeguro::abre_caixa()
 {
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount() || (m_coluna != 1 && m_coluna != 2))
         return;
-    const QModelIndex i = mshCoberturas->model()->index(m_linha - 1, m_coluna);
     mshCoberturas->setCurrentCell(m_linha - 1, m_coluna);
-    mshCoberturas->scrollTo(i);
-    const QRect r = mshCoberturas->visualRect(i);
-    mskValor->setGeometry(QRect(mshCoberturas->viewport()->mapTo(fraCoberturas, r.topLeft()), r.size()));
+    mshCoberturas->scrollTo(mshCoberturas->model()->index(m_linha - 1, m_coluna));
+    posiciona_caixa();
     mskValor->show();
     mskValor->raise();
     const QString atual = celula(mshCoberturas, m_linha, m_coluna);
     mskValor->setText(atual.isEmpty() ? QString() : seguros::texto_numero(Rotinas::converte_valor(atual)));
     transfere_para_grid();
     mskValor->setFocus();
+}
+
+void FormularioSeguro::posiciona_caixa()
+{
+    const QRect r = mshCoberturas->visualRect(mshCoberturas->model()->index(m_linha - 1, m_coluna));
+    // Scrolled out of sight, the cell is edited no more.
+    if (!mshCoberturas->viewport()->rect().intersects(r)) {
+        mskValor->hide();
+        return;
+    }
+    mskValor->setGeometry(QRect(mshCoberturas->viewport()->mapTo(fraCoberturas, r.topLeft()), r.size()));
 }
 
 void FormularioSeguro::transfere_para_grid()
