@@ -168,7 +168,7 @@ bool le_emissor(db::Connection &c, bool corretora, qint64 produtor, const QStrin
 
 void preenche(QLineEdit *caixa, int largura, const QString &valor)
 {
-    caixa->setMaxLength(qMax<int>(largura, int(valor.size())));
+    widgets::maxChars(caixa, largura);
     caixa->setText(valor);
 }
 

@@ -8,6 +8,7 @@
 #include "receipts/frmReciboFechamento.h"
 #include "receipts/frmReciboParcela.h"
 #include "receipts/recibo.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -135,6 +136,10 @@ private Q_SLOTS:
     void apoliceDataInvalida();
     void impressoraCanceladaNadaDiz();
     void peloMenuAteOPdf();
+    void larguras_data();
+    void larguras();
+    void enter_data();
+    void enter();
 };
 
 void TstRecibos::init()
@@ -575,6 +580,129 @@ void TstRecibos::peloMenuAteOPdf()
     const PdfWord *vigencia = findWord(palavras, "Vigência:");
     QVERIFY(titulo && vigencia);
     QVERIFY(qAbs((vigencia->y - titulo->y) - (5.6 - 1.2)) < 0.3);
+}
+
+namespace {
+
+// The three receipts, by number: 0 closing, 1 instalment, 2 delivery.
+std::unique_ptr<JanelaRecibo> abre_recibo(int tipo)
+{
+    if (tipo == 0)
+        return std::make_unique<frmReciboFechamento>();
+    if (tipo == 1)
+        return std::make_unique<frmReciboParcela>();
+    return std::make_unique<frmReciboApolice>();
+}
+
+} // namespace
+
+void TstRecibos::larguras_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("largura");
+    QTest::newRow("fechamento txtSeguro") << 0 << "txtSeguro" << 70;
+    QTest::newRow("fechamento txtProposta") << 0 << "txtProposta" << 15;
+    QTest::newRow("fechamento txtBanco0") << 0 << "txtBanco0" << 3;
+    QTest::newRow("fechamento txtAgencia5") << 0 << "txtAgencia5" << 6;
+    QTest::newRow("fechamento txtConta11") << 0 << "txtConta11" << 12;
+    QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << 6;
+    QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << 30;
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 12;
+    QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << 3;
+    QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << 6;
+    QTest::newRow("parcela txtConta") << 1 << "txtConta" << 12;
+    QTest::newRow("parcela txtCheque") << 1 << "txtCheque" << 6;
+    QTest::newRow("entrega txtSeguro") << 2 << "txtSeguro" << 70;
+    QTest::newRow("entrega txtApolice") << 2 << "txtApolice" << 30;
+    QTest::newRow("entrega txtCidade") << 2 << "txtCidade" << 40;
+    QTest::newRow("entrega txtRG") << 2 << "txtRG" << 15;
+    QTest::newRow("entrega txtCliente") << 2 << "txtCliente" << 40;
+}
+
+// Every box takes its width in characters; a longer stored text is shown
+// whole, and the user may shorten it but not make it longer again.
+void TstRecibos::larguras()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, caixa);
+    QFETCH(int, largura);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    const QString longo = QStringLiteral("Ç") + QString(78, QLatin1Char('X')) + QStringLiteral("😀");
+    pf.exec("update clientes set nome = ?, numdoc = ? where codigo = ?", {longo, longo, d.cliente});
+    pf.exec("update parametros set cidade = ?", {longo});
+    pf.exec("update seguros set modelo = ?, apolice = ?, proposta = ? where codigo = ?", {longo, longo, longo, d.seguro});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    if (tipo < 2)
+        clica(w.get(), "cmdOK");
+    auto *c = child<QLineEdit>(w.get(), caixa);
+    QCOMPARE(widgets::charLimit(c), largura);
+    const QString antes = c->text();
+    c->setFocus();
+    c->end(false);
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, "12");
+    const int n = widgets::charCount(antes);
+    const int esperado = n > largura ? n - 1 : qMin(largura, qMax(n - 1, 0) + 2);
+    QCOMPARE(widgets::charCount(c->text()), esperado);
+    if (widgets::charCount(antes) > largura)
+        QVERIFY(antes.startsWith(longo.left(20)));
+}
+
+void TstRecibos::enter_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    QTest::newRow("fechamento txtSeguro") << 0 << "txtSeguro" << "txtProposta";
+    QTest::newRow("fechamento txtProposta") << 0 << "txtProposta" << "cmbParcelamento";
+    QTest::newRow("fechamento cmbParcelamento") << 0 << "cmbParcelamento" << "cmdOK";
+    QTest::newRow("fechamento txtBanco0") << 0 << "txtBanco0" << "txtAgencia0";
+    QTest::newRow("fechamento txtAgencia0") << 0 << "txtAgencia0" << "txtConta0";
+    QTest::newRow("fechamento txtConta0") << 0 << "txtConta0" << "txtCheque0";
+    QTest::newRow("fechamento txtCheque0") << 0 << "txtCheque0" << "txtBanco1";
+    QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << "cmdImprimir";
+    QTest::newRow("parcela txtSeguro") << 1 << "txtSeguro" << "txtApolice";
+    QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << "cmbParcelamento";
+    QTest::newRow("parcela cmbParcelamento") << 1 << "cmbParcelamento" << "cmdOK";
+    QTest::newRow("parcela cmbParcela") << 1 << "cmbParcela" << "mskValParcela";
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << "cmbForma";
+    QTest::newRow("parcela cmbForma") << 1 << "cmbForma" << "txtBanco";
+    QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << "txtAgencia";
+    QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << "txtConta";
+    QTest::newRow("parcela txtConta") << 1 << "txtConta" << "txtCheque";
+    QTest::newRow("parcela txtCheque") << 1 << "txtCheque" << "cmdImprimir";
+    QTest::newRow("entrega txtSeguro") << 2 << "txtSeguro" << "txtApolice";
+    QTest::newRow("entrega txtApolice") << 2 << "txtApolice" << "txtCidade";
+    QTest::newRow("entrega txtCidade") << 2 << "txtCidade" << "mskData";
+    QTest::newRow("entrega mskData") << 2 << "mskData" << "txtRG";
+    QTest::newRow("entrega txtRG") << 2 << "txtRG" << "txtCliente";
+    QTest::newRow("entrega txtCliente") << 2 << "txtCliente" << "cmdImprimir";
+}
+
+void TstRecibos::enter()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (tipo < 2)
+        clica(w.get(), "cmdOK");
+    auto *origem = child<QWidget>(w.get(), de);
+    origem->setFocus();
+    QCOMPARE(QApplication::focusWidget(), origem);
+    QTest::keyClick(origem, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
 }
 
 DALMOR_TEST_MAIN(TstRecibos)
