@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
@@ -37,7 +38,7 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
     if (limite > 0)
-        c->setMaxLength(limite);
+        widgets::maxChars(c, limite);
     return c;
 }
 
@@ -140,8 +141,7 @@ void poe_texto(QLineEdit *caixa, const QString &texto)
         m->setText(texto);
         return;
     }
-    if (texto.size() > caixa->maxLength())
-        caixa->setMaxLength(int(texto.size()));
+    // The typing limit counts characters and leaves a longer text whole.
     caixa->setText(texto);
 }
 

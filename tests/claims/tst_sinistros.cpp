@@ -3,10 +3,12 @@
 
 #include "claims/frmManutencaoSinistro.h"
 #include "claims/frmSinistro.h"
+#include "claims/regras_sinistros.h"
 #include "clients/frmSelecionaCliente.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -193,6 +195,12 @@ private Q_SLOTS:
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
     void tecladoDoEditor();
+    void larguras_data();
+    void larguras();
+    void larguraContaCaracteres_data();
+    void larguraContaCaracteres();
+    void enterDoEditor_data();
+    void enterDoEditor();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -976,6 +984,116 @@ void TstSinistros::tecladoDoEditor()
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "cmdConfirma"));
     QVERIFY(msgs.messages().isEmpty());
     QVERIFY(e.isVisible());
+}
+
+void TstSinistros::larguras_data()
+{
+    QTest::addColumn<bool>("automovel");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("largura");
+    const QList<std::tuple<const char *, const char *, int>> auto_{
+        {"hora", "txtHora", 5}, {"bo", "txtBo", 15}, {"localbo", "txtLocalbo", 20}, {"naviso", "txtNaviso", 15},
+        {"nvistoria", "txtNvistoria", 15}, {"apolice", "txtApolice", 20}, {"item", "txtItem", 5},
+        {"modelo", "txtmodelo", 40}, {"anofab", "txtanofab", 4}, {"anomod", "txtanomod", 4},
+        {"motorista", "txtNome", 50}, {"endereco", "txtEndereco", 100}, {"cnh", "txtCnh", 15},
+        {"profissao", "txtProfissao", 30}, {"fone", "txtfones", 50}, {"oficina", "txtNomeOficina", 50},
+        {"enderecooficina", "txtEnderecoOficina", 100}, {"foneoficina", "txtFonesOficina", 50},
+        {"contato", "txtContatoOficina", 30}};
+    for (const auto &[coluna, caixa, largura] : auto_)
+        QTest::newRow(caixa) << true << coluna << caixa << largura;
+    QTest::newRow("txtDescricaoSeguro") << false << "modelo" << "txtDescricaoSeguro" << 40;
+    QTest::newRow("txtCobertura0") << false << "cobertura1" << "txtCobertura0" << 30;
+    QTest::newRow("txtObsRE2") << false << "obsre3" << "txtObsRE2" << 30;
+}
+
+// A stored text longer than its box (written by another tool) loads whole;
+// the box still takes no more than its width from the keyboard.
+void TstSinistros::larguras()
+{
+    QFETCH(bool, automovel);
+    QFETCH(QString, coluna);
+    QFETCH(QString, caixa);
+    QFETCH(int, largura);
+    Cena c;
+    const qint64 chave = automovel ? dados_sinistros::sinistro_auto(c.pf, c.b) : dados_sinistros::sinistro_re(c.pf, c.b);
+    const QString longo = QStringLiteral("É") + QString(largura + 4, u'x');
+    c.pf.exec(QStringLiteral("update cabsinistro set %1 = ? where chave = ?").arg(coluna), {longo, chave});
+    frmManutencaoSinistro &e = c.abre("A", automovel ? c.b.gol : c.b.casa);
+    auto *box = child<QLineEdit>(&e, caixa);
+    QCOMPARE(box->text(), longo);
+    QCOMPARE(widgets::charLimit(box), largura);
+    box->setText(QString());
+    box->setFocus();
+    QTest::keyClicks(box, QString(largura + 3, u'y'));
+    QCOMPARE(box->text(), QString(largura, u'y'));
+}
+
+void TstSinistros::larguraContaCaracteres_data()
+{
+    QTest::addColumn<QString>("motorista");
+    QTest::addColumn<QString>("terceiro");
+    QTest::addColumn<QString>("excedida");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("fifty with an emoji") << QString(49, u'a') + emoji << "Ana" << "";
+    QTest::newRow("fifty-one") << QString(50, u'a') + emoji << "Ana" << "cabsinistro.motorista";
+    QTest::newRow("third party fifty with an emoji") << "Ana" << QString(49, u'b') + emoji << "";
+    QTest::newRow("third party fifty-one") << "Ana" << QString(50, u'b') + emoji << "terceiros.nome";
+}
+
+// Widths are characters, as the boxes count them: a character outside the
+// basic plane is one, not two.
+void TstSinistros::larguraContaCaracteres()
+{
+    QFETCH(QString, motorista);
+    QFETCH(QString, terceiro);
+    sinistros::Gravacao g;
+    g.automovel = true;
+    g.colunas.insert("motorista", motorista);
+    g.terceiros.append({terceiro, {}, {}, {}, {}, {}, {}});
+    QTEST(sinistros::coluna_excedida(g), "excedida");
+}
+
+void TstSinistros::enterDoEditor_data()
+{
+    QTest::addColumn<bool>("automovel");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    const QStringList auto_{"mskDataSinistro", "txtHora", "txtBo", "txtLocalbo", "cmbNatureza", "mskDataAviso",
+                            "txtNaviso", "txtNvistoria", "txtApolice", "txtItem", "txtLocal"};
+    for (int i = 0; i + 1 < auto_.size(); ++i)
+        QTest::newRow(qPrintable(auto_[i])) << true << auto_[i] << auto_[i + 1];
+    const QStringList segurado{"cmbSeguradoras", "cmbMarcas", "txtmodelo", "mskPlaca", "txtanofab", "txtanomod",
+                               "mskFranquia", "txtNome", "txtEndereco", "txtfones", "txtProfissao", "mskNascimento",
+                               "txtCnh", "mskExame", "cmbSexo", "cmbEcivil", "txtNomeOficina", "txtEnderecoOficina",
+                               "txtFonesOficina", "txtContatoOficina", "mskValor", "cmdConfirma"};
+    for (int i = 0; i + 1 < segurado.size(); ++i)
+        QTest::newRow(qPrintable(segurado[i])) << true << segurado[i] << segurado[i + 1];
+    const QStringList re{"cmbSeguradoras2", "txtDescricaoSeguro", "txtCobertura0", "mskValorRE0", "mskFranquiaRE0",
+                         "txtObsRE0", "txtCobertura1", "mskValorRE1", "mskFranquiaRE1", "txtObsRE1", "txtCobertura2",
+                         "mskValorRE2", "mskFranquiaRE2", "txtObsRE2", "cmdConfirma"};
+    for (int i = 0; i + 1 < re.size(); ++i)
+        QTest::newRow(qPrintable("re " + re[i])) << false << re[i] << re[i + 1];
+}
+
+void TstSinistros::enterDoEditor()
+{
+    QFETCH(bool, automovel);
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    Cena c;
+    frmManutencaoSinistro &e = c.abre("I", automovel ? c.b.gol : c.b.casa);
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    auto *origem = child<QWidget>(&e, de);
+    for (int t = 0; t < 4; ++t)
+        if (child<QTabWidget>(&e, "sstSinistro")->widget(t)->isAncestorOf(origem))
+            child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(t);
+    origem->setFocus();
+    QCOMPARE(QApplication::focusWidget(), origem);
+    QTest::keyClick(origem, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
+    QVERIFY(c.msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstSinistros)
