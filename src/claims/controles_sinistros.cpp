@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
@@ -133,6 +134,13 @@ void escolhe_data(QWidget *pai, widgets::MaskedBox *caixa)
     ui::execModal(&calendario);
     if (!Rotinas::wc_data_escolhida.isEmpty())
         caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+void data_inteira(widgets::DataGrid *grade, int coluna)
+{
+    const int data = grade->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    if (grade->columnWidth(coluna) < data)
+        grade->setColumnWidth(coluna, data);
 }
 
 void poe_texto(QLineEdit *caixa, const QString &texto)
