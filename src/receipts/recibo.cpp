@@ -289,6 +289,8 @@ void JanelaRecibo::monta_seguro(const QString &nomeNumero, const QString &rotulo
     g->setColumnStretch(0, 3);
     g->setColumnStretch(1, 1);
     txtSeguro->setMinimumWidth(txtSeguro->fontMetrics().averageCharWidth() * 60);
+    // Room for a number as long as the box takes.
+    txtNumero->setMinimumWidth(txtNumero->fontMetrics().horizontalAdvance(QString(larguraNumero, u'0')) + 12);
     widgets::enterMovesNext(txtSeguro);
     widgets::enterMovesNext(txtNumero);
     m_layout->addLayout(g);

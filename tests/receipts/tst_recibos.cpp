@@ -140,6 +140,8 @@ private Q_SLOTS:
     void larguras();
     void enter_data();
     void enter();
+    void numeroInteiroNaCaixa_data();
+    void numeroInteiroNaCaixa();
 };
 
 void TstRecibos::init()
@@ -703,6 +705,35 @@ void TstRecibos::enter()
     QTest::keyClick(origem, Qt::Key_Return);
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), para);
+}
+
+void TstRecibos::numeroInteiroNaCaixa_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("proposta") << 0 << "txtProposta" << "880012345678901";
+    QTest::newRow("apolice da parcela") << 1 << "txtApolice" << "0531000123456789012345 99999";
+    QTest::newRow("apolice da entrega") << 2 << "txtApolice" << "0531000123456789012345 99999";
+}
+
+// A number as wide as its box is seen whole, not scrolled.
+void TstRecibos::numeroInteiroNaCaixa()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, caixa);
+    QFETCH(QString, numero);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update seguros set proposta = ?, apolice = ?, item = ? where codigo = ?",
+            {numero, numero.section(' ', 0, 0), numero.section(' ', 1), d.seguro});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    auto *c = child<QLineEdit>(w.get(), caixa);
+    QCOMPARE(c->text(), numero);
+    const int precisa = c->fontMetrics().horizontalAdvance(numero) + 10;
+    QVERIFY2(c->width() >= precisa, qPrintable(QString("%1 < %2").arg(c->width()).arg(precisa)));
 }
 
 DALMOR_TEST_MAIN(TstRecibos)
