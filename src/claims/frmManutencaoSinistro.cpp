@@ -255,6 +255,7 @@ void frmManutencaoSinistro::monta_tela()
     g0->addLayout(frames, 4, 0, 1, 5);
     txtLocal = texto_longo(tab0, QStringLiteral("txtLocal"));
     txtLocal->setMaximumHeight(48);
+    widgets::maxChars(txtLocal, 150);
     txtDescricao = texto_longo(tab0, QStringLiteral("txtDescricao"));
     txtDanos = texto_longo(tab0, QStringLiteral("txtDanos"));
     g0->addWidget(rotulo(tab0, QStringLiteral("Local do Sinistro")), 5, 0, 1, 5);

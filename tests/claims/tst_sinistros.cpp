@@ -201,6 +201,7 @@ private Q_SLOTS:
     void larguraContaCaracteres();
     void enterDoEditor_data();
     void enterDoEditor();
+    void localAceitaCentoECinquenta();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -1093,6 +1094,38 @@ void TstSinistros::enterDoEditor()
     QCOMPARE(QApplication::focusWidget(), origem);
     QTest::keyClick(origem, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget()->objectName(), para);
+    QVERIFY(c.msgs.messages().isEmpty());
+}
+
+// The place of the claim takes 150 characters from the keyboard or a
+// paste; a longer stored place loads whole and is not made longer.
+void TstSinistros::localAceitaCentoECinquenta()
+{
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    const QString longo = QString(170, u'L');
+    c.pf.exec("update cabsinistro set local = ? where chave = ?", {longo, chave});
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    auto *local = child<QPlainTextEdit>(&e, "txtLocal");
+    QCOMPARE(local->toPlainText(), longo);
+    local->setFocus();
+    local->moveCursor(QTextCursor::End);
+    QTest::keyClicks(local, "xyz");
+    QCOMPARE(local->toPlainText(), longo);
+    local->selectAll();
+    QTest::keyClicks(local, QString(140, u'a'));
+    QTest::keyClick(local, Qt::Key_Return);
+    QTest::keyClicks(local, QString(20, u'b'));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(9, u'b'));
+    local->moveCursor(QTextCursor::Start);
+    local->insertPlainText(QStringLiteral("😀😀"));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(9, u'b'));
+    local->moveCursor(QTextCursor::End);
+    QTest::keyClick(local, Qt::Key_Backspace);
+    local->insertPlainText(QStringLiteral("😀😀"));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(8, u'b') + QStringLiteral("😀"));
     QVERIFY(c.msgs.messages().isEmpty());
 }
 

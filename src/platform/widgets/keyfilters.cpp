@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace widgets {
@@ -156,7 +159,62 @@ private:
     int m_before;
 };
 
+// The same limit for a multi-line box: what the user types or pastes while
+// the box has the focus is cut to the limit, from the end of the insertion;
+// a text the program sets stays whole.
+class TextLimit : public QObject {
+public:
+    TextLimit(QPlainTextEdit *box, int limit) : QObject(box), m_limit(limit), m_shown(charCount(box->toPlainText()))
+    {
+        setObjectName(QStringLiteral("widgets_maxCharsText"));
+        connect(box->document(), &QTextDocument::contentsChange, this, [this](int pos, int, int added) {
+            m_pos = pos;
+            m_added = added;
+        });
+        connect(box, &QPlainTextEdit::textChanged, this, [this, box] { cut(box); });
+    }
+    void setLimit(int limit) { m_limit = limit; }
+
+private:
+    void cut(QPlainTextEdit *box)
+    {
+        if (m_busy)
+            return;
+        const QString t = box->toPlainText();
+        const int now = charCount(t);
+        int excess = now - std::max(m_limit, m_shown);
+        if (box->hasFocus() && excess > 0 && m_added > 0) {
+            const int end = std::min<int>(m_pos + m_added, int(t.size()));
+            int start = end;
+            while (excess-- > 0 && start > m_pos)
+                start -= (start >= 2 && t.at(start - 1).isLowSurrogate() && t.at(start - 2).isHighSurrogate()) ? 2 : 1;
+            m_busy = true;
+            QTextCursor c(box->document());
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            m_busy = false;
+        }
+        m_shown = charCount(box->toPlainText());
+    }
+
+    int m_limit;
+    int m_shown;
+    int m_pos = 0;
+    int m_added = 0;
+    bool m_busy = false;
+};
+
 } // namespace
+
+void maxChars(QPlainTextEdit *box, int chars)
+{
+    if (auto *limit = box->findChild<TextLimit *>(QStringLiteral("widgets_maxCharsText"), Qt::FindDirectChildrenOnly)) {
+        limit->setLimit(chars);
+        return;
+    }
+    new TextLimit(box, chars);
+}
 
 void maxChars(QLineEdit *box, int chars)
 {
