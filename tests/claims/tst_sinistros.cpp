@@ -1,6 +1,7 @@
 #include "dados_sinistros.h"
 #include "support.h"
 
+#include "claims/frmIncluiTerceiros.h"
 #include "claims/frmManutencaoSinistro.h"
 #include "claims/frmSinistro.h"
 #include "claims/regras_sinistros.h"
@@ -202,6 +203,8 @@ private Q_SLOTS:
     void enterDoEditor_data();
     void enterDoEditor();
     void localAceitaCentoECinquenta();
+    void enterDoTerceiro_data();
+    void enterDoTerceiro();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -1126,6 +1129,36 @@ void TstSinistros::localAceitaCentoECinquenta()
     QTest::keyClick(local, Qt::Key_Backspace);
     local->insertPlainText(QStringLiteral("😀😀"));
     QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(8, u'b') + QStringLiteral("😀"));
+    QVERIFY(c.msgs.messages().isEmpty());
+}
+
+void TstSinistros::enterDoTerceiro_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    const QStringList ordem{"txtnome", "txtFones", "txtEndereco", "txtVeiculo", "mskPlaca", "txtCor", "txtSeguradora",
+                            "cmdConfirma"};
+    for (int i = 0; i + 1 < ordem.size(); ++i)
+        QTest::newRow(qPrintable(ordem[i])) << ordem[i] << ordem[i + 1];
+}
+
+// Enter walks the third party's boxes and never confirms by itself.
+void TstSinistros::enterDoTerceiro()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    Cena c;
+    frmManutencaoSinistro &e = c.abre("I", c.b.gol);
+    e.wc_operaterceiro = "I";
+    frmIncluiTerceiros t(&e);
+    t.show();
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
+    auto *origem = child<QWidget>(&t, de);
+    origem->setFocus();
+    QTest::keyClick(origem, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
+    QVERIFY(t.isVisible());
     QVERIFY(c.msgs.messages().isEmpty());
 }
 
