@@ -159,57 +159,62 @@ private:
     int m_before;
 };
 
-// The same limit for a multi-line box: what the user types or pastes while
-// the box has the focus is cut to the limit, from the end of the insertion;
-// a text the program sets stays whole.
+// The multi-line form: the document reports each edit with its place, so
+// an edit that passes the limit loses its own excess characters.
 class TextLimit : public QObject {
 public:
-    TextLimit(QPlainTextEdit *box, int limit) : QObject(box), m_limit(limit), m_shown(charCount(box->toPlainText()))
+    TextLimit(QPlainTextEdit *box, int limit)
+        : QObject(box), m_box(box), m_limit(limit), m_shown(charCount(box->toPlainText()))
     {
-        setObjectName(QStringLiteral("widgets_maxCharsText"));
-        connect(box->document(), &QTextDocument::contentsChange, this, [this](int pos, int, int added) {
-            m_pos = pos;
-            m_added = added;
-        });
-        connect(box, &QPlainTextEdit::textChanged, this, [this, box] { cut(box); });
+        setObjectName(QStringLiteral("widgets_maxChars"));
+        connect(box->document(), &QTextDocument::contentsChange, this, &TextLimit::changed);
     }
     void setLimit(int limit) { m_limit = limit; }
 
 private:
-    void cut(QPlainTextEdit *box)
+    void changed(int position, int /*removed*/, int added)
     {
-        if (m_busy)
-            return;
-        const QString t = box->toPlainText();
+        const QString t = m_box->toPlainText();
         const int now = charCount(t);
-        int excess = now - std::max(m_limit, m_shown);
-        if (box->hasFocus() && excess > 0 && m_added > 0) {
-            const int end = std::min<int>(m_pos + m_added, int(t.size()));
-            int start = end;
-            while (excess-- > 0 && start > m_pos)
-                start -= (start >= 2 && t.at(start - 1).isLowSurrogate() && t.at(start - 2).isHighSurrogate()) ? 2 : 1;
-            m_busy = true;
-            QTextCursor c(box->document());
-            c.setPosition(start);
-            c.setPosition(end, QTextCursor::KeepAnchor);
-            c.removeSelectedText();
-            m_busy = false;
+        const int before = m_shown;
+        // setPlainText turns undo off while it replaces the text: the
+        // program setting it, never the user typing.
+        const bool programa = !m_box->document()->isUndoRedoEnabled();
+        m_shown = now;
+        if (m_cutting || added <= 0 || programa)
+            return;
+        int excess = now - std::max(m_limit, before);
+        if (excess <= 0)
+            return;
+        // Cut from the end of what was just put in.
+        QTextCursor c(m_box->document());
+        c.setPosition(std::min(position + added, m_box->document()->characterCount() - 1));
+        int end = c.position();
+        int start = end;
+        const QString &plain = t;
+        while (excess-- > 0 && start > position) {
+            const int width = (start >= 2 && plain.at(start - 1).isLowSurrogate() && plain.at(start - 2).isHighSurrogate()) ? 2 : 1;
+            start -= width;
         }
-        m_shown = charCount(box->toPlainText());
+        m_cutting = true;
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        m_cutting = false;
+        m_shown = charCount(m_box->toPlainText());
     }
 
+    QPlainTextEdit *m_box;
     int m_limit;
     int m_shown;
-    int m_pos = 0;
-    int m_added = 0;
-    bool m_busy = false;
+    bool m_cutting = false;
 };
 
 } // namespace
 
 void maxChars(QPlainTextEdit *box, int chars)
 {
-    if (auto *limit = box->findChild<TextLimit *>(QStringLiteral("widgets_maxCharsText"), Qt::FindDirectChildrenOnly)) {
+    if (auto *limit = box->findChild<TextLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly)) {
         limit->setLimit(chars);
         return;
     }
