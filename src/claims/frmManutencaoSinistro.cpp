@@ -763,6 +763,9 @@ void frmManutencaoSinistro::atualiza_terceiros()
     QLabel *rotulos[] = {lblTNome, lblTVeiculo, lblTFones, lblTEndereco, lblTPlaca, lblTCor, lblTSeguradora};
     for (int c = 1; c <= 7; ++c)
         rotulos[c - 1]->setText(celula(mshTerceiros, linha, c));
+    // The list keeps an unfilled plate as the mask's placeholders; shown blank.
+    if (widgets::isEmptyMask(lblTPlaca->text()))
+        lblTPlaca->clear();
     fraTerceiros->show();
 }
 

@@ -205,6 +205,7 @@ private Q_SLOTS:
     void localAceitaCentoECinquenta();
     void enterDoTerceiro_data();
     void enterDoTerceiro();
+    void placaVaziaDoTerceiroEmBranco();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -1160,6 +1161,37 @@ void TstSinistros::enterDoTerceiro()
     QCOMPARE(QApplication::focusWidget()->objectName(), para);
     QVERIFY(t.isVisible());
     QVERIFY(c.msgs.messages().isEmpty());
+}
+
+// A third party without a plate keeps the mask's placeholders in the list
+// (and in the data file), but the detail shows the plate blank, and the
+// dialog opens with an empty plate box.
+void TstSinistros::placaVaziaDoTerceiroEmBranco()
+{
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    auto *grade = child<QTableWidget>(&e, "mshTerceiros");
+    grade->setCurrentCell(1, 1);
+    QCOMPARE(celula(&e, 1, 1), QStringLiteral("Maria Clara"));
+    QCOMPARE(celula(&e, 1, 5), QStringLiteral("___-____"));
+    QCOMPARE(child<QLabel>(&e, "lblTPlaca")->text(), QString());
+    QCOMPARE(child<QLabel>(&e, "lblTCor")->text(), QStringLiteral("Preto"));
+    grade->setCurrentCell(0, 1);
+    QCOMPARE(child<QLabel>(&e, "lblTPlaca")->text(), QStringLiteral("JJJ-1111"));
+    grade->setCurrentCell(1, 1);
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QVERIFY(child<MaskedBox>(d, "mskPlaca")->isEmpty());
+        clica(d, "cmdConfirma");
+    });
+    clica(&e, "cmdAltera");
+    QCOMPARE(celula(&e, 1, 5), QStringLiteral("___-____"));
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(3);
+    c.msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdConfirma");
+    QCOMPARE(coluna(c.pf, "select placa from terceiros where chavesinistro = ? order by chave", {chave}),
+             (QStringList{"JJJ-1111", "___-____"}));
 }
 
 DALMOR_TEST_MAIN(TstSinistros)
