@@ -142,6 +142,8 @@ private Q_SLOTS:
     void enter();
     void numeroInteiroNaCaixa_data();
     void numeroInteiroNaCaixa();
+    void mascarasVaziasEmBranco_data();
+    void mascarasVaziasEmBranco();
 };
 
 void TstRecibos::init()
@@ -734,6 +736,43 @@ void TstRecibos::numeroInteiroNaCaixa()
     QCOMPARE(c->text(), numero);
     const int precisa = c->fontMetrics().horizontalAdvance(numero) + 10;
     QVERIFY2(c->width() >= precisa, qPrintable(QString("%1 < %2").arg(c->width()).arg(precisa)));
+}
+
+void TstRecibos::mascarasVaziasEmBranco_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("fechamento") << 0;
+    QTest::newRow("parcela") << 1;
+    QTest::newRow("entrega") << 2;
+}
+
+// A CPF, CNPJ or plate never typed is stored as its mask's placeholders; the
+// boxes and the page show it blank, and the description has no plate.
+void TstRecibos::mascarasVaziasEmBranco()
+{
+    QFETCH(int, tipo);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update clientes set cpf = '___.___.___-__' where codigo = ?", {d.cliente});
+    pf.exec("update seguros set placa = '___-____' where codigo = ?", {d.seguro});
+    pf.exec("update produtores set cpf = '___.___.___-__' where nome = 'JOAO'");
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    QCOMPARE(texto(w.get(), "txtSeguro"), QStringLiteral("GOL 1.0 2019/2020"));
+    if (tipo < 2) {
+        clica(w.get(), "cmdOK");
+        child<QRadioButton>(w.get(), "optProdutor")->setChecked(true);
+    }
+    MessageRecorder msgs;
+    QVERIFY(w->pode_imprimir());
+    const QList<print::PlacedText> t = pagina(*w);
+    QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", ""}));
+    if (tipo < 2)
+        QVERIFY(acha(t, "CPF: "));
+    for (const print::PlacedText &p : t)
+        QVERIFY2(!p.text.contains("___.___.___-__") && !p.text.contains("___-____"), qPrintable(p.text));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstRecibos)
