@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,30 @@ inline bool mortoNoMeio(db::FileStage etapa, int vez, const std::function<void()
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Runs the operation in a child process that may write no file beyond
+// limite bytes, as on a full disk; the error text the operation gave, or
+// "ok" when it said it worked.
+inline QString discoCheio(qint64 limite, const QString &relato, const std::function<bool(QString *)> &operacao)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{rlim_t(limite), rlim_t(limite)};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        QString erro;
+        const bool ok = operacao(&erro);
+        QFile f(relato);
+        if (f.open(QIODevice::WriteOnly))
+            f.write((ok ? QStringLiteral("ok") : erro).toUtf8());
+        f.close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QFile f(relato);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem relato>");
 }
 
 // Many clients with long names, so the file is large enough for a copy to

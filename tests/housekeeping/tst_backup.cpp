@@ -97,6 +97,7 @@ private Q_SLOTS:
     void pastaLongaOuComAspas();
     void backupExistentePerguntaAntes();
     void pastaInexistente();
+    void pastaDoProprioArquivo();
     void copiaArquivoEmUso();
     void restauracaoRecusaArquivoQueNaoEhDeDados_data();
     void restauracaoRecusaArquivoQueNaoEhDeDados();
@@ -275,6 +276,21 @@ void TstBackup::pastaInexistente()
     QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), QStringLiteral("/nao/existe/pendrive"));
 }
 
+void TstBackup::pastaDoProprioArquivo()
+{
+    // No question about replacing "a backup" that is the data file itself.
+    ProgramFolder pf;
+    algunsDados(pf);
+    pf.exec(QStringLiteral("update parametros set backup = null"));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QStringList msgs = fazBackup(pf.path(), {ui::Answer::Yes});
+    QCOMPARE(msgs, QStringList({QStringLiteral("A pasta escolhida é a pasta do próprio arquivo de dados; escolha outra pasta "
+                                               "para o Backup."),
+                                QStringLiteral("O Backup não foi efetuado !")}));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QVERIFY(pf.scalar(QStringLiteral("select backup from parametros")).isNull());
+}
+
 void TstBackup::copiaArquivoEmUso()
 {
     // Another station is in the middle of a save: the copy holds what was
@@ -423,7 +439,7 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo()
     QVERIFY2(db::backupFile(pf.dataFile(), copia, &erro), qPrintable(erro));
     // The two files differ, so a half-done swap would show.
     pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
-    const bool restauracao = operacao == QLatin1String("restauração");
+    const bool restauracao = operacao == QStringLiteral("restauração");
     const QString alvo = restauracao ? pf.dataFile() : copia;
     const QByteArray antes = arquivos::resumo(alvo);
     const auto tabelas = arquivos::tabelas(alvo);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 using namespace testsupport;
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void conexoesDoProgramaContinuam();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
+    void discoCheioNaoEstragaOArquivo_data();
+    void discoCheioNaoEstragaOArquivo();
     void ajudaDeCadaJanela_data();
     void ajudaDeCadaJanela();
 };
@@ -177,6 +180,46 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
     QString erro;
     QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
+}
+
+void TstCompactacao::discoCheioNaoEstragaOArquivo_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("backup") << QStringLiteral("backup");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstCompactacao::discoCheioNaoEstragaOArquivo()
+{
+    // The new file cannot be written whole: the operation says why, the
+    // file it was to replace is as it was and nothing half-made is left.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    arquivos::enche(pf.dataFile(), 3000);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
+    const QString alvo = operacao == QStringLiteral("backup") ? copia : pf.dataFile();
+    const QString novo = operacao == QStringLiteral("compactação") ? temporario(pf) : alvo + QStringLiteral(".novo");
+    const QByteArray antes = arquivos::resumo(alvo);
+    const auto tabelas = arquivos::tabelas(alvo);
+    const qint64 limite = QFileInfo(pf.dataFile()).size() / 4;
+    const QString erro = arquivos::discoCheio(limite, outra.path() + QStringLiteral("/relato"), [&](QString *e) {
+        if (operacao == QStringLiteral("compactação"))
+            return db::compactFile(pf.dataFile(), temporario(pf), e);
+        if (operacao == QStringLiteral("backup"))
+            return db::backupFile(pf.dataFile(), copia, e);
+        return db::restoreFile(copia, pf.dataFile(), e);
+    });
+    // A full disk, or a file larger than the disk takes.
+    QVERIFY2(erro.contains(QStringLiteral("não há espaço livre no disco"))
+                 || erro.contains(QStringLiteral("houve um erro de leitura ou gravação no disco")),
+             qPrintable(erro));
+    QCOMPARE(arquivos::resumo(alvo), antes);
+    QCOMPARE(arquivos::tabelas(alvo), tabelas);
+    QVERIFY(!QFileInfo::exists(novo));
 }
 
 void TstCompactacao::ajudaDeCadaJanela_data()
