@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void restauracaoNaoRespondidaNaoMexe();
     void restauracaoReabreConexoesDoPrograma();
     void restauracaoSobreArquivoEstragado();
+    void restauracaoComArquivoEmUso();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
 };
@@ -412,6 +414,32 @@ void TstBackup::restauracaoSobreArquivoEstragado()
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral("-journal")));
     QVERIFY(db::isDataFile(pf.dataFile()));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+void TstBackup::restauracaoComArquivoEmUso()
+{
+    // Another station is in the middle of a save: the restore waits, then
+    // gives up, and that save goes on into the same file.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    fazBackup(destino.path());
+    algunsDados(pf);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    sqlite3 *outra = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(outra, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
+    QCOMPARE(msgs.size(), 3);
+    QVERIFY2(msgs.at(1).contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.at(1)));
+    QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
+    QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
+    QCOMPARE(sqlite3_exec(outra, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outra);
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
 }
 
 void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
