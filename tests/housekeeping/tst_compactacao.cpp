@@ -53,6 +53,8 @@ private Q_SLOTS:
     void conexoesDoProgramaContinuam();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
+    void permissoesDoArquivoFicam_data();
+    void permissoesDoArquivoFicam();
     void discoCheioNaoEstragaOArquivo_data();
     void discoCheioNaoEstragaOArquivo();
     void ajudaDeCadaJanela_data();
@@ -180,6 +182,33 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
     QString erro;
     QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
+}
+
+void TstCompactacao::permissoesDoArquivoFicam_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstCompactacao::permissoesDoArquivoFicam()
+{
+    // A data file every user of the shared folder may write stays so after
+    // it was replaced by its compacted or restored copy.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(pf.dataFile(), todos));
+    QString erro;
+    const bool feito = operacao == QStringLiteral("compactação") ? db::compactFile(pf.dataFile(), temporario(pf), &erro)
+                                                                 : db::restoreFile(copia, pf.dataFile(), &erro);
+    QVERIFY2(feito, qPrintable(erro));
+    QCOMPARE(QFile::permissions(pf.dataFile()), todos);
 }
 
 void TstCompactacao::discoCheioNaoEstragaOArquivo_data()

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -180,6 +181,22 @@ bool proveCopy(const QString &temp, QString *error)
 // beside the target belongs to the old file and must not touch the new one.
 bool putInPlace(const QString &temp, const QString &target, QString *error)
 {
+    // The new file keeps the old one's owner and permissions: on a shared
+    // folder the other users must still be able to save in it.
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        const QByteArray t = QFile::encodeName(temp);
+        if (::geteuid() == 0) {
+            if (::chown(t.constData(), old.st_uid, old.st_gid) != 0)
+                return fail(error, QStringLiteral("A cópia %1 não pôde receber o dono do arquivo %2.")
+                                       .arg(shown(temp), shown(target)));
+        } else if (::chown(t.constData(), uid_t(-1), old.st_gid) != 0) {
+            // Not a group of ours: the folder's own rules stand.
+        }
+        if (::chmod(t.constData(), old.st_mode & 07777) != 0)
+            return fail(error, QStringLiteral("A cópia %1 não pôde receber as permissões do arquivo %2.")
+                                   .arg(shown(temp), shown(target)));
+    }
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
