@@ -321,7 +321,8 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
     QTest::newRow("vazio") << QStringLiteral("vazio") << QStringLiteral("está vazio.");
     QTest::newRow("outro banco") << QStringLiteral("outro") << QStringLiteral("não é um arquivo de dados: não tem a tabela parametros.");
     QTest::newRow("versão anterior") << QStringLiteral("2.15")
-                                     << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem.");
+                                     << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem. "
+                                                       "É um arquivo da versão 2.15: atualize-o com o Quorel antes de usá-lo.");
     QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
 }
 

@@ -367,6 +367,20 @@ bool checkCopy(const QString &path, QString *error)
     return true;
 }
 
+namespace {
+
+// What to do with a data file of an earlier version, when it says it is one.
+QString olderVersion(Handle &h)
+{
+    int rc = SQLITE_OK;
+    const QString v = h.texts(QStringLiteral("select versao from parametros"), QString(), &rc).value(0).trimmed();
+    if (rc != SQLITE_OK || v.isEmpty() || v >= Schema::currentVersion())
+        return {};
+    return QStringLiteral(" É um arquivo da versão %1: atualize-o com o Quorel antes de usá-lo.").arg(v);
+}
+
+} // namespace
+
 bool isDataFile(const QString &path, QString *error)
 {
     if (!checkIntegrity(path, error))
@@ -379,11 +393,12 @@ bool isDataFile(const QString &path, QString *error)
         if (rc != SQLITE_OK)
             return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
         if (present.isEmpty())
-            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name));
+            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name) + olderVersion(h));
         for (const SchemaColumn &c : t.columns) {
             if (!present.contains(c.name, Qt::CaseInsensitive))
                 return fail(error, notData + QStringLiteral(" desta versão: a tabela %1 não tem a coluna %2.")
-                                                 .arg(t.name, c.name));
+                                                 .arg(t.name, c.name)
+                                       + olderVersion(h));
         }
     }
     const QStringList rows = h.texts(QStringLiteral("select count(*) from parametros"), QString(), &rc);
