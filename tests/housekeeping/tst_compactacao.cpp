@@ -51,6 +51,7 @@ private Q_SLOTS:
     void temporarioAntigoApagadoAntes();
     void arquivoEmUsoNaoEhCompactado();
     void conexoesDoProgramaContinuam();
+    void outraEstacaoAbertaNaoGravaNoArquivoVelho();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
     void permissoesDoArquivoFicam_data();
@@ -154,6 +155,24 @@ void TstCompactacao::conexoesDoProgramaContinuam()
     // The connection now writes into the compacted file, not the old one.
     QVERIFY(aberta.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes")).toInt(), clientes + 1);
+}
+
+void TstCompactacao::outraEstacaoAbertaNaoGravaNoArquivoVelho()
+{
+    // A station left open through the compaction cannot save into the file
+    // that was replaced: its save is refused, never silently lost.
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    sqlite3 *outra = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
+    sqlite3_extended_result_codes(outra, 1);
+    QCOMPARE(sqlite3_exec(outra, "select count(*) from clientes", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString erro;
+    QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
+    QCOMPARE(sqlite3_exec(outra, "insert into clientes (nome) values ('PERDIDO')", nullptr, nullptr, nullptr),
+             SQLITE_READONLY_DBMOVED);
+    sqlite3_close(outra);
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'PERDIDO'")).toInt(), 0);
 }
 
 void TstCompactacao::morteNoMeioNaoEstragaOArquivo_data()
