@@ -440,6 +440,10 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error)
     {
         Handle src;
         rc = openExisting(src, path);
+        // The compacted file takes the source's sync setting; it is synced
+        // once, while it is checked, before it is used.
+        if (rc == SQLITE_OK)
+            rc = src.exec("pragma synchronous=off");
         sqlite3_stmt *st = nullptr;
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(src.get(), "vacuum into ?", -1, &st, nullptr);
