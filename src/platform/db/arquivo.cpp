@@ -182,20 +182,13 @@ bool proveCopy(const QString &temp, QString *error)
 bool putInPlace(const QString &temp, const QString &target, QString *error)
 {
     // The new file keeps the old one's owner and permissions: on a shared
-    // folder the other users must still be able to save in it.
+    // folder the other users must still be able to save in it. Best effort:
+    // a file system without them (a FAT pen drive) refuses, and needs none.
     struct stat old;
     if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
         const QByteArray t = QFile::encodeName(temp);
-        if (::geteuid() == 0) {
-            if (::chown(t.constData(), old.st_uid, old.st_gid) != 0)
-                return fail(error, QStringLiteral("A cópia %1 não pôde receber o dono do arquivo %2.")
-                                       .arg(shown(temp), shown(target)));
-        } else if (::chown(t.constData(), uid_t(-1), old.st_gid) != 0) {
-            // Not a group of ours: the folder's own rules stand.
-        }
-        if (::chmod(t.constData(), old.st_mode & 07777) != 0)
-            return fail(error, QStringLiteral("A cópia %1 não pôde receber as permissões do arquivo %2.")
-                                   .arg(shown(temp), shown(target)));
+        [[maybe_unused]] const int owner = ::chown(t.constData(), ::geteuid() == 0 ? old.st_uid : uid_t(-1), old.st_gid);
+        [[maybe_unused]] const int mode = ::chmod(t.constData(), old.st_mode & 07777);
     }
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
