@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,26 @@ inline QString discoCheio(qint64 limite, const QString &relato, const std::funct
     QFile f(relato);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem relato>");
 }
+
+// Another station (another program, a connection of its own) in the middle
+// of a save of the client 'SALVO DEPOIS'; salva() ends it.
+class OutraEstacaoGravando {
+public:
+    explicit OutraEstacaoGravando(const QString &arquivo)
+    {
+        sqlite3_open(QFile::encodeName(arquivo).constData(), &m_h);
+        m_ok = sqlite3_exec(m_h, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr,
+                            nullptr, nullptr)
+            == SQLITE_OK;
+    }
+    ~OutraEstacaoGravando() { sqlite3_close(m_h); }
+    bool ok() const { return m_ok; }
+    bool salva() { return sqlite3_exec(m_h, "commit", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3 *m_h = nullptr;
+    bool m_ok = false;
+};
 
 // Many clients with long names, so the file is large enough for a copy to
 // pass the stages several times.

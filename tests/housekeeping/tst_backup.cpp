@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -426,11 +425,8 @@ void TstBackup::restauracaoComArquivoEmUso()
     fazBackup(destino.path());
     algunsDados(pf);
     const QByteArray antes = arquivos::resumo(pf.dataFile());
-    sqlite3 *outra = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(outra, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    arquivos::OutraEstacaoGravando outra(pf.dataFile());
+    QVERIFY(outra.ok());
     const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
     QCOMPARE(msgs.size(), 3);
     QVERIFY2(msgs.at(1).contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.at(1)));
@@ -438,8 +434,7 @@ void TstBackup::restauracaoComArquivoEmUso()
     QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
-    QCOMPARE(sqlite3_exec(outra, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(outra);
+    QVERIFY(outra.salva());
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
 }
 

@@ -127,20 +127,15 @@ void TstCompactacao::arquivoEmUsoNaoEhCompactado()
     ProgramFolder pf;
     comLinhasApagadas(pf);
     const QByteArray antes = arquivos::resumo(pf.dataFile());
-    // The other station is another program: a connection of its own.
-    sqlite3 *outra = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(outra, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    arquivos::OutraEstacaoGravando outra(pf.dataFile());
+    QVERIFY(outra.ok());
     MessageRecorder msgs;
     confirmaEFica();
     QCOMPARE(msgs.messages().size(), 2);
     QVERIFY2(msgs.last().text.contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.last().text));
     QVERIFY(msgs.last().text.endsWith(QStringLiteral("A compactação não foi executada; o arquivo de dados não foi alterado.")));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
-    QCOMPARE(sqlite3_exec(outra, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(outra);
+    QVERIFY(outra.salva());
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
 }
 
