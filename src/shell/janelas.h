@@ -44,5 +44,6 @@ void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
 void registra_sinistros(Tabela &t);
 void registra_lancamento(Tabela &t);
+void registra_cartas(Tabela &t);
 
 } // namespace janelas
