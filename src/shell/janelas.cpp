@@ -12,6 +12,7 @@ const Tabela &tabela()
         registra_shell(nova);
         registra_cadastros(nova);
         registra_clientes(nova);
+        registra_contas(nova);
         return nova;
     }();
     return t;

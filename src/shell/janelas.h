@@ -37,5 +37,6 @@ Abridor modal()
 void registra_shell(Tabela &t);
 void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
+void registra_contas(Tabela &t);
 
 } // namespace janelas

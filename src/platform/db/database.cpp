@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include <QCollator>
+#include <cmath>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -128,7 +129,25 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, s.mid(start - 1, len));
 }
 
+// moeda(x): an amount as the lists show money, "1.234,56"; Null stays Null.
+void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, moneyText(sqlite3_value_double(argv[0])));
+}
+
 } // namespace
+
+QString moneyText(double value)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    // Whole cents first, so -0.004 shows as 0,00 and never as -0,00.
+    const double cents = std::round(value * 100.0);
+    return br.toString(cents == 0 ? 0.0 : cents / 100.0, 'f', 2);
+}
 
 int compareText(const QString &a, const QString &b)
 {
@@ -247,6 +266,7 @@ bool registerFunctions(QSqlDatabase &database, QString *error)
     rc |= sqlite3_create_function_v2(h, "day", 1, flags, nullptr, fnDay, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 2, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 3, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(h, "moeda", 1, flags, nullptr, fnMoeda, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(h));

@@ -117,8 +117,12 @@ inline constexpr const char *BrokerageProducerCondition = "corretora = '1'";
 qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
-// insensitive), month(), year(), day() and mid() on a connection.
+// insensitive), month(), year(), day(), mid() and moeda() on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
+
+// An amount as money is shown: points between thousands, two decimals after
+// a comma ("1.234,56", "-0,50"); the SQL function moeda() gives the same.
+QString moneyText(double value);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.
 int compareText(const QString &a, const QString &b);

@@ -9,23 +9,34 @@
 namespace widgets {
 
 namespace {
-class CentredDelegate : public QStyledItemDelegate {
+class AlignedDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    AlignedDelegate(Qt::Alignment alignment, QObject *parent)
+        : QStyledItemDelegate(parent), m_alignment(alignment)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
+        option->displayAlignment = m_alignment;
     }
+
+private:
+    Qt::Alignment m_alignment;
 };
 } // namespace
 
 void DataGrid::setColumnCentred(int column)
 {
+    setColumnAlignment(column, Qt::AlignCenter);
+}
+
+void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+{
     if (!itemDelegateForColumn(column))
-        setItemDelegateForColumn(column, new CentredDelegate(this));
+        setItemDelegateForColumn(column, new AlignedDelegate(alignment, this));
 }
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)

@@ -28,6 +28,8 @@ public:
     void setColumnWidthsTwips(const QList<int> &twips);
     // Shows a column's values centred.
     void setColumnCentred(int column);
+    // Shows a column's values with that alignment (set once per column).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
 
 Q_SIGNALS:
     // A row was double-clicked (the row is already current).

@@ -8,7 +8,7 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Chars, Amount, EnterNext };
+enum class Kind { Digits, Chars, Amount, SignedAmount, EnterNext };
 
 // The typed character of a key press, or a null char when the key types
 // nothing printable (editing keys, control characters, shortcuts).
@@ -39,6 +39,7 @@ public:
         case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
         case Kind::Chars: return QStringLiteral("widgets_onlyChars");
         case Kind::Amount: return QStringLiteral("widgets_amountKeys");
+        case Kind::SignedAmount: return QStringLiteral("widgets_signedAmountKeys");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
         }
         return {};
@@ -67,7 +68,9 @@ protected:
             return !c.isNull() && !m_allowed.contains(c);
         }
         case Kind::Amount:
-            return amount(static_cast<QLineEdit *>(watched), ev);
+            return amount(static_cast<QLineEdit *>(watched), ev, false);
+        case Kind::SignedAmount:
+            return amount(static_cast<QLineEdit *>(watched), ev, true);
         case Kind::EnterNext:
             return enterNext(static_cast<QWidget *>(watched), ev);
         }
@@ -75,10 +78,10 @@ protected:
     }
 
 private:
-    static bool amount(QLineEdit *box, QKeyEvent *ev)
+    static bool amount(QLineEdit *box, QKeyEvent *ev, bool minus)
     {
         const QChar c = typedChar(ev);
-        if (c.isNull() || isDigit(c))
+        if (c.isNull() || isDigit(c) || (minus && c == u'-'))
             return false;
         if (c != u',' && c != u'.')
             return true;
@@ -119,6 +122,7 @@ private:
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
 void amountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::Amount); }
+void signedAmountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::SignedAmount); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
 
 } // namespace widgets

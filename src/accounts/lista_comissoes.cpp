@@ -1,0 +1,680 @@
+#include "lista_comissoes.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "frmPagarProdutor.h"
+#include "frmReceberComissao.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "shell/frmCalendario.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace contas {
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *caixaRotulo(QWidget *pai, const QString &nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Box);
+    l->setMinimumWidth(120);
+    return l;
+}
+
+// A filter frame: its "Filtro" box, and the input it shows or hides.
+QGroupBox *quadroFiltro(QWidget *pai, const QString &titulo, QCheckBox **check, const QString &nomeCheck)
+{
+    auto *q = new QGroupBox(titulo, pai);
+    *check = new QCheckBox(QStringLiteral("Filtro"), q);
+    (*check)->setObjectName(nomeCheck);
+    return q;
+}
+
+QComboBox *comboNomes(QWidget *pai, const QString &nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumWidth(180);
+    c->hide();
+    return c;
+}
+
+QComboBox *comboCodigos(QWidget *pai, const QString &nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->hide();
+    return c;
+}
+
+} // namespace
+
+ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
+    : QDialog(parent), m_conta(conta), m_modelo(modelo(conta))
+{
+    setObjectName(m_modelo.janela);
+    setWindowTitle(m_modelo.titulo);
+    resize(1080, 700);
+
+    dtaSeguradoras = new db::DataControl(this);
+    dtaSeguradoras->setObjectName(QStringLiteral("dtaSeguradoras"));
+    dtaProdutores = new db::DataControl(this);
+    dtaProdutores->setObjectName(QStringLiteral("dtaProdutores"));
+    dtaRamos = new db::DataControl(this);
+    dtaRamos->setObjectName(QStringLiteral("dtaRamos"));
+    dtaComissoes = new db::DataControl(this);
+    dtaComissoes->setObjectName(QStringLiteral("dtaComissoes"));
+    dtaTotais = new db::DataControl(this);
+    dtaTotais->setObjectName(QStringLiteral("dtaTotais"));
+
+    auto *corpo = new QVBoxLayout(this);
+
+    // Filter panel.
+    auto *filtros = new QGridLayout;
+    auto *fraPeriodo = quadroFiltro(this, QStringLiteral(" Período "), &chkPeriodo, QStringLiteral("chkPeriodo"));
+    {
+        auto *l = new QHBoxLayout(fraPeriodo);
+        auto *lblde = new QLabel(QStringLiteral("De"), fraPeriodo);
+        lblde->setObjectName(QStringLiteral("lblde"));
+        auto *lblate = new QLabel(QStringLiteral("Até"), fraPeriodo);
+        lblate->setObjectName(QStringLiteral("lblate"));
+        mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+        mskInicio->setObjectName(QStringLiteral("mskInicio"));
+        mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+        mskFinal->setObjectName(QStringLiteral("mskFinal"));
+        auto calendario = [fraPeriodo, this](const QString &nome) {
+            auto *b = new widgets::PictureButton(fraPeriodo);
+            b->setObjectName(nome);
+            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+            return b;
+        };
+        auto *cmdInicio = calendario(QStringLiteral("cmdInicio"));
+        auto *cmdFinal = calendario(QStringLiteral("cmdFinal"));
+        connect(cmdInicio, &QAbstractButton::clicked, this, [this] { escolheData(mskInicio); });
+        connect(cmdFinal, &QAbstractButton::clicked, this, [this] { escolheData(mskFinal); });
+        l->addWidget(chkPeriodo);
+        for (QWidget *w : std::initializer_list<QWidget *>{lblde, mskInicio, cmdInicio, lblate, mskFinal, cmdFinal}) {
+            l->addWidget(w);
+            m_periodo.append(w);
+            w->hide();
+        }
+        l->addStretch();
+    }
+    auto *fraSeguradora = quadroFiltro(this, QStringLiteral(" Seguradora "), &chkSeguradora, QStringLiteral("chkSeguradora"));
+    cmbSeguradoras = comboNomes(fraSeguradora, QStringLiteral("cmbSeguradoras"));
+    cmbSEG = comboCodigos(fraSeguradora, QStringLiteral("cmbSEG"));
+    auto *fraProdutor = quadroFiltro(this, QStringLiteral(" Produtor "), &chkProdutor, QStringLiteral("chkProdutor"));
+    cmbProdutores = comboNomes(fraProdutor, QStringLiteral("cmbProdutores"));
+    cmbPRO = comboCodigos(fraProdutor, QStringLiteral("cmbPRO"));
+    auto *fraRamo = quadroFiltro(this, QStringLiteral(" Ramo "), &chkRamo, QStringLiteral("chkRamo"));
+    cmbRamos = comboNomes(fraRamo, QStringLiteral("cmbRamos"));
+    cmbRAM = comboCodigos(fraRamo, QStringLiteral("cmbRAM"));
+    for (auto [quadro, check, combo] : {std::tuple{fraSeguradora, chkSeguradora, cmbSeguradoras},
+                                        std::tuple{fraProdutor, chkProdutor, cmbProdutores},
+                                        std::tuple{fraRamo, chkRamo, cmbRamos}}) {
+        auto *l = new QHBoxLayout(quadro);
+        l->addWidget(check);
+        l->addWidget(combo, 1);
+        connect(check, &QCheckBox::toggled, combo, &QWidget::setVisible);
+        combo->installEventFilter(this);
+    }
+    auto *fraCliente = quadroFiltro(this, QStringLiteral("Cliente"), &chkCliente, QStringLiteral("chkCliente"));
+    txtCliente = new QLineEdit(fraCliente);
+    txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    txtCliente->setMaxLength(50);
+    auto *fraApolice = quadroFiltro(this, QStringLiteral("Apólice"), &chkApolice, QStringLiteral("chkApolice"));
+    txtApolice = new QLineEdit(fraApolice);
+    txtApolice->setObjectName(QStringLiteral("txtApolice"));
+    txtApolice->setMaxLength(20);
+    for (auto [quadro, check, texto] : {std::tuple{fraCliente, chkCliente, txtCliente},
+                                        std::tuple{fraApolice, chkApolice, txtApolice}}) {
+        auto *l = new QHBoxLayout(quadro);
+        l->addWidget(check);
+        l->addWidget(texto, 1);
+        texto->hide();
+        connect(check, &QCheckBox::toggled, this, [texto](bool marcado) {
+            texto->setVisible(marcado);
+            if (marcado) {
+                texto->clear();
+                texto->setFocus();
+            }
+        });
+    }
+    connect(chkPeriodo, &QCheckBox::toggled, this, [this](bool marcado) {
+        for (QWidget *w : std::as_const(m_periodo))
+            w->setVisible(marcado);
+    });
+    auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    filtros->addWidget(fraPeriodo, 0, 0);
+    filtros->addWidget(fraSeguradora, 0, 1);
+    filtros->addWidget(fraProdutor, 0, 2);
+    filtros->addWidget(fraRamo, 1, 0);
+    filtros->addWidget(fraCliente, 1, 1);
+    filtros->addWidget(fraApolice, 1, 2);
+    filtros->addWidget(cmdOK, 0, 3, 2, 1);
+    corpo->addLayout(filtros);
+
+    // Results panel.
+    fraConsulta = new QGroupBox(this);
+    fraConsulta->setObjectName(QStringLiteral("fraConsulta"));
+    auto *lc = new QVBoxLayout(fraConsulta);
+    dbgComissoes = new widgets::DataGrid(fraConsulta);
+    dbgComissoes->setObjectName(QStringLiteral("dbgComissoes"));
+    dbgComissoes->horizontalHeader()->hide();
+    dbgComissoes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QList<int> larguras{1100, 500, 1000, 1000, 2000, 2900, 2300};
+    const QStringList nomes{"Label32", "Label9", "Label33", "Label34", "Label35", "Label2", "Label1"};
+    const QStringList legendas{m_modelo.cabecalhoData, "Parc", "Valor Corretora", "Valor Produtor",
+                               "Apólice/Item", "Segurado", "Descrição do Seguro"};
+    auto *cabecalho = new QHBoxLayout;
+    cabecalho->setSpacing(0);
+    cabecalho->addSpacing(dbgComissoes->verticalHeader()->sizeHint().width() + dbgComissoes->frameWidth());
+    for (int i = 0; i < larguras.size(); ++i) {
+        auto *l = new QLabel(legendas[i], fraConsulta);
+        l->setObjectName(nomes[i]);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFixedWidth(widgets::twipsToPixels(larguras[i]));
+        cabecalho->addWidget(l);
+        m_cabecalhos.append(l);
+    }
+    cabecalho->addStretch();
+    lc->addLayout(cabecalho);
+    lc->addWidget(dbgComissoes, 1);
+
+    auto *caixas = new QHBoxLayout;
+    lblTotCorretora = caixaRotulo(fraConsulta, QStringLiteral("lblTotCorretora"));
+    lblTotProdutores = caixaRotulo(fraConsulta, QStringLiteral("lblTotProdutores"));
+    lblSeguradora = caixaRotulo(fraConsulta, QStringLiteral("lblSeguradora"));
+    lblProdutor = caixaRotulo(fraConsulta, QStringLiteral("lblProdutor"));
+    lblRamo = caixaRotulo(fraConsulta, QStringLiteral("lblRamo"));
+    lblTotCorretora->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotProdutores->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (auto [legenda, caixa] : {std::pair{"Total Corretora", lblTotCorretora},
+                                  std::pair{"Total Produtores", lblTotProdutores},
+                                  std::pair{"Seguradora", lblSeguradora}, std::pair{"Produtor", lblProdutor},
+                                  std::pair{"Ramo", lblRamo}}) {
+        auto *q = new QVBoxLayout;
+        q->addWidget(new QLabel(QString::fromUtf8(legenda), fraConsulta));
+        q->addWidget(caixa);
+        if (caixa == lblProdutor && m_modelo.produtorPago) {
+            lblProdutorPago = new QLabel(QStringLiteral("Produtor Pago"), fraConsulta);
+            lblProdutorPago->setObjectName(QStringLiteral("lblProdutorPago"));
+            lblProdutorPago->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+            lblProdutorPago->hide();
+            q->addWidget(lblProdutorPago);
+        }
+        caixas->addLayout(q, caixa == lblSeguradora || caixa == lblProdutor ? 2 : 1);
+    }
+    lc->addLayout(caixas);
+
+    auto *rodape = new QHBoxLayout;
+    auto *acoes = new QGridLayout;
+    QList<QPushButton *> botoes;
+    auto acao = [&](const char *nome, const char *texto, void (ListaComissoes::*metodo)()) {
+        auto *b = botao(fraConsulta, QString::fromUtf8(nome), QString::fromUtf8(texto));
+        connect(b, &QPushButton::clicked, this, metodo);
+        botoes.append(b);
+    };
+    switch (m_conta) {
+    case Conta::Receber:
+        acao("cmdReceber", "Receber Comissão", &ListaComissoes::receber);
+        break;
+    case Conta::Recebidas:
+        acao("cmdPagar", "Pagar Produtor", &ListaComissoes::pagar);
+        acao("cmdEstorna", "Estornar Pagto Produtor", &ListaComissoes::estornaPagamento);
+        acao("cmdEstornaRecebimento", "Estornar Recebido", &ListaComissoes::estornaRecebimento);
+        break;
+    case Conta::Pagar:
+        acao("cmdPagar", "Pagar Produtor", &ListaComissoes::pagar);
+        break;
+    case Conta::Pagas:
+        acao("cmdEstorna", "Estornar Pagto Produtor", &ListaComissoes::estornaPagamento);
+        break;
+    }
+    acao("cmdExclui", "Excluir Linha", &ListaComissoes::exclui);
+    auto *cmdAjuda = botao(fraConsulta, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair2 = botao(fraConsulta, QStringLiteral("cmdSair2"), QStringLiteral("Voltar"));
+    botoes << cmdAjuda << cmdSair2;
+    for (int i = 0; i < botoes.size(); ++i)
+        acoes->addWidget(botoes[i], i / 3, i % 3);
+    rodape->addLayout(acoes);
+
+    auto *fraOrdenar = new QGroupBox(QStringLiteral(" Ordenar "), fraConsulta);
+    auto *lo = new QGridLayout(fraOrdenar);
+    const QList<std::pair<const char *, QString>> ordens{
+        {"optVencimento", m_modelo.legendaOrdem}, {"optCliente", QStringLiteral("Por Cliente")},
+        {"optDescricao", QStringLiteral("Por Descrição")}, {"optApolice", QStringLiteral("Por Apólice")},
+        {"optSeguradora", QStringLiteral("Por Seguradora")}, {"optRamo", QStringLiteral("Ramo")}};
+    for (const auto &[nome, legenda] : ordens) {
+        auto *o = new QRadioButton(legenda, fraOrdenar);
+        o->setObjectName(QString::fromUtf8(nome));
+        lo->addWidget(o, int(m_ordens.size()) / 3, int(m_ordens.size()) % 3);
+        m_ordens.append(o);
+    }
+    m_ordens.first()->setChecked(true);
+    auto *cmdOrdenar = botao(fraOrdenar, QStringLiteral("cmdOrdenar"), QStringLiteral("Ordenar"));
+    lo->addWidget(cmdOrdenar, 0, 3, 2, 1);
+    rodape->addWidget(fraOrdenar, 1);
+    lc->addLayout(rodape);
+    corpo->addWidget(fraConsulta, 1);
+    fraConsulta->hide();
+
+    auto *cmdVoltar = botao(this, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
+    auto *fim = new QHBoxLayout;
+    fim->addStretch();
+    fim->addWidget(cmdVoltar);
+    corpo->addLayout(fim);
+    txtHelp = new QLineEdit(m_modelo.ajuda, this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    connect(cmdOK, &QPushButton::clicked, this, &ListaComissoes::consulta);
+    connect(cmdOrdenar, &QPushButton::clicked, this, &ListaComissoes::consulta);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(cmdSair2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdVoltar, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Load: the three registers for the combos, in name order.
+    const QList<std::pair<db::DataControl *, QString>> registros{
+        {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")},
+        {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+        {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")}};
+    QString erro;
+    for (const auto &[controle, fonte] : registros) {
+        if (!controle->setDatabaseName(Rotinas::wc_caminho_dados)) {
+            erro = controle->lastError();
+            break;
+        }
+        controle->setRecordSource(fonte);
+        if (!controle->refresh()) {
+            erro = controle->lastError();
+            break;
+        }
+    }
+    if (erro.isEmpty() && !dtaComissoes->setDatabaseName(Rotinas::wc_caminho_dados))
+        erro = dtaComissoes->lastError();
+    if (erro.isEmpty() && !dtaTotais->setDatabaseName(Rotinas::wc_caminho_dados))
+        erro = dtaTotais->lastError();
+    if (!erro.isEmpty())
+        ui::erroBanco(this, erro);
+    dtaComissoes->setMainTable(QStringLiteral("comissoes"));
+    dbgComissoes->setDataControl(dtaComissoes);
+    connect(dtaComissoes, &db::DataControl::currentChanged, this, &ListaComissoes::mostra_arquivos_auxiliares);
+    connect(dtaComissoes, &db::DataControl::reloaded, this, &ListaComissoes::mostra_arquivos_auxiliares);
+    wc_where = m_modelo.estado;
+    wc_order = ordem(m_conta, Ordem::Data);
+}
+
+void ListaComissoes::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (wl_primeira) {
+        wl_primeira = false;
+        carrega_combos();
+    }
+}
+
+bool ListaComissoes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == cmbSeguradoras)
+            escolhaValida(cmbSeguradoras, QStringLiteral("Seguradora selecionada inválida !"));
+        else if (watched == cmbProdutores)
+            escolhaValida(cmbProdutores, QStringLiteral("Produtor selecionado inválido !"));
+        else if (watched == cmbRamos)
+            escolhaValida(cmbRamos, QStringLiteral("Ramo selecionado inválido !"));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A name typed that matches no entry is refused and the first entry chosen.
+bool ListaComissoes::escolhaValida(QComboBox *nomes, const QString &mensagem)
+{
+    const int i = nomes->findText(nomes->currentText(), Qt::MatchFixedString);
+    if (i >= 0 && nomes->currentText().compare(nomes->itemText(i), Qt::CaseInsensitive) == 0) {
+        if (nomes->currentIndex() != i)
+            nomes->setCurrentIndex(i);
+        return true;
+    }
+    Rotinas::mensagem_aviso(mensagem);
+    nomes->setCurrentIndex(nomes->count() > 0 ? 0 : -1);
+    return false;
+}
+
+void ListaComissoes::carrega_combos()
+{
+    widgets::fillComboPair(cmbSeguradoras, cmbSEG, dtaSeguradoras, QStringLiteral("nome"), QStringLiteral("codigo"));
+    widgets::fillComboPair(cmbProdutores, cmbPRO, dtaProdutores, QStringLiteral("nome"), QStringLiteral("codigo"));
+    widgets::fillComboPair(cmbRamos, cmbRAM, dtaRamos, QStringLiteral("ramo"), QStringLiteral("codigo"));
+    for (QComboBox *c : {cmbSeguradoras, cmbSEG, cmbProdutores, cmbPRO, cmbRamos, cmbRAM})
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+}
+
+void ListaComissoes::escolheData(widgets::MaskedBox *caixa)
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+void ListaComissoes::configura_order()
+{
+    for (int i = 0; i < m_ordens.size(); ++i) {
+        if (m_ordens[i]->isChecked()) {
+            wc_order = ordem(m_conta, Ordem(i));
+            return;
+        }
+    }
+}
+
+void ListaComissoes::consulta()
+{
+    wl_ok = true;
+    Filtro f;
+    if (chkPeriodo->isChecked()) {
+        // A refused period leaves the last filter that ran, so printing
+        // never lists another selection than the one on screen.
+        f.inicio = db::parseShownDate(mskInicio->text());
+        if (!f.inicio.isValid()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Data de início da consulta inválida."));
+            mskInicio->setFocus();
+            wl_ok = false;
+            return;
+        }
+        f.fim = db::parseShownDate(mskFinal->text());
+        if (!f.fim.isValid()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Data de final da consulta inválida."));
+            mskFinal->setFocus();
+            wl_ok = false;
+            return;
+        }
+        f.periodo = true;
+    }
+    auto codigo = [](QCheckBox *check, QComboBox *nomes, QComboBox *codigos, const QString &mensagem,
+                     QVariant *destino, ListaComissoes *janela) {
+        if (!check->isChecked())
+            return true;
+        if (nomes->currentIndex() < 0 || !janela->escolhaValida(nomes, mensagem) || nomes->currentIndex() < 0)
+            return false;
+        codigos->setCurrentIndex(nomes->currentIndex());
+        *destino = codigos->currentText().toLongLong();
+        return true;
+    };
+    if (!codigo(chkSeguradora, cmbSeguradoras, cmbSEG, QStringLiteral("Seguradora selecionada inválida !"),
+                &f.seguradora, this)
+        || !codigo(chkProdutor, cmbProdutores, cmbPRO, QStringLiteral("Produtor selecionado inválido !"),
+                   &f.produtor, this)
+        || !codigo(chkRamo, cmbRamos, cmbRAM, QStringLiteral("Ramo selecionado inválido !"), &f.ramo, this)) {
+        wl_ok = false;
+        return;
+    }
+    if (f.produtor.isValid())
+        f.produtorCorretora = f.produtor.toLongLong() == db::brokerageProducer(dtaProdutores->connection());
+    f.cliente = chkCliente->isChecked();
+    f.textoCliente = txtCliente->text();
+    f.apolice = chkApolice->isChecked();
+    f.textoApolice = txtApolice->text();
+    const Condicao c = condicao(m_conta, f);
+    wc_where = c.texto;
+    wc_valores = c.valores;
+    configura_order();
+
+    dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
+    if (!dtaComissoes->refresh())
+        ui::erroBanco(this, dtaComissoes->lastError());
+    mostra_totais();
+    monta_grid_receber();
+    fraConsulta->show();
+    mostra_arquivos_auxiliares();
+}
+
+void ListaComissoes::mostra_totais()
+{
+    dtaTotais->setRecordSource(consulta_totais({wc_where, wc_valores}), wc_valores);
+    if (!dtaTotais->refresh()) {
+        ui::erroBanco(this, dtaTotais->lastError());
+        lblTotCorretora->clear();
+        lblTotProdutores->clear();
+        return;
+    }
+    auto total = [this](const QString &campo) {
+        const QVariant v = dtaTotais->value(campo);
+        return v.isNull() ? QString() : db::moneyText(v.toDouble());
+    };
+    lblTotCorretora->setText(total(QStringLiteral("totcorretora")));
+    lblTotProdutores->setText(total(QStringLiteral("totprodutor")));
+}
+
+void ListaComissoes::monta_grid_receber()
+{
+    dbgComissoes->setColumnWidthsTwips({1100, 500, 1000, 1000, 2000, 2900, 2300});
+    dbgComissoes->setColumnCentred(0);
+    dbgComissoes->setColumnCentred(1);
+    dbgComissoes->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    dbgComissoes->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool ListaComissoes::temLinha() const
+{
+    return dtaComissoes->recordCount() > 0 && !dtaComissoes->eof() && !dtaComissoes->bof();
+}
+
+void ListaComissoes::mostra_arquivos_auxiliares()
+{
+    if (!temLinha()) {
+        lblSeguradora->clear();
+        lblProdutor->clear();
+        lblRamo->clear();
+        if (lblProdutorPago)
+            lblProdutorPago->hide();
+        return;
+    }
+    db::Connection &c = dtaSeguradoras->connection();
+    // A code that names no row shows nothing.
+    auto nome = [&c](const char *sql, const QVariant &codigo) {
+        return codigo.isNull() ? QString() : c.scalar(QString::fromUtf8(sql), {codigo}).toString();
+    };
+    lblSeguradora->setText(nome("select nome from seguradoras where codigo = ?",
+                                dtaComissoes->value(QStringLiteral("seguradora_comissoes"))));
+    if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0)
+        lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
+    else
+        lblProdutor->setText(nome("select nome from produtores where codigo = ?",
+                                  dtaComissoes->value(QStringLiteral("codprodutor"))));
+    if (lblProdutorPago)
+        lblProdutorPago->setVisible(!dtaComissoes->value(QStringLiteral("dtpag")).isNull());
+    lblRamo->setText(
+        nome("select ramo from ramos where codigo = ?", dtaComissoes->value(QStringLiteral("ramo_comissoes"))));
+}
+
+void ListaComissoes::reconsulta()
+{
+    const int linha = dtaComissoes->absolutePosition();
+    consulta();
+    if (linha > 0 && dtaComissoes->recordCount() > 0)
+        dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
+}
+
+QString ListaComissoes::motivo() const
+{
+    return dtaComissoes->text(QStringLiteral("motivo_motivos"));
+}
+
+bool ListaComissoes::pergunta(const QString &texto, const QString &titulo)
+{
+    // "Sim" undoes a settlement or deletes a row: a stray Enter keeps it.
+    return ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
+}
+
+void ListaComissoes::grava(const QVariantMap &campos)
+{
+    if (!dtaComissoes->update(campos)) {
+        ui::erroBanco(this, dtaComissoes->lastError());
+        return;
+    }
+    reconsulta();
+}
+
+void ListaComissoes::receber()
+{
+    if (!temLinha())
+        return;
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    if (frmReceberComissao::recebe(this, dtaComissoes))
+        wl_atualiza = true;
+    if (wl_atualiza)
+        reconsulta();
+}
+
+void ListaComissoes::pagar()
+{
+    if (!temLinha())
+        return;
+    if (m_conta == Conta::Recebidas) {
+        if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral("Não há comissão para Produtor neste seguro !"));
+            return;
+        }
+        if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Produtor já foi pago em ") + dtaComissoes->text(QStringLiteral("dtpag"))
+                                    + QStringLiteral(" !"));
+            return;
+        }
+    }
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    if (frmPagarProdutor::paga(this, dtaComissoes))
+        wl_atualiza = true;
+    if (wl_atualiza)
+        reconsulta();
+}
+
+void ListaComissoes::estornaPagamento()
+{
+    if (!temLinha())
+        return;
+    QString texto;
+    if (m_conta == Conta::Recebidas) {
+        if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral("Não há comissão para Produtor neste seguro !"));
+            return;
+        }
+        if (dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Pagamento ao Produtor ainda não foi feito para ser estornado !"));
+            return;
+        }
+        texto = QStringLiteral("Deseja estornar o pagamento ao Produtor ? Pagamento em: ")
+                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Valor R$ ")
+                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) + QStringLiteral(" - Motivo: ")
+                + motivo();
+    } else {
+        texto = QStringLiteral("Deseja estornar o pagamento desta comissão ? Paga ao Produtor em: ")
+                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Motivo: ") + motivo();
+    }
+    if (pergunta(texto, QStringLiteral("Estornar")))
+        grava({{QStringLiteral("dtpag"), QVariant()}});
+}
+
+void ListaComissoes::estornaRecebimento()
+{
+    if (!temLinha())
+        return;
+    const QString semPagamento = QStringLiteral(
+        "O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !");
+    if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+        Rotinas::mensagem_aviso(semPagamento);
+        return;
+    }
+    if (!pergunta(QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
+                      + dtaComissoes->text(QStringLiteral("dtrec")) + QStringLiteral(" - Motivo: ") + motivo(),
+                  QStringLiteral("Estornar")))
+        return;
+    // Another workstation may have paid the producer meanwhile: the check
+    // runs again inside the write.
+    db::Connection &c = dtaComissoes->connection();
+    db::Transaction unidade(c);
+    const QVariant paga = c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"),
+                                   {dtaComissoes->value(QStringLiteral("codcomissao"))});
+    QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
+    if (erro.isEmpty() && !paga.isNull()) {
+        unidade.rollback();
+        Rotinas::mensagem_aviso(semPagamento);
+        reconsulta();
+        return;
+    }
+    if (erro.isEmpty() && !dtaComissoes->update({{QStringLiteral("dtrec"), QVariant()}}))
+        erro = dtaComissoes->lastError();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
+        return;
+    }
+    reconsulta();
+}
+
+void ListaComissoes::exclui()
+{
+    if (!temLinha())
+        return;
+    QString data;
+    switch (m_conta) {
+    case Conta::Receber:
+        data = QStringLiteral("Vencimento: ") + dtaComissoes->text(QStringLiteral("dtvenc"));
+        break;
+    case Conta::Recebidas:
+    case Conta::Pagar:
+        data = QStringLiteral("Recebimento em: ") + dtaComissoes->text(QStringLiteral("dtrec"));
+        break;
+    case Conta::Pagas:
+        data = QStringLiteral("Paga ao Produtor em: ") + dtaComissoes->text(QStringLiteral("dtpag"));
+        break;
+    }
+    if (!pergunta(QStringLiteral("Deseja excluir lançamento de comissão ? ") + data + QStringLiteral(" - Motivo: ")
+                      + motivo(),
+                  QStringLiteral("Excluir")))
+        return;
+    if (!dtaComissoes->deleteCurrent()) {
+        ui::erroBanco(this, dtaComissoes->lastError());
+        return;
+    }
+    reconsulta();
+}
+
+} // namespace contas

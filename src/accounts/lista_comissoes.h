@@ -1,0 +1,119 @@
+#pragma once
+#include "consultas_contas.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace db {
+class DataControl;
+}
+namespace widgets {
+class DataGrid;
+class MaskedBox;
+}
+
+namespace contas {
+
+// The commission account list: the rows of one settlement state, filtered
+// and ordered in SQL, with their totals, the names behind the current row
+// and the settlement actions of that state. The four account windows are
+// this window set up by their Conta.
+class ListaComissoes : public QDialog {
+    Q_OBJECT
+public:
+    // The list the settlement dialogs work on: its current row is the row
+    // to settle, and it exposes the commission row view.
+    db::DataControl *dtaComissoes = nullptr;
+
+    // The last filter that ran, its values, and the ordering.
+    QString wc_where;
+    QVariantList wc_valores;
+    QString wc_order;
+    // Set when a settlement dialog saved.
+    bool wl_atualiza = false;
+    // False when the last "Consulta" was refused for a bad date.
+    bool wl_ok = true;
+
+    Conta conta() const { return m_conta; }
+
+    // "Consulta": rebuilds the filter from the controls as they stand and
+    // reads the list and its totals again.
+    void consulta();
+    void configura_order();
+    void carrega_combos();
+    void mostra_arquivos_auxiliares();
+    void monta_grid_receber();
+
+protected:
+    ListaComissoes(QWidget *parent, Conta conta);
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool temLinha() const;
+    // Reads the list again after a change, on the same row number.
+    void reconsulta();
+    void mostra_totais();
+    bool escolhaValida(QComboBox *nomes, const QString &mensagem);
+    void escolheData(widgets::MaskedBox *caixa);
+    QString motivo() const;
+    bool pergunta(const QString &texto, const QString &titulo);
+    // Writes the fields of the current row and refreshes; an error is shown.
+    void grava(const QVariantMap &campos);
+
+    void receber();
+    void pagar();
+    void estornaPagamento();
+    void estornaRecebimento();
+    void exclui();
+
+    const Conta m_conta;
+    const Modelo &m_modelo;
+    bool wl_primeira = true;
+    db::DataControl *dtaSeguradoras = nullptr;
+    db::DataControl *dtaProdutores = nullptr;
+    db::DataControl *dtaRamos = nullptr;
+    db::DataControl *dtaTotais = nullptr;
+
+    QCheckBox *chkPeriodo = nullptr;
+    widgets::MaskedBox *mskInicio = nullptr;
+    widgets::MaskedBox *mskFinal = nullptr;
+    QList<QWidget *> m_periodo;
+    QCheckBox *chkSeguradora = nullptr;
+    QComboBox *cmbSeguradoras = nullptr;
+    QComboBox *cmbSEG = nullptr;
+    QCheckBox *chkProdutor = nullptr;
+    QComboBox *cmbProdutores = nullptr;
+    QComboBox *cmbPRO = nullptr;
+    QCheckBox *chkRamo = nullptr;
+    QComboBox *cmbRamos = nullptr;
+    QComboBox *cmbRAM = nullptr;
+    QCheckBox *chkCliente = nullptr;
+    QLineEdit *txtCliente = nullptr;
+    QCheckBox *chkApolice = nullptr;
+    QLineEdit *txtApolice = nullptr;
+    QGroupBox *fraConsulta = nullptr;
+    widgets::DataGrid *dbgComissoes = nullptr;
+    QList<QLabel *> m_cabecalhos;
+    QLabel *lblTotCorretora = nullptr;
+    QLabel *lblTotProdutores = nullptr;
+    QLabel *lblSeguradora = nullptr;
+    QLabel *lblProdutor = nullptr;
+    QLabel *lblRamo = nullptr;
+    QLabel *lblProdutorPago = nullptr;
+    QList<QRadioButton *> m_ordens; // in the order of Ordem
+    QLineEdit *txtHelp = nullptr;
+};
+
+} // namespace contas
