@@ -55,6 +55,8 @@ QGroupBox *quadroFiltro(QWidget *pai, const QString &titulo, QCheckBox **check, 
     auto *q = new QGroupBox(titulo, pai);
     *check = new QCheckBox(QStringLiteral("Filtro"), q);
     (*check)->setObjectName(nomeCheck);
+    // Only its caption takes a click; it never stretches over the input's room.
+    (*check)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return q;
 }
 
