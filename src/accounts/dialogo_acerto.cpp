@@ -1,6 +1,7 @@
 #include "dialogo_acerto.h"
 
 #include "common/rotinas.h"
+#include "controles_contas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
@@ -44,12 +45,13 @@ DialogoAcerto::DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, con
     mskData = new widgets::MaskedBox(mascaraData, this);
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    cmdData = botaoCalendario(QStringLiteral("cmdData"));
+    cmdData = contas::botaoCalendario(this, QStringLiteral("cmdData"));
     mskTotal = caixaValor(QStringLiteral("mskTotal"), true);
     mskSaldoTotal = caixaValor(QStringLiteral("mskSaldoTotal"), false);
     mskDataSaldo = new widgets::MaskedBox(mascaraData, this);
     mskDataSaldo->setObjectName(QStringLiteral("mskDataSaldo"));
-    cmdDataSaldo = botaoCalendario(QStringLiteral("cmdDataSaldo"));
+    mskDataSaldo->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    cmdDataSaldo = contas::botaoCalendario(this, QStringLiteral("cmdDataSaldo"));
     connect(cmdData, &QAbstractButton::clicked, this, [this] { escolheData(mskData, false); });
     connect(cmdDataSaldo, &QAbstractButton::clicked, this, [this] { escolheData(mskDataSaldo, true); });
 }
@@ -74,15 +76,6 @@ void DialogoAcerto::poe(QGridLayout *grade, int linha, int coluna, const QString
 {
     grade->addWidget(new QLabel(legenda, this), linha * 2, coluna);
     grade->addWidget(caixa, linha * 2 + 1, coluna);
-}
-
-QAbstractButton *DialogoAcerto::botaoCalendario(const QString &nome)
-{
-    auto *b = new widgets::PictureButton(this);
-    b->setObjectName(nome);
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    return b;
 }
 
 QWidget *DialogoAcerto::linhaData(widgets::MaskedBox *caixa, QAbstractButton *botao)

@@ -35,7 +35,6 @@ protected:
     void poe(QGridLayout *grade, int linha, int coluna, const QString &legenda, QWidget *caixa);
     // The date box with its calendar button.
     QWidget *linhaData(widgets::MaskedBox *caixa, QAbstractButton *botao);
-    QAbstractButton *botaoCalendario(const QString &nome);
     // The frame "Destino do Saldo", the yellow note and the buttons, at the
     // foot of corpo.
     void montaRodape(QBoxLayout *corpo);

@@ -1,6 +1,7 @@
 #include "lista_comissoes.h"
 
 #include "common/rotinas.h"
+#include "controles_contas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "frmPagarProdutor.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
-#include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -114,15 +114,8 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
         mskInicio->setObjectName(QStringLiteral("mskInicio"));
         mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
         mskFinal->setObjectName(QStringLiteral("mskFinal"));
-        auto calendario = [fraPeriodo, this](const QString &nome) {
-            auto *b = new widgets::PictureButton(fraPeriodo);
-            b->setObjectName(nome);
-            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-            b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-            return b;
-        };
-        auto *cmdInicio = calendario(QStringLiteral("cmdInicio"));
-        auto *cmdFinal = calendario(QStringLiteral("cmdFinal"));
+        auto *cmdInicio = botaoCalendario(fraPeriodo, QStringLiteral("cmdInicio"));
+        auto *cmdFinal = botaoCalendario(fraPeriodo, QStringLiteral("cmdFinal"));
         connect(cmdInicio, &QAbstractButton::clicked, this, [this] { escolheData(mskInicio); });
         connect(cmdFinal, &QAbstractButton::clicked, this, [this] { escolheData(mskFinal); });
         l->addWidget(chkPeriodo);
@@ -148,6 +141,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
         auto *l = new QHBoxLayout(quadro);
         l->addWidget(check);
         l->addWidget(combo, 1);
+        l->addStretch();
         connect(check, &QCheckBox::toggled, combo, &QWidget::setVisible);
         combo->installEventFilter(this);
     }
@@ -164,6 +158,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
         auto *l = new QHBoxLayout(quadro);
         l->addWidget(check);
         l->addWidget(texto, 1);
+        l->addStretch();
         texto->hide();
         connect(check, &QCheckBox::toggled, this, [texto](bool marcado) {
             texto->setVisible(marcado);
@@ -195,24 +190,15 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     dbgComissoes->setObjectName(QStringLiteral("dbgComissoes"));
     dbgComissoes->horizontalHeader()->hide();
     dbgComissoes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const QList<int> larguras{1100, 500, 1000, 1000, 2000, 2900, 2300};
     const QStringList nomes{"Label32", "Label9", "Label33", "Label34", "Label35", "Label2", "Label1"};
     const QStringList legendas{m_modelo.cabecalhoData, "Parc", "Valor Corretora", "Valor Produtor",
                                "Apólice/Item", "Segurado", "Descrição do Seguro"};
-    auto *cabecalho = new QHBoxLayout;
-    cabecalho->setSpacing(0);
-    cabecalho->addSpacing(dbgComissoes->verticalHeader()->sizeHint().width() + dbgComissoes->frameWidth());
-    for (int i = 0; i < larguras.size(); ++i) {
+    for (int i = 0; i < nomes.size(); ++i) {
         auto *l = new QLabel(legendas[i], fraConsulta);
         l->setObjectName(nomes[i]);
-        l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFixedWidth(widgets::twipsToPixels(larguras[i]));
-        cabecalho->addWidget(l);
         m_cabecalhos.append(l);
     }
-    cabecalho->addStretch();
-    lc->addLayout(cabecalho);
+    lc->addWidget(cabecalhoGrade(dbgComissoes, m_cabecalhos));
     lc->addWidget(dbgComissoes, 1);
 
     auto *caixas = new QHBoxLayout;
@@ -484,6 +470,11 @@ void ListaComissoes::mostra_totais()
 void ListaComissoes::monta_grid_receber()
 {
     dbgComissoes->setColumnWidthsTwips({1100, 500, 1000, 1000, 2000, 2900, 2300});
+    ajustaColunas(dbgComissoes, m_cabecalhos);
+    // A whole date always shows.
+    const int data = dbgComissoes->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 10;
+    if (dbgComissoes->columnWidth(0) < data)
+        dbgComissoes->setColumnWidth(0, data);
     dbgComissoes->setColumnCentred(0);
     dbgComissoes->setColumnCentred(1);
     dbgComissoes->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
