@@ -129,6 +129,14 @@ QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ord
            + QStringLiteral(" where ") + condicao.texto + QStringLiteral(" order by ") + ordem;
 }
 
+QString consulta_contagem(const Condicao &condicao)
+{
+    const bool apolice = condicao.texto.contains(QStringLiteral("seguros."));
+    return QStringLiteral("select count(*) from comissoes ")
+           + (apolice ? QStringLiteral("left join seguros on comissoes.codseguro=seguros.codigo ") : QString())
+           + QStringLiteral("where ") + condicao.texto;
+}
+
 QString consulta_totais(const Condicao &condicao)
 {
     return QStringLiteral("select sum(vlcorretora) as totcorretora, sum(vlprodutor) as totprodutor "

@@ -58,6 +58,10 @@ QString ordem(Conta conta, Ordem ordem);
 // The list: the commission row view over the joined policy and reason.
 QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ordem);
 
+// The number of rows of the list: its condition over comissoes alone, and
+// the policy only when the condition reads it (joins by key add no rows).
+QString consulta_contagem(const Condicao &condicao);
+
 // The two totals in one pass: totcorretora and totprodutor (Null with no row).
 QString consulta_totais(const Condicao &condicao);
 

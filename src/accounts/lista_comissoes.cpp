@@ -442,6 +442,7 @@ void ListaComissoes::consulta()
     configura_order();
 
     dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
+    dtaComissoes->setCountSource(consulta_contagem(c));
     if (!dtaComissoes->refresh())
         ui::erroBanco(this, dtaComissoes->lastError());
     mostra_totais();

@@ -47,6 +47,7 @@ class TstDataControl : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void movesBofEofAndCount();
+    void countSourceGivesTheCount();
     void emptySourceIsBofAndEof();
     void fieldsByNameCaseInsensitiveNullAsEmpty();
     void readsRowsAcrossPages();
@@ -102,6 +103,26 @@ void TstDataControl::movesBofEofAndCount()
     QCOMPARE(d.absolutePosition(), 1);
     QVERIFY(!d.findFirst("nome", "NINGUÉM"));
     QCOMPARE(d.absolutePosition(), 1);
+}
+
+// The owner's own count, with the source's values; a new source counts
+// itself again.
+void TstDataControl::countSourceGivesTheCount()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select c.nome, s.codigo from clientes c left join seguros s on s.cliente = c.codigo "
+                      "where c.codigo > ? order by c.codigo", {100});
+    d.setCountSource("select count(*) from clientes where codigo > ?");
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 500);
+    d.moveLast();
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    d.setRecordSource("select nome from clientes where codigo <= ?", {10});
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
 }
 
 void TstDataControl::emptySourceIsBofAndEof()

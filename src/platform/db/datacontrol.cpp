@@ -133,6 +133,7 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
 {
     m_source = source.trimmed();
     m_params = params;
+    m_countSource.clear();
 }
 
 QString DataControl::selectSql() const
@@ -295,7 +296,10 @@ bool DataControl::refresh()
     if (ok)
         readOuterNames();
     if (ok) {
-        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
+        const QString counting = m_countSource.isEmpty()
+                                     ? QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql))
+                                     : m_countSource;
+        const QVariant count = m_conn.scalar(counting, m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
