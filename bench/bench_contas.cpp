@@ -90,19 +90,21 @@ struct Caso {
     contas::Ordem ordem = contas::Ordem::Data;
 };
 
-// The window's way: its list control read to the first page shown, and the
-// totals through their own control.
+// The window's way: the count and totals read as the window reads them,
+// then its list control read to the first page shown.
 double janela(const QString &path, const Caso &k, int *linhas)
 {
     QElapsedTimer t;
     t.start();
     db::DataControl lista;
-    db::DataControl totais;
     lista.setDatabaseName(path);
-    totais.setDatabaseName(path);
     const contas::Condicao c = contas::condicao(k.conta, k.filtro);
+    contas::Totais totais;
+    QString erro;
+    if (!contas::le_totais(lista.connection(), c, &totais, &erro))
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
     lista.setRecordSource(contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)), c.valores);
-    lista.setCountSource(contas::consulta_contagem(c));
+    lista.setKnownCount(totais.linhas);
     if (!lista.refresh()) {
         std::fprintf(stderr, "%s\n", qPrintable(lista.lastError()));
         return -1;
@@ -110,9 +112,6 @@ double janela(const QString &path, const Caso &k, int *linhas)
     db::DataModel *m = lista.model();
     for (int r = 0; r < qMin(pagina, m->rowCount()); ++r)
         m->data(m->index(r, 0), Qt::DisplayRole);
-    totais.setRecordSource(contas::consulta_totais(c), c.valores);
-    totais.refresh();
-    totais.value("totcorretora");
     *linhas = lista.recordCount();
     return t.nsecsElapsed() / 1e6;
 }
@@ -135,7 +134,7 @@ bool liga(sqlite3_stmt *st, const QVariantList &valores)
 }
 
 // The same two statements stepped straight on SQLite: a page of the list
-// and the totals. The connection is the program's own, only for the
+// and the totals (with the count). The connection is the program's own, only for the
 // functions and the collation the SQL names.
 double sqlite(db::Connection &con, const Caso &k)
 {

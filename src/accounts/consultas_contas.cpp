@@ -1,7 +1,10 @@
 #include "consultas_contas.h"
 
 #include "estados_comissao.h"
+#include "platform/db/database.h"
 #include "platform/db/dates.h"
+
+#include <QSqlError>
 
 namespace contas {
 
@@ -129,19 +132,36 @@ QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ord
            + QStringLiteral(" where ") + condicao.texto + QStringLiteral(" order by ") + ordem;
 }
 
-QString consulta_contagem(const Condicao &condicao)
+namespace {
+
+QString origem(const Condicao &condicao)
 {
     const bool apolice = condicao.texto.contains(QStringLiteral("seguros."));
-    return QStringLiteral("select count(*) from comissoes ")
+    return QStringLiteral(" from comissoes ")
            + (apolice ? QStringLiteral("left join seguros on comissoes.codseguro=seguros.codigo ") : QString())
            + QStringLiteral("where ") + condicao.texto;
 }
 
+} // namespace
+
 QString consulta_totais(const Condicao &condicao)
 {
-    return QStringLiteral("select sum(vlcorretora) as totcorretora, sum(vlprodutor) as totprodutor "
-                          "from comissoes left join seguros on comissoes.codseguro=seguros.codigo where ")
-           + condicao.texto;
+    return QStringLiteral("select count(*) as linhas, sum(vlcorretora) as totcorretora, sum(vlprodutor) as totprodutor")
+           + origem(condicao);
+}
+
+bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro)
+{
+    QSqlQuery q = conexao.query(consulta_totais(condicao), condicao.valores);
+    if (conexao.failed() || !q.next()) {
+        *erro = conexao.failed() ? conexao.lastError() : q.lastError().text();
+        *totais = {};
+        return false;
+    }
+    totais->linhas = q.value(0).toInt();
+    totais->corretora = q.value(1);
+    totais->produtor = q.value(2);
+    return true;
 }
 
 } // namespace contas

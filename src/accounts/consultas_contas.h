@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace db {
+class Connection;
+}
+
 // The queries of the four commission account lists: what each list holds,
 // its filters with their values bound, its orderings and its totals.
 namespace contas {
@@ -58,11 +62,19 @@ QString ordem(Conta conta, Ordem ordem);
 // The list: the commission row view over the joined policy and reason.
 QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ordem);
 
-// The number of rows of the list: its condition over comissoes alone, and
-// the policy only when the condition reads it (joins by key add no rows).
-QString consulta_contagem(const Condicao &condicao);
-
-// The two totals in one pass: totcorretora and totprodutor (Null with no row).
+// The list's count and its two totals in one pass: linhas, totcorretora and
+// totprodutor (the sums Null with no row). The policy is joined only when
+// the condition reads it; a join by key adds no rows.
 QString consulta_totais(const Condicao &condicao);
+
+// The figures read: the number of rows of the list, and the brokerage's and
+// the producers' parts of them, Null when no row matches. False and *erro
+// when the read fails.
+struct Totais {
+    int linhas = 0;
+    QVariant corretora;
+    QVariant produtor;
+};
+bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro);
 
 } // namespace contas

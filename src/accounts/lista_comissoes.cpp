@@ -96,8 +96,6 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     dtaRamos->setObjectName(QStringLiteral("dtaRamos"));
     dtaComissoes = new db::DataControl(this);
     dtaComissoes->setObjectName(QStringLiteral("dtaComissoes"));
-    dtaTotais = new db::DataControl(this);
-    dtaTotais->setObjectName(QStringLiteral("dtaTotais"));
 
     auto *corpo = new QVBoxLayout(this);
 
@@ -313,8 +311,6 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     }
     if (erro.isEmpty() && !dtaComissoes->setDatabaseName(Rotinas::wc_caminho_dados))
         erro = dtaComissoes->lastError();
-    if (erro.isEmpty() && !dtaTotais->setDatabaseName(Rotinas::wc_caminho_dados))
-        erro = dtaTotais->lastError();
     if (!erro.isEmpty())
         ui::erroBanco(this, erro);
     dtaComissoes->setMainTable(QStringLiteral("comissoes"));
@@ -441,31 +437,23 @@ void ListaComissoes::consulta()
     wc_valores = c.valores;
     configura_order();
 
+    // The count comes with the totals, in one reading of the rows.
+    Totais t;
+    QString erro;
+    const bool lidos = le_totais(dtaComissoes->connection(), c, &t, &erro);
     dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
-    dtaComissoes->setCountSource(consulta_contagem(c));
+    if (lidos)
+        dtaComissoes->setKnownCount(t.linhas);
     if (!dtaComissoes->refresh())
-        ui::erroBanco(this, dtaComissoes->lastError());
-    mostra_totais();
+        erro = dtaComissoes->lastError();
+    if (!erro.isEmpty())
+        ui::erroBanco(this, erro);
+    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
+    lblTotCorretora->setText(texto(t.corretora));
+    lblTotProdutores->setText(texto(t.produtor));
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();
-}
-
-void ListaComissoes::mostra_totais()
-{
-    dtaTotais->setRecordSource(consulta_totais({wc_where, wc_valores}), wc_valores);
-    if (!dtaTotais->refresh()) {
-        ui::erroBanco(this, dtaTotais->lastError());
-        lblTotCorretora->clear();
-        lblTotProdutores->clear();
-        return;
-    }
-    auto total = [this](const QString &campo) {
-        const QVariant v = dtaTotais->value(campo);
-        return v.isNull() ? QString() : db::moneyText(v.toDouble());
-    };
-    lblTotCorretora->setText(total(QStringLiteral("totcorretora")));
-    lblTotProdutores->setText(total(QStringLiteral("totprodutor")));
 }
 
 void ListaComissoes::monta_grid_receber()

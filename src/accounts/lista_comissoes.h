@@ -64,7 +64,6 @@ private:
     bool temLinha() const;
     // Reads the list again after a change, on the same row number.
     void reconsulta();
-    void mostra_totais();
     bool escolhaValida(QComboBox *nomes, const QString &mensagem);
     void escolheData(widgets::MaskedBox *caixa);
     QString motivo() const;
@@ -84,7 +83,6 @@ private:
     db::DataControl *dtaSeguradoras = nullptr;
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaRamos = nullptr;
-    db::DataControl *dtaTotais = nullptr;
 
     QCheckBox *chkPeriodo = nullptr;
     widgets::MaskedBox *mskInicio = nullptr;

@@ -47,7 +47,7 @@ class TstDataControl : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void movesBofEofAndCount();
-    void countSourceGivesTheCount();
+    void knownCountServesOneRefresh();
     void emptySourceIsBofAndEof();
     void fieldsByNameCaseInsensitiveNullAsEmpty();
     void readsRowsAcrossPages();
@@ -105,22 +105,28 @@ void TstDataControl::movesBofEofAndCount()
     QCOMPARE(d.absolutePosition(), 1);
 }
 
-// The owner's own count, with the source's values; a new source counts
-// itself again.
-void TstDataControl::countSourceGivesTheCount()
+// A count the owner read with other figures serves the next refresh only;
+// a new source counts itself again.
+void TstDataControl::knownCountServesOneRefresh()
 {
     ProgramFolder pf;
     addClients(pf, 600);
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select c.nome, s.codigo from clientes c left join seguros s on s.cliente = c.codigo "
-                      "where c.codigo > ? order by c.codigo", {100});
-    d.setCountSource("select count(*) from clientes where codigo > ?");
+    d.setRecordSource("select nome from clientes where codigo > ? order by codigo", {100});
+    d.setKnownCount(500);
     QVERIFY(d.refresh());
     QCOMPARE(d.recordCount(), 500);
     d.moveLast();
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    d.setKnownCount(500);
     d.setRecordSource("select nome from clientes where codigo <= ?", {10});
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
+    addClients(pf, 1);
+    d.setKnownCount(10);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
     QVERIFY(d.refresh());
     QCOMPARE(d.recordCount(), 10);
 }

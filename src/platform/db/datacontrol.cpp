@@ -133,7 +133,7 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
 {
     m_source = source.trimmed();
     m_params = params;
-    m_countSource.clear();
+    m_knownCount = -1;
 }
 
 QString DataControl::selectSql() const
@@ -295,16 +295,16 @@ bool DataControl::refresh()
     m_sql = sql;
     if (ok)
         readOuterNames();
-    if (ok) {
-        const QString counting = m_countSource.isEmpty()
-                                     ? QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql))
-                                     : m_countSource;
-        const QVariant count = m_conn.scalar(counting, m_params);
+    if (ok && m_knownCount >= 0) {
+        m_baseCount = m_knownCount;
+    } else if (ok) {
+        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
     }
+    m_knownCount = -1;
     m_pos = recordCount() > 0 ? 0 : -1;
     if (m_model)
         m_model->reload();
@@ -334,8 +334,15 @@ bool DataControl::fetchPage(int page) const
             }
             sql += QStringLiteral(" where %1 not in (%2)").arg(quoted(outerName(k)), marks.join(u','));
         }
-        params.append(offset);
-        m_cursor = std::make_unique<QSqlQuery>(self->m_conn.query(sql + QStringLiteral(" limit -1 offset ?"), params));
+        // From the top with nothing left out, the select runs as it is: a
+        // wrapper with a limit can make SQLite sort a large list the slow way.
+        if (offset == 0 && params.size() == m_params.size()) {
+            sql = selectSql();
+        } else {
+            params.append(offset);
+            sql += QStringLiteral(" limit -1 offset ?");
+        }
+        m_cursor = std::make_unique<QSqlQuery>(self->m_conn.query(sql, params));
         if (self->m_conn.failed()) {
             self->m_error = self->m_conn.lastError();
             m_cursor.reset();
