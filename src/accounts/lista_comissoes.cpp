@@ -11,6 +11,8 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
+#include "relatorio_comissoes.h"
+#include "shell/dtrAniversario.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace contas {
 
@@ -250,6 +253,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
         break;
     }
     acao("cmdExclui", "Excluir Linha", &ListaComissoes::exclui);
+    acao("cmdImprime", "Imprimir", &ListaComissoes::imprime);
     auto *cmdAjuda = botao(fraConsulta, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
     auto *cmdSair2 = botao(fraConsulta, QStringLiteral("cmdSair2"), QStringLiteral("Voltar"));
     botoes << cmdAjuda << cmdSair2;
@@ -273,6 +277,22 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     auto *cmdOrdenar = botao(fraOrdenar, QStringLiteral("cmdOrdenar"), QStringLiteral("Ordenar"));
     lo->addWidget(cmdOrdenar, 0, 3, 2, 1);
     rodape->addWidget(fraOrdenar, 1);
+    auto *valores = new QVBoxLayout;
+    valores->addWidget(new QLabel(QStringLiteral("Mostrar Coluna de Valores da Corretora no Relatório ? "), fraConsulta));
+    optValoresSim = new QRadioButton(QStringLiteral("SIM"), fraConsulta);
+    optValoresSim->setObjectName(QStringLiteral("optValoresSim"));
+    auto *Option2 = new QRadioButton(QStringLiteral("NÃO"), fraConsulta);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    optValoresSim->setChecked(true);
+    auto *lv = new QHBoxLayout;
+    lv->addWidget(optValoresSim);
+    lv->addWidget(Option2);
+    lv->addStretch();
+    valores->addLayout(lv);
+    // Apart from the ordering options, so the two choices do not exclude each other.
+    auto *grupoValores = new QWidget(fraConsulta);
+    grupoValores->setLayout(valores);
+    rodape->addWidget(grupoValores);
     lc->addLayout(rodape);
     corpo->addWidget(fraConsulta, 1);
     fraConsulta->hide();
@@ -629,6 +649,23 @@ void ListaComissoes::estornaRecebimento()
         return;
     }
     reconsulta();
+}
+
+// Prints the rows of the last "Consulta" that ran, in the order chosen now.
+void ListaComissoes::imprime()
+{
+    if (dtaComissoes->recordCount() == 0)
+        return;
+    configura_order();
+    std::unique_ptr<report::Report> r;
+    switch (m_conta) {
+    case Conta::Receber: r = std::make_unique<dtrComissoesReceber>(); break;
+    case Conta::Recebidas: r = std::make_unique<dtrComissoesRecebidas>(); break;
+    case Conta::Pagar: r = std::make_unique<dtrComissoesPagar>(); break;
+    case Conta::Pagas: r = std::make_unique<dtrComissoesPagas>(); break;
+    }
+    relatorio_mensal::mostra(this, *r, relatorio_comissoes::consulta(optValoresSim->isChecked(), wc_where, wc_order),
+                             wc_valores);
 }
 
 void ListaComissoes::exclui()

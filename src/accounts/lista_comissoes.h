@@ -76,6 +76,7 @@ private:
     void estornaPagamento();
     void estornaRecebimento();
     void exclui();
+    void imprime();
 
     const Conta m_conta;
     const Modelo &m_modelo;
@@ -111,6 +112,7 @@ private:
     QLabel *lblRamo = nullptr;
     QLabel *lblProdutorPago = nullptr;
     QList<QRadioButton *> m_ordens; // in the order of Ordem
+    QRadioButton *optValoresSim = nullptr;
     QLineEdit *txtHelp = nullptr;
 };
 
