@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
+#include "dtrRecibo.h"
 #include "relatorio_comissoes.h"
 #include "shell/dtrAniversario.h"
 #include "shell/frmCalendario.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
@@ -249,6 +251,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
         acao("cmdPagar", "Pagar Produtor", &ListaComissoes::pagar);
         break;
     case Conta::Pagas:
+        acao("cmdRecibo", "Recibo", &ListaComissoes::recibo);
         acao("cmdEstorna", "Estornar Pagto Produtor", &ListaComissoes::estornaPagamento);
         break;
     }
@@ -666,6 +669,58 @@ void ListaComissoes::imprime()
     }
     relatorio_mensal::mostra(this, *r, relatorio_comissoes::consulta(optValoresSim->isChecked(), wc_where, wc_order),
                              wc_valores);
+}
+
+// The producer's receipt for the paid commissions of the period listed.
+void ListaComissoes::recibo()
+{
+    consulta();
+    if (!wl_ok)
+        return;
+    if (!chkPeriodo->isChecked()) {
+        Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um período para emitir o recibo."));
+        return;
+    }
+    if (!chkProdutor->isChecked()) {
+        Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um produtor para emitir o recibo."));
+        return;
+    }
+    cmbPRO->setCurrentIndex(cmbProdutores->currentIndex());
+    const qint64 codigo = cmbPRO->currentText().toLongLong();
+    db::Connection &c = dtaComissoes->connection();
+    if (codigo == db::brokerageProducer(c)) {
+        Rotinas::mensagem_aviso(QStringLiteral("Produtor para emissão de recibo não pode ser a Corretora."));
+        return;
+    }
+    if (dtaComissoes->recordCount() == 0) {
+        Rotinas::mensagem_aviso(
+            QStringLiteral("Não há comissões para emissão do recido neste período e/ou para este produtor."));
+        return;
+    }
+    QSqlQuery produtor = c.query(QStringLiteral("select pessoa, nomecompleto, cpf, cnpj from produtores where codigo = ?"),
+                                 {codigo});
+    QSqlQuery corretora = c.query(QStringLiteral("select nome, cidade from parametros"));
+    QString erro = c.failed() ? c.lastError() : QString();
+    if (erro.isEmpty() && (!produtor.next() || !corretora.next()))
+        erro = QStringLiteral("O produtor ou os parâmetros da corretora não foram encontrados.");
+    if (!erro.isEmpty()) {
+        ui::erroBanco(this, erro);
+        return;
+    }
+    const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),
+                             produtor.value(3).toString()};
+    const recibo::Textos t = recibo::compoe(corretora.value(0).toString(), corretora.value(1).toString(), p,
+                                            lblTotProdutores->text(), mskInicio->text(), mskFinal->text(),
+                                            ui::hoje());
+    produtor.finish();
+    corretora.finish();
+    if (!c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
+                               "cidade_recibo = ?, cpf_recibo = ?"),
+                {t.texto, t.valor, t.produtor, t.cidade, t.cpf})) {
+        ui::erroBanco(this, c.lastError());
+        return;
+    }
+    relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
 }
 
 void ListaComissoes::exclui()

@@ -77,6 +77,7 @@ private:
     void estornaRecebimento();
     void exclui();
     void imprime();
+    void recibo();
 
     const Conta m_conta;
     const Modelo &m_modelo;
