@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "controles_contas.h"
+#include "painel_filtros.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "frmPagarProdutor.h"
@@ -54,36 +55,6 @@ QLabel *caixaRotulo(QWidget *pai, const QString &nome)
     return l;
 }
 
-// A filter frame: its "Filtro" box, and the input it shows or hides.
-QGroupBox *quadroFiltro(QWidget *pai, const QString &titulo, QCheckBox **check, const QString &nomeCheck)
-{
-    auto *q = new QGroupBox(titulo, pai);
-    *check = new QCheckBox(QStringLiteral("Filtro"), q);
-    (*check)->setObjectName(nomeCheck);
-    // Only its caption takes a click; it never stretches over the input's room.
-    (*check)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return q;
-}
-
-QComboBox *comboNomes(QWidget *pai, const QString &nome)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumWidth(180);
-    c->hide();
-    return c;
-}
-
-QComboBox *comboCodigos(QWidget *pai, const QString &nome)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->hide();
-    return c;
-}
-
 } // namespace
 
 ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
@@ -105,85 +76,19 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     auto *corpo = new QVBoxLayout(this);
 
     // Filter panel.
-    auto *filtros = new QGridLayout;
-    auto *fraPeriodo = quadroFiltro(this, QStringLiteral(" Período "), &chkPeriodo, QStringLiteral("chkPeriodo"));
-    {
-        auto *l = new QHBoxLayout(fraPeriodo);
-        auto *lblde = new QLabel(QStringLiteral("De"), fraPeriodo);
-        lblde->setObjectName(QStringLiteral("lblde"));
-        auto *lblate = new QLabel(QStringLiteral("Até"), fraPeriodo);
-        lblate->setObjectName(QStringLiteral("lblate"));
-        mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
-        mskInicio->setObjectName(QStringLiteral("mskInicio"));
-        mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
-        mskFinal->setObjectName(QStringLiteral("mskFinal"));
-        auto *cmdInicio = botaoCalendario(fraPeriodo, QStringLiteral("cmdInicio"));
-        auto *cmdFinal = botaoCalendario(fraPeriodo, QStringLiteral("cmdFinal"));
-        connect(cmdInicio, &QAbstractButton::clicked, this, [this] { escolheData(mskInicio); });
-        connect(cmdFinal, &QAbstractButton::clicked, this, [this] { escolheData(mskFinal); });
-        l->addWidget(chkPeriodo);
-        for (QWidget *w : std::initializer_list<QWidget *>{lblde, mskInicio, cmdInicio, lblate, mskFinal, cmdFinal}) {
-            l->addWidget(w);
-            m_periodo.append(w);
-            w->hide();
-        }
-        l->addStretch();
-    }
-    auto *fraSeguradora = quadroFiltro(this, QStringLiteral(" Seguradora "), &chkSeguradora, QStringLiteral("chkSeguradora"));
-    cmbSeguradoras = comboNomes(fraSeguradora, QStringLiteral("cmbSeguradoras"));
-    cmbSEG = comboCodigos(fraSeguradora, QStringLiteral("cmbSEG"));
-    auto *fraProdutor = quadroFiltro(this, QStringLiteral(" Produtor "), &chkProdutor, QStringLiteral("chkProdutor"));
-    cmbProdutores = comboNomes(fraProdutor, QStringLiteral("cmbProdutores"));
-    cmbPRO = comboCodigos(fraProdutor, QStringLiteral("cmbPRO"));
-    auto *fraRamo = quadroFiltro(this, QStringLiteral(" Ramo "), &chkRamo, QStringLiteral("chkRamo"));
-    cmbRamos = comboNomes(fraRamo, QStringLiteral("cmbRamos"));
-    cmbRAM = comboCodigos(fraRamo, QStringLiteral("cmbRAM"));
-    for (auto [quadro, check, combo] : {std::tuple{fraSeguradora, chkSeguradora, cmbSeguradoras},
-                                        std::tuple{fraProdutor, chkProdutor, cmbProdutores},
-                                        std::tuple{fraRamo, chkRamo, cmbRamos}}) {
-        auto *l = new QHBoxLayout(quadro);
-        l->addWidget(check);
-        l->addWidget(combo, 1);
-        l->addStretch();
-        connect(check, &QCheckBox::toggled, combo, &QWidget::setVisible);
-        combo->installEventFilter(this);
-    }
-    auto *fraCliente = quadroFiltro(this, QStringLiteral("Cliente"), &chkCliente, QStringLiteral("chkCliente"));
-    txtCliente = new QLineEdit(fraCliente);
-    txtCliente->setObjectName(QStringLiteral("txtCliente"));
-    txtCliente->setMaxLength(50);
-    auto *fraApolice = quadroFiltro(this, QStringLiteral("Apólice"), &chkApolice, QStringLiteral("chkApolice"));
-    txtApolice = new QLineEdit(fraApolice);
-    txtApolice->setObjectName(QStringLiteral("txtApolice"));
-    txtApolice->setMaxLength(20);
-    for (auto [quadro, check, texto] : {std::tuple{fraCliente, chkCliente, txtCliente},
-                                        std::tuple{fraApolice, chkApolice, txtApolice}}) {
-        auto *l = new QHBoxLayout(quadro);
-        l->addWidget(check);
-        l->addWidget(texto, 1);
-        l->addStretch();
-        texto->hide();
-        connect(check, &QCheckBox::toggled, this, [texto](bool marcado) {
-            texto->setVisible(marcado);
-            if (marcado) {
-                texto->clear();
-                texto->setFocus();
-            }
-        });
-    }
-    connect(chkPeriodo, &QCheckBox::toggled, this, [this](bool marcado) {
-        for (QWidget *w : std::as_const(m_periodo))
-            w->setVisible(marcado);
-    });
+    m_filtros = new PainelFiltros(this);
+    m_filtros->periodo();
+    m_filtros->combo(QStringLiteral(" Seguradora "), QStringLiteral("chkSeguradora"), QStringLiteral("cmbSeguradoras"),
+                     QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"));
+    m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"), QStringLiteral("cmbProdutores"),
+                     QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"));
+    m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamos"),
+                     QStringLiteral("cmbRAM"), QStringLiteral("Ramo selecionado inválido !"));
+    m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
+    m_filtros->texto(QStringLiteral("Apólice"), QStringLiteral("chkApolice"), QStringLiteral("txtApolice"), 20);
     auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
-    filtros->addWidget(fraPeriodo, 0, 0);
-    filtros->addWidget(fraSeguradora, 0, 1);
-    filtros->addWidget(fraProdutor, 0, 2);
-    filtros->addWidget(fraRamo, 1, 0);
-    filtros->addWidget(fraCliente, 1, 1);
-    filtros->addWidget(fraApolice, 1, 2);
-    filtros->addWidget(cmdOK, 0, 3, 2, 1);
-    corpo->addLayout(filtros);
+    m_filtros->fecha(cmdOK);
+    corpo->addWidget(m_filtros);
 
     // Results panel.
     fraConsulta = new QGroupBox(this);
@@ -353,49 +258,11 @@ void ListaComissoes::showEvent(QShowEvent *event)
     }
 }
 
-bool ListaComissoes::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == cmbSeguradoras)
-            escolhaValida(cmbSeguradoras, QStringLiteral("Seguradora selecionada inválida !"));
-        else if (watched == cmbProdutores)
-            escolhaValida(cmbProdutores, QStringLiteral("Produtor selecionado inválido !"));
-        else if (watched == cmbRamos)
-            escolhaValida(cmbRamos, QStringLiteral("Ramo selecionado inválido !"));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// A name typed that matches no entry is refused and the first entry chosen.
-bool ListaComissoes::escolhaValida(QComboBox *nomes, const QString &mensagem)
-{
-    const int i = nomes->findText(nomes->currentText(), Qt::MatchFixedString);
-    if (i >= 0 && nomes->currentText().compare(nomes->itemText(i), Qt::CaseInsensitive) == 0) {
-        if (nomes->currentIndex() != i)
-            nomes->setCurrentIndex(i);
-        return true;
-    }
-    Rotinas::mensagem_aviso(mensagem);
-    nomes->setCurrentIndex(nomes->count() > 0 ? 0 : -1);
-    return false;
-}
-
 void ListaComissoes::carrega_combos()
 {
-    widgets::fillComboPair(cmbSeguradoras, cmbSEG, dtaSeguradoras, QStringLiteral("nome"), QStringLiteral("codigo"));
-    widgets::fillComboPair(cmbProdutores, cmbPRO, dtaProdutores, QStringLiteral("nome"), QStringLiteral("codigo"));
-    widgets::fillComboPair(cmbRamos, cmbRAM, dtaRamos, QStringLiteral("ramo"), QStringLiteral("codigo"));
-    for (QComboBox *c : {cmbSeguradoras, cmbSEG, cmbProdutores, cmbPRO, cmbRamos, cmbRAM})
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-}
-
-void ListaComissoes::escolheData(widgets::MaskedBox *caixa)
-{
-    Rotinas::wc_data_escolhida.clear();
-    frmCalendario calendario(this);
-    ui::execModal(&calendario);
-    if (!Rotinas::wc_data_escolhida.isEmpty())
-        caixa->setText(Rotinas::wc_data_escolhida);
+    m_filtros->carrega(QStringLiteral("cmbSeguradoras"), dtaSeguradoras, QStringLiteral("nome"));
+    m_filtros->carrega(QStringLiteral("cmbProdutores"), dtaProdutores, QStringLiteral("nome"));
+    m_filtros->carrega(QStringLiteral("cmbRamos"), dtaRamos, QStringLiteral("ramo"));
 }
 
 void ListaComissoes::configura_order()
@@ -411,50 +278,22 @@ void ListaComissoes::configura_order()
 void ListaComissoes::consulta()
 {
     wl_ok = true;
+    // A refused filter leaves the last filter that ran, so printing never
+    // lists another selection than the one on screen.
     Filtro f;
-    if (chkPeriodo->isChecked()) {
-        // A refused period leaves the last filter that ran, so printing
-        // never lists another selection than the one on screen.
-        f.inicio = db::parseShownDate(mskInicio->text());
-        if (!f.inicio.isValid()) {
-            Rotinas::mensagem_aviso(QStringLiteral("Data de início da consulta inválida."));
-            mskInicio->setFocus();
-            wl_ok = false;
-            return;
-        }
-        f.fim = db::parseShownDate(mskFinal->text());
-        if (!f.fim.isValid()) {
-            Rotinas::mensagem_aviso(QStringLiteral("Data de final da consulta inválida."));
-            mskFinal->setFocus();
-            wl_ok = false;
-            return;
-        }
-        f.periodo = true;
-    }
-    auto codigo = [](QCheckBox *check, QComboBox *nomes, QComboBox *codigos, const QString &mensagem,
-                     QVariant *destino, ListaComissoes *janela) {
-        if (!check->isChecked())
-            return true;
-        if (nomes->currentIndex() < 0 || !janela->escolhaValida(nomes, mensagem) || nomes->currentIndex() < 0)
-            return false;
-        codigos->setCurrentIndex(nomes->currentIndex());
-        *destino = codigos->currentText().toLongLong();
-        return true;
-    };
-    if (!codigo(chkSeguradora, cmbSeguradoras, cmbSEG, QStringLiteral("Seguradora selecionada inválida !"),
-                &f.seguradora, this)
-        || !codigo(chkProdutor, cmbProdutores, cmbPRO, QStringLiteral("Produtor selecionado inválido !"),
-                   &f.produtor, this)
-        || !codigo(chkRamo, cmbRamos, cmbRAM, QStringLiteral("Ramo selecionado inválido !"), &f.ramo, this)) {
+    if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
+        || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f.seguradora)
+        || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f.produtor)
+        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo)) {
         wl_ok = false;
         return;
     }
     if (f.produtor.isValid())
         f.produtorCorretora = f.produtor.toLongLong() == db::brokerageProducer(dtaProdutores->connection());
-    f.cliente = chkCliente->isChecked();
-    f.textoCliente = txtCliente->text();
-    f.apolice = chkApolice->isChecked();
-    f.textoApolice = txtApolice->text();
+    f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
+    f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
+    f.apolice = m_filtros->check(QStringLiteral("chkApolice"))->isChecked();
+    f.textoApolice = findChild<QLineEdit *>(QStringLiteral("txtApolice"))->text();
     const Condicao c = condicao(m_conta, f);
     wc_where = c.texto;
     wc_valores = c.valores;
@@ -677,16 +516,17 @@ void ListaComissoes::recibo()
     consulta();
     if (!wl_ok)
         return;
-    if (!chkPeriodo->isChecked()) {
+    if (!m_filtros->check(QStringLiteral("chkPeriodo"))->isChecked()) {
         Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um período para emitir o recibo."));
         return;
     }
-    if (!chkProdutor->isChecked()) {
+    if (!m_filtros->check(QStringLiteral("chkProdutor"))->isChecked()) {
         Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um produtor para emitir o recibo."));
         return;
     }
-    cmbPRO->setCurrentIndex(cmbProdutores->currentIndex());
-    const qint64 codigo = cmbPRO->currentText().toLongLong();
+    QVariant escolhido;
+    m_filtros->leCodigo(QStringLiteral("chkProdutor"), &escolhido);
+    const qint64 codigo = escolhido.toLongLong();
     db::Connection &c = dtaComissoes->connection();
     if (codigo == db::brokerageProducer(c)) {
         Rotinas::mensagem_aviso(QStringLiteral("Produtor para emissão de recibo não pode ser a Corretora."));
@@ -710,7 +550,7 @@ void ListaComissoes::recibo()
     const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),
                              produtor.value(3).toString()};
     const recibo::Textos t = recibo::compoe(corretora.value(0).toString(), corretora.value(1).toString(), p,
-                                            lblTotProdutores->text(), mskInicio->text(), mskFinal->text(),
+                                            lblTotProdutores->text(), m_filtros->mskInicio->text(), m_filtros->mskFinal->text(),
                                             ui::hoje());
     produtor.finish();
     corretora.finish();

@@ -25,6 +25,8 @@ class MaskedBox;
 
 namespace contas {
 
+class PainelFiltros;
+
 // The commission account list: the rows of one settlement state, filtered
 // and ordered in SQL, with their totals, the names behind the current row
 // and the settlement actions of that state. The four account windows are
@@ -58,14 +60,11 @@ public:
 protected:
     ListaComissoes(QWidget *parent, Conta conta);
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool temLinha() const;
     // Reads the list again after a change, on the same row number.
     void reconsulta();
-    bool escolhaValida(QComboBox *nomes, const QString &mensagem);
-    void escolheData(widgets::MaskedBox *caixa);
     QString motivo() const;
     bool pergunta(const QString &texto, const QString &titulo);
     // Writes the fields of the current row and refreshes; an error is shown.
@@ -86,23 +85,7 @@ private:
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaRamos = nullptr;
 
-    QCheckBox *chkPeriodo = nullptr;
-    widgets::MaskedBox *mskInicio = nullptr;
-    widgets::MaskedBox *mskFinal = nullptr;
-    QList<QWidget *> m_periodo;
-    QCheckBox *chkSeguradora = nullptr;
-    QComboBox *cmbSeguradoras = nullptr;
-    QComboBox *cmbSEG = nullptr;
-    QCheckBox *chkProdutor = nullptr;
-    QComboBox *cmbProdutores = nullptr;
-    QComboBox *cmbPRO = nullptr;
-    QCheckBox *chkRamo = nullptr;
-    QComboBox *cmbRamos = nullptr;
-    QComboBox *cmbRAM = nullptr;
-    QCheckBox *chkCliente = nullptr;
-    QLineEdit *txtCliente = nullptr;
-    QCheckBox *chkApolice = nullptr;
-    QLineEdit *txtApolice = nullptr;
+    PainelFiltros *m_filtros = nullptr;
     QGroupBox *fraConsulta = nullptr;
     widgets::DataGrid *dbgComissoes = nullptr;
     QList<QLabel *> m_cabecalhos;
