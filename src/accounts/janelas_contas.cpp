@@ -6,6 +6,7 @@
 #include "frmComissoesReceber.h"
 #include "frmComissoesRecebidas.h"
 #include "frmPagarProdutor.h"
+#include "frmParcelasVencer.h"
 #include "frmReceberComissao.h"
 #include "platform/db/datacontrol.h"
 
@@ -35,6 +36,7 @@ void registra_contas(Tabela &t)
     t.insert(QStringLiteral("frmComissoesRecebidas"), modal<frmComissoesRecebidas>());
     t.insert(QStringLiteral("frmComissoesPagar"), modal<frmComissoesPagar>());
     t.insert(QStringLiteral("frmComissoesPagas"), modal<frmComissoesPagas>());
+    t.insert(QStringLiteral("frmParcelasVencer"), modal<frmParcelasVencer>());
     t.insert(QStringLiteral("frmReceberComissao"), acerto<&frmReceberComissao::recebe>());
     t.insert(QStringLiteral("frmPagarProdutor"), acerto<&frmPagarProdutor::paga>());
 }
