@@ -5,6 +5,7 @@
 #include "frmComissoesPagas.h"
 #include "frmComissoesReceber.h"
 #include "frmComissoesRecebidas.h"
+#include "frmDesempenho.h"
 #include "frmPagarProdutor.h"
 #include "frmParcelasVencer.h"
 #include "frmReceberComissao.h"
@@ -37,6 +38,7 @@ void registra_contas(Tabela &t)
     t.insert(QStringLiteral("frmComissoesPagar"), modal<frmComissoesPagar>());
     t.insert(QStringLiteral("frmComissoesPagas"), modal<frmComissoesPagas>());
     t.insert(QStringLiteral("frmParcelasVencer"), modal<frmParcelasVencer>());
+    t.insert(QStringLiteral("frmDesempenho"), modal<frmDesempenho>());
     t.insert(QStringLiteral("frmReceberComissao"), acerto<&frmReceberComissao::recebe>());
     t.insert(QStringLiteral("frmPagarProdutor"), acerto<&frmPagarProdutor::paga>());
 }

@@ -72,8 +72,8 @@ void PainelFiltros::periodo()
     });
 }
 
-void PainelFiltros::combo(const QString &titulo, const QString &nomeCheck, const QString &nomes,
-                          const QString &codigos, const QString &mensagem)
+QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck, const QString &nomes,
+                                const QString &codigos, const QString &mensagem)
 {
     QGroupBox *q = quadro(titulo, nomeCheck);
     Par par;
@@ -94,6 +94,7 @@ void PainelFiltros::combo(const QString &titulo, const QString &nomeCheck, const
     par.nomes->installEventFilter(this);
     m_pares.insert(nomes, par);
     m_pares.insert(nomeCheck, par);
+    return q;
 }
 
 void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const QString &nomeCaixa, int maximo)

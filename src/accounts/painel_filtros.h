@@ -34,8 +34,8 @@ public:
     void periodo();
     // A name list over a hidden code list; a typed name that is no entry's
     // is refused with the message when the list loses the focus.
-    void combo(const QString &titulo, const QString &check, const QString &nomes, const QString &codigos,
-               const QString &mensagem);
+    QGroupBox *combo(const QString &titulo, const QString &check, const QString &nomes, const QString &codigos,
+                     const QString &mensagem);
     // A text box, emptied and focused when its filter is ticked.
     void texto(const QString &titulo, const QString &check, const QString &caixa, int maximo);
     // "Consulta" at the right of the frames.
