@@ -78,6 +78,7 @@ frmGrafico::frmGrafico(QWidget *parent, const QStringList &quantidades, const QS
     series->attachAxis(eixoX);
     auto *eixoY = new QValueAxis;
     eixoY->setMin(0);
+    eixoY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(eixoY, Qt::AlignLeft);
     series->attachAxis(eixoY);
     chart->legend()->setVisible(true);
