@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n libsqlite3-dev libgl-dev
   fonts-dejavu-core poppler-utils
+  fonts-dejavu-extra libqt6opengl6-dev
 )
 if ! command -v ccache >/dev/null 2>&1; then packages+=(ccache); fi
 

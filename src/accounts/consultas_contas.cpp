@@ -1,7 +1,7 @@
 #include "consultas_contas.h"
 
-#include "estados_comissao.h"
 #include "platform/db/database.h"
+#include "posting/estados_comissao.h"
 #include "platform/db/dates.h"
 
 #include <QSqlError>
@@ -32,14 +32,14 @@ QString visiveis(const QString &data, bool aliasCliente)
                            : QStringLiteral("comissoes.cliente,comissoes.seguro"));
 }
 
-Modelo faz(const char *janela, const char *titulo, const char *ajuda, const char *estado, const char *coluna,
+Modelo faz(const char *janela, const char *titulo, const char *ajuda, estados_comissao::Estado estado, const char *coluna,
            const char *campo, const char *cabecalho, const char *legenda, bool pago, const QString &selecao)
 {
     Modelo m;
     m.janela = QString::fromUtf8(janela);
     m.titulo = QString::fromUtf8(titulo);
     m.ajuda = QString::fromUtf8(ajuda);
-    m.estado = QString::fromUtf8(estado);
+    m.estado = estados_comissao::condicao(estado);
     m.colunaData = QString::fromUtf8(coluna);
     m.campoData = QString::fromUtf8(campo);
     m.cabecalhoData = QString::fromUtf8(cabecalho);
@@ -54,19 +54,19 @@ Modelo faz(const char *janela, const char *titulo, const char *ajuda, const char
 const Modelo &modelo(Conta conta)
 {
     static const Modelo modelos[] = {
-        faz("frmComissoesReceber", "Comissões a Receber", "92", estados_comissao::a_receber, "vencimento", "dtvenc",
+        faz("frmComissoesReceber", "Comissões a Receber", "92", estados_comissao::Estado::AReceber, "vencimento", "dtvenc",
             "Data Prevista", "Por Vencimento", true,
             visiveis(QStringLiteral("vencimento as dtvenc"), true)
                 + ocultas(QStringLiteral(",dtrecebe as dtrec,dtpaga as dtpag"))),
-        faz("frmComissoesRecebidas", "Comissões Recebidas", "93", estados_comissao::recebida, "dtrecebe", "dtrec",
+        faz("frmComissoesRecebidas", "Comissões Recebidas", "93", estados_comissao::Estado::Recebida, "dtrecebe", "dtrec",
             "Data Recebimento", "Por Recebimento", true,
             visiveis(QStringLiteral("dtrecebe as dtrec"), true)
                 + ocultas(QStringLiteral(",vencimento as dtvenc,dtpaga as dtpag"))),
-        faz("frmComissoesPagar", "Comissões Recebidas à Pagar para Produtores", "94", estados_comissao::a_pagar,
+        faz("frmComissoesPagar", "Comissões Recebidas à Pagar para Produtores", "94", estados_comissao::Estado::APagar,
             "dtrecebe", "dtrec", "Data Recebimento", "Por Recebimento", false,
             visiveis(QStringLiteral("dtrecebe as dtrec"), true)
                 + ocultas(QStringLiteral(",vencimento as dtvenc,dtpaga as dtpag"))),
-        faz("frmComissoesPagas", "Comissões Pagas para Produtores", "95", estados_comissao::paga, "dtpaga", "dtpag",
+        faz("frmComissoesPagas", "Comissões Pagas para Produtores", "95", estados_comissao::Estado::Paga, "dtpaga", "dtpag",
             "Data Pagto. Produtor", "Por Pagamento", false,
             visiveis(QStringLiteral("dtpaga as dtpag"), false)
                 + ocultas(QStringLiteral(",vencimento as dtvenc,dtrecebe as dtrec"))),

@@ -1,6 +1,7 @@
 #include "shell/janelas.h"
 
 #include "common/rotinas.h"
+#include "posting/chamador_comissao.h"
 #include "frmComissoesPagar.h"
 #include "frmComissoesPagas.h"
 #include "frmComissoesReceber.h"
@@ -15,18 +16,40 @@ namespace janelas {
 
 namespace {
 
-// The settlement dialogs opened by name work on the list of the window in
-// wo_chamador_comissao (its dtaComissoes); a save sets that window's
-// wl_atualiza property.
-template <bool (*abre)(QWidget *, db::DataControl *)>
-Abridor acerto()
+// The settlement dialogs opened by name (by the posting window) work on
+// the list of the caller in wo_chamador_comissao, after the checks that
+// window's buttons make; a save sets the caller's wl_atualiza.
+Abridor acerto(bool (*abre)(QWidget *, db::DataControl *), bool (*pode)(db::DataControl *))
 {
-    return [](QWidget *parent) {
-        QWidget *chamador = Rotinas::wo_chamador_comissao ? Rotinas::wo_chamador_comissao.data() : parent;
-        auto *dados = chamador ? chamador->findChild<db::DataControl *>(QStringLiteral("dtaComissoes")) : nullptr;
-        if (dados && abre(parent, dados))
-            chamador->setProperty("wl_atualiza", true);
+    return [abre, pode](QWidget *parent) {
+        ChamadorComissao *chamador = chamador_comissao();
+        if (!chamador || !chamador->dtaComissoes || !pode(chamador->dtaComissoes))
+            return;
+        if (abre(parent, chamador->dtaComissoes))
+            chamador->wl_atualiza = true;
     };
+}
+
+bool pode_receber(db::DataControl *d)
+{
+    if (!d->value(QStringLiteral("dtrec")).isNull()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Comissão já foi recebida. Não pode ser recebida novamente."));
+        return false;
+    }
+    return true;
+}
+
+bool pode_pagar(db::DataControl *d)
+{
+    if (d->value(QStringLiteral("dtrec")).isNull()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Comissão deve ser recebida antes de pagar o produtor."));
+        return false;
+    }
+    if (d->value(QStringLiteral("vlpro")).toDouble() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há comissão para Produtor neste seguro !"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,8 +62,8 @@ void registra_contas(Tabela &t)
     t.insert(QStringLiteral("frmComissoesPagas"), modal<frmComissoesPagas>());
     t.insert(QStringLiteral("frmParcelasVencer"), modal<frmParcelasVencer>());
     t.insert(QStringLiteral("frmDesempenho"), modal<frmDesempenho>());
-    t.insert(QStringLiteral("frmReceberComissao"), acerto<&frmReceberComissao::recebe>());
-    t.insert(QStringLiteral("frmPagarProdutor"), acerto<&frmPagarProdutor::paga>());
+    t.insert(QStringLiteral("frmReceberComissao"), acerto(&frmReceberComissao::recebe, &pode_receber));
+    t.insert(QStringLiteral("frmPagarProdutor"), acerto(&frmPagarProdutor::paga, &pode_pagar));
 }
 
 } // namespace janelas

@@ -1,5 +1,6 @@
 #pragma once
 #include "consultas_contas.h"
+#include "posting/chamador_comissao.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,19 +32,16 @@ class PainelFiltros;
 // and ordered in SQL, with their totals, the names behind the current row
 // and the settlement actions of that state. The four account windows are
 // this window set up by their Conta.
-class ListaComissoes : public QDialog {
+// Its dtaComissoes (the commission row view) is the list the settlement
+// dialogs work on: its current row is the row to settle.
+class ListaComissoes : public QDialog, public ChamadorComissao {
     Q_OBJECT
 public:
-    // The list the settlement dialogs work on: its current row is the row
-    // to settle, and it exposes the commission row view.
-    db::DataControl *dtaComissoes = nullptr;
 
     // The last filter that ran, its values, and the ordering.
     QString wc_where;
     QVariantList wc_valores;
     QString wc_order;
-    // Set when a settlement dialog saved.
-    bool wl_atualiza = false;
     // False when the last "Consulta" was refused for a bad date.
     bool wl_ok = true;
 

@@ -44,19 +44,28 @@ inline QString ordem(const QString &wc_order)
 }
 
 // The folded name that goes with a name, for every write of clientes.nome.
+// Leading blanks are left out, as the searches leave them out of the typed
+// text: " JOÃO" sorts and is found as "joão".
 inline QVariant nome_ordem(const QString &nome)
 {
-    return db::fold(nome);
+    qsizetype i = 0;
+    while (i < nome.size() && nome.at(i) == u' ')
+        ++i;
+    return db::fold(nome.mid(i));
 }
 
-// Gives the folded name to the rows that lack it. A failure only leaves
-// those rows first in the name order, so it is not reported.
+// Gives the folded name to the rows that lack it, and takes the leading
+// blanks off those that kept them. A failure only leaves those rows first in
+// the name order, so it is not reported.
 inline void completa_nomeordem(db::Connection &c)
 {
     // Read first: an update takes the write lock even when it changes nothing.
-    if (!c.scalar(QStringLiteral("select 1 from clientes where nomeordem is null and nome is not null limit 1")).isValid())
+    // Folded names that begin with a blank sort before "!" (the index finds them).
+    if (!c.scalar(QStringLiteral("select 1 from clientes where (nomeordem is null and nome is not null) "
+                                 "or (nomeordem >= ' ' and nomeordem < '!') limit 1")).isValid())
         return;
-    c.exec(QStringLiteral("update clientes set nomeordem = fold(nome) where nomeordem is null and nome is not null"));
+    c.exec(QStringLiteral("update clientes set nomeordem = fold(ltrim(nome, ' ')) where (nomeordem is null and nome is not null) "
+                          "or (nomeordem >= ' ' and nomeordem < '!')"));
 }
 
 // The name-beginning condition: the typed text, without its outer blanks,

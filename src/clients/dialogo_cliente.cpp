@@ -9,6 +9,8 @@
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "regras_clientes.h"
@@ -41,7 +43,7 @@ QLineEdit *caixa(QWidget *parent, const QString &nome, int limite)
     auto *b = new QLineEdit(parent);
     b->setObjectName(nome);
     if (limite > 0)
-        b->setMaxLength(limite);
+        widgets::maxChars(b, limite);
     return b;
 }
 
@@ -573,6 +575,9 @@ void DialogoCliente::carrega()
     texto(txtCnh, QStringLiteral("cnh"));
     mskExame->setText(c.text(QStringLiteral("exame")));
     mskPrimeira->setText(c.text(QStringLiteral("primeira")));
+    for (MaskedBox *box : {mskNascimento, mskDatadoc, mskExame, mskPrimeira})
+        if (!box->isEmpty())
+            m_datas_carregadas.insert(box);
     const QVariant mala = c.value(QStringLiteral("mala"));
     (!mala.isNull() && mala.toInt() == 1 ? optResidencial : optComercial)->setChecked(true);
     m_carregando = false;
@@ -697,8 +702,7 @@ void DialogoCliente::confirma()
     const bool inclusao = m_modo == Modo::Inclusao;
     auto falha = [](QWidget *campo, const QString &mensagem) {
         Rotinas::mensagem_aviso(mensagem);
-        if (campo->isVisible())
-            campo->setFocus();
+        widgets::focusField(campo);
     };
     if (txtNome->text().isEmpty()) {
         falha(txtNome, inclusao ? QStringLiteral("Deve ser informado o nome do cliente para inclusão.")
@@ -723,10 +727,9 @@ void DialogoCliente::confirma()
         const QString texto = QStringLiteral("O %1 digitado é inválido. ").arg(doc)
                               + (inclusao ? QStringLiteral("Você deseja incluir o cliente mesmo assim ?")
                                           : QStringLiteral("Você deseja continuar mesmo assim ?"));
-        if (ui::message(this, texto, doc + QStringLiteral(" inválido"), ui::Icon::None, ui::Buttons::YesNoCancel,
-                        ui::Answer::Yes)
+        if (ui::perguntaArriscada(this, texto, doc + QStringLiteral(" inválido"), ui::Buttons::YesNoCancel)
             != ui::Answer::Yes) {
-            mskCPF->setFocus();
+            widgets::focusField(mskCPF);
             return;
         }
     }
@@ -734,7 +737,7 @@ void DialogoCliente::confirma()
                     inclusao ? QStringLiteral("Confirma Inclusão") : QStringLiteral("Confirma Alteração"),
                     ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes) {
-        txtNome->setFocus();
+        widgets::focusField(txtNome);
         return;
     }
 
@@ -746,8 +749,17 @@ void DialogoCliente::confirma()
     poe(txtNome, QStringLiteral("Nome do Cliente"));
     if (v.contains(QStringLiteral("Nome do Cliente")))
         v.insert(QStringLiteral("nomeordem"), clientes::nome_ordem(txtNome->text()));
-    if (!mskNascimento->isEmpty())
-        v.insert(QStringLiteral("nascimento"), mskNascimento->text());
+    // An optional date the user emptied stores no date; one never stored
+    // writes nothing. A company's person-only dates, which the dialog
+    // empties itself, stay as they were.
+    auto data = [&](MaskedBox *box, const QString &coluna) {
+        const bool soPessoa = box == mskNascimento || box == mskDatadoc;
+        if (!box->isEmpty())
+            v.insert(coluna, box->text());
+        else if (!inclusao && m_datas_carregadas.contains(box) && (pf || !soPessoa))
+            v.insert(coluna, QVariant(QMetaType::fromType<QString>()));
+    };
+    data(mskNascimento, QStringLiteral("nascimento"));
     v.insert(QStringLiteral("pessoa"), pf ? QStringLiteral("F") : QStringLiteral("J"));
     const QString colNumero = pf ? QStringLiteral("cpf") : QStringLiteral("cnpj");
     poe(mskCPF, colNumero);
@@ -757,8 +769,7 @@ void DialogoCliente::confirma()
     poe(txtdescrdoc, QStringLiteral("descrdoc"));
     poe(txtnumdoc, QStringLiteral("numdoc"));
     poe(txtOrgaoDoc, QStringLiteral("orgaodoc"));
-    if (!mskDatadoc->isEmpty())
-        v.insert(QStringLiteral("datadoc"), mskDatadoc->text());
+    data(mskDatadoc, QStringLiteral("datadoc"));
     poe(txtEndereco, QStringLiteral("endereco"));
     poe(txtBairro, QStringLiteral("bairro"));
     poe(txtCidade, QStringLiteral("cidade"));
@@ -784,10 +795,8 @@ void DialogoCliente::confirma()
         v.insert(QStringLiteral("ecivil"), QVariant(QMetaType::fromType<QString>()));
     poe(txtProfissao, QStringLiteral("profissao"));
     poe(txtCnh, QStringLiteral("cnh"));
-    if (!mskExame->isEmpty())
-        v.insert(QStringLiteral("exame"), mskExame->text());
-    if (!mskPrimeira->isEmpty())
-        v.insert(QStringLiteral("primeira"), mskPrimeira->text());
+    data(mskExame, QStringLiteral("exame"));
+    data(mskPrimeira, QStringLiteral("primeira"));
     v.insert(QStringLiteral("mala"), optResidencial->isChecked() ? 1 : 2);
 
     const bool ok = inclusao ? m_cursor->addNew(v) : m_cursor->update(v);
@@ -801,9 +810,8 @@ void DialogoCliente::confirma()
 void DialogoCliente::cancela()
 {
     const bool inclusao = m_modo == Modo::Inclusao;
-    if (ui::message(this, inclusao ? QStringLiteral("Pode sair sem gravar ?") : QStringLiteral("Pode sair sem gravar alterações ?"),
-                    inclusao ? QStringLiteral("Cancela Inclusão") : QStringLiteral("Cancela Alteração"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, inclusao ? QStringLiteral("Pode sair sem gravar ?") : QStringLiteral("Pode sair sem gravar alterações ?"),
+                              inclusao ? QStringLiteral("Cancela Inclusão") : QStringLiteral("Cancela Alteração"))
         == ui::Answer::Yes) {
         reject();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -62,6 +63,8 @@ private:
         bool fiel = true;
     };
     QHash<QWidget *, Carga> m_carga;
+    // The date boxes that showed a stored date: emptied, they store no date.
+    QSet<QWidget *> m_datas_carregadas;
 
     QTabWidget *sstIncluiCliente = nullptr;
     QLineEdit *txtNome = nullptr;

@@ -6,6 +6,7 @@
 #include "consultas_clientes.h"
 #include "frmClientes.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QGridLayout>
@@ -34,7 +35,7 @@ frmBuscaCliente::frmBuscaCliente(frmClientes *clientes)
     auto *gb = new QGridLayout(fraBasica);
     txtnome = new QLineEdit(fraBasica);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(25);
+    widgets::maxChars(txtnome, 25);
     gb->addWidget(new QLabel(QStringLiteral("Nome do Cliente"), fraBasica), 0, 0, 1, 5);
     gb->addWidget(txtnome, 1, 0, 1, 5);
     auto *cmdConfirma = botao(fraBasica, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
@@ -144,7 +145,8 @@ void frmBuscaCliente::visual_expressao(int wn_maxlen, int wn_width)
 {
     txtExpressao->show();
     mskPlaca->hide();
-    txtExpressao->setMaxLength(wn_maxlen);
+    // A new limit never cuts what is already typed.
+    widgets::maxChars(txtExpressao, wn_maxlen);
     txtExpressao->setFixedWidth(widgets::twipsToPixels(wn_width));
     txtExpressao->setFocus();
 }
@@ -203,15 +205,16 @@ void frmBuscaCliente::confirma2()
     }
     const QString o = clientes::ordem(wc_order);
     QString condicao;
-    QVariantList valores{e};
+    // Every text search ignores accents as well as case, as the name-beginning search does.
+    QVariantList valores{db::fold(e)};
     if (optNome->isChecked()) {
-        condicao = QStringLiteral("instr(nome, ?) > 0") + o;
+        condicao = QStringLiteral("instr(fold(nome), ?) > 0") + o;
     } else if (optModelo->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(modelo, ?) > 0)") + o;
+        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(fold(modelo), ?) > 0)") + o;
     } else if (optObs->isChecked()) {
-        condicao = QStringLiteral("instr(obs, ?) > 0") + clientes::ordem_nome();
+        condicao = QStringLiteral("instr(fold(obs), ?) > 0") + clientes::ordem_nome();
     } else if (optApolice->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(apolice, ?) > 0)") + o;
+        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(fold(apolice), ?) > 0)") + o;
     } else if (optCodigo->isChecked()) {
         // Only a whole number can be a code.
         static const QRegularExpression inteiro(QStringLiteral("^[+-]?\\d{1,18}$"));

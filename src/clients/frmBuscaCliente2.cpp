@@ -5,6 +5,7 @@
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/ui/ui.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ frmBuscaCliente2::frmBuscaCliente2(QWidget *parent)
     auto *g = new QGridLayout(this);
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(25);
+    widgets::maxChars(txtnome, 25);
     g->addWidget(new QLabel(QStringLiteral("Nome do Cliente"), this), 0, 0, 1, 4);
     g->addWidget(txtnome, 1, 0, 1, 4);
     auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));

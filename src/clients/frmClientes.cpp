@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/maskedbox.h"
 #include "regras_clientes.h"
 #include "shell/frmAmpliaObs.h"
 #include "shell/janelas.h"
@@ -42,10 +43,11 @@ QLineEdit *mostrador(QWidget *parent, const QString &nome)
     return b;
 }
 
-// Shows a value from its first character, as a box the user never typed in.
+// Shows a value from its first character, as a box the user never typed in;
+// a number or date stored with nothing typed in its mask shows blank.
 void mostra(QLineEdit *caixa, const QString &valor)
 {
-    caixa->setText(valor);
+    caixa->setText(widgets::blankIfEmptyMask(valor));
     caixa->setCursorPosition(0);
 }
 
@@ -391,16 +393,42 @@ void frmClientes::exclui()
         ui::erroBanco(this, dtaSeguros->lastError());
         return;
     }
+    const QString comSeguro = QStringLiteral("Cliente não pode ser excluido pois possui seguro(s) cadastrado(s).");
     if (dtaSeguros->recordCount() > 0) {
-        Rotinas::mensagem_aviso(QStringLiteral("Cliente não pode ser excluido pois possui seguro(s) cadastrado(s)."));
+        Rotinas::mensagem_aviso(comSeguro);
         return;
     }
-    if (ui::message(this, QStringLiteral("Pode excluir o cliente ") + dtaClientes->text(QStringLiteral("Nome do Cliente")) + QStringLiteral(" ?"),
-                    QStringLiteral("Excluir"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode excluir o cliente ") + dtaClientes->text(QStringLiteral("Nome do Cliente")) + QStringLiteral(" ?"),
+                              QStringLiteral("Excluir"))
         != ui::Answer::Yes)
         return;
+    // A policy another workstation added while the question was open is
+    // found here: the unit holds the file's write lock until the row is gone.
+    db::Connection &c = dtaClientes->connection();
+    db::Transaction tx(c);
+    if (!tx.ok()) {
+        ui::erroBanco(this, tx.lastError());
+        return;
+    }
+    const bool temSeguro = c.query(QStringLiteral("select 1 from seguros where cliente = ? limit 1"),
+                                   {dtaClientes->value(QStringLiteral("Código"))}).next();
+    if (c.failed()) {
+        const QString erro = c.lastError();
+        tx.rollback();
+        ui::erroBanco(this, erro);
+        return;
+    }
+    if (temSeguro) {
+        tx.rollback();
+        Rotinas::mensagem_aviso(comSeguro);
+        return;
+    }
     if (!dtaClientes->deleteCurrent()) {
         ui::erroBanco(this, dtaClientes->lastError());
+        return;
+    }
+    if (!tx.commit()) {
+        ui::erroBanco(this, tx.lastError());
         return;
     }
     dtaClientes->moveFirst();

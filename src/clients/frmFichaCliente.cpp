@@ -4,6 +4,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "dtrFichaCliente.h"
+#include "regras_clientes.h"
 #include "platform/db/datacontrol.h"
 #include "platform/print/pagepainter.h"
 #include "platform/print/printers.h"
@@ -57,31 +58,35 @@ void frmFichaCliente::imprime_ficha()
         ui::erroBanco(this, dbclirel.lastError());
         return;
     }
-    QSqlQuery q = dbclirel.query(QStringLiteral("select endereco, oendereco, pessoa from clientes where codigo = ?"), {codigo});
+    QSqlQuery q = dbclirel.query(QStringLiteral("select endereco, bairro, cidade, estado, cep, oendereco, obairro, "
+                                                "ocidade, oestado, ocep, pessoa from clientes where codigo = ?"),
+                                 {codigo});
     if (dbclirel.failed()) {
         ui::erroBanco(this, dbclirel.lastError());
         return;
     }
     const bool achou = q.next();
-    auto preenchido = [&](int i) { return achou && !q.value(i).isNull() && !q.value(i).toString().isEmpty(); };
-    const bool fisica = achou && q.value(2).toString() == QLatin1String("F");
-    // A part that is Null leaves the whole line Null, which prints blank.
-    QString lista = QStringLiteral("*");
-    lista += preenchido(0)
-        ? QStringLiteral(",trim(endereco)||' - '||trim(bairro)||' - '||trim(cidade)||' - '||estado||' - CEP: '||cep as end1")
-        : QStringLiteral(",'' as end1");
-    lista += preenchido(1)
-        ? QStringLiteral(",trim(oendereco)||' - '||trim(obairro)||' - '||trim(ocidade)||' - '||oestado||' - CEP: '||ocep as end2")
-        : QStringLiteral(",'' as end2");
+    const bool fisica = achou && q.value(10).toString() == QLatin1String("F");
+    // A part that is Null or empty is left out of its line; the line is
+    // empty when the client has no street for it.
+    auto linha = [&](int i) {
+        if (!achou || q.value(i).isNull() || q.value(i).toString().isEmpty())
+            return QStringLiteral("");
+        return clientes::endereco_ficha(q.value(i), q.value(i + 1), q.value(i + 2), q.value(i + 3), q.value(i + 4));
+    };
+    const QVariantList valores{linha(0), linha(5), codigo};
+    QString lista = QStringLiteral("*,? as end1,? as end2");
+    // A code the dialogs do not give reads as nothing.
     if (fisica)
         lista += QStringLiteral(
-            ",case when sexo is null or sexo = '' then '' when sexo = 'M' then 'Masculino' else 'Feminino' end as descrsexo"
-            ",case when ecivil is null or ecivil = '' then '' when ecivil = '1' then 'Solterio(a)' when ecivil = '2' "
-            "then 'Casado(a)' when ecivil = '3' then 'Separado(a) ou Divorciado(a)' else 'Viúvo(a)' end as descrecivil");
+            ",case when sexo = 'M' then 'Masculino' when sexo = 'F' then 'Feminino' else '' end as descrsexo"
+            ",case when ecivil = '1' then 'Solterio(a)' when ecivil = '2' then 'Casado(a)' "
+            "when ecivil = '3' then 'Separado(a) ou Divorciado(a)' when ecivil = '4' then 'Viúvo(a)' else '' end "
+            "as descrecivil");
     q.finish();
     QString erro;
     const report::Data rsclirel = report::Data::fromQuery(
-        dbclirel, QStringLiteral("select ") + lista + QStringLiteral(" from clientes where codigo = ?"), {codigo}, &erro);
+        dbclirel, QStringLiteral("select ") + lista + QStringLiteral(" from clientes where codigo = ?"), valores, &erro);
     if (!erro.isEmpty()) {
         ui::erroBanco(this, erro);
         return;

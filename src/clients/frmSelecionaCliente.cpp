@@ -189,7 +189,9 @@ void frmSelecionaCliente::busca()
 // A window the selection goes on to, then the picker's own activation.
 void frmSelecionaCliente::abre(const QString &janela)
 {
-    janelas::abre(janela, this);
+    // After a password the user must see something happen.
+    if (!janelas::abre(janela, this))
+        Rotinas::mensagem_aviso(QStringLiteral("Esta opção não está disponível nesta versão do programa."));
     ativacao();
 }
 

@@ -1,8 +1,10 @@
 #include "regras_clientes.h"
 
 #include "platform/db/dates.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace clientes {
 
@@ -31,6 +33,19 @@ QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const Q
     if (preenchido(cep) && cep.toString() != cep_vazio)
         linha += cep.toString();
     return linha;
+}
+
+QString endereco_ficha(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
+                       const QVariant &estado, const QVariant &cep)
+{
+    QStringList partes;
+    for (const QVariant &parte : {endereco, bairro, cidade, estado}) {
+        if (preenchido(parte) && !parte.toString().trimmed().isEmpty())
+            partes.append(parte.toString().trimmed());
+    }
+    if (preenchido(cep) && !widgets::isEmptyMask(cep.toString()) && !cep.toString().trimmed().isEmpty())
+        partes.append(QStringLiteral("CEP: ") + cep.toString());
+    return partes.join(QStringLiteral(" - "));
 }
 
 QString texto_sexo(const QString &sexo)

@@ -23,6 +23,12 @@ bool numero_vazio(const QString &texto, bool fisica);
 QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
                        const QVariant &estado, const QVariant &cep);
 
+// An address line of the record sheet: trimmed street, district and city,
+// the state, then "CEP: " and the postal code, joined by " - ". A part that
+// is Null or empty is left out, and so is a postal code with no digit.
+QString endereco_ficha(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
+                       const QVariant &estado, const QVariant &cep);
+
 // "Masculino"/"Feminino" for "M"/"F"; empty for anything else.
 QString texto_sexo(const QString &sexo);
 // "Solteiro(a)" .. "Viúvo(a)" for "1".."4"; empty for anything else.

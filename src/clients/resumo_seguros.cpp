@@ -3,6 +3,7 @@
 #include "common/rotinas_interface.h"
 #include "platform/db/dates.h"
 #include "platform/print/pagepainter.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QDate>
 
@@ -27,7 +28,7 @@ void cabecalho(const report::Data &linhas, int linha, int pagina)
     using Rotinas::imprime_texto;
     const QString regra(90, u'_');
     imprime_texto(2.0, 1.5, texto(linhas.value(linha, QStringLiteral("nome"))).toUpper(), 9, true, true);
-    imprime_texto(2.0, 2.0, texto(linhas.value(linha, QStringLiteral("cpfcnpj"))), 9, true, true);
+    imprime_texto(2.0, 2.0, widgets::blankIfEmptyMask(texto(linhas.value(linha, QStringLiteral("cpfcnpj")))), 9, true, true);
     imprime_texto(18.0, 2.0, QStringLiteral("Pag: ") + QString::number(pagina), 8, false, false);
     imprime_texto(2.0, 2.4, regra, 9, false, false);
     imprime_texto(2.4, 3.0, QStringLiteral("Início de"), 8, true, true);

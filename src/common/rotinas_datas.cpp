@@ -96,9 +96,11 @@ QDate soma_meses(const QDate &data, int meses)
             }
         }
         int dia = data.day();
-        while (!QDate::isValid(ano, mes, dia))
+        // No day makes a date in a year the calendar lacks (year 0).
+        while (dia > 0 && !QDate::isValid(ano, mes, dia))
             --dia;
-        resultado = QDate(ano, mes, dia);
+        if (dia > 0)
+            resultado = QDate(ano, mes, dia);
     }
     wd_data_somada = resultado;
     return resultado;

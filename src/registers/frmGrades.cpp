@@ -22,6 +22,11 @@ frmGrades::frmGrades(QWidget *parent)
     fraGrades = registros::quadro_grade(this, &mskValor1C, &mskValor2C);
     fraGrades->setEnabled(false);
     widgets::readableWhenDisabled(fraGrades);
+    // Its room is kept while it is hidden, so the window does not widen
+    // (and leave its place) when the first grade appears.
+    QSizePolicy politica = fraGrades->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    fraGrades->setSizePolicy(politica);
     fraGrades->hide();
     m_centro->addWidget(fraGrades);
     connect(m_dados, &db::DataControl::currentChanged, this, &frmGrades::mudouLinha);

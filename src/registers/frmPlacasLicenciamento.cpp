@@ -203,7 +203,7 @@ void frmPlacasLicenciamento::cmdConfirma_Click()
 
 void frmPlacasLicenciamento::cmdCancela_Click()
 {
-    if (ui::message(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Cancelar"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes) == ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Cancelar"))
+        == ui::Answer::Yes)
         reject();
 }

@@ -68,7 +68,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     corpo->addWidget(new QLabel(QStringLiteral("Nome da Grade"), this));
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(20);
+    widgets::maxChars(txtnome, 20);
     corpo->addWidget(txtnome);
     corpo->addWidget(quadro_grade(this, &mskValor1C, &mskValor2C));
 
@@ -79,8 +79,8 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     for (int k = 0; k < 12; ++k) {
         widgets::amountKeys(mskValor1C[k]);
         widgets::amountKeys(mskValor2C[k]);
-        mskValor1C[k]->setMaxLength(6);
-        mskValor2C[k]->setMaxLength(6);
+        widgets::maxChars(mskValor1C[k], 6);
+        widgets::maxChars(mskValor2C[k], 6);
         enterVai(mskValor1C[k], [this, k] { return mskValor2C[k]; });
         if (k < 11)
             enterVai(mskValor2C[k], [this, k] { return mskValor1C[k + 1]; });
@@ -102,6 +102,16 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
         formatoPercentual(mskValor1C[k]);
         formatoPercentual(mskValor2C[k]);
     }
+    if (m_alteracao) {
+        for (int n = 1; n <= 12; ++n)
+            for (bool corretora : {true, false})
+                m_carga.insert(coluna_grade(corretora, n), {caixa(corretora, n)->text(), m_dados.value(coluna_grade(corretora, n))});
+    }
+}
+
+widgets::MaskedBox *DialogoGrade::caixa(bool corretora, int parcela) const
+{
+    return (corretora ? mskValor1C : mskValor2C).at(parcela - 1);
 }
 
 void DialogoGrade::showEvent(QShowEvent *event)
@@ -135,9 +145,16 @@ void DialogoGrade::confirma()
 
     QVariantMap campos{{QStringLiteral("ramo"), Rotinas::wc_tipo_ramo},
                        {QStringLiteral("Nome da Grade"), txtnome->text()}};
+    // A box left as it was loaded writes the stored value back whole (one
+    // with more decimals than the box shows stays as it was).
     for (int n = 1; n <= 12; ++n) {
-        campos.insert(coluna_grade(true, n), Rotinas::converte_valor(mskValor1C[n - 1]->text()));
-        campos.insert(coluna_grade(false, n), Rotinas::converte_valor(mskValor2C[n - 1]->text()));
+        for (bool corretora : {true, false}) {
+            const QString coluna = coluna_grade(corretora, n);
+            const QString texto = caixa(corretora, n)->text();
+            const auto carga = m_carga.constFind(coluna);
+            campos.insert(coluna, carga != m_carga.constEnd() && carga->first == texto ? carga->second
+                                                                                       : QVariant(Rotinas::converte_valor(texto)));
+        }
     }
     grava(m_dados, m_alteracao, campos);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include "registro.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
+#include <utility>
 #include <QStringList>
 
 class QFrame;
@@ -34,12 +37,15 @@ protected:
 
 private:
     void confirma();
+    widgets::MaskedBox *caixa(bool corretora, int parcela) const;
 
     db::DataControl &m_dados;
     bool m_alteracao;
     QLineEdit *txtnome = nullptr;
     QList<widgets::MaskedBox *> mskValor1C;
     QList<widgets::MaskedBox *> mskValor2C;
+    // Per column: the text its box was loaded with and the stored value.
+    QHash<QString, std::pair<QString, QVariant>> m_carga;
 };
 
 } // namespace registros

@@ -41,7 +41,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     corpo->addWidget(new QLabel(QStringLiteral("Nome do Produtor"), this));
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(25);
+    widgets::maxChars(txtnome, 25);
     corpo->addWidget(txtnome);
 
     fraPessoa = new QGroupBox(QStringLiteral(" Pessoa "), this);
@@ -69,7 +69,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     corpo->addWidget(new QLabel(QStringLiteral("Nome para Recibo"), this));
     txtNomeCompleto = new QLineEdit(this);
     txtNomeCompleto->setObjectName(QStringLiteral("txtNomeCompleto"));
-    txtNomeCompleto->setMaxLength(50);
+    widgets::maxChars(txtNomeCompleto, 50);
     txtNomeCompleto->setMinimumWidth(fontMetrics().horizontalAdvance(u'W') * 36);
     corpo->addWidget(txtNomeCompleto);
 
@@ -95,7 +95,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     linhaPercentual->addWidget(new QLabel(QStringLiteral("% de Comissão"), fraComissao));
     mskPercentual = new widgets::MaskedBox(fraComissao);
     mskPercentual->setObjectName(QStringLiteral("mskPercentual"));
-    mskPercentual->setMaxLength(6);
+    widgets::maxChars(mskPercentual, 6);
     mskPercentual->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     linhaPercentual->addWidget(mskPercentual);
     linhaPercentual->addStretch();
@@ -187,9 +187,9 @@ void DialogoProdutor::confirma()
     const bool valido = fisica ? Rotinas::valida_cpf(mskCPF->text()) : Rotinas::valida_cnpj(mskCPF->text());
     if (!valido) {
         const QString doc = fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
-        if (ui::message(this,
-                        QStringLiteral("O %1 digitado é inválido. Você deseja incluir o produtor mesmo assim ?").arg(doc),
-                        doc + QStringLiteral(" inválido"), ui::Icon::None, ui::Buttons::YesNoCancel, ui::Answer::Yes)
+        if (ui::perguntaArriscada(this,
+                                  QStringLiteral("O %1 digitado é inválido. Você deseja incluir o produtor mesmo assim ?").arg(doc),
+                                  doc + QStringLiteral(" inválido"), ui::Buttons::YesNoCancel)
             != ui::Answer::Yes) {
             mskCPF->setFocus();
             return;

@@ -5,6 +5,7 @@
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 
@@ -50,7 +51,7 @@ void formatoPercentual(QLineEdit *caixa)
     auto mostra = [caixa] {
         auto *mascara = qobject_cast<widgets::MaskedBox *>(caixa);
         const QString atual = mascara ? mascara->text() : caixa->text();
-        const QString formatado = texto_percentual(atual, caixa->maxLength());
+        const QString formatado = texto_percentual(atual, widgets::charLimit(caixa));
         if (formatado == atual)
             return;
         if (mascara)
@@ -119,9 +120,21 @@ void enterVai(QWidget *campo, std::function<QWidget *()> destino)
 }
 
 bool confere_guardas(const QList<Guarda> &guardas, const QVariant &codigo, QString *mensagem,
-                     QString *erro)
+                     QString *erro, db::Connection *dentro)
 {
     for (const Guarda &g : guardas) {
+        if (dentro) {
+            const bool achou = dentro->query(g.sql, {codigo}).next();
+            if (dentro->failed()) {
+                *erro = dentro->lastError();
+                return false;
+            }
+            if (achou) {
+                *mensagem = g.mensagem;
+                return false;
+            }
+            continue;
+        }
         g.controle->setRecordSource(g.sql, {codigo});
         if (!g.controle->refresh()) {
             *erro = g.controle->lastError();
@@ -373,12 +386,32 @@ void ListaRegistro::excluir()
         return;
     if (!podeExcluir())
         return;
-    if (ui::message(this, perguntaExclusao(), QStringLiteral("Excluir"), ui::Icon::None,
-                    ui::Buttons::YesNo, ui::Answer::Yes)
-        != ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, perguntaExclusao(), QStringLiteral("Excluir")) != ui::Answer::Yes)
         return;
+    // Another workstation may have added a row naming this one while the
+    // question was open: the guards run again inside the delete's unit,
+    // which holds the file's write lock until the row is gone.
+    db::Transaction tx(m_dados->connection());
+    if (!tx.ok()) {
+        ui::erroBanco(this, tx.lastError());
+        return;
+    }
+    QString mensagem;
+    QString erro;
+    if (!confere_guardas(m_guardas, m_dados->value(QStringLiteral("codigo")), &mensagem, &erro, &m_dados->connection())) {
+        tx.rollback();
+        if (!erro.isEmpty())
+            mostraErroLeitura(erro);
+        else
+            Rotinas::mensagem_aviso(mensagem);
+        return;
+    }
     if (!m_dados->deleteCurrent()) {
         ui::erroBanco(this, m_dados->lastError());
+        return;
+    }
+    if (!tx.commit()) {
+        ui::erroBanco(this, tx.lastError());
         return;
     }
     m_dados->moveFirst();
@@ -399,7 +432,7 @@ DialogoNome::DialogoNome(ListaRegistro *lista, const Modelo &modelo)
     corpo->addWidget(new QLabel(modelo.rotulo, this));
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
-    txtnome->setMaxLength(modelo.tamanho);
+    widgets::maxChars(txtnome, modelo.tamanho);
     txtnome->setMinimumWidth(fontMetrics().horizontalAdvance(u'W') * qMin(modelo.tamanho, 25));
     corpo->addWidget(txtnome);
 

@@ -62,9 +62,10 @@ struct Guarda {
 
 // Runs the guards in their order for the code. The first that finds a row
 // gives its message in *mensagem; a query that fails gives *erro. True when
-// the delete may go on.
+// the delete may go on. With a connection, the guards' queries run on it
+// (the delete's own, inside its unit) instead of on their controls.
 bool confere_guardas(const QList<Guarda> &guardas, const QVariant &codigo, QString *mensagem,
-                     QString *erro);
+                     QString *erro, db::Connection *dentro = nullptr);
 
 // Base of the register windows: Enter clicks the focused button and does
 // nothing elsewhere, Escape does nothing (the forms had no default and no

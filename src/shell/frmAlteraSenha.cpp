@@ -65,6 +65,7 @@ void SenhaAlteracao::confirma()
         ui::erroBanco(this, dtaParametros.lastError());
         return;
     }
+    Q_EMIT parametros::avisos().gravado(m_coluna, nova.isNull() ? QStringLiteral("") : nova);
     accept();
 }
 

@@ -54,7 +54,8 @@ frmParametros::frmParametros(QWidget *parent)
         auto *box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(c.nome));
         box->setGeometry(px(c.left), px(c.top), px(c.width), px(330));
-        box->setMaxLength(c.comprimento);
+        // Counts characters, and never cuts a longer stored value on load.
+        widgets::maxChars(box, c.comprimento);
         widgets::enterMovesNext(box);
         m_caixas.insert(QString::fromLatin1(c.coluna), box);
     }
@@ -133,8 +134,7 @@ void frmParametros::confirma()
 
 void frmParametros::cancela()
 {
-    if (ui::message(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"))
         == ui::Answer::Yes) {
         reject();
         return;

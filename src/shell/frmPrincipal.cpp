@@ -9,6 +9,7 @@
 #include "frmSenhaComissoes.h"
 #include "frmSenhaProducao.h"
 #include "janelas.h"
+#include "parametros.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -17,9 +18,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <sqlite3.h>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -238,6 +243,16 @@ frmPrincipal::frmPrincipal(QWidget *parent)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(LegendaProjetada);
     monta_janela();
+    // The gates read these copies: a password or name saved during the run
+    // counts from the next command on.
+    connect(&parametros::avisos(), &parametros::Avisos::gravado, this, [this](const QString &coluna, const QString &valor) {
+        const std::pair<const char *, QString *> copias[] = {
+            {"senha", &wp_senha}, {"nome", &wp_nome}, {"senhacomissoes", &wp_senhacomissoes},
+            {"senhaproducao", &wp_senhaproducao}, {"cidade", &wp_cidade}};
+        for (const auto &[nome, copia] : copias)
+            if (coluna == QLatin1String(nome))
+                *copia = valor;
+    });
 }
 
 void frmPrincipal::monta_janela()
@@ -288,16 +303,12 @@ void frmPrincipal::monta_botoes(QWidget *centro)
         connect(b, &QToolButton::clicked, this, [this, nome] { executa(nome); });
         botoes.append(b);
     }
-    // Today's fonts need more room than the designed width: the buttons share
-    // the width of the widest usual caption, and a caption longer than two
-    // designed buttons keeps its own width rather than being cut.
-    int comum = LarguraBotao;
-    for (const QWidget *b : botoes)
-        if (b->sizeHint().width() <= 2 * LarguraBotao)
-            comum = std::max(comum, b->sizeHint().width());
+    // Today's fonts need more room than the designed width for some
+    // captions: each button is as wide as the designed one or its caption,
+    // so the row stays whole within a 1024-pixel screen.
     int x = 0;
     for (QWidget *b : botoes) {
-        const int largura = std::max(comum, b->sizeHint().width());
+        const int largura = std::max(LarguraBotao, b->sizeHint().width());
         b->setGeometry(x, 0, largura, std::max(AlturaBotao, b->sizeHint().height()));
         x += largura;
     }
@@ -375,6 +386,11 @@ bool frmPrincipal::carrega(const QString &pastaPrograma)
         Rotinas::mensagem_aviso(motivo);
         return false;
     }
+    // The program runs for reading, but the user learns now, not at the
+    // first save, that nothing can be saved.
+    const QString leitura = somente_leitura();
+    if (!leitura.isEmpty())
+        Rotinas::mensagem_aviso(leitura);
     setWindowTitle(LegendaProjetada + QStringLiteral(" - ") + Rotinas::wc_versao);
     m_lblVersao->setText(Rotinas::wc_versao);
     m_lblVersao->adjustSize();
@@ -424,6 +440,31 @@ QString frmPrincipal::le_parametros()
     return {};
 }
 
+QString frmPrincipal::somente_leitura()
+{
+    const QString arquivo = QDir::toNativeSeparators(Rotinas::wc_caminho_dados);
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(Rotinas::wc_caminho_dados).absolutePath());
+    const QString consequencia = QStringLiteral(" O Dalmor pode consultar os dados, mas nada do que for incluído, alterado "
+                                                "ou excluído poderá ser gravado. Peça ao responsável pelo computador ou pela "
+                                                "rede para liberar a gravação ");
+    db::Connection c;
+    // The engine opens a file it cannot write for reading only.
+    const bool arquivoProtegido = !QFileInfo(Rotinas::wc_caminho_dados).isWritable()
+        || (c.open(Rotinas::wc_caminho_dados) && c.handle() && sqlite3_db_readonly(c.handle(), "main") == 1);
+    c.close();
+    if (arquivoProtegido)
+        return QStringLiteral("O arquivo de dados %1 está protegido contra gravação (somente leitura).").arg(arquivo)
+            + consequencia + QStringLiteral("no arquivo e abra o Dalmor novamente.");
+    // Each save writes a journal file beside the data file.
+    QTemporaryFile teste(QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + QStringLiteral("/.dalmor-XXXXXX"));
+    if (!teste.open())
+        return QStringLiteral("A pasta %1, onde está o arquivo de dados, não permite gravação: ao gravar, o Dalmor cria "
+                              "nela um arquivo temporário.")
+                   .arg(pasta)
+            + consequencia + QStringLiteral("na pasta e abra o Dalmor novamente.");
+    return {};
+}
+
 void frmPrincipal::verificar_string()
 {
     // One engine and no driver choice here: every window opens the file itself.
@@ -455,7 +496,18 @@ void frmPrincipal::showEvent(QShowEvent *event)
     posiciona_versao();
     posiciona_figura();
     if (wl_primeira)
-        QTimer::singleShot(0, this, [this] { ativacao(); });
+        QTimer::singleShot(0, this, [this] { ativacao_quando_visivel(50); });
+}
+
+// The entry prompt opens centred on the main window, so it waits until the
+// window manager has placed and shown it (a second at most).
+void frmPrincipal::ativacao_quando_visivel(int tentativas)
+{
+    if (tentativas > 0 && windowHandle() && !windowHandle()->isExposed()) {
+        QTimer::singleShot(20, this, [this, tentativas] { ativacao_quando_visivel(tentativas - 1); });
+        return;
+    }
+    ativacao();
 }
 
 void frmPrincipal::resizeEvent(QResizeEvent *event)

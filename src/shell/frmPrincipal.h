@@ -62,6 +62,7 @@ private:
     void monta_menus();
     void posiciona_versao();
     void posiciona_figura();
+    void ativacao_quando_visivel(int tentativas);
     bool portao(Portao p);
     bool passo_mes(int modo);
     void executa(const Comando &c);
@@ -69,6 +70,9 @@ private:
     // Copies the start-up values of the parametros row; the reason, in the
     // user's words, when the file cannot give them.
     QString le_parametros();
+    // Why nothing can be saved in the data file (read-only file or folder);
+    // empty when saving is possible.
+    QString somente_leitura();
     QLabel *m_lblVersao = nullptr;
     QLabel *m_Image1 = nullptr;
 };

@@ -12,6 +12,13 @@ const Tabela &tabela()
         registra_shell(nova);
         registra_cadastros(nova);
         registra_clientes(nova);
+        registra_apolices_form(nova);
+        registra_recibos(nova);
+        registra_arquivo(nova);
+        registra_envelopes(nova);
+        registra_seguros(nova);
+        registra_sinistros(nova);
+        registra_lancamento(nova);
         registra_contas(nova);
         return nova;
     }();

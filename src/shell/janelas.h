@@ -37,6 +37,13 @@ Abridor modal()
 void registra_shell(Tabela &t);
 void registra_cadastros(Tabela &t);
 void registra_clientes(Tabela &t);
+void registra_apolices_form(Tabela &t);
+void registra_recibos(Tabela &t);
+void registra_arquivo(Tabela &t);
+void registra_envelopes(Tabela &t);
+void registra_seguros(Tabela &t);
+void registra_sinistros(Tabela &t);
+void registra_lancamento(Tabela &t);
 void registra_contas(Tabela &t);
 
 } // namespace janelas

@@ -81,7 +81,15 @@ bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &va
         *erro = tx.lastError();
         return false;
     }
+    for (const QString &coluna : colunas_identidade())
+        Q_EMIT avisos().gravado(coluna, params.at(colunas_identidade().indexOf(coluna)).toString());
     return true;
+}
+
+Avisos &avisos()
+{
+    static Avisos a;
+    return a;
 }
 
 } // namespace parametros

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,14 @@ QString nome_produtor_corretora(const QString &nome);
 // own producer row (corretora = "1") the brokerage's name, both in one
 // transaction: on any error nothing is written and *erro says why.
 bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro);
+
+// Told of every column of the row a window saved, with the value stored,
+// so copies taken earlier (the main window's gates) follow the save.
+class Avisos : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void gravado(const QString &coluna, const QString &valor);
+};
+Avisos &avisos();
 
 } // namespace parametros

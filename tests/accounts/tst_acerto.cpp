@@ -124,7 +124,7 @@ void TstAcerto::filtrosComValoresLigados()
     f.apolice = true;
     f.textoApolice = "123";
     const contas::Condicao c = contas::condicao(contas::Conta::Receber, f);
-    QCOMPARE(c.texto, QStringLiteral("dtrecebe is null and vencimento >= ? and vencimento <= ? and "
+    QCOMPARE(c.texto, QStringLiteral("(dtrecebe is null) and vencimento >= ? and vencimento <= ? and "
                                      "comissoes.seguradora = ? and codprodutor = ? and vlprodutor <> 0 and "
                                      "comissoes.ramo = ? and instr(comissoes.cliente, ?) and instr(seguros.apolice, ?)"));
     QCOMPARE(c.valores, (QVariantList{"2024-03-01", "2024-03-31", 3, 5, 1, "SILVA", "123"}));
@@ -132,13 +132,13 @@ void TstAcerto::filtrosComValoresLigados()
     f.produtor = 1;
     f.produtorCorretora = true;
     const contas::Condicao corretora = contas::condicao(contas::Conta::Pagas, f);
-    QCOMPARE(corretora.texto, QStringLiteral("dtpaga is not null and vlcorretora <> 0"));
+    QCOMPARE(corretora.texto, QStringLiteral("(dtpaga is not null) and vlcorretora <> 0"));
     QVERIFY(corretora.valores.isEmpty());
     f = {};
     f.periodo = true;
     f.inicio = f.fim = QDate(2024, 5, 2);
     QCOMPARE(contas::condicao(contas::Conta::Pagar, f).texto,
-             QStringLiteral("dtrecebe is not null and dtpaga is null and vlprodutor<>0 and dtrecebe >= ? and dtrecebe <= ?"));
+             QStringLiteral("(dtrecebe is not null and dtpaga is null and ifnull(vlprodutor, 0) <> 0) and dtrecebe >= ? and dtrecebe <= ?"));
 }
 
 // A quote in a typed client name finds the name and breaks nothing.

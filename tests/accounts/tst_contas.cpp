@@ -5,6 +5,7 @@
 #include "accounts/frmComissoesReceber.h"
 #include "accounts/frmComissoesRecebidas.h"
 #include "common/rotinas.h"
+#include "posting/chamador_comissao.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
 #include "platform/widgets/maskedbox.h"
@@ -710,9 +711,10 @@ void TstContas::abertoPorNomeComOChamador()
     Corretora c;
     FixedToday dia(hoje);
     const qint64 a = c.comissao("2024-03-10", 70, 30);
-    QDialog chamador;
+    struct Chamador : QDialog, ChamadorComissao {};
+    Chamador chamador;
     db::DataControl dados(&chamador);
-    dados.setObjectName("dtaComissoes");
+    chamador.dtaComissoes = &dados;
     dados.setDatabaseName(c.pf.dataFile());
     dados.setRecordSource("select vencimento as dtvenc,dtrecebe as dtrec,dtpaga as dtpag,vlcorretora as vlcorr,"
                           "vlprodutor as vlpro,comissoes.cliente as comissoes_cliente,comissoes.seguro as comissoes_seguro,"
@@ -727,12 +729,28 @@ void TstContas::abertoPorNomeComOChamador()
         clica(d, "cmdConfirma");
     });
     QVERIFY(janelas::abre("frmReceberComissao", &chamador));
-    QCOMPARE(chamador.property("wl_atualiza").toBool(), true);
+    QVERIFY(chamador.wl_atualiza);
     QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-04-15"));
-    chamador.setProperty("wl_atualiza", false);
+    // The posting window's checks: received once only; paid once received
+    // and when there is a producer part.
+    dados.refresh();
+    chamador.wl_atualiza = false;
+    rec.clear();
+    QVERIFY(janelas::abre("frmReceberComissao", &chamador));
+    QCOMPARE(rec.texts(), QStringList{"Comissão já foi recebida. Não pode ser recebida novamente."});
     modal.onNext([&](QDialog *d) { clica(d, "cmdCancela"); });
     QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
-    QCOMPARE(chamador.property("wl_atualiza").toBool(), false);
+    QVERIFY(!chamador.wl_atualiza);
+    c.pf.exec("update comissoes set dtrecebe = null");
+    dados.refresh();
+    rec.clear();
+    QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
+    c.pf.exec("update comissoes set dtrecebe = '2024-04-15', vlprodutor = 0");
+    dados.refresh();
+    QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
+    QCOMPARE(rec.texts(), (QStringList{"Comissão deve ser recebida antes de pagar o produtor.",
+                                       "Não há comissão para Produtor neste seguro !"}));
+    QCOMPARE(modal.shown().size(), 2);
 }
 
 void TstContas::ajudaDasJanelas()

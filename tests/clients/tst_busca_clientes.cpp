@@ -77,6 +77,8 @@ private Q_SLOTS:
     void qualquerParteDoNome();
     void buscaAvancada_data();
     void buscaAvancada();
+    void acentosIgnoradosEmToda_data();
+    void acentosIgnoradosEmToda();
     void codigoDigitado_data();
     void codigoDigitado();
     void ajudaDasDuasBuscas();
@@ -203,6 +205,44 @@ void TstBuscaClientes::buscaAvancada()
     });
     QCOMPARE(nomes(w), achados);
     QVERIFY(rec.messages().isEmpty());
+}
+
+void TstBuscaClientes::acentosIgnoradosEmToda_data()
+{
+    QTest::addColumn<QString>("opcao"); // empty: the name-beginning search
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QStringList>("achados");
+    QTest::newRow("inicio do nome") << "" << "avila" << QStringList{" ÁVILA COM BRANCO", "ÁVILA SOUZA"};
+    QTest::newRow("qualquer parte do nome") << "optNome" << "avila"
+                                            << QStringList{" ÁVILA COM BRANCO", "ÁVILA SOUZA", "D'ÁVILA JOSÉ"};
+    QTest::newRow("modelo") << "optModelo" << "seda" << QStringList{"ÁVILA SOUZA"};
+    QTest::newRow("observacoes") << "optObs" << "ligacao" << QStringList{" ÁVILA COM BRANCO"};
+    QTest::newRow("apolice") << "optApolice" << "ac-" << QStringList{"ÁVILA SOUZA"};
+}
+
+void TstBuscaClientes::acentosIgnoradosEmToda()
+{
+    QFETCH(QString, opcao);
+    QFETCH(QString, digitado);
+    QFETCH(QStringList, achados);
+    ProgramFolder pf;
+    clientesDeBusca(pf);
+    const qint64 souza = pf.insert("insert into clientes (nome) values ('ÁVILA SOUZA')");
+    // Written by another program: a leading blank, and no folded name yet.
+    pf.exec("insert into clientes (nome, obs) values (' ÁVILA COM BRANCO', 'prefere LIGAÇÃO')");
+    pf.exec("insert into seguros (cliente, ativo, ramo, modelo, apolice) values (?, '1', 1, 'SEDÃ LUXO', 'AÇ-55')", {souza});
+    ModalDriver modal;
+    frmClientes w;
+    w.show();
+    if (opcao.isEmpty()) {
+        buscaNome(w, modal, digitado);
+    } else {
+        busca(w, modal, [&](QDialog *d) {
+            avancada(d, opcao, digitado);
+            clica(d, "cmdConfirma2");
+        });
+    }
+    QCOMPARE(nomes(w), achados);
 }
 
 void TstBuscaClientes::codigoDigitado_data()
@@ -334,13 +374,18 @@ void TstBuscaClientes::trocaDeOpcaoMantemTexto()
     w.show();
     busca(w, modal, [](QDialog *d) {
         clica(d, "cmdAvancada");
-        child<QRadioButton>(d, "optApolice")->click();
         auto *e = child<QLineEdit>(d, "txtExpressao");
-        QCOMPARE(e->maxLength(), 20);
-        QTest::keyClicks(e, "12345");
+        const QString vinte5 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+        QTest::keyClicks(e, vinte5 + "Z");
+        QCOMPARE(e->text(), vinte5); // the name takes 25
+        child<QRadioButton>(d, "optApolice")->click();
+        QCOMPARE(e->text(), vinte5); // a shorter limit cuts nothing typed
         child<QRadioButton>(d, "optNome")->click();
-        QCOMPARE(e->text(), QStringLiteral("12345"));
-        QCOMPARE(e->maxLength(), 25);
+        QCOMPARE(e->text(), vinte5);
+        child<QRadioButton>(d, "optApolice")->click();
+        e->clear();
+        QTest::keyClicks(e, vinte5);
+        QCOMPARE(e->text(), vinte5.left(20)); // a policy number takes 20
         clica(d, "cmdCancela2");
     });
 }

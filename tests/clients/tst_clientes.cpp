@@ -122,6 +122,10 @@ private Q_SLOTS:
     void excluiRecusadoComSeguro();
     void excluiConfirmado();
     void excluiUltimoZeraTotal();
+    void enterNaPerguntaArriscadaMantemOsDados_data();
+    void enterNaPerguntaArriscadaMantemOsDados();
+    void exclusaoDisputadaPorOutraEstacao();
+    void semCpfNemCepMostraEmBranco();
     void alteraDaRenovacao();
     void registradaNaTabela();
     void ordenarNaoMudaOTotal();
@@ -395,7 +399,7 @@ void TstClientes::abrePorNomeComDetalhe()
     // The rows written without the folded name got it.
     QCOMPARE(pf.scalar("select count(*) from clientes where nomeordem is null").toInt(), 0);
     QCOMPARE(pf.scalar("select nomeordem from clientes where nome = 'Álvaro Souza'").toString(), QStringLiteral("alvaro souza"));
-    QVERIFY(!child<QPushButton>(&w, "cmdSeguros")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "cmdSeguros")->isEnabled());
 
     // The grid: name and code, the code centred, every other column hidden.
     auto *grade = child<QTableView>(&w, "dbgClientes");
@@ -512,14 +516,19 @@ void TstClientes::incluiRecusaDataForaDosLimites()
         digita(d, "mskNascimento", "31121899");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
-        child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);
+        auto *abas = child<QTabWidget>(d, "sstIncluiCliente");
+        abas->setCurrentIndex(1);
         digita(d, "mskExame", "29022001");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de nascimento inválida."));
+        // The message brings the tab of its field forward.
+        QCOMPARE(abas->currentIndex(), 0);
+        QVERIFY(child<QWidget>(d, "mskNascimento")->hasFocus());
         auto *nasc = child<MaskedBox>(d, "mskNascimento");
         nasc->setText("31/12/2050");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.last().text, QStringLiteral("Data de validade do exame médico da CNH inválida."));
+        QCOMPARE(abas->currentIndex(), 1);
         QVERIFY(child<QWidget>(d, "mskExame")->hasFocus());
         rec.answer(ui::Answer::Yes); // leave without saving
         clica(d, "cmdCancela");
@@ -849,7 +858,8 @@ void TstClientes::alteraCliente()
         auto *nome = child<QLineEdit>(d, "txtNome");
         nome->selectAll();
         QTest::keyClicks(nome, "ANTÔNIO");
-        child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: the stored date stays
+        child<MaskedBox>(d, "mskNascimento")->clear(); // emptied: no date is stored
+        child<MaskedBox>(d, "mskExame")->clear();
         child<QComboBox>(d, "cmbSexo")->setCurrentIndex(0);
         child<QPlainTextEdit>(d, "txtobs")->setPlainText("nova");
         clica(d, "cmdConfirma");
@@ -864,14 +874,14 @@ void TstClientes::alteraCliente()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ANTÔNIO"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("antonio"));
-    QCOMPARE(q.value(2).toString(), QStringLiteral("1960-01-02"));
+    QVERIFY(q.value(2).isNull());
     QVERIFY(q.value(3).isNull());
     QCOMPARE(q.value(4).toString(), QStringLiteral("1"));
     QCOMPARE(q.value(5).toString(), QString());
     QVERIFY(!q.value(5).isNull());
     QCOMPARE(q.value(6).toString(), QStringLiteral("nova"));
     QCOMPARE(q.value(7).toInt(), 2);
-    QCOMPARE(q.value(8).toString(), QStringLiteral("2027-03-04"));
+    QVERIFY(q.value(8).isNull());
     // The register shows the change in place.
     QCOMPARE(texto(&w, "txtNome"), QStringLiteral("ANTÔNIO"));
     QCOMPARE(texto(&w, "txtSexo"), QString());
@@ -889,12 +899,14 @@ void TstClientes::alteraMantemDuplicadoENaoExibivel()
     frmClientes w;
     w.show();
     w.dtaClientes->moveLast();
-    modal.onNext([&rec](QDialog *d) {
+    modal.onNext([&rec, longo](QDialog *d) {
         // Warned before showing, but the number stays in its box.
         QCOMPARE(rec.messages().size(), 2);
         QCOMPARE(rec.messages()[0].text, QStringLiteral("Este CPF já foi cadastrado para o cliente AAA PRIMEIRO !"));
         QVERIFY(rec.messages()[1].text.contains(QStringLiteral("CEP: 01310100")));
-        QVERIFY(rec.messages()[1].text.contains(QStringLiteral("Fones: ")));
+        // A text longer than its box is shown whole, not listed.
+        QVERIFY(!rec.messages()[1].text.contains(QStringLiteral("Fones: ")));
+        QCOMPARE(texto(d, "txtfones"), longo);
         QCOMPARE(texto(d, "mskCPF"), cpfA);
         QCOMPARE(child<QComboBox>(d, "cmbSexo")->currentIndex(), -1);
         digita(d, "txtCidade", "SANTOS");
@@ -1026,6 +1038,81 @@ void TstClientes::excluiUltimoZeraTotal()
     QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 0"));
     QVERIFY(!child<QWidget>(&w, "fraDadosCliente")->isVisible());
     QVERIFY(!child<QWidget>(&w, "lblObs")->isVisible());
+}
+
+// No answer scripted: the recorder presses the default button, as Enter does.
+void TstClientes::enterNaPerguntaArriscadaMantemOsDados_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("pergunta");
+    QTest::newRow("exclui") << "cmdExclui" << "Pode excluir o cliente ANTONIO ?";
+    QTest::newRow("sai sem gravar") << "cmdCancela" << "Pode sair sem gravar alterações ?";
+    QTest::newRow("cpf invalido") << "cmdConfirma" << "O CPF digitado é inválido. Você deseja continuar mesmo assim ?";
+}
+
+void TstClientes::enterNaPerguntaArriscadaMantemOsDados()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, pergunta);
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "ANTONIO", "pessoa,cpf", {"F", cpfA});
+    ModalDriver modal;
+    MessageRecorder rec;
+    frmClientes w;
+    w.show();
+    if (botao == QLatin1String("cmdExclui")) {
+        clica(&w, botao);
+    } else {
+        modal.onNext([&](QDialog *d) {
+            digita(d, "txtCidade", "SANTOS");
+            if (botao == QLatin1String("cmdConfirma"))
+                child<MaskedBox>(d, "mskCPF")->setText("111.111.111-12");
+            clica(d, botao);
+            QVERIFY(d->isVisible()); // still open, with what was typed
+            QCOMPARE(texto(d, "txtCidade"), QStringLiteral("SANTOS"));
+            d->reject();
+        });
+        clica(&w, "cmdAltera");
+        QCOMPARE(modal.pending(), 0);
+    }
+    QCOMPARE(rec.texts().value(0), pergunta);
+    QCOMPARE(rec.messages().value(0).answer, ui::Answer::No);
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ? and cidade is null and cpf = ?", {id, cpfA}).toInt(), 1);
+}
+
+// Another workstation adds a policy for the client while the question is
+// open: the delete is refused with the same message and nothing is orphaned.
+void TstClientes::exclusaoDisputadaPorOutraEstacao()
+{
+    ProgramFolder pf;
+    const qint64 id = addClient(pf, "DISPUTADO");
+    MessageRecorder rec;
+    const auto grava = ui::hooks().message;
+    ui::hooks().message = [&](const ui::Message &m) {
+        if (m.title == QLatin1String("Excluir"))
+            addPolicy(pf, id);
+        return grava(m);
+    };
+    rec.answer(ui::Answer::Yes);
+    frmClientes w;
+    w.show();
+    clica(&w, "cmdExclui");
+    QCOMPARE(rec.texts(), (QStringList{"Pode excluir o cliente DISPUTADO ?",
+                                       "Cliente não pode ser excluido pois possui seguro(s) cadastrado(s)."}));
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ?", {id}).toInt(), 1);
+    QCOMPARE(pf.scalar("select count(*) from seguros s where not exists (select 1 from clientes c where c.codigo = s.cliente)").toInt(), 0);
+    QCOMPARE(child<QLabel>(&w, "lblTotalClientes")->text(), QStringLiteral("Total de Clientes: 1"));
+}
+
+// What was stored with nothing typed in its mask shows blank.
+void TstClientes::semCpfNemCepMostraEmBranco()
+{
+    ProgramFolder pf;
+    addClient(pf, "SEM NUMEROS", "pessoa,cpf,cep,endereco", {"F", clientes::cpf_vazio, clientes::cep_vazio, "Rua A"});
+    frmClientes w;
+    w.show();
+    QCOMPARE(texto(&w, "txtCPF"), QString());
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua A - "));
 }
 
 void TstClientes::alteraDaRenovacao()

@@ -2,6 +2,7 @@
 
 #include "clients/consultas_clientes.h"
 #include "clients/frmFichaCliente.h"
+#include "clients/regras_clientes.h"
 #include "clients/resumo_seguros.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
@@ -75,6 +76,9 @@ private Q_SLOTS:
     void descricao();
     void fichaPessoaFisica();
     void fichaEmpresaOuPessoaNula();
+    void enderecoDaFicha_data();
+    void enderecoDaFicha();
+    void fichaSemCepNemCodigosConhecidos();
     void resumoDuasPaginas();
     void resumoUmaPaginaCom42();
     void resumoSemSeguros();
@@ -127,7 +131,7 @@ void TstFichaCliente::fichaPessoaFisica()
         QCOMPARE(textoDe(p, "descrecivil"), QStringLiteral("Solterio(a)"));
         QCOMPARE(textoDe(p, "descrsexo"), QString());
         QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua A, 1 - Centro - Santos - SP - CEP: 11010-000"));
-        QCOMPARE(textoDe(p, "end2"), QString()); // a Null part blanks the line
+        QCOMPARE(textoDe(p, "end2"), QStringLiteral("Av. B - Santos")); // Null parts are left out
         QCOMPARE(textoDe(p, "obs"), QStringLiteral("cliente antigo"));
         for (const char *legenda : {"CPF", "Nascimento", "Nº Documento", "Org.Emissor", "Data Emissão", "Sexo",
                                     "Número CNH", "Validade CNH", "1a. Habilitação", "Profissão", "Est.Civil",
@@ -189,6 +193,51 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
         QVERIFY(perto(naFaixa(p.find("OBSERVAÇOES")).top(), 4.90));
         const QRectF obs = naFaixa(p.fromSource("obs").first());
         QVERIFY(perto(obs.top(), 5.40) && perto(obs.height(), 19.60));
+        d->reject();
+    });
+    child<QPushButton>(&w, "cmdImprime")->click();
+    QCOMPARE(modal.pending(), 0);
+}
+
+void TstFichaCliente::enderecoDaFicha_data()
+{
+    QTest::addColumn<QVariantList>("v");
+    QTest::addColumn<QString>("esperado");
+    const QVariant n;
+    QTest::newRow("inteiro") << QVariantList{" Rua A ", "Centro", "Santos ", "SP", "11010-000"}
+                             << "Rua A - Centro - Santos - SP - CEP: 11010-000";
+    QTest::newRow("bairro nulo") << QVariantList{"Rua A", n, "Santos", "SP", "11010-000"}
+                                 << "Rua A - Santos - SP - CEP: 11010-000";
+    QTest::newRow("cep mascara vazia") << QVariantList{"Rua A", "Centro", "Santos", "SP", "_____-___"}
+                                       << "Rua A - Centro - Santos - SP";
+    QTest::newRow("cep nulo, cidade vazia") << QVariantList{"Rua A", "Centro", "", n, n} << "Rua A - Centro";
+}
+
+void TstFichaCliente::enderecoDaFicha()
+{
+    QFETCH(QVariantList, v);
+    QFETCH(QString, esperado);
+    QCOMPARE(clientes::endereco_ficha(v[0], v[1], v[2], v[3], v[4]), esperado);
+}
+
+// An older file's row: no district, an empty CEP mask, and codes the
+// dialogs never write.
+void TstFichaCliente::fichaSemCepNemCodigosConhecidos()
+{
+    ProgramFolder pf;
+    const qint64 id = insere(pf, "nome,pessoa,cpf,endereco,cidade,estado,cep,sexo,ecivil",
+                             {"ANTIGO", "F", "___.___.___-__", "Rua D", "Santos", "SP", "_____-___", "X", "7"});
+    Cursor cur(pf, id);
+    ModalDriver modal;
+    frmFichaCliente w(nullptr, &cur.d);
+    w.show();
+    modal.onNext([](QDialog *d) {
+        const report::Page &p = qobject_cast<report::ReportWindow *>(d)->document().pages[0];
+        QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua D - Santos - SP"));
+        QCOMPARE(textoDe(p, "cpf"), QString());
+        QCOMPARE(textoDe(p, "descrsexo"), QString());
+        QCOMPARE(textoDe(p, "descrecivil"), QString());
+        QVERIFY(!p.texts().join(u' ').contains(u'_'));
         d->reject();
     });
     child<QPushButton>(&w, "cmdImprime")->click();

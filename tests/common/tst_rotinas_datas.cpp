@@ -111,6 +111,8 @@ void TstRotinasDatas::somaMeses_data()
     QTest::newRow("255 meses") << dma(31, 1, 2024) << 255 << dma(30, 4, 2045);
     QTest::newRow("29/02 + 12") << dma(29, 2, 2024) << 12 << dma(28, 2, 2025);
     QTest::newRow("29/02 + 48") << dma(29, 2, 2024) << 48 << dma(29, 2, 2028);
+    // The calendar has no year 0: no date, and no endless search for a day.
+    QTest::newRow("ano 0") << dma(15, 12, -1) << 1 << QDate();
 }
 
 void TstRotinasDatas::somaMeses()

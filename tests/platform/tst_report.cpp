@@ -152,6 +152,8 @@ void TstReport::valueFormats_data()
     QTest::newRow("month name") << QVariant(QDate(2024, 3, 3)) << "mmmm" << "março";
     QTest::newRow("stored date text") << QVariant(QStringLiteral("2024-05-03")) << "dd/mm/yyyy" << "03/05/2024";
     QTest::newRow("text") << QVariant(QStringLiteral("Rua A")) << "" << "Rua A";
+    QTest::newRow("empty CEP mask") << QVariant(QStringLiteral("_____-___")) << "" << "";
+    QTest::newRow("CEP") << QVariant(QStringLiteral("11010-000")) << "" << "11010-000";
     QTest::newRow("integer") << QVariant(42) << "" << "42";
     QTest::newRow("real") << QVariant(2.5) << "" << "2,5";
     QTest::newRow("whole real") << QVariant(1500.0) << "" << "1500";

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
@@ -11,7 +12,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using widgets::MaskedBox;
@@ -48,6 +51,14 @@ private Q_SLOTS:
     void twips();
     void gridFollowsControl();
     void comboPair();
+    void maxCharsCountsCharacters_data();
+    void maxCharsCountsCharacters();
+    void maxCharsKeepsLongerStoredText();
+    void emptyMask_data();
+    void emptyMask();
+    void focusFieldBringsTabForward();
+    void pictureButtonShowsFocus();
+    void modalOpensCentredOnOwner();
 };
 
 namespace {
@@ -514,6 +525,140 @@ void TestWidgets::comboPair()
     QCOMPARE(widgets::codeOfChoice(&names, &codes), QStringLiteral("7"));
     names.setCurrentIndex(-1);
     QCOMPARE(widgets::codeOfChoice(&names, &codes), QString());
+}
+
+void TestWidgets::maxCharsCountsCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("plain") << "ABCDEF" << "ABCD";
+    QTest::newRow("emoji at the limit stays whole") << "ABC" + emoji + "D" << "ABC" + emoji;
+    QTest::newRow("emoji past the limit is dropped whole") << "ABCD" + emoji << "ABCD";
+    QTest::newRow("emojis count one each") << emoji + emoji + emoji + emoji + emoji << emoji + emoji + emoji + emoji;
+}
+
+void TestWidgets::maxCharsCountsCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QLineEdit box;
+    widgets::maxChars(&box, 4);
+    // Typed one character per key, an emoji's two halves in one key.
+    for (const char32_t c : typed.toUcs4()) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QApplication::sendEvent(&box, &key);
+    }
+    QCOMPARE(box.text(), kept);
+    QVERIFY(!box.text().contains(QChar(0xFFFD)));
+    box.clear();
+    box.insert(typed); // a paste
+    QCOMPARE(box.text(), kept);
+}
+
+void TestWidgets::maxCharsKeepsLongerStoredText()
+{
+    QLineEdit box;
+    widgets::maxChars(&box, 5);
+    box.setText(QStringLiteral("ABCDEFGH"));
+    QCOMPARE(box.text(), QStringLiteral("ABCDEFGH"));
+    box.setFocus();
+    box.end(false);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("ABCDEFG")); // shortened, not cut to the limit
+    QTest::keyClicks(&box, QStringLiteral("XY"));
+    QCOMPARE(box.text(), QStringLiteral("ABCDEFG")); // but never lengthened
+    widgets::maxChars(&box, 3);
+    QCOMPARE(box.text(), QStringLiteral("ABCDEFG")); // a new limit cuts nothing
+    QCOMPARE(widgets::charLimit(&box), 3);
+}
+
+void TestWidgets::emptyMask_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty date") << "__/__/____" << "";
+    QTest::newRow("empty CPF") << "___.___.___-__" << "";
+    QTest::newRow("empty CNPJ") << "__.___.___/____-__" << "";
+    QTest::newRow("empty CEP") << "_____-___" << "";
+    QTest::newRow("CEP") << "11010-000" << "11010-000";
+    QTest::newRow("half typed CEP") << "110__-___" << "110__-___";
+    QTest::newRow("a line of underscores") << "______" << "______";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWidgets::emptyMask()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(widgets::blankIfEmptyMask(text), shown);
+}
+
+void TestWidgets::focusFieldBringsTabForward()
+{
+    QDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    auto *tabs = new QTabWidget(&d);
+    layout->addWidget(tabs);
+    auto *first = new QLineEdit;
+    auto *page = new QWidget;
+    auto *inner = new QTabWidget(page);
+    (new QVBoxLayout(page))->addWidget(inner);
+    auto *hidden = new QLineEdit;
+    inner->addTab(new QLineEdit, QStringLiteral("a"));
+    inner->addTab(hidden, QStringLiteral("b"));
+    tabs->addTab(first, QStringLiteral("1"));
+    tabs->addTab(page, QStringLiteral("2"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    widgets::focusField(hidden);
+    QCOMPARE(tabs->currentWidget(), page);
+    QCOMPARE(inner->currentWidget(), hidden);
+    QVERIFY(hidden->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(hidden));
+}
+
+void TestWidgets::pictureButtonShowsFocus()
+{
+    QWidget w;
+    auto *b = new widgets::PictureButton(QIcon(), QStringLiteral("Confirma"), &w);
+    b->setGeometry(10, 10, 57, 57);
+    auto *other = new QLineEdit(&w);
+    other->setGeometry(10, 80, 80, 24);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage without = b->grab().toImage();
+    b->setFocus();
+    QTRY_VERIFY(b->hasFocus());
+    QVERIFY(b->grab().toImage() != without);
+    // The caption fits inside the designed 57 pixels.
+    QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 10 <= b->width());
+}
+
+void TestWidgets::modalOpensCentredOnOwner()
+{
+    QWidget owner;
+    owner.setGeometry(100, 120, 800, 500);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QDialog d(&owner);
+    d.resize(200, 100);
+    testsupport::ModalDriver modal;
+    QPoint centre;
+    modal.onNext([&](QDialog *shown) {
+        // Growing while it is being laid out keeps it centred.
+        shown->resize(400, 300);
+        QApplication::processEvents();
+        centre = shown->frameGeometry().center();
+        shown->reject();
+    });
+    ui::execModal(&d);
+    QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() <= 16,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 DALMOR_TEST_MAIN(TestWidgets)

@@ -251,6 +251,17 @@ void TstGrades::percentuaisVoltamIguais()
     QCOMPARE(pasta.scalar(sql.arg(QStringLiteral("porp12"))).toDouble(), 0.01);
     QCOMPARE(pasta.scalar(sql.arg(QStringLiteral("ramo"))).toString(), QStringLiteral("8"));
 
+    // Four decimals written by another program survive an unchanged edit.
+    pasta.exec(QStringLiteral("update grades set porc02 = 12.3456 where codigo = 40"));
+    QVERIFY(dta->refresh());
+    QVERIFY(dta->findFirst(QStringLiteral("codigo"), 40));
+    modais.onNext([](QDialog *d) {
+        QCOMPARE(caixa(d, 1, 1)->text(), QStringLiteral("12,3456"));
+        clica(d, QStringLiteral("cmdConfirma"));
+    });
+    clica(&w, QStringLiteral("cmdAlterar"));
+    QCOMPARE(pasta.scalar(sql.arg(QStringLiteral("porc02"))).toDouble(), 12.3456);
+
     // A changed value shows at once; the list keeps its order.
     modais.onNext([](QDialog *d) {
         caixa(d, 1, 0)->setText(QStringLiteral("7,25"));

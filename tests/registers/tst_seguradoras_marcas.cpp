@@ -27,6 +27,8 @@ private Q_SLOTS:
     void guardasDaSeguradoraNaOrdem();
     void guardasDaMarcaNaOrdem();
     void exclusaoDaUnicaLinha();
+    void exclusaoComEnterOuDisputada_data();
+    void exclusaoComEnterOuDisputada();
 };
 
 void TstSeguradorasMarcas::listaEmOrdemDeNome()
@@ -197,7 +199,9 @@ void TstSeguradorasMarcas::alteraSeguradora()
         auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
         QCOMPARE(nome->text(), QStringLiteral("ALFA"));
         QCOMPARE(QApplication::focusWidget(), nome);
-        QCOMPARE(nome->maxLength(), 25);
+        nome->selectAll();
+        QTest::keyClicks(nome, QString(26, u'Z'));
+        QCOMPARE(nome->text(), QString(25, u'Z'));
         nome->setText(QStringLiteral("ZETA"));
         clica(d, QStringLiteral("cmdConfirma"));
         QVERIFY(!d->isVisible());
@@ -328,6 +332,44 @@ void TstSeguradorasMarcas::exclusaoDaUnicaLinha()
     clica(&w, QStringLiteral("cmdAlterar"));
     QVERIFY(modais.shown().isEmpty());
     QCOMPARE(mensagens.messages().size(), 1);
+}
+
+// Enter on the question keeps the row; a row naming it that another
+// workstation adds while the question is open refuses the delete with the
+// guard's own message, and nothing is left pointing at nothing.
+void TstSeguradorasMarcas::exclusaoComEnterOuDisputada_data()
+{
+    QTest::addColumn<QString>("insercao"); // empty: Enter on the question
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("enter") << "" << "";
+    QTest::newRow("seguro de outra estacao") << "insert into seguros (seguradora) values (5)"
+                                             << "Seguradora não pode ser excluída pois possui seguros cadastrados.";
+    QTest::newRow("sinistro de outra estacao")
+        << "insert into cabsinistro (seguradora) values (5)"
+        << "Seguradora não pode ser excluída pois possui sinistros cadastrados que utilizam esta seguradora.";
+}
+
+void TstSeguradorasMarcas::exclusaoComEnterOuDisputada()
+{
+    QFETCH(QString, insercao);
+    QFETCH(QString, recusa);
+    ProgramFolder pasta;
+    pasta.exec(QStringLiteral("insert into seguradoras (codigo, nome) values (5, 'ALFA')"));
+    MessageRecorder mensagens;
+    const auto grava = ui::hooks().message;
+    ui::hooks().message = [&](const ui::Message &m) {
+        if (m.title == QLatin1String("Excluir") && !insercao.isEmpty())
+            pasta.exec(insercao);
+        return grava(m);
+    };
+    if (!insercao.isEmpty())
+        mensagens.answer(ui::Answer::Yes);
+    frmSeguradoras w;
+    w.show();
+    clica(&w, QStringLiteral("cmdExcluir"));
+    QCOMPARE(mensagens.messages().value(0).answer, insercao.isEmpty() ? ui::Answer::No : ui::Answer::Yes);
+    QCOMPARE(mensagens.texts().mid(1), recusa.isEmpty() ? QStringList() : QStringList{recusa});
+    QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from seguradoras where codigo = 5")).toInt(), 1);
 }
 
 DALMOR_TEST_MAIN(TstSeguradorasMarcas)

@@ -72,6 +72,7 @@ private slots:
     void cepSoDigitosEHifen();
     void enterSegueAOrdemEConfirmaNoBotao();
     void gravaIdentidadeSemWindow();
+    void valorMaiorQueACaixaSobrevive();
 };
 
 void TstParametros::carrega()
@@ -93,9 +94,13 @@ void TstParametros::carrega()
     for (int i = 0; i < caixas.size(); ++i)
         QCOMPARE(texto(&d, caixas[i]), esperado[i]);
     const QList<int> comprimentos{50, 50, 30, 30, 2, 9, 25, 25, 50, 50};
-    for (int i = 0; i < caixas.size(); ++i)
-        QCOMPARE(child<QLineEdit>(&d, caixas[i])->maxLength(), comprimentos[i]);
     QVERIFY(msgs.messages().isEmpty());
+    for (int i = 0; i < caixas.size(); ++i) {
+        auto *caixa = child<QLineEdit>(&d, caixas[i]);
+        caixa->clear();
+        QTest::keyClicks(caixa, QString(comprimentos[i] + 1, u'7'));
+        QCOMPARE(caixa->text().size(), comprimentos[i]);
+    }
 }
 
 void TstParametros::carregaNulosVazios()
@@ -263,7 +268,8 @@ void TstParametros::cancela()
     testsupport::ProgramFolder pasta;
     pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
     testsupport::MessageRecorder msgs;
-    msgs.answer(sim ? ui::Answer::Yes : ui::Answer::No);
+    if (sim)
+        msgs.answer(ui::Answer::Yes); // "Não" is Enter's answer
     frmParametros d;
     d.show();
     escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
@@ -276,6 +282,7 @@ void TstParametros::cancela()
     QCOMPARE(msgs.last().title, QStringLiteral("Cancela"));
     QCOMPARE(msgs.last().icon, ui::Icon::None);
     QCOMPARE(msgs.last().buttons, ui::Buttons::YesNo);
+    QCOMPARE(msgs.last().answer == ui::Answer::Yes, sim);
     QCOMPARE(d.isVisible(), !sim);
     QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
 }
@@ -358,6 +365,25 @@ void TstParametros::gravaIdentidadeSemWindow()
     QCOMPARE(coluna(pasta, QStringLiteral("cidade")).toString(), QString());
     QVERIFY(!coluna(pasta, QStringLiteral("cidade")).isNull());
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from produtores")).toInt(), 0);
+}
+
+// Values longer than their boxes, written by another program, are shown
+// and saved whole while the user leaves them alone.
+void TstParametros::valorMaiorQueACaixaSobrevive()
+{
+    testsupport::ProgramFolder pasta;
+    const QString nome = QString(60, u'N');
+    pasta.exec(QStringLiteral("update parametros set nome = ?, estado = 'SAO'"), {nome});
+    testsupport::MessageRecorder msgs;
+    frmParametros d;
+    d.show();
+    QCOMPARE(testsupport::texto(&d, QStringLiteral("txtNome")), nome);
+    clica(&d, QStringLiteral("cmdConfirma"));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), nome);
+    QCOMPARE(coluna(pasta, QStringLiteral("estado")).toString(), QStringLiteral("SAO"));
+    QCOMPARE(pasta.scalar(QStringLiteral("select nome from produtores where corretora = '1'")).toString(), nome.left(25));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstParametros)

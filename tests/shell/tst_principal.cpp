@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -96,6 +99,29 @@ void respondeMes(ModalDriver &modal, int *modoVisto, bool confirma)
     });
 }
 
+// Protects a file or folder against writing, for root as well (the
+// immutable flag), or lifts the protection. False when it cannot be done here.
+bool protege(const QString &caminho, bool sim)
+{
+    const bool pasta = QFileInfo(caminho).isDir();
+    QFile::Permissions p = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    if (pasta)
+        p |= QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (!sim)
+        p |= QFile::WriteOwner | QFile::WriteUser;
+    QFile::setPermissions(caminho, p);
+    if (::geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {sim ? QStringLiteral("+i") : QStringLiteral("-i"), caminho});
+    if (!sim)
+        return true;
+    if (pasta) {
+        QTemporaryFile t(caminho + QStringLiteral("/teste-XXXXXX"));
+        return !t.open();
+    }
+    QFile f(caminho);
+    return !f.open(QIODevice::ReadWrite | QIODevice::Append);
+}
+
 } // namespace
 
 class TstPrincipal : public QObject {
@@ -124,6 +150,10 @@ private Q_SLOTS:
     void mailingNeedsAChosenSet();
     void aboutBox();
     void commandsOpenBuiltWindows();
+    void fitsA1024Screen();
+    void savedDuringTheRunReachTheGates();
+    void readOnlyFileOrFolderWarnedAtStart_data();
+    void readOnlyFileOrFolderWarnedAtStart();
 };
 
 void TstPrincipal::startsWithCaptionAndVersion()
@@ -896,6 +926,96 @@ void TstPrincipal::commandsOpenBuiltWindows()
     QCOMPARE(modal.shown()[3], QStringLiteral("frmMes"));
     QCOMPARE(modal.shown()[4], QStringLiteral("dtrAniversario"));
     QCOMPARE(Rotinas::wn_mes, 3);
+}
+
+// At the smallest size it allows, the window fits a 1024-pixel screen with
+// every toolbar caption whole.
+void TstPrincipal::fitsA1024Screen()
+{
+    ProgramFolder pf;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.minimumSizeHint().width() <= 1024 - 16 && w.minimumWidth() <= 1024 - 16,
+             qPrintable(QString::number(w.minimumWidth())));
+    w.resize(1024 - 16, 600);
+    QTRY_COMPARE(w.width(), 1024 - 16);
+    const QRect centro = w.centralWidget()->rect();
+    for (const frmPrincipal::Comando &c : frmPrincipal::comandos()) {
+        if (c.tipo != frmPrincipal::Tipo::Botao)
+            continue;
+        auto *b = child<QToolButton>(&w, c.nome);
+        QVERIFY2(centro.contains(b->geometry()), qPrintable(c.nome));
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(c.nome + " cuts its caption"));
+    }
+    QVERIFY(centro.contains(child<QLabel>(&w, "lblVersao")->geometry()));
+}
+
+// A password or the brokerage's name and city saved in their windows count
+// from the next command on.
+void TstPrincipal::savedDuringTheRunReachTheGates()
+{
+    ProgramFolder pf;
+    pf.exec("update parametros set nome = '', cidade = '', senhacomissoes = '', senhaproducao = ''");
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmParametros"));
+        digita(d, "txtNome", "CORRETORA");
+        digita(d, "txtCidade", "SANTOS");
+        clica(d, "cmdConfirma");
+    });
+    usa(w, "mnuParametros");
+    for (const char *menu : {"mnuSenhaComissoes", "mnuSenhaProducao"}) {
+        modal.onNext([](QDialog *d) {
+            digita(d, "txtNovaSenha", "4321");
+            digita(d, "txtConfirmaSenha", "4321");
+            clica(d, "cmdOK");
+        });
+        usa(w, menu);
+    }
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(pf.scalar("select senhaproducao from parametros").toString(), QStringLiteral("4321"));
+    Gravador g;
+    w.executa("mnuModeloCartaCNH");
+    QCOMPARE(g.nomes(), QStringList{"frmPadraoCartaCNH"});
+    for (const char *comando : {"cmdComissoes", "cmdProducao"}) {
+        modal.onNext([](QDialog *d) { clica(d, "cmdCancela"); });
+        w.executa(comando);
+    }
+    QCOMPARE(modal.shown().mid(3), (QStringList{"frmSenhaComissoes", "frmSenhaProducao"}));
+    QCOMPARE(g.nomes(), QStringList{"frmPadraoCartaCNH"});
+    QVERIFY(msgs.messages().isEmpty());
+}
+
+void TstPrincipal::readOnlyFileOrFolderWarnedAtStart_data()
+{
+    QTest::addColumn<bool>("pasta");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("file") << false << "está protegido contra gravação (somente leitura)";
+    QTest::newRow("folder") << true << "onde está o arquivo de dados, não permite gravação";
+}
+
+void TstPrincipal::readOnlyFileOrFolderWarnedAtStart()
+{
+    QFETCH(bool, pasta);
+    QFETCH(QString, motivo);
+    ProgramFolder pf;
+    const QString alvo = pasta ? pf.path() : pf.dataFile();
+    const bool protegido = protege(alvo, true);
+    auto libera = qScopeGuard([&] { protege(alvo, false); });
+    if (!protegido)
+        QSKIP("this machine cannot protect a file against writing");
+    MessageRecorder msgs;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path())); // reading goes on
+    QCOMPARE(msgs.messages().size(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
+    QVERIFY2(msgs.last().text.contains(motivo), qPrintable(msgs.last().text));
+    QVERIFY(msgs.last().text.contains("nada do que for incluído, alterado ou excluído poderá ser gravado"));
 }
 
 DALMOR_TEST_MAIN(TstPrincipal)

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void init();
     void aniversariantesDoMesPeloDia();
     void telefoneNuloDeixaLinhaVazia();
+    void cepSemDigitosSaiEmBranco();
     void textosNaPaginaDoAniversario();
     void cnhSoDoMesEAnoPedidos();
     void cnhTextosDaPrimeiraLinha();
@@ -126,6 +127,18 @@ void TstRelatoriosMensais::telefoneNuloDeixaLinhaVazia()
     Rotinas::wn_mes = 5;
     const Aberto a = abre([] { dtrAniversario::mostra(nullptr); });
     QCOMPARE(textos(a.doc, "telefones"), (QStringList{"", "Fones: (13) 3333-4444"}));
+}
+
+// A second address saved with nothing typed in its CEP box prints no mask.
+void TstRelatoriosMensais::cepSemDigitosSaiEmBranco()
+{
+    ProgramFolder pf;
+    cliente(pf, 1, "Ana", "1990-05-17", "2026-05-10", "1111");
+    pf.exec("update clientes set ocep = '_____-___'");
+    Rotinas::wn_mes = 5;
+    QCOMPARE(textos(abre([] { dtrAniversario::mostra(nullptr); }).doc, "ocep"), QStringList{""});
+    Rotinas::wn_ano = 2026;
+    QCOMPARE(textos(abre([] { dtrRelatorioCNH::mostra(nullptr); }).doc, "ocep"), QStringList{""});
 }
 
 void TstRelatoriosMensais::textosNaPaginaDoAniversario()

@@ -137,6 +137,8 @@ FixedToday::~FixedToday()
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace testsupport {
 
@@ -251,6 +253,22 @@ QStringList valores(db::DataControl *lista, const QString &campo)
     for (int i = 0; i < lista->recordCount(); ++i)
         out << lista->valueAt(i, c).toString();
     return out;
+}
+
+namespace {
+struct OpcoesDaCelula : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+} // namespace
+
+Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula)
+{
+    QStyleOptionViewItem o;
+    auto *d = qobject_cast<QStyledItemDelegate *>(grade->itemDelegateForIndex(celula));
+    if (!d)
+        return {};
+    (d->*(&OpcoesDaCelula::initStyleOption))(&o, celula);
+    return o.displayAlignment;
 }
 
 } // namespace testsupport

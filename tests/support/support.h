@@ -9,7 +9,9 @@
 #include <functional>
 
 class QApplication;
+class QModelIndex;
 class QPrinter;
+class QTableView;
 
 namespace testsupport {
 
@@ -143,6 +145,10 @@ class PrinterToPdf : public PrinterAnswer {
 public:
     explicit PrinterToPdf(const QString &file, bool accept = true);
 };
+
+// How a grid's delegate aligns the text of a cell (none when the grid's
+// default is used).
+Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula);
 
 // The text of a PDF laid out as on its pages (empty when unreadable).
 QString pdfText(const QString &file);

@@ -129,7 +129,8 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, s.mid(start - 1, len));
 }
 
-// moeda(x): an amount as the lists show money, "1.234,56"; Null stays Null.
+// moeda(x): an amount as the lists show money, "1.234,50" (pt_BR, two
+// decimals, thousands grouped); Null stays Null.
 void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {

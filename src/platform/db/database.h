@@ -117,7 +117,8 @@ inline constexpr const char *BrokerageProducerCondition = "corretora = '1'";
 qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
-// insensitive), month(), year(), day(), mid() and moeda() on a connection.
+// insensitive), month(), year(), day(), mid() and moeda() (an amount as
+// the lists show money, "1.234,50") on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 
 // An amount as money is shown: points between thousands, two decimals after

@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "platform/ui/ui.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -171,8 +173,12 @@ void showTopic(int topic)
     if (!theWindow())
         theWindow() = new HelpWindow;
     HelpWindow *w = theWindow();
+    const bool first = !w->testAttribute(Qt::WA_WState_Created);
     attachToModal(w);
     w->openPage(page);
+    // First shown centred on the window that asked; later where the user left it.
+    if (first)
+        ui::centreOnOwner(w, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow());
     w->show();
     // Shown again after a move under a modal window, or left open behind
     // other windows: either way it comes to the front.

@@ -4,6 +4,7 @@
 #include "platform/db/dates.h"
 #include "platform/db/schema.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QHash>
 #include <QLocale>
@@ -393,7 +394,8 @@ QString formatValue(const QVariant &value, const QString &format)
             if (const auto n = toNumber(s))
                 return formatNumber(*n, format);
         }
-        return s;
+        // A masked value stored with nothing typed prints as blank.
+        return widgets::blankIfEmptyMask(s);
     }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");

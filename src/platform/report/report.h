@@ -233,7 +233,8 @@ bool needsNewPage(double y, double height, double bottom, bool pageHasBody);
 int firstChangedGroup(const Data &data, const QList<int> &groupColumns, int row);
 
 // A value as the report prints it: Null is empty, dates dd/mm/yyyy unless a
-// date format is given, numbers in the Brazilian form.
+// date format is given, numbers in the Brazilian form, an empty mask
+// ("_____-___") blank.
 QString formatValue(const QVariant &value, const QString &format = {});
 QString formatNumber(double value, const QString &pattern);
 

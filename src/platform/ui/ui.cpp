@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <algorithm>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -74,15 +77,74 @@ bool pergunta(QWidget *parent, const QString &text, const QString &title, Answer
     return message(parent, text, title, Icon::Question, Buttons::YesNo, defaultButton) == Answer::Yes;
 }
 
+Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    return message(parent, text, title, icon, buttons, Answer::No);
+}
+
 void erroBanco(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n%1").arg(error),
             QStringLiteral("Erro"), Icon::Critical);
 }
 
+void erroLeitura(QWidget *parent, const QString &error)
+{
+    message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
+            Icon::Critical);
+}
+
+void centreOnOwner(QWidget *window, QWidget *owner)
+{
+    if (!owner && window->parentWidget())
+        owner = window->parentWidget()->window();
+    if (!owner || owner == window || !owner->isVisible())
+        owner = QApplication::activeWindow() != window ? QApplication::activeWindow() : nullptr;
+    QScreen *screen = owner ? owner->screen() : window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = owner && owner->isVisible() ? owner->frameGeometry() : area;
+    const QRect frame = window->frameGeometry();
+    // A window not yet mapped has no frame: allow for the title bar.
+    const int extra = window->testAttribute(Qt::WA_WState_Visible) ? 0 : 24;
+    QPoint topLeft = around.center() - QPoint(frame.width() / 2, (frame.height() + extra) / 2);
+    if (area.isValid()) {
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - frame.width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() - extra)));
+    }
+    window->move(topLeft);
+}
+
+namespace {
+// Keeps a modal window centred on its owner while it takes its final size:
+// at its showing and at the size changes its own showing makes (lists laid
+// out at activation), not at those the user makes later.
+class Centring : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            m_shown.start();
+            centreOnOwner(w);
+        } else if (event->type() == QEvent::Resize && m_shown.isValid() && m_shown.elapsed() < 500
+                   && !event->spontaneous()) {
+            centreOnOwner(w);
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_shown;
+};
+} // namespace
+
 int execModal(QDialog *dialog, const std::function<void()> &afterClose)
 {
+    auto *centring = new Centring(dialog);
+    dialog->installEventFilter(centring);
     const int result = hooks().modal ? hooks().modal(dialog) : dialog->exec();
+    delete centring;
     if (afterClose)
         afterClose();
     return result;

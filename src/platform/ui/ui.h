@@ -32,12 +32,23 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
 // A Yes/No question with the question icon; true on Yes.
 bool pergunta(QWidget *parent, const QString &text, const QString &title,
               Answer defaultButton = Answer::Yes);
+// A question whose "Sim" deletes or discards data, or stores a value the
+// program just called invalid: "Não" is its default button, so a stray
+// Enter keeps the data. Every such question goes through here.
+Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title,
+                         Buttons buttons = Buttons::YesNo, Icon icon = Icon::None);
 // The data layer's error, shown; the window goes on.
 void erroBanco(QWidget *parent, const QString &error);
+// A read of the data file that failed: said, never shown as empty rows.
+void erroLeitura(QWidget *parent, const QString &error);
 
 // Runs a modal window, then the caller's activation work: what a window
-// does when it becomes active again after a child closes.
+// does when it becomes active again after a child closes. The window opens
+// centred on its owner, and stays centred while it takes its final size.
 int execModal(QDialog *dialog, const std::function<void()> &afterClose = {});
+// Places a window centred on its owner (its parent's window, else the
+// active one; the screen when there is none), whole on the screen.
+void centreOnOwner(QWidget *window, QWidget *owner = nullptr);
 
 // File and folder choice; the empty text when cancelled.
 QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);

@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include "maskedbox.h"
 #include "platform/db/datacontrol.h"
 
 #include <QComboBox>
@@ -9,17 +10,27 @@
 namespace widgets {
 
 namespace {
-class AlignedDelegate : public QStyledItemDelegate {
+// A number or date stored with nothing typed in its mask shows blank.
+class GridDelegate : public QStyledItemDelegate {
 public:
-    AlignedDelegate(Qt::Alignment alignment, QObject *parent)
-        : QStyledItemDelegate(parent), m_alignment(alignment)
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
     {
+        if (value.typeId() == QMetaType::QString)
+            return blankIfEmptyMask(value.toString());
+        return QStyledItemDelegate::displayText(value, locale);
     }
+};
+
+class AlignedDelegate : public GridDelegate {
+public:
+    AlignedDelegate(Qt::Alignment alignment, QObject *parent) : GridDelegate(parent), m_alignment(alignment) {}
+    Qt::Alignment alignment() const { return m_alignment; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GridDelegate::initStyleOption(option, index);
         option->displayAlignment = m_alignment;
     }
 
@@ -28,20 +39,29 @@ private:
 };
 } // namespace
 
+void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    auto *current = dynamic_cast<AlignedDelegate *>(itemDelegateForColumn(column));
+    if (current && current->alignment() == alignment)
+        return;
+    setItemDelegateForColumn(column, new AlignedDelegate(alignment, this));
+    delete current;
+}
+
 void DataGrid::setColumnCentred(int column)
 {
     setColumnAlignment(column, Qt::AlignCenter);
 }
 
-void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+void DataGrid::setColumnRightAligned(int column)
 {
-    if (!itemDelegateForColumn(column))
-        setItemDelegateForColumn(column, new AlignedDelegate(alignment, this));
+    setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

@@ -26,9 +26,9 @@ public:
     // Widths of the first columns in twips; the columns beyond them are
     // hidden (a "select *" shows only the columns it lays out).
     void setColumnWidthsTwips(const QList<int> &twips);
-    // Shows a column's values centred.
+    // Shows a column's values centred, or right-aligned (amounts).
     void setColumnCentred(int column);
-    // Shows a column's values with that alignment (set once per column).
+    void setColumnRightAligned(int column);
     void setColumnAlignment(int column, Qt::Alignment alignment);
 
 Q_SIGNALS:

@@ -10,18 +10,6 @@ namespace {
 
 enum class Kind { Digits, Chars, Amount, SignedAmount, EnterNext };
 
-// The typed character of a key press, or a null char when the key types
-// nothing printable (editing keys, control characters, shortcuts).
-QChar typedChar(const QKeyEvent *ev)
-{
-    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return {};
-    const QString t = ev->text();
-    if (t.size() != 1 || !t.at(0).isPrint())
-        return {};
-    return t.at(0);
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class KeyFilter : public QObject {
@@ -118,6 +106,87 @@ private:
 };
 
 } // namespace
+
+int charCount(const QString &text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return n;
+}
+
+namespace {
+
+// Cuts what the user just typed or pasted (the characters before the
+// cursor) so the text holds no more characters than allowed.
+class CharLimit : public QObject {
+public:
+    CharLimit(QLineEdit *box, int limit) : QObject(box), m_limit(limit), m_shown(charCount(box->text()))
+    {
+        setObjectName(QStringLiteral("widgets_maxChars"));
+        m_before = m_shown;
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) {
+            m_before = m_shown;
+            m_shown = charCount(t);
+        });
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString &t) { cut(box, t); });
+    }
+    void setLimit(int limit) { m_limit = limit; }
+    int limit() const { return m_limit; }
+
+private:
+    void cut(QLineEdit *box, QString t)
+    {
+        // Whichever of the two signals comes first, the count before the edit.
+        const int now = charCount(t);
+        const int before = m_shown == now ? m_before : m_shown;
+        int excess = now - std::max(m_limit, before);
+        if (excess <= 0)
+            return;
+        qsizetype pos = box->cursorPosition();
+        while (excess-- > 0 && pos > 0) {
+            const qsizetype width = (pos >= 2 && t.at(pos - 1).isLowSurrogate() && t.at(pos - 2).isHighSurrogate()) ? 2 : 1;
+            t.remove(pos - width, width);
+            pos -= width;
+        }
+        box->setText(t);
+        box->setCursorPosition(int(pos));
+    }
+
+    int m_limit;
+    int m_shown;
+    int m_before;
+};
+
+} // namespace
+
+void maxChars(QLineEdit *box, int chars)
+{
+    if (auto *limit = box->findChild<CharLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly)) {
+        limit->setLimit(chars);
+        return;
+    }
+    box->setMaxLength(32767);
+    new CharLimit(box, chars);
+}
+
+int charLimit(const QLineEdit *box)
+{
+    if (auto *limit = box->findChild<CharLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly))
+        return limit->limit();
+    return box->maxLength();
+}
+
+QChar typedChar(const QKeyEvent *ev)
+{
+    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString t = ev->text();
+    if (t.size() != 1 || !t.at(0).isPrint())
+        return {};
+    return t.at(0);
+}
 
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -10,6 +12,10 @@ class QWidget;
 // and moving keys (Backspace, Delete, arrows, Home/End, Tab, Enter, shortcuts)
 // always pass, so they combine with enterMovesNext on the same box.
 namespace widgets {
+
+// The character a key press types, or a null char when it types nothing
+// printable (editing keys, control characters, shortcuts).
+QChar typedChar(const QKeyEvent *ev);
 
 // Drops every typed character but 0-9.
 void digitsOnly(QLineEdit *box);
@@ -29,5 +35,16 @@ void signedAmountKeys(QLineEdit *box);
 // Enter/Return moves the focus to the next field in the tab order instead
 // of reaching the dialog's default button.
 void enterMovesNext(QWidget *field);
+
+// Limits what the user types or pastes to a number of characters (code
+// points: an emoji is one and is never cut in half), in place of Qt's
+// maxLength, which counts UTF-16 units and cuts a text set by the program.
+// A longer text set by the program stays whole; the user can shorten it but
+// not lengthen it. Calling it again changes the limit and keeps the text.
+void maxChars(QLineEdit *box, int chars);
+// The characters a box takes: its maxChars limit, else Qt's maxLength.
+int charLimit(const QLineEdit *box);
+// The characters (code points) of a text.
+int charCount(const QString &text);
 
 } // namespace widgets

@@ -176,4 +176,24 @@ void MaskedBox::mousePressEvent(QMouseEvent *event)
         setCursorPosition(0);
 }
 
+bool isEmptyMask(const QString &text)
+{
+    bool prompt = false;
+    bool literal = false;
+    for (const QChar c : text) {
+        if (c == u'_')
+            prompt = true;
+        else if (c == u'.' || c == u'-' || c == u'/' || c == u' ' || c == u'(' || c == u')' || c == u':')
+            literal = true;
+        else
+            return false;
+    }
+    return prompt && literal;
+}
+
+QString blankIfEmptyMask(const QString &text)
+{
+    return isEmptyMask(text) ? QString() : text;
+}
+
 } // namespace widgets

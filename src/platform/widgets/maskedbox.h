@@ -63,4 +63,11 @@ private:
     bool m_promptInclude = true;
 };
 
+// A stored masked value with no character typed ("__/__/____",
+// "___.___.___-__", "_____-___"): prompts and the masks' punctuation only,
+// at least one of each. A plain run of "_" is a text, not a mask.
+bool isEmptyMask(const QString &text);
+// The text as it is shown and printed: an empty mask reads as blank.
+QString blankIfEmptyMask(const QString &text);
+
 } // namespace widgets

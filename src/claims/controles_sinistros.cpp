@@ -1,0 +1,148 @@
+#include "controles_sinistros.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "shell/frmCalendario.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace sinistros {
+
+QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome)
+{
+    auto *l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    l->setPalette(p);
+    return l;
+}
+
+QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    if (limite > 0)
+        c->setMaxLength(limite);
+    return c;
+}
+
+widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
+{
+    auto *m = new widgets::MaskedBox(mascara, pai);
+    m->setObjectName(nome);
+    // Room for the whole mask, however narrow its row.
+    m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QString(mascara.size() + 1, u'0')) + 12);
+    return m;
+}
+
+QToolButton *botao_data(QWidget *pai, const QString &nome)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QAbstractButton *botao_figura(QWidget *pai, const QString &nome, const QString &texto)
+{
+    QStyle::StandardPixmap figura = QStyle::SP_FileDialogContentsView;
+    if (nome == QLatin1String("cmdConfirma") || nome == QLatin1String("cmdSeleciona"))
+        figura = QStyle::SP_DialogOkButton;
+    else if (nome == QLatin1String("cmdCancela"))
+        figura = QStyle::SP_DialogCancelButton;
+    else if (nome == QLatin1String("cmdSair"))
+        figura = QStyle::SP_ArrowBack;
+    else if (nome == QLatin1String("cmdAjuda"))
+        figura = QStyle::SP_DialogHelpButton;
+    else if (nome == QLatin1String("cmdIncluir"))
+        figura = QStyle::SP_FileIcon;
+    else if (nome == QLatin1String("cmdExclui"))
+        figura = QStyle::SP_TrashIcon;
+    auto *b = new widgets::PictureButton(QApplication::style()->standardIcon(figura), texto, pai);
+    b->setObjectName(nome);
+    b->setMinimumSize(72, 60);
+    QFont f = b->font();
+    f.setPointSizeF(6.75);
+    b->setFont(f);
+    return b;
+}
+
+void prepara_janela(QDialog *janela, const QString &nome, const QString &titulo)
+{
+    janela->setObjectName(nome);
+    janela->setWindowTitle(titulo);
+    janela->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    janela->setFont(QFont(QStringLiteral("Verdana"), 8));
+}
+
+QPushButton *botao_texto(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *ajuda(QWidget *janela, QAbstractButton *cmdAjuda, const QString &topico)
+{
+    auto *txtHelp = new QLineEdit(topico, janela);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+    QObject::connect(cmdAjuda, &QAbstractButton::clicked, txtHelp, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    return txtHelp;
+}
+
+Rodape rodape(QDialog *janela, QBoxLayout *corpo, const QString &topico)
+{
+    Rodape r;
+    r.confirma = botao_figura(janela, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdAjuda = botao_figura(janela, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    r.cancela = botao_figura(janela, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(r.confirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(r.cancela);
+    corpo->addLayout(botoes);
+    ajuda(janela, cmdAjuda, topico);
+    return r;
+}
+
+void escolhe_data(QWidget *pai, widgets::MaskedBox *caixa)
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(pai);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+void poe_texto(QLineEdit *caixa, const QString &texto)
+{
+    if (auto *m = qobject_cast<widgets::MaskedBox *>(caixa)) {
+        m->setText(texto);
+        return;
+    }
+    if (texto.size() > caixa->maxLength())
+        caixa->setMaxLength(int(texto.size()));
+    caixa->setText(texto);
+}
+
+} // namespace sinistros

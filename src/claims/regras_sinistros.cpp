@@ -1,0 +1,291 @@
+#include "regras_sinistros.h"
+
+#include "common/rotinas_datas.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace sinistros {
+
+namespace {
+
+// An unfilled mask is no value.
+QString sem_mascara(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t == QLatin1String("___-____") || t == QLatin1String("_____-___") || t == QLatin1String("-"))
+        return QString();
+    return texto;
+}
+
+} // namespace
+
+QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
+                       const QVariant &estado, const QVariant &cep)
+{
+    QString texto;
+    for (const QVariant &parte : {endereco, bairro, cidade, estado, cep}) {
+        if (parte.isNull())
+            continue;
+        const QString p = sem_mascara(parte.toString());
+        if (!texto.isEmpty())
+            texto += QStringLiteral(" - ");
+        texto += p;
+    }
+    return texto;
+}
+
+int grupo_natureza(int ramo)
+{
+    if (ramo == 1)
+        return 1;
+    if (ramo >= 6 && ramo <= 8)
+        return 3;
+    return 2;
+}
+
+QString texto_culpado(const QString &codigo)
+{
+    if (codigo == QLatin1String("S"))
+        return QStringLiteral("CULPADO: SEGURADO");
+    if (codigo == QLatin1String("T"))
+        return QStringLiteral("CULPADO: TERCEIRO");
+    if (codigo == QLatin1String("I"))
+        return QStringLiteral("CULPADO: INDEFINIDO");
+    return QString();
+}
+
+QString texto_guincho(const QString &codigo)
+{
+    if (codigo == QLatin1String("N"))
+        return QStringLiteral("NÃO UTILIZOU GUINCHO");
+    if (codigo == QLatin1String("C"))
+        return QStringLiteral("GUINCHADO PELA CIA");
+    if (codigo == QLatin1String("P"))
+        return QStringLiteral("GUINCHADO PARTICULAR");
+    return QString();
+}
+
+QString texto_sexo(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c == QLatin1String("M"))
+        return QStringLiteral("MASCULINO");
+    if (c == QLatin1String("F"))
+        return QStringLiteral("FEMININO");
+    return QString();
+}
+
+QString texto_ecivil(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c == QLatin1String("1"))
+        return QStringLiteral("SOLTEIRO(A)");
+    if (c == QLatin1String("2"))
+        return QStringLiteral("CASADO(A)");
+    if (c == QLatin1String("3"))
+        return QStringLiteral("SEPARADO(A) OU DIVORCIADO(A)");
+    if (c == QLatin1String("4"))
+        return QStringLiteral("VIÚVO(A)");
+    return QString();
+}
+
+QString veiculo_terceiro(const QString &veiculo, const QString &placa, const QString &cor,
+                         const QString &seguradora)
+{
+    const QString texto = veiculo.trimmed() + u' ' + sem_mascara(placa).trimmed() + u' ' + cor.trimmed() + u' '
+        + seguradora.trimmed();
+    return texto.trimmed();
+}
+
+QString item_segurado(bool automovel, const QString &modelo, const QString &anofab, const QString &anomod,
+                      const QString &placa)
+{
+    if (!automovel)
+        return modelo.trimmed();
+    const QString texto = modelo.trimmed() + QStringLiteral("  ") + anofab.trimmed() + u'/' + anomod.trimmed()
+        + QStringLiteral("  ") + sem_mascara(placa).trimmed();
+    return texto.trimmed();
+}
+
+QString texto_valor(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+double le_valor(const QString &texto)
+{
+    return std::round(Rotinas::converte_valor(texto) * 100.0) / 100.0;
+}
+
+QString consulta_lista(const Filtro &f, QVariantList *valores)
+{
+    valores->clear();
+    QString onde;
+    switch (f.status) {
+    case Filtro::Todos: onde = QStringLiteral("cabsinistro.status in ('A','E')"); break;
+    case Filtro::Aberto: onde = QStringLiteral("cabsinistro.status = 'A'"); break;
+    case Filtro::Encerrado: onde = QStringLiteral("cabsinistro.status = 'E'"); break;
+    }
+    if (f.periodo) {
+        onde += QStringLiteral(" and cabsinistro.data >= ? and cabsinistro.data <= ?");
+        *valores << f.inicio.toString(Qt::ISODate) << f.fim.toString(Qt::ISODate);
+    }
+    if (f.seguradora.isValid()) {
+        onde += QStringLiteral(" and cabsinistro.seguradora = ?");
+        *valores << f.seguradora;
+    }
+    if (f.ramo.isValid()) {
+        onde += QStringLiteral(" and seguros.ramo = ?");
+        *valores << f.ramo;
+    }
+    if (f.veiculo) {
+        onde += QStringLiteral(" and instr(cabsinistro.modelo, ?) > 0");
+        *valores << f.textoVeiculo.trimmed();
+    }
+    if (f.cliente) {
+        onde += QStringLiteral(" and instr(clientes.nome, ?) > 0");
+        *valores << f.textoCliente.trimmed();
+    }
+    if (!f.placa.isEmpty()) {
+        onde += QStringLiteral(" and cabsinistro.placa = ?");
+        *valores << f.placa;
+    }
+    return QStringLiteral(
+               "select cabsinistro.data as Data, clientes.nome as Cliente, cabsinistro.modelo as [Descrição do Seguro],"
+               " seguradoras.nome as Seguradora, natureza.nome as Natureza,"
+               " case when cabsinistro.status = 'A' then 'Em Aberto' else 'Encerrado' end as Status,"
+               " cabsinistro.chave as chave_sinistro, cabsinistro.codseguro as codseguro_sinistro,"
+               " cabsinistro.status as muda_status, cabsinistro.culpado as culpado, cabsinistro.guincho as guincho,"
+               " cabsinistro.ecivil as cecivil, cabsinistro.sexo as csexo, seguros.ramo as ramo_seguro"
+               " from cabsinistro"
+               " inner join seguros on cabsinistro.codseguro = seguros.codigo"
+               " inner join marcas on cabsinistro.marca = marcas.codigo"
+               " inner join clientes on seguros.cliente = clientes.codigo"
+               " inner join seguradoras on cabsinistro.seguradora = seguradoras.codigo"
+               " inner join natureza on cabsinistro.natureza = natureza.codigo"
+               " where ")
+        + onde
+        // The folded name first: the dictionary comparison is then needed
+        // only between names that fold alike, as in the client lists.
+        + QStringLiteral(" order by cabsinistro.data desc, clientes.nomeordem, clientes.nome collate ptbr,"
+                         " cabsinistro.modelo collate ptbr");
+}
+
+int largura_coluna(const QString &tabela, const QString &coluna)
+{
+    const db::SchemaColumn *c = db::Schema::shipped().column(tabela, coluna);
+    return (c && c->type == QLatin1String("text")) ? c->width : 0;
+}
+
+QString coluna_excedida(const Gravacao &g)
+{
+    for (auto it = g.colunas.constBegin(); it != g.colunas.constEnd(); ++it) {
+        const int largura = largura_coluna(QStringLiteral("cabsinistro"), it.key());
+        if (largura > 0 && it.value().toString().size() > largura)
+            return QStringLiteral("cabsinistro.") + it.key();
+    }
+    if (!g.automovel)
+        return QString();
+    for (const Terceiro &t : g.terceiros) {
+        const std::pair<const char *, const QString *> campos[] = {
+            {"nome", &t.nome}, {"veiculo", &t.veiculo}, {"fones", &t.fones}, {"endereco", &t.endereco},
+            {"placa", &t.placa}, {"cor", &t.cor}, {"seguradora", &t.seguradora}};
+        for (const auto &[coluna, valor] : campos) {
+            const QString nome = QString::fromLatin1(coluna);
+            if (valor->size() > largura_coluna(QStringLiteral("terceiros"), nome))
+                return QStringLiteral("terceiros.") + nome;
+        }
+    }
+    return QString();
+}
+
+bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro)
+{
+    const QString excedida = coluna_excedida(g);
+    if (!excedida.isEmpty()) {
+        *erro = QStringLiteral("O texto de %1 passa da largura da coluna.").arg(excedida);
+        return false;
+    }
+    db::Transaction unidade(c);
+    if (!unidade.ok()) {
+        *erro = unidade.lastError();
+        return false;
+    }
+    auto falha = [&] {
+        *erro = c.lastError();
+        unidade.rollback();
+        return false;
+    };
+    QStringList colunas = g.colunas.keys();
+    QVariantList valores;
+    for (const QString &col : std::as_const(colunas))
+        valores << g.colunas.value(col);
+    qint64 k = g.chave;
+    if (g.inclusao) {
+        if (!c.exec(QStringLiteral("update seguros set sinistro = 1 where codigo = ?"), {g.codseguro}))
+            return falha();
+        QStringList marcas(colunas.size(), QStringLiteral("?"));
+        if (!c.exec(QStringLiteral("insert into cabsinistro (status, codseguro, %1) values ('A', ?, %2)")
+                        .arg(colunas.join(u','), marcas.join(u',')),
+                    QVariantList{g.codseguro} + valores))
+            return falha();
+        k = c.lastInsertId();
+    } else {
+        QStringList atribuicoes;
+        for (const QString &col : std::as_const(colunas))
+            atribuicoes << col + QStringLiteral(" = ?");
+        if (!c.exec(QStringLiteral("update cabsinistro set codseguro = ?, %1 where chave = ?").arg(atribuicoes.join(u',')),
+                    QVariantList{g.codseguro} + valores + QVariantList{k}))
+            return falha();
+        if (c.changes() != 1) {
+            *erro = QStringLiteral("O registro foi excluído por outro usuário.");
+            unidade.rollback();
+            return false;
+        }
+    }
+    if (g.automovel) {
+        if (!g.inclusao && !c.exec(QStringLiteral("delete from terceiros where chavesinistro = ?"), {k}))
+            return falha();
+        for (const Terceiro &t : g.terceiros) {
+            if (t.nome.trimmed().isEmpty())
+                continue;
+            if (!c.exec(QStringLiteral("insert into terceiros (chavesinistro, nome, veiculo, fones, endereco, placa, cor,"
+                                       " seguradora) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {k, t.nome, t.veiculo, t.fones, t.endereco, t.placa, t.cor, t.seguradora}))
+                return falha();
+        }
+    }
+    if (!unidade.commit()) {
+        *erro = unidade.lastError();
+        return false;
+    }
+    *chave = k;
+    return true;
+}
+
+bool exclui(db::Connection &c, qint64 chave, QString *erro)
+{
+    db::Transaction unidade(c);
+    if (!unidade.ok()) {
+        *erro = unidade.lastError();
+        return false;
+    }
+    for (const char *sql : {"delete from terceiros where chavesinistro = ?", "delete from andamento where chavesinistro = ?",
+                            "delete from cabsinistro where chave = ?"}) {
+        if (!c.exec(QString::fromLatin1(sql), {chave})) {
+            *erro = c.lastError();
+            unidade.rollback();
+            return false;
+        }
+    }
+    if (!unidade.commit()) {
+        *erro = unidade.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace sinistros

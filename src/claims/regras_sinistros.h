@@ -1,0 +1,92 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace db {
+class Connection;
+}
+
+// What the claim windows compute and write apart from their controls.
+namespace sinistros {
+
+// The client's address as one text: endereco, bairro, cidade, estado and
+// cep in that order, " - " between them. A Null part is skipped; an empty
+// one still brings its separator. An empty CEP mask reads as empty.
+QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
+                       const QVariant &estado, const QVariant &cep);
+
+// The nature group of a policy's line: 1 automobile, 2 elementary lines,
+// 3 personal insurance.
+int grupo_natureza(int ramo);
+
+// The fixed texts of the automobile notice; an unknown code gives "".
+QString texto_culpado(const QString &codigo);
+QString texto_guincho(const QString &codigo);
+QString texto_sexo(const QString &codigo);
+QString texto_ecivil(const QString &codigo);
+
+// A third party's vehicle, plate, colour and insurer, each trimmed, joined
+// by a blank. An unfilled plate mask counts as empty.
+QString veiculo_terceiro(const QString &veiculo, const QString &placa, const QString &cor,
+                         const QString &seguradora);
+// What the progress report prints under the client: for a vehicle the
+// model, year of manufacture/model year and plate; else the description.
+QString item_segurado(bool automovel, const QString &modelo, const QString &anofab, const QString &anomod,
+                      const QString &placa);
+
+// An amount as the amount boxes show it, "1.234,56".
+QString texto_valor(double valor);
+// An amount in a box's text, rounded to cents; the empty text gives 0.
+double le_valor(const QString &texto);
+
+// The filters of the claims list.
+struct Filtro {
+    enum Status { Aberto, Encerrado, Todos };
+    Status status = Aberto;
+    bool periodo = false;
+    QDate inicio, fim;
+    QVariant seguradora; // a code, or invalid for no filter
+    QVariant ramo;
+    bool veiculo = false;
+    QString textoVeiculo;
+    bool cliente = false;
+    QString textoCliente;
+    QString placa; // "" for no filter
+};
+// The list query with its values in *valores: newest first, then by client
+// name (through clientes.nomeordem, which the list fills where missing).
+QString consulta_lista(const Filtro &f, QVariantList *valores);
+
+struct Terceiro {
+    QString nome, veiculo, fones, endereco, placa, cor, seguradora;
+};
+
+// One claim as the editor saves it: the cabsinistro columns but chave and
+// status, and for an automobile claim its third parties in list order.
+struct Gravacao {
+    bool inclusao = true;
+    qint64 chave = 0; // the claim changed (inclusao false)
+    qint64 codseguro = 0;
+    bool automovel = false;
+    QVariantMap colunas;
+    QList<Terceiro> terceiros;
+};
+
+// The first text longer than its column allows, as "table.column";
+// "" when every text fits.
+QString coluna_excedida(const Gravacao &g);
+int largura_coluna(const QString &tabela, const QString &coluna);
+
+// Writes the claim in one unit: a new claim sets the policy's claim mark
+// and gets its key from the insert; the third parties are replaced as a
+// whole. Nothing is written when any step fails (*erro says why).
+bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro);
+
+// Deletes a claim with its third parties and progress log in one unit.
+bool exclui(db::Connection &c, qint64 chave, QString *erro);
+
+} // namespace sinistros

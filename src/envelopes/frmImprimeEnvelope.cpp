@@ -1,0 +1,291 @@
+#include "frmImprimeEnvelope.h"
+
+#include "clients/frmBuscaCliente2.h"
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "frmEnvelopeAvulso.h"
+#include "frmPegaEndereco.h"
+#include "frmSelecaoEtiqueta.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "selecao_envio.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *o = new QRadioButton(texto, pai);
+    o->setObjectName(nome);
+    return o;
+}
+
+} // namespace
+
+frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
+    : QDialog(parent)
+    , m_tipo(Rotinas::wc_tipo_envio)
+{
+    setObjectName(QStringLiteral("frmImprimeEnvelope"));
+    const bool normal = m_tipo == QLatin1String("Normal");
+    static const QHash<QString, QString> titulos{{QStringLiteral("Aniversario"), QStringLiteral("Imprime Envelopes Aniversário")},
+                                                 {QStringLiteral("Renovacao"), QStringLiteral("Imprime Envelopes Renovação")},
+                                                 {QStringLiteral("Licenciamento"), QStringLiteral("Imprime Envelopes Licenciamento")},
+                                                 {QStringLiteral("CNH"), QStringLiteral("Imprime Envelopes Vencimento CNH")}};
+    setWindowTitle(titulos.value(m_tipo, QStringLiteral("Imprime Envelopes/Etiquetas")));
+
+    lista = new envelopes::ListaEnvio(this, m_tipo);
+    auto *raiz = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lista->dbgClientes, 1);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(lista->fraDadosCliente);
+
+    auto *Frame2 = new QGroupBox(QStringLiteral(" Tipo de Envelope"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *h2 = new QHBoxLayout(Frame2);
+    optEnvelope1 = opcao(Frame2, QStringLiteral("optEnvelope1"), QStringLiteral("Tipo 1"));
+    optEnvelope2 = opcao(Frame2, QStringLiteral("optEnvelope2"), QStringLiteral("Tipo 2"));
+    optEnvelope1->setChecked(true);
+    h2->addWidget(optEnvelope1);
+    h2->addWidget(optEnvelope2);
+    auto *Label1 = new QLabel(QStringLiteral("Logotipo"), Frame2);
+    imgLogo = new QLabel(Frame2);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setFixedSize(widgets::twipsToPixels(1000), widgets::twipsToPixels(1000));
+    imgLogo->setAlignment(Qt::AlignCenter);
+    h2->addStretch(1);
+    h2->addWidget(Label1);
+    h2->addWidget(imgLogo);
+    direita->addWidget(Frame2);
+
+    auto *Frame1 = new QGroupBox(QStringLiteral(" Tipo de Impressão "), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *v1 = new QVBoxLayout(Frame1);
+    optTipo1 = opcao(Frame1, QStringLiteral("optTipo1"), QStringLiteral("Diretamente na impressora padrão."));
+    optTipo2 = opcao(Frame1, QStringLiteral("optTipo2"), QStringLiteral("Seleciona impressora antes de imprimir."));
+    v1->addWidget(optTipo1);
+    v1->addWidget(optTipo2);
+    direita->addWidget(Frame1);
+    auto *Label12 = new QLabel(QStringLiteral("Atenção! Configure o tipo de papel de sua impressora como A4."), this);
+    Label12->setObjectName(QStringLiteral("Label12"));
+    direita->addWidget(Label12);
+    lblInicio = new QLabel(this);
+    lblInicio->setObjectName(QStringLiteral("lblInicio"));
+    lblInicio->setWordWrap(true);
+    direita->addWidget(lblInicio);
+    direita->addStretch(1);
+    topo->addLayout(direita, 1);
+    raiz->addLayout(topo, 1);
+
+    cmdImprime = botao(this, QStringLiteral("cmdImprime"),
+                       normal ? QStringLiteral("Imprimir Envelope") : QStringLiteral("Imprime Selecionado"));
+    auto *cmdImprimeTodos = botao(this, QStringLiteral("cmdImprimeTodos"), QStringLiteral("Imprime Todos"));
+    auto *cmdBusca = botao(this, QStringLiteral("cmdBusca"), QStringLiteral("Busca Cliente"));
+    auto *cmdAvulso = botao(this, QStringLiteral("cmdAvulso"), QStringLiteral("Envelope Avulso"));
+    auto *cmdImpEtq = botao(this, QStringLiteral("cmdImpEtq"), QStringLiteral("Imprimir Etiqueta"));
+    auto *cmdSelEtq = botao(this, QStringLiteral("cmdSelEtq"), QStringLiteral("Seleciona Etiqueta"));
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *linha = new QHBoxLayout;
+    const QList<QPushButton *> ordem = normal
+        ? QList<QPushButton *>{cmdImprime, cmdBusca, cmdAvulso, cmdImpEtq, cmdSelEtq, cmdAjuda}
+        : QList<QPushButton *>{cmdImprime, cmdImprimeTodos, cmdAjuda};
+    for (QPushButton *b : ordem)
+        linha->addWidget(b);
+    linha->addStretch(1);
+    linha->addWidget(cmdSair);
+    raiz->addLayout(linha);
+    for (QPushButton *b : {cmdBusca, cmdAvulso, cmdImpEtq, cmdSelEtq})
+        b->setVisible(normal);
+    cmdImprimeTodos->setVisible(!normal);
+    lblInicio->setVisible(normal);
+
+    auto *fraHelp = new QGroupBox(this);
+    fraHelp->setObjectName(QStringLiteral("fraHelp"));
+    fraHelp->hide();
+    const char *const topicos[] = {"83", "1023", "1033", "1043", "122"};
+    for (int i = 0; i < 5; ++i) {
+        auto *t = new QLineEdit(QString::fromLatin1(topicos[i]), fraHelp);
+        t->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
+    }
+
+    QString erro;
+    if (!m_motor.carrega(&erro) || !lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano,
+                                                                          envelopes::JanelaEnvio::Envelopes),
+                                                &erro))
+        ui::erroBanco(this, erro);
+    mostra_logo(1);
+    Rotinas::wn_linha_etiqueta = 1;
+    Rotinas::wn_coluna_etiqueta = 1;
+    Rotinas::wn_etiqueta_inicial = 1;
+    (m_motor.parametros().value(QStringLiteral("selectimp")).toString() == QLatin1String("1") ? optTipo1 : optTipo2)
+        ->setChecked(true);
+
+    connect(optEnvelope1, &QRadioButton::clicked, this, [this] { mostra_logo(1); });
+    connect(optEnvelope2, &QRadioButton::clicked, this, [this] { mostra_logo(2); });
+    connect(cmdImprime, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_selecionado);
+    connect(cmdImprimeTodos, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_todos);
+    connect(cmdImpEtq, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_etiqueta);
+    connect(cmdAvulso, &QPushButton::clicked, this, &frmImprimeEnvelope::envelope_avulso);
+    connect(cmdBusca, &QPushButton::clicked, this, [this] {
+        Rotinas::wn_origem_busca = 2;
+        frmBuscaCliente2 busca(this);
+        ui::execModal(&busca, [this] { ativacao(); });
+    });
+    connect(cmdSelEtq, &QPushButton::clicked, this, [this] {
+        if (lista->vazia())
+            return;
+        frmSelecaoEtiqueta selecao(this);
+        ui::execModal(&selecao, [this] { ativacao(); });
+    });
+    connect(cmdAjuda, &QPushButton::clicked, this, [this, fraHelp] {
+        static const QHash<QString, int> caixa{{QStringLiteral("Renovacao"), 1}, {QStringLiteral("Aniversario"), 2},
+                                               {QStringLiteral("Licenciamento"), 3}, {QStringLiteral("CNH"), 4}};
+        const int n = caixa.value(m_tipo, 5);
+        Rotinas::mostra_ajuda(fraHelp->findChild<QLineEdit *>(QStringLiteral("txtHelp%1").arg(n))->text());
+    });
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmImprimeEnvelope::~frmImprimeEnvelope() = default;
+
+void frmImprimeEnvelope::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_primeira) {
+        m_primeira = false;
+        ativacao();
+    }
+}
+
+void frmImprimeEnvelope::ativacao()
+{
+    lista->configura_grid();
+    lblInicio->setText(envelopes::texto_inicio(
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da "
+                       "folha. Para selecionar outra etiqueta, clique no botão Seleciona Etiqueta, abaixo."),
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+}
+
+void frmImprimeEnvelope::mostra_logo(int tipo)
+{
+    m_motor.mostra_logo(tipo);
+    const QImage &logo = m_motor.logo();
+    if (logo.isNull()) {
+        imgLogo->clear();
+        return;
+    }
+    imgLogo->setPixmap(QPixmap::fromImage(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+int frmImprimeEnvelope::tipo() const
+{
+    return optEnvelope1->isChecked() ? 1 : 2;
+}
+
+// Asks which street address to use when the client has both; false when
+// the user cancelled.
+bool frmImprimeEnvelope::escolhe_endereco()
+{
+    db::DataControl *d = lista->dtaClientes;
+    wn_pegaendereco = 1;
+    const bool ambos = envelopes::preenchido(d->value(QStringLiteral("endereco")))
+        && envelopes::preenchido(d->value(QStringLiteral("oendereco")));
+    if (ambos) {
+        wl_confirmaendereco = false;
+        frmPegaEndereco pega(this);
+        ui::execModal(&pega);
+        if (!wl_confirmaendereco)
+            return false;
+        destinatario = wn_pegaendereco == 1 ? envelopes::endereco_residencial(*d) : envelopes::Endereco_Comercial(*d);
+    } else {
+        wl_confirmaendereco = true;
+        destinatario = envelopes::preenchido(d->value(QStringLiteral("endereco"))) ? envelopes::endereco_residencial(*d)
+                                                                                     : envelopes::Endereco_Comercial(*d);
+    }
+    destinatario.nome = d->text(QStringLiteral("Nome do Cliente"));
+    return true;
+}
+
+// The print mode is remembered for the next opening.
+void frmImprimeEnvelope::grava_modo()
+{
+    db::Connection c(Rotinas::wc_caminho_dados);
+    if (!c.isOpen() || !c.exec(QStringLiteral("update parametros set selectimp = ?"),
+                               {optTipo1->isChecked() ? QStringLiteral("1") : QStringLiteral("2")}))
+        ui::erroBanco(this, c.lastError());
+}
+
+void frmImprimeEnvelope::conclui(bool ok)
+{
+    if (!ok)
+        envelopes::erro_impressora();
+}
+
+void frmImprimeEnvelope::imprime_selecionado()
+{
+    if (lista->vazia() || !escolhe_endereco())
+        return;
+    grava_modo();
+    if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
+        return;
+    m_motor.imprime(destinatario);
+    conclui(m_motor.termina());
+}
+
+void frmImprimeEnvelope::imprime_etiqueta()
+{
+    if (lista->vazia() || !escolhe_endereco())
+        return;
+    grava_modo();
+    envelopes::CorridaEtiquetas corrida;
+    if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
+        return;
+    corrida.imprime(destinatario);
+    conclui(corrida.termina());
+}
+
+void frmImprimeEnvelope::imprime_todos()
+{
+    db::DataControl *d = lista->dtaClientes;
+    if (lista->vazia())
+        return;
+    if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
+        return;
+    for (d->moveFirst(); !d->eof(); d->moveNext())
+        m_motor.imprime(envelopes::endereco_corrida(*d));
+    d->moveFirst();
+    conclui(m_motor.termina());
+}
+
+void frmImprimeEnvelope::envelope_avulso()
+{
+    wl_confirmaendereco = false;
+    frmEnvelopeAvulso avulso(this);
+    ui::execModal(&avulso);
+    if (!wl_confirmaendereco)
+        return;
+    if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
+        return;
+    m_motor.imprime(destinatario);
+    conclui(m_motor.termina());
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+// The label of the sheet a label run starts at.
+class frmSelecaoEtiqueta : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelecaoEtiqueta(QWidget *parent = nullptr);
+};
+
+namespace envelopes {
+// The start text of a label window: its text for the first label, else the
+// text for a chosen start with the row and column.
+QString texto_inicio(const QString &primeira, const QString &escolhida);
+}

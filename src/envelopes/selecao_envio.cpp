@@ -1,0 +1,192 @@
+#include "selecao_envio.h"
+
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/widgets/appearance.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace envelopes {
+
+namespace {
+
+const char *const Colunas[] = {"endereco", "bairro", "cidade", "estado", "cep",
+                               "oendereco", "obairro", "ocidade", "oestado", "ocep"};
+
+Destinatario endereco(const db::DataControl &d, int primeira)
+{
+    auto t = [&d, primeira](int i) { return d.text(QString::fromLatin1(Colunas[primeira + i])); };
+    return {QString(), t(0), t(1), t(2), t(3), t(4)};
+}
+
+} // namespace
+
+Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janela)
+{
+    const QString clientes = QStringLiteral("select nome as [Nome do Cliente],* from clientes");
+    const QString comSeguro = janela == JanelaEnvio::Cartas
+        ? QStringLiteral("select nome as [Nome do Cliente],seguros.codigo as codigo_seguro,* from clientes "
+                         "inner join seguros on clientes.codigo = seguros.cliente where ")
+        : QStringLiteral("select nome as [Nome do Cliente],* from clientes "
+                         "inner join seguros on clientes.codigo = seguros.cliente where ");
+    if (tipo == QLatin1String("Aniversario"))
+        return {clientes + QStringLiteral(" where month(nascimento) = ? order by day(nascimento), nomeordem"), {mes}};
+    if (tipo == QLatin1String("CNH"))
+        return {clientes + QStringLiteral(" where month(exame) = ? and year(exame) = ? order by day(exame), nomeordem"),
+                {mes, ano}};
+    // A Null flag counts as neither renewable nor active.
+    if (tipo == QLatin1String("Renovacao"))
+        return {comSeguro + QStringLiteral("seguros.naorenova <> 1 and seguros.ativo <> '0' "
+                                           "and month(final) = ? and year(final) = ? order by final"),
+                {mes, ano}};
+    // The plate's eighth character is its last digit; a shorter plate or a
+    // letter there matches no final digit.
+    if (tipo == QLatin1String("Licenciamento"))
+        return {comSeguro + QStringLiteral(
+                    "((licenciamento = '1' or licenciamento is null or licenciamento = '') "
+                    "and substr(placa, 8, 1) in (select cast(final as text) from licencia where veiculo = ?)) "
+                    "or (licenciamento = '2' "
+                    "and substr(placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
+                {mes, mes}};
+    return {clientes + QStringLiteral(" order by nomeordem, nome collate ptbr"), {}};
+}
+
+bool preenchido(const QVariant &valor)
+{
+    return !valor.isNull() && !valor.toString().isEmpty();
+}
+
+Destinatario endereco_residencial(const db::DataControl &d)
+{
+    return endereco(d, 0);
+}
+
+Destinatario Endereco_Comercial(const db::DataControl &d)
+{
+    return endereco(d, 5);
+}
+
+Destinatario endereco_corrida(const db::DataControl &d)
+{
+    const bool um = preenchido(d.value(QStringLiteral("endereco")));
+    const bool dois = preenchido(d.value(QStringLiteral("oendereco")));
+    Destinatario r;
+    if (um && dois)
+        r = d.value(QStringLiteral("mala")).toString() == QLatin1String("1") ? endereco_residencial(d)
+                                                                              : Endereco_Comercial(d);
+    else
+        r = um ? endereco_residencial(d) : Endereco_Comercial(d);
+    r.nome = d.text(QStringLiteral("Nome do Cliente"));
+    return r;
+}
+
+ListaEnvio::ListaEnvio(QDialog *janela, const QString &tipo)
+    : QObject(janela)
+    , m_tipo(tipo)
+{
+    dtaClientes = new db::DataControl(janela);
+    dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
+    dbgClientes = new widgets::DataGrid(janela);
+    dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
+    dbgClientes->setMinimumWidth(widgets::twipsToPixels(4600) + 40);
+    fraDadosCliente = new QGroupBox(janela);
+    fraDadosCliente->setObjectName(QStringLiteral("fraDadosCliente"));
+    auto *g = new QGridLayout(fraDadosCliente);
+    lblEnd1 = new QLabel(QStringLiteral("Endereço Residencial"), fraDadosCliente);
+    lblEnd1->setObjectName(QStringLiteral("lblEnd1"));
+    lblEnd2 = new QLabel(QStringLiteral("Endereço Comercial"), fraDadosCliente);
+    lblEnd2->setObjectName(QStringLiteral("lblEnd2"));
+    const char *const nomes[] = {"txtEndereco", "txtBairro", "txtCidade", "txtEstado", "txtCEp",
+                                 "txtoEndereco", "txtoBairro", "txtoCidade", "txtoEstado", "txtoCEp"};
+    for (int i = 0; i < 10; ++i) {
+        m_caixas[i] = new QLineEdit(fraDadosCliente);
+        m_caixas[i]->setObjectName(QString::fromLatin1(nomes[i]));
+        m_caixas[i]->setReadOnly(true);
+        m_caixas[i]->setFocusPolicy(Qt::NoFocus);
+    }
+    for (int bloco = 0; bloco < 2; ++bloco) {
+        const int linha = bloco * 4;
+        g->addWidget(bloco == 0 ? lblEnd1 : lblEnd2, linha, 0, 1, 4);
+        g->addWidget(m_caixas[bloco * 5], linha + 1, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Bairro"), fraDadosCliente), linha + 2, 0);
+        g->addWidget(new QLabel(QStringLiteral("Cidade"), fraDadosCliente), linha + 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("UF"), fraDadosCliente), linha + 2, 2);
+        g->addWidget(new QLabel(QStringLiteral("CEP"), fraDadosCliente), linha + 2, 3);
+        for (int c = 0; c < 4; ++c)
+            g->addWidget(m_caixas[bloco * 5 + 1 + c], linha + 3, c);
+    }
+    lblinfo1 = new QLabel(fraDadosCliente);
+    lblinfo1->setObjectName(QStringLiteral("lblinfo1"));
+    lblInfo2 = new QLabel(fraDadosCliente);
+    lblInfo2->setObjectName(QStringLiteral("lblInfo2"));
+    g->addWidget(lblinfo1, 8, 0, 1, 4);
+    g->addWidget(lblInfo2, 9, 0, 1, 4);
+    g->setColumnStretch(0, 2);
+    g->setColumnStretch(1, 2);
+    const bool corrida = tipo != QLatin1String("Normal");
+    const bool duas = tipo == QLatin1String("Renovacao") || tipo == QLatin1String("Licenciamento");
+    lblinfo1->setVisible(corrida);
+    lblInfo2->setVisible(duas);
+    widgets::readableWhenDisabled(fraDadosCliente);
+    dbgClientes->setDataControl(dtaClientes);
+    connect(dtaClientes, &db::DataControl::currentChanged, this, &ListaEnvio::atualiza_campos);
+    connect(dtaClientes, &db::DataControl::reloaded, this, &ListaEnvio::configura_grid);
+}
+
+bool ListaEnvio::abre(const Consulta &consulta, QString *erro)
+{
+    dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    dtaClientes->setRecordSource(consulta.sql, consulta.valores);
+    if (!dtaClientes->refresh()) {
+        *erro = dtaClientes->lastError();
+        return false;
+    }
+    configura_grid();
+    atualiza_campos();
+    return true;
+}
+
+void ListaEnvio::configura_grid()
+{
+    dbgClientes->setColumnWidthsTwips({4600});
+}
+
+bool ListaEnvio::vazia() const
+{
+    return dtaClientes->recordCount() == 0;
+}
+
+void ListaEnvio::atualiza_campos()
+{
+    if (vazia() || dtaClientes->eof() || dtaClientes->bof()) {
+        fraDadosCliente->hide();
+        return;
+    }
+    fraDadosCliente->show();
+    const bool empresa = dtaClientes->text(QStringLiteral("pessoa")) == QLatin1String("J");
+    lblEnd1->setText(empresa ? QStringLiteral("Endereço 1") : QStringLiteral("Endereço Residencial"));
+    lblEnd2->setText(empresa ? QStringLiteral("Endereço 2") : QStringLiteral("Endereço Comercial"));
+    for (int i = 0; i < 10; ++i) {
+        m_caixas[i]->setText(dtaClientes->text(QString::fromLatin1(Colunas[i])));
+        m_caixas[i]->setCursorPosition(0);
+    }
+    auto data = [this](const char *c) { return db::dateFromStorage(dtaClientes->value(QString::fromLatin1(c))); };
+    if (m_tipo == QLatin1String("Aniversario")) {
+        lblinfo1->setText(QStringLiteral("Nascimento: ") + data("nascimento"));
+    } else if (m_tipo == QLatin1String("CNH")) {
+        lblinfo1->setText(QStringLiteral("Vencimento CNH: ") + data("exame"));
+    } else if (m_tipo == QLatin1String("Renovacao") || m_tipo == QLatin1String("Licenciamento")) {
+        lblinfo1->setText(QStringLiteral("Seguro: ") + dtaClientes->text(QStringLiteral("modelo")));
+        lblInfo2->setText(m_tipo == QLatin1String("Renovacao")
+                              ? QStringLiteral("Final de Vigência: ") + data("final")
+                              : QStringLiteral("Placa: ") + dtaClientes->text(QStringLiteral("placa")));
+    }
+}
+
+} // namespace envelopes

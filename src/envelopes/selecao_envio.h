@@ -1,0 +1,73 @@
+#pragma once
+#include "envelope.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace db {
+class DataControl;
+}
+namespace widgets {
+class DataGrid;
+}
+
+namespace envelopes {
+
+// The windows that list a monthly run; they differ in the query heads.
+enum class JanelaEnvio { Envelopes, Etiquetas, Cartas };
+
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+
+// The recipients of a run ("Normal", "Aniversario", "Renovacao",
+// "Licenciamento", "CNH") for a month and year.
+Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janela);
+
+// A column with something in it: neither Null nor the empty text.
+bool preenchido(const QVariant &valor);
+
+// Address 1 or 2 of the current row; the name is left empty.
+Destinatario endereco_residencial(const db::DataControl &d);
+Destinatario Endereco_Comercial(const db::DataControl &d);
+// The address a whole run prints for the current row, with the name: with
+// both street lines the client's mailing choice decides (1 = address 1),
+// else the address that has a street line.
+Destinatario endereco_corrida(const db::DataControl &d);
+
+// The read-only list of a run's recipients and the detail frame beside it,
+// as the run windows lay them out. The list is the window's own dtaClientes,
+// which the name search re-queries by that name.
+class ListaEnvio : public QObject {
+    Q_OBJECT
+public:
+    ListaEnvio(QDialog *janela, const QString &tipo);
+
+    // Opens the list on the run's query; false with the error.
+    bool abre(const Consulta &consulta, QString *erro);
+    void configura_grid();
+    void atualiza_campos();
+    bool vazia() const;
+
+    db::DataControl *dtaClientes = nullptr;
+    widgets::DataGrid *dbgClientes = nullptr;
+    QGroupBox *fraDadosCliente = nullptr;
+    QLabel *lblEnd1 = nullptr;
+    QLabel *lblEnd2 = nullptr;
+    QLabel *lblinfo1 = nullptr;
+    QLabel *lblInfo2 = nullptr;
+
+private:
+    QString m_tipo;
+    QLineEdit *m_caixas[10] = {};
+};
+
+} // namespace envelopes

@@ -1,0 +1,111 @@
+#include "frmBackup.h"
+
+#include "janela_arquivo.h"
+#include "pasta_backup.h"
+
+#include "common/rotinas.h"
+#include "platform/db/arquivo.h"
+#include "platform/db/database.h"
+#include "platform/ui/ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace janela_arquivo;
+
+namespace {
+const QString NaoSelecionada = QStringLiteral("Ainda não foi selecionada uma pasta para o Backup");
+}
+
+frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
+{
+    prepara(this, QStringLiteral("frmBackup"), QStringLiteral("Backup dos Dados do Dalmor"));
+    auto *Label1 = rotulo(this, QStringLiteral("Label1"),
+                          QStringLiteral("Antes de executar o Backup, certifique-se que nenhum outro usuário da rede esteja "
+                                         "usando o Dalmor."),
+                          true);
+    auto *lblPastaDestino = rotulo(this, QStringLiteral("lblPastaDestino"), QStringLiteral("Pasta onde será feito o Backup"));
+    txtPastaDestino = new QLineEdit(this);
+    txtPastaDestino->setObjectName(QStringLiteral("txtPastaDestino"));
+    auto *cmdSelecionaPasta = botao(this, QStringLiteral("cmdSelecionaPasta"), QStringLiteral("Selecionar Pasta"),
+                                    QStyle::SP_DirOpenIcon);
+    auto *cmdBackup = botao(this, QStringLiteral("cmdBackup"), QStringLiteral("Fazer Backup"), QStyle::SP_DialogSaveButton);
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Voltar"), QStyle::SP_ArrowBack);
+    ajuda(this, cmdAjuda, QStringLiteral("148"));
+
+    monta(this, {Label1, lblPastaDestino, txtPastaDestino}, {cmdSelecionaPasta, cmdBackup, cmdAjuda, cmdCancela}, 480);
+
+    connect(cmdSelecionaPasta, &QAbstractButton::clicked, this, &frmBackup::seleciona);
+    connect(cmdBackup, &QAbstractButton::clicked, this, &frmBackup::faz_backup);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    // Load: the folder of the last backup, when one is known.
+    const QString pasta = pasta_backup::le(this);
+    wl_existe = !pasta.isNull();
+    txtPastaDestino->setText(wl_existe ? pasta : NaoSelecionada);
+}
+
+QString frmBackup::seleciona_pasta()
+{
+    const QString atual = pasta_backup::limpa(txtPastaDestino->text());
+    return ui::escolhePasta(this, QStringLiteral("Selecione abaixo a pasta para o Backup e clique em OK"),
+                            wl_existe && QFileInfo(atual).isDir() ? atual : QDir::homePath());
+}
+
+void frmBackup::seleciona()
+{
+    const QString pasta = seleciona_pasta();
+    if (pasta.isEmpty())
+        return;
+    txtPastaDestino->setText(QDir::toNativeSeparators(pasta_backup::limpa(pasta)));
+    wl_existe = true;
+}
+
+void frmBackup::faz_backup()
+{
+    const QString pasta = pasta_backup::limpa(txtPastaDestino->text());
+    if (!wl_existe || pasta.isEmpty()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Você deve selecionar uma pasta onde será feito o Backup !"));
+        return;
+    }
+    auto falhou = [this](const QString &motivo) {
+        if (!motivo.isEmpty())
+            ui::message(this, motivo, windowTitle(), ui::Icon::Critical);
+        Rotinas::mensagem_aviso(QStringLiteral("O Backup não foi efetuado !"));
+    };
+    if (!QFileInfo(pasta).isDir()) {
+        falhou(QStringLiteral("A pasta %1 não foi encontrada.").arg(QDir::toNativeSeparators(pasta)));
+        return;
+    }
+    const QString destino = pasta_backup::arquivo(pasta);
+    if (QFileInfo::exists(destino)
+        && ui::perguntaArriscada(this,
+                                 QStringLiteral("Já existe um Backup (%1) nesta pasta. Deseja substituí-lo pelo Backup de "
+                                                "agora ?")
+                                     .arg(QDir::toNativeSeparators(destino)),
+                                 QStringLiteral("Backup"), ui::Buttons::YesNo, ui::Icon::Question)
+               != ui::Answer::Yes) {
+        falhou(QString());
+        return;
+    }
+    QString erro;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro);
+    QApplication::restoreOverrideCursor();
+    if (!feito) {
+        falhou(erro);
+        return;
+    }
+    db::Connection c;
+    const bool guardou = c.open(Rotinas::wc_caminho_dados)
+        && c.exec(QStringLiteral("update parametros set backup = ?"), {pasta_backup::para_guardar(pasta)});
+    Rotinas::mensagem_aviso(QStringLiteral("Backup efetuado com sucesso !"));
+    if (!guardou)
+        ui::message(this, QStringLiteral("A pasta do Backup não pôde ser guardada no arquivo de dados.\n\n%1").arg(c.lastError()),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+}

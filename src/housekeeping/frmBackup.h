@@ -1,0 +1,21 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+
+// Copies the data file into a folder the user picks, and remembers the folder.
+class frmBackup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBackup(QWidget *parent = nullptr);
+
+    // A folder is chosen.
+    bool wl_existe = false;
+
+private:
+    QString seleciona_pasta();
+    void seleciona();
+    void faz_backup();
+
+    QLineEdit *txtPastaDestino = nullptr;
+};

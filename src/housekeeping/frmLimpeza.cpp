@@ -1,0 +1,109 @@
+#include "frmLimpeza.h"
+
+#include "janela_arquivo.h"
+#include "limpeza.h"
+
+#include "common/rotinas.h"
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmCalendario.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+
+using namespace janela_arquivo;
+
+frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
+{
+    prepara(this, QStringLiteral("frmLimpeza"), QStringLiteral("Apagar Comissões"));
+    auto *Label1 = rotulo(this, QStringLiteral("Label1"),
+                          QStringLiteral("Nesta opção serão apagadas todas as comissões com data de recebimento anteriores a "
+                                         "data digitada. Só serão apagadas as comissões que já foram recebidas e que seus "
+                                         "respectivos produtores já foram pagos. Caso esteja utilizando o programa em rede, "
+                                         "aconselhamos que outros usuários parem de usá-lo no momento."));
+    auto *Label2 = rotulo(this, QStringLiteral("Label2"), QStringLiteral("Apagar comissões anteriores a:"), true);
+    Label2->setWordWrap(false);
+    mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
+    mskData->setObjectName(QStringLiteral("mskData"));
+    mskData->setFixedWidth(mskData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    auto *cmdData = new QToolButton(this);
+    cmdData->setObjectName(QStringLiteral("cmdData"));
+    cmdData->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdData->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    cmdData->setFocusPolicy(Qt::NoFocus);
+
+    auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    auto *cmdCancela = botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton);
+    ajuda(this, cmdAjuda, QStringLiteral("96"));
+
+    auto *fraData = new QWidget(this);
+    auto *linha = new QHBoxLayout(fraData);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(Label2);
+    linha->addWidget(mskData);
+    linha->addWidget(cmdData);
+    linha->addStretch();
+    monta(this, {Label1, fraData}, {cmdConfirma, cmdAjuda, cmdCancela}, 440);
+
+    connect(cmdData, &QToolButton::clicked, this, &frmLimpeza::escolhe_data);
+    connect(cmdConfirma, &QAbstractButton::clicked, this, &frmLimpeza::confirma);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    mskData->setFocus();
+}
+
+void frmLimpeza::escolhe_data()
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        mskData->setText(Rotinas::wc_data_escolhida);
+}
+
+void frmLimpeza::confirma()
+{
+    const QString texto = mskData->text();
+    const QDate data = db::parseShownDate(texto);
+    if (texto == QLatin1String("__/__/____") || !data.isValid()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Data inválida."));
+        mskData->setFocus();
+        return;
+    }
+    db::Connection c;
+    QString erro;
+    const int total = c.open(Rotinas::wc_caminho_dados) ? limpeza::conta_quitadas(c, data, &erro) : -1;
+    if (total < 0) {
+        ui::message(this, QStringLiteral("Não foi possível ler as comissões no arquivo de dados.\n\n%1")
+                              .arg(erro.isEmpty() ? c.lastError() : erro),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+        return;
+    }
+    if (total == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não existem comissões quitadas anteriores a ") + texto + QStringLiteral(" !"));
+        return;
+    }
+    const QString pergunta = QStringLiteral("Confirma limpeza de comissões até ") + texto + QStringLiteral(" ? Total de ")
+        + QString::number(total) + QStringLiteral(" Registro(s).");
+    if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
+        return;
+    int mudou = -1;
+    if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro)) {
+        if (mudou >= 0)
+            Rotinas::mensagem_aviso(QStringLiteral("Outro usuário alterou as comissões: agora são %1 comissões quitadas "
+                                                   "anteriores a %2. Nenhuma comissão foi apagada; confirme novamente.")
+                                        .arg(mudou)
+                                        .arg(texto));
+        else
+            ui::erroBanco(this, erro);
+        return;
+    }
+    Rotinas::mensagem_aviso(QStringLiteral("Limpeza Concluída !"));
+    accept();
+}

@@ -1,0 +1,66 @@
+#include "limpeza.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+
+namespace limpeza {
+
+namespace {
+
+// Settled and received before the date (the commission tables' own
+// condition). A date stored as the empty text counts as no date, so a
+// row that merely looks received or paid is never taken.
+const QString QuitadaAntesDe = QStringLiteral(
+    "dtrecebe is not null and dtrecebe <> '' and ((dtpaga is not null and dtpaga <> '') or vlprodutor = 0) "
+    "and dtrecebe < ?");
+
+int conta(db::Connection &c, const QDate &data)
+{
+    const QVariant n = c.scalar(QStringLiteral("select count(*) from comissoes where ") + QuitadaAntesDe,
+                                {db::toStorage(data)});
+    return c.failed() ? -1 : n.toInt();
+}
+
+} // namespace
+
+int conta_quitadas(db::Connection &c, const QDate &data, QString *erro)
+{
+    const int n = conta(c, data);
+    if (n < 0 && erro)
+        *erro = c.lastError();
+    return n;
+}
+
+bool apaga_quitadas(db::Connection &c, const QDate &data, int confirmadas, int *mudou, QString *erro)
+{
+    *mudou = -1;
+    db::Transaction t(c);
+    if (!t.ok()) {
+        *erro = t.lastError();
+        return false;
+    }
+    const int n = conta(c, data);
+    if (n < 0) {
+        *erro = c.lastError();
+        return false;
+    }
+    if (n != confirmadas) {
+        *mudou = n;
+        return false;
+    }
+    if (!c.exec(QStringLiteral("delete from comissoes where ") + QuitadaAntesDe, {db::toStorage(data)})) {
+        *erro = c.lastError();
+        return false;
+    }
+    if (c.changes() != n) {
+        *erro = QStringLiteral("O número de comissões apagadas não conferiu com o contado.");
+        return false;
+    }
+    if (!t.commit()) {
+        *erro = t.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace limpeza

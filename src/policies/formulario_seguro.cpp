@@ -1,0 +1,1342 @@
+#include "formulario_seguro.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "regras_seguros.h"
+#include "shell/frmCalendario.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using widgets::MaskedBox;
+
+namespace {
+
+const QString MascaraData = QStringLiteral("##/##/####");
+const QString DataVazia = QStringLiteral("__/__/____");
+const char *const Escolha = "escolha";
+
+bool enter(const QKeyEvent *ev)
+{
+    return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
+}
+
+// Money as the form shows it, "#,###,##0.00", from the amount in cents.
+QString quantia(double valor)
+{
+    return seguros::formata_valor(seguros::centavos(valor));
+}
+
+// An empty box gives the empty text, never Null.
+QString texto(const QString &t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+QVariant nulo()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
+{
+    auto *b = new QLineEdit(pai);
+    b->setObjectName(nome);
+    if (limite > 0)
+        b->setMaxLength(limite);
+    return b;
+}
+
+MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
+{
+    auto *b = new MaskedBox(mascara, pai);
+    b->setObjectName(nome);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 14);
+    return b;
+}
+
+// A box of several lines: Enter starts a new line, Tab leaves.
+QPlainTextEdit *multilinha(QWidget *pai, const QString &nome)
+{
+    auto *t = new QPlainTextEdit(pai);
+    t->setObjectName(nome);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *o = new QRadioButton(texto, pai);
+    o->setObjectName(nome);
+    return o;
+}
+
+QCheckBox *marca(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, pai);
+    c->setObjectName(nome);
+    return c;
+}
+
+QGroupBox *quadro(QWidget *pai, const QString &nome, const QString &titulo = {})
+{
+    auto *q = new QGroupBox(titulo, pai);
+    q->setObjectName(nome);
+    return q;
+}
+
+QComboBox *lista(QWidget *pai, const QString &nome, bool digitavel)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(digitavel);
+    if (digitavel) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+    }
+    c->setMaxVisibleItems(12);
+    return c;
+}
+
+// A caption above its field.
+QVBoxLayout *legenda(QWidget *pai, const QString &texto, QWidget *campo, QLabel **rotulo = nullptr)
+{
+    auto *v = new QVBoxLayout;
+    v->setSpacing(1);
+    auto *l = new QLabel(texto, pai);
+    if (rotulo)
+        *rotulo = l;
+    v->addWidget(l);
+    v->addWidget(campo);
+    return v;
+}
+
+QVBoxLayout *legenda(QWidget *pai, const QString &texto, QLayout *campo)
+{
+    auto *v = new QVBoxLayout;
+    v->setSpacing(1);
+    v->addWidget(new QLabel(texto, pai));
+    v->addLayout(campo);
+    return v;
+}
+
+QString celula(const QTableWidget *g, int linha, int coluna)
+{
+    const QTableWidgetItem *i = g->item(linha - 1, coluna);
+    return i ? i->text() : QString();
+}
+
+void poe_celula(QTableWidget *g, int linha, int coluna, const QString &texto)
+{
+    QTableWidgetItem *i = g->item(linha - 1, coluna);
+    if (!i) {
+        i = new QTableWidgetItem;
+        g->setItem(linha - 1, coluna, i);
+    }
+    i->setText(texto);
+    i->setTextAlignment(coluna == 1 || coluna == 2 ? Qt::AlignRight | Qt::AlignVCenter
+                                                   : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CaixaValor::CaixaValor(QWidget *parent, const QString &nome, int maximo)
+    : QLineEdit(parent)
+{
+    setObjectName(nome);
+    setProperty("maximo", maximo);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,000")) + 14);
+}
+
+void CaixaValor::carrega(const QString &t)
+{
+    setText(t);
+    if (!hasFocus())
+        formata();
+}
+
+double CaixaValor::valor() const
+{
+    return seguros::centavos(Rotinas::converte_valor(text()));
+}
+
+void CaixaValor::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    formata();
+}
+
+void CaixaValor::formata()
+{
+    if (text().trimmed().isEmpty())
+        return;
+    setText(quantia(Rotinas::converte_valor(text())));
+}
+
+bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo)
+{
+    const QChar c = widgets::typedChar(tecla);
+    if (c.isNull())
+        return false;
+    const bool cheia = caixa->text().size() - caixa->selectedText().size() >= maximo;
+    if (c >= u'0' && c <= u'9')
+        return cheia;
+    // The whole text counts: a comma there, selected or not, is the one.
+    if ((c == u',' || c == u'.') && !caixa->text().contains(u',') && !cheia)
+        caixa->insert(QStringLiteral(","));
+    return true;
+}
+
+HospedeiroSeguro hospedeiro_de(QWidget *janela)
+{
+    HospedeiroSeguro h;
+    if (!janela)
+        return h;
+    h.dtaSeguros = janela->findChild<db::DataControl *>(QStringLiteral("dtaSeguros"));
+    h.dtaSegurosCob = janela->findChild<db::DataControl *>(QStringLiteral("dtaSegurosCob"));
+    h.dtaCoberturas = janela->findChild<db::DataControl *>(QStringLiteral("dtaCoberturas"));
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+
+FormularioSeguro::FormularioSeguro(QWidget *parent, Tipo tipo, const HospedeiroSeguro &hospedeiro)
+    : QDialog(parent)
+    , m_tipo(tipo)
+    , m_host(hospedeiro)
+{
+    setObjectName(tipo == Tipo::Inclusao     ? QStringLiteral("frmIncluiSeguro")
+                  : tipo == Tipo::Alteracao ? QStringLiteral("frmAlteraSeguro")
+                                            : QStringLiteral("frmAlteraSeguro2"));
+    setWindowTitle(tipo == Tipo::Inclusao ? QStringLiteral("Novo Seguro") : QStringLiteral("Altera Seguro"));
+    dtaSeguradoras = new db::DataControl(this);
+    dtaSeguradoras->setObjectName(QStringLiteral("dtaSeguradoras"));
+    dtaProdutores = new db::DataControl(this);
+    dtaProdutores->setObjectName(QStringLiteral("dtaProdutores"));
+    dtaMarcas = new db::DataControl(this);
+    dtaMarcas->setObjectName(QStringLiteral("dtaMarcas"));
+    // A host without a catalogue of its own (the endorsement's picker
+    // needs none) lends none: the dialog reads the register itself.
+    if (m_host.dtaCoberturas && !m_host.dtaCoberturas->connection().isOpen())
+        m_host.dtaCoberturas = nullptr;
+    if (!m_host.dtaCoberturas) {
+        dtaCatalogo = new db::DataControl(this);
+        dtaCatalogo->setObjectName(QStringLiteral("dtaCatalogo"));
+        dtaCatalogo->setDatabaseName(Rotinas::wc_caminho_dados);
+    }
+    monta_tela();
+    monta_enter();
+}
+
+void FormularioSeguro::monta_tela()
+{
+    auto *principal = new QVBoxLayout(this);
+    sstSeguros = new QTabWidget(this);
+    sstSeguros->setObjectName(QStringLiteral("sstSeguros"));
+    principal->addWidget(sstSeguros);
+
+    // Tab 0: "Cadastro Básico".
+    auto *tab0 = new QWidget;
+    auto *l0 = new QVBoxLayout(tab0);
+    auto *Frame2 = quadro(tab0, QStringLiteral("Frame2"));
+    l0->addWidget(Frame2);
+    l0->addStretch();
+    auto *f2 = new QVBoxLayout(Frame2);
+
+    auto botaoData = [this](QWidget *pai, const QString &nome) {
+        auto *b = new QToolButton(pai);
+        b->setObjectName(nome);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto *linha1 = new QHBoxLayout;
+    mskInicio = mascarada(Frame2, QStringLiteral("mskInicio"), MascaraData);
+    cmdInicio = botaoData(Frame2, QStringLiteral("cmdInicio"));
+    mskFinal = mascarada(Frame2, QStringLiteral("mskFinal"), MascaraData);
+    cmdFinal = botaoData(Frame2, QStringLiteral("cmdFinal"));
+    linha1->addWidget(new QLabel(QStringLiteral("Vigência de"), Frame2));
+    linha1->addWidget(mskInicio);
+    linha1->addWidget(cmdInicio);
+    linha1->addSpacing(12);
+    linha1->addWidget(new QLabel(QStringLiteral("até"), Frame2));
+    linha1->addWidget(mskFinal);
+    linha1->addWidget(cmdFinal);
+    linha1->addStretch();
+    f2->addLayout(linha1);
+
+    auto *linha2 = new QHBoxLayout;
+    fraRamo = quadro(Frame2, m_tipo == Tipo::Inclusao ? QStringLiteral("Frame4") : QStringLiteral("fraRamo"),
+                     QStringLiteral("Ramo"));
+    auto *gr = new QGridLayout(fraRamo);
+    optAuto = opcao(fraRamo, QStringLiteral("optAuto"), QStringLiteral("Auto"));
+    optResidencia = opcao(fraRamo, QStringLiteral("optResidencia"), QStringLiteral("Residência"));
+    optEmpresa = opcao(fraRamo, QStringLiteral("optEmpresa"), QStringLiteral("Empresa"));
+    optCondominio = opcao(fraRamo, QStringLiteral("optCondominio"), QStringLiteral("Condomínio"));
+    optSaude = opcao(fraRamo, QStringLiteral("optSaude"), QStringLiteral("Saúde"));
+    optVida = opcao(fraRamo, QStringLiteral("optVida"), QStringLiteral("Vida"));
+    optPrevidencia = opcao(fraRamo, QStringLiteral("optPrevidencia"), QStringLiteral("Previdência"));
+    optOutros = opcao(fraRamo, QStringLiteral("optOutros"), QStringLiteral("Outros"));
+    const QList<QRadioButton *> ramos{optAuto, optResidencia, optEmpresa, optCondominio,
+                                      optSaude, optVida, optPrevidencia, optOutros};
+    for (int i = 0; i < ramos.size(); ++i)
+        gr->addWidget(ramos[i], i % 4, i / 4);
+    linha2->addWidget(fraRamo);
+    fraCobertura = quadro(Frame2, QStringLiteral("fraCobertura"), QStringLiteral("Cobertura"));
+    auto *vc = new QVBoxLayout(fraCobertura);
+    optCompreensiva = opcao(fraCobertura, QStringLiteral("optCompreensiva"), QStringLiteral("Compreensiva"));
+    optIR = opcao(fraCobertura, QStringLiteral("optIR"), QStringLiteral("Incêndio e Roubo"));
+    optRCF = opcao(fraCobertura, QStringLiteral("optRCF"), QStringLiteral("RCF"));
+    vc->addWidget(optCompreensiva);
+    vc->addWidget(optIR);
+    vc->addWidget(optRCF);
+    linha2->addWidget(fraCobertura);
+    fraIS = quadro(Frame2, QStringLiteral("fraIS"), QStringLiteral("IS"));
+    auto *vi = new QVBoxLayout(fraIS);
+    optMercado = opcao(fraIS, QStringLiteral("optMercado"), QStringLiteral("Valor de Mercado"));
+    optDeterminado = opcao(fraIS, QStringLiteral("optDeterminado"), QStringLiteral("Valor Determinado"));
+    vi->addWidget(optMercado);
+    vi->addWidget(optDeterminado);
+    vi->addStretch();
+    linha2->addWidget(fraIS);
+    chkVigencia = marca(Frame2, QStringLiteral("chkVigencia"), QStringLiteral("Marque aqui se este seguro não tem renovação."));
+    chkVigencia->hide();
+    linha2->addWidget(chkVigencia);
+    linha2->addStretch();
+    f2->addLayout(linha2);
+
+    auto *linha3 = new QHBoxLayout;
+    cmbSeguradoras = lista(Frame2, QStringLiteral("cmbSeguradoras"), true);
+    cmbSEG = lista(Frame2, QStringLiteral("cmbSEG"), false);
+    cmbProdutores = lista(Frame2, QStringLiteral("cmbProdutores"), true);
+    cmbPRO = lista(Frame2, QStringLiteral("cmbPRO"), false);
+    linha3->addLayout(legenda(Frame2, QStringLiteral("Seguradora"), cmbSeguradoras), 1);
+    linha3->addLayout(legenda(Frame2, QStringLiteral("Produtor"), cmbProdutores), 1);
+    f2->addLayout(linha3);
+
+    auto *linha4 = new QHBoxLayout;
+    cmbMarcas = lista(Frame2, QStringLiteral("cmbMarcas"), true);
+    cmbMAR = lista(Frame2, QStringLiteral("cmbMAR"), false);
+    for (QComboBox *oculta : {cmbSEG, cmbPRO, cmbMAR})
+        oculta->hide();
+    auto *colMarca = legenda(Frame2, QStringLiteral("Marca"), cmbMarcas, &lblMarcas);
+    lblMarcas->setObjectName(QStringLiteral("lblMarcas"));
+    linha4->addLayout(colMarca, 1);
+    auto *fraSinistro = quadro(Frame2, QStringLiteral("fraSinistro"), QStringLiteral("  Houve sinistro nesta vigência ?  "));
+    auto *hs = new QHBoxLayout(fraSinistro);
+    lblSinistro = new QLabel(fraSinistro);
+    lblSinistro->setObjectName(QStringLiteral("lblSinistro"));
+    QFont negrito = lblSinistro->font();
+    negrito.setBold(true);
+    lblSinistro->setFont(negrito);
+    optSinistro_sim = opcao(fraSinistro, QStringLiteral("optSinistro_sim"), QStringLiteral("Sim"));
+    optSinistro_nao = opcao(fraSinistro, QStringLiteral("optSinistro_nao"), QStringLiteral("Não"));
+    hs->addWidget(lblSinistro);
+    hs->addWidget(optSinistro_sim);
+    hs->addWidget(optSinistro_nao);
+    if (m_tipo == Tipo::Renovacao) {
+        optSinistro_sim->hide();
+        optSinistro_nao->hide();
+    } else {
+        lblSinistro->hide();
+    }
+    linha4->addWidget(fraSinistro, 1);
+    f2->addLayout(linha4);
+
+    txtmodelo = caixa(Frame2, QStringLiteral("txtmodelo"), 40);
+    f2->addLayout(legenda(Frame2, QStringLiteral("Modelo"), txtmodelo, &lblmodelo));
+    lblmodelo->setObjectName(QStringLiteral("lblmodelo"));
+
+    fraAuto = quadro(Frame2, QStringLiteral("fraAuto"));
+    auto *ga = new QGridLayout(fraAuto);
+    mskPlaca = new MaskedBox(QStringLiteral(">??" "?-####"), fraAuto);
+    mskPlaca->setObjectName(QStringLiteral("mskPlaca"));
+    mskPlaca->setPromptInclude(false);
+    mskPlaca->setFixedWidth(mskPlaca->fontMetrics().horizontalAdvance(QStringLiteral("WWW-00000")) + 14);
+    txtChassi = caixa(fraAuto, QStringLiteral("txtChassi"), 20);
+    txtanofab = caixa(fraAuto, QStringLiteral("txtanofab"), 4);
+    txtanomod = caixa(fraAuto, QStringLiteral("txtanomod"), 4);
+    txtportas = caixa(fraAuto, QStringLiteral("txtportas"), 1);
+    for (QLineEdit *d : {txtanofab, txtanomod, txtportas})
+        d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Placas"), mskPlaca), 0, 0);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Chassi"), txtChassi), 0, 1, 1, 2);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Fabricação"), txtanofab), 0, 3);
+    auto *anos = new QHBoxLayout;
+    anos->addLayout(legenda(fraAuto, QStringLiteral("Modelo"), txtanomod));
+    anos->addLayout(legenda(fraAuto, QStringLiteral("Portas"), txtportas));
+    ga->addLayout(anos, 0, 4);
+    auto valor = [this](QWidget *pai, const QString &nome) {
+        auto *v = new CaixaValor(pai, nome, 10);
+        m_valores.append(v);
+        return v;
+    };
+    mskIS = valor(fraAuto, QStringLiteral("mskIS"));
+    mskDM = valor(fraAuto, QStringLiteral("mskDM"));
+    mskDC = valor(fraAuto, QStringLiteral("mskDC"));
+    mskFranquia = valor(fraAuto, QStringLiteral("mskFranquia"));
+    mskCarroceria = valor(fraAuto, QStringLiteral("mskCarroceria"));
+    mskAppMorte = valor(fraAuto, QStringLiteral("mskAppMorte"));
+    mskAppInv = valor(fraAuto, QStringLiteral("mskAppInv"));
+    mskAppDmh = valor(fraAuto, QStringLiteral("mskAppDmh"));
+    mskDmorais = valor(fraAuto, QStringLiteral("mskDmorais"));
+    auto *colIS = legenda(fraAuto, QStringLiteral("Valor Segurado"), mskIS, &lblValor);
+    lblValor->setObjectName(QStringLiteral("lblValor"));
+    ga->addLayout(colIS, 1, 0);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("RCF-DM"), mskDM), 1, 1);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("RCF-DC"), mskDC), 1, 2);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Franquia"), mskFranquia), 1, 3);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Carroceria"), mskCarroceria), 1, 4);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("APP - Morte"), mskAppMorte), 2, 0);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("APP - Invalidez"), mskAppInv), 2, 1);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("APP - DMH"), mskAppDmh), 2, 2);
+    ga->addLayout(legenda(fraAuto, QStringLiteral("Danos Morais"), mskDmorais), 2, 3);
+    f2->addWidget(fraAuto);
+
+    txtobs = multilinha(Frame2, QStringLiteral("txtobs"));
+    txtobs->setFixedHeight(widgets::twipsToPixels(1000));
+    f2->addLayout(legenda(Frame2, QStringLiteral("Observações"), txtobs, &lblObs));
+    lblObs->setObjectName(QStringLiteral("lblObs"));
+    sstSeguros->addTab(tab0, QStringLiteral("Cadastro Básico"));
+
+    // Tab 1: "Outras Informações" (Auto) or "Coberturas".
+    auto *tab1 = new QWidget;
+    auto *l1 = new QVBoxLayout(tab1);
+    auto *Frame3 = quadro(tab1, QStringLiteral("Frame3"));
+    l1->addWidget(Frame3);
+    l1->addStretch();
+    auto *f3 = new QVBoxLayout(Frame3);
+    auto *numeros = new QGridLayout;
+    txtProposta = caixa(Frame3, QStringLiteral("txtProposta"), 20);
+    txtApolice = caixa(Frame3, QStringLiteral("txtApolice"), 20);
+    txtItem = caixa(Frame3, QStringLiteral("txtItem"), 5);
+    txtSucursal = caixa(Frame3, QStringLiteral("txtSucursal"), 5);
+    txtCi = caixa(Frame3, QStringLiteral("txtCi"), 20);
+    txtCr = caixa(Frame3, QStringLiteral("txtCr"), 20);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Número da Proposta"), txtProposta), 0, 0);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Número da Apólice"), txtApolice), 0, 1);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Item"), txtItem), 0, 2);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Sucursal"), txtSucursal), 0, 3);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Código de Identificação"), txtCi), 1, 0);
+    numeros->addLayout(legenda(Frame3, QStringLiteral("Código de Renovação"), txtCr), 1, 1);
+    f3->addLayout(numeros);
+
+    const QSize lugar(widgets::twipsToPixels(8055), widgets::twipsToPixels(4755));
+    fraCoberturas = quadro(Frame3, QStringLiteral("fraCoberturas"), QStringLiteral("Coberturas"));
+    fraCoberturas->setMinimumSize(lugar);
+    auto *gc = new QGridLayout(fraCoberturas);
+    Label14 = new QLabel(QStringLiteral("Não existem coberturas cadastradas para este ramo. Para cadastrar as coberturas, "
+                                        "na tela inicial clique na opção CADASTROS AUXILIARES/COBERTURAS e selecione o "
+                                        "ramo o qual você quer cadastrar as coberturas."),
+                         fraCoberturas);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setWordWrap(true);
+    Label14->setFixedWidth(widgets::twipsToPixels(7035));
+    mshCoberturas = new QTableWidget(1, 4, fraCoberturas);
+    mshCoberturas->setObjectName(QStringLiteral("mshCoberturas"));
+    mshCoberturas->verticalHeader()->hide();
+    mshCoberturas->verticalHeader()->setDefaultSectionSize(std::max(widgets::twipsToPixels(250), mshCoberturas->fontMetrics().height() + 6));
+    mshCoberturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshCoberturas->setSelectionMode(QAbstractItemView::SingleSelection);
+    mshCoberturas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    mshCoberturas->horizontalHeader()->setStretchLastSection(false);
+    mshCoberturas->setFixedSize(widgets::twipsToPixels(7935), widgets::twipsToPixels(4455));
+    gc->addWidget(Label14, 0, 0, Qt::AlignCenter);
+    gc->addWidget(mshCoberturas, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    Label14->hide();
+    mskValor = new QLineEdit(fraCoberturas);
+    mskValor->setObjectName(QStringLiteral("mskValor"));
+    mskValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mskValor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 192); }"));
+    mskValor->hide();
+    f3->addWidget(fraCoberturas);
+
+    fraAutoDetalhe = quadro(Frame3, QStringLiteral("fraAutoDetalhe"));
+    fraAutoDetalhe->setMinimumSize(lugar);
+    auto *gd = new QGridLayout(fraAutoDetalhe);
+    cmbBonus = lista(fraAutoDetalhe, QStringLiteral("cmbBonus"), true);
+    cmbCor = lista(fraAutoDetalhe, QStringLiteral("cmbCor"), true);
+    // A list only: a typed text could reach the save as no kit at all.
+    cmbKitGas = lista(fraAutoDetalhe, QStringLiteral("cmbKitGas"), false);
+    mskValorKitgas = valor(fraAutoDetalhe, QStringLiteral("mskValorKitgas"));
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Classe Bônus"), cmbBonus), 0, 0);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Cor"), cmbCor), 0, 1);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Kit Gas"), cmbKitGas), 0, 2);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Valor do Kit Gas"), mskValorKitgas), 0, 3);
+    auto *vidros = new QHBoxLayout;
+    chkVidros = marca(fraAutoDetalhe, QStringLiteral("chkVidros"), QStringLiteral("Vidros"));
+    chkRetrovisores = marca(fraAutoDetalhe, QStringLiteral("chkRetrovisores"), QStringLiteral("Retrovisores"));
+    chkLanternas = marca(fraAutoDetalhe, QStringLiteral("chkLanternas"), QStringLiteral("Lanternas"));
+    vidros->addWidget(chkVidros);
+    vidros->addWidget(chkRetrovisores);
+    vidros->addWidget(chkLanternas);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Cobertura de Vidros"), vidros), 1, 0, 1, 2);
+    txtClausulas = caixa(fraAutoDetalhe, QStringLiteral("txtClausulas"), 30);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Cláusulas"), txtClausulas), 1, 2, 1, 2);
+    auto *Frame5 = quadro(fraAutoDetalhe, QStringLiteral("Frame5"));
+    auto *g5 = new QGridLayout(Frame5);
+    chkZero = marca(Frame5, QStringLiteral("chkZero"), QStringLiteral("Zero Km"));
+    txtNf = caixa(Frame5, QStringLiteral("txtNf"), 12);
+    mskValornf = valor(Frame5, QStringLiteral("mskValornf"));
+    mskDtsaida = mascarada(Frame5, QStringLiteral("mskDtsaida"), MascaraData);
+    cmdDtsaida = botaoData(Frame5, QStringLiteral("cmdDtsaida"));
+    txtConcessionaria = caixa(Frame5, QStringLiteral("txtConcessionaria"), 30);
+    auto *saida = new QHBoxLayout;
+    saida->addWidget(mskDtsaida);
+    saida->addWidget(cmdDtsaida);
+    g5->addWidget(chkZero, 0, 0, 2, 1);
+    g5->addLayout(legenda(Frame5, QStringLiteral("Número NF"), txtNf), 0, 1);
+    g5->addLayout(legenda(Frame5, QStringLiteral("Valor da NF"), mskValornf), 0, 2);
+    g5->addLayout(legenda(Frame5, QStringLiteral("Data de Saída"), saida), 0, 3);
+    g5->addLayout(legenda(Frame5, QStringLiteral("Concessionária"), txtConcessionaria), 1, 1, 1, 3);
+    gd->addWidget(Frame5, 2, 0, 2, 3);
+    txtVistoria = caixa(fraAutoDetalhe, QStringLiteral("txtVistoria"), 15);
+    txtRenavam = caixa(fraAutoDetalhe, QStringLiteral("txtRenavam"), 10);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Vistoria"), txtVistoria), 2, 3);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("RENAVAM"), txtRenavam), 3, 3);
+    auto *fraLicenciamento = quadro(fraAutoDetalhe, QStringLiteral("fraLicenciamento"),
+                                    QStringLiteral(" Enquadramento para programação do Licenciamento "));
+    auto *hl = new QHBoxLayout(fraLicenciamento);
+    optVeiculo = opcao(fraLicenciamento, QStringLiteral("optVeiculo"), QStringLiteral("Veículo automotor, reboque ou semi-reboque"));
+    optCaminhao = opcao(fraLicenciamento, QStringLiteral("optCaminhao"), QStringLiteral("Caminhão"));
+    optVeiculo->setChecked(true);
+    hl->addWidget(optVeiculo);
+    hl->addWidget(optCaminhao);
+    gd->addWidget(fraLicenciamento, 4, 0, 1, 4);
+    txtEndossos = multilinha(fraAutoDetalhe, QStringLiteral("txtEndossos"));
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Histórico de Endossos"), txtEndossos), 5, 0, 1, 4);
+    f3->addWidget(fraAutoDetalhe);
+    sstSeguros->addTab(tab1, QStringLiteral("Outras Informações"));
+
+    // Confirma on the left, Ajuda beside it, Cancela on the right.
+    auto *botoes = new QHBoxLayout;
+    auto botao = [this](const QString &nome, const QString &texto, QStyle::StandardPixmap icone) {
+        auto *b = new widgets::PictureButton(style()->standardIcon(icone), texto, this);
+        b->setObjectName(nome);
+        return b;
+    };
+    auto *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);
+    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    auto *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton);
+    botoes->addWidget(cmdConfirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    principal->addLayout(botoes);
+    txtHelp = new QLineEdit(m_tipo == Tipo::Inclusao ? QStringLiteral("7141") : QStringLiteral("7142"), this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(cmdConfirma, &QAbstractButton::clicked, this, [this] { confirma(); });
+    connect(cmdCancela, &QAbstractButton::clicked, this, [this] { cancelaClick(); });
+    connect(cmdInicio, &QToolButton::clicked, this, [this] { escolhe_data(mskInicio, false); });
+    connect(cmdFinal, &QToolButton::clicked, this, [this] { escolhe_data(mskFinal, true); });
+    connect(cmdDtsaida, &QToolButton::clicked, this, [this] { escolhe_data(mskDtsaida, false); });
+    connect(chkVigencia, &QCheckBox::toggled, this, [this](bool marcada) {
+        mskFinal->setText(DataVazia);
+        mskFinal->setEnabled(!marcada);
+        cmdFinal->setEnabled(!marcada);
+    });
+    connect(optMercado, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            lblValor->setText(QStringLiteral("Fator de Ajuste"));
+    });
+    connect(optDeterminado, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            lblValor->setText(QStringLiteral("Valor Segurado"));
+    });
+    connect(optAuto, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            aplica_auto();
+    });
+    for (int n = 2; n <= 8; ++n) {
+        QRadioButton *o = n == 2 ? optResidencia : n == 3 ? optEmpresa : n == 4 ? optOutros : n == 5 ? optCondominio
+                        : n == 6 ? optSaude : n == 7 ? optVida : optPrevidencia;
+        connect(o, &QRadioButton::toggled, this, [this, n](bool on) {
+            if (on)
+                aplica_outro(n);
+        });
+    }
+    connect(mshCoberturas, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+        m_linha = linha + 1;
+        m_coluna = coluna;
+        abre_caixa();
+    });
+    connect(mskValor, &QLineEdit::textChanged, this, [this] { transfere_para_grid(); });
+
+    // What the user picks in a list is its entry; a text typed over it is none.
+    for (QComboBox *c : {cmbSeguradoras, cmbProdutores, cmbMarcas, cmbBonus, cmbCor}) {
+        c->setProperty(Escolha, -1);
+        connect(c, &QComboBox::currentIndexChanged, c, [c](int i) { c->setProperty(Escolha, i); });
+        connect(c, &QComboBox::activated, c, [c](int i) { c->setProperty(Escolha, i); });
+        connect(c->lineEdit(), &QLineEdit::textEdited, c, [c] { c->setProperty(Escolha, -1); });
+    }
+
+    fraCoberturas->hide();
+    // Laid out at the size of the Auto form, the largest; lines switch
+    // inside it.
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(600, 400)));
+}
+
+void FormularioSeguro::monta_enter()
+{
+    const QList<QWidget *> cadeia{
+        mskInicio, mskFinal, cmbSeguradoras, cmbProdutores, cmbMarcas, txtmodelo, mskPlaca, txtChassi, txtanofab,
+        txtanomod, txtportas, mskIS, mskDM, mskDC, mskFranquia, mskCarroceria, mskAppMorte, mskAppInv, mskAppDmh,
+        mskDmorais, txtobs};
+    for (int i = 0; i + 1 < cadeia.size(); ++i)
+        m_enter.insert(cadeia[i], cadeia[i + 1]);
+    const QList<QWidget *> cadeia1{txtProposta, txtApolice, txtItem, txtSucursal, txtCi, txtCr, cmbBonus, cmbCor,
+                                   cmbKitGas, mskValorKitgas, txtClausulas, txtVistoria, txtRenavam, txtNf,
+                                   mskValornf, mskDtsaida, txtConcessionaria, txtEndossos};
+    for (int i = 0; i + 1 < cadeia1.size(); ++i)
+        m_enter.insert(cadeia1[i], cadeia1[i + 1]);
+    for (QLineEdit *d : {txtanofab, txtanomod, txtportas, txtRenavam})
+        widgets::digitsOnly(d);
+    for (QObject *o : m_enter.keys()) {
+        o->installEventFilter(this);
+        if (auto *c = qobject_cast<QComboBox *>(o); c && c->lineEdit()) {
+            c->lineEdit()->installEventFilter(this);
+            m_listas.insert(c->lineEdit(), c);
+        }
+        if (auto *c = qobject_cast<QComboBox *>(o))
+            m_listas.insert(c, c);
+    }
+    mskFinal->installEventFilter(this);
+    mskValor->installEventFilter(this);
+
+    QWidget *ordem[] = {mskInicio, mskFinal, optAuto, optResidencia, optEmpresa, optCondominio, optSaude, optVida,
+                        optPrevidencia, optOutros, optCompreensiva, optIR, optRCF, optMercado, optDeterminado,
+                        chkVigencia, cmbSeguradoras, cmbProdutores, cmbMarcas, optSinistro_sim, optSinistro_nao,
+                        txtmodelo, mskPlaca, txtChassi, txtanofab, txtanomod, txtportas, mskIS, mskDM, mskDC,
+                        mskFranquia, mskCarroceria, mskAppMorte, mskAppInv, mskAppDmh, mskDmorais, txtobs,
+                        txtProposta, txtApolice, txtItem, txtSucursal, txtCi, txtCr, mshCoberturas, cmbBonus, cmbCor,
+                        cmbKitGas, mskValorKitgas, chkVidros, chkRetrovisores, chkLanternas, txtClausulas, chkZero,
+                        txtNf, mskValornf, mskDtsaida, txtConcessionaria, txtVistoria, txtRenavam, optVeiculo,
+                        optCaminhao, txtEndossos};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+}
+
+QWidget *FormularioSeguro::alvo_enter(QWidget *campo) const
+{
+    if (campo == mskInicio)
+        return mskFinal->isEnabled() ? static_cast<QWidget *>(mskFinal) : cmbSeguradoras;
+    if (campo == cmbProdutores)
+        return optAuto->isChecked() ? static_cast<QWidget *>(cmbMarcas) : txtmodelo;
+    if (campo == txtmodelo)
+        return optAuto->isChecked() ? static_cast<QWidget *>(mskPlaca) : txtobs;
+    if (campo == txtCr)
+        return optAuto->isChecked() ? cmbBonus : nullptr;
+    return m_enter.value(campo);
+}
+
+void FormularioSeguro::proximo(QWidget *campo)
+{
+    if (campo == txtCr && !optAuto->isChecked()) {
+        if (mshCoberturas->isVisibleTo(this)) {
+            m_linha = 1;
+            m_coluna = 1;
+            abre_caixa();
+        }
+        return;
+    }
+    QWidget *alvo = alvo_enter(campo);
+    if (alvo)
+        alvo->setFocus(Qt::TabFocusReason);
+}
+
+void FormularioSeguro::keyPressEvent(QKeyEvent *event)
+{
+    // No cancel button on the form: Escape must not drop what was typed.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FormularioSeguro::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mskValor) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (enter(k)) {
+                tecla_caixa(k);
+                return true;
+            }
+            return filtra_tecla_valor(mskValor, k, 12);
+        }
+        if (event->type() == QEvent::FocusOut)
+            mskValor->hide();
+        return false;
+    }
+    if (watched == mskFinal && event->type() == QEvent::FocusIn && m_tipo == Tipo::Inclusao && mskFinal->isEmpty()) {
+        const QDate inicio = db::parseShownDate(mskInicio->text());
+        if (inicio.isValid())
+            mskFinal->setText(Rotinas::formata_data(Rotinas::soma_ano(inicio)));
+    }
+    QComboBox *listaDona = m_listas.value(watched);
+    if (listaDona && watched == listaDona && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        sai_da_lista(listaDona);
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        QObject *dono = listaDona ? listaDona : watched;
+        if (enter(k) && m_enter.contains(dono) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            proximo(static_cast<QWidget *>(dono));
+            return true;
+        }
+        if (auto *v = qobject_cast<CaixaValor *>(watched))
+            return filtra_tecla_valor(v, k, v->property("maximo").toInt());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormularioSeguro::sai_da_lista(QComboBox *c)
+{
+    if (indice(c) >= 0)
+        return;
+    if (c == cmbBonus || c == cmbCor) {
+        c->setCurrentIndex(0);
+        c->setEditText(c->itemText(0));
+        c->setProperty(Escolha, 0);
+    } else if (c != cmbKitGas) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+        c->setProperty(Escolha, -1);
+    }
+}
+
+int FormularioSeguro::indice(const QComboBox *c) const
+{
+    if (!c->isEditable())
+        return c->currentIndex();
+    const QVariant e = c->property(Escolha);
+    return e.isValid() ? e.toInt() : c->currentIndex();
+}
+
+qint64 FormularioSeguro::codigo_escolhido(QComboBox *nomes, QComboBox *codigos) const
+{
+    codigos->setCurrentIndex(indice(nomes));
+    return codigos->currentText().toLongLong();
+}
+
+void FormularioSeguro::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!wl_primeira)
+        return;
+    wl_primeira = false;
+    sstSeguros->setCurrentIndex(0);
+    mskInicio->setFocus();
+}
+
+void FormularioSeguro::foca(QWidget *campo)
+{
+    // A field its line of business hides cannot take the focus: the tab
+    // stays as it is.
+    for (int i = 0; i < sstSeguros->count(); ++i) {
+        QWidget *aba = sstSeguros->widget(i);
+        if (!aba->isAncestorOf(campo) || !campo->isVisibleTo(aba) || !campo->isEnabled())
+            continue;
+        sstSeguros->setCurrentIndex(i);
+        campo->setFocus();
+    }
+}
+
+void FormularioSeguro::cancela(const QString &texto, const QString &titulo)
+{
+    // Sim drops everything typed: Enter keeps it.
+    if (ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes) {
+        reject();
+        return;
+    }
+    foca(mskInicio);
+}
+
+// ---------------------------------------------------------------------------
+// Line of business and the coverage grid.
+
+int FormularioSeguro::ramo_escolhido() const
+{
+    const QRadioButton *opcoes[] = {optAuto, optResidencia, optEmpresa, optOutros,
+                                    optCondominio, optSaude, optVida, optPrevidencia};
+    for (int i = 0; i < 8; ++i) {
+        if (opcoes[i]->isChecked())
+            return i + 1;
+    }
+    return 0;
+}
+
+bool FormularioSeguro::escolhe_ramo(int ramo)
+{
+    QRadioButton *opcoes[] = {optAuto, optResidencia, optEmpresa, optOutros,
+                              optCondominio, optSaude, optVida, optPrevidencia};
+    if (ramo < 1 || ramo > 8)
+        return false;
+    opcoes[ramo - 1]->setChecked(true);
+    return true;
+}
+
+void FormularioSeguro::aplica_auto()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{fraCobertura, fraIS, fraAuto, fraAutoDetalhe, cmbMarcas, lblMarcas})
+        w->show();
+    lblmodelo->setText(QStringLiteral("Modelo"));
+    chkVigencia->hide();
+    chkVigencia->setChecked(false);
+    sstSeguros->setTabText(1, QStringLiteral("Outras Informações"));
+    fraCoberturas->hide();
+    mskValor->hide();
+    wc_ramo = QStringLiteral("1");
+}
+
+void FormularioSeguro::aplica_outro(int ramo)
+{
+    wc_ramo = QString::number(ramo);
+    for (QWidget *w : std::initializer_list<QWidget *>{fraCobertura, fraIS, fraAuto, fraAutoDetalhe, cmbMarcas, lblMarcas})
+        w->hide();
+    lblmodelo->setText(QStringLiteral("Descrição"));
+    sstSeguros->setTabText(1, QStringLiteral("Coberturas"));
+    fraCoberturas->show();
+    mskValor->hide();
+    carrega_coberturas();
+    if (ramo == 2 || ramo == 3 || ramo == 5) {
+        chkVigencia->hide();
+        chkVigencia->setChecked(false);
+    } else {
+        chkVigencia->show();
+    }
+}
+
+void FormularioSeguro::mostra_grade(bool mostra)
+{
+    mshCoberturas->setVisible(mostra);
+    Label14->setVisible(!mostra);
+    if (!mostra)
+        mskValor->hide();
+}
+
+void FormularioSeguro::carrega_coberturas()
+{
+    mshCoberturas->setColumnCount(4);
+    db::DataControl *catalogo = m_host.dtaCoberturas ? m_host.dtaCoberturas : dtaCatalogo;
+    catalogo->setRecordSource(QStringLiteral("select * from coberturas where ramo = ? order by codigo"), {wc_ramo});
+    if (!catalogo->refresh())
+        ui::erroLeitura(this, catalogo->lastError());
+    mshCoberturas->clearContents();
+    const int n = catalogo->recordCount();
+    if (n == 0) {
+        mshCoberturas->setRowCount(1);
+        mostra_grade(false);
+    } else {
+        mshCoberturas->setRowCount(n);
+        mostra_grade(true);
+        const int descricao = catalogo->fieldIndex(QStringLiteral("descricao"));
+        const int codigo = catalogo->fieldIndex(QStringLiteral("codigo"));
+        for (int i = 1; i <= n; ++i) {
+            poe_celula(mshCoberturas, i, 0, catalogo->valueAt(i - 1, descricao).toString());
+            poe_celula(mshCoberturas, i, 3, QString::number(catalogo->valueAt(i - 1, codigo).toLongLong()));
+        }
+    }
+    if (m_tipo != Tipo::Inclusao && m_host.dtaSegurosCob) {
+        db::DataControl *cob = m_host.dtaSegurosCob;
+        cob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {m_seguro});
+        if (!cob->refresh())
+            ui::erroLeitura(this, cob->lastError());
+        const int fc = cob->fieldIndex(QStringLiteral("cobertura"));
+        const int fv = cob->fieldIndex(QStringLiteral("valor"));
+        const int ff = cob->fieldIndex(QStringLiteral("franq"));
+        for (int r = 0; r < cob->recordCount(); ++r) {
+            const QString cobertura = QString::number(cob->valueAt(r, fc).toLongLong());
+            const QVariant valor = cob->valueAt(r, fv);
+            const QVariant franq = cob->valueAt(r, ff);
+            for (int i = 1; i <= mshCoberturas->rowCount(); ++i) {
+                if (celula(mshCoberturas, i, 3) != cobertura)
+                    continue;
+                if (!valor.isNull() && valor.toDouble() != 0)
+                    poe_celula(mshCoberturas, i, 1, quantia(valor.toDouble()));
+                if (!franq.isNull() && franq.toDouble() != 0)
+                    poe_celula(mshCoberturas, i, 2, quantia(franq.toDouble()));
+            }
+        }
+    }
+    grid_coberturas();
+}
+
+void FormularioSeguro::grid_coberturas()
+{
+    const bool patrimonial = optResidencia->isChecked() || optEmpresa->isChecked() || optCondominio->isChecked()
+                             || optOutros->isChecked();
+    mshCoberturas->setHorizontalHeaderLabels(
+        {QStringLiteral("Descricão"), QStringLiteral("IS"), patrimonial ? QStringLiteral("Franquia") : QString(), QString()});
+    for (int c = 1; c <= 2; ++c) {
+        if (QTableWidgetItem *h = mshCoberturas->horizontalHeaderItem(c))
+            h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const QList<int> larguras = patrimonial ? QList<int>{4550, 1700, 1300, 0} : QList<int>{5000, 2550, 0, 0};
+    for (int c = 0; c < 4; ++c) {
+        mshCoberturas->setColumnHidden(c, larguras[c] == 0);
+        if (larguras[c] > 0)
+            mshCoberturas->setColumnWidth(c, widgets::twipsToPixels(larguras[c]));
+    }
+}
+
+void FormularioSeguro::abre_caixa()
+{
+    if (m_linha < 1 || m_linha > mshCoberturas->rowCount() || (m_coluna != 1 && m_coluna != 2))
+        return;
+    const QModelIndex i = mshCoberturas->model()->index(m_linha - 1, m_coluna);
+    mshCoberturas->setCurrentCell(m_linha - 1, m_coluna);
+    mshCoberturas->scrollTo(i);
+    const QRect r = mshCoberturas->visualRect(i);
+    mskValor->setGeometry(QRect(mshCoberturas->viewport()->mapTo(fraCoberturas, r.topLeft()), r.size()));
+    mskValor->show();
+    mskValor->raise();
+    const QString atual = celula(mshCoberturas, m_linha, m_coluna);
+    mskValor->setText(atual.isEmpty() ? QString() : seguros::texto_numero(Rotinas::converte_valor(atual)));
+    transfere_para_grid();
+    mskValor->setFocus();
+}
+
+void FormularioSeguro::transfere_para_grid()
+{
+    if (m_linha < 1 || m_linha > mshCoberturas->rowCount())
+        return;
+    const double v = Rotinas::converte_valor(mskValor->text());
+    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? quantia(v) : QString());
+}
+
+void FormularioSeguro::tecla_caixa(QKeyEvent *)
+{
+    transfere_para_grid();
+    const bool soIS = optSaude->isChecked() || optVida->isChecked() || optPrevidencia->isChecked();
+    if (m_coluna == 1 && !soIS) {
+        m_coluna = 2;
+        abre_caixa();
+    } else if (m_linha < mshCoberturas->rowCount()) {
+        m_coluna = 1;
+        ++m_linha;
+        abre_caixa();
+    } else {
+        abre_caixa();
+        txtProposta->setFocus();
+        mskValor->hide();
+    }
+}
+
+QList<seguros::LinhaCobertura> FormularioSeguro::linhas_cobertura() const
+{
+    QList<seguros::LinhaCobertura> linhas;
+    const int ramo = ramo_escolhido();
+    // Only a line other than Auto has coverage lines, whatever the grid
+    // kept out of sight.
+    if (ramo < 2 || mshCoberturas->isHidden())
+        return linhas;
+    for (int i = 1; i <= mshCoberturas->rowCount(); ++i) {
+        const QString is = celula(mshCoberturas, i, 1);
+        const QString franq = celula(mshCoberturas, i, 2);
+        if (is.isEmpty() && franq.isEmpty())
+            continue;
+        linhas.append({celula(mshCoberturas, i, 3).toLongLong(), Rotinas::converte_valor(is),
+                       Rotinas::converte_valor(franq)});
+    }
+    return linhas;
+}
+
+// ---------------------------------------------------------------------------
+
+void FormularioSeguro::escolhe_data(MaskedBox *caixa, bool umAnoDepois)
+{
+    if (umAnoDepois) {
+        const QDate inicio = db::parseShownDate(mskInicio->text());
+        Rotinas::wc_data_inicial = Rotinas::formata_data(inicio.isValid() ? Rotinas::soma_ano(inicio) : ui::hoje());
+    }
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+void FormularioSeguro::carrega_combos(const db::DataControl *linha)
+{
+    struct Registro {
+        db::DataControl *dados;
+        QString sql;
+        QComboBox *nomes;
+        QComboBox *codigos;
+        QString coluna;
+    };
+    const Registro registros[] = {
+        {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr"), cmbSeguradoras, cmbSEG,
+         QStringLiteral("Seguradora")},
+        {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr"), cmbProdutores, cmbPRO,
+         QStringLiteral("produtor")},
+        {dtaMarcas, QStringLiteral("select * from marcas order by nome collate ptbr"), cmbMarcas, cmbMAR,
+         QStringLiteral("marca")}};
+    for (const Registro &r : registros) {
+        if (!r.dados->setDatabaseName(Rotinas::wc_caminho_dados)) {
+            ui::erroLeitura(this, r.dados->lastError());
+            continue;
+        }
+        r.dados->setRecordSource(r.sql);
+        if (!r.dados->refresh())
+            ui::erroLeitura(this, r.dados->lastError());
+    }
+    for (const Registro &r : registros) {
+        widgets::fillComboPair(r.nomes, r.codigos, r.dados, QStringLiteral("nome"), QStringLiteral("codigo"));
+        int posicao = -1;
+        if (!linha) {
+            posicao = r.nomes->count() == 1 ? 0 : -1;
+        } else {
+            const QVariant gravado = linha->value(r.coluna);
+            for (int i = 0; !gravado.isNull() && i < r.codigos->count(); ++i) {
+                if (r.codigos->itemText(i).toLongLong() == gravado.toLongLong()) {
+                    posicao = i;
+                    break;
+                }
+            }
+        }
+        r.nomes->setCurrentIndex(posicao);
+        r.nomes->setProperty(Escolha, posicao);
+        if (m_tipo == Tipo::Alteracao && r.codigos != cmbMAR)
+            r.codigos->setCurrentIndex(posicao);
+        else
+            r.codigos->setCurrentIndex(-1);
+    }
+
+    cmbBonus->addItem(QStringLiteral("Não informado"));
+    for (int i = 0; i <= 20; ++i)
+        cmbBonus->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    cmbCor->addItems({QStringLiteral("Não informado"), QStringLiteral("Amarelo"), QStringLiteral("Azul"),
+                      QStringLiteral("Bege"), QStringLiteral("Branco"), QStringLiteral("Cinza"),
+                      QStringLiteral("Dourado"), QStringLiteral("Indefinida"), QStringLiteral("Laranja"),
+                      QStringLiteral("Marrom"), QStringLiteral("Prata"), QStringLiteral("Preto"),
+                      QStringLiteral("Roxo"), QStringLiteral("Verde"), QStringLiteral("Vermelho"),
+                      QStringLiteral("Vinho")});
+    cmbKitGas->addItems({QStringLiteral("Sem kit gás"), QStringLiteral("Kit sem cobertura"), QStringLiteral("Kit com cobertura")});
+    int bonus = 0;
+    int cor = 0;
+    int kit = 0;
+    if (linha) {
+        const QString b = linha->text(QStringLiteral("bonus"));
+        for (int i = 0; !b.isEmpty() && i < cmbBonus->count(); ++i) {
+            if (cmbBonus->itemText(i).left(2) == b) {
+                bonus = i;
+                break;
+            }
+        }
+        const QString c = linha->text(QStringLiteral("cor"));
+        for (int i = 0; !c.isEmpty() && i < cmbCor->count(); ++i) {
+            if (cmbCor->itemText(i) == c) {
+                cor = i;
+                break;
+            }
+        }
+        const QVariant k = linha->value(QStringLiteral("kitgas"));
+        // Only the three kinds exist; anything else reads as no kit.
+        if (!k.isNull() && k.toInt() >= 0 && k.toInt() <= 2)
+            kit = k.toInt();
+    }
+    cmbBonus->setCurrentIndex(bonus);
+    cmbBonus->setProperty(Escolha, bonus);
+    cmbCor->setCurrentIndex(cor);
+    cmbCor->setProperty(Escolha, cor);
+    cmbKitGas->setCurrentIndex(kit);
+}
+
+int FormularioSeguro::carrega_edicao(const QString &colunaCodigo, const QString &colunaObs, const QString &colunaPlaca)
+{
+    wl_primeira = true;
+    const db::DataControl *linha = m_host.dtaSeguros;
+    carrega_combos(linha);
+    define_seguro(linha->value(colunaCodigo).toLongLong());
+    const int ramo = linha->value(QStringLiteral("ramo")).toInt();
+    if (escolhe_ramo(ramo)) {
+        if (ramo == 1) {
+            fraRamo->setEnabled(false);
+        } else {
+            optAuto->setEnabled(false);
+            fraRamo->setEnabled(true);
+        }
+    }
+    carrega_linha(linha, colunaObs, colunaPlaca);
+    return ramo;
+}
+
+bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas)
+{
+    db::Connection &conexao = m_host.dtaSeguros->connection();
+    QString erro;
+    bool ok = false;
+    {
+        db::Transaction unidade(conexao);
+        ok = unidade.ok();
+        if (!ok)
+            erro = unidade.lastError();
+        if (ok)
+            ok = escritas(conexao, &erro);
+        if (ok && !unidade.commit()) {
+            ok = false;
+            erro = unidade.lastError();
+        }
+    }
+    if (!ok)
+        ui::erroBanco(this, erro);
+    return ok;
+}
+
+void FormularioSeguro::mostra_coberturas_gravadas(qint64 codigo)
+{
+    if (!m_host.dtaSegurosCob)
+        return;
+    m_host.dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {codigo});
+    m_host.dtaSegurosCob->refresh();
+}
+
+void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString &colunaObs, const QString &colunaPlaca)
+{
+    auto texto_de = [linha](const QString &coluna) { return linha->text(coluna); };
+    // A stored text longer than its box is shown whole, never cut.
+    auto poe = [&](QLineEdit *caixa, const QString &coluna) {
+        const QString t = texto_de(coluna);
+        if (t.size() > caixa->maxLength())
+            caixa->setMaxLength(t.size());
+        caixa->setText(t);
+    };
+    auto data = [&](MaskedBox *caixa, const QString &coluna) {
+        const QVariant v = linha->value(coluna);
+        if (!v.isNull())
+            caixa->setText(db::dateFromStorage(v));
+    };
+    auto numero = [&](CaixaValor *caixa, const QString &coluna) {
+        caixa->carrega(seguros::texto_numero(linha->value(coluna)));
+    };
+    auto marcada = [&](QCheckBox *c, const QString &coluna) {
+        const QVariant v = linha->value(coluna);
+        c->setChecked(!v.isNull() && v.toInt() != 0);
+    };
+
+    if (linha->value(QStringLiteral("naorenova")).toInt() == 1 && !linha->value(QStringLiteral("naorenova")).isNull())
+        chkVigencia->setChecked(true);
+    const QVariant sinistro = linha->value(QStringLiteral("sinistro"));
+    const bool houve = !sinistro.isNull() && sinistro.toInt() == 1;
+    (houve ? optSinistro_sim : optSinistro_nao)->setChecked(true);
+    lblSinistro->setText(houve ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+    switch (linha->value(QStringLiteral("cobertura")).toInt()) {
+    case 1: optCompreensiva->setChecked(true); break;
+    case 2: optIR->setChecked(true); break;
+    case 3: optRCF->setChecked(true); break;
+    default: break;
+    }
+    switch (linha->value(QStringLiteral("tipois")).toInt()) {
+    case 1: optMercado->setChecked(true); break;
+    case 2: optDeterminado->setChecked(true); break;
+    default: break;
+    }
+    data(mskInicio, QStringLiteral("inicio"));
+    data(mskFinal, QStringLiteral("final"));
+    poe(txtmodelo, QStringLiteral("Descrição"));
+    txtobs->setPlainText(texto_de(colunaObs));
+    poe(txtProposta, QStringLiteral("proposta"));
+    poe(txtApolice, QStringLiteral("apolice"));
+    poe(txtItem, QStringLiteral("item"));
+    poe(txtSucursal, QStringLiteral("sucursal"));
+    poe(txtCi, QStringLiteral("ci"));
+    poe(txtCr, QStringLiteral("cr"));
+    if (!optAuto->isChecked())
+        return;
+
+    m_placaGravada = linha->value(colunaPlaca);
+    mskPlaca->setText(texto_de(colunaPlaca));
+    m_placaMostrada = mskPlaca->text();
+    poe(txtChassi, QStringLiteral("chassi"));
+    poe(txtanofab, QStringLiteral("anofab"));
+    poe(txtanomod, QStringLiteral("anomod"));
+    poe(txtportas, QStringLiteral("portas"));
+    numero(mskIS, QStringLiteral("is"));
+    numero(mskDM, QStringLiteral("dm"));
+    numero(mskDC, QStringLiteral("dc"));
+    numero(mskFranquia, QStringLiteral("franquia"));
+    numero(mskCarroceria, QStringLiteral("carroceria"));
+    numero(mskAppMorte, QStringLiteral("appmorte"));
+    numero(mskAppInv, QStringLiteral("appinv"));
+    numero(mskAppDmh, QStringLiteral("appdmh"));
+    numero(mskDmorais, QStringLiteral("dmorais"));
+    poe(txtVistoria, QStringLiteral("vistoria"));
+    poe(txtClausulas, QStringLiteral("clausulas"));
+    const QString renavam = texto_de(QStringLiteral("renavam")).trimmed();
+    if (renavam.size() > txtRenavam->maxLength())
+        txtRenavam->setMaxLength(renavam.size());
+    txtRenavam->setText(renavam);
+    chkZero->setChecked(texto_de(QStringLiteral("zero")) == QLatin1String("1"));
+    poe(txtNf, QStringLiteral("nf"));
+    numero(mskValornf, QStringLiteral("valornf"));
+    data(mskDtsaida, QStringLiteral("dtsaida"));
+    poe(txtConcessionaria, QStringLiteral("concessionaria"));
+    marcada(chkVidros, QStringLiteral("vidros"));
+    marcada(chkRetrovisores, QStringLiteral("retrovisores"));
+    marcada(chkLanternas, QStringLiteral("lanternas"));
+    numero(mskValorKitgas, QStringLiteral("valorkitgas"));
+    if (texto_de(QStringLiteral("licenciamento")) == QLatin1String("2"))
+        optCaminhao->setChecked(true);
+    txtEndossos->setPlainText(texto_de(QStringLiteral("endossos")));
+}
+
+// ---------------------------------------------------------------------------
+// The checks of a save, in their order.
+
+bool FormularioSeguro::valida()
+{
+    auto falha = [this](QWidget *campo, const QString &mensagem) {
+        Rotinas::mensagem_aviso(mensagem);
+        if (campo)
+            foca(campo);
+        return false;
+    };
+    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+    if (!inicio.isValid())
+        return falha(mskInicio, QStringLiteral("Data de início de vigência inválida."));
+    QDate final;
+    if (!chkVigencia->isChecked()) {
+        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+        if (!final.isValid())
+            return falha(mskFinal, QStringLiteral("Data de final de vigência inválida."));
+    }
+    if (mskDtsaida->text() != DataVazia
+        && !seguros::data_no_intervalo(mskDtsaida->text(), QDate(1900, 1, 1), QDate(2050, 12, 31)).isValid())
+        return falha(mskDtsaida, QStringLiteral("Data de saída do veículo inválida."));
+    if (indice(cmbSeguradoras) < 0)
+        return falha(nullptr, QStringLiteral("Selecione uma Seguradora."));
+    if (indice(cmbProdutores) < 0)
+        return falha(nullptr, QStringLiteral("Selecione um produtor."));
+    if (optAuto->isChecked() && indice(cmbMarcas) < 0)
+        return falha(nullptr, QStringLiteral("Selecione uma marca para o veículo."));
+    if (txtmodelo->text().isEmpty()) {
+        const bool inclusao = m_tipo == Tipo::Inclusao;
+        if (optAuto->isChecked())
+            return falha(txtmodelo, inclusao ? QStringLiteral("Deve ser informado o modelo do veículo para inclusão.")
+                                             : QStringLiteral("Deve ser informado o modelo do veículo."));
+        return falha(txtmodelo, inclusao ? QStringLiteral("Deve ser informada a descrição do seguro para inclusão.")
+                                         : QStringLiteral("Deve ser informada a descrição do seguro."));
+    }
+    // Yes stores a cover just called doubtful: Enter answers No.
+    if (!chkVigencia->isChecked() && seguros::vigencia_suspeita(inicio, final)
+        && ui::message(this,
+                       QStringLiteral("A vigência parece estar incorreta, pois não apresenta um período de 12 meses. "
+                                      "Você deseja incluir o seguro mesmo assim ?"),
+                       QStringLiteral("Vigência"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
+               != ui::Answer::Yes)
+        return false;
+    if (optAuto->isChecked()) {
+        const int n = int(mskPlaca->text().trimmed().size());
+        if (n != 0 && n != 7)
+            return falha(nullptr, QStringLiteral("A placa do veículo está incompleta. Caso não tenha a placa, deixe o campo vazio."));
+    }
+    return true;
+}
+
+bool FormularioSeguro::confirmada()
+{
+    const bool inclusao = m_tipo == Tipo::Inclusao;
+    if (ui::message(this, inclusao ? QStringLiteral("Pode incluir seguro ?") : QStringLiteral("Pode gravar alterações ?"),
+                    inclusao ? QStringLiteral("Confirma Inclusão") : QStringLiteral("Confirma Alteração"),
+                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+        == ui::Answer::Yes)
+        return true;
+    foca(mskInicio);
+    return false;
+}
+
+QVariantMap FormularioSeguro::colunas(const QString &colunaObs, const QString &colunaPlaca) const
+{
+    QVariantMap v;
+    v.insert(QStringLiteral("inicio"), mskInicio->text());
+    if (chkVigencia->isChecked()) {
+        v.insert(QStringLiteral("final"), nulo());
+        v.insert(QStringLiteral("naorenova"), 1);
+    } else {
+        v.insert(QStringLiteral("final"), mskFinal->text());
+        v.insert(QStringLiteral("naorenova"), 0);
+    }
+    if (const int ramo = ramo_escolhido(); ramo > 0)
+        v.insert(QStringLiteral("ramo"), ramo);
+    if (optCompreensiva->isChecked() || optIR->isChecked() || optRCF->isChecked())
+        v.insert(QStringLiteral("cobertura"), optCompreensiva->isChecked() ? 1 : optIR->isChecked() ? 2 : 3);
+    if (optMercado->isChecked() || optDeterminado->isChecked())
+        v.insert(QStringLiteral("tipois"), optMercado->isChecked() ? 1 : 2);
+    v.insert(QStringLiteral("sinistro"), optSinistro_sim->isChecked() ? 1 : 0);
+    v.insert(QStringLiteral("Seguradora"), codigo_escolhido(cmbSeguradoras, cmbSEG));
+    v.insert(QStringLiteral("produtor"), codigo_escolhido(cmbProdutores, cmbPRO));
+    v.insert(QStringLiteral("marca"), codigo_escolhido(cmbMarcas, cmbMAR));
+    v.insert(QStringLiteral("Descrição"), texto(txtmodelo->text()));
+    const QString placa = mskPlaca->text();
+    if (!m_placaGravada.isNull() && placa == m_placaMostrada)
+        v.insert(colunaPlaca, m_placaGravada); // untouched: kept as stored
+    else
+        v.insert(colunaPlaca, placa.isEmpty() ? nulo() : QVariant(seguros::placa_gravada(placa)));
+    v.insert(QStringLiteral("chassi"), texto(txtChassi->text()));
+    v.insert(QStringLiteral("anofab"), texto(txtanofab->text()));
+    v.insert(QStringLiteral("anomod"), texto(txtanomod->text()));
+    v.insert(QStringLiteral("portas"), texto(txtportas->text()));
+    const std::pair<CaixaValor *, const char *> valores[] = {
+        {mskIS, "is"}, {mskDM, "dm"}, {mskDC, "dc"}, {mskFranquia, "franquia"}, {mskCarroceria, "carroceria"},
+        {mskAppMorte, "appmorte"}, {mskAppInv, "appinv"}, {mskAppDmh, "appdmh"}, {mskDmorais, "dmorais"},
+        {mskValornf, "valornf"}, {mskValorKitgas, "valorkitgas"}};
+    for (const auto &[caixa, coluna] : valores)
+        v.insert(QString::fromLatin1(coluna), caixa->valor());
+    v.insert(colunaObs, texto(txtobs->toPlainText()));
+    v.insert(QStringLiteral("proposta"), texto(txtProposta->text()));
+    v.insert(QStringLiteral("apolice"), texto(txtApolice->text()));
+    v.insert(QStringLiteral("item"), texto(txtItem->text()));
+    v.insert(QStringLiteral("sucursal"), texto(txtSucursal->text()));
+    v.insert(QStringLiteral("ci"), texto(txtCi->text()));
+    v.insert(QStringLiteral("cr"), texto(txtCr->text()));
+    v.insert(QStringLiteral("bonus"), indice(cmbBonus) > 0 ? QVariant(cmbBonus->currentText()) : nulo());
+    v.insert(QStringLiteral("cor"), indice(cmbCor) > 0 ? QVariant(cmbCor->currentText()) : nulo());
+    v.insert(QStringLiteral("Vistoria"), texto(txtVistoria->text()));
+    v.insert(QStringLiteral("Clausulas"), texto(txtClausulas->text()));
+    v.insert(QStringLiteral("renavam"), texto(txtRenavam->text()));
+    v.insert(QStringLiteral("zero"), chkZero->isChecked() ? QStringLiteral("1") : QStringLiteral(" "));
+    v.insert(QStringLiteral("nf"), texto(txtNf->text()));
+    v.insert(QStringLiteral("dtsaida"), mskDtsaida->text() == DataVazia ? nulo() : QVariant(mskDtsaida->text()));
+    v.insert(QStringLiteral("concessionaria"), texto(txtConcessionaria->text()));
+    v.insert(QStringLiteral("kitgas"), std::max(cmbKitGas->currentIndex(), 0));
+    v.insert(QStringLiteral("vidros"), chkVidros->isChecked() ? 1 : 0);
+    v.insert(QStringLiteral("retrovisores"), chkRetrovisores->isChecked() ? 1 : 0);
+    v.insert(QStringLiteral("lanternas"), chkLanternas->isChecked() ? 1 : 0);
+    v.insert(QStringLiteral("licenciamento"), optVeiculo->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+    v.insert(QStringLiteral("endossos"), texto(txtEndossos->toPlainText()));
+    return v;
+}

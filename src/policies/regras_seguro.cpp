@@ -1,0 +1,130 @@
+#include "regras_seguro.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+
+#include <cmath>
+
+namespace seguros {
+
+QDate data_no_intervalo(const QString &texto, const QDate &minimo, const QDate &maximo)
+{
+    const QDate d = db::parseShownDate(texto);
+    if (!d.isValid() || d < minimo || d > maximo)
+        return {};
+    return d;
+}
+
+qint64 folga_vigencia(const QDate &inicio, const QDate &final)
+{
+    return final.daysTo(inicio.addDays(365));
+}
+
+bool vigencia_suspeita(const QDate &inicio, const QDate &final)
+{
+    const qint64 folga = folga_vigencia(inicio, final);
+    return folga > 20 || folga < -20;
+}
+
+QString placa_gravada(const QString &digitada)
+{
+    return digitada.left(3) + QLatin1Char('-') + digitada.mid(3, 4);
+}
+
+double centavos(double valor)
+{
+    return std::round(valor * 100.0) / 100.0;
+}
+
+QString texto_numero(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    bool ok = false;
+    const double v = valor.toDouble(&ok);
+    if (!ok)
+        return valor.toString();
+    QString t = QString::number(centavos(v), 'f', 2);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(u'.', u',');
+}
+
+QString descricao_endosso(const VeiculoAnterior &v)
+{
+    QString d = v.marca + QStringLiteral(" - ") + v.modelo;
+    if (!v.anofab.isEmpty())
+        d += QStringLiteral(" - Ano Fabricação: ") + v.anofab;
+    if (!v.anomod.isEmpty())
+        d += QStringLiteral(" - Ano Modelo: ") + v.anomod;
+    if (!v.placa.isEmpty())
+        d += QStringLiteral(" - Placa: ") + placa_gravada(v.placa);
+    if (!v.chassi.isEmpty())
+        d += QStringLiteral(" - Chassi: ") + v.chassi;
+    if (!v.portas.isEmpty())
+        d += QStringLiteral(" - Portas: ") + v.portas;
+    return d;
+}
+
+QString historico_com_endosso(const QString &historico, const QDate &dia, const QString &descricao)
+{
+    return historico + QStringLiteral(" Endosso de substituição em ") + dia.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(" - Veículo Anterior: ") + descricao;
+}
+
+bool grava_coberturas(db::Connection &c, qint64 seguro, const QList<LinhaCobertura> &linhas, bool apagaAntes,
+                      QString *erro)
+{
+    if (apagaAntes && !c.exec(QStringLiteral("delete from seguroscob where seguro = ?"), {seguro})) {
+        *erro = c.lastError();
+        return false;
+    }
+    for (const LinhaCobertura &l : linhas) {
+        if (!c.exec(QStringLiteral("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, ?, ?)"),
+                    {seguro, l.cobertura, centavos(l.valor), centavos(l.franq)})) {
+            *erro = c.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool reaponta(db::Connection &c, const Reapontamento &r, QString *erro)
+{
+    const bool comFim = r.final.isValid();
+    const QVariant inicio = db::toStorage(r.inicio);
+    const QVariant fim = db::toStorage(r.final.addDays(-3));
+    if (r.seguradoraMudou || r.produtorMudou) {
+        QString sql = QStringLiteral("update cabproducao set codprodutor = ?, seguradora = ? "
+                                     "where codseguro = ? and data >= ?");
+        QVariantList p{r.produtor, r.seguradora, r.seguro, inicio};
+        if (comFim) {
+            sql += QStringLiteral(" and data <= ?");
+            p.append(fim);
+        }
+        if (!c.exec(sql, p)) {
+            *erro = c.lastError();
+            return false;
+        }
+    }
+    if (r.seguradoraMudou || r.produtorMudou || r.ramoMudou) {
+        QString sql = QStringLiteral("update comissoes set seguradora = ?, ramo = ? "
+                                     "where codseguro = ? and vencimento >= ?");
+        QVariantList p{r.seguradora, r.ramo, r.seguro, inicio};
+        if (comFim) {
+            sql += QStringLiteral(" and vencimento <= ?");
+            p.append(fim);
+        }
+        if (!c.exec(sql, p)) {
+            *erro = c.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace seguros

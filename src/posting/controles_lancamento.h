@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+// Named controls as the posting windows build them.
+namespace lancamento::controles {
+
+// A button that Enter in a box never presses by itself.
+inline QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Buttons at the right of a row, in order.
+inline QList<QPushButton *> botoes(QWidget *pai, QBoxLayout *linha, const QList<QPair<QString, QString>> &nomesTextos)
+{
+    QList<QPushButton *> r;
+    linha->addStretch();
+    for (const auto &[nome, texto] : nomesTextos) {
+        r.append(botao(pai, nome, texto));
+        linha->addWidget(r.last());
+    }
+    return r;
+}
+
+inline QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {})
+{
+    auto *l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    return l;
+}
+
+inline QComboBox *lista(QWidget *pai, const QString &nome, bool oculta = false)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    if (oculta)
+        c->hide();
+    return c;
+}
+
+// A box as wide as its longest text.
+inline void largura(QLineEdit *caixa, const QString &maior)
+{
+    caixa->setMaximumWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
+}
+
+// An amount typed the Brazilian way: digits and one decimal comma.
+inline widgets::MaskedBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho)
+{
+    auto *m = new widgets::MaskedBox(pai);
+    m->setObjectName(nome);
+    m->setMaxLength(tamanho);
+    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    largura(m, QString(tamanho + 2, u'0'));
+    widgets::amountKeys(m);
+    return m;
+}
+
+inline widgets::MaskedBox *caixa_data(QWidget *pai, const QString &nome)
+{
+    auto *m = new widgets::MaskedBox(QStringLiteral("##/##/####"), pai);
+    m->setObjectName(nome);
+    largura(m, QStringLiteral("00/00/00000"));
+    return m;
+}
+
+// The calendar button beside a date box.
+inline QToolButton *botao_data(QWidget *pai, const QString &nome)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace lancamento::controles

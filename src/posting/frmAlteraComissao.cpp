@@ -1,0 +1,191 @@
+#include "frmAlteraComissao.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "controles_lancamento.h"
+#include "cronograma.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmCalendario.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+using widgets::MaskedBox;
+using namespace lancamento::controles;
+
+namespace {
+
+// An amount as the boxes show it: plain, decimal comma, sign kept.
+QString texto_simples(double v)
+{
+    return QString::number(cronograma::arredonda(v, 2), 'g', 15).replace(u'.', u',');
+}
+
+} // namespace
+
+DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSinal, QWidget *parent)
+    : QDialog(parent)
+    , m_aceitaSinal(aceitaSinal)
+{
+    setObjectName(nome);
+    setWindowTitle(QStringLiteral("Alterar Comissão"));
+    auto *g = new QGridLayout(this);
+    lblParcela = rotulo(this, QString(), QStringLiteral("lblParcela"));
+    mskData = caixa_data(this, QStringLiteral("mskData"));
+    auto *cmdData = botao_data(this, QStringLiteral("cmdData"));
+    auto valor = [this](const QString &n) {
+        auto *m = caixa_valor(this, n, 12);
+        // Seen before the amount filter, which would drop the sign.
+        m->installEventFilter(this);
+        return m;
+    };
+    mskCorretora = valor(QStringLiteral("mskCorretora"));
+    mskProdutor = valor(QStringLiteral("mskProdutor"));
+    lblCorretora = rotulo(this, QStringLiteral("Valor da Corretora"), QStringLiteral("lblCorretora"));
+    lblProdutor = rotulo(this, QStringLiteral("Valor do Produtor"), QStringLiteral("lblProdutor"));
+
+    g->addWidget(lblParcela, 0, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Data Prevista"), this), 1, 0);
+    auto *data = new QHBoxLayout;
+    data->addWidget(mskData);
+    data->addWidget(cmdData);
+    g->addLayout(data, 2, 0);
+    g->addWidget(lblCorretora, 1, 1);
+    g->addWidget(mskCorretora, 2, 1);
+    g->addWidget(lblProdutor, 1, 2);
+    g->addWidget(mskProdutor, 2, 2);
+    auto *linha = new QHBoxLayout;
+    const auto b = botoes(this, linha,
+                          {{QStringLiteral("cmdConfirma"), QStringLiteral("Confirma")},
+                           {QStringLiteral("cmdCancela"), QStringLiteral("Cancela")}});
+    cmdConfirma = b[0];
+    QPushButton *cmdCancela = b[1];
+    g->addLayout(linha, 3, 0, 1, 3);
+    mskData->installEventFilter(this);
+
+    connect(cmdConfirma, &QPushButton::clicked, this, &DialogoAlteraComissao::confirma);
+    connect(cmdCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdData, &QToolButton::clicked, this, [this] {
+        Rotinas::wc_data_escolhida.clear();
+        frmCalendario calendario(this);
+        ui::execModal(&calendario);
+        if (!Rotinas::wc_data_escolhida.isEmpty())
+            mskData->setText(Rotinas::wc_data_escolhida);
+    });
+}
+
+void DialogoAlteraComissao::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mskData->setFocus();
+}
+
+void DialogoAlteraComissao::confirma()
+{
+    if (!db::parseShownDate(mskData->text()).isValid()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Data Prevista para receber a comissão inválida."));
+        mskData->setFocus();
+        return;
+    }
+    if (grava())
+        accept();
+}
+
+bool DialogoAlteraComissao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            QWidget *proximo = nullptr;
+            if (watched == mskData)
+                proximo = !mskCorretora->isHidden() ? mskCorretora : mskProdutor;
+            else if (watched == mskCorretora)
+                proximo = !mskProdutor->isHidden() ? static_cast<QWidget *>(mskProdutor) : cmdConfirma;
+            else if (watched == mskProdutor)
+                proximo = cmdConfirma;
+            if (proximo) {
+                proximo->setFocus();
+                return true;
+            }
+        } else if (k->text() == QStringLiteral("-") && (watched == mskCorretora || watched == mskProdutor)) {
+            auto *caixa = static_cast<MaskedBox *>(watched);
+            if (m_aceitaSinal && !caixa->text().contains(u'-'))
+                caixa->insert(QStringLiteral("-"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmAlteraComissao::frmAlteraComissao(QTableWidget *mshConfirma, QWidget *parent)
+    : DialogoAlteraComissao(QStringLiteral("frmAlteraComissao"), false, parent)
+    , m_grade(mshConfirma)
+    , m_linha(mshConfirma ? mshConfirma->currentRow() : -1)
+{
+    auto celula = [this](int c) {
+        const QTableWidgetItem *item = m_grade && m_linha >= 0 ? m_grade->item(m_linha, c) : nullptr;
+        return item ? item->text() : QString();
+    };
+    lblParcela->setText(QStringLiteral("Parcela: ") + celula(0));
+    mskData->setText(celula(1));
+    const bool corretora = m_grade && !m_grade->isColumnHidden(2);
+    const bool produtor = m_grade && !m_grade->isColumnHidden(3);
+    if (corretora)
+        mskCorretora->setText(texto_simples(Rotinas::converte_valor(celula(2))));
+    lblCorretora->setVisible(corretora);
+    mskCorretora->setVisible(corretora);
+    if (produtor)
+        mskProdutor->setText(texto_simples(Rotinas::converte_valor(celula(3))));
+    lblProdutor->setVisible(produtor);
+    mskProdutor->setVisible(produtor);
+    adjustSize();
+}
+
+bool frmAlteraComissao::grava()
+{
+    if (!m_grade || m_linha < 0)
+        return true;
+    auto poe = [this](int c, const QString &texto) {
+        if (QTableWidgetItem *item = m_grade->item(m_linha, c))
+            item->setText(texto);
+    };
+    // A hidden box holds no amount: its column becomes 0,00.
+    auto valor = [](const MaskedBox *m) { return m->isHidden() ? 0.0 : Rotinas::converte_valor(m->text()); };
+    poe(1, mskData->text());
+    poe(2, cronograma::formata_valor(valor(mskCorretora)));
+    poe(3, cronograma::formata_valor(valor(mskProdutor)));
+    return true;
+}
+
+frmAlteraComissaoLancada::frmAlteraComissaoLancada(db::DataControl *dtaComissoes, QWidget *parent)
+    : DialogoAlteraComissao(QStringLiteral("frmAlteraComissaoLancada"), true, parent)
+    , m_lista(dtaComissoes)
+{
+    lblParcela->setText(QStringLiteral("Parcela: ") + m_lista->text(QStringLiteral("parcela")));
+    mskData->setText(db::dateFromStorage(m_lista->value(QStringLiteral("dtvenc"))));
+    mskCorretora->setText(texto_simples(m_lista->value(QStringLiteral("vlcorr")).toDouble()));
+    mskProdutor->setText(texto_simples(m_lista->value(QStringLiteral("vlpro")).toDouble()));
+}
+
+bool frmAlteraComissaoLancada::grava()
+{
+    const QVariantMap valores{
+        {QStringLiteral("dtvenc"), mskData->text()},
+        {QStringLiteral("vlcorr"), cronograma::arredonda(Rotinas::converte_valor(mskCorretora->text()), 2)},
+        {QStringLiteral("vlpro"), cronograma::arredonda(Rotinas::converte_valor(mskProdutor->text()), 2)}};
+    if (!m_lista->update(valores)) {
+        ui::erroBanco(this, m_lista->lastError());
+        return false;
+    }
+    return true;
+}

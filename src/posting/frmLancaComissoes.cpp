@@ -1,0 +1,1420 @@
+#include "frmLancaComissoes.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "controles_lancamento.h"
+#include "cronograma.h"
+#include "frmAlteraComissao.h"
+#include "estados_comissao.h"
+#include "gravacao_lancamento.h"
+#include "painel_parcelas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmCalendario.h"
+#include "shell/janelas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using widgets::MaskedBox;
+using estados_comissao::Estado;
+using namespace lancamento::controles;
+
+namespace {
+
+enum Tipo { Premio = 0, Avulso = 1, Grade = 2 };
+enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
+
+const QString mascaraData = QStringLiteral("##/##/####");
+
+QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
+{
+    auto *t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    if (tamanho > 0)
+        t->setMaxLength(tamanho);
+    largura(t, QStringLiteral("00000"));
+    widgets::digitsOnly(t);
+    return t;
+}
+
+// One row of an entry panel: its label, its box and what stands beside
+// it; a list spans both places.
+void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget *aoLado = nullptr)
+{
+    g->addWidget(rotulo(campo->parentWidget(), texto), r, 0);
+    if (qobject_cast<QComboBox *>(campo)) {
+        g->addWidget(campo, r, 1, 1, 2);
+    } else {
+        g->addWidget(campo, r, 1);
+        if (aoLado)
+            g->addWidget(aoLado, r, 2);
+    }
+    ++r;
+}
+
+// A number as the boxes show it: a decimal comma, no thousands point.
+QString texto_numero(double v)
+{
+    return QString::number(v, 'g', 12).replace(u'.', u',');
+}
+
+bool em_branco(const QLineEdit *c)
+{
+    return c->text().trimmed().isEmpty();
+}
+
+// A check that failed: its message, and the focus on its box when the box
+// takes input.
+void recusa(QWidget *campo, const QString &mensagem)
+{
+    Rotinas::mensagem_aviso(mensagem);
+    if (campo && campo->isEnabled())
+        campo->setFocus();
+}
+
+qint64 centesimos(double v)
+{
+    return std::llround(v * 100.0);
+}
+
+class DireitaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+// Room for the largest total, right-aligned.
+void largura_total(QLabel *l)
+{
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-0.000.000,00")) + 12);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+}
+
+void monta_grade(widgets::DataGrid *grade)
+{
+    grade->horizontalHeader()->hide();
+    grade->setColumnWidthsTwips({1500, 500, 1400, 1400, 1400, 1400, 2900});
+    for (int c : {0, 1, 4, 5})
+        grade->setColumnCentred(c);
+    for (int c : {2, 3}) {
+        if (!grade->itemDelegateForColumn(c))
+            grade->setItemDelegateForColumn(c, new DireitaDelegate(grade));
+    }
+}
+
+QWidget *cabecalhos(QWidget *pai)
+{
+    auto *linha = new QWidget(pai);
+    auto *l = new QHBoxLayout(linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const QList<QPair<QString, int>> titulos = {
+        {QStringLiteral("Data Prevista Recebimento"), 1500}, {QStringLiteral("Parc"), 500},
+        {QStringLiteral("Valor para a Corretora"), 1400},    {QStringLiteral("Valor para o Produtor"), 1400},
+        {QStringLiteral("Data Recebimento"), 1400},          {QStringLiteral("Data Pagto Produtor"), 1400},
+        {QStringLiteral("Motivo"), 2900}};
+    for (const auto &t : titulos) {
+        auto *r = new QLabel(t.first, linha);
+        r->setWordWrap(true);
+        r->setAlignment(Qt::AlignCenter);
+        r->setFixedWidth(widgets::twipsToPixels(t.second));
+        l->addWidget(r);
+    }
+    l->addStretch();
+    return linha;
+}
+
+// A list tab's body: the headings, the grid and its two totals.
+widgets::DataGrid *lista_com_totais(QVBoxLayout *l, const QString &nomeGrade, const QString &titulo, QLabel **corretora,
+                                    const QString &nomeCorretora, QLabel **produtor, const QString &nomeProdutor)
+{
+    QWidget *aba = l->parentWidget();
+    l->addWidget(cabecalhos(aba));
+    auto *grade = new widgets::DataGrid(aba);
+    grade->setObjectName(nomeGrade);
+    l->addWidget(grade, 1);
+    auto *totais = new QGroupBox(titulo, aba);
+    auto *lt = new QHBoxLayout(totais);
+    *corretora = rotulo(totais, QString(), nomeCorretora);
+    *produtor = rotulo(totais, QString(), nomeProdutor);
+    for (QLabel *t : {*corretora, *produtor})
+        largura_total(t);
+    lt->addWidget(rotulo(totais, QStringLiteral("Corretora")));
+    lt->addWidget(*corretora);
+    lt->addSpacing(20);
+    lt->addWidget(rotulo(totais, QStringLiteral("Produtor")));
+    lt->addWidget(*produtor);
+    lt->addStretch();
+    l->addWidget(totais);
+    return grade;
+}
+
+} // namespace
+
+frmLancaComissoes::frmLancaComissoes(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLancaComissoes"));
+    setWindowTitle(QStringLiteral("Lança Comissões"));
+    resize(1010, 760);
+
+    auto novo = [this](const char *nome) {
+        auto *d = new db::DataControl(this);
+        d->setObjectName(QString::fromLatin1(nome));
+        return d;
+    };
+    dtaSeguros = novo("dtaSeguros");
+    dtaClientes = novo("dtaClientes");
+    dtaProdutores = novo("dtaProdutores");
+    dtaMotivos = novo("dtaMotivos");
+    dtaComissoes = novo("dtaComissoes");
+    dtaParametros = novo("dtaParametros");
+    dtaFormaPagto = novo("dtaFormaPagto");
+    dtaGrades = novo("dtaGrades");
+
+    auto *principal = new QVBoxLayout(this);
+    lblCliente = rotulo(this, QString(), QStringLiteral("lblCliente"));
+    lblSeguro = rotulo(this, QString(), QStringLiteral("lblSeguro"));
+    lblProdutor = rotulo(this, QString(), QStringLiteral("lblProdutor"));
+    QFont negrito = lblCliente->font();
+    negrito.setBold(true);
+    lblCliente->setFont(negrito);
+    principal->addWidget(lblCliente);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lblSeguro, 1);
+    topo->addWidget(lblProdutor, 1);
+    lblProdutor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    principal->addLayout(topo);
+
+    sstComissoes = new QTabWidget(this);
+    sstComissoes->setObjectName(QStringLiteral("sstComissoes"));
+    principal->addWidget(sstComissoes, 1);
+
+    // Tab 0: open commissions.
+    auto *aba0 = new QWidget;
+    auto *l0 = new QVBoxLayout(aba0);
+    dbgComissoes = lista_com_totais(l0, QStringLiteral("dbgComissoes"), QStringLiteral("Totais em Aberto"),
+                                    &lbltotcorretora_receber, QStringLiteral("lbltotcorretora_receber"),
+                                    &lbltotprodutor_receber, QStringLiteral("lbltotprodutor_receber"));
+    auto *b0 = new QHBoxLayout;
+    const auto botoes0 = botoes(aba0, b0,
+                                {{QStringLiteral("cmdReceber"), QStringLiteral("Receber Comissão")},
+                                 {QStringLiteral("cmdPagar"), QStringLiteral("Pagar Produtor")},
+                                 {QStringLiteral("cmdExclui"), QStringLiteral("Excluir Linha")},
+                                 {QStringLiteral("cmdAlterar"), QStringLiteral("Alterar")},
+                                 {QStringLiteral("cmdLancar"), QStringLiteral("Lançar")},
+                                 {QStringLiteral("cmdAjuda1"), QStringLiteral("Ajuda")},
+                                 {QStringLiteral("cmdSair"), QStringLiteral("Voltar")}});
+    cmdReceber = botoes0[0];
+    cmdPagar = botoes0[1];
+    QPushButton *cmdExclui = botoes0[2];
+    cmdAlterar = botoes0[3];
+    cmdLancar = botoes0[4];
+    QPushButton *cmdAjuda1 = botoes0[5];
+    QPushButton *cmdSair = botoes0[6];
+    l0->addLayout(b0);
+    sstComissoes->addTab(aba0, QStringLiteral("Em Aberto"));
+
+    // Tab 1: received and settled commissions.
+    auto *aba1 = new QWidget;
+    auto *l1 = new QVBoxLayout(aba1);
+    dbgRecebido = lista_com_totais(l1, QStringLiteral("dbgRecebido"), QStringLiteral("Totais Recebidos"),
+                                   &lbltotcorretora_recebido, QStringLiteral("lbltotcorretora_recebido"),
+                                   &lbltotprodutor_recebido, QStringLiteral("lbltotprodutor_recebido"));
+    auto *b1 = new QHBoxLayout;
+    const auto botoes1 = botoes(aba1, b1,
+                                {{QStringLiteral("cmdEstorna"), QStringLiteral("Estornar Recebimento")},
+                                 {QStringLiteral("cmdExcluiRecebido"), QStringLiteral("Excluir Linha")},
+                                 {QStringLiteral("cmdAjuda2"), QStringLiteral("Ajuda")},
+                                 {QStringLiteral("cmdSair2"), QStringLiteral("Voltar")}});
+    QPushButton *cmdEstorna = botoes1[0];
+    QPushButton *cmdExcluiRecebido = botoes1[1];
+    QPushButton *cmdAjuda2 = botoes1[2];
+    QPushButton *cmdSair2 = botoes1[3];
+    l1->addLayout(b1);
+    sstComissoes->addTab(aba1, QStringLiteral("Recebido"));
+    // Reversal and deletion of rows belong to the commission accounts.
+    for (QPushButton *b : {cmdExclui, cmdEstorna, cmdExcluiRecebido})
+        b->setEnabled(false);
+
+    // Tab 2: a new posting.
+    auto *aba2 = new QWidget;
+    auto *l2 = new QVBoxLayout(aba2);
+    fraTopo = new QGroupBox(aba2);
+    fraTopo->setObjectName(QStringLiteral("fraTopo"));
+    auto *lt = new QHBoxLayout(fraTopo);
+    auto moldura = [this](const QString &nome, const QString &titulo, QComboBox **combo, const QString &nomeCombo) {
+        auto *f = new QGroupBox(titulo, fraTopo);
+        f->setObjectName(nome);
+        auto *l = new QVBoxLayout(f);
+        *combo = lista(f, nomeCombo);
+        (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        l->addWidget(*combo);
+        return f;
+    };
+    QGroupBox *fraTipo = moldura(QStringLiteral("fraCmbTipo"), QStringLiteral("Tipo de Lançamento"), &cmbTipo,
+                                 QStringLiteral("cmbTipo"));
+    fraCmbDC = moldura(QStringLiteral("fraCmbDC"), QStringLiteral("Receber/Restituir"), &cmbDC, QStringLiteral("cmbDC"));
+    fraCmbParcelas = moldura(QStringLiteral("fraCmbParcelas"), QStringLiteral("Parcelas"), &cmbParcelas,
+                             QStringLiteral("cmbParcelas"));
+    fraCmbRateio = moldura(QStringLiteral("fraCmbRateio"), QStringLiteral("Rateio"), &cmbRateio,
+                           QStringLiteral("cmbRateio"));
+    auto *cmdAvanca = botao(fraTopo, QStringLiteral("cmdAvanca"), QStringLiteral("Avançar"));
+    for (QWidget *w : {static_cast<QWidget *>(fraTipo), static_cast<QWidget *>(fraCmbDC),
+                       static_cast<QWidget *>(fraCmbParcelas), static_cast<QWidget *>(fraCmbRateio),
+                       static_cast<QWidget *>(cmdAvanca)})
+        lt->addWidget(w);
+    l2->addWidget(fraTopo);
+
+    // Premium panel.
+    fraLancaCompleto = new QGroupBox(aba2);
+    fraLancaCompleto->setObjectName(QStringLiteral("fraLancaCompleto"));
+    auto *gc = new QGridLayout(fraLancaCompleto);
+    mskPl = caixa_valor(fraLancaCompleto, QStringLiteral("mskPl"), 12);
+    mskComissao = caixa_valor(fraLancaCompleto, QStringLiteral("mskComissao"), 6);
+    mskImpostos = caixa_valor(fraLancaCompleto, QStringLiteral("mskImpostos"), 6);
+    txtParcelas = caixa_numero(fraLancaCompleto, QStringLiteral("txtParcelas"), 2);
+    mskData = caixa_data(fraLancaCompleto, QStringLiteral("mskData"));
+    auto *cmdData = botao_data(fraLancaCompleto, QStringLiteral("cmdData"));
+    cmbProdutor = lista(fraLancaCompleto, QStringLiteral("cmbProdutor"));
+    cmbSubProdutor = lista(fraLancaCompleto, QStringLiteral("cmbSubProdutor"), true);
+    cmbComissoes = lista(fraLancaCompleto, QStringLiteral("cmbComissoes"), true);
+    cmbTipoComissoes = lista(fraLancaCompleto, QStringLiteral("cmbTipoComissoes"), true);
+    auto *fraPor = new QGroupBox(QStringLiteral("% para Corretora / % para o Produtor"), fraLancaCompleto);
+    auto *lp = new QGridLayout(fraPor);
+    mskPorCorretora = caixa_valor(fraPor, QStringLiteral("mskPorCorretora"), 6);
+    mskPorProdutor = caixa_valor(fraPor, QStringLiteral("mskPorProdutor"), 6);
+    opt100 = new QRadioButton(QStringLiteral("% Sobre 100%"), fraPor);
+    opt100->setObjectName(QStringLiteral("opt100"));
+    opt0 = new QRadioButton(QStringLiteral("% da Comissão Trabalhada"), fraPor);
+    opt0->setObjectName(QStringLiteral("opt0"));
+    opt100->setChecked(true);
+    lp->addWidget(mskPorCorretora, 0, 0);
+    lp->addWidget(mskPorProdutor, 0, 1);
+    lp->addWidget(opt100, 1, 0);
+    lp->addWidget(opt0, 1, 1);
+    cmbMotivo = lista(fraLancaCompleto, QStringLiteral("cmbMotivo"));
+    cmbSubMotivo = lista(fraLancaCompleto, QStringLiteral("cmbSubMotivo"), true);
+    lblSinalNegativo = rotulo(fraLancaCompleto, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo"));
+    int r = 0;
+    linha(gc, r, QStringLiteral("Valor do Prêmio Líquido:"), mskPl, lblSinalNegativo);
+    linha(gc, r, QStringLiteral("% Comissão Trabalhada:"), mskComissao);
+    linha(gc, r, QStringLiteral("% de Impostos retidos na fonte:"), mskImpostos);
+    linha(gc, r, QStringLiteral("Qtd. de Parcelas de Comissão:"), txtParcelas);
+    linha(gc, r, QStringLiteral("Data Prevista p/ Receber 1a. Parcela:"), mskData, cmdData);
+    linha(gc, r, QStringLiteral("Produtor:"), cmbProdutor);
+    gc->addWidget(fraPor, r++, 0, 1, 3);
+    linha(gc, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo);
+    auto *bc = new QHBoxLayout;
+    const auto botoesC = botoes(fraLancaCompleto, bc,
+                                {{QStringLiteral("cmdConfirma"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda5"), QStringLiteral("Ajuda")}});
+    cmdConfirma = botoesC[0];
+    QPushButton *cmdCancela = botoesC[1];
+    QPushButton *cmdAjuda5 = botoesC[2];
+    gc->addLayout(bc, r, 0, 1, 3);
+    gc->setColumnStretch(3, 1);
+    auto *entrada = new QHBoxLayout;
+    auto *paineis = new QVBoxLayout;
+    paineis->addWidget(fraLancaCompleto);
+
+    // Free-amount panel.
+    fraLancaAvulso = new QGroupBox(aba2);
+    fraLancaAvulso->setObjectName(QStringLiteral("fraLancaAvulso"));
+    auto *ga = new QGridLayout(fraLancaAvulso);
+    mskVlCorretora = caixa_valor(fraLancaAvulso, QStringLiteral("mskVlCorretora"), 12);
+    mskVlProdutor = caixa_valor(fraLancaAvulso, QStringLiteral("mskVlProdutor"), 12);
+    txtParcelas2 = caixa_numero(fraLancaAvulso, QStringLiteral("txtParcelas2"), 0);
+    txtIniciarParcelas = caixa_numero(fraLancaAvulso, QStringLiteral("txtIniciarParcelas"), 2);
+    txtIniciarParcelas->setText(QStringLiteral("1"));
+    mskData2 = caixa_data(fraLancaAvulso, QStringLiteral("mskData2"));
+    auto *cmdData2 = botao_data(fraLancaAvulso, QStringLiteral("cmdData2"));
+    cmbProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbProdutor2"));
+    cmbSubProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"), true);
+    cmbMotivo2 = lista(fraLancaAvulso, QStringLiteral("cmbMotivo2"));
+    cmbSubMotivo2 = lista(fraLancaAvulso, QStringLiteral("cmbSubMotivo2"), true);
+    lblSinalNegativo2 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo2"));
+    lblSinalNegativo3 = rotulo(fraLancaAvulso, QStringLiteral("Sem sinal negativo"), QStringLiteral("lblSinalNegativo3"));
+    r = 0;
+    linha(ga, r, QStringLiteral("Valor da Parcela de Comissão para a Corretora"), mskVlCorretora, lblSinalNegativo2);
+    linha(ga, r, QStringLiteral("Valor da Parcela de Comissão para o Produtor"), mskVlProdutor, lblSinalNegativo3);
+    linha(ga, r, QStringLiteral("Quantidade de Parcelas de Comissão:"), txtParcelas2);
+    linha(ga, r, QStringLiteral("Iniciar lançamento na parcela nº"), txtIniciarParcelas);
+    linha(ga, r, QStringLiteral("Data Prevista para Receber 1a. Parcela:"), mskData2, cmdData2);
+    linha(ga, r, QStringLiteral("Produtor:"), cmbProdutor2);
+    linha(ga, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo2);
+    auto *ba = new QHBoxLayout;
+    const auto botoesA = botoes(fraLancaAvulso, ba,
+                                {{QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela2"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda6"), QStringLiteral("Ajuda")}});
+    cmdConfirma2 = botoesA[0];
+    QPushButton *cmdCancela2 = botoesA[1];
+    QPushButton *cmdAjuda6 = botoesA[2];
+    ga->addLayout(ba, r, 0, 1, 3);
+    ga->setColumnStretch(3, 1);
+    paineis->addWidget(fraLancaAvulso);
+
+    // Grade panel.
+    fraLancaGrade = new QGroupBox(aba2);
+    fraLancaGrade->setObjectName(QStringLiteral("fraLancaGrade"));
+    auto *gg = new QGridLayout(fraLancaGrade);
+    cmbGrade = lista(fraLancaGrade, QStringLiteral("cmbGrade"));
+    cmbGRA = lista(fraLancaGrade, QStringLiteral("cmbGRA"), true);
+    mshGrade = new QTableWidget(12, 3, fraLancaGrade);
+    mshGrade->setObjectName(QStringLiteral("mshGrade"));
+    mshGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshGrade->setSelectionMode(QAbstractItemView::NoSelection);
+    mshGrade->setFocusPolicy(Qt::NoFocus);
+    mshGrade->verticalHeader()->hide();
+    mshGrade->setHorizontalHeaderLabels(
+        {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")});
+    mshGrade->setMinimumHeight(mshGrade->verticalHeader()->defaultSectionSize() * 6);
+    mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
+    mskImpostos3 = caixa_valor(fraLancaGrade, QStringLiteral("mskImpostos3"), 6);
+    mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
+    auto *cmdData3 = botao_data(fraLancaGrade, QStringLiteral("cmdData3"));
+    cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
+    cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
+    cmbMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbMotivo3"));
+    cmbSubMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbSubMotivo3"), true);
+    r = 0;
+    linha(gg, r, QStringLiteral("Grade:"), cmbGrade);
+    gg->addWidget(mshGrade, r, 3, 7, 1);
+    linha(gg, r, QStringLiteral("Valor do Prêmio Mensal:"), mskPremioMensal);
+    linha(gg, r, QStringLiteral("% de Impostos retidos na fonte:"), mskImpostos3);
+    linha(gg, r, QStringLiteral("Previsão para Receber 1a. Parcela:"), mskData3, cmdData3);
+    linha(gg, r, QStringLiteral("Produtor:"), cmbProdutor3);
+    linha(gg, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo3);
+    auto *bg = new QHBoxLayout;
+    const auto botoesG = botoes(fraLancaGrade, bg,
+                                {{QStringLiteral("cmdConfirma3"), QStringLiteral("Confirma")},
+                                 {QStringLiteral("cmdCancela3"), QStringLiteral("Cancela")},
+                                 {QStringLiteral("cmdAjuda7"), QStringLiteral("Ajuda")}});
+    cmdConfirma3 = botoesG[0];
+    QPushButton *cmdCancela3 = botoesG[1];
+    QPushButton *cmdAjuda7 = botoesG[2];
+    gg->addLayout(bg, r, 0, 1, 3);
+    gg->setColumnStretch(4, 1);
+    paineis->addWidget(fraLancaGrade);
+    paineis->addStretch();
+    entrada->addLayout(paineis, 3);
+
+    // Premium instalments and production: production beside the entry
+    // panel, the instalments under both.
+    chkProducao = new QCheckBox(QStringLiteral("Habilitar lançamento de produção e parcelas a pagar."), aba2);
+    chkProducao->setObjectName(QStringLiteral("chkProducao"));
+    painel = new PainelParcelas(aba2);
+    painel->hide();
+    entrada->addWidget(painel->fraProducao, 2, Qt::AlignTop);
+    l2->addLayout(entrada);
+    l2->addWidget(chkProducao);
+    l2->addWidget(painel->fraParcelas);
+    painel->inicio = [this] { return m_inicio; };
+    painel->usaPremioTotal = [this] { return tipo() == Avulso; };
+    painel->confirma = [this]() -> QWidget * {
+        return tipo() == Avulso ? cmdConfirma2 : (tipo() == Grade ? cmdConfirma3 : cmdConfirma);
+    };
+
+    auto *b2 = new QHBoxLayout;
+    b2->addStretch();
+    cmdAjuda3 = botao(aba2, QStringLiteral("cmdAjuda3"), QStringLiteral("Ajuda"));
+    cmdSair3 = botao(aba2, QStringLiteral("cmdSair3"), QStringLiteral("Voltar"));
+    b2->addWidget(cmdAjuda3);
+    b2->addWidget(cmdSair3);
+    l2->addStretch();
+    l2->addLayout(b2);
+    // The entry panels with twelve instalments need more height than a
+    // small screen has.
+    auto *rolagem = new QScrollArea;
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(aba2);
+    sstComissoes->addTab(rolagem, QStringLiteral("Novo Lançamento"));
+
+    // Tab 3: the schedule to confirm.
+    auto *aba3 = new QWidget;
+    auto *l3 = new QVBoxLayout(aba3);
+    lblSemConfirmacao = rotulo(aba3, QStringLiteral("Você deve entrar na guia Novo Lançamento e preencher as informações "
+                                                    "solicitadas, para depois fazer a Confirmação do Lancamento."));
+    lblSemConfirmacao->setWordWrap(true);
+    l3->addWidget(lblSemConfirmacao);
+    fraConfirma = new QGroupBox(aba3);
+    fraConfirma->setObjectName(QStringLiteral("fraConfirma"));
+    auto *lc = new QVBoxLayout(fraConfirma);
+    mshConfirma = new QTableWidget(fraConfirma);
+    mshConfirma->setObjectName(QStringLiteral("mshConfirma"));
+    mshConfirma->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshConfirma->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mshConfirma->setSelectionMode(QAbstractItemView::SingleSelection);
+    mshConfirma->verticalHeader()->hide();
+    lc->addWidget(mshConfirma, 1);
+    lblNegativoConfirma = rotulo(fraConfirma, QStringLiteral("Obs.: Valores sem sinal negativo."),
+                                 QStringLiteral("lblNegativoConfirma"));
+    lc->addWidget(lblNegativoConfirma);
+    auto *b3 = new QHBoxLayout;
+    cmdAltera = botao(fraConfirma, QStringLiteral("cmdAltera"), QStringLiteral("Alterar"));
+    auto *cmdConfirmaC = botao(fraConfirma, QStringLiteral("cmdConfirmaC"), QStringLiteral("Confirma"));
+    auto *cmdCancelaC = botao(fraConfirma, QStringLiteral("cmdCancelaC"), QStringLiteral("Cancela"));
+    auto *cmdAjuda4 = botao(fraConfirma, QStringLiteral("cmdAjuda4"), QStringLiteral("Ajuda"));
+    for (QPushButton *b : {cmdAltera, cmdConfirmaC, cmdCancelaC, cmdAjuda4})
+        b3->addWidget(b);
+    lc->addLayout(b3);
+    l3->addWidget(fraConfirma, 1);
+    sstComissoes->addTab(aba3, QStringLiteral("&Confirma Lançamento"));
+
+    // Help topics.
+    const char *ajudas[] = {"71441", "71442", "71443", "71444", "155", "156", "157"};
+    QList<QPushButton *> botoesAjuda{cmdAjuda1, cmdAjuda2, cmdAjuda3, cmdAjuda4, cmdAjuda5, cmdAjuda6, cmdAjuda7};
+    for (int i = 0; i < 7; ++i) {
+        auto *h = new QLineEdit(QString::fromLatin1(ajudas[i]), this);
+        h->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
+        h->hide();
+        if (i < botoesAjuda.size())
+            connect(botoesAjuda[i], &QPushButton::clicked, this, [h] { Rotinas::mostra_ajuda(h->text()); });
+    }
+
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    fraLancaGrade->hide();
+    chkProducao->hide();
+    painel->fraParcelas->hide();
+    painel->fraProducao->hide();
+    fraConfirma->hide();
+
+    // Enter moves on as the panels' order says.
+    for (QWidget *w : {static_cast<QWidget *>(mskPl), static_cast<QWidget *>(mskComissao),
+                       static_cast<QWidget *>(mskImpostos), static_cast<QWidget *>(txtParcelas),
+                       static_cast<QWidget *>(mskData), static_cast<QWidget *>(cmbProdutor),
+                       static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
+                       static_cast<QWidget *>(cmbMotivo), static_cast<QWidget *>(mskVlCorretora),
+                       static_cast<QWidget *>(mskVlProdutor), static_cast<QWidget *>(txtParcelas2),
+                       static_cast<QWidget *>(txtIniciarParcelas), static_cast<QWidget *>(mskData2),
+                       static_cast<QWidget *>(cmbProdutor2), static_cast<QWidget *>(cmbMotivo2),
+                       static_cast<QWidget *>(cmbGrade), static_cast<QWidget *>(mskPremioMensal),
+                       static_cast<QWidget *>(mskImpostos3), static_cast<QWidget *>(mskData3),
+                       static_cast<QWidget *>(cmbProdutor3), static_cast<QWidget *>(cmbMotivo3)})
+        w->installEventFilter(this);
+
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSair2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSair3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sstComissoes, &QTabWidget::currentChanged, this, &frmLancaComissoes::aba_mudou);
+    connect(cmdLancar, &QPushButton::clicked, this, &frmLancaComissoes::lancar);
+    connect(cmdReceber, &QPushButton::clicked, this, [this] { abre_acerto(QStringLiteral("frmReceberComissao")); });
+    connect(cmdPagar, &QPushButton::clicked, this, [this] { abre_acerto(QStringLiteral("frmPagarProdutor")); });
+    connect(cmdAlterar, &QPushButton::clicked, this,
+            [this] { abre_alteracao(QStringLiteral("frmAlteraComissaoLancada")); });
+    connect(cmdAltera, &QPushButton::clicked, this, [this] { abre_alteracao(QStringLiteral("frmAlteraComissao")); });
+    connect(cmbTipo, &QComboBox::currentIndexChanged, this, &frmLancaComissoes::tipo_mudou);
+    connect(cmdAvanca, &QPushButton::clicked, this, &frmLancaComissoes::avanca);
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmLancaComissoes::confirma_premio);
+    connect(cmdConfirma2, &QPushButton::clicked, this, &frmLancaComissoes::confirma_avulso);
+    connect(cmdCancela, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdCancela2, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdConfirma3, &QPushButton::clicked, this, &frmLancaComissoes::confirma_grade);
+    connect(cmdCancela3, &QPushButton::clicked, this, &frmLancaComissoes::cancela_painel);
+    connect(cmdData3, &QToolButton::clicked, this, [this] { escolhe_data(mskData3); });
+    connect(cmbGrade, &QComboBox::activated, this, &frmLancaComissoes::atualiza_visaograde);
+    connect(cmdCancelaC, &QPushButton::clicked, this, &frmLancaComissoes::cancela_confirmacao);
+    connect(cmdConfirmaC, &QPushButton::clicked, this, &frmLancaComissoes::grava);
+    connect(cmdData, &QToolButton::clicked, this, [this] { escolhe_data(mskData); });
+    connect(cmdData2, &QToolButton::clicked, this, [this] { escolhe_data(mskData2); });
+    connect(cmbProdutor, &QComboBox::activated, this, &frmLancaComissoes::rateio_comissoes);
+    connect(chkProducao, &QCheckBox::toggled, this, [this](bool marcado) {
+        painel->fraParcelas->setVisible(marcado);
+        painel->fraProducao->setVisible(marcado);
+    });
+
+    // Rows of other windows are only reached when those windows exist.
+    cmdReceber->setEnabled(janelas::existe(QStringLiteral("frmReceberComissao")));
+    cmdPagar->setEnabled(janelas::existe(QStringLiteral("frmPagarProdutor")));
+
+    // Load.
+    for (db::DataControl *d : findChildren<db::DataControl *>()) {
+        if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
+            ui::erroBanco(this, d->lastError());
+            m_semSeguro = true;
+            return;
+        }
+    }
+    dtaSeguros->setRecordSource(QStringLiteral("select * from seguros where codigo = ?"),
+                                {qint64(Rotinas::wn_codseguro)});
+    if (!dtaSeguros->refresh() || dtaSeguros->recordCount() == 0) {
+        m_semSeguro = true;
+        return;
+    }
+    m_inicio = db::dateFromStorageValue(dtaSeguros->value(QStringLiteral("inicio")));
+    dtaClientes->setRecordSource(QStringLiteral("select * from clientes where codigo = ?"),
+                                 {dtaSeguros->value(QStringLiteral("cliente"))});
+    dtaClientes->refresh();
+    // A line's reasons in their stored order.
+    dtaMotivos->setRecordSource(QStringLiteral("select * from motivos where ramo = ? order by codigo"),
+                                {dtaSeguros->value(QStringLiteral("ramo"))});
+    dtaMotivos->refresh();
+    dtaParametros->setRecordSource(QStringLiteral("select * from parametros"));
+    dtaParametros->refresh();
+    dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
+    dtaFormaPagto->refresh();
+    dbgComissoes->setDataControl(dtaComissoes);
+    dbgRecebido->setDataControl(dtaComissoes);
+    connect(dtaComissoes, &db::DataControl::currentChanged, this, &frmLancaComissoes::mostra_produtor);
+    carrega_combos_topo();
+}
+
+frmLancaComissoes::~frmLancaComissoes() = default;
+
+void frmLancaComissoes::carrega_combos_topo()
+{
+    cmbDC->clear();
+    cmbDC->addItems({QStringLiteral("Comissão à Receber"), QStringLiteral("Comissão à Restituir")});
+    cmbParcelas->clear();
+    cmbParcelas->addItems({QStringLiteral("Comissão Antecipada"), QStringLiteral("Comissão Parcelada")});
+    cmbTipo->clear();
+    cmbTipo->addItems({QStringLiteral("Pelo Prêmio Líquido"), QStringLiteral("Lançamento Avulso")});
+    const int ramo = dtaSeguros->value(QStringLiteral("ramo")).toInt();
+    if (ramo == 4 || ramo == 6 || ramo == 7 || ramo == 8)
+        cmbTipo->addItem(QStringLiteral("Grade de Comissão"));
+    cmbRateio->clear();
+    cmbRateio->addItems({QStringLiteral("Só Corretora"), QStringLiteral("Só Produtor"),
+                         QStringLiteral("Corretora e Produtor")});
+    for (QComboBox *c : {cmbDC, cmbParcelas, cmbTipo, cmbRateio})
+        c->setCurrentIndex(0);
+}
+
+void frmLancaComissoes::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!wl_primeira)
+        return;
+    wl_primeira = false;
+    if (m_semSeguro) {
+        Rotinas::mensagem_aviso(QStringLiteral("Seguro não encontrado."));
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(0);
+    m_mudandoAba = false;
+    lblCliente->setText(dtaClientes->text(QStringLiteral("nome")));
+    lblSeguro->setText(dtaSeguros->text(QStringLiteral("modelo")) + QStringLiteral("  ")
+                       + dtaSeguros->text(QStringLiteral("placa")));
+    monta_receber();
+}
+
+void frmLancaComissoes::monta_receber()
+{
+    monta_lista(true);
+}
+
+void frmLancaComissoes::monta_recebido()
+{
+    monta_lista(false);
+}
+
+void frmLancaComissoes::monta_lista(bool abertos)
+{
+    const Estado estado = abertos ? Estado::EmAberto : Estado::Quitada;
+    dtaComissoes->setRecordSource(
+        QStringLiteral("select vencimento as dtvenc, parcela, moeda(vlcorretora) as mostravlcorr, "
+                       "moeda(vlprodutor) as mostravlpro, dtrecebe as dtrec, dtpaga as dtpag, "
+                       "motivos.motivo as motivo_motivos, comissoes.motivo as motivo_comissoes, "
+                       "comissoes.ramo as ramo_comissoes, vlcorretora as vlcorr, vlprodutor as vlpro, "
+                       "comissoes.cliente as comissoes_cliente, comissoes.seguro as comissoes_seguro, "
+                       "comissoes.seguradora as seguradora_comissoes, * "
+                       "from comissoes left join motivos on comissoes.motivo = motivos.codigo "
+                       "where comissoes.codseguro = ? and ")
+            + estados_comissao::condicao(estado, QStringLiteral("comissoes"))
+            + QStringLiteral(" order by comissoes.vencimento, comissoes.codcomissao"),
+        {dtaSeguros->value(QStringLiteral("codigo"))});
+    if (!dtaComissoes->refresh())
+        Rotinas::mensagem_aviso(QStringLiteral("Não foi possível ler as comissões deste seguro."));
+    monta_grade(abertos ? dbgComissoes : dbgRecebido);
+    const QString corretora = total(QStringLiteral("vlcorretora"), abertos);
+    mostra_produtor();
+    (abertos ? lbltotcorretora_receber : lbltotcorretora_recebido)->setText(corretora);
+    (abertos ? lbltotprodutor_receber : lbltotprodutor_recebido)->setText(total(QStringLiteral("vlprodutor"), abertos));
+}
+
+QString frmLancaComissoes::total(const QString &coluna, bool abertos)
+{
+    const QVariant soma = dtaComissoes->connection().scalar(
+        QStringLiteral("select sum(%1) from comissoes where codseguro = ? and ").arg(coluna)
+            + estados_comissao::condicao(abertos ? Estado::EmAberto : Estado::Quitada),
+        {dtaSeguros->value(QStringLiteral("codigo"))});
+    return soma.isNull() ? QString() : cronograma::formata_valor(soma.toDouble());
+}
+
+void frmLancaComissoes::mostra_produtor()
+{
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof()) {
+        lblProdutor->clear();
+        return;
+    }
+    if (centesimos(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) == 0) {
+        lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
+        return;
+    }
+    const QVariant nome = dtaComissoes->connection().scalar(QStringLiteral("select nome from produtores where codigo = ?"),
+                                                            {dtaComissoes->value(QStringLiteral("codprodutor"))});
+    // An unknown producer shows nothing rather than another's name.
+    lblProdutor->setText(nome.isValid() ? QStringLiteral("Produtor: ") + nome.toString() : QString());
+}
+
+void frmLancaComissoes::aba_mudou(int aba)
+{
+    if (m_mudandoAba)
+        return;
+    m_mudandoAba = true;
+    if (!fraConfirma->isHidden()) {
+        sstComissoes->setCurrentIndex(3);
+    } else if (!fraLancaCompleto->isHidden() || !fraLancaAvulso->isHidden() || !fraLancaGrade->isHidden()) {
+        sstComissoes->setCurrentIndex(2);
+    } else if (aba == 0) {
+        monta_receber();
+    } else if (aba == 1) {
+        monta_recebido();
+    }
+    m_mudandoAba = false;
+}
+
+void frmLancaComissoes::lancar()
+{
+    for (QComboBox *c : {cmbTipo, cmbDC, cmbParcelas, cmbRateio})
+        c->setCurrentIndex(0);
+    sstComissoes->setCurrentIndex(2);
+}
+
+int frmLancaComissoes::tipo() const
+{
+    return cmbTipo->currentIndex();
+}
+
+bool frmLancaComissoes::restituir() const
+{
+    return cmbDC->currentIndex() == 1;
+}
+
+void frmLancaComissoes::tipo_mudou()
+{
+    const bool grade = tipo() == 2;
+    fraCmbDC->setVisible(!grade);
+    fraCmbParcelas->setVisible(!grade);
+    fraCmbRateio->setVisible(!grade);
+}
+
+void frmLancaComissoes::limpa_variaveis()
+{
+    for (QLineEdit *c : {static_cast<QLineEdit *>(mskPl), static_cast<QLineEdit *>(mskComissao),
+                         static_cast<QLineEdit *>(mskImpostos), txtParcelas, static_cast<QLineEdit *>(mskPorCorretora),
+                         static_cast<QLineEdit *>(mskPorProdutor), static_cast<QLineEdit *>(mskVlCorretora),
+                         static_cast<QLineEdit *>(mskVlProdutor), txtParcelas2,
+                         static_cast<QLineEdit *>(mskPremioMensal)})
+        c->clear();
+    mskData->clear();
+    mskData2->clear();
+    mskData3->clear();
+    txtIniciarParcelas->setText(QStringLiteral("1"));
+}
+
+void frmLancaComissoes::avanca()
+{
+    for (QComboBox *c : {cmbTipo, cmbDC, cmbParcelas, cmbRateio}) {
+        if (c->currentIndex() < 0)
+            c->setCurrentIndex(0);
+    }
+    const bool avulso = tipo() == Avulso;
+    const int rateio = cmbRateio->currentIndex();
+    db::Connection &c = dtaProdutores->connection();
+
+    // Reference rows the posting needs, checked before anything changes.
+    if (dtaMotivos->recordCount() <= Rotinas::wn_motivo_inicial) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há motivos de lançamento suficientes cadastrados para este ramo de "
+                                               "seguro. O lançamento não pode ser feito."));
+        return;
+    }
+    if (tipo() == Grade) {
+        dtaGrades->setRecordSource(QStringLiteral("select * from grades where ramo = ? order by descricao collate ptbr, codigo"),
+                                   {dtaSeguros->text(QStringLiteral("ramo"))});
+        if (!dtaGrades->refresh() || dtaGrades->recordCount() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral(
+                "Não há grades de comissão cadastradas para este ramo de seguro. Entre na opção CADASTROS "
+                "AUXILIARES/GRADES DE COMISSÃO no menu principal, e cadastre pelo menos uma grade de comissão para o "
+                "ramo."));
+            return;
+        }
+        const int rateioAntes = cmbRateio->currentIndex();
+        widgets::fillComboPair(cmbGrade, cmbGRA, dtaGrades, QStringLiteral("descricao"), QStringLiteral("codigo"));
+        cmbGrade->setCurrentIndex(0);
+        atualiza_visaograde();
+        if (cmbProdutor3->count() == 0) {
+            cmbRateio->setCurrentIndex(rateioAntes);
+            return;
+        }
+        carrega_combos3();
+        limpa_variaveis();
+        fraTopo->setEnabled(false);
+        cmdSair3->hide();
+        cmdAjuda3->hide();
+        fraLancaCompleto->hide();
+        fraLancaAvulso->hide();
+        fraLancaGrade->show();
+        painel->mostra_premio_total(false);
+        painel->cmbQtdParcelas->setEnabled(true);
+        painel->cabecalhos(QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"));
+        mskPremioMensal->setFocus();
+        mostra_producao();
+        return;
+    }
+    if (rateio != SoCorretora
+        && c.scalar(QStringLiteral("select count(*) from produtores where not (")
+                    + QString::fromLatin1(db::BrokerageProducerCondition) + u')')
+                   .toLongLong()
+            == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
+                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
+                                               "um produtor !"));
+        return;
+    }
+    const QVariant produtorSeguro = dtaSeguros->value(QStringLiteral("produtor"));
+    const QVariant corretoraDoSeguro =
+        c.scalar(QStringLiteral("select corretora from produtores where codigo = ?"), {produtorSeguro});
+    const bool seguroDaCorretora = corretoraDoSeguro.toString() == QStringLiteral("1");
+    if (rateio == SoCorretora) {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where ")
+                                       + QString::fromLatin1(db::BrokerageProducerCondition));
+    } else if (seguroDaCorretora) {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where not (")
+                                       + QString::fromLatin1(db::BrokerageProducerCondition)
+                                       + QStringLiteral(") order by nome collate ptbr, codigo"));
+    } else {
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
+    }
+    if (!dtaProdutores->refresh() || dtaProdutores->recordCount() == 0) {
+        Rotinas::mensagem_aviso(rateio == SoCorretora
+                                    ? QStringLiteral("A corretora não está no cadastro de produtores. Grave os "
+                                                     "parâmetros da corretora antes de lançar comissões.")
+                                    : QStringLiteral("O produtor deste seguro não está cadastrado. Corrija o produtor "
+                                                     "do seguro antes de lançar comissões."));
+        return;
+    }
+
+    limpa_variaveis();
+    fraTopo->setEnabled(false);
+    cmdSair3->hide();
+    cmdAjuda3->hide();
+    const bool devolve = restituir();
+    for (QLabel *l : {lblSinalNegativo, lblSinalNegativo2, lblSinalNegativo3})
+        l->setVisible(devolve);
+    fraLancaCompleto->setVisible(!avulso);
+    fraLancaAvulso->setVisible(avulso);
+    const bool antecipada = cmbParcelas->currentIndex() == 0;
+    for (QLineEdit *t : {txtParcelas, txtParcelas2}) {
+        t->setText(antecipada ? QStringLiteral("1") : QString());
+        t->setReadOnly(antecipada);
+    }
+    carrega_combos(avulso);
+    painel->cmbQtdParcelas->setEnabled(!devolve);
+    if (devolve)
+        painel->cabecalhos(QStringLiteral("Data"), QStringLiteral("Valor a Receber"),
+                           QStringLiteral("Forma de Recebimento"));
+    else
+        painel->cabecalhos(QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"));
+    painel->mostra_premio_total(avulso);
+
+    switch (rateio) {
+    case SoCorretora:
+    case SoProdutor: {
+        const bool corretora = rateio == SoCorretora;
+        opt100->setChecked(true);
+        mskPorCorretora->setText(corretora ? QStringLiteral("100") : QStringLiteral("0"));
+        mskPorProdutor->setText(corretora ? QStringLiteral("0") : QStringLiteral("100"));
+        mskPorCorretora->setEnabled(false);
+        mskPorProdutor->setEnabled(false);
+        opt0->setEnabled(false);
+        mskVlCorretora->setEnabled(corretora);
+        mskVlProdutor->setEnabled(!corretora);
+        (corretora ? mskVlProdutor : mskVlCorretora)->setText(QStringLiteral("0"));
+        break;
+    }
+    default:
+        for (QWidget *w : {static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
+                           static_cast<QWidget *>(mskVlCorretora), static_cast<QWidget *>(mskVlProdutor),
+                           static_cast<QWidget *>(opt0)})
+            w->setEnabled(true);
+        rateio_comissoes();
+        break;
+    }
+    const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
+    mskImpostos->setText(impostos.isNull() ? QString() : texto_numero(impostos.toDouble()));
+
+    QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
+                            : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
+    foco->setFocus();
+    mskImpostos3->setText(mskImpostos->text());
+    mostra_producao();
+}
+
+void frmLancaComissoes::mostra_producao()
+{
+    chkProducao->show();
+    const bool producao = dtaParametros->text(QStringLiteral("habilitaproducao")) == QStringLiteral("S");
+    chkProducao->setChecked(producao);
+    painel->fraParcelas->setVisible(producao);
+    painel->fraProducao->setVisible(producao);
+}
+
+void frmLancaComissoes::atualiza_visaograde()
+{
+    cmbGRA->setCurrentIndex(cmbGrade->currentIndex());
+    dtaGrades->setRecordSource(QStringLiteral("select * from grades where codigo = ?"), {cmbGRA->currentText()});
+    dtaGrades->refresh();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    float totalCorretora = 0;
+    float totalProdutor = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const float pc = float(dtaGrades->value(QStringLiteral("porc%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
+        const float pp = float(dtaGrades->value(QStringLiteral("porp%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
+        const QStringList celulas{QString::number(m), br.toString(double(pc), 'f', 2), br.toString(double(pp), 'f', 2)};
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(celulas[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            mshGrade->setItem(m - 1, c, item);
+        }
+        totalCorretora += pc;
+        totalProdutor += pp;
+    }
+    if (totalCorretora != 0 && totalProdutor == 0)
+        cmbRateio->setCurrentIndex(SoCorretora);
+    else if (totalCorretora == 0 && totalProdutor != 0)
+        cmbRateio->setCurrentIndex(SoProdutor);
+    else if (totalCorretora != 0 && totalProdutor != 0)
+        cmbRateio->setCurrentIndex(CorretoraEProdutor);
+
+    db::Connection &c = dtaProdutores->connection();
+    const QVariant produtorSeguro = dtaSeguros->value(QStringLiteral("produtor"));
+    const bool seguroDaCorretora =
+        c.scalar(QStringLiteral("select corretora from produtores where codigo = ?"), {produtorSeguro}).toString()
+        == QStringLiteral("1");
+    const QString corretora = QString::fromLatin1(db::BrokerageProducerCondition);
+    if (totalProdutor == 0)
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where ") + corretora);
+    else if (seguroDaCorretora)
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where not (") + corretora
+                                       + QStringLiteral(") order by nome collate ptbr, codigo"));
+    else
+        dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
+    dtaProdutores->refresh();
+    widgets::fillComboPair(cmbProdutor3, cmbSubProdutor3, dtaProdutores, QStringLiteral("nome"),
+                           QStringLiteral("codigo"));
+    cmbProdutor3->setCurrentIndex(cmbProdutor3->count() > 0 ? 0 : -1);
+    cmbSubProdutor3->setCurrentIndex(cmbSubProdutor3->count() > 0 ? 0 : -1);
+    if (cmbProdutor3->count() == 0)
+        Rotinas::mensagem_aviso(totalProdutor == 0 || !seguroDaCorretora
+                                    ? (totalProdutor == 0
+                                           ? QStringLiteral("A corretora não está no cadastro de produtores. Grave os "
+                                                            "parâmetros da corretora antes de lançar comissões.")
+                                           : QStringLiteral("O produtor deste seguro não está cadastrado. Corrija o "
+                                                            "produtor do seguro antes de lançar comissões."))
+                                    : QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum "
+                                                     "produtor cadastrado. Entre na opção produtores no menu principal "
+                                                     "e cadastre um produtor !"));
+}
+
+void frmLancaComissoes::carrega_combos3()
+{
+    widgets::fillComboPair(cmbMotivo3, cmbSubMotivo3, dtaMotivos, QStringLiteral("motivo"), QStringLiteral("codigo"));
+    cmbMotivo3->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, cmbMotivo3->count() - 1));
+    cmbSubMotivo3->setCurrentIndex(0);
+    painel->carrega_producao(dtaFormaPagto);
+    painel->cmbQtdParcelas->setCurrentIndex(11);
+    painel->optProducaoParcelada->setChecked(true);
+}
+
+void frmLancaComissoes::confirma_grade()
+{
+    if (em_branco(mskPremioMensal))
+        return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
+    if (!db::parseShownDate(mskData3->text()).isValid())
+        return recusa(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (cmbProdutor3->count() == 0)
+        return recusa(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
+                                              "cadastrado. Entre na opção produtores no menu principal e cadastre "
+                                              "um produtor !"));
+    conclui_entrada();
+}
+
+void frmLancaComissoes::carrega_combos(bool avulso)
+{
+    QComboBox *produtor = avulso ? cmbProdutor2 : cmbProdutor;
+    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : cmbSubProdutor;
+    QComboBox *motivo = avulso ? cmbMotivo2 : cmbMotivo;
+    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : cmbSubMotivo;
+    for (QComboBox *c : {produtor, subProdutor, cmbComissoes, cmbTipoComissoes})
+        c->clear();
+    for (dtaProdutores->moveFirst(); !dtaProdutores->eof(); dtaProdutores->moveNext()) {
+        produtor->addItem(dtaProdutores->text(QStringLiteral("nome")));
+        subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
+        // Files older than the producers' terms read as having none.
+        cmbComissoes->addItem(texto_numero(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
+    }
+    dtaProdutores->moveFirst();
+    for (QComboBox *c : {produtor, subProdutor, cmbComissoes, cmbTipoComissoes})
+        c->setCurrentIndex(0);
+    motivo->clear();
+    subMotivo->clear();
+    for (dtaMotivos->moveFirst(); !dtaMotivos->eof(); dtaMotivos->moveNext()) {
+        motivo->addItem(dtaMotivos->text(QStringLiteral("motivo")));
+        subMotivo->addItem(dtaMotivos->text(QStringLiteral("codigo")));
+    }
+    dtaMotivos->moveFirst();
+    motivo->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, motivo->count() - 1));
+    subMotivo->setCurrentIndex(0);
+    painel->carrega_producao(dtaFormaPagto);
+}
+
+void frmLancaComissoes::rateio_comissoes()
+{
+    if (cmbRateio->currentIndex() != CorretoraEProdutor || !mskPorProdutor->isEnabled())
+        return;
+    const int i = cmbProdutor->currentIndex();
+    cmbComissoes->setCurrentIndex(i);
+    cmbTipoComissoes->setCurrentIndex(i);
+    const QString texto = cmbComissoes->currentText();
+    const double percentual = Rotinas::converte_valor(texto);
+    if (Rotinas::numero_inicial(texto) == 0) {
+        mskPorCorretora->clear();
+        mskPorProdutor->clear();
+        opt100->setChecked(true);
+        return;
+    }
+    if (cmbTipoComissoes->currentText() == QStringLiteral("1")) {
+        mskPorProdutor->setText(texto);
+        mskPorCorretora->setText(texto_numero(100.0 - percentual));
+        opt100->setChecked(true);
+        return;
+    }
+    const double comissao = Rotinas::converte_valor(mskComissao->text());
+    if (!em_branco(mskComissao) && comissao != 0) {
+        mskPorProdutor->setText(texto);
+        mskPorCorretora->setText(texto_numero(cronograma::arredonda(comissao - percentual, 4)));
+    } else {
+        mskPorCorretora->clear();
+        mskPorProdutor->clear();
+    }
+    opt0->setChecked(true);
+}
+
+void frmLancaComissoes::escolhe_data(MaskedBox *caixa)
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+void frmLancaComissoes::conclui_entrada()
+{
+    if (chkProducao->isChecked() && !painel->consiste_producao())
+        return;
+    if (grava_padroes())
+        confirma_lancamento();
+}
+
+bool frmLancaComissoes::grava_padroes()
+{
+    QVariantMap valores;
+    if (tipo() != Avulso) {
+        MaskedBox *impostos = tipo() == Grade ? mskImpostos3 : mskImpostos;
+        valores.insert(QStringLiteral("impostos"), em_branco(impostos) ? 0.0 : Rotinas::converte_valor(impostos->text()));
+    }
+    valores.insert(QStringLiteral("habilitaproducao"),
+                   chkProducao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    if (!dtaParametros->update(valores)) {
+        ui::erroBanco(this, dtaParametros->lastError());
+        return false;
+    }
+    return true;
+}
+
+void frmLancaComissoes::confirma_premio()
+{
+    if (em_branco(mskPl))
+        return recusa(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
+    if (em_branco(mskComissao))
+        return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+    if (em_branco(txtParcelas))
+        return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+    const int n = txtParcelas->text().trimmed().toInt();
+    if (n > 12)
+        return recusa(txtParcelas,
+                     QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
+    if (n == 0)
+        return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+    if (!db::parseShownDate(mskData->text()).isValid())
+        return recusa(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (em_branco(mskPorCorretora))
+        return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+    if (em_branco(mskPorProdutor))
+        return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+    QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
+    const double soma = Rotinas::converte_valor(mskPorCorretora->text()) + Rotinas::converte_valor(mskPorProdutor->text());
+    const double comissao = Rotinas::converte_valor(mskComissao->text());
+    if (opt100->isChecked()) {
+        if (centesimos(soma) != 10000)
+            return recusa(focoSoma,
+                         QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de 100%."));
+    } else {
+        // The shares are parts of the commission: with none there is
+        // nothing to share.
+        if (centesimos(comissao) == 0)
+            return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada não pode ser zero com a "
+                                                     "opção % da Comissão Trabalhada !"));
+        if (centesimos(soma) != centesimos(comissao))
+            return recusa(focoSoma, QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de ")
+                                       + mskComissao->text() + QStringLiteral(" %."));
+    }
+    conclui_entrada();
+}
+
+void frmLancaComissoes::confirma_avulso()
+{
+    if (em_branco(mskVlCorretora))
+        return recusa(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
+    if (em_branco(mskVlProdutor))
+        return recusa(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
+    if (em_branco(txtParcelas2))
+        return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
+    const double n = Rotinas::numero_inicial(txtParcelas2->text());
+    if (n > 12)
+        return recusa(txtParcelas2,
+                     QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
+    if (n == 0)
+        return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
+    // The first number stored must be a real instalment number.
+    if (em_branco(txtIniciarParcelas))
+        return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
+    const double inicio = Rotinas::numero_inicial(txtIniciarParcelas->text());
+    if (inicio == 0)
+        return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
+    if (inicio + n > 13)
+        return recusa(txtIniciarParcelas,
+                     QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
+    if (!db::parseShownDate(mskData2->text()).isValid())
+        return recusa(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    conclui_entrada();
+}
+
+void frmLancaComissoes::confirma_lancamento()
+{
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    fraLancaGrade->hide();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(3);
+    m_mudandoAba = false;
+    fraConfirma->show();
+    lblSemConfirmacao->hide();
+    // A grade posting is always a receipt, whatever the hidden choice holds.
+    lblNegativoConfirma->setVisible(tipo() != Grade && restituir());
+
+    QList<cronograma::Linha> linhas;
+    if (tipo() == Premio) {
+        cronograma::Premio e;
+        e.premio = Rotinas::converte_valor(mskPl->text());
+        e.comissao = Rotinas::converte_valor(mskComissao->text());
+        e.impostos = Rotinas::converte_valor(mskImpostos->text());
+        e.parcelas = txtParcelas->text().trimmed().toInt();
+        e.primeira = db::parseShownDate(mskData->text());
+        e.sobre100 = opt100->isChecked();
+        e.porCorretora = Rotinas::converte_valor(mskPorCorretora->text());
+        e.porProdutor = Rotinas::converte_valor(mskPorProdutor->text());
+        linhas = cronograma::por_premio(e);
+    } else if (tipo() == Grade) {
+        cronograma::Grade g;
+        g.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
+        g.impostos = Rotinas::converte_valor(mskImpostos3->text());
+        g.primeira = db::parseShownDate(mskData3->text());
+        for (int m = 0; m < 12; ++m) {
+            g.porCorretora[m] = Rotinas::converte_valor(mshGrade->item(m, 1) ? mshGrade->item(m, 1)->text() : QString());
+            g.porProdutor[m] = Rotinas::converte_valor(mshGrade->item(m, 2) ? mshGrade->item(m, 2)->text() : QString());
+        }
+        linhas = cronograma::por_grade(g);
+    } else {
+        linhas = cronograma::avulso(Rotinas::converte_valor(mskVlCorretora->text()),
+                                    Rotinas::converte_valor(mskVlProdutor->text()),
+                                    int(Rotinas::numero_inicial(txtParcelas2->text())),
+                                    db::parseShownDate(mskData2->text()));
+    }
+    mshConfirma->clear();
+    mshConfirma->setColumnCount(4);
+    mshConfirma->setRowCount(int(linhas.size()));
+    for (int i = 0; i < linhas.size(); ++i) {
+        const cronograma::Linha &l = linhas[i];
+        const QStringList celulas{QString::number(l.parcela), Rotinas::formata_data(l.vencimento),
+                                  cronograma::formata_valor(l.corretora), cronograma::formata_valor(l.produtor)};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(celulas[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            mshConfirma->setItem(i, c, item);
+        }
+    }
+    const int rateio = cmbRateio->currentIndex();
+    monta_visual_confirma(rateio != SoProdutor, rateio != SoCorretora);
+    if (mshConfirma->rowCount() > 0)
+        mshConfirma->setCurrentCell(0, 0);
+}
+
+void frmLancaComissoes::monta_visual_confirma(bool corretora, bool produtor)
+{
+    mshConfirma->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Data Prevista"),
+                                            QStringLiteral("Valor Corretora"), QStringLiteral("Valor Produtor")});
+    mshConfirma->setColumnWidth(0, widgets::twipsToPixels(1000));
+    mshConfirma->setColumnWidth(1, widgets::twipsToPixels(2000));
+    mshConfirma->setColumnWidth(2, widgets::twipsToPixels(2000));
+    mshConfirma->setColumnWidth(3, widgets::twipsToPixels(2000));
+    // A hidden amount is still in the grid and is stored.
+    mshConfirma->setColumnHidden(2, !corretora);
+    mshConfirma->setColumnHidden(3, !produtor);
+}
+
+void frmLancaComissoes::volta_a_escolha()
+{
+    fraLancaCompleto->hide();
+    fraLancaAvulso->hide();
+    fraLancaGrade->hide();
+    chkProducao->hide();
+    painel->fraParcelas->hide();
+    painel->fraProducao->hide();
+    fraTopo->setEnabled(true);
+    cmdSair3->show();
+    cmdAjuda3->show();
+}
+
+void frmLancaComissoes::cancela_painel()
+{
+    volta_a_escolha();
+}
+
+void frmLancaComissoes::cancela_confirmacao()
+{
+    volta_a_escolha();
+    fraConfirma->hide();
+    lblSemConfirmacao->show();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(2);
+    m_mudandoAba = false;
+}
+
+void frmLancaComissoes::grava()
+{
+    if (ui::message(this, QStringLiteral("Pode Gravar Lançamentos ?"), QStringLiteral("Salvar"), ui::Icon::None,
+                    ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const bool avulso = tipo() == Avulso;
+    const bool grade = tipo() == Grade;
+    // A grade posting is always a receipt: the hidden choice does not count.
+    const bool devolve = !grade && restituir();
+    QComboBox *produtor = avulso ? cmbProdutor2 : (grade ? cmbProdutor3 : cmbProdutor);
+    QComboBox *subProdutor = avulso ? cmbSubProdutor2 : (grade ? cmbSubProdutor3 : cmbSubProdutor);
+    QComboBox *motivo = avulso ? cmbMotivo2 : (grade ? cmbMotivo3 : cmbMotivo);
+    QComboBox *subMotivo = avulso ? cmbSubMotivo2 : (grade ? cmbSubMotivo3 : cmbSubMotivo);
+    subProdutor->setCurrentIndex(produtor->currentIndex());
+    subMotivo->setCurrentIndex(motivo->currentIndex());
+
+    lancamento::Lancamento l;
+    l.codseguro = dtaSeguros->value(QStringLiteral("codigo")).toLongLong();
+    l.cliente = dtaClientes->text(QStringLiteral("nome"));
+    l.seguro = lancamento::descricao_seguro(dtaSeguros->text(QStringLiteral("modelo")),
+                                            dtaSeguros->text(QStringLiteral("placa")));
+    l.ramo = dtaSeguros->value(QStringLiteral("ramo")).toInt();
+    l.seguradora = dtaSeguros->value(QStringLiteral("seguradora")).toLongLong();
+    l.produtor = subProdutor->currentText().toLongLong();
+    l.motivo = subMotivo->currentText().toLongLong();
+    const int inicio = avulso ? int(Rotinas::numero_inicial(txtIniciarParcelas->text())) : 1;
+    for (int i = 0; i < mshConfirma->rowCount(); ++i) {
+        auto celula = [this, i](int c) { return mshConfirma->item(i, c) ? mshConfirma->item(i, c)->text() : QString(); };
+        const double corretora = cronograma::arredonda(Rotinas::converte_valor(celula(2)), 2);
+        const double produtorValor = cronograma::arredonda(Rotinas::converte_valor(celula(3)), 2);
+        l.comissoes.append({db::parseShownDate(celula(1)), inicio + i,
+                            estados_comissao::valor_gravado(corretora, devolve),
+                            estados_comissao::valor_gravado(produtorValor, devolve)});
+    }
+    if (chkProducao->isChecked()) {
+        l.comProducao = true;
+        l.dataProducao = db::parseShownDate(painel->mskDataProducao->text());
+        l.tparcelas = painel->quantidade();
+        l.parcelas = painel->parcelas(devolve);
+        cronograma::BaseProducao base;
+        base.tipo = avulso ? cronograma::Tipo::Avulso : (grade ? cronograma::Tipo::Grade : cronograma::Tipo::Premio);
+        base.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
+        base.parcelada = painel->parcelada();
+        base.parcelas = l.tparcelas;
+        base.premio = Rotinas::converte_valor(mskPl->text());
+        base.premioTotal = Rotinas::converte_valor(painel->mskPlAvulso->text());
+        const double valor = cronograma::valor_producao_gravado(base, devolve);
+        if (base.parcelada) {
+            for (const lancamento::Parcela &p : std::as_const(l.parcelas))
+                l.producao.append({p.vencimento, valor, QStringLiteral("P"), p.nparcela});
+        } else {
+            l.producao.append({l.dataProducao, valor, QStringLiteral("A"), 1});
+        }
+    }
+    QString erro;
+    if (!lancamento::grava(dtaComissoes->connection(), l, &erro)) {
+        ui::erroBanco(this, erro);
+        return;
+    }
+    volta_a_escolha();
+    fraConfirma->hide();
+    lblSemConfirmacao->show();
+    monta_receber();
+    m_mudandoAba = true;
+    sstComissoes->setCurrentIndex(0);
+    m_mudandoAba = false;
+    Rotinas::wn_motivo_inicial = 0;
+}
+
+void frmLancaComissoes::abre_acerto(const QString &janela)
+{
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof())
+        return;
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    janelas::abre(janela, this);
+    if (wl_atualiza)
+        monta_receber();
+}
+
+void frmLancaComissoes::abre_alteracao(const QString &janela)
+{
+    if (janela == QStringLiteral("frmAlteraComissao")) {
+        frmAlteraComissao dialogo(mshConfirma, this);
+        ui::execModal(&dialogo);
+        return;
+    }
+    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof())
+        return;
+    frmAlteraComissaoLancada dialogo(dtaComissoes, this);
+    // The amounts and totals shown follow a saved change at once.
+    if (ui::execModal(&dialogo) == QDialog::Accepted) {
+        const int linha = dtaComissoes->absolutePosition();
+        monta_receber();
+        dtaComissoes->setAbsolutePosition(linha);
+    }
+}
+
+QWidget *frmLancaComissoes::proximo(QWidget *de) const
+{
+    auto depoisDoMotivo = [this](QPushButton *confirma) -> QWidget * {
+        if (painel->fraProducao->isHidden())
+            return confirma;
+        if (painel->mskDataProducao->isEnabled())
+            return painel->mskDataProducao;
+        if (painel->cmbQtdParcelas->isEnabled())
+            return painel->cmbQtdParcelas;
+        return painel->mskVencParcela[0];
+    };
+    if (de == mskPl)
+        return mskComissao;
+    if (de == mskComissao)
+        return mskImpostos;
+    if (de == mskImpostos)
+        return txtParcelas;
+    if (de == txtParcelas)
+        return mskData;
+    if (de == mskData)
+        return cmbProdutor;
+    if (de == cmbProdutor) {
+        if (mskPorCorretora->isEnabled())
+            return mskPorCorretora;
+        if (mskPorProdutor->isEnabled())
+            return mskPorProdutor;
+        return cmbMotivo;
+    }
+    if (de == mskPorCorretora)
+        return mskPorProdutor;
+    if (de == mskPorProdutor)
+        return cmbMotivo;
+    if (de == cmbMotivo)
+        return depoisDoMotivo(cmdConfirma);
+    if (de == mskVlCorretora)
+        return mskVlProdutor->isEnabled() ? static_cast<QWidget *>(mskVlProdutor) : txtParcelas2;
+    if (de == mskVlProdutor)
+        return txtParcelas2;
+    if (de == txtParcelas2)
+        return txtIniciarParcelas;
+    if (de == txtIniciarParcelas)
+        return mskData2;
+    if (de == mskData2)
+        return cmbProdutor2;
+    if (de == cmbProdutor2)
+        return cmbMotivo2;
+    if (de == cmbMotivo2)
+        return depoisDoMotivo(cmdConfirma2);
+    if (de == cmbGrade)
+        return mskPremioMensal;
+    if (de == mskPremioMensal)
+        return mskImpostos3;
+    if (de == mskImpostos3)
+        return mskData3;
+    if (de == mskData3)
+        return cmbProdutor3;
+    if (de == cmbProdutor3)
+        return cmbMotivo3;
+    if (de == cmbMotivo3)
+        return depoisDoMotivo(cmdConfirma3);
+    return nullptr;
+}
+
+bool frmLancaComissoes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QWidget *w = proximo(static_cast<QWidget *>(watched))) {
+                w->setFocus();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == mskComissao) {
+        rateio_comissoes();
+    }
+    return QDialog::eventFilter(watched, event);
+}

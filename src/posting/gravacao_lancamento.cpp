@@ -1,0 +1,148 @@
+#include "gravacao_lancamento.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace lancamento {
+
+namespace {
+
+bool zero(double v)
+{
+    return std::llround(v * 100.0) == 0;
+}
+
+// A new header; its key from the insert itself, 0 when it failed.
+qint64 insere_cabecalho(db::Connection &c, qint64 codseguro, const QDate &data, qint64 produtor, const QString &seguro,
+                        qint64 seguradora, qint64 motivo)
+{
+    if (!c.exec(QStringLiteral("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                               "values (?, ?, ?, ?, ?, ?)"),
+                {codseguro, db::toStorage(data), produtor, seguro, seguradora, motivo}))
+        return 0;
+    return c.lastInsertId();
+}
+
+bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<Parcela> &parcelas,
+                   const QList<Producao> &producao)
+{
+    for (const Parcela &p : parcelas) {
+        if (!c.exec(QStringLiteral("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, "
+                                   "cancelado) values (?, ?, ?, ?, ?, ?, ?)"),
+                    {chave, p.nparcela, tparcelas, db::toStorage(p.vencimento), p.valor, p.formapagto, p.cancelado}))
+            return false;
+    }
+    for (const Producao &p : producao) {
+        if (!c.exec(QStringLiteral("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {chave, db::toStorage(p.data), p.valor, p.tipo, p.cancelado, p.nparcela}))
+            return false;
+    }
+    return true;
+}
+
+// Runs the writes as one unit: all of them, or none when one fails.
+template <typename Escritas>
+bool em_uma_transacao(db::Connection &c, QString *erro, Escritas escreve)
+{
+    if (erro)
+        erro->clear();
+    db::Transaction t(c);
+    if (t.ok() && escreve() && t.commit())
+        return true;
+    if (erro && erro->isEmpty())
+        *erro = t.lastError();
+    return false;
+}
+
+} // namespace
+
+QString descricao_seguro(const QString &modelo, const QString &placa)
+{
+    return modelo + u' ' + placa;
+}
+
+bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
+{
+    qint64 novaChave = 0;
+    const bool ok = em_uma_transacao(c, erro, [&] {
+        for (const Comissao &r : l.comissoes) {
+            if (zero(r.corretora) && zero(r.produtor))
+                continue;
+            if (!c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, "
+                                       "parcela, vlcorretora, vlprodutor, codprodutor, motivo) "
+                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {l.codseguro, l.cliente, l.seguro, l.ramo, l.seguradora, db::toStorage(r.vencimento),
+                         r.parcela, r.corretora, r.produtor, l.produtor, l.motivo}))
+                return false;
+        }
+        if (!l.comProducao)
+            return true;
+        novaChave = insere_cabecalho(c, l.codseguro, l.dataProducao, l.produtor, l.seguro, l.seguradora, l.motivo);
+        return novaChave != 0 && insere_linhas(c, novaChave, l.tparcelas, l.parcelas, l.producao);
+    });
+    if (chave)
+        *chave = ok ? novaChave : 0;
+    return ok;
+}
+
+bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, qint64 *chave)
+{
+    qint64 k = p.chave;
+    const bool ok = em_uma_transacao(c, erro, [&] {
+        QList<Parcela> parcelas = p.parcelas;
+        QList<Producao> producao = p.producao;
+        if (k == 0) {
+            k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, p.seguro, p.seguradora, p.motivo);
+            return k != 0 && insere_linhas(c, k, p.tparcelas, parcelas, producao);
+        }
+        if (!c.exec(QStringLiteral("update cabproducao set data = ?, motivo = ? where chave = ?"),
+                    {db::toStorage(p.data), p.motivo, k}))
+            return false;
+        if (c.changes() != 1) {
+            if (erro)
+                *erro = QStringLiteral("O lançamento foi excluído por outro usuário.");
+            return false;
+        }
+        // Cancellations made earlier survive for the numbers still there.
+        QHash<int, QString> cancelados;
+        QSqlQuery q = c.query(QStringLiteral("select nparcela, cancelado from parcelas where chave = ?"), {k});
+        if (c.failed())
+            return false;
+        while (q.next())
+            cancelados.insert(q.value(0).toInt(), q.value(1).toString());
+        q.finish();
+        for (Parcela &x : parcelas)
+            x.cancelado = cancelados.value(x.nparcela) == QStringLiteral("S") ? QStringLiteral("S") : QStringLiteral("N");
+        for (Producao &x : producao) {
+            for (const Parcela &y : std::as_const(parcelas)) {
+                if (x.tipo == QStringLiteral("P") && y.nparcela == x.nparcela)
+                    x.cancelado = y.cancelado;
+            }
+        }
+        return c.exec(QStringLiteral("delete from parcelas where chave = ?"), {k})
+            && c.exec(QStringLiteral("delete from producao where chave = ?"), {k})
+            && insere_linhas(c, k, p.tparcelas, parcelas, producao);
+    });
+    if (chave)
+        *chave = ok ? k : 0;
+    return ok;
+}
+
+bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas, bool cancelar, QString *erro)
+{
+    const QString valor = cancelar ? QStringLiteral("S") : QStringLiteral("N");
+    const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
+    return em_uma_transacao(c, erro, [&] {
+        return c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
+                      {valor, chave, nparcela})
+            && c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
+                      {valor, chave, nparcela});
+    });
+}
+
+} // namespace lancamento

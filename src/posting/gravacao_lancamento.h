@@ -1,0 +1,91 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// Stores a confirmed posting: its commission rows and, with production, one
+// cabproducao header with its premium instalments and production rows, all
+// in one transaction. Amounts arrive signed as they are to be stored.
+namespace lancamento {
+
+struct Comissao {
+    QDate vencimento;
+    int parcela = 0;
+    double corretora = 0;
+    double produtor = 0;
+};
+
+struct Parcela {
+    int nparcela = 0;
+    QDate vencimento;
+    double valor = 0;
+    qint64 formapagto = 0;
+    QString cancelado = QStringLiteral("N");
+};
+
+struct Producao {
+    QDate data;
+    double valor = 0;
+    QString tipo; // "A" lump, "P" per instalment
+    int nparcela = 0;
+    QString cancelado = QStringLiteral("N");
+};
+
+struct Lancamento {
+    qint64 codseguro = 0;
+    QString cliente;
+    QString seguro; // model, one blank, plate
+    int ramo = 0;
+    qint64 seguradora = 0;
+    qint64 produtor = 0;
+    qint64 motivo = 0;
+    // Rows whose two amounts are both 0,00 are not stored.
+    QList<Comissao> comissoes;
+
+    bool comProducao = false;
+    QDate dataProducao;
+    int tparcelas = 0;
+    QList<Parcela> parcelas;
+    QList<Producao> producao;
+};
+
+// The description stored with a posting: model, one blank, plate; a Null
+// part reads as empty.
+QString descricao_seguro(const QString &modelo, const QString &placa);
+
+// True when every row was stored; otherwise nothing was, and *erro holds
+// the engine's reason. *chave gets the new header's key (0 without one).
+bool grava(db::Connection &conexao, const Lancamento &l, QString *erro, qint64 *chave = nullptr);
+
+// A production posting without commissions: a new one (chave 0) or the
+// alteration of a stored one, whose header keeps its policy, producer,
+// description and insurer.
+struct Parcelamento {
+    qint64 chave = 0;
+    qint64 codseguro = 0;
+    qint64 produtor = 0;
+    QString seguro;
+    qint64 seguradora = 0;
+    QDate data;
+    qint64 motivo = 0;
+    int tparcelas = 0;
+    QList<Parcela> parcelas;
+    QList<Producao> producao;
+};
+
+// Writes the posting in one transaction. An altered posting's instalments
+// and production are written anew; an instalment number that still exists
+// keeps its cancellation, and so does its per-instalment production row.
+bool grava_parcelamento(db::Connection &conexao, const Parcelamento &p, QString *erro, qint64 *chave = nullptr);
+
+// Cancels (or reactivates) one instalment of a posting, or it and every
+// later one, with the per-instalment production rows of the same numbers;
+// a lump production row is left alone. One transaction.
+bool cancela_parcelas(db::Connection &conexao, qint64 chave, int nparcela, bool todas, bool cancelar,
+                      QString *erro);
+
+} // namespace lancamento

@@ -1,0 +1,123 @@
+#include "frmReciboApolice.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmCalendario.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+frmReciboApolice::frmReciboApolice(QWidget *parent)
+    : JanelaRecibo(parent, QStringLiteral("frmReciboApolice"), QStringLiteral("Recibo de Entrega de Apólice"),
+                   QStringLiteral("773"))
+{
+    if (!carrega_seguro())
+        return;
+    monta_seguro(QStringLiteral("txtApolice"), QStringLiteral("Número da Apólice"), 30, recibos::numero_apolice(seguro));
+
+    auto *g = new QGridLayout;
+    auto marca = [this](const QString &nome, const QString &texto) {
+        auto *c = new QCheckBox(texto, this);
+        c->setObjectName(nome);
+        return c;
+    };
+    auto caixa = [this](const QString &nome, int largura, const QString &valor) {
+        auto *c = new QLineEdit(this);
+        c->setObjectName(nome);
+        recibos::preenche(c, largura, valor);
+        widgets::enterMovesNext(c);
+        return c;
+    };
+    chkCidade = marca(QStringLiteral("chkCidade"), QStringLiteral("Exibir Cidade"));
+    chkData = marca(QStringLiteral("chkData"), QStringLiteral("Exibir Data"));
+    chkRG = marca(QStringLiteral("chkRG"), QStringLiteral("Exibir RG"));
+    chkNome = marca(QStringLiteral("chkNome"), QStringLiteral("Exibir Nome"));
+    txtCidade = caixa(QStringLiteral("txtCidade"), 40, cidade);
+    mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
+    mskData->setObjectName(QStringLiteral("mskData"));
+    mskData->setText(Rotinas::data_texto(ui::hoje()));
+    widgets::enterMovesNext(mskData);
+    cmdData = new QToolButton(this);
+    cmdData->setObjectName(QStringLiteral("cmdData"));
+    cmdData->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdData->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    cmdData->setFocusPolicy(Qt::NoFocus);
+    txtRG = caixa(QStringLiteral("txtRG"), 15, seguro.numdoc);
+    txtCliente = caixa(QStringLiteral("txtCliente"), 40, seguro.dnome);
+    g->addWidget(chkCidade, 0, 0);
+    g->addWidget(chkData, 0, 1, 1, 2);
+    g->addWidget(chkRG, 0, 3);
+    g->addWidget(txtCidade, 1, 0);
+    g->addWidget(mskData, 1, 1);
+    g->addWidget(cmdData, 1, 2);
+    g->addWidget(txtRG, 1, 3);
+    g->addWidget(chkNome, 2, 0, 1, 4);
+    g->addWidget(txtCliente, 3, 0, 1, 4);
+    g->setColumnStretch(0, 1);
+    m_layout->addLayout(g);
+    monta_botoes();
+    setTabOrder(txtNumero, txtCidade);
+    setTabOrder(txtCidade, mskData);
+    setTabOrder(mskData, txtRG);
+    setTabOrder(txtRG, txtCliente);
+    setTabOrder(txtCliente, cmdImprimir);
+    connect(cmdData, &QToolButton::clicked, this, &frmReciboApolice::escolhe_data);
+}
+
+void frmReciboApolice::escolhe_data()
+{
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    ui::execModal(&calendario);
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        mskData->setText(Rotinas::wc_data_escolhida);
+    txtSeguro->setFocus();
+}
+
+bool frmReciboApolice::pode_imprimir()
+{
+    if (chkData->isChecked() && !db::parseShownDate(mskData->text()).isValid()) {
+        Rotinas::mensagem_aviso(QStringLiteral("Data inválida."));
+        mskData->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmReciboApolice::imprime_recibo()
+{
+    using Rotinas::imprime_texto;
+    recibos::imprime_dados(seguro, txtCliente->text(), QStringLiteral("Apólice:"), txtNumero->text(), txtSeguro->text());
+    imprime_texto(6, 1.2, QStringLiteral("RECIBO DE ENTREGA DE APÓLICE"), 14, true, false);
+    imprime_texto(1.2, 9.5, QStringLiteral("CONFIRMO O RECEBIMENTO DA APÓLICE ACIMA CITADA."), 10, false, false);
+    imprime_texto(1.2, 11.2, QString(53, QLatin1Char('_')) + QLatin1Char(','), 8, false, false);
+    imprime_texto(11, 11.2, QStringLiteral("_____/____/______"), 8, false, false);
+    for (double y : {12.6, 14.0, 15.4})
+        imprime_texto(1.2, y, QString(54, QLatin1Char('_')), 8, false, false);
+    imprime_texto(1.2, 11.6, QStringLiteral("CIDADE"), 7, false, false);
+    imprime_texto(11, 11.6, QStringLiteral("DATA"), 7, false, false);
+    imprime_texto(1.2, 13.0, QStringLiteral("NOME"), 7, false, false);
+    imprime_texto(1.2, 14.4, QStringLiteral("RG"), 7, false, false);
+    imprime_texto(1.2, 15.8, QStringLiteral("ASSINATURA"), 7, false, false);
+    if (chkCidade->isChecked())
+        imprime_texto(1.2, 11.0, txtCidade->text(), 8, true, false);
+    if (chkData->isChecked()) {
+        const QDate d = db::parseShownDate(mskData->text());
+        imprime_texto(11.3, 11.0, Rotinas::completa_zeros(QString::number(d.day()), 2), 8, true, false);
+        imprime_texto(12.2, 11.0, Rotinas::completa_zeros(QString::number(d.month()), 2), 8, true, false);
+        imprime_texto(13.0, 11.0, Rotinas::completa_zeros(QString::number(d.year()), 4), 8, true, false);
+    }
+    if (chkNome->isChecked())
+        imprime_texto(1.2, 12.4, txtCliente->text(), 8, true, false);
+    if (chkRG->isChecked())
+        imprime_texto(1.2, 13.8, txtRG->text(), 8, true, false);
+}

@@ -1,0 +1,152 @@
+#include "quorel.h"
+
+#include "versoes.h"
+
+#include "platform/db/arquivo.h"
+#include "platform/db/database.h"
+#include "platform/ui/ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorel {
+
+namespace {
+
+const QString Titulo = QStringLiteral("Quorel");
+
+void mostra(const QString &texto, const QString &titulo = Titulo)
+{
+    ui::message(nullptr, texto, titulo, ui::Icon::None);
+}
+
+void falha_copia(const QString &motivo)
+{
+    mostra(QStringLiteral("Não foi possível copiar um ou mais arquivos. Reinicie seu computador e tente novamente. "
+                          "Lembre-se que você deve fazer a atualização somente no servidor, e que nenhuma estação da rede "
+                          "poderá estar usando o Dalmor durante o processo de atualização. Caso o erro volte a ocorrer, "
+                          "entre em contato com nosso suporte técnico através do email ")
+           + EmailSuporte + QStringLiteral(".\n\n") + motivo);
+}
+
+// Runs the steps in order; on a failure tells the user where the file
+// stands and where its copy is.
+bool roda_passos(db::Connection &c, const QStringList &passos, const QString &anterior, const QString &copia)
+{
+    QString versao = anterior;
+    for (const QString &passo : passos) {
+        QString erro;
+        if (!atualiza_versao(c, passo, &erro)) {
+            mostra(QStringLiteral("A atualização para a versão %1 não pôde ser feita: %2\n\nO arquivo de dados continua na "
+                                  "versão %3, sem nenhuma alteração desta etapa, e pode ser atualizado de novo depois de "
+                                  "resolvido o problema. A cópia do arquivo como estava antes da atualização está em %4.")
+                       .arg(passo, erro, versao, QDir::toNativeSeparators(copia)));
+            return false;
+        }
+        versao = passo;
+    }
+    return true;
+}
+
+} // namespace
+
+bool arquivo_existe(const QString &caminho)
+{
+    const QFileInfo fi(caminho);
+    return fi.isFile() && fi.size() > 0;
+}
+
+QString nome_livre(const QString &caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return caminho;
+    const QFileInfo fi(caminho);
+    for (int n = 1;; ++n) {
+        const QString outro = fi.dir().filePath(QStringLiteral("%1%2.%3").arg(fi.completeBaseName()).arg(n).arg(fi.suffix()));
+        if (!QFileInfo::exists(outro))
+            return outro;
+    }
+}
+
+bool copia_arquivo(const QString &origem, const QString &destino, QString *erro)
+{
+    return db::backupFile(origem, destino, erro);
+}
+
+QString localiza(const QString &pasta, const QString &nome)
+{
+    const QDir d(pasta);
+    if (d.exists(nome))
+        return d.filePath(nome);
+    for (const QString &f : d.entryList(QDir::Files)) {
+        if (f.compare(nome, Qt::CaseInsensitive) == 0)
+            return d.filePath(f);
+    }
+    return {};
+}
+
+bool executa_atualizacao(const QString &pasta)
+{
+    const QString dados = QDir(pasta).filePath(ArquivoDados);
+    const QString antigo = localiza(pasta, ArquivoAntigo);
+    if (arquivo_existe(dados)) {
+        db::Connection c;
+        const Versao v = c.open(dados) ? le_versao(c) : Versao{};
+        if (v.tipo == Versao::NaoEhDados) {
+            mostra(QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está danificado%2. "
+                                  "A atualização não foi efetuada.")
+                       .arg(QDir::toNativeSeparators(dados), v.motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(v.motivo)));
+            return false;
+        }
+        if (v.tipo == Versao::Desconhecida) {
+            mostra(QStringLiteral("A versão do arquivo de dados %1 (%2) não é conhecida: nenhuma atualização foi feita e o "
+                                  "arquivo não foi alterado. Caso tenha dúvida, entre em contato com nosso suporte pelo email ")
+                       .arg(QDir::toNativeSeparators(dados),
+                            v.texto.isEmpty() ? QStringLiteral("sem versão gravada") : QStringLiteral("\"%1\"").arg(v.texto))
+                   + EmailSuporte + QStringLiteral("."));
+            return false;
+        }
+        bool conhecida = true;
+        const QStringList passos = v.tipo == Versao::SemColuna ? todos_os_passos() : passos_para(v.texto, &conhecida);
+        if (passos.isEmpty())
+            return true;
+        // The copy is taken, proven, before anything is changed.
+        c.close();
+        const QString copia = nome_livre(QDir(pasta).filePath(CopiaDados));
+        QString erro;
+        if (!copia_arquivo(dados, copia, &erro)) {
+            falha_copia(erro);
+            return false;
+        }
+        if (!c.open(dados)) {
+            mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
+            return false;
+        }
+        return roda_passos(c, passos, v.tipo == Versao::SemColuna ? QStringLiteral("2.10") : v.texto.left(4), copia);
+    }
+    if (!antigo.isEmpty() && arquivo_existe(antigo)) {
+        const QString copia = nome_livre(QDir(pasta).filePath(CopiaAntigo));
+        QString erro;
+        if (!copia_arquivo(antigo, copia, &erro) || !copia_arquivo(antigo, dados, &erro)) {
+            falha_copia(erro);
+            return false;
+        }
+        QFile::remove(antigo);
+        db::Connection c;
+        if (!c.open(dados)) {
+            mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
+            return false;
+        }
+        if (!roda_passos(c, todos_os_passos(), QStringLiteral("2.10"), copia))
+            return false;
+        mostra(QStringLiteral("Conversão de Arquivos e Atualização com sucesso !"), QStringLiteral("Atualização"));
+        return true;
+    }
+    mostra(QStringLiteral("O Arquivo de dados não foi encontrado na pasta %1. Verifique se você está fazendo a atualização "
+                          "no Servidor. Caso tenha dúvida, entre em contato com nosso suporte pelo email ")
+               .arg(QDir::toNativeSeparators(pasta))
+           + EmailSuporte + QStringLiteral(". A atualização não foi efetuada."));
+    return false;
+}
+
+} // namespace quorel

@@ -1,0 +1,982 @@
+#include "dados_sinistros.h"
+#include "support.h"
+
+#include "claims/frmManutencaoSinistro.h"
+#include "claims/frmSinistro.h"
+#include "clients/frmSelecionaCliente.h"
+#include "common/rotinas.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testsupport;
+using dados_sinistros::Base;
+using widgets::MaskedBox;
+
+namespace {
+
+// A row of the data file read on a connection of its own.
+QVariantMap linha(const ProgramFolder &pf, const QString &sql, const QVariantList &valores = {})
+{
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query(sql, valores);
+    QVariantMap out;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            out.insert(r.fieldName(i), q.value(i));
+    }
+    return out;
+}
+
+QStringList coluna(const ProgramFolder &pf, const QString &sql, const QVariantList &valores = {})
+{
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query(sql, valores);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// One field of every row of a list, as the grid shows it.
+QStringList lista(db::DataControl *d, const QString &campo)
+{
+    QStringList out;
+    for (int r = 0; r < d->recordCount(); ++r) {
+        d->setAbsolutePosition(r);
+        out << d->text(campo);
+    }
+    d->moveFirst();
+    return out;
+}
+
+void escolhe(QWidget *janela, const QString &combo, const QString &texto)
+{
+    auto *c = child<QComboBox>(janela, combo);
+    const int i = c->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    c->setCurrentIndex(i);
+}
+
+bool ascii(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() > 126)
+            return false;
+    return true;
+}
+
+// Types into a box over what it holds (accented text is pasted: the test
+// keyboard has no such keys).
+void poe(QWidget *janela, const QString &caixa, const QString &texto)
+{
+    if (auto *m = janela->findChild<MaskedBox *>(caixa)) {
+        m->setText(texto);
+        return;
+    }
+    auto *l = child<QLineEdit>(janela, caixa);
+    l->setFocus();
+    l->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(l, Qt::Key_Backspace);
+    else if (ascii(texto))
+        QTest::keyClicks(l, texto);
+    else
+        l->insert(texto);
+}
+
+void longo(QWidget *janela, const QString &caixa, const QString &texto)
+{
+    auto *t = child<QPlainTextEdit>(janela, caixa);
+    t->setFocus();
+    t->selectAll();
+    t->insertPlainText(texto);
+}
+
+// Brings a tab of the editor forward, as a click on it does.
+void aba(QWidget *editor, int indice)
+{
+    child<QTabWidget>(editor, "sstSinistro")->setCurrentIndex(indice);
+}
+
+// The picker in its new-claim mode: the client at that row, its first policy.
+void escolhe_seguro(QDialog *d, int cliente)
+{
+    auto *picker = qobject_cast<frmSelecionaCliente *>(d);
+    QVERIFY(picker);
+    picker->dtaClientes->setAbsolutePosition(cliente);
+    clica(d, "cmdSeleciona");
+}
+
+// A third party typed in its dialog.
+std::function<void(QDialog *)> terceiro(const QStringList &campos)
+{
+    return [campos](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmIncluiTerceiros"));
+        const QStringList nomes{"txtnome", "txtFones", "txtEndereco", "txtVeiculo", "mskPlaca", "txtCor", "txtSeguradora"};
+        for (int i = 0; i < nomes.size() && i < campos.size(); ++i)
+            poe(d, nomes.at(i), campos.at(i));
+        clica(d, "cmdConfirma");
+    };
+}
+
+QString celula(QWidget *editor, int linha, int coluna)
+{
+    auto *g = child<QTableWidget>(editor, "mshTerceiros");
+    const QTableWidgetItem *i = g->item(linha, coluna);
+    return i ? i->text() : QString();
+}
+
+// A data file with the registers, and the claim editor opened on it as
+// the claims list opens it (the list's current row: the first claim).
+struct Cena {
+    ProgramFolder pf;
+    Base b = dados_sinistros::prepara(pf);
+    MessageRecorder msgs;
+    db::DataControl lista;
+    std::unique_ptr<frmManutencaoSinistro> editor;
+
+    frmManutencaoSinistro &abre(const QString &operacao, qint64 seguro)
+    {
+        lista.setDatabaseName(pf.dataFile());
+        lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+        lista.refresh();
+        Rotinas::wc_operacao = operacao;
+        Rotinas::wn_codseguro = double(seguro);
+        editor = std::make_unique<frmManutencaoSinistro>(nullptr, &lista);
+        editor->show();
+        return *editor;
+    }
+};
+
+} // namespace
+
+class TstSinistros : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void incluiSinistroAutomovelPeloMenu();
+    void incluiSinistroOutrosRamosComTresCoberturas();
+    void alteraSinistroTrocaTerceirosEApagaData();
+    void alteraSinistroOutrosRamos();
+    void codigosForaDaListaExigemEscolha();
+    void falhaNoMeioDaGravacaoNaoMudaNada();
+    void falhaNaInclusaoNaoMarcaOSeguro();
+    void enderecoLongoDoMotoristaRecusado();
+    void conferenciasDaGravacao_data();
+    void conferenciasDaGravacao();
+    void cancelaPerguntaComNaoPadrao();
+    void excluirTerceiroRefazALista();
+    void semNaturezaNoGrupoNaoAbreEditor();
+    void semSeguradoraAvisaEFica();
+    void mudaStatusEVolta();
+    void excluiSinistroComTerceirosEAndamento();
+    void filtrosDaLista();
+    void filtroDePlacaIncompativelComRamo();
+    void oficinaDeSinistroAnterior();
+    void tecladoDoEditor();
+
+private:
+    std::unique_ptr<FixedToday> m_hoje;
+};
+
+void TstSinistros::init()
+{
+    m_hoje = std::make_unique<FixedToday>(QDate(2024, 5, 10));
+    Rotinas::wn_codseguro = 0;
+    Rotinas::wl_gravou = false;
+    Rotinas::wc_operacao.clear();
+}
+
+void TstSinistros::cleanup()
+{
+    m_hoje.reset();
+    janelas::gancho() = nullptr;
+}
+
+void TstSinistros::incluiSinistroAutomovelPeloMenu()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    // An earlier claim of another policy gives a workshop to pick.
+    const qint64 anterior = dados_sinistros::sinistro_re(pf, b);
+    pf.exec("update cabsinistro set oficina = 'Auto Center Sul', enderecooficina = 'Rua B, 2', contato = 'Rui',"
+            " foneoficina = '3333' where chave = ?",
+            {anterior});
+    MessageRecorder msgs;
+    ModalDriver modal;
+    QString listado;
+    modal.onNext([&](QDialog *lista) {
+        QCOMPARE(lista->windowTitle(), QStringLiteral("Controle de Sinistros"));
+        clica(lista, "cmdIncluir");
+        auto *w = qobject_cast<frmSinistro *>(lista);
+        listado = w->dtaSinistro->text("Cliente") + " | " + w->dtaSinistro->text("Descrição do Seguro") + " | "
+            + w->dtaSinistro->text("Data") + " | " + w->dtaSinistro->text("Status");
+        clica(lista, "cmdSair");
+    });
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(Rotinas::wn_modo_selecao, 3);
+        escolhe_seguro(d, 0); // Ana Souza, her GOL
+    });
+    modal.onNext([&](QDialog *e) {
+        QCOMPARE(e->windowTitle(), QStringLiteral("Manutenção de Sinistros"));
+        // Prefilled from the policy.
+        QCOMPARE(child<QLabel>(e, "lblCliente")->text(), QStringLiteral("Ana Souza"));
+        QCOMPARE(texto(e, "mskDataSinistro"), QStringLiteral("10/05/2024"));
+        QCOMPARE(texto(e, "mskDataAviso"), QStringLiteral("10/05/2024"));
+        QCOMPARE(texto(e, "txtmodelo"), QStringLiteral("GOL 1.6"));
+        QCOMPARE(texto(e, "mskPlaca"), QStringLiteral("ABC-1234"));
+        QCOMPARE(texto(e, "mskFranquia"), QStringLiteral("1.500,00"));
+        QCOMPARE(texto(e, "txtApolice"), QStringLiteral("55.123"));
+        QCOMPARE(texto(e, "txtItem"), QStringLiteral("7"));
+        QCOMPARE(child<QComboBox>(e, "cmbMarcas")->currentText(), QStringLiteral("VOLKSWAGEN"));
+        QCOMPARE(child<QComboBox>(e, "cmbSeguradoras")->currentText(), QStringLiteral("PORTO SEGURO"));
+        QVERIFY(child<QRadioButton>(e, "optNao")->isChecked());
+        QVERIFY(child<QRadioButton>(e, "optIndefinido")->isChecked());
+        QVERIFY(child<QTabWidget>(e, "sstSinistro")->isTabVisible(2));
+        QVERIFY(child<QGroupBox>(e, "fraRE")->isHidden());
+
+        poe(e, "mskDataSinistro", "08/05/2024");
+        poe(e, "txtHora", "14:30");
+        poe(e, "txtBo", "123/2024");
+        poe(e, "txtLocalbo", "2º DP");
+        escolhe(e, "cmbNatureza", "COLISÃO");
+        child<QRadioButton>(e, "optSimCia")->click();
+        child<QRadioButton>(e, "optTerceiro")->click();
+        longo(e, "txtLocal", "Av. Brasil, 100");
+        longo(e, "txtDescricao", "Batida na traseira");
+        longo(e, "txtDanos", "Para-choque");
+        aba(e, 1);
+        clica(e, "cmdDadosSegurado");
+        QCOMPARE(texto(e, "txtNome"), QStringLiteral("Ana Souza"));
+        // A Null bairro is skipped.
+        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - 11000-000"));
+        QCOMPARE(texto(e, "mskNascimento"), QStringLiteral("15/03/1980"));
+        QCOMPARE(child<QComboBox>(e, "cmbSexo")->currentText(), QStringLiteral("Feminino"));
+        QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Casado(a)"));
+        clica(e, "cmdOficinas");
+        QCOMPARE(texto(e, "txtNomeOficina"), QStringLiteral("Auto Center Sul"));
+        poe(e, "mskValor", "2500.5");
+        QCOMPARE(texto(e, "mskValor"), QStringLiteral("2500,5"));
+        aba(e, 2);
+        clica(e, "cmdIncluir");
+        clica(e, "cmdIncluir");
+        QCOMPARE(celula(e, 0, 1), QStringLiteral("João D'Ávila"));
+        QCOMPARE(celula(e, 1, 1), QStringLiteral("Rita"));
+        QCOMPARE(celula(e, 1, 5), QStringLiteral("___-____"));
+        longo(e, "txtObs", "Sem feridos");
+        clica(e, "cmdConfirma");
+    });
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmOficinas"));
+        clica(d, "cmdSeleciona");
+    });
+    modal.onNext(terceiro({"João D'Ávila", "1111", "Rua J, 5", "UNO", "JJJ1111", "Azul", "HDI"}));
+    modal.onNext(terceiro({"Rita", "2222", "Rua R, 9", "CELTA", "", "Preto", ""}));
+
+    frmPrincipal principal;
+    principal.executa(QStringLiteral("cmdSinistro"));
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(msgs.texts(), QStringList{"Confirma inclusão do sinistro ?"});
+    QCOMPARE(msgs.last().title, QStringLiteral("Manutenção Sinistro"));
+
+    const QVariantMap s = linha(pf, "select * from cabsinistro where codseguro = ?", {b.gol});
+    QCOMPARE(s.value("status").toString(), QStringLiteral("A"));
+    QCOMPARE(s.value("data").toString(), QStringLiteral("2024-05-08"));
+    QCOMPARE(s.value("dataaviso").toString(), QStringLiteral("2024-05-10"));
+    QCOMPARE(s.value("hora").toString(), QStringLiteral("14:30"));
+    QCOMPARE(s.value("bo").toString(), QStringLiteral("123/2024"));
+    QCOMPARE(s.value("natureza").toLongLong(), b.colisao);
+    QCOMPARE(s.value("guincho").toString(), QStringLiteral("C"));
+    QCOMPARE(s.value("culpado").toString(), QStringLiteral("T"));
+    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Brasil, 100"));
+    QCOMPARE(s.value("marca").toLongLong(), b.vw);
+    QCOMPARE(s.value("seguradora").toLongLong(), b.porto);
+    QCOMPARE(s.value("modelo").toString(), QStringLiteral("GOL 1.6"));
+    QCOMPARE(s.value("placa").toString(), QStringLiteral("ABC-1234"));
+    QCOMPARE(s.value("franquia").toDouble(), 1500.0);
+    QCOMPARE(s.value("motorista").toString(), QStringLiteral("Ana Souza"));
+    QCOMPARE(s.value("nascimento").toString(), QStringLiteral("1980-03-15"));
+    QCOMPARE(s.value("validade").toString(), QStringLiteral("2026-01-20"));
+    QCOMPARE(s.value("sexo").toString(), QStringLiteral("F"));
+    QCOMPARE(s.value("ecivil").toString(), QStringLiteral("2"));
+    QCOMPARE(s.value("oficina").toString(), QStringLiteral("Auto Center Sul"));
+    QCOMPARE(s.value("contato").toString(), QStringLiteral("Rui"));
+    QCOMPARE(s.value("valor").toDouble(), 2500.5);
+    QCOMPARE(s.value("obs").toString(), QStringLiteral("Sem feridos"));
+    QCOMPARE(s.value("prejuizo1").toDouble(), 0.0);
+    QCOMPARE(pf.scalar("select sinistro from seguros where codigo = ?", {b.gol}).toInt(), 1);
+    const qint64 chave = s.value("chave").toLongLong();
+    QCOMPARE(coluna(pf, "select nome || '|' || veiculo || '|' || fones || '|' || endereco || '|' || placa || '|' || cor"
+                        " || '|' || seguradora from terceiros where chavesinistro = ? order by chave",
+                    {chave}),
+             (QStringList{"João D'Ávila|UNO|1111|Rua J, 5|JJJ-1111|Azul|HDI", "Rita|CELTA|2222|Rua R, 9|___-____|Preto|"}));
+    // The list re-queried and shows the new claim first.
+    QCOMPARE(listado, QStringLiteral("Ana Souza | GOL 1.6 | 08/05/2024 | Em Aberto"));
+}
+
+void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { escolhe_seguro(d, 1); }); // Beto Lima, his house
+    modal.onNext([&](QDialog *e) {
+        QVERIFY(!child<QTabWidget>(e, "sstSinistro")->isTabVisible(2));
+        QVERIFY(child<QGroupBox>(e, "fraGuincho")->isHidden());
+        QVERIFY(child<QGroupBox>(e, "fraAuto1")->isHidden());
+        QVERIFY(!child<QGroupBox>(e, "fraRE")->isHidden());
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+        QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
+        QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
+        // Only the natures of the elementary lines.
+        QVERIFY(child<QComboBox>(e, "cmbNatureza")->findText("QUEDA RAIO NO LOCAL") >= 0);
+        QCOMPARE(child<QComboBox>(e, "cmbNatureza")->findText("COLISÃO"), -1);
+        escolhe(e, "cmbNatureza", "INCÊNDIO");
+        longo(e, "txtDescricao", "Curto na cozinha");
+        const QStringList coberturas{"INCÊNDIO", "DANOS ELÉTRICOS", "VENDAVAL"};
+        const QStringList valores{"12345,67", "800", "1.5"};
+        const QStringList franquias{"500", "", "0,5"};
+        for (int i = 0; i < 3; ++i) {
+            poe(e, QStringLiteral("txtCobertura%1").arg(i), coberturas.at(i));
+            poe(e, QStringLiteral("mskValorRE%1").arg(i), valores.at(i));
+            poe(e, QStringLiteral("mskFranquiaRE%1").arg(i), franquias.at(i));
+            poe(e, QStringLiteral("txtObsRE%1").arg(i), QStringLiteral("obs %1").arg(i + 1));
+        }
+        clica(e, "cmdConfirma");
+    });
+    frmSinistro w;
+    w.show();
+    clica(&w, "cmdIncluir");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(msgs.texts(), QStringList{"Confirma inclusão do sinistro ?"});
+    const QVariantMap s = linha(pf, "select * from cabsinistro where codseguro = ?", {b.casa});
+    QCOMPARE(s.value("natureza").toLongLong(), b.incendio);
+    QCOMPARE(s.value("seguradora").toLongLong(), b.allianz);
+    QCOMPARE(s.value("modelo").toString(), QStringLiteral("CASA DE PRAIA"));
+    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+    QCOMPARE(s.value("cobertura1").toString(), QStringLiteral("INCÊNDIO"));
+    QCOMPARE(s.value("cobertura2").toString(), QStringLiteral("DANOS ELÉTRICOS"));
+    QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
+    QCOMPARE(s.value("prejuizo1").toDouble(), 12345.67);
+    QCOMPARE(s.value("prejuizo2").toDouble(), 800.0);
+    QCOMPARE(s.value("prejuizo3").toDouble(), 1.5);
+    QCOMPARE(s.value("franquiare1").toDouble(), 500.0);
+    QCOMPARE(s.value("franquiare2").toDouble(), 0.0);
+    QCOMPARE(s.value("franquiare3").toDouble(), 0.5);
+    QCOMPARE(s.value("obsre3").toString(), QStringLiteral("obs 3"));
+    // Every claim names a brand: the first in name order.
+    QCOMPARE(s.value("marca").toLongLong(), b.fiat);
+    QCOMPARE(s.value("guincho").toString(), QStringLiteral("N"));
+    QCOMPARE(s.value("culpado").toString(), QStringLiteral("I"));
+    QCOMPARE(s.value("placa").toString(), QStringLiteral("___-____"));
+    QCOMPARE(pf.scalar("select count(*) from terceiros").toInt(), 0);
+    QCOMPARE(w.dtaSinistro->recordCount(), 1);
+    QCOMPARE(w.dtaSinistro->text("Natureza"), QStringLiteral("INCÊNDIO"));
+}
+
+void TstSinistros::alteraSinistroTrocaTerceirosEApagaData()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    const QStringList chavesAntes = coluna(pf, "select chave from terceiros order by chave");
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *e) {
+        // The stored claim, as saved.
+        QCOMPARE(texto(e, "mskDataSinistro"), QStringLiteral("02/04/2024"));
+        QCOMPARE(texto(e, "mskDataAviso"), QStringLiteral("03/04/2024"));
+        QCOMPARE(texto(e, "txtBo"), QStringLiteral("77/24"));
+        QCOMPARE(child<QComboBox>(e, "cmbNatureza")->currentText(), QStringLiteral("COLISÃO"));
+        QVERIFY(child<QRadioButton>(e, "optSimParticular")->isChecked());
+        QVERIFY(child<QRadioButton>(e, "optSegurado")->isChecked());
+        QCOMPARE(texto(e, "txtNome"), QStringLiteral("Carlos"));
+        QCOMPARE(texto(e, "mskNascimento"), QStringLiteral("01/06/1975"));
+        QCOMPARE(texto(e, "mskExame"), QStringLiteral("02/02/2025"));
+        QCOMPARE(child<QComboBox>(e, "cmbSexo")->currentText(), QStringLiteral("Masculino"));
+        QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Separado(a) ou Divorciado(a)"));
+        QCOMPARE(texto(e, "mskValor"), QStringLiteral("2.000,00"));
+        QCOMPARE(texto(e, "txtObs"), QStringLiteral("Cliente nervoso"));
+        QCOMPARE(celula(e, 0, 1), QStringLiteral("João Pedro"));
+        QCOMPARE(celula(e, 1, 1), QStringLiteral("Maria Clara"));
+        QVERIFY(!child<QGroupBox>(e, "fraTerceiros")->isHidden());
+        QCOMPARE(child<QLabel>(e, "lblTNome")->text(), QStringLiteral("João Pedro"));
+        aba(e, 2);
+
+        // The second third party changed, a third added, the first deleted.
+        auto *g = child<QTableWidget>(e, "mshTerceiros");
+        g->setCurrentCell(1, 1);
+        QCOMPARE(child<QLabel>(e, "lblTCor")->text(), QStringLiteral("Preto"));
+        clica(e, "cmdAltera");
+        clica(e, "cmdIncluir");
+        g->setCurrentCell(0, 1);
+        msgs.answer(ui::Answer::Yes);
+        clica(e, "cmdExclui");
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(celula(e, 0, 1), QStringLiteral("Maria Clara Souza"));
+        QCOMPARE(celula(e, 1, 1), QStringLiteral("Pedro"));
+        // An optional date emptied stores no date.
+        poe(e, "mskDataAviso", "");
+        poe(e, "mskExame", "");
+        poe(e, "txtHora", "10:00");
+        child<QComboBox>(e, "cmbSexo")->setCurrentIndex(0);
+        msgs.answer(ui::Answer::Yes);
+        clica(e, "cmdConfirma");
+    });
+    modal.onNext([](QDialog *d) {
+        // The dialog opens on the row being changed.
+        QCOMPARE(texto(d, "txtnome"), QStringLiteral("Maria Clara"));
+        QCOMPARE(texto(d, "txtCor"), QStringLiteral("Preto"));
+        QCOMPARE(texto(d, "mskPlaca"), QStringLiteral("___-____"));
+        poe(d, "txtnome", "Maria Clara Souza");
+        clica(d, "cmdConfirma");
+    });
+    modal.onNext(terceiro({"Pedro", "3333", "Rua P", "KA", "PPP1234", "Branco", "Azul"}));
+    frmSinistro w;
+    w.show();
+    clica(&w, "cmdAlterar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(msgs.texts(), (QStringList{"Pode excluir o terceiro João Pedro ?", "Confirma alteração do sinistro ?"}));
+    QCOMPARE(msgs.messages().at(0).answer, ui::Answer::Yes);
+    const QVariantMap s = linha(pf, "select * from cabsinistro where chave = ?", {chave});
+    QVERIFY(s.value("dataaviso").isNull());
+    QVERIFY(s.value("validade").isNull());
+    QCOMPARE(s.value("nascimento").toString(), QStringLiteral("1975-06-01"));
+    QCOMPARE(s.value("hora").toString(), QStringLiteral("10:00"));
+    QCOMPARE(s.value("sexo").toString(), QString());
+    QCOMPARE(s.value("status").toString(), QStringLiteral("A"));
+    QCOMPARE(s.value("guincho").toString(), QStringLiteral("P"));
+    QCOMPARE(s.value("valor").toDouble(), 2000.0);
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 1);
+    QCOMPARE(coluna(pf, "select nome from terceiros where chavesinistro = ? order by chave", {chave}),
+             (QStringList{"Maria Clara Souza", "Pedro"}));
+    const QStringList chavesDepois = coluna(pf, "select chave from terceiros order by chave");
+    QVERIFY(chavesDepois.at(0).toLongLong() > chavesAntes.last().toLongLong());
+    // Altering leaves the policy's claim mark alone.
+    QCOMPARE(pf.scalar("select sinistro from seguros where codigo = ?", {b.gol}).toInt(), 0);
+}
+
+void TstSinistros::alteraSinistroOutrosRamos()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 chave = dados_sinistros::sinistro_re(pf, b);
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *e) {
+        QVERIFY(!child<QTabWidget>(e, "sstSinistro")->isTabVisible(2));
+        QCOMPARE(child<QComboBox>(e, "cmbNatureza")->currentText(), QStringLiteral("INCÊNDIO"));
+        QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
+        QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500"));
+        QCOMPARE(texto(e, "txtCobertura0"), QStringLiteral("INCÊNDIO"));
+        QCOMPARE(texto(e, "mskValorRE0"), QStringLiteral("12.345,67"));
+        QCOMPARE(texto(e, "mskFranquiaRE0"), QStringLiteral("500,00"));
+        QCOMPARE(texto(e, "txtObsRE0"), QStringLiteral("Perda parcial"));
+        QCOMPARE(texto(e, "txtCobertura1"), QStringLiteral("DANOS ELÉTRICOS"));
+        QCOMPARE(texto(e, "txtCobertura2"), QString());
+        aba(e, 1);
+        poe(e, "mskValorRE1", "950,10");
+        poe(e, "txtCobertura2", "VENDAVAL");
+        poe(e, "mskValorRE2", "300");
+        poe(e, "txtObsRE0", "");
+        escolhe(e, "cmbSeguradoras2", "PORTO SEGURO");
+        clica(e, "cmdConfirma");
+    });
+    frmSinistro w;
+    w.show();
+    clica(&w, "cmdAlterar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(msgs.texts(), QStringList{"Confirma alteração do sinistro ?"});
+    const QVariantMap s = linha(pf, "select * from cabsinistro where chave = ?", {chave});
+    QCOMPARE(s.value("prejuizo1").toDouble(), 12345.67);
+    QCOMPARE(s.value("prejuizo2").toDouble(), 950.1);
+    QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
+    QCOMPARE(s.value("prejuizo3").toDouble(), 300.0);
+    QCOMPARE(s.value("obsre1").toString(), QString());
+    QCOMPARE(s.value("seguradora").toLongLong(), b.porto);
+    QCOMPARE(s.value("descricao").toString(), QStringLiteral("Curto-circuito"));
+    QCOMPARE(pf.scalar("select count(*) from terceiros").toInt(), 0);
+    // The list shows the claim as changed.
+    QCOMPARE(w.dtaSinistro->text("Seguradora"), QStringLiteral("PORTO SEGURO"));
+}
+
+void TstSinistros::codigosForaDaListaExigemEscolha()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    // A nature of another group and a brand the register no longer has.
+    pf.exec("update cabsinistro set natureza = ? where chave = ?", {b.incendio, chave});
+    pf.exec("delete from marcas where codigo = ?", {b.vw});
+    pf.exec("insert into marcas (nome) values ('ZZ MOTORS')");
+        frmManutencaoSinistro &e = c.abre("A", b.gol);
+    auto *natureza = child<QComboBox>(&e, "cmbNatureza");
+    auto *marca = child<QComboBox>(&e, "cmbMarcas");
+    QCOMPARE(natureza->currentIndex(), -1);
+    QCOMPARE(marca->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(&e, "cmbSeguradoras")->currentText(), QStringLiteral("PORTO SEGURO"));
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.texts(), QStringList{"Escolha a natureza do sinistro."});
+    QCOMPARE(child<QTabWidget>(&e, "sstSinistro")->currentIndex(), 0);
+    escolhe(&e, "cmbNatureza", "ROUBO");
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.last().text, QStringLiteral("Escolha a marca do veículo."));
+    QCOMPARE(child<QTabWidget>(&e, "sstSinistro")->currentIndex(), 1);
+    QVERIFY(e.isVisible());
+    QCOMPARE(pf.scalar("select natureza from cabsinistro").toLongLong(), b.incendio);
+    escolhe(&e, "cmbMarcas", "ZZ MOTORS");
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.last().text, QStringLiteral("Confirma alteração do sinistro ?"));
+    QCOMPARE(pf.scalar("select natureza from cabsinistro").toLongLong(), b.roubo);
+    QCOMPARE(pf.scalar("select marca from cabsinistro").toString(), pf.scalar("select codigo from marcas where nome = 'ZZ MOTORS'").toString());
+}
+
+void TstSinistros::falhaNoMeioDaGravacaoNaoMudaNada()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    // The third parties are written last: a refusal there must undo the claim row too.
+    pf.exec("create trigger falha before insert on terceiros when new.nome = 'Maria Clara'"
+            " begin select raise(abort, 'falha forçada'); end");
+    const QStringList antes = coluna(pf, "select chave || nome from terceiros order by chave");
+        frmManutencaoSinistro &e = c.abre("A", b.gol);
+    poe(&e, "txtBo", "NOVO");
+    poe(&e, "txtmodelo", "GOL G5");
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.messages().size(), 2);
+    QCOMPARE(msgs.last().title, QStringLiteral("Erro"));
+    QVERIFY(msgs.last().text.startsWith("Não foi possível gravar no arquivo de dados. Nada foi alterado."));
+    QVERIFY(e.isVisible());
+    QVERIFY(!Rotinas::wl_gravou);
+    QCOMPARE(pf.scalar("select bo from cabsinistro where chave = ?", {chave}).toString(), QStringLiteral("77/24"));
+    QCOMPARE(pf.scalar("select modelo from cabsinistro where chave = ?", {chave}).toString(), QStringLiteral("GOL 1.6"));
+    QCOMPARE(coluna(pf, "select chave || nome from terceiros order by chave"), antes);
+    // Once the cause is gone the same save goes through.
+    pf.exec("drop trigger falha");
+    clica(&e, "cmdConfirma");
+    QVERIFY(!e.isVisible());
+    QVERIFY(Rotinas::wl_gravou);
+    QCOMPARE(pf.scalar("select bo from cabsinistro where chave = ?", {chave}).toString(), QStringLiteral("NOVO"));
+}
+
+void TstSinistros::falhaNaInclusaoNaoMarcaOSeguro()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+    pf.exec("create trigger falha before insert on terceiros begin select raise(abort, 'falha forçada'); end");
+        ModalDriver modal;
+    modal.onNext(terceiro({"Zeca"}));
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
+    aba(&e, 2);
+    clica(&e, "cmdIncluir");
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.last().title, QStringLiteral("Erro"));
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+    QCOMPARE(pf.scalar("select sinistro from seguros where codigo = ?", {b.gol}).toInt(), 0);
+}
+
+void TstSinistros::enderecoLongoDoMotoristaRecusado()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+    const QString rua = QString(50, u'R');
+    pf.exec("update clientes set endereco = ?, bairro = ?, cidade = ? where codigo = ?",
+            {rua, QString(30, u'B'), QString(30, u'C'), b.ana});
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
+    aba(&e, 1);
+    clica(&e, "cmdDadosSegurado");
+    const QString junto = texto(&e, "txtEndereco");
+    // The box takes the whole joined text, never cutting it silently.
+    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - 11000-000");
+    QVERIFY(junto.size() > 100);
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(0);
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.texts(), QStringList{"O campo \"Endereço Completo\" aceita no máximo 100 caracteres. Encurte o texto antes de gravar."});
+    QCOMPARE(child<QTabWidget>(&e, "sstSinistro")->currentIndex(), 1);
+    QCOMPARE(e.focusWidget(), child<QWidget>(&e, "txtEndereco"));
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+    QCOMPARE(pf.scalar("select sinistro from seguros where codigo = ?", {b.gol}).toInt(), 0);
+}
+
+void TstSinistros::conferenciasDaGravacao_data()
+{
+    QTest::addColumn<bool>("automovel");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("aba");
+    QTest::newRow("empty claim date") << true << "mskDataSinistro" << "" << "Data do sinistro inválida." << 0;
+    QTest::newRow("impossible claim date") << false << "mskDataSinistro" << "31/02/2024" << "Data do sinistro inválida." << 0;
+    QTest::newRow("partial notice date") << true << "mskDataAviso" << "12/0" << "Data do aviso inválida." << 0;
+    QTest::newRow("blank model") << true << "txtmodelo" << "   " << "Modelo do veículo deve ser informado." << 1;
+    QTest::newRow("birth date") << true << "mskNascimento" << "30/02/1990" << "Data de nascimento inválida." << 1;
+    QTest::newRow("licence date") << true << "mskExame" << "1/1/" << "Data de validade da CNH inválida." << 1;
+    QTest::newRow("blank description") << false << "txtDescricaoSeguro" << " "
+                                        << "Descricão do seguro veículo deve ser informada." << 1;
+}
+
+void TstSinistros::conferenciasDaGravacao()
+{
+    QFETCH(bool, automovel);
+    QFETCH(QString, caixa);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    QFETCH(int, aba);
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", automovel ? b.gol : b.casa);
+    if (auto *m = e.findChild<MaskedBox *>(caixa))
+        m->setText(valor);
+    else
+        child<QLineEdit>(&e, caixa)->setText(valor);
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(3);
+    clica(&e, "cmdConfirma");
+    QCOMPARE(msgs.texts(), QStringList{mensagem});
+    QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
+    QCOMPARE(child<QTabWidget>(&e, "sstSinistro")->currentIndex(), aba);
+    QCOMPARE(e.focusWidget(), child<QWidget>(&e, caixa));
+    QVERIFY(e.isVisible());
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+}
+
+void TstSinistros::cancelaPerguntaComNaoPadrao()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
+    poe(&e, "txtBo", "55");
+    clica(&e, "cmdCancela"); // unanswered: the default button
+    QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alerações ?"));
+    QCOMPARE(msgs.last().title, QStringLiteral("Sair"));
+    QCOMPARE(msgs.last().answer, ui::Answer::No);
+    QVERIFY(e.isVisible());
+    QCOMPARE(texto(&e, "txtBo"), QStringLiteral("55"));
+    msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdCancela");
+    QVERIFY(!e.isVisible());
+    QVERIFY(!Rotinas::wl_gravou);
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+}
+
+void TstSinistros::excluirTerceiroRefazALista()
+{
+    Cena c;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        ModalDriver modal;
+    modal.onNext([&msgs](QDialog *d) {
+        // A name is required; blanks count as one.
+        clica(d, "cmdConfirma");
+        QCOMPARE(msgs.texts(), QStringList{"Nome do terceiro deve ser preenchido."});
+        QCOMPARE(d->focusWidget(), child<QWidget>(d, "txtnome"));
+        QVERIFY(d->isVisible());
+        msgs.clear();
+        poe(d, "txtnome", "Um");
+        clica(d, "cmdConfirma");
+    });
+    modal.onNext(terceiro({"Dois"}));
+    modal.onNext(terceiro({"Três"}));
+    modal.onNext(terceiro({"Quatro"}));
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
+    auto *g = child<QTableWidget>(&e, "mshTerceiros");
+    QCOMPARE(g->rowCount(), 1);
+    QVERIFY(child<QGroupBox>(&e, "fraTerceiros")->isHidden());
+    // Nothing to change or delete in the empty row.
+    clica(&e, "cmdAltera");
+    clica(&e, "cmdExclui");
+    QVERIFY(msgs.messages().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        clica(&e, "cmdIncluir");
+    QCOMPARE(g->rowCount(), 3);
+    g->setCurrentCell(1, 1);
+    msgs.answer(ui::Answer::No);
+    clica(&e, "cmdExclui");
+    QCOMPARE(msgs.last().text, QStringLiteral("Pode excluir o terceiro Dois ?"));
+    QCOMPARE(g->rowCount(), 3);
+    msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdExclui");
+    QCOMPARE(g->rowCount(), 2);
+    QCOMPARE(celula(&e, 0, 1), QStringLiteral("Um"));
+    QCOMPARE(celula(&e, 1, 1), QStringLiteral("Três"));
+    QCOMPARE(g->currentRow(), 0);
+    // Deleting down to none leaves one empty row, which the next insert reuses.
+    msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdExclui");
+    msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdExclui");
+    QCOMPARE(g->rowCount(), 1);
+    QCOMPARE(celula(&e, 0, 1), QString());
+    QVERIFY(child<QGroupBox>(&e, "fraTerceiros")->isHidden());
+    clica(&e, "cmdIncluir");
+    QCOMPARE(g->rowCount(), 1);
+    QCOMPARE(celula(&e, 0, 1), QStringLiteral("Quatro"));
+    QCOMPARE(child<QLabel>(&e, "lblTNome")->text(), QStringLiteral("Quatro"));
+}
+
+void TstSinistros::semNaturezaNoGrupoNaoAbreEditor()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    pf.exec("delete from natureza where ramo = 2");
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { escolhe_seguro(d, 1); });
+    frmSinistro w;
+    w.show();
+    clica(&w, "cmdIncluir");
+    QCOMPARE(modal.shown(), QStringList{"frmSelecionaCliente"});
+    QCOMPARE(msgs.texts(),
+             QStringList{"Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\r\r"
+                         "No menu principal, clique em CADASTROS AUXILIARES / NATUREZA DO SINISTRO e cadastre uma opção para o ramo."});
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+    Q_UNUSED(b);
+}
+
+void TstSinistros::semSeguradoraAvisaEFica()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+    pf.exec("delete from seguradoras");
+    pf.exec("delete from marcas");
+        frmManutencaoSinistro &e = c.abre("I", b.casa);
+    QCOMPARE(child<QComboBox>(&e, "cmbSeguradoras2")->count(), 0);
+    clica(&e, "cmdConfirma");
+    QVERIFY(msgs.last().text.startsWith("Você deve cadastrar pelo menos uma seguradora."));
+    QVERIFY(e.isVisible());
+    pf.exec("insert into seguradoras (nome) values ('NOVA')");
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+}
+
+void TstSinistros::mudaStatusEVolta()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    MessageRecorder msgs;
+    frmSinistro w;
+    w.show();
+    QCOMPARE(w.dtaSinistro->recordCount(), 1);
+    clica(&w, "cmdStatus");
+    QCOMPARE(pf.scalar("select status from cabsinistro where chave = ?", {chave}).toString(), QStringLiteral("E"));
+    // The row stays until the next query.
+    QCOMPARE(w.dtaSinistro->recordCount(), 1);
+    clica(&w, "cmdStatus");
+    QCOMPARE(pf.scalar("select status from cabsinistro where chave = ?", {chave}).toString(), QStringLiteral("A"));
+    clica(&w, "cmdStatus");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaSinistro->recordCount(), 0);
+    // With an empty list the row buttons do nothing.
+    for (const char *botao : {"cmdAlterar", "cdExcluir", "cmdStatus", "cmdAndamento", "cmdImprimeAviso", "cmdImprimeAndamento"})
+        clica(&w, QString::fromLatin1(botao));
+    QVERIFY(msgs.messages().isEmpty());
+    child<QRadioButton>(&w, "optEncerrado")->click();
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaSinistro->text("Status"), QStringLiteral("Encerrado"));
+}
+
+void TstSinistros::excluiSinistroComTerceirosEAndamento()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 outro = dados_sinistros::sinistro_auto(pf, b, "A", "2024-01-01");
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-04-05', '10:00', 'Ligou')", {chave});
+    pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-01-05', '10:00', 'Outro')", {outro});
+    MessageRecorder msgs;
+    frmSinistro w;
+    w.show();
+    QCOMPARE(w.dtaSinistro->value("chave_sinistro").toLongLong(), chave); // newest first
+    clica(&w, "cdExcluir");
+    QCOMPARE(msgs.last().text, QStringLiteral("Pode excluir o sinistro do cliente Ana Souza ?"));
+    QCOMPARE(msgs.last().title, QStringLiteral("Excluir Sinistro"));
+    QCOMPARE(msgs.last().answer, ui::Answer::No);
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 2);
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cdExcluir");
+    QCOMPARE(pf.scalar("select count(*) from cabsinistro where chave = ?", {chave}).toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from terceiros where chavesinistro = ?", {chave}).toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from andamento where chavesinistro = ?", {chave}).toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from terceiros where chavesinistro = ?", {outro}).toInt(), 2);
+    QCOMPARE(pf.scalar("select count(*) from andamento where chavesinistro = ?", {outro}).toInt(), 1);
+    QCOMPARE(w.dtaSinistro->recordCount(), 1);
+    QCOMPARE(w.dtaSinistro->value("chave_sinistro").toLongLong(), outro);
+    QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 2);
+}
+
+void TstSinistros::filtrosDaLista()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    dados_sinistros::sinistro_auto(pf, b, "A", "2024-04-02");
+    dados_sinistros::sinistro_auto(pf, b, "E", "2024-02-10");
+    dados_sinistros::sinistro_re(pf, b, "2024-03-01");
+    pf.exec("update clientes set nome = 'Beto D''Ávila' where codigo = ?", {b.beto});
+    MessageRecorder msgs;
+    frmSinistro w;
+    w.show();
+    QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "01/03/2024"}));
+    child<QRadioButton>(&w, "optTodos")->click();
+    clica(&w, "cmdOK");
+    QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "01/03/2024", "10/02/2024"}));
+    // A client text with a quote is a value, never SQL.
+    child<QCheckBox>(&w, "chkCliente")->click();
+    poe(&w, "txtCliente", "d'ávila");
+    clica(&w, "cmdOK");
+    QCOMPARE(valores(w.dtaSinistro, "Cliente"), QStringList{"Beto D'Ávila"});
+    child<QCheckBox>(&w, "chkCliente")->click();
+    // Period, both ends included.
+    child<QCheckBox>(&w, "chkPeriodo")->click();
+    poe(&w, "mskInicio", "01/03/2024");
+    poe(&w, "mskFinal", "31/02/2024");
+    clica(&w, "cmdOK");
+    QCOMPARE(msgs.texts(), QStringList{"Data de final da consulta inválida."});
+    QCOMPARE(valores(w.dtaSinistro, "Cliente"), QStringList{"Beto D'Ávila"});
+    poe(&w, "mskFinal", "02/04/2024");
+    clica(&w, "cmdOK");
+    QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "01/03/2024"}));
+    // Insurer.
+    child<QCheckBox>(&w, "chkSeguradora")->click();
+    escolhe(&w, "cmbSeguradoras", "ALLIANZ");
+    clica(&w, "cmdOK");
+    QCOMPARE(valores(w.dtaSinistro, "Seguradora"), QStringList{"ALLIANZ"});
+    child<QCheckBox>(&w, "chkSeguradora")->click();
+    child<QCheckBox>(&w, "chkPeriodo")->click();
+    // Description text and plate.
+    child<QCheckBox>(&w, "chkVeiculo")->click();
+    QTest::keyClicks(child<QLineEdit>(&w, "txtVeiculo"), "gol");
+    clica(&w, "cmdOK");
+    QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "10/02/2024"}));
+    child<QCheckBox>(&w, "chkVeiculo")->click();
+    msgs.clear();
+    child<QCheckBox>(&w, "chkPlaca")->click();
+    clica(&w, "cmdOK");
+    QCOMPARE(msgs.texts(), QStringList{"Digite uma placa para fazer a busca !"});
+    poe(&w, "mskPlaca", "abc1234");
+    clica(&w, "cmdOK");
+    QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "10/02/2024"}));
+    poe(&w, "mskPlaca", "abc1235");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaSinistro->recordCount(), 0);
+}
+
+void TstSinistros::filtroDePlacaIncompativelComRamo()
+{
+    ProgramFolder pf;
+    dados_sinistros::prepara(pf);
+    MessageRecorder msgs;
+    frmSinistro w;
+    w.show();
+    auto *ramos = child<QComboBox>(&w, "cmbRamos");
+    QCOMPARE(ramos->itemText(0), QStringLiteral("Auto"));
+    child<QCheckBox>(&w, "chkRamo")->click();
+    QCOMPARE(child<QGroupBox>(&w, "fraVeiculo")->title(), QStringLiteral("Veículo"));
+    child<QCheckBox>(&w, "chkPlaca")->click();
+    QVERIFY(child<QCheckBox>(&w, "chkPlaca")->isChecked());
+    ramos->setCurrentIndex(ramos->findText("Vida"));
+    emit ramos->activated(ramos->currentIndex());
+    QVERIFY(!child<QCheckBox>(&w, "chkPlaca")->isChecked());
+    QCOMPARE(child<QGroupBox>(&w, "fraVeiculo")->title(), QStringLiteral("Descrição do Seguro"));
+    child<QCheckBox>(&w, "chkPlaca")->click();
+    QCOMPARE(msgs.texts(), QStringList{"Filtro incompatível com o ramo selecionado."});
+    QVERIFY(!child<QCheckBox>(&w, "chkPlaca")->isChecked());
+    child<QCheckBox>(&w, "chkRamo")->click();
+    QCOMPARE(child<QGroupBox>(&w, "fraVeiculo")->title(), QStringLiteral("Veículo/Descrição"));
+}
+
+void TstSinistros::oficinaDeSinistroAnterior()
+{
+    Cena c;
+    const ProgramFolder &pf = c.pf;
+    const Base &b = c.b;
+    const qint64 um = dados_sinistros::sinistro_auto(pf, b);
+    const qint64 dois = dados_sinistros::sinistro_auto(pf, b);
+    pf.exec("update cabsinistro set foneoficina = '9999' where chave = ?", {dois});
+    Q_UNUSED(um);
+        ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Seleção de Oficinas"));
+        auto *o = d->findChild<db::DataControl *>("dtaOficinas");
+        // The same workshop with another phone is a row of its own.
+        QCOMPARE(valores(o, "Nome da Oficina"), (QStringList{"Oficina do Zé", "Oficina do Zé"}));
+        o->moveLast();
+        clica(d, "cmdSeleciona");
+    });
+    modal.onNext([](QDialog *d) { clica(d, "cmdSair"); });
+    frmManutencaoSinistro &e = c.abre("I", b.gol);
+    aba(&e, 1);
+    poe(&e, "mskValor", "10");
+    clica(&e, "cmdOficinas");
+    QCOMPARE(texto(&e, "txtNomeOficina"), QStringLiteral("Oficina do Zé"));
+    QCOMPARE(texto(&e, "txtEnderecoOficina"), QStringLiteral("Rua A, 1"));
+    QCOMPARE(texto(&e, "txtContatoOficina"), QStringLiteral("Zé"));
+    QCOMPARE(texto(&e, "txtFonesOficina"), QStringLiteral("9999"));
+    QCOMPARE(texto(&e, "mskValor"), QStringLiteral("10"));
+    poe(&e, "txtFonesOficina", "1");
+    clica(&e, "cmdOficinas"); // Voltar keeps the boxes
+    QCOMPARE(texto(&e, "txtFonesOficina"), QStringLiteral("1"));
+}
+
+void TstSinistros::tecladoDoEditor()
+{
+    Cena c;
+    const Base &b = c.b;
+    MessageRecorder &msgs = c.msgs;
+        frmManutencaoSinistro &e = c.abre("I", b.gol);
+    QApplication::setActiveWindow(&e);
+    // Typing in a combo goes back to its first entry.
+    auto *marcas = child<QComboBox>(&e, "cmbMarcas");
+    marcas->setCurrentIndex(1);
+    marcas->setFocus();
+    QTest::keyClick(marcas, Qt::Key_V);
+    QCOMPARE(marcas->currentIndex(), 0);
+    // Enter moves on.
+    QTest::keyClick(marcas, Qt::Key_Return);
+    QCOMPARE(e.focusWidget(), child<QWidget>(&e, "txtmodelo"));
+    auto *valor = child<QLineEdit>(&e, "mskValor");
+    valor->setFocus();
+    QTest::keyClicks(valor, "12a.5,3.");
+    QCOMPARE(valor->text(), QStringLiteral("12,53"));
+    QTest::keyClick(valor, Qt::Key_Return);
+    QCOMPARE(e.focusWidget(), child<QWidget>(&e, "cmdConfirma"));
+    QVERIFY(msgs.messages().isEmpty());
+    QVERIFY(e.isVisible());
+}
+
+DALMOR_TEST_MAIN(TstSinistros)
+#include "tst_sinistros.moc"

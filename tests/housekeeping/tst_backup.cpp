@@ -1,0 +1,447 @@
+#include "arquivos.h"
+#include "support.h"
+
+#include "common/rotinas.h"
+#include "platform/db/schema.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace testsupport;
+
+namespace {
+
+const QString NaoSelecionada = QStringLiteral("Ainda não foi selecionada uma pasta para o Backup");
+const QString NaoSelecionado = QStringLiteral("Ainda não foi selecionado o arquivo para Restauração");
+
+void algunsDados(const ProgramFolder &pf)
+{
+    const qint64 ana = pf.insert(QStringLiteral("insert into clientes (nome, nascimento) values ('ANA D''ÁVILA', '1980-03-12')"));
+    const qint64 seguro = pf.insert(QStringLiteral("insert into seguros (cliente, ativo, ramo, modelo) values (?, '1', 1, 'GOL')"),
+                                    {ana});
+    pf.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor) "
+                           "values (?, 'ANA', '2026-02-01', 10.5, 1.25)"),
+            {seguro});
+}
+
+// Answers the folder dialog while it lives.
+struct Pasta {
+    explicit Pasta(const QString &p)
+    {
+        ui::hooks().folder = [p](const QString &) { return p; };
+    }
+    ~Pasta() { ui::hooks().folder = nullptr; }
+};
+struct Arquivo {
+    explicit Arquivo(const QString &p)
+    {
+        ui::hooks().file = [p](const QString &) { return p; };
+    }
+    ~Arquivo() { ui::hooks().file = nullptr; }
+};
+
+// Opens a window by name and runs the steps on it.
+void abre(const QString &janela, const std::function<void(QDialog *)> &passos)
+{
+    ModalDriver modal;
+    modal.onNext(passos);
+    QVERIFY(janelas::abre(janela, nullptr));
+    QCOMPARE(modal.pending(), 0);
+}
+
+// Backs up into the folder through the window; the messages shown.
+QStringList fazBackup(const QString &pasta, QList<ui::Answer> respostas = {})
+{
+    MessageRecorder msgs;
+    for (ui::Answer r : respostas)
+        msgs.answer(r);
+    Pasta escolha(pasta);
+    abre(QStringLiteral("frmBackup"), [](QDialog *d) {
+        clica(d, QStringLiteral("cmdSelecionaPasta"));
+        clica(d, QStringLiteral("cmdBackup"));
+        QVERIFY(d->isVisible());
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    return msgs.texts();
+}
+
+// Restores the file through the window, answering its question; the messages.
+QStringList restaura(const QString &arquivo, ui::Answer resposta = ui::Answer::Yes)
+{
+    MessageRecorder msgs;
+    msgs.answer(resposta);
+    Arquivo escolha(arquivo);
+    abre(QStringLiteral("frmRestore"), [](QDialog *d) {
+        clica(d, QStringLiteral("cmdSelecionaPasta"));
+        clica(d, QStringLiteral("cmdRestore"));
+        QVERIFY(!d->isVisible());
+    });
+    return msgs.texts();
+}
+
+} // namespace
+
+class TstBackup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void backupERestauracaoPelaJanelaPrincipal();
+    void semPastaGuardada_data();
+    void semPastaGuardada();
+    void pastaLongaOuComAspas_data();
+    void pastaLongaOuComAspas();
+    void backupExistentePerguntaAntes();
+    void pastaInexistente();
+    void copiaArquivoEmUso();
+    void restauracaoRecusaArquivoQueNaoEhDeDados_data();
+    void restauracaoRecusaArquivoQueNaoEhDeDados();
+    void restauracaoNaoRespondidaNaoMexe();
+    void restauracaoReabreConexoesDoPrograma();
+    void restauracaoSobreArquivoEstragado();
+    void morteNoMeioNaoEstragaOArquivo_data();
+    void morteNoMeioNaoEstragaOArquivo();
+};
+
+void TstBackup::backupERestauracaoPelaJanelaPrincipal()
+{
+    ProgramFolder pf;
+    algunsDados(pf);
+    pf.exec(QStringLiteral("update parametros set backup = null"));
+    QTemporaryDir destino;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    const auto antes = arquivos::tabelas(pf.dataFile());
+    {
+        MessageRecorder msgs;
+        Pasta escolha(destino.path());
+        ModalDriver modal;
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Backup dos Dados do Dalmor"));
+            QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), NaoSelecionada);
+            clica(d, QStringLiteral("cmdBackup"));
+            QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Você deve selecionar uma pasta onde será feito o Backup !")});
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), destino.path());
+            clica(d, QStringLiteral("cmdBackup"));
+            QVERIFY(d->isVisible());
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QTest::mouseClick(child<QToolButton>(&w, QStringLiteral("cmdBackup")), Qt::LeftButton);
+        QCOMPARE(modal.shown(), QStringList{QStringLiteral("frmBackup")});
+        QCOMPARE(msgs.texts().last(), QStringLiteral("Backup efetuado com sucesso !"));
+    }
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QCOMPARE(arquivos::tabelas(copia), antes);
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), destino.path());
+    QVERIFY(QDir(destino.path()).entryList(QDir::Files) == QStringList{QStringLiteral("DADOS.MDB")});
+
+    // Work done after the backup is undone by the restore.
+    pf.exec(QStringLiteral("delete from comissoes"));
+    pf.exec(QStringLiteral("update parametros set senhacomissoes = '999', nome = 'OUTRA'"));
+    QVERIFY(w.carrega(pf.path()));
+    QCOMPARE(w.wp_senhacomissoes, QStringLiteral("999"));
+    pf.exec(QStringLiteral("insert into clientes (nome) values ('BRUNO')"));
+    {
+        MessageRecorder msgs;
+        msgs.answer(ui::Answer::Yes);
+        ModalDriver modal;
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Restauração do Backup dos Dados do Dalmor"));
+            // The copy in the folder of the last backup is proposed.
+            QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), copia);
+            clica(d, QStringLiteral("cmdRestore"));
+            QVERIFY(!d->isVisible());
+        });
+        child<QAction>(&w, QStringLiteral("mnuRestaurar"))->trigger();
+        QCOMPARE(msgs.messages().size(), 2);
+        QCOMPARE(msgs.messages().first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(msgs.last().text, QStringLiteral("Restauração efetuada com sucesso !"));
+    }
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), antes);
+    QVERIFY(db::checkIntegrity(pf.dataFile()));
+    QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
+    // The main window's copies follow the restored file at once.
+    QCOMPARE(w.wp_senhacomissoes, QString());
+    QCOMPARE(w.wp_nome, QString());
+}
+
+void TstBackup::semPastaGuardada_data()
+{
+    QTest::addColumn<QVariant>("guardada");
+    QTest::newRow("nula") << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("vazia") << QVariant(QString(""));
+    QTest::newRow("brancos") << QVariant(QStringLiteral("   "));
+}
+
+void TstBackup::semPastaGuardada()
+{
+    QFETCH(QVariant, guardada);
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("update parametros set backup = ?"), {guardada});
+    MessageRecorder msgs;
+    abre(QStringLiteral("frmBackup"), [](QDialog *d) {
+        QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), NaoSelecionada);
+        clica(d, QStringLiteral("cmdBackup"));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Você deve selecionar uma pasta onde será feito o Backup !")});
+    abre(QStringLiteral("frmRestore"), [](QDialog *d) {
+        QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), NaoSelecionado);
+        clica(d, QStringLiteral("cmdRestore"));
+        QVERIFY(d->isVisible());
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(msgs.texts().last(), QStringLiteral("Você deve selecionar um arquivo para fazer a Restauração !"));
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")), guardada);
+}
+
+void TstBackup::pastaLongaOuComAspas_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("guarda");
+    QTest::newRow("150 caracteres") << 150 << QString() << true;
+    QTest::newRow("151 caracteres") << 151 << QString() << false;
+    QTest::newRow("com aspas") << 0 << QStringLiteral("cópia d'água") << true;
+}
+
+void TstBackup::pastaLongaOuComAspas()
+{
+    QFETCH(int, tamanho);
+    QFETCH(QString, nome);
+    QFETCH(bool, guarda);
+    ProgramFolder pf;
+    QTemporaryDir base;
+    QString pasta = base.path() + u'/' + nome;
+    if (tamanho > 0)
+        pasta = base.path() + u'/' + QString(tamanho - base.path().size() - 1, u'p');
+    QCOMPARE(pasta.size(), tamanho > 0 ? tamanho : pasta.size());
+    QVERIFY(QDir().mkpath(pasta));
+    QCOMPARE(fazBackup(pasta).last(), QStringLiteral("Backup efetuado com sucesso !"));
+    QVERIFY(db::isDataFile(pasta + QStringLiteral("/DADOS.MDB")));
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), guarda ? pasta : QString(""));
+}
+
+void TstBackup::backupExistentePerguntaAntes()
+{
+    ProgramFolder pf;
+    algunsDados(pf);
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QFile velho(copia);
+    QVERIFY(velho.open(QIODevice::WriteOnly));
+    velho.write("o backup da semana passada");
+    velho.close();
+    QCOMPARE(fazBackup(destino.path(), {ui::Answer::No}),
+             (QStringList{QStringLiteral("Já existe um Backup (%1) nesta pasta. Deseja substituí-lo pelo Backup de agora ?")
+                              .arg(copia),
+                          QStringLiteral("O Backup não foi efetuado !")}));
+    QVERIFY(velho.open(QIODevice::ReadOnly));
+    QCOMPARE(velho.readAll(), QByteArray("o backup da semana passada"));
+    velho.close();
+    // Enter keeps the old backup: "Não" is the default.
+    {
+        MessageRecorder msgs;
+        Pasta escolha(destino.path());
+        abre(QStringLiteral("frmBackup"), [](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdBackup"));
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QCOMPARE(msgs.messages().first().answer, ui::Answer::No);
+    }
+    QCOMPARE(fazBackup(destino.path(), {ui::Answer::Yes}).last(), QStringLiteral("Backup efetuado com sucesso !"));
+    QCOMPARE(arquivos::tabelas(copia).value(QStringLiteral("clientes")),
+             arquivos::tabelas(pf.dataFile()).value(QStringLiteral("clientes")));
+}
+
+void TstBackup::pastaInexistente()
+{
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("update parametros set backup = '/nao/existe/pendrive'"));
+    MessageRecorder msgs;
+    abre(QStringLiteral("frmBackup"), [](QDialog *d) {
+        QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), QStringLiteral("/nao/existe/pendrive"));
+        clica(d, QStringLiteral("cmdBackup"));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("A pasta /nao/existe/pendrive não foi encontrada."),
+                                        QStringLiteral("O Backup não foi efetuado !")}));
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), QStringLiteral("/nao/existe/pendrive"));
+}
+
+void TstBackup::copiaArquivoEmUso()
+{
+    // Another station is in the middle of a save: the copy holds what was
+    // saved, whole, and none of the unsaved rows.
+    ProgramFolder pf;
+    algunsDados(pf);
+    const auto salvos = arquivos::tabelas(pf.dataFile());
+    db::Connection outra(pf.dataFile());
+    db::Transaction gravando(outra);
+    QVERIFY(gravando.ok());
+    QVERIFY(outra.exec(QStringLiteral("insert into clientes (nome) values ('AINDA NÃO SALVO')")));
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QString erro;
+    QVERIFY2(db::backupFile(pf.dataFile(), copia, &erro), qPrintable(erro));
+    gravando.rollback();
+    QVERIFY(db::checkIntegrity(copia));
+    QCOMPARE(arquivos::tabelas(copia), salvos);
+}
+
+void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("texto") << QStringLiteral("texto") << QStringLiteral("não pode ser lido: o arquivo não é um arquivo de dados.");
+    QTest::newRow("vazio") << QStringLiteral("vazio") << QStringLiteral("está vazio.");
+    QTest::newRow("outro banco") << QStringLiteral("outro") << QStringLiteral("não é um arquivo de dados: não tem a tabela parametros.");
+    QTest::newRow("versão anterior") << QStringLiteral("2.15")
+                                     << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem.");
+    QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
+}
+
+void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    ProgramFolder pf;
+    algunsDados(pf);
+    QTemporaryDir pasta;
+    const QString falso = pasta.path() + QStringLiteral("/DADOS.MDB");
+    if (tipo == QLatin1String("2.15")) {
+        QVERIFY(db::Schema::shipped().createDataFile(falso, QStringLiteral("2.15")));
+    } else if (tipo == QLatin1String("outro")) {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        d.setDatabaseName(falso);
+        QVERIFY(d.open());
+        QSqlQuery(d).exec(QStringLiteral("create table agenda (nome text)"));
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    } else if (tipo == QLatin1String("danificado")) {
+        // A backup whose middle pages were overwritten.
+        QVERIFY(QFile::copy(pf.dataFile(), falso));
+        QFile f(falso);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(8192, '\xA5'));
+    } else {
+        QFile f(falso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (tipo == QLatin1String("texto"))
+            f.write("Lista de compras: pão, leite, café.\n");
+    }
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QStringList msgs = restaura(falso);
+    QCOMPARE(msgs.size(), 3);
+    QVERIFY2(msgs.at(1).contains(motivo), qPrintable(msgs.at(1)));
+    QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
+    QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+}
+
+void TstBackup::restauracaoNaoRespondidaNaoMexe()
+{
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    QCOMPARE(fazBackup(destino.path()).last(), QStringLiteral("Backup efetuado com sucesso !"));
+    algunsDados(pf);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"), ui::Answer::No);
+    QCOMPARE(msgs.last(), QStringLiteral("Restauração não foi efetuada !"));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+}
+
+void TstBackup::restauracaoReabreConexoesDoPrograma()
+{
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    fazBackup(destino.path());
+    algunsDados(pf);
+    // A connection of the program open across the restore goes on, on the
+    // restored file.
+    db::Connection aberta(pf.dataFile());
+    QCOMPARE(aberta.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 1);
+    QCOMPARE(restaura(destino.path() + QStringLiteral("/DADOS.MDB")).last(),
+             QStringLiteral("Restauração efetuada com sucesso !"));
+    QCOMPARE(aberta.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 0);
+    QCOMPARE(aberta.scalar(QStringLiteral("select fold('Álvaro')")).toString(), QStringLiteral("alvaro"));
+    QVERIFY(aberta.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
+    QCOMPARE(pf.scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("DEPOIS"));
+}
+
+void TstBackup::restauracaoSobreArquivoEstragado()
+{
+    // The current file no longer opens (and a crashed writer left its
+    // journal): the backup takes its place all the same, whole.
+    ProgramFolder pf;
+    algunsDados(pf);
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    for (const QString &arquivo : {pf.dataFile(), pf.dataFile() + QStringLiteral("-journal")}) {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, '\x33'));
+    }
+    QString erro;
+    QVERIFY2(db::restoreFile(copia, pf.dataFile(), &erro), qPrintable(erro));
+    QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral("-journal")));
+    QVERIFY(db::isDataFile(pf.dataFile()));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<int>("vez");
+    for (const char *op : {"restauração", "backup"}) {
+        QTest::addRow("%s copiando", op) << op << int(db::FileStage::Copying) << 1;
+        QTest::addRow("%s copiado", op) << op << int(db::FileStage::Copied) << 1;
+        QTest::addRow("%s conferido", op) << op << int(db::FileStage::Checked) << 1;
+    }
+}
+
+void TstBackup::morteNoMeioNaoEstragaOArquivo()
+{
+    QFETCH(QString, operacao);
+    QFETCH(int, etapa);
+    QFETCH(int, vez);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    arquivos::enche(pf.dataFile(), 4000);
+    QString erro;
+    QVERIFY2(db::backupFile(pf.dataFile(), copia, &erro), qPrintable(erro));
+    // The two files differ, so a half-done swap would show.
+    pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
+    const bool restauracao = operacao == QLatin1String("restauração");
+    const QString alvo = restauracao ? pf.dataFile() : copia;
+    const QByteArray antes = arquivos::resumo(alvo);
+    const auto tabelas = arquivos::tabelas(alvo);
+    QVERIFY(arquivos::mortoNoMeio(db::FileStage(etapa), vez, [&] {
+        if (restauracao)
+            db::restoreFile(copia, pf.dataFile());
+        else
+            db::backupFile(pf.dataFile(), copia);
+    }));
+    // It died with its new file half made or not yet in place.
+    QVERIFY(QFileInfo::exists(alvo + QStringLiteral(".novo")));
+    QCOMPARE(arquivos::resumo(alvo), antes);
+    QVERIFY(db::checkIntegrity(alvo));
+    QCOMPARE(arquivos::tabelas(alvo), tabelas);
+    // The next run clears what the killed one left and finishes.
+    QVERIFY(restauracao ? db::restoreFile(copia, pf.dataFile(), &erro) : db::backupFile(pf.dataFile(), copia, &erro));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+DALMOR_TEST_MAIN(TstBackup)
+#include "tst_backup.moc"

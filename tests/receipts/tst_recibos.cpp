@@ -1,0 +1,581 @@
+#include "support.h"
+
+#include "clients/frmSelecionaCliente.h"
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/print/pagepainter.h"
+#include "receipts/frmReciboApolice.h"
+#include "receipts/frmReciboFechamento.h"
+#include "receipts/frmReciboParcela.h"
+#include "receipts/recibo.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct Dados {
+    qint64 cliente = 0, seguro = 0, semLancamento = 0, daCorretora = 0, produtorSumido = 0;
+    qint64 antigo = 0, novo = 0;
+};
+
+Dados prepara(const ProgramFolder &pf)
+{
+    Dados d;
+    pf.exec("update parametros set nome = 'CORRETORA MODELO', cidade = ' SANTOS '");
+    pf.exec("update produtores set nomecompleto = '', pessoa = 'J', cnpj = '11.222.333/0001-81' where corretora = '1'");
+    const qint64 produtor = pf.insert("insert into produtores (nome, corretora, nomecompleto, pessoa, cpf) "
+                                      "values ('JOAO', '0', 'JOÃO DA SILVA PRODUTOR', 'F', '111.444.777-35')");
+    const qint64 seguradora = pf.insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
+    d.cliente = pf.insert("insert into clientes (nome, pessoa, cpf, numdoc) values (?, 'F', '529.982.247-25', '12.345.678-9')",
+                          {QStringLiteral("MARIA D'ÁVILA")});
+    auto seguro = [&](qint64 prod, const QString &modelo) {
+        return pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo, anofab, anomod, placa, "
+                         "proposta, apolice, item, inicio, final) "
+                         "values (?, 1, 1, ?, ?, ?, '2019', '2020', 'ABC-1234', '998877', '5501', '3', '2024-03-01', '2025-03-01')",
+                         {d.cliente, seguradora, prod, modelo});
+    };
+    d.seguro = seguro(produtor, "GOL 1.0");
+    d.semLancamento = seguro(produtor, "UNO");
+    d.daCorretora = seguro(1, "PALIO");
+    d.produtorSumido = seguro(999, "FIESTA");
+    auto lancamento = [&](qint64 seg, const char *data, int motivo) {
+        return pf.insert("insert into cabproducao (codseguro, data, motivo) values (?, ?, ?)", {seg, data, motivo});
+    };
+    d.antigo = lancamento(d.seguro, "2024-01-10", 1);
+    d.novo = lancamento(d.seguro, "2024-03-01", 2);
+    for (qint64 s : {d.daCorretora, d.produtorSumido})
+        pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) values (?, 1, '2024-03-10', 80, 1, 'N')",
+                {lancamento(s, "2024-03-01", 1)});
+    // Payment form 0 is in no register; instalment 2 is cancelled.
+    const QVariantList parcelas{1, "2024-03-10", 131072.01, 1, "N", 2, "2024-04-10", 100.0, 2, "S",
+                                3, "2024-05-10", 100.0, 0, "N", 4, "2024-06-10", 50.5, 1, "N"};
+    for (int i = 0; i < parcelas.size(); i += 5)
+        pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) values (?, ?, ?, ?, ?, ?)",
+                {d.novo, parcelas[i], parcelas[i + 1], parcelas[i + 2], parcelas[i + 3], parcelas[i + 4]});
+    pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) values (?, 1, '2024-01-20', 10, 1, 'N')",
+            {d.antigo});
+    return d;
+}
+
+// Lays the receipt's page out on a PDF and gives what it placed.
+QList<print::PlacedText> pagina(JanelaRecibo &w)
+{
+    QTemporaryDir dir;
+    QPrinter impressora;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(dir.filePath("r.pdf"));
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+    print::PagePainter p(&impressora);
+    p.setFontName("Verdana");
+    w.imprime_recibo();
+    return p.placedTexts();
+}
+
+const print::PlacedText *acha(const QList<print::PlacedText> &t, const QString &texto, double x = -1, double y = -1)
+{
+    for (const print::PlacedText &p : t)
+        if (p.text == texto && (x < 0 || qAbs(p.x - x) < 1e-6) && (y < 0 || qAbs(p.y - y) < 1e-6))
+            return &p;
+    return nullptr;
+}
+
+// The texts placed at a height, left to right.
+QStringList linha(const QList<print::PlacedText> &t, double y)
+{
+    QList<print::PlacedText> l;
+    for (const print::PlacedText &p : t)
+        if (qAbs(p.y - y) < 1e-6)
+            l << p;
+    std::sort(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.x < b.x; });
+    QStringList s;
+    for (const auto &p : l)
+        s << p.text;
+    return s;
+}
+
+void sai(QLineEdit *caixa, const QString &texto)
+{
+    caixa->setFocus();
+    caixa->setText(texto);
+    caixa->clearFocus();
+}
+
+} // namespace
+
+class TstRecibos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void descricao_data();
+    void descricao();
+    void fechamentoListaTodasAsParcelas();
+    void fechamentoNumeraChequesECopiaBanco();
+    void fechamentoPagina();
+    void parcelaValidaValorAntesDaImpressora();
+    void parcelaPagina();
+    void emissor_data();
+    void emissor();
+    void semLancamentoNaoAbre();
+    void apolicePagina();
+    void apoliceDataInvalida();
+    void impressoraCanceladaNadaDiz();
+    void peloMenuAteOPdf();
+};
+
+void TstRecibos::init()
+{
+    Rotinas::wn_codseguro_recibo = 0;
+}
+
+void TstRecibos::descricao_data()
+{
+    QTest::addColumn<int>("ramo");
+    QTest::addColumn<QString>("anofab");
+    QTest::addColumn<QString>("anomod");
+    QTest::addColumn<QString>("placa");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("tudo") << 1 << "2019" << "2020" << "ABC-1234" << "GOL 2019/2020 - Placa: ABC-1234";
+    QTest::newRow("anos") << 1 << "2019" << "2020" << "" << "GOL 2019/2020";
+    QTest::newRow("fab e placa") << 1 << "2019" << "" << "ABC-1234" << "GOL 2019 - Placa: ABC-1234";
+    QTest::newRow("mod e placa") << 1 << "" << "2020" << "ABC-1234" << "GOL 2020 - Placa: ABC-1234";
+    QTest::newRow("fab") << 1 << "2019" << "" << "" << "GOL 2019";
+    QTest::newRow("mod") << 1 << "" << "2020" << "" << "GOL 2020";
+    QTest::newRow("placa") << 1 << "" << "" << "ABC-1234" << "GOL - Placa: ABC-1234";
+    QTest::newRow("nada") << 1 << "" << "" << "" << "GOL";
+    QTest::newRow("outro ramo") << 2 << "2019" << "2020" << "ABC-1234" << "GOL";
+}
+
+void TstRecibos::descricao()
+{
+    QFETCH(int, ramo);
+    recibos::Seguro s;
+    s.cramo = ramo;
+    s.modelo = "GOL";
+    QFETCH(QString, anofab);
+    QFETCH(QString, anomod);
+    QFETCH(QString, placa);
+    s.anofab = anofab;
+    s.anomod = anomod;
+    s.placa = placa;
+    QTEST(recibos::descricao_seguro(s), "esperado");
+}
+
+void TstRecibos::fechamentoListaTodasAsParcelas()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    QVERIFY(!w.wl_fecha);
+    w.show();
+    QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), QStringLiteral("MARIA D'ÁVILA"));
+    QCOMPARE(texto(&w, "txtSeguro"), QStringLiteral("GOL 1.0 2019/2020 - Placa: ABC-1234"));
+    QCOMPARE(texto(&w, "txtProposta"), QStringLiteral("998877"));
+    auto *parcelamento = child<QComboBox>(&w, "cmbParcelamento");
+    QCOMPARE(parcelamento->count(), 2);
+    QCOMPARE(parcelamento->itemText(0), QStringLiteral("01/03/2024 - Lançamento de renovação"));
+    QCOMPARE(parcelamento->itemText(1), QStringLiteral("10/01/2024 - Lançamento normal"));
+    QVERIFY(child<QGroupBox>(&w, "fraTipo")->isVisible());
+    QVERIFY(!child<QGroupBox>(&w, "fraParcelas")->isVisible());
+    const QSize antes = w.size();
+    clica(&w, "cmdOK");
+    QCOMPARE(w.size(), antes);
+    // The cancelled instalment and the one whose payment form is gone count too.
+    QCOMPARE(child<QLabel>(&w, "lblParc3")->text(), QStringLiteral(" 4/4"));
+    QVERIFY(child<QLabel>(&w, "lblParc3")->isVisible());
+    QVERIFY(!child<QLabel>(&w, "lblParc4")->isVisible());
+    QCOMPARE(texto(&w, "mskVencParcela0"), QStringLiteral("10/03/2024"));
+    QCOMPARE(texto(&w, "mskValParcela0"), QStringLiteral("131.072,01"));
+    QCOMPARE(texto(&w, "txtForma1"), QStringLiteral("DÉBITO EM CONTA"));
+    QCOMPARE(texto(&w, "txtForma2"), QString());
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 131.322,51"));
+    QCOMPARE(w.wn_tot, 131322.51);
+    QCOMPARE(w.focusWidget(), child<QWidget>(&w, "txtBanco0"));
+    // Another posting replaces the rows.
+    parcelamento->setCurrentIndex(1);
+    clica(&w, "cmdOK");
+    QCOMPARE(child<QLabel>(&w, "lblParc0")->text(), QStringLiteral(" 1/1"));
+    QVERIFY(!child<QLabel>(&w, "lblParc1")->isVisible());
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 10,00"));
+}
+
+void TstRecibos::fechamentoNumeraChequesECopiaBanco()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(&w, "cmdOK");
+    auto caixa = [&w](const char *nome, int n) { return child<QLineEdit>(&w, QStringLiteral("%1%2").arg(nome).arg(n)); };
+    sai(caixa("txtCheque", 0), "77");
+    sai(caixa("txtCheque", 1), "4567");
+    QCOMPARE(texto(&w, "txtCheque0"), QStringLiteral("000077"));
+    QCOMPARE(texto(&w, "txtCheque1"), QStringLiteral("004567"));
+    QCOMPARE(texto(&w, "txtCheque3"), QStringLiteral("004569"));
+    QCOMPARE(texto(&w, "txtCheque11"), QStringLiteral("004577"));
+    // Numbers past six digits are left blank rather than printed wrong.
+    sai(caixa("txtCheque", 2), "999999");
+    QCOMPARE(texto(&w, "txtCheque2"), QStringLiteral("999999"));
+    QCOMPARE(texto(&w, "txtCheque3"), QString());
+    QCOMPARE(texto(&w, "txtCheque1"), QStringLiteral("004567"));
+    sai(caixa("txtBanco", 0), "341");
+    QCOMPARE(texto(&w, "txtBanco11"), QStringLiteral("341"));
+    sai(caixa("txtBanco", 2), "1");
+    QCOMPARE(texto(&w, "txtBanco1"), QStringLiteral("341"));
+    QCOMPARE(texto(&w, "txtBanco3"), QStringLiteral("1"));
+    sai(caixa("txtBanco", 0), "");
+    QCOMPARE(texto(&w, "txtBanco5"), QString());
+    // Typed bank data survives choosing the posting again.
+    sai(caixa("txtConta", 0), "12345-6");
+    clica(&w, "cmdOK");
+    QCOMPARE(texto(&w, "txtConta3"), QStringLiteral("12345-6"));
+    // Enter on the last row's cheque goes to "Imprimir".
+    caixa("txtCheque", 3)->setFocus();
+    QTest::keyClick(caixa("txtCheque", 3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&w, "cmdImprimir"));
+}
+
+void TstRecibos::fechamentoPagina()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    FixedToday hoje(QDate(2024, 3, 15));
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(!w.pode_imprimir()); // nothing before the instalments are shown
+    clica(&w, "cmdOK");
+    child<QLineEdit>(&w, "txtProposta")->setText("PROP-1");
+    sai(child<QLineEdit>(&w, "txtCheque0"), "10");
+    QVERIFY(w.pode_imprimir());
+    const QList<print::PlacedText> t = pagina(w);
+    QVERIFY(acha(t, "RECIBO", 9.2, 1.2) && acha(t, "RECIBO")->bold && acha(t, "RECIBO")->size == 14);
+    QCOMPARE(linha(t, 3.3), (QStringList{"Nome:", "MARIA D'ÁVILA"}));
+    QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", "529.982.247-25"}));
+    QCOMPARE(linha(t, 5.6), (QStringList{"Vigência:", "01/03/2024 a 01/03/2025"}));
+    QCOMPARE(linha(t, 6.0), (QStringList{"Proposta:", "PROP-1"}));
+    QCOMPARE(linha(t, 6.4), (QStringList{"Ramo:", "Auto"}));
+    QCOMPARE(linha(t, 7.2), (QStringList{"Seguradora:", "PORTO SEGURO"}));
+    QCOMPARE(linha(t, 9.1), (QStringList{"Valor Total:", "(R$ 131.322,51)"}));
+    QVERIFY(acha(t, "(Cento e Trinta e Um Mil Trezentos e Vinte e Dois Reais e Cinquenta e Um Centavos)", 3.8, 9.5));
+    QCOMPARE(linha(t, 10.8), (QStringList{"Parcela", "Vencimento", "Valor", "Forma de Pagamento", "Banco", "Agência",
+                                          "Conta", "Nº Cheque"}));
+    QCOMPARE(linha(t, 10.97 + 0.5), (QStringList{" 1/4", "10/03/2024", "131.072,01", "CHEQUE PRE DATADO", "", "", "", "000010"}));
+    QCOMPARE(linha(t, 10.97 + 3 * 0.67 + 0.5).value(0), QStringLiteral(" 4/4"));
+    int reguas = 0;
+    for (const print::PlacedText &p : t)
+        reguas += p.text == QString(90, '_');
+    QCOMPARE(reguas, 5 + 4);
+    // Footer: city trimmed and today; the producer's full name, as the
+    // policy's producer was chosen.
+    QVERIFY(acha(t, "SANTOS, 15/03/2024", 1.2, 20.5));
+    QVERIFY(acha(t, "CORRETORA MODELO", 1.2, 22.7)); // brokerage's row has no full name
+    QVERIFY(acha(t, "CNPJ: 11.222.333/0001-81", 1.2, 23.2));
+    child<QRadioButton>(&w, "optProdutor")->setChecked(true);
+    QVERIFY(w.pode_imprimir());
+    const QList<print::PlacedText> p = pagina(w);
+    QVERIFY(acha(p, "JOÃO DA SILVA PRODUTOR", 1.2, 22.7));
+    QVERIFY(acha(p, "CPF: 111.444.777-35", 1.2, 23.2));
+}
+
+void TstRecibos::parcelaValidaValorAntesDaImpressora()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboParcela w;
+    w.show();
+    int dialogos = 0;
+    PrinterAnswer impressora([&dialogos](QPrinter *) { ++dialogos; return false; });
+    MessageRecorder msgs;
+    clica(&w, "cmdImprimir"); // before "OK": nothing at all
+    QCOMPARE(dialogos, 0);
+    QVERIFY(msgs.messages().isEmpty());
+    clica(&w, "cmdOK");
+    QCOMPARE(texto(&w, "mskValParcela"), QStringLiteral("131.072,01"));
+    for (const char *ruim : {"", "12,3,4", "1.2,00", "abc"}) {
+        child<QLineEdit>(&w, "mskValParcela")->setText(ruim);
+        clica(&w, "cmdImprimir");
+        QCOMPARE(msgs.last().text, QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
+    }
+    QCOMPARE(dialogos, 0);
+    child<QLineEdit>(&w, "mskValParcela")->setText("-50,00");
+    clica(&w, "cmdImprimir");
+    QCOMPARE(dialogos, 1);
+}
+
+void TstRecibos::parcelaPagina()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    FixedToday hoje(QDate(2024, 4, 2));
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboParcela w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(texto(&w, "txtApolice"), QStringLiteral("5501 3"));
+    auto *forma = child<QComboBox>(&w, "cmbForma");
+    QCOMPARE(forma->currentIndex(), -1);
+    clica(&w, "cmdOK");
+    auto *parcela = child<QComboBox>(&w, "cmbParcela");
+    QCOMPARE(parcela->count(), 4);
+    QCOMPARE(parcela->itemText(1), QStringLiteral("2/4 - 10/04/2024 - 100,00"));
+    QCOMPARE(forma->currentText(), QStringLiteral("CHEQUE PRE DATADO"));
+    // Choosing instalment 3, whose payment form is in no register, ends on
+    // the last form of the list, as the combo routine does.
+    parcela->setCurrentIndex(2);
+    emit parcela->activated(2);
+    QCOMPARE(forma->currentText(), QStringLiteral("DÉBITO EM CONTA"));
+    QCOMPARE(texto(&w, "mskValParcela"), QStringLiteral("100,00"));
+    child<QLineEdit>(&w, "txtBanco")->setText("341");
+    child<QLineEdit>(&w, "txtConta")->setText("998");
+    auto *cheque = child<QLineEdit>(&w, "txtCheque");
+    cheque->setFocus();
+    QTest::keyClicks(cheque, "12");
+    child<QLineEdit>(&w, "txtConta")->setFocus();
+    QCOMPARE(cheque->text(), QStringLiteral("000012"));
+    QVERIFY(w.pode_imprimir());
+    const QList<print::PlacedText> t = pagina(w);
+    QCOMPARE(linha(t, 6.0), (QStringList{"Apólice:", "5501 3"}));
+    QCOMPARE(linha(t, 9.1), (QStringList{"Valor Total:", "(R$ 100,00)"}));
+    QCOMPARE(linha(t, 9.5), (QStringList{"(Cem Reais)"}));
+    QCOMPARE(linha(t, 9.9), (QStringList{"Parcela:", "3/4"}));
+    QCOMPARE(linha(t, 10.3), (QStringList{"Forma Pagto:", "DÉBITO EM CONTA"}));
+    // The empty agency takes no line.
+    QCOMPARE(linha(t, 10.7), (QStringList{"Banco:", "341"}));
+    QCOMPARE(linha(t, 11.1), (QStringList{"Conta:", "998"}));
+    QCOMPARE(linha(t, 11.5), (QStringList{"Nº Cheque:", "000012"}));
+    QVERIFY(acha(t, "Nº Cheque:")->italic);
+    QVERIFY(acha(t, "SANTOS, 02/04/2024", 1.2, 15.5));
+    QVERIFY(acha(t, "CORRETORA MODELO", 1.2, 17.7));
+    QVERIFY(acha(t, "CNPJ: 11.222.333/0001-81", 1.2, 18.2));
+}
+
+void TstRecibos::emissor_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("seguro");
+    QTest::addColumn<bool>("produtor");
+    QTest::addColumn<bool>("escolha");
+    QTest::addColumn<QString>("mensagem");
+    const QString sumido = "O produtor deste seguro não está cadastrado. Escolha \"Recibo da Corretora\" ou corrija o seguro.";
+    QTest::newRow("fechamento, produtor sumido") << "frmReciboFechamento" << "produtorSumido" << true << true << sumido;
+    QTest::newRow("parcela, produtor sumido") << "frmReciboParcela" << "produtorSumido" << true << true << sumido;
+    QTest::newRow("sumido, corretora") << "frmReciboParcela" << "produtorSumido" << false << true << "";
+    QTest::newRow("seguro da corretora") << "frmReciboFechamento" << "daCorretora" << false << false << "";
+}
+
+void TstRecibos::emissor()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, seguro);
+    QFETCH(bool, produtor);
+    QFETCH(bool, escolha);
+    QFETCH(QString, mensagem);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = seguro == "daCorretora" ? d.daCorretora : d.produtorSumido;
+    std::unique_ptr<JanelaRecibo> w;
+    if (janela == "frmReciboFechamento")
+        w = std::make_unique<frmReciboFechamento>();
+    else
+        w = std::make_unique<frmReciboParcela>();
+    w->show();
+    QCOMPARE(child<QGroupBox>(w.get(), "fraTipo")->isVisible(), escolha);
+    clica(w.get(), "cmdOK");
+    if (produtor)
+        child<QRadioButton>(w.get(), "optProdutor")->setChecked(true);
+    int dialogos = 0;
+    PrinterAnswer impressora([&dialogos](QPrinter *) { ++dialogos; return false; });
+    MessageRecorder msgs;
+    clica(w.get(), "cmdImprimir");
+    // What is missing is said before any printer is asked for.
+    QCOMPARE(msgs.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(dialogos, mensagem.isEmpty() ? 1 : 0);
+}
+
+void TstRecibos::semLancamentoNaoAbre()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    MessageRecorder msgs;
+    ModalDriver modal;
+    for (const char *janela : {"frmReciboFechamento", "frmReciboParcela"}) {
+        Rotinas::wn_codseguro_recibo = d.semLancamento;
+        QVERIFY(janelas::abre(janela, nullptr));
+        QCOMPARE(msgs.texts(), QStringList{"Não foi encontrado nenhum lançamento de parcelas a pagar para o seguro "
+                                           "selecionado. Faça o lançamento das parcelas antes de emitir o recibo."});
+        msgs.clear();
+        // A policy deleted meanwhile is said so, not shown as blanks.
+        Rotinas::wn_codseguro_recibo = 424242;
+        QVERIFY(janelas::abre(janela, nullptr));
+        QCOMPARE(msgs.texts().size(), 1);
+        msgs.clear();
+    }
+    Rotinas::wn_codseguro_recibo = 424242;
+    QVERIFY(janelas::abre("frmReciboApolice", nullptr));
+    QCOMPARE(msgs.texts(), QStringList{"O seguro escolhido não foi encontrado. Ele pode ter sido excluído por outro usuário."});
+    QCOMPARE(modal.shown(), QStringList());
+}
+
+void TstRecibos::apolicePagina()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    const QString nomeLongo = "MARIA APARECIDA DOS SANTOS D'ÁVILA FERREIRA";
+    pf.exec("update clientes set nome = ? where codigo = ?", {nomeLongo, d.cliente});
+    pf.exec("update seguros set final = null where codigo = ?", {d.seguro});
+    FixedToday hoje(QDate(2024, 3, 5));
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboApolice w;
+    w.show();
+    QCOMPARE(texto(&w, "txtCidade"), QStringLiteral(" SANTOS "));
+    QCOMPARE(texto(&w, "mskData"), QStringLiteral("05/03/2024"));
+    QCOMPARE(texto(&w, "txtRG"), QStringLiteral("12.345.678-9"));
+    QCOMPARE(texto(&w, "txtCliente"), nomeLongo); // kept whole, not cut to the box
+    // Nothing ticked: blanks and captions only, the name still at "Nome:".
+    QVERIFY(w.pode_imprimir());
+    QList<print::PlacedText> t = pagina(w);
+    QVERIFY(acha(t, "RECIBO DE ENTREGA DE APÓLICE", 6, 1.2));
+    QVERIFY(!acha(t, "RECIBO"));
+    QVERIFY(acha(t, "CONFIRMO O RECEBIMENTO DA APÓLICE ACIMA CITADA.", 1.2, 9.5));
+    QCOMPARE(linha(t, 11.2), (QStringList{QString(53, '_') + ",", "_____/____/______"}));
+    QCOMPARE(linha(t, 15.8), QStringList{"ASSINATURA"});
+    QCOMPARE(linha(t, 11.0), QStringList());
+    QCOMPARE(linha(t, 3.3), (QStringList{"Nome:", nomeLongo}));
+    QCOMPARE(linha(t, 5.6), (QStringList{"Vigência:", "01/03/2024 a "}));
+    QVERIFY(!acha(t, "Valores"));
+    // Every box ticked and edited.
+    for (const char *marca : {"chkCidade", "chkData", "chkNome", "chkRG"})
+        child<QCheckBox>(&w, marca)->setChecked(true);
+    child<QLineEdit>(&w, "txtRG")->setText("99.999.999-9");
+    QVERIFY(w.pode_imprimir());
+    t = pagina(w);
+    QCOMPARE(linha(t, 11.0), (QStringList{" SANTOS ", "05", "03", "2024"}));
+    QVERIFY(acha(t, "05", 11.3, 11.0) && acha(t, "2024", 13.0, 11.0)->bold);
+    QVERIFY(acha(t, nomeLongo, 1.2, 12.4));
+    QVERIFY(acha(t, "99.999.999-9", 1.2, 13.8));
+}
+
+void TstRecibos::apoliceDataInvalida()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboApolice w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *data = static_cast<widgets::MaskedBox *>(child<QLineEdit>(&w, "mskData"));
+    data->setText("31/02/2024");
+    int dialogos = 0;
+    PrinterAnswer impressora([&dialogos](QPrinter *) { ++dialogos; return false; });
+    MessageRecorder msgs;
+    clica(&w, "cmdImprimir"); // unticked: not checked
+    QCOMPARE(dialogos, 1);
+    QVERIFY(msgs.messages().isEmpty());
+    child<QCheckBox>(&w, "chkData")->setChecked(true);
+    for (const char *ruim : {"31/02/2024", ""}) {
+        data->setText(ruim);
+        clica(&w, "cmdImprimir");
+        QCOMPARE(msgs.texts(), QStringList{"Data inválida."});
+        QCOMPARE(QApplication::focusWidget(), data);
+        msgs.clear();
+    }
+    QCOMPARE(dialogos, 1);
+    // The calendar fills the box and gives the focus back to the description.
+    ModalDriver modal;
+    modal.onNext([](QDialog *cal) {
+        Rotinas::wc_data_escolhida = "20/03/2024";
+        cal->accept();
+    });
+    clica(&w, "cmdData");
+    QCOMPARE(data->text(), QStringLiteral("20/03/2024"));
+    QCOMPARE(w.focusWidget(), child<QWidget>(&w, "txtSeguro"));
+}
+
+void TstRecibos::impressoraCanceladaNadaDiz()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r.pdf");
+    PrinterToPdf impressora(pdf, false);
+    MessageRecorder msgs;
+    frmReciboApolice w;
+    w.show();
+    clica(&w, "cmdImprimir");
+    QVERIFY(msgs.messages().isEmpty());
+    QVERIFY(!QFile::exists(pdf));
+    // A printer that fails is said so, and the window stays.
+    PrinterToPdf semPasta(dir.filePath("nao/existe/r.pdf"));
+    clica(&w, "cmdImprimir");
+    QCOMPARE(msgs.texts(), QStringList{"Erro na seleção da impressora !"});
+    QVERIFY(w.isVisible());
+}
+
+void TstRecibos::peloMenuAteOPdf()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    FixedToday hoje(QDate(2024, 3, 15));
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fechamento.pdf");
+    PrinterToPdf impressora(pdf);
+    ModalDriver modal;
+    modal.onNext([&d](QDialog *janela) {
+        auto *picker = qobject_cast<frmSelecionaCliente *>(janela);
+        QVERIFY(picker);
+        QCOMPARE(picker->dtaClientes->text("Nome do Cliente"), QStringLiteral("MARIA D'ÁVILA"));
+        for (picker->dtaSeguros->moveFirst(); !picker->dtaSeguros->eof(); picker->dtaSeguros->moveNext())
+            if (picker->dtaSeguros->value("codigo").toLongLong() == d.seguro)
+                break;
+        clica(picker, "cmdSeleciona");
+    });
+    modal.onNext([](QDialog *recibo) {
+        QCOMPARE(recibo->objectName(), QStringLiteral("frmReciboFechamento"));
+        clica(recibo, "cmdOK");
+        clica(recibo, "cmdImprimir");
+        clica(recibo, "cmdCancela");
+    });
+    MessageRecorder msgs;
+    QVERIFY(child<QAction>(&principal, "mnuReciboFechamento")->isEnabled());
+    child<QAction>(&principal, "mnuReciboFechamento")->trigger();
+    QCOMPARE(modal.shown(), (QStringList{"frmSelecionaCliente", "frmReciboFechamento"}));
+    QVERIFY(msgs.messages().isEmpty());
+    const QString texto = pdfText(pdf);
+    for (const char *esperado : {"RECIBO", "MARIA D'ÁVILA", "131.322,51", "Cento e Trinta e Um Mil", "CORRETORA MODELO", "4/4",
+                                 "SANTOS, 15/03/2024"})
+        QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    QList<PdfWord> palavras;
+    QList<PdfPage> paginas;
+    QVERIFY(readPdf(pdf, &palavras, &paginas));
+    QCOMPARE(paginas.size(), 1);
+    const PdfWord *titulo = findWord(palavras, "RECIBO");
+    const PdfWord *vigencia = findWord(palavras, "Vigência:");
+    QVERIFY(titulo && vigencia);
+    QVERIFY(qAbs((vigencia->y - titulo->y) - (5.6 - 1.2)) < 0.3);
+}
+
+DALMOR_TEST_MAIN(TstRecibos)
+#include "tst_recibos.moc"

@@ -1,0 +1,466 @@
+#include "support.h"
+
+#include "platform/db/arquivo.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "shell/frmPrincipal.h"
+#include "upgrader/frmAtual.h"
+#include "upgrader/quorel.h"
+#include "upgrader/versoes.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace testsupport;
+
+namespace {
+
+const QStringList Versoes{"2.10", "2.11", "2.12", "2.13", "2.14", "2.15"};
+
+QStringList linhas(db::Connection &c, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q = c.query(sql);
+    while (q.next()) {
+        QStringList v;
+        for (int i = 0; i < q.record().count(); ++i)
+            v.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out.append(v.join(u'|'));
+    }
+    return out;
+}
+
+// Tables, their columns (name, type, not null, default, key) in order, and
+// the indexes with their columns.
+QStringList estrutura(const QString &arquivo)
+{
+    db::Connection c(arquivo);
+    QStringList out;
+    for (const QString &t : linhas(c, QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
+        out.append(QStringLiteral("table ") + t);
+        out += linhas(c, QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?)")
+                             .replace(QStringLiteral("?"), QLatin1Char('\'') + t + QLatin1Char('\'')));
+    }
+    for (const QString &ix : linhas(c, QStringLiteral("select name || ' on ' || tbl_name from sqlite_master where type = 'index' "
+                                                      "order by name"))) {
+        const QString nome = ix.section(u' ', 0, 0);
+        out.append(QStringLiteral("index ") + ix + QStringLiteral(": ")
+                   + linhas(c, QStringLiteral("select name from pragma_index_info('%1') order by seqno").arg(nome)).join(u','));
+    }
+    return out;
+}
+
+QStringList conteudo(const QString &arquivo, const QString &tabela)
+{
+    db::Connection c(arquivo);
+    return linhas(c, QStringLiteral("select * from \"%1\" order by rowid").arg(tabela));
+}
+
+QString versao(const QString &arquivo)
+{
+    db::Connection c(arquivo);
+    return c.scalar(QStringLiteral("select versao from parametros")).toString();
+}
+
+QByteArray resumo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A data file of an earlier version, with the brokerage's work in it.
+void arquivoAntigo(const QString &arquivo, const QString &v)
+{
+    QString erro;
+    QVERIFY2(db::Schema::shipped().createDataFile(arquivo, v, &erro), qPrintable(erro));
+    db::Connection c(arquivo);
+    QVERIFY(c.exec(QStringLiteral("update parametros set nome = 'CORRETORA MODELO', cidade = 'Campinas'")));
+    QVERIFY(c.exec(QStringLiteral("insert into produtores (nome, corretora) values ('PEDRO', '0')")));
+    for (const char *nome : {"José Álvares", "ana maria", "ÚRSULA D'ÁVILA"})
+        QVERIFY(c.exec(QStringLiteral("insert into clientes (nome, cidade, nascimento) values (?, 'Campinas', '1970-05-04')"),
+                       {QString::fromUtf8(nome)}));
+    QVERIFY(c.exec(QStringLiteral("insert into seguros (cliente, ativo, ramo, modelo, placa) values (2, '1', 1, 'GOL', 'ABC-1234')")));
+    QVERIFY(c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor, codprodutor) "
+                                  "values (1, 'ana maria', '2025-03-10', 120.5, 12.05, 2)")));
+}
+
+// The file as shipped today, to compare with.
+QString atual()
+{
+    static QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("DADOS.MDB"));
+    if (!QFileInfo::exists(arquivo))
+        db::Schema::shipped().createDataFile(arquivo);
+    return arquivo;
+}
+
+// Structure, seed rows and the old rows, as a file of the current version
+// holds them; the rows get the values of the steps they went through.
+void comoAtual(const QString &arquivo, const QString &de)
+{
+    QCOMPARE(estrutura(arquivo), estrutura(atual()));
+    for (const char *t : {"ramos", "sinistro", "motivos", "cartas", "coberturas", "natureza", "formapagto", "licencia"})
+        QCOMPARE(conteudo(arquivo, QLatin1String(t)), conteudo(atual(), QLatin1String(t)));
+    db::Connection c(arquivo);
+    QCOMPARE(c.scalar(QStringLiteral("select nome || '/' || cidade || '/' || versao || '/' || backup || '/' || otipoenvelope "
+                                     "|| '/' || habilitaproducao from parametros")).toString(),
+             QStringLiteral("CORRETORA MODELO/Campinas/2.16//1/S"));
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from parametros")).toInt(), 1);
+    QCOMPARE(linhas(c, QStringLiteral("select codigo, nome, corretora, nomecompleto, cpf, pessoa, porcomissao, tipocomissao "
+                                      "from produtores order by codigo")),
+             (QStringList{"1||1|||F|0|1", QStringLiteral("2|PEDRO|0|%1|%2")
+                                               .arg(de == QLatin1String("2.10") ? "PEDRO||F" : "<null>|<null>|<null>",
+                                                    de < QLatin1String("2.14") ? "0|1" : "<null>|<null>")}));
+    QCOMPARE(linhas(c, QStringLiteral("select codigo, nome, nomeordem, nascimento from clientes order by nomeordem")),
+             (QStringList{"2|ana maria|ana maria|1970-05-04", "1|José Álvares|jose alvares|1970-05-04",
+                          "3|ÚRSULA D'ÁVILA|ursula d'avila|1970-05-04"}));
+    QCOMPARE(linhas(c, QStringLiteral("select cliente, modelo, placa, kitgas, valorkitgas, licenciamento, appmorte from seguros")),
+             QStringList{QStringLiteral("2|GOL|ABC-1234|0|0|%1|0").arg(de == QLatin1String("2.10") ? "1" : "<null>")});
+    QCOMPARE(linhas(c, QStringLiteral("select codseguro, cliente, vlcorretora, vlprodutor, parcela from comissoes")),
+             QStringList{"1|ana maria|120.5|12.05|0"});
+}
+
+// Runs the upgrade as Quorel does; the messages shown.
+QStringList roda(const QString &pasta)
+{
+    MessageRecorder msgs;
+    frmAtual janela;
+    janela.executa_atualizacao(pasta);
+    return msgs.texts();
+}
+
+} // namespace
+
+class TstQuorel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roteamento_data();
+    void roteamento();
+    void atualizaCadaVersao_data();
+    void atualizaCadaVersao();
+    void nomeAntigoConvertido_data();
+    void nomeAntigoConvertido();
+    void lida210ComEstruturaDe211();
+    void versaoAtualNaoMudaNada();
+    void versaoDesconhecida_data();
+    void versaoDesconhecida();
+    void passoQueFalhaFicaNaVersaoAnterior_data();
+    void passoQueFalhaFicaNaVersaoAnterior();
+    void copiaQueFalhaNaoDeixaAtualizar();
+    void arquivoQueNaoEhDeDados();
+    void arquivoNaoEncontrado_data();
+    void arquivoNaoEncontrado();
+    void comOsDoisNomesSoODeHoje();
+    void programaNaPastaDoArquivo();
+};
+
+void TstQuorel::roteamento_data()
+{
+    QTest::addColumn<QString>("lida");
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<bool>("conhecida");
+    QTest::newRow("2.10") << "2.10" << QStringList{"2.12", "2.13", "2.14", "2.15", "2.16"} << true;
+    QTest::newRow("2.11") << "2.11" << QStringList{"2.12", "2.13", "2.14", "2.15", "2.16"} << true;
+    QTest::newRow("2.12") << "2.12" << QStringList{"2.13", "2.14", "2.15", "2.16"} << true;
+    QTest::newRow("2.13 e mais") << "2.13b" << QStringList{"2.14", "2.15", "2.16"} << true;
+    QTest::newRow("2.14") << "2.14" << QStringList{"2.15", "2.16"} << true;
+    QTest::newRow("2.15") << "2.15" << QStringList{"2.16"} << true;
+    QTest::newRow("2.16") << "2.16" << QStringList{} << true;
+    QTest::newRow("2.17") << "2.17" << QStringList{} << false;
+    QTest::newRow("vazia") << "" << QStringList{} << false;
+    QTest::newRow("2.1") << "2.1" << QStringList{} << false;
+}
+
+void TstQuorel::roteamento()
+{
+    QFETCH(QString, lida);
+    QFETCH(QStringList, passos);
+    QFETCH(bool, conhecida);
+    bool c = !conhecida;
+    QCOMPARE(quorel::passos_para(lida, &c), passos);
+    QCOMPARE(c, conhecida);
+}
+
+void TstQuorel::atualizaCadaVersao_data()
+{
+    QTest::addColumn<QString>("v");
+    for (const QString &v : Versoes)
+        QTest::newRow(qPrintable(v)) << v;
+}
+
+void TstQuorel::atualizaCadaVersao()
+{
+    QFETCH(QString, v);
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, v);
+    const QStringList antes = conteudo(dados, QStringLiteral("clientes"));
+    QCOMPARE(roda(pasta.path()), QStringList());
+    QCOMPARE(versao(dados), QStringLiteral("2.16"));
+    comoAtual(dados, v);
+    // The copy taken before the steps holds the file as it was.
+    const QString copia = pasta.filePath(QStringLiteral("dadosantigo.m26"));
+    QVERIFY(db::checkIntegrity(copia));
+    QCOMPARE(conteudo(copia, QStringLiteral("clientes")), antes);
+    QCOMPARE(estrutura(copia), [&] {
+        QTemporaryDir d;
+        arquivoAntigo(d.filePath(QStringLiteral("x")), v);
+        return estrutura(d.filePath(QStringLiteral("x")));
+    }());
+    // Dalmor starts on the upgraded file.
+    MessageRecorder msgs;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pasta.path()));
+    QVERIFY(msgs.messages().isEmpty());
+    QCOMPARE(w.wp_cidade, QStringLiteral("Campinas"));
+}
+
+void TstQuorel::nomeAntigoConvertido_data()
+{
+    QTest::addColumn<bool>("dadosVazio");
+    QTest::newRow("só o antigo") << false;
+    QTest::newRow("com DADOS.MDB vazio") << true;
+}
+
+void TstQuorel::nomeAntigoConvertido()
+{
+    QFETCH(bool, dadosVazio);
+    QTemporaryDir pasta;
+    if (dadosVazio) {
+        QFile f(pasta.filePath(QStringLiteral("DADOS.MDB")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString antigo = pasta.filePath(QStringLiteral("dalmor.mdb"));
+    arquivoAntigo(antigo, QStringLiteral("2.10"));
+    const QByteArray original = resumo(antigo);
+    const QStringList msgs = roda(pasta.path());
+    QCOMPARE(msgs, QStringList{QStringLiteral("Conversão de Arquivos e Atualização com sucesso !")});
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    comoAtual(dados, QStringLiteral("2.10"));
+    QVERIFY(!QFileInfo::exists(antigo));
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), (QStringList{"DADOS.MDB", "antigo.m26"}));
+    QVERIFY(db::checkIntegrity(pasta.filePath(QStringLiteral("antigo.m26"))));
+    QCOMPARE(conteudo(pasta.filePath(QStringLiteral("antigo.m26")), QStringLiteral("clientes")).size(), 3);
+    Q_UNUSED(original);
+    MessageRecorder rec;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pasta.path()));
+    QVERIFY(rec.messages().isEmpty());
+}
+
+void TstQuorel::lida210ComEstruturaDe211()
+{
+    // A file that reads "2.10" already has what step 2.11 makes: the run
+    // goes on from step 2.12.
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.11"));
+    {
+        db::Connection c(dados);
+        QVERIFY(c.exec(QStringLiteral("update parametros set versao = '2.10'")));
+    }
+    QCOMPARE(roda(pasta.path()), QStringList());
+    comoAtual(dados, QStringLiteral("2.11"));
+}
+
+void TstQuorel::versaoAtualNaoMudaNada()
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.14"));
+    QCOMPARE(roda(pasta.path()), QStringList());
+    const QByteArray depois = resumo(dados);
+    // A second run finds nothing to do: no step, no new copy.
+    QCOMPARE(roda(pasta.path()), QStringList());
+    QCOMPARE(resumo(dados), depois);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), (QStringList{"DADOS.MDB", "dadosantigo.m26"}));
+}
+
+void TstQuorel::versaoDesconhecida_data()
+{
+    QTest::addColumn<QVariant>("gravada");
+    QTest::addColumn<QString>("mostrada");
+    QTest::newRow("nula") << QVariant(QMetaType::fromType<QString>()) << "sem versão gravada";
+    QTest::newRow("vazia") << QVariant(QString("")) << "sem versão gravada";
+    QTest::newRow("futura") << QVariant(QString("2.17")) << "\"2.17\"";
+    QTest::newRow("lixo") << QVariant(QString("abc")) << "\"abc\"";
+}
+
+void TstQuorel::versaoDesconhecida()
+{
+    QFETCH(QVariant, gravada);
+    QFETCH(QString, mostrada);
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.13"));
+    {
+        db::Connection c(dados);
+        QVERIFY(c.exec(QStringLiteral("update parametros set versao = ?"), {gravada}));
+    }
+    const QByteArray antes = resumo(dados);
+    const QStringList msgs = roda(pasta.path());
+    QCOMPARE(msgs.size(), 1);
+    QCOMPARE(msgs.first(), QStringLiteral("A versão do arquivo de dados %1 (%2) não é conhecida: nenhuma atualização foi feita e "
+                                          "o arquivo não foi alterado. Caso tenha dúvida, entre em contato com nosso suporte "
+                                          "pelo email suporte@dalmor.com.br.")
+                               .arg(dados, mostrada));
+    QCOMPARE(resumo(dados), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
+}
+
+void TstQuorel::passoQueFalhaFicaNaVersaoAnterior_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("obstaculo");
+    QTest::addColumn<QString>("remocao");
+    QTest::addColumn<QString>("passo");
+    // Each obstacle is met after the step already changed something.
+    QTest::newRow("tabela de 2.13") << "2.12" << "create table andamento (x integer)" << "drop table andamento" << "2.13";
+    QTest::newRow("coluna de 2.14") << "2.13" << "alter table produtores add column tipocomissao integer"
+                                    << "alter table produtores drop column tipocomissao" << "2.14";
+    QTest::newRow("coluna de 2.11") << "2.10" << "alter table clientes add column primeira text"
+                                    << "alter table clientes drop column primeira" << "2.11";
+}
+
+void TstQuorel::passoQueFalhaFicaNaVersaoAnterior()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, obstaculo);
+    QFETCH(QString, remocao);
+    QFETCH(QString, passo);
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, de);
+    {
+        db::Connection c(dados);
+        QVERIFY(c.exec(obstaculo));
+    }
+    const QStringList antes = estrutura(dados);
+    const QStringList msgs = roda(pasta.path());
+    QCOMPARE(msgs.size(), 1);
+    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão %1 não pôde ser feita: o arquivo não tem a "
+                                                     "estrutura esperada").arg(passo)),
+             qPrintable(msgs.first()));
+    QVERIFY(msgs.first().contains(QStringLiteral("continua na versão %1,").arg(de)));
+    QVERIFY(msgs.first().endsWith(QStringLiteral("está em %1.").arg(pasta.filePath(QStringLiteral("dadosantigo.m26")))));
+    QCOMPARE(estrutura(dados), antes);
+    if (de != QLatin1String("2.10"))
+        QCOMPARE(versao(dados), de);
+    const QByteArray primeiraCopia = resumo(pasta.filePath(QStringLiteral("dadosantigo.m26")));
+    // With the obstacle gone, a second run does the whole step and the rest.
+    {
+        db::Connection c(dados);
+        QVERIFY(c.exec(remocao));
+    }
+    QCOMPARE(roda(pasta.path()), QStringList());
+    comoAtual(dados, de);
+    // The first copy is kept; the second run made one of its own.
+    QCOMPARE(resumo(pasta.filePath(QStringLiteral("dadosantigo.m26"))), primeiraCopia);
+    QCOMPARE(conteudo(pasta.filePath(QStringLiteral("dadosantigo1.m26")), QStringLiteral("parametros")),
+             conteudo(pasta.filePath(QStringLiteral("dadosantigo.m26")), QStringLiteral("parametros")));
+}
+
+void TstQuorel::copiaQueFalhaNaoDeixaAtualizar()
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.14"));
+    {
+        db::Connection c(dados);
+        db::Transaction t(c);
+        for (int i = 0; i < 3000; ++i)
+            c.exec(QStringLiteral("insert into clientes (nome, obs) values (?, ?)"), {QString::number(i), QString(300, u'x')});
+        QVERIFY(t.commit());
+    }
+    // Damage at the end of the file, far from the parameters.
+    {
+        QFile f(dados);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 3 * 4096);
+        f.write(QByteArray(2 * 4096, '\x5a'));
+    }
+    const QByteArray antes = resumo(dados);
+    const QStringList msgs = roda(pasta.path());
+    QCOMPARE(msgs.size(), 1);
+    QVERIFY2(msgs.first().startsWith(QStringLiteral("Não foi possível copiar um ou mais arquivos.")), qPrintable(msgs.first()));
+    QCOMPARE(resumo(dados), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
+}
+
+void TstQuorel::arquivoQueNaoEhDeDados()
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    QFile f(dados);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Lista de compras: pão, leite, café.\n");
+    f.close();
+    const QByteArray antes = resumo(dados);
+    QCOMPARE(roda(pasta.path()), QStringList{QStringLiteral("O arquivo %1 não é um arquivo de dados do Dalmor ou está "
+                                                           "danificado. A atualização não foi efetuada.").arg(dados)});
+    QCOMPARE(resumo(dados), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
+}
+
+void TstQuorel::arquivoNaoEncontrado_data()
+{
+    QTest::addColumn<bool>("vazio");
+    QTest::newRow("nenhum") << false;
+    QTest::newRow("vazio") << true;
+}
+
+void TstQuorel::arquivoNaoEncontrado()
+{
+    QFETCH(bool, vazio);
+    QTemporaryDir pasta;
+    if (vazio) {
+        QFile f(pasta.filePath(QStringLiteral("DADOS.MDB")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    MessageRecorder msgs;
+    frmAtual janela;
+    QVERIFY(!janela.executa_atualizacao(pasta.path()));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("O Arquivo de dados não foi encontrado na pasta %1. Verifique se você está "
+                                                      "fazendo a atualização no Servidor. Caso tenha dúvida, entre em contato "
+                                                      "com nosso suporte pelo email suporte@dalmor.com.br. A atualização não "
+                                                      "foi efetuada.").arg(pasta.path())});
+    QCOMPARE(msgs.last().title, QStringLiteral("Quorel"));
+}
+
+void TstQuorel::comOsDoisNomesSoODeHoje()
+{
+    QTemporaryDir pasta;
+    arquivoAntigo(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.15"));
+    arquivoAntigo(pasta.filePath(QStringLiteral("DALMOR.MDB")), QStringLiteral("2.10"));
+    const QByteArray antigo = resumo(pasta.filePath(QStringLiteral("DALMOR.MDB")));
+    QCOMPARE(roda(pasta.path()), QStringList());
+    comoAtual(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.15"));
+    QCOMPARE(resumo(pasta.filePath(QStringLiteral("DALMOR.MDB"))), antigo);
+}
+
+void TstQuorel::programaNaPastaDoArquivo()
+{
+    // Quorel works on the data file of its own folder.
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath(QStringLiteral("Quorel"));
+    QVERIFY(QFile::copy(QStringLiteral(QUOREL_PROGRAM), programa));
+    arquivoAntigo(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.13"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(programa, {});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(versao(pasta.filePath(QStringLiteral("DADOS.MDB"))), QStringLiteral("2.16"));
+    comoAtual(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.13"));
+}
+
+DALMOR_TEST_MAIN(TstQuorel)
+#include "tst_quorel.moc"
