@@ -1,5 +1,7 @@
 #include "controles_contas.h"
 
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QEvent>
@@ -55,14 +57,23 @@ private:
 
 } // namespace
 
-QAbstractButton *botaoCalendario(QWidget *pai, const QString &nome)
+QString abre_controles(const QList<std::pair<db::DataControl *, QString>> &registros, db::DataControl *lista)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    for (const auto &[controle, fonte] : registros) {
+        if (!controle->setDatabaseName(Rotinas::wc_caminho_dados))
+            return controle->lastError();
+        controle->setRecordSource(fonte);
+        if (!controle->refresh())
+            return controle->lastError();
+    }
+    return lista->setDatabaseName(Rotinas::wc_caminho_dados) ? QString() : lista->lastError();
+}
+
+void largura_data(widgets::DataGrid *grade, int coluna)
+{
+    const int data = grade->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 10;
+    if (grade->columnWidth(coluna) < data)
+        grade->setColumnWidth(coluna, data);
 }
 
 QWidget *cabecalhoGrade(widgets::DataGrid *grade, const QList<QLabel *> &legendas)

@@ -45,13 +45,13 @@ DialogoAcerto::DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, con
     mskData = new widgets::MaskedBox(mascaraData, this);
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    cmdData = contas::botaoCalendario(this, QStringLiteral("cmdData"));
+    cmdData = contas::botao_data(this, QStringLiteral("cmdData"));
     mskTotal = caixaValor(QStringLiteral("mskTotal"), true);
     mskSaldoTotal = caixaValor(QStringLiteral("mskSaldoTotal"), false);
     mskDataSaldo = new widgets::MaskedBox(mascaraData, this);
     mskDataSaldo->setObjectName(QStringLiteral("mskDataSaldo"));
     mskDataSaldo->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    cmdDataSaldo = contas::botaoCalendario(this, QStringLiteral("cmdDataSaldo"));
+    cmdDataSaldo = contas::botao_data(this, QStringLiteral("cmdDataSaldo"));
     connect(cmdData, &QAbstractButton::clicked, this, [this] { escolheData(mskData, false); });
     connect(cmdDataSaldo, &QAbstractButton::clicked, this, [this] { escolheData(mskDataSaldo, true); });
 }

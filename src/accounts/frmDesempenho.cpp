@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "controles_contas.h"
 #include "dtrProducao.h"
 #include "frmGrafico.h"
 #include "painel_filtros.h"
@@ -25,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
 {
@@ -103,13 +96,13 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     fraProdutor->setObjectName(QStringLiteral("fraProdutor"));
     fraSeguradora->setObjectName(QStringLiteral("fraSeguradora"));
     m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
-    auto *cmdOK = botao(tab0, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    auto *cmdOK = contas::botao(tab0, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
     m_filtros->fecha(cmdOK);
     l0->addWidget(m_filtros);
     l0->addStretch();
     auto *rodape = new QHBoxLayout;
-    auto *cmdAjuda = botao(tab0, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(tab0, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
+    auto *cmdAjuda = contas::botao(tab0, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = contas::botao(tab0, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
     rodape->addWidget(cmdAjuda);
     rodape->addStretch();
     rodape->addWidget(cmdSair);
@@ -133,8 +126,8 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setMinimumWidth(140);
     lt->addWidget(lblTotal);
-    auto *cmdImprime = botao(fraDetalhado, QStringLiteral("cmdImprime"), QStringLiteral("Imprimir"));
-    auto *cmdVoltar2 = botao(fraDetalhado, QStringLiteral("cmdVoltar2"), QStringLiteral("Voltar"));
+    auto *cmdImprime = contas::botao(fraDetalhado, QStringLiteral("cmdImprime"), QStringLiteral("Imprimir"));
+    auto *cmdVoltar2 = contas::botao(fraDetalhado, QStringLiteral("cmdVoltar2"), QStringLiteral("Voltar"));
     ldr->addWidget(fraTotal);
     ldr->addStretch();
     ldr->addWidget(cmdImprime);
@@ -159,8 +152,8 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     optValor->setChecked(true);
     ltp->addWidget(optItens);
     ltp->addWidget(optValor);
-    auto *cmdGrafico = botao(fraAcumulado, QStringLiteral("cmdGrafico"), QStringLiteral("Grafico"));
-    auto *cmdVoltar = botao(fraAcumulado, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
+    auto *cmdGrafico = contas::botao(fraAcumulado, QStringLiteral("cmdGrafico"), QStringLiteral("Grafico"));
+    auto *cmdVoltar = contas::botao(fraAcumulado, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
     lar->addWidget(fraTipo);
     lar->addStretch();
     lar->addWidget(cmdGrafico);
@@ -202,20 +195,11 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     // Load: the registers for the filters; the period ticked over empty dates.
-    const QList<std::pair<db::DataControl *, const char *>> registros{
-        {dtaRamos, "select * from ramos order by codigo"},
-        {dtaProdutores, "select * from produtores order by nome collate ptbr"},
-        {dtaSeguradoras, "select * from seguradoras order by nome collate ptbr"}};
-    QString erro;
-    for (const auto &[d, fonte] : registros) {
-        if (erro.isEmpty() && !d->setDatabaseName(Rotinas::wc_caminho_dados))
-            erro = d->lastError();
-        d->setRecordSource(QString::fromUtf8(fonte));
-        if (erro.isEmpty() && !d->refresh())
-            erro = d->lastError();
-    }
-    if (erro.isEmpty() && !dtaProducao->setDatabaseName(Rotinas::wc_caminho_dados))
-        erro = dtaProducao->lastError();
+    const QString erro = contas::abre_controles(
+        {{dtaRamos, QStringLiteral("select * from ramos order by codigo")},
+         {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+         {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")}},
+        dtaProducao);
     if (!erro.isEmpty())
         ui::erroBanco(this, erro);
     dbgProducao->setDataControl(dtaProducao);
@@ -359,9 +343,7 @@ void frmDesempenho::mostra_detalhado()
 void frmDesempenho::Configura_grid()
 {
     dbgProducao->setColumnWidthsTwips({1000, 1000, 2500, 2700, 1800, 1750});
-    const int data = dbgProducao->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 10;
-    if (dbgProducao->columnWidth(0) < data)
-        dbgProducao->setColumnWidth(0, data);
+    contas::largura_data(dbgProducao, 0);
     dbgProducao->setColumnCentred(0);
     dbgProducao->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
 }

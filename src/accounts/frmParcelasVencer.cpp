@@ -4,6 +4,7 @@
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_parcelas.h"
+#include "controles_contas.h"
 #include "dtrParcelas.h"
 #include "painel_filtros.h"
 #include "platform/db/datacontrol.h"
@@ -18,18 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
 {
@@ -61,7 +50,7 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
                      QStringLiteral("cmbFormapagto"), QStringLiteral("cmbcFormapagto"),
                      QStringLiteral("Forma de pagamento selecionada inválida !"));
     m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
-    auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    auto *cmdOK = contas::botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
     m_filtros->fecha(cmdOK);
     corpo->addWidget(m_filtros);
 
@@ -71,9 +60,9 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
     corpo->addWidget(dbgParcelas, 1);
 
     auto *botoes = new QHBoxLayout;
-    auto *cmdImprime = botao(this, QStringLiteral("cmdImprime"), QStringLiteral("Imprimir"));
-    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *cmdImprime = contas::botao(this, QStringLiteral("cmdImprime"), QStringLiteral("Imprimir"));
+    auto *cmdAjuda = contas::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = contas::botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
     botoes->addWidget(cmdImprime);
     botoes->addWidget(cmdAjuda);
     botoes->addStretch();
@@ -89,21 +78,12 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
     connect(cmdSair, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: the registers, the next thirty days, and the list.
-    const QList<std::pair<db::DataControl *, const char *>> registros{
-        {dtaSeguradoras, "select * from seguradoras order by nome collate ptbr"},
-        {dtaProdutores, "select * from produtores order by nome collate ptbr"},
-        {dtaRamos, "select * from ramos order by ramo collate ptbr"},
-        {dtaFormapagto, "select * from formapagto order by descricao collate ptbr"}};
-    QString erro;
-    for (const auto &[d, fonte] : registros) {
-        if (erro.isEmpty() && !d->setDatabaseName(Rotinas::wc_caminho_dados))
-            erro = d->lastError();
-        d->setRecordSource(QString::fromUtf8(fonte));
-        if (erro.isEmpty() && !d->refresh())
-            erro = d->lastError();
-    }
-    if (erro.isEmpty() && !dtaParcelas->setDatabaseName(Rotinas::wc_caminho_dados))
-        erro = dtaParcelas->lastError();
+    const QString erro = contas::abre_controles(
+        {{dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")},
+         {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+         {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")},
+         {dtaFormapagto, QStringLiteral("select * from formapagto order by descricao collate ptbr")}},
+        dtaParcelas);
     if (!erro.isEmpty())
         ui::erroBanco(this, erro);
     dbgParcelas->setDataControl(dtaParcelas);
@@ -143,10 +123,7 @@ void frmParcelasVencer::carrega_combos()
 void frmParcelasVencer::Configura_grid()
 {
     dbgParcelas->setColumnWidthsTwips({1000, 800, 500, 2700, 2700, 1600, 1750});
-    // A whole date and amount always show.
-    const int data = dbgParcelas->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 10;
-    if (dbgParcelas->columnWidth(0) < data)
-        dbgParcelas->setColumnWidth(0, data);
+    contas::largura_data(dbgParcelas, 0);
     dbgParcelas->setColumnCentred(0);
     dbgParcelas->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     dbgParcelas->setColumnCentred(2);

@@ -38,14 +38,6 @@ namespace contas {
 
 namespace {
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *caixaRotulo(QWidget *pai, const QString &nome)
 {
     auto *l = new QLabel(pai);
@@ -221,24 +213,11 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     connect(cmdVoltar, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: the three registers for the combos, in name order.
-    const QList<std::pair<db::DataControl *, QString>> registros{
-        {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")},
-        {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
-        {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")}};
-    QString erro;
-    for (const auto &[controle, fonte] : registros) {
-        if (!controle->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            erro = controle->lastError();
-            break;
-        }
-        controle->setRecordSource(fonte);
-        if (!controle->refresh()) {
-            erro = controle->lastError();
-            break;
-        }
-    }
-    if (erro.isEmpty() && !dtaComissoes->setDatabaseName(Rotinas::wc_caminho_dados))
-        erro = dtaComissoes->lastError();
+    const QString erro = abre_controles(
+        {{dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")},
+         {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+         {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")}},
+        dtaComissoes);
     if (!erro.isEmpty())
         ui::erroBanco(this, erro);
     dtaComissoes->setMainTable(QStringLiteral("comissoes"));
@@ -322,10 +301,7 @@ void ListaComissoes::monta_grid_receber()
 {
     dbgComissoes->setColumnWidthsTwips({1100, 500, 1000, 1000, 2000, 2900, 2300});
     ajustaColunas(dbgComissoes, m_cabecalhos);
-    // A whole date always shows.
-    const int data = dbgComissoes->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 10;
-    if (dbgComissoes->columnWidth(0) < data)
-        dbgComissoes->setColumnWidth(0, data);
+    largura_data(dbgComissoes, 0);
     dbgComissoes->setColumnCentred(0);
     dbgComissoes->setColumnCentred(1);
     dbgComissoes->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

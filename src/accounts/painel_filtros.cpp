@@ -56,8 +56,8 @@ void PainelFiltros::periodo()
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
     mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), q);
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
-    QAbstractButton *cmdInicio = botaoCalendario(q, QStringLiteral("cmdInicio"));
-    QAbstractButton *cmdFinal = botaoCalendario(q, QStringLiteral("cmdFinal"));
+    QAbstractButton *cmdInicio = botao_data(q, QStringLiteral("cmdInicio"));
+    QAbstractButton *cmdFinal = botao_data(q, QStringLiteral("cmdFinal"));
     connect(cmdInicio, &QAbstractButton::clicked, this, [this] { escolheData(mskInicio); });
     connect(cmdFinal, &QAbstractButton::clicked, this, [this] { escolheData(mskFinal); });
     QList<QWidget *> itens{lblde, mskInicio, cmdInicio, lblate, mskFinal, cmdFinal};
