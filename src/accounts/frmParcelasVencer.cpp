@@ -40,12 +40,7 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
     auto *corpo = new QVBoxLayout(this);
     m_filtros = new contas::PainelFiltros(this);
     m_filtros->periodo();
-    m_filtros->combo(QStringLiteral(" Seguradora "), QStringLiteral("chkSeguradora"), QStringLiteral("cmbSeguradoras"),
-                     QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"));
-    m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"), QStringLiteral("cmbProdutores"),
-                     QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"));
-    m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamos"),
-                     QStringLiteral("cmbRAM"), QStringLiteral("Ramo selecionado inválido !"));
+    m_filtros->cadastros();
     m_filtros->combo(QStringLiteral("Forma Pagamento"), QStringLiteral("chkFormapagto"),
                      QStringLiteral("cmbFormapagto"), QStringLiteral("cmbcFormapagto"),
                      QStringLiteral("Forma de pagamento selecionada inválida !"));

@@ -70,12 +70,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     // Filter panel.
     m_filtros = new PainelFiltros(this);
     m_filtros->periodo();
-    m_filtros->combo(QStringLiteral(" Seguradora "), QStringLiteral("chkSeguradora"), QStringLiteral("cmbSeguradoras"),
-                     QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"));
-    m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"), QStringLiteral("cmbProdutores"),
-                     QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"));
-    m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamos"),
-                     QStringLiteral("cmbRAM"), QStringLiteral("Ramo selecionado inválido !"));
+    m_filtros->cadastros();
     m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
     m_filtros->texto(QStringLiteral("Apólice"), QStringLiteral("chkApolice"), QStringLiteral("txtApolice"), 20);
     auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));

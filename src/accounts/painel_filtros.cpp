@@ -97,6 +97,16 @@ QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck,
     return q;
 }
 
+void PainelFiltros::cadastros()
+{
+    combo(QStringLiteral(" Seguradora "), QStringLiteral("chkSeguradora"), QStringLiteral("cmbSeguradoras"),
+          QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"));
+    combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"), QStringLiteral("cmbProdutores"),
+          QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"));
+    combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamos"), QStringLiteral("cmbRAM"),
+          QStringLiteral("Ramo selecionado inválido !"));
+}
+
 void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const QString &nomeCaixa, int maximo)
 {
     QGroupBox *q = quadro(titulo, nomeCheck);

@@ -36,6 +36,9 @@ public:
     // is refused with the message when the list loses the focus.
     QGroupBox *combo(const QString &titulo, const QString &check, const QString &nomes, const QString &codigos,
                      const QString &mensagem);
+    // The insurer, producer and line lists of the account windows (cmbSeguradoras,
+    // cmbProdutores, cmbRamos over cmbSEG, cmbPRO, cmbRAM).
+    void cadastros();
     // A text box, emptied and focused when its filter is ticked.
     void texto(const QString &titulo, const QString &check, const QString &caixa, int maximo);
     // "Consulta" at the right of the frames.
