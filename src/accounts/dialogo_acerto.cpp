@@ -170,7 +170,8 @@ void DialogoAcerto::escolheData(widgets::MaskedBox *caixa, bool desdeACaixa)
         Rotinas::wc_data_inicial = data_valida(caixa) ? caixa->text() : Rotinas::formata_data(ui::hoje());
     Rotinas::wc_data_escolhida.clear();
     frmCalendario calendario(this);
-    ui::execModal(&calendario);
+    // Back from the calendar the dialog is active again: the amount takes the focus.
+    ui::execModal(&calendario, [this] { mskTotal->setFocus(); });
     if (!Rotinas::wc_data_escolhida.isEmpty())
         caixa->setText(Rotinas::wc_data_escolhida);
 }
