@@ -1,73 +1,344 @@
-// Times a client list opened through a DataControl and its grid model:
-// first rows shown, and the last row reached.
-// usage: bench_lista <data file>
+// Times the lists (a DataControl and its grid model) beside SQLite's own
+// reading of the same file with the same order, in the same run: opening,
+// a jump to the last row, a page up from there, the next page after a
+// pause, a walk over every row and scroll-bar drags, for the client
+// register's list by name and for the commission list by due date.
+// Each figure is the median of several runs. SQLite reads, once, the rows
+// a grid shows (40) and, once, the same rows as the program's pages; each
+// ratio is the program's time over that SQLite time.
+// usage: bench_lista <data file> [runs=7]
 #include "clients/consultas_clientes.h"
+#include "memoria.h"
 #include "platform/db/datacontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 
-static void timeList(const QString &path, const char *label, const QString &sql, const QVariantList &params = {})
+namespace {
+
+constexpr int Screen = 40; // rows a grid shows at once
+volatile qint64 g_sink = 0; // keeps the values read from being optimised away
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// One list as the program opens it and as SQLite reads it.
+struct List {
+    const char *label;
+    QString source;       // the DataControl's record source
+    QString table;        // for SQLite
+    QStringList order;    // its order by terms, ascending, ending in the key
+};
+
+// SQLite directly: step a query and touch every column of every row.
+struct Raw {
+    sqlite3 *h = nullptr;
+    explicit Raw(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr); }
+    ~Raw() { sqlite3_close(h); }
+    // Returns the rows read; *last gets the order's values of the last row.
+    int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(h), utf8.constData());
+            return 0;
+        }
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant &v = binds.at(i);
+            if (v.typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+        int rows = 0;
+        qint64 touched = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: break;
+                default: touched += sqlite3_column_bytes(st, c); sqlite3_column_text(st, c); break;
+                }
+            }
+            if (last) {
+                last->clear();
+                for (int k = n - keys; k < n; ++k)
+                    last->append(sqlite3_column_type(st, k) == SQLITE_INTEGER
+                                     ? QVariant(qint64(sqlite3_column_int64(st, k)))
+                                     : QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)))));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        g_sink = touched;
+        return rows;
+    }
+};
+
+double timed(const std::function<void()> &f)
 {
     QElapsedTimer t;
     t.start();
-    db::DataControl d;
-    d.setDatabaseName(path);
-    d.setRecordSource(sql, params);
-    if (!d.refresh()) {
-        std::printf("%s: %s\n", label, qPrintable(d.lastError()));
-        return;
-    }
-    db::DataModel *m = d.model();
-    for (int r = 0; r < 40; ++r)
-        m->data(m->index(r, 1), Qt::DisplayRole);
-    const double first = t.nsecsElapsed() / 1e6;
-    m->data(m->index(m->rowCount() - 1, 1), Qt::DisplayRole);
-    const double last = t.nsecsElapsed() / 1e6;
-    d.moveFirst();
-    int n = 0;
-    while (!d.eof()) {
-        d.value("Nome do Cliente");
-        d.moveNext();
-        ++n;
-    }
-    const double walk = t.nsecsElapsed() / 1e6;
-    std::printf("%-28s rows %7d  first rows %8.1f ms  last row %8.1f ms  walk all %8.1f ms\n", label,
-                m->rowCount(), first, last, walk);
+    f();
+    return t.nsecsElapsed() / 1e6;
 }
+
+// Times a measure on the program, on SQLite reading the rows a grid shows,
+// and on SQLite reading the same rows as the program's pages, taking turns
+// at going first so none always finds the others' pages in the caches.
+void three(int run, QList<double> *into[3], const std::function<void()> *work[3], int pauseMs = 0)
+{
+    for (int k = 0; k < 3; ++k) {
+        const int which = (run + k) % 3;
+        if (pauseMs > 0)
+            QThread::msleep(pauseMs);
+        into[which]->append(timed(*work[which]));
+    }
+}
+
+struct Measure {
+    QList<double> program, screen, page;
+    void time(int run, const std::function<void()> &p, const std::function<void()> &s, const std::function<void()> &g,
+              int pauseMs = 0)
+    {
+        QList<double> *into[3] = {&program, &screen, &page};
+        const std::function<void()> *work[3] = {&p, &s, &g};
+        three(run, into, work, pauseMs);
+    }
+    void print(const char *what) const
+    {
+        const double p = median(program);
+        const double s = median(screen);
+        const double g = median(page);
+        std::printf("| %-50s | %9.2f ms | %9.2f ms | %6.2fx | %9.2f ms | %6.2fx |\n", what, p, s, s > 0 ? p / s : 0.0, g,
+                    g > 0 ? p / g : 0.0);
+        std::fflush(stdout);
+    }
+};
+
+// Shows a screenful from a row, as the grid asks for it.
+void show(db::DataModel *m, int from)
+{
+    for (int r = from; r < std::min(from + Screen, m->rowCount()); ++r)
+        m->data(m->index(r, 0), Qt::DisplayRole);
+}
+
+void benchList(const QString &path, const List &l, int runs, int index)
+{
+    std::printf("\n%s\n\n| %-50s | %12s | %12s | %7s | %12s | %7s |\n|---|---|---|---|---|---|\n", l.label, "work",
+                "program", "SQLite, shown", "ratio", "SQLite, pages", "ratio");
+    const QString cols = l.order.join(QStringLiteral(", "));
+    QStringList descTerms;
+    for (const QString &t : l.order)
+        descTerms.append(t + QStringLiteral(" desc"));
+    const QString asc = QStringLiteral(" order by ") + cols;
+    const QString desc = QStringLiteral(" order by ") + descTerms.join(QStringLiteral(", "));
+    const QString marks = QString(QStringLiteral("?, ")).repeated(int(l.order.size())).chopped(2);
+    const QString rawSelect = QStringLiteral("select *, %1 from %2").arg(cols, l.table);
+    const QString after = rawSelect + QStringLiteral(" where (%1) > (%2)").arg(cols, marks) + asc + QStringLiteral(" limit %1");
+    const QString before = rawSelect + QStringLiteral(" where (%1) < (%2)").arg(cols, marks) + desc + QStringLiteral(" limit %1");
+    const int keys = int(l.order.size());
+    const int P = db::DataControl::pageRows();
+    const auto open = [&](db::DataControl &d) {
+        d.setDatabaseName(path);
+        d.setRecordSource(l.source);
+    };
+    // Each side gets a fresh connection for each run: none keeps pages in
+    // its own cache that another had to read from the file.
+    int count = 0;
+    {
+        Measure m;
+        for (int i = 0; i < runs; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            m.time(i, [&] {
+                d.refresh();
+                show(d.model(), 0);
+            }, [&] {
+                raw.run(QStringLiteral("select count(*) from ") + l.table);
+                raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+            }, [&] {
+                same.run(QStringLiteral("select count(*) from ") + l.table);
+                same.run(rawSelect + asc + QStringLiteral(" limit %1").arg(P));
+            });
+            count = d.recordCount();
+        }
+        m.print(qPrintable(QStringLiteral("list open: count + first rows (%1 rows)").arg(count)));
+    }
+
+    // The scroll bar dragged to the bottom, then Page Up from there.
+    {
+        Measure jump, up;
+        const int lastFrom = ((count - Screen) / P) * P;           // the program reads from this row on
+        const int upFrom = (std::max(0, count - 2 * Screen) / P) * P; // and then from this one
+        for (int i = 0; i < runs; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            show(d.model(), 0);
+            for (Raw *r : {&raw, &same}) {
+                r->run(QStringLiteral("select count(*) from ") + l.table);
+                r->run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
+            }
+            QList<QVariant> shownKey, pageKey, k1, k2;
+            jump.time(i, [&] { show(d.model(), count - Screen); },
+                      [&] { raw.run(rawSelect + desc + QStringLiteral(" limit %1").arg(Screen), {}, &shownKey, keys); },
+                      [&] { same.run(rawSelect + desc + QStringLiteral(" limit %1").arg(count - lastFrom), {}, &pageKey, keys); });
+            up.time(i, [&] { show(d.model(), std::max(0, count - 2 * Screen)); },
+                    [&] { raw.run(before.arg(Screen), shownKey, &k1, keys); },
+                    [&] { same.run(before.arg(lastFrom - upFrom), pageKey, &k2, keys); });
+        }
+        jump.print("jump to the last row (scroll bar dragged to the bottom)");
+        up.print("one page up from the end");
+    }
+
+    // The next page down after a pause longer than any lock was ever held.
+    {
+        Measure m;
+        const int nextTo = ((2 * Screen - 1) / P + 1) * P; // the program's pages after the first
+        for (int i = 0; i < std::max(3, runs / 2); ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            show(d.model(), 0);
+            QList<QVariant> shownKey, pageKey;
+            raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen), {}, &shownKey, keys);
+            same.run(rawSelect + asc + QStringLiteral(" limit %1").arg(P), {}, &pageKey, keys);
+            m.time(i, [&] { show(d.model(), Screen); }, [&] { raw.run(after.arg(Screen), shownKey); },
+                   [&] { same.run(after.arg(nextTo - P), pageKey); }, 300);
+        }
+        m.print("next page down after a pause of more than 250 ms");
+    }
+
+    // Every row once.
+    {
+        Measure m;
+        for (int i = 0; i < 3; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            m.time(i, [&] {
+                for (d.moveFirst(); !d.eof(); d.moveNext())
+                    d.valueAt(d.absolutePosition(), 0);
+            }, [&] { raw.run(rawSelect + asc); }, [&] { same.run(rawSelect + asc); });
+        }
+        m.print("walk every row");
+    }
+
+    // The scroll bar dragged through 100 positions.
+    {
+        Measure m;
+        for (int i = 0; i < 3; ++i) {
+            Raw raw(path), same(path);
+            db::DataControl d;
+            open(d);
+            d.refresh();
+            // SQLite finds each position's key from the order's columns
+            // alone, then reads the rows from there.
+            const auto drag = [&](Raw &r, bool pages) {
+                for (int k = 0; k < 100; ++k) {
+                    const int at = int(qint64(count - Screen) * k / 99);
+                    const int from = pages ? (at / P) * P : at;
+                    const int rows = pages ? std::min(count, ((at + Screen - 1) / P + 1) * P) - from : Screen;
+                    if (from == 0) {
+                        r.run(rawSelect + asc + QStringLiteral(" limit %1").arg(rows));
+                        continue;
+                    }
+                    QList<QVariant> key;
+                    r.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + asc
+                              + QStringLiteral(" limit 1 offset %1").arg(from - 1),
+                          {}, &key, keys);
+                    r.run(after.arg(rows), key);
+                }
+            };
+            m.time(i, [&] {
+                for (int k = 0; k < 100; ++k)
+                    show(d.model(), int(qint64(count - Screen) * k / 99));
+            }, [&] { drag(raw, false); }, [&] { drag(same, true); });
+        }
+        m.print("scroll bar dragged through 100 positions");
+    }
+
+    // Memory, in a process of its own so no other measure's heap counts.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {path, QStringLiteral("--memoria=%1").arg(index)});
+    child.waitForFinished(-1);
+    std::printf("%s", child.readAllStandardOutput().constData());
+}
+
+// The list just opened, and after its scroll bar was dragged end to end 100 times.
+void memory(const QString &path, const List &l)
+{
+    const auto open = [&](db::DataControl &d) {
+        d.setDatabaseName(path);
+        d.setRecordSource(l.source);
+    };
+    {
+        db::DataControl d;
+        open(d);
+        d.refresh();
+        show(d.model(), 0);
+        const int count = d.recordCount();
+        const double opened = processMb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        // Each drag passes through 50 positions, a little apart from the last drag's.
+        for (int k = 0; k < 100; ++k) {
+            for (int step = 0; step < 50; ++step) {
+                const int f = (k % 2 == 0) ? step : 49 - step;
+                show(d.model(), std::min(count - Screen, int(qint64(count - Screen) * f / 49) + k * 37));
+            }
+        }
+        const double dragged = processMb("VmRSS:");
+        std::printf("\nmemory of the process: %.1f MB with the list just opened, %.1f MB after its scroll bar was "
+                    "dragged end to end 100 times (%.2fx; 5 000 positions in %.0f ms)\n",
+                    opened, dragged, opened > 0 ? dragged / opened : 0.0, t.nsecsElapsed() / 1e6);
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_lista <data file>\n");
+        std::fprintf(stderr, "usage: bench_lista <data file> [runs]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    timeList(path, "clients by code", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by codigo");
-    timeList(path, "clients by name (ptbr)", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by nome collate ptbr");
-    timeList(path, "clients by name (index)", "select codigo as Código, nome as [Nome do Cliente], cidade from clientes order by nome");
-    // The client register's own lists: the folded names are given to the
-    // rows that lack them once, then the list opens on the index.
+    const QList<List> lists{
+        List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(), QStringLiteral("clientes"),
+             {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
+        List{"Commissions, by due date", QStringLiteral("select * from comissoes order by vencimento, codcomissao"),
+             QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("codcomissao")}}};
+    const QString arg = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (arg.startsWith(QLatin1String("--memoria="))) {
+        memory(path, lists.value(arg.mid(10).toInt()));
+        return 0;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     {
-        QElapsedTimer t;
-        t.start();
         db::Connection c(path);
         clientes::completa_nomeordem(c);
-        std::printf("%-28s %8.1f ms\n", "folded names (first open)", t.nsecsElapsed() / 1e6);
-        t.restart();
-        clientes::completa_nomeordem(c);
-        std::printf("%-28s %8.1f ms\n", "folded names (next opens)", t.nsecsElapsed() / 1e6);
     }
-    timeList(path, "frmClientes by name", clientes::selecao_cursor() + clientes::ordem_nome());
-    timeList(path, "frmClientes by code", clientes::selecao_cursor() + clientes::ordem_codigo());
-    timeList(path, "frmClientes search 'maria'",
-             clientes::selecao_cursor() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
-             clientes::valores_inicio_nome(QStringLiteral("maria")));
-    timeList(path, "frmClientes search 'márcia d'",
-             clientes::selecao_cursor() + clientes::condicao_inicio_nome() + clientes::ordem_nome(),
-             clientes::valores_inicio_nome(QStringLiteral("márcia d")));
-    timeList(path, "picker list by name", clientes::selecao_lista() + clientes::ordem_nome());
+    for (int i = 0; i < lists.size(); ++i)
+        benchList(path, lists.at(i), runs, i);
     return 0;
 }

@@ -2,8 +2,17 @@
 // client lists (page header, a two-centimetre block per row), once plain
 // and once grouped by city with sums: layout, one page drawn for preview,
 // and the whole report written as PDF.
-// usage: bench_relatorio [rows] [pdf file]
+// Then, for a long report (100 000 rows by default), the peak memory of
+// the process after each step: the rows read, the preview opened on its
+// first and last page, the PDF saved and the report printed (to a PDF
+// printer), all laid out page by page.
+// usage: bench_relatorio [rows] [pdf file] [rows of the long report]
+#include "memoria.h"
 #include "platform/report/report.h"
+#include "platform/report/reportwindow.h"
+
+#include <QFile>
+#include <QPrinter>
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +110,40 @@ void run(const char *label, const report::Report &r, const report::Data &d, cons
                 qlonglong(QFileInfo(pdf).size() / 1024), ok ? "" : qPrintable(" FAILED: " + error));
 }
 
+void longReport(int n, const QString &pdf)
+{
+    std::printf("\nlong report, %d rows (grouped, sums, page count): peak memory of the process\n", n);
+    std::printf("  %-40s %8.1f MB\n", "before", processMb("VmHWM:"));
+    const report::Data d = rows(n);
+    const report::Report r = design(true);
+    std::printf("  %-40s %8.1f MB\n", "rows read", processMb("VmHWM:"));
+    QElapsedTimer t;
+    t.start();
+    {
+        report::ReportWindow w(r, d);
+        const double opened = t.nsecsElapsed() / 1e6;
+        t.restart();
+        w.showPage(int(w.document().pages.size()) - 1);
+        std::printf("  %-40s %8.1f MB  (%d pages; opened in %.0f ms, last page in %.0f ms)\n",
+                    "preview, first and last page", processMb("VmHWM:"), int(w.document().pages.size()), opened,
+                    t.nsecsElapsed() / 1e6);
+    }
+    report::LayoutOptions o;
+    o.printed = QDateTime(QDate(2024, 5, 17), QTime(10, 0));
+    t.restart();
+    QString error;
+    const bool ok = report::writePdf(r, d, o, pdf, &error);
+    std::printf("  %-40s %8.1f MB  (%.0f ms, %lld KB)%s\n", "saved as PDF", processMb("VmHWM:"), t.nsecsElapsed() / 1e6,
+                qlonglong(QFileInfo(pdf).size() / 1024), ok ? "" : qPrintable(" FAILED: " + error));
+    t.restart();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const bool printed = report::print(r, d, o, &printer, &error);
+    std::printf("  %-40s %8.1f MB  (%.0f ms)%s\n", "printed", processMb("VmHWM:"), t.nsecsElapsed() / 1e6,
+                printed ? "" : qPrintable(" FAILED: " + error));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +153,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath("bench_relatorio.pdf");
+    // The long report first, so its peak is not another run's.
+    longReport(argc > 3 ? std::max(1, atoi(argv[3])) : 100000, pdf);
     const report::Data d = rows(n);
     run("plain", design(false), d, pdf);
     run("grouped", design(true), d, pdf);

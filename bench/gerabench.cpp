@@ -1,6 +1,9 @@
-// Writes a synthetic data file for benchmarks: clients with accented
-// names, one policy each and a few commission rows per policy.
-// usage: gerabench <path> [clients=200000] [commissions per policy=3]
+// Writes a synthetic data file for benchmarks, shaped like a real office's:
+// people and companies with names drawn from wide lists (few repeat
+// exactly), one to four policies per client, and commissions in every
+// state (to receive, received with the producer's part to pay, paid, with
+// no producer part, refunds).
+// usage: gerabench <path> [clients=200000] [policies=2 per client] [commissions=1000000]
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
@@ -10,53 +13,164 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
+namespace {
+
+const QStringList &firstNames()
+{
+    static const QStringList l = QStringLiteral(
+        "José João Antônio Francisco Carlos Paulo Pedro Lucas Luiz Marcos Luís Gabriel Rafael Daniel Marcelo Bruno "
+        "Eduardo Felipe Raimundo Rodrigo Manoel Mateus André Fernando Fábio Leonardo Gustavo Guilherme Leandro "
+        "Tiago Anderson Ricardo Márcio Jorge Sebastião Alexandre Roberto Edson Diego Vítor Sérgio Cláudio Matheus "
+        "Thiago Geraldo Adriano Luciano Júlio Renato Alex Vinícius Rogério Samuel Ronaldo Mário Flávio Ígor Douglas "
+        "Davi Leandro Álvaro Alvaro Otávio Caio Heitor Benedito Valdir Osvaldo Nélson Hélio Rubens Wagner "
+        "Maria Ana Francisca Antônia Adriana Juliana Márcia Fernanda Patrícia Aline Sandra Camila Amanda Bruna "
+        "Jéssica Letícia Júlia Luciana Vanessa Mariana Gabriela Vera Vitória Larissa Cláudia Beatriz Luana Rita "
+        "Sônia Renata Eliane Josefa Simone Natália Cristiane Carla Débora Rosângela Jaqueline Rosa Daniela Aparecida "
+        "Marlene Terezinha Raimunda Andréia Fabiana Lúcia Raquel Ângela Rafaela Joana Luzia Elaine Daniele Regina "
+        "Daiane Sueli Alessandra Isabel Conceição Inês Érica Glória Cecília Lívia Sílvia Mônica Tânia Célia")
+        .split(u' ');
+    return l;
+}
+
+const QStringList &surnames()
+{
+    static const QStringList l = QStringLiteral(
+        "Silva Santos Oliveira Souza Rodrigues Ferreira Alves Pereira Lima Gomes Costa Ribeiro Martins Carvalho "
+        "Almeida Lopes Soares Fernandes Vieira Barbosa Rocha Dias Nascimento Andrade Moreira Nunes Marques Machado "
+        "Mendes Freitas Cardoso Ramos Gonçalves Santana Teixeira Araújo Castro Pinto Correia Moura Cavalcanti "
+        "Monteiro Batista Campos Reis Moraes Magalhães Falcão Brandão Simões Assunção Lourenço Peixoto D'Ávila "
+        "Conceição Guimarães Queiroz Siqueira Medeiros Farias Macedo Aragão Tavares Sampaio Fonseca Borges Antunes "
+        "Coelho Cunha Pires Sá Leão Bastos Figueiredo Xavier Vasconcelos Quintela Brito Mota Prado Sales Rezende "
+        "Paiva Aguiar Brum Esteves Galvão Loureiro Nogueira Valente Pacheco Toledo Amaral Bittencourt Leme Fróis "
+        "Jesus Viana Miranda Cordeiro Paixão Seixas Damasceno Calado Belém Matos Bezerra Holanda Caldas")
+        .split(u' ');
+    return l;
+}
+
+const QStringList &particles()
+{
+    static const QStringList l{"", "", "", "da ", "de ", "dos ", "do "};
+    return l;
+}
+
+QString personName(QRandomGenerator &rng)
+{
+    const auto pick = [&](const QStringList &l) { return l.at(rng.bounded(int(l.size()))); };
+    QString name = pick(firstNames());
+    if (rng.bounded(3) == 0)
+        name += u' ' + pick(firstNames());
+    const int parts = 1 + rng.bounded(3);
+    for (int i = 0; i < parts; ++i)
+        name += u' ' + pick(particles()) + pick(surnames());
+    // Clerks typed names in capitals, in lower case, or as written.
+    switch (rng.bounded(4)) {
+    case 0:
+        return name.toUpper();
+    case 1:
+        return name.toLower();
+    default:
+        return name;
+    }
+}
+
+QString companyName(QRandomGenerator &rng)
+{
+    static const QStringList kinds{"Comércio", "Transportes", "Construtora", "Padaria", "Auto Peças", "Farmácia",
+                                   "Distribuidora", "Serralheria", "Mercado", "Oficina Mecânica", "Ótica", "Açougue"};
+    static const QStringList ends{"Ltda", "ME", "EIRELI", "S/A", "Ltda. ME"};
+    return kinds.at(rng.bounded(int(kinds.size()))) + u' ' + surnames().at(rng.bounded(int(surnames().size()))) + u' '
+           + ends.at(rng.bounded(int(ends.size())));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gerabench <path> [clients] [commissions per policy]\n");
+        std::fprintf(stderr, "usage: gerabench <path> [clients] [policies per client] [commissions]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int clients = argc > 2 ? std::atoi(argv[2]) : 200000;
-    const int perPolicy = argc > 3 ? std::atoi(argv[3]) : 3;
+    const double perClient = argc > 3 ? std::atof(argv[3]) : 2.0;
+    const qint64 commissions = argc > 4 ? std::atoll(argv[4]) : 1000000;
     QFile::remove(path);
     QString error;
     if (!db::Schema::shipped().createDataFile(path, db::Schema::currentVersion(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    const QStringList first{"José", "João", "Antônio", "Álvaro", "Alvaro", "Maria", "Márcia", "Ângela",
-                            "Érica", "Luís", "Conceição", "Inês", "Sebastião", "Fábio", "Ígor", "Óscar"};
-    const QStringList last{"da Silva", "Gonçalves", "Magalhães", "D'Ávila", "Conceição", "Araújo",
-                           "Simões", "Brandão", "Falcão", "Assunção", "Lourenço", "Peixoto"};
+    static const QStringList cities{"São Paulo", "Santos", "São Vicente", "Guarujá", "Praia Grande", "Cubatão",
+                                    "Campinas", "Jundiaí", "Sorocaba", "Ribeirão Preto", "Bauru", "Itanhaém"};
+    static const QStringList models{"GOL 1.0", "UNO MILLE", "PALIO FIRE", "CELTA 1.0", "CORSA SEDAN", "FIESTA",
+                                    "ONIX LT", "HB20 COMFORT", "SANDERO", "CIVIC LXS", "COROLLA XEI", "STRADA"};
     QRandomGenerator rng(2026);
     db::Connection c(path);
     c.exec("pragma synchronous = off");
     db::Transaction tx(c);
-    const QDate base(2026, 1, 1);
+    const QDate today(2026, 12, 1);
+    const qint64 policies = qint64(clients * perClient);
+    const double commissionsPerPolicy = double(commissions) / double(std::max<qint64>(1, policies));
+    qint64 madePolicies = 0;
+    qint64 madeCommissions = 0;
     for (int i = 0; i < clients; ++i) {
-        const QString name = first[rng.bounded(int(first.size()))] + ' ' + last[rng.bounded(int(last.size()))]
-                             + ' ' + last[rng.bounded(int(last.size()))];
-        const QDate birth = QDate(1950, 1, 1).addDays(rng.bounded(18000));
-        c.exec("insert into clientes (nome, pessoa, cidade, estado, nascimento) values (?, 'F', 'São Paulo', 'SP', ?)",
-               {i % 3 == 0 ? name.toUpper() : name, birth.toString(Qt::ISODate)});
+        const bool company = rng.bounded(8) == 0;
+        const QString name = company ? companyName(rng) : personName(rng);
+        const QDate birth = QDate(1940, 1, 1).addDays(rng.bounded(25000));
+        const QString city = cities.at(rng.bounded(int(cities.size())));
+        c.exec("insert into clientes (nome, nomeordem, pessoa, endereco, bairro, cidade, estado, cep, nascimento, "
+               "fones, email) values (?, ?, ?, ?, 'Centro', ?, 'SP', ?, ?, ?, ?)",
+               {name, db::fold(name), company ? "J" : "F", QStringLiteral("Rua %1, %2").arg(surnames().at(i % surnames().size())).arg(rng.bounded(3000)),
+                city, QStringLiteral("%1-%2").arg(11000 + rng.bounded(9000)).arg(rng.bounded(1000), 3, 10, QChar('0')),
+                company ? QVariant() : QVariant(birth.toString(Qt::ISODate)),
+                QStringLiteral("(13) 3%1").arg(rng.bounded(10000000), 7, 10, QChar('0')),
+                QStringLiteral("cliente%1@exemplo.com.br").arg(i)});
         const qint64 client = c.lastInsertId();
-        c.exec("insert into seguros (cliente, ativo, ramo, inicio, final, seguradora, produtor, modelo, placa) "
-               "values (?, '1', 1, ?, ?, 1, 1, 'GOL 1.0', ?)",
-               {client, base.addDays(-(i % 365)).toString(Qt::ISODate), base.addDays(365 - i % 365).toString(Qt::ISODate),
-                QStringLiteral("ABC-%1").arg(i % 10000, 4, 10, QChar('0'))});
-        const qint64 policy = c.lastInsertId();
-        for (int k = 0; k < perPolicy; ++k)
-            c.exec("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
-                   "vlcorretora, vlprodutor, codprodutor, motivo) values (?, ?, 'GOL 1.0', 1, 1, ?, ?, ?, ?, 1, 1)",
-                   {policy, name, base.addMonths(k).toString(Qt::ISODate), k + 1, 123.45 + k, 12.34});
+        // Spread the policies so the total comes out as asked.
+        const qint64 owed = qint64((i + 1) * perClient) - madePolicies;
+        for (qint64 p = 0; p < owed; ++p) {
+            const QDate start = today.addDays(-rng.bounded(3 * 365));
+            const QString model = models.at(rng.bounded(int(models.size())));
+            const QString plate = QStringLiteral("%1%2%3-%4")
+                                      .arg(QChar(u'A' + rng.bounded(26)))
+                                      .arg(QChar(u'A' + rng.bounded(26)))
+                                      .arg(QChar(u'A' + rng.bounded(26)))
+                                      .arg(rng.bounded(10000), 4, 10, QChar('0'));
+            c.exec("insert into seguros (cliente, ativo, ramo, inicio, final, naorenova, seguradora, produtor, modelo, "
+                   "placa, apolice, is) values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+                   {client, start.addYears(1) > today ? "1" : "0", 1 + rng.bounded(8), start.toString(Qt::ISODate),
+                    start.addYears(1).toString(Qt::ISODate), 1 + rng.bounded(20), 1 + rng.bounded(10), model, plate,
+                    rng.bounded(10) == 0 ? QVariant() : QVariant(QString::number(1000000 + rng.bounded(8999999))),
+                    20000.0 + rng.bounded(80000)});
+            const qint64 policy = c.lastInsertId();
+            ++madePolicies;
+            const qint64 due = qint64(madePolicies * commissionsPerPolicy) - madeCommissions;
+            for (qint64 k = 0; k < due; ++k) {
+                const QDate when = start.addMonths(int(k));
+                const double amount = std::round((50.0 + rng.bounded(90000) / 100.0) * 100.0) / 100.0;
+                const int state = rng.bounded(10);
+                // 0-2 to receive, 3-4 received with the producer's part to pay,
+                // 5-7 received and paid, 8 no producer part, 9 a refund.
+                const bool received = state >= 3 || when < today.addMonths(-6);
+                const bool paid = state >= 5 && state != 8;
+                const double producer = state == 8 ? 0.0 : std::round(amount * 30.0) / 100.0;
+                c.exec("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                       "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                       "values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+                       {policy, name.left(50), model + u' ' + plate, 1 + rng.bounded(20), when.toString(Qt::ISODate),
+                        int(k % 12) + 1, state == 9 ? -amount : amount, state == 9 ? -producer : producer,
+                        1 + rng.bounded(10), received ? QVariant(when.addDays(rng.bounded(40)).toString(Qt::ISODate)) : QVariant(),
+                        received && paid ? QVariant(when.addDays(40 + rng.bounded(20)).toString(Qt::ISODate)) : QVariant()});
+                ++madeCommissions;
+            }
+        }
     }
     if (!tx.commit()) {
         std::fprintf(stderr, "%s\n", qPrintable(tx.lastError()));
         return 1;
     }
-    std::printf("%s: %d clients, %d policies, %d commission rows\n", qPrintable(path), clients, clients,
-                clients * perPolicy);
+    std::printf("%s: %d clients, %lld policies, %lld commission rows\n", qPrintable(path), clients,
+                qlonglong(madePolicies), qlonglong(madeCommissions));
     return 0;
 }

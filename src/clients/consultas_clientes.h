@@ -29,7 +29,7 @@ inline QString selecao_lista()
 
 inline QString ordem_nome()
 {
-    return QStringLiteral(" order by nomeordem, nome collate ptbr");
+    return QStringLiteral(" order by nomeordem, codigo");
 }
 
 inline QString ordem_codigo()

@@ -3,6 +3,7 @@
 #include "clients/frmBuscaCliente2.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "controles_envelope.h"
 #include "frmEnvelopeAvulso.h"
 #include "frmPegaEndereco.h"
 #include "frmSelecaoEtiqueta.h"
@@ -21,15 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+using envelopes::botao;
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
+namespace {
 
 QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
 {
@@ -59,23 +54,11 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
     auto *direita = new QVBoxLayout;
     direita->addWidget(lista->fraDadosCliente);
 
-    auto *Frame2 = new QGroupBox(QStringLiteral(" Tipo de Envelope"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto *h2 = new QHBoxLayout(Frame2);
-    optEnvelope1 = opcao(Frame2, QStringLiteral("optEnvelope1"), QStringLiteral("Tipo 1"));
-    optEnvelope2 = opcao(Frame2, QStringLiteral("optEnvelope2"), QStringLiteral("Tipo 2"));
-    optEnvelope1->setChecked(true);
-    h2->addWidget(optEnvelope1);
-    h2->addWidget(optEnvelope2);
-    auto *Label1 = new QLabel(QStringLiteral("Logotipo"), Frame2);
-    imgLogo = new QLabel(Frame2);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setFixedSize(widgets::twipsToPixels(1000), widgets::twipsToPixels(1000));
-    imgLogo->setAlignment(Qt::AlignCenter);
-    h2->addStretch(1);
-    h2->addWidget(Label1);
-    h2->addWidget(imgLogo);
-    direita->addWidget(Frame2);
+    QString erro;
+    if (!m_motor.carrega(&erro))
+        ui::erroBanco(this, erro);
+    m_tipoEnvelope = envelopes::monta_tipo_envelope(this, &m_motor);
+    direita->addWidget(m_tipoEnvelope.frame);
 
     auto *Frame1 = new QGroupBox(QStringLiteral(" Tipo de Impressão "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -128,20 +111,15 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
         t->setObjectName(QStringLiteral("txtHelp%1").arg(i + 1));
     }
 
-    QString erro;
-    if (!m_motor.carrega(&erro) || !lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano,
-                                                                          envelopes::JanelaEnvio::Envelopes),
-                                                &erro))
+    if (!lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano, envelopes::JanelaEnvio::Envelopes),
+                     &erro))
         ui::erroBanco(this, erro);
-    mostra_logo(1);
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;
     (m_motor.parametros().value(QStringLiteral("selectimp")).toString() == QLatin1String("1") ? optTipo1 : optTipo2)
         ->setChecked(true);
 
-    connect(optEnvelope1, &QRadioButton::clicked, this, [this] { mostra_logo(1); });
-    connect(optEnvelope2, &QRadioButton::clicked, this, [this] { mostra_logo(2); });
     connect(cmdImprime, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_selecionado);
     connect(cmdImprimeTodos, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_todos);
     connect(cmdImpEtq, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_etiqueta);
@@ -186,20 +164,9 @@ void frmImprimeEnvelope::ativacao()
         QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
 }
 
-void frmImprimeEnvelope::mostra_logo(int tipo)
-{
-    m_motor.mostra_logo(tipo);
-    const QImage &logo = m_motor.logo();
-    if (logo.isNull()) {
-        imgLogo->clear();
-        return;
-    }
-    imgLogo->setPixmap(QPixmap::fromImage(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
 int frmImprimeEnvelope::tipo() const
 {
-    return optEnvelope1->isChecked() ? 1 : 2;
+    return m_tipoEnvelope.tipo();
 }
 
 // Asks which street address to use when the client has both; false when

@@ -1,4 +1,5 @@
 #pragma once
+#include "controles_envelope.h"
 #include "envelope.h"
 
 #include <QDialog>
@@ -41,15 +42,12 @@ private:
     int tipo() const;
     // Runs a job; tells the user when the printer failed.
     void conclui(bool ok);
-    void mostra_logo(int tipo);
 
     QString m_tipo;
     envelopes::MotorEnvelope m_motor;
-    QRadioButton *optEnvelope1 = nullptr;
-    QRadioButton *optEnvelope2 = nullptr;
+    envelopes::TipoEnvelope m_tipoEnvelope;
     QRadioButton *optTipo1 = nullptr;
     QRadioButton *optTipo2 = nullptr;
-    QLabel *imgLogo = nullptr;
     QLabel *lblInicio = nullptr;
     QPushButton *cmdImprime = nullptr;
     bool m_primeira = true;

@@ -54,7 +54,7 @@ Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janel
                     "or (licenciamento = '2' "
                     "and substr(placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
                 {mes, mes}};
-    return {clientes + QStringLiteral(" order by nomeordem, nome collate ptbr"), {}};
+    return {clientes + QStringLiteral(" order by nomeordem, codigo"), {}};
 }
 
 bool preenchido(const QVariant &valor)
@@ -110,6 +110,13 @@ ListaEnvio::ListaEnvio(QDialog *janela, const QString &tipo)
         m_caixas[i]->setReadOnly(true);
         m_caixas[i]->setFocusPolicy(Qt::NoFocus);
     }
+    const int ch = fraDadosCliente->fontMetrics().averageCharWidth();
+    for (int i : {3, 8})
+        m_caixas[i]->setFixedWidth(ch * 5);
+    for (int i : {4, 9})
+        m_caixas[i]->setFixedWidth(ch * 12);
+    for (int i : {1, 2, 6, 7})
+        m_caixas[i]->setMinimumWidth(ch * 14);
     for (int bloco = 0; bloco < 2; ++bloco) {
         const int linha = bloco * 4;
         g->addWidget(bloco == 0 ? lblEnd1 : lblEnd2, linha, 0, 1, 4);

@@ -2,6 +2,7 @@
 
 #include "platform/db/datacontrol.h"
 #include "platform/db/database.h"
+#include "platform/widgets/datagrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -76,7 +78,39 @@ private Q_SLOTS:
     void textsRoundTrip();
     void numbersRoundTrip_data();
     void numbersRoundTrip();
+    void pageReadByKeyAfterAnotherWorkstationInserts();
+    void pageUpAcrossARowEditedInPlace();
+    void farJumpsAndNullKeysReadTheSameRowsBothWays_data();
+    void farJumpsAndNullKeysReadTheSameRowsBothWays();
+    void clientNamesEqualButForAccentsKeepTheirCodeOrder();
+    void damagedTablePageIsNeverShownAsEmptyRows();
+    void engineErrorsAreSaidInPortuguese_data();
+    void engineErrorsAreSaidInPortuguese();
 };
+
+// Overwrites one leaf page of a table in the middle of its rows, as a
+// failing disk would; the file's integrity check then reports it.
+static int damageTablePage(const QString &path, const QString &table)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        db::Connection c(path);
+        QSqlQuery q = c.query("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {table});
+        QList<int> leaves;
+        while (q.next())
+            leaves.append(q.value(0).toInt());
+        if (leaves.size() < 3)
+            return 0;
+        page = leaves.at(leaves.size() / 2);
+        pageSize = c.scalar("pragma page_size").toInt();
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize))
+        return 0;
+    f.write(QByteArray(pageSize, char(0x5a)));
+    return page;
+}
 
 void TstDataControl::movesBofEofAndCount()
 {
@@ -680,6 +714,232 @@ void TstDataControl::numbersRoundTrip()
     QCOMPARE(d.text(column), shown);
     QCOMPARE(pf.scalar(QStringLiteral("select typeof(%1) from parcelas").arg(column)).toString(),
              shown.isEmpty() ? QStringLiteral("null") : column == "valor" ? QStringLiteral("real") : QStringLiteral("integer"));
+}
+
+void TstDataControl::pageReadByKeyAfterAnotherWorkstationInserts()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    QVERIFY(d.setAbsolutePosition(200));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0201"));
+    // Another workstation adds rows that sort among those already read.
+    {
+        db::Connection other(pf.dataFile());
+        db::Transaction tx(other);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(other.exec("insert into clientes (nome) values (?)", {QStringLiteral("CLIENTE 0100 %1").arg(i, 2, 10, QChar('0'))}));
+        QVERIFY(tx.commit());
+    }
+    // The next page goes on from the last row read: nothing shown twice.
+    QVERIFY(d.setAbsolutePosition(256));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0257"));
+    const QStringList names = walk(d);
+    QCOMPARE(names.size(), 600);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 600);
+    QCOMPARE(names.last(), QStringLiteral("CLIENTE 0600"));
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 650);
+    QCOMPARE(walk(d).at(100), QStringLiteral("CLIENTE 0100 00"));
+}
+
+void TstDataControl::pageUpAcrossARowEditedInPlace()
+{
+    ProgramFolder pf;
+    addClients(pf, 6000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    // The edited row still sorts where it stood, and keeps its place.
+    QVERIFY(d.setAbsolutePosition(2000));
+    QVERIFY2(d.update({{"nome", "CLIENTE 2001 EDITADO"}}), qPrintable(d.lastError()));
+    QStringList expected;
+    for (int i = 1; i <= 6000; ++i)
+        expected.append(QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')));
+    expected[2000] = QStringLiteral("CLIENTE 2001 EDITADO");
+    // From the last row up to the first, page by page: the pages around
+    // the edited row are read again upwards, by key.
+    QStringList back;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        back.prepend(d.text("nome"));
+    QCOMPARE(back.size(), 6000);
+    for (int i = 0; i < 6000; ++i)
+        QCOMPARE(back.at(i), expected.at(i));
+    QCOMPARE(walk(d), expected);
+}
+
+void TstDataControl::farJumpsAndNullKeysReadTheSameRowsBothWays_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("name, nulls first") << "nome";
+    QTest::newRow("name descending, nulls last") << "nome desc";
+    QTest::newRow("city then name") << "cidade, nome collate ptbr";
+    QTest::newRow("city descending then code") << "cidade desc, codigo";
+    QTest::newRow("through the table's name") << "clientes.cidade, clientes.nome desc";
+    QTest::newRow("an expression") << "coalesce(nome, '') || cidade";
+}
+
+void TstDataControl::farJumpsAndNullKeysReadTheSameRowsBothWays()
+{
+    QFETCH(QString, order);
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction tx(c);
+        const QStringList cities{"SANTOS", "RIO", "", "RECIFE"};
+        for (int i = 0; i < 2000; ++i) {
+            // Names repeat and some are Null; cities too.
+            const QVariant name = i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("NOME %1").arg(i % 300, 3, 10, QChar('0')));
+            const QVariant city = i % 11 == 0 ? QVariant() : QVariant(cities.at(i % 4));
+            QVERIFY(c.exec("insert into clientes (nome, cidade) values (?, ?)", {name, city}));
+        }
+        QVERIFY(tx.commit());
+    }
+    const QString sql = "select codigo, nome, cidade from clientes order by " + order;
+    // What SQLite gives for the same order, made unique by the key.
+    QStringList expected;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(sql + ", codigo");
+        while (q.next())
+            expected.append(q.value(0).toString());
+    }
+    QCOMPARE(expected.size(), 2000);
+    db::DataControl forward;
+    QVERIFY(abre(forward, pf, sql));
+    QCOMPARE(walk(forward, "codigo"), expected);
+    db::DataControl backward;
+    QVERIFY(abre(backward, pf, sql));
+    QStringList back;
+    for (backward.moveLast(); !backward.bof(); backward.movePrevious())
+        back.prepend(backward.text("codigo"));
+    QCOMPARE(back, expected);
+    // Far jumps from either end, each on a fresh list.
+    for (const int row : {1000, 1500, 300, 1999, 257}) {
+        db::DataControl far;
+        QVERIFY(abre(far, pf, sql));
+        QVERIFY(far.setAbsolutePosition(row));
+        QCOMPARE(far.text("codigo"), expected.at(row));
+        QVERIFY(far.setAbsolutePosition(row - 1));
+        QCOMPARE(far.text("codigo"), expected.at(row - 1));
+    }
+}
+
+void TstDataControl::clientNamesEqualButForAccentsKeepTheirCodeOrder()
+{
+    ProgramFolder pf;
+    for (const char *name : {"JOSÉ SILVA", "Jose Silva", "ANA", "JOSE SILVA", "josé silva", "Zé"})
+        pf.exec("insert into clientes (nome, nomeordem) values (?, ?)", {QString::fromUtf8(name), db::fold(QString::fromUtf8(name))});
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select nome as [Nome do Cliente], codigo as Código, * from clientes order by nomeordem, codigo"));
+    QCOMPARE(walk(d, "Nome do Cliente"),
+             QStringList({"ANA", "JOSÉ SILVA", "Jose Silva", "JOSE SILVA", "josé silva", "Zé"}));
+    // The order an index gives whole: no sort of the rows.
+    db::Connection c(pf.dataFile());
+    QSqlQuery plan = c.query("explain query plan select * from clientes order by nomeordem, codigo");
+    QString steps;
+    while (plan.next())
+        steps += plan.value(3).toString() + '\n';
+    QVERIFY2(!steps.contains("TEMP B-TREE"), qPrintable(steps));
+}
+
+void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
+{
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction tx(c);
+        for (int i = 1; i <= 3000; ++i)
+            QVERIFY(c.exec("insert into clientes (nome, obs) values (?, ?)",
+                           {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
+        QVERIFY(tx.commit());
+    }
+    if (!pf.scalar("select count(*) from pragma_compile_options where compile_options = 'ENABLE_DBSTAT_VTAB'").toInt())
+        QSKIP("this SQLite has no dbstat table to find a page with");
+    QVERIFY(damageTablePage(pf.dataFile(), "clientes") > 0);
+    QVERIFY(pf.scalar("pragma integrity_check").toString() != QLatin1String("ok"));
+
+    MessageRecorder messages;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo");
+    QSignalSpy failed(&d, &db::DataControl::readFailed);
+    widgets::DataGrid grid;
+    grid.setDataControl(&d);
+    QVERIFY(d.refresh());
+    const int before = d.recordCount();
+    QCOMPARE(before, 3000);
+    // Reading on reaches the damaged page.
+    for (int i = 0; i < before && !d.hasReadFailure(); ++i)
+        d.setAbsolutePosition(i), d.text("nome");
+    QVERIFY(d.hasReadFailure());
+    QTRY_COMPARE(failed.count(), 1);
+    // The list ends before what it could not read; no row shows empty.
+    QVERIFY(d.recordCount() > 0 && d.recordCount() < before);
+    QCOMPARE(grid.model()->rowCount(), d.recordCount());
+    const QStringList names = walk(d);
+    QCOMPARE(names.size(), d.recordCount());
+    QVERIFY(!names.contains(QString()));
+    QCOMPARE(names.first(), QStringLiteral("CLIENTE 0001"));
+    // The user is told, in Portuguese, what happened and what to do.
+    QCOMPARE(messages.messages().size(), 1);
+    const QString text = messages.last().text;
+    QVERIFY2(text.contains("danificado") && text.contains("cópia de segurança"), qPrintable(text));
+    QVERIFY2(!text.contains("malformed") && !text.contains("error code"), qPrintable(text));
+    QCOMPARE(messages.last().icon, ui::Icon::Critical);
+    // A list ordered by name meets the damage on its first page: it shows nothing.
+    db::DataControl byName;
+    QVERIFY(abre(byName, pf, "select nome as [Nome do Cliente], codigo as Código, * from clientes order by nomeordem, codigo"));
+    walk(byName, "Nome do Cliente");
+    QVERIFY(byName.hasReadFailure() || !byName.lastError().isEmpty());
+    QTRY_VERIFY(byName.recordCount() < 3000);
+    QVERIFY(!walk(byName, "Nome do Cliente").contains(QString()));
+    QVERIFY(byName.lastError().contains("danificado"));
+}
+
+void TstDataControl::engineErrorsAreSaidInPortuguese_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("locked by another workstation") << "locked" << "em uso por outra estação";
+    QTest::newRow("read-only file") << "readonly" << "somente leitura";
+}
+
+void TstDataControl::engineErrorsAreSaidInPortuguese()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, said);
+    ProgramFolder pf;
+    addClients(pf, 3);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
+    QVERIFY(d.connection().exec("pragma busy_timeout = 200"));
+    sqlite3 *holder = nullptr;
+    if (situation == "locked") {
+        sqlite3_open_v2(pf.dataFile().toUtf8().constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+        QCOMPARE(sqlite3_exec(holder, "begin immediate; update clientes set cidade = 'RIO'", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        QVERIFY(QFile::setPermissions(pf.dataFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(d.setDatabaseName(pf.dataFile()));
+        QVERIFY(d.refresh());
+        // The superuser may write any file: the engine is told to refuse.
+        if (::geteuid() == 0)
+            QVERIFY(d.connection().exec("pragma query_only = 1"));
+    }
+    QVERIFY(!d.update({{"nome", "NOVO"}}));
+    QVERIFY2(d.lastError().contains(said), qPrintable(d.lastError()));
+    for (const char *english : {"database", "locked", "readonly", "attempt", "Unable"})
+        QVERIFY2(!d.lastError().contains(english), qPrintable(d.lastError()));
+    QVERIFY(!d.connection().engineError().isEmpty());
+    // A unit of work started elsewhere says the same.
+    db::Transaction tx(d.connection());
+    if (!tx.ok())
+        QVERIFY2(tx.lastError().contains(said), qPrintable(tx.lastError()));
+    if (holder) {
+        sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'NOVO'").toInt(), 0);
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void datesRoundTrip_data();
     void datesRoundTrip();
     void lastInsertIdIsThisConnectionsKey();
+    void openingSaysWhyInPortuguese_data();
+    void openingSaysWhyInPortuguese();
 };
 
 void TstDb::shippedFileHasEveryTableAndColumn()
@@ -419,6 +422,47 @@ void TstDb::lastInsertIdIsThisConnectionsKey()
     QVERIFY(other.exec("insert into clientes (nome) values ('DE OUTRA ESTAÇÃO')"));
     const qint64 key = mine.lastInsertId();
     QCOMPARE(mine.scalar("select nome from clientes where codigo = ?", {key}).toString(), QStringLiteral("MEU"));
+}
+
+void TstDb::openingSaysWhyInPortuguese_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not a data file") << "garbage" << "danificado";
+    QTest::newRow("damaged header") << "header" << "danificado";
+    QTest::newRow("being written by another workstation") << "locked" << "em uso por outra estação";
+}
+
+void TstDb::openingSaysWhyInPortuguese()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, said);
+    ProgramFolder pf;
+    sqlite3 *holder = nullptr;
+    if (situation == "garbage") {
+        QFile f(pf.dataFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    } else if (situation == "header") {
+        // The first page's b-tree header overwritten, as a failing disk would.
+        QFile f(pf.dataFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(100));
+        f.write(QByteArray(200, char(0x5a)));
+    } else {
+        sqlite3_open_v2(pf.dataFile().toUtf8().constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+        QCOMPARE(sqlite3_exec(holder, "begin exclusive; update parametros set nome = 'X'", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    db::Connection c;
+    QVERIFY(!c.open(pf.dataFile()));
+    QVERIFY2(c.lastError().contains(said), qPrintable(c.lastError()));
+    for (const char *english : {"database", "locked", "malformed", "file is not", "Unable"})
+        QVERIFY2(!c.lastError().contains(english), qPrintable(c.lastError()));
+    QVERIFY(!c.engineError().isEmpty());
+    if (holder) {
+        sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
 }
 
 DALMOR_TEST_MAIN(TstDb)

@@ -109,6 +109,9 @@ private Q_SLOTS:
     void windowPrintsOnThePrintersPaper();
     void windowPrintFailureIsShown();
     void windowSavePdfFailureIsShown();
+    void pagesLaidOutOneByOneMatchTheWholeLayout_data();
+    void pagesLaidOutOneByOneMatchTheWholeLayout();
+    void longReportWindowKeepsFewPagesAndPrintsThemAll();
 };
 
 void TstReport::numberFormats_data()
@@ -802,6 +805,110 @@ void TstReport::windowSavePdfFailureIsShown()
     QCOMPARE(messages.last().icon, ui::Icon::Critical);
     QVERIFY(messages.last().text.contains(target));
     QVERIFY(!QFile::exists(target));
+}
+
+// A grouped report with every kind of computed text: group sums, page
+// sums carried forward, the page count, and a report footer.
+static report::Report groupedReport()
+{
+    report::Report r = smallReport(1, 0.5, 0.6);
+    r.pageFooter.sum(QStringLiteral("valor"), 4, 0, 3).runningTotal().withFormat("#,##0.00");
+    report::Group g;
+    g.field = QStringLiteral("cidade");
+    g.header.height = 0.6;
+    g.header.field(QStringLiteral("cidade"), 0, 0, 5);
+    g.footer.height = 0.5;
+    g.footer.sum(QStringLiteral("valor"), 4, 0, 3).withFormat("#,##0.00");
+    r.groups.append(g);
+    r.reportFooter.height = 0.5;
+    r.reportFooter.count({}, 0, 0, 3);
+    return r;
+}
+
+static Data groupedRows(int n)
+{
+    Data d({QStringLiteral("nome"), QStringLiteral("cidade"), QStringLiteral("valor")});
+    for (int i = 0; i < n; ++i)
+        d.append({QStringLiteral("Linha %1").arg(i + 1), QStringLiteral("Cidade %1").arg(i / 37), 1.25 * (i % 13)});
+    return d;
+}
+
+void TstReport::pagesLaidOutOneByOneMatchTheWholeLayout_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one page") << 3;
+    QTest::newRow("many pages and groups") << 700;
+}
+
+void TstReport::pagesLaidOutOneByOneMatchTheWholeLayout()
+{
+    QFETCH(int, rows);
+    const report::Report r = groupedReport();
+    const Data d = groupedRows(rows);
+    const report::Document whole = lay(r, d);
+    report::LayoutOptions o;
+    o.printed = kPrinted;
+    o.paper = QSizeF(10, 10);
+    QCOMPARE(report::pageCount(r, d, o), int(whole.pages.size()));
+    // Page by page, each handed over whole and then dropped.
+    QList<QStringList> streamed;
+    report::layoutEach(r, d, o, [&](const report::Document &doc, int page) {
+        streamed.append(doc.pages.at(page).texts());
+        for (int i = 0; i < page; ++i)
+            if (!doc.pages.at(i).items.isEmpty())
+                return false; // an earlier page still holds its items
+        return true;
+    });
+    QCOMPARE(streamed.size(), int(whole.pages.size()));
+    for (int i = 0; i < whole.pages.size(); ++i)
+        QCOMPARE(streamed.at(i), whole.pages.at(i).texts());
+    QVERIFY(streamed.last().contains(QStringLiteral("Pág: %1 de %1").arg(whole.pages.size())));
+    // A range of pages: the same items there, none elsewhere.
+    o.firstKept = int(whole.pages.size()) / 2;
+    o.lastKept = o.firstKept + 1;
+    const report::Document some = report::layout(r, d, o);
+    QCOMPARE(some.pages.size(), whole.pages.size());
+    for (int i = 0; i < whole.pages.size(); ++i) {
+        QCOMPARE(some.pages.at(i).rows, whole.pages.at(i).rows);
+        if (i >= o.firstKept && i <= o.lastKept)
+            QCOMPARE(some.pages.at(i).texts(), whole.pages.at(i).texts());
+        else
+            QVERIFY(some.pages.at(i).items.isEmpty());
+    }
+}
+
+void TstReport::longReportWindowKeepsFewPagesAndPrintsThemAll()
+{
+    const report::Report r = groupedReport();
+    const Data d = groupedRows(60000);
+    const report::Document whole = lay(r, d, QSizeF(21, 29.7));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("longo.pdf");
+    SaveFileAnswer saveAs(target);
+    MessageRecorder messages;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *dialog) {
+        auto *w = qobject_cast<report::ReportWindow *>(dialog);
+        QVERIFY(w->isLong());
+        const int pages = int(w->document().pages.size());
+        QCOMPARE(pages, int(whole.pages.size()));
+        int withItems = 0;
+        for (const report::Page &p : w->document().pages)
+            withItems += p.items.isEmpty() ? 0 : 1;
+        QVERIFY(withItems > 0 && withItems <= 5);
+        // The last page, reached with the button, shows what a whole layout puts there.
+        QTest::mouseClick(child<QPushButton>(dialog, "lastPage"), Qt::LeftButton);
+        QCOMPARE(w->currentPage(), pages - 1);
+        QCOMPARE(w->document().pages.last().texts(), whole.pages.last().texts());
+        QVERIFY(w->savePdf());
+        dialog->accept();
+    });
+    report::ReportWindow::run(r, d, nullptr);
+    QVERIFY(messages.messages().isEmpty());
+    const QStringList pages = pdfText(target).split(QChar('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), int(whole.pages.size()));
+    QVERIFY(pages.last().contains("Linha 60000"));
+    QVERIFY(pages.last().contains(QStringLiteral("de %1").arg(whole.pages.size())));
 }
 
 DALMOR_TEST_MAIN(TstReport)

@@ -3,12 +3,12 @@
 #include <QCollator>
 #include <cmath>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <cstring>
 
 namespace db {
 
@@ -16,24 +16,15 @@ namespace {
 
 int s_connectionCounter = 0;
 
+QSet<Connection *> &openConnections()
+{
+    static QSet<Connection *> connections;
+    return connections;
+}
+
 QString notOpen()
 {
     return QStringLiteral("A conexão com o arquivo de dados não está aberta.");
-}
-
-QHash<int, std::function<void()>> &cursorReleases()
-{
-    static QHash<int, std::function<void()>> releases;
-    return releases;
-}
-
-// Statements that only read may run beside a kept cursor; any other one
-// may need the file to itself before it can commit.
-bool mayWrite(const QString &sql)
-{
-    static const QRegularExpression reading(QStringLiteral("^\\s*(select|pragma|explain|values)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return !reading.match(sql).hasMatch();
 }
 
 const QCollator &collator()
@@ -168,24 +159,6 @@ int compareText(const QString &a, const QString &b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int addReadCursorRelease(std::function<void()> release)
-{
-    static int s_next = 0;
-    cursorReleases().insert(++s_next, std::move(release));
-    return s_next;
-}
-
-void removeReadCursorRelease(int id)
-{
-    cursorReleases().remove(id);
-}
-
-void releaseReadCursors()
-{
-    for (const auto &release : std::as_const(cursorReleases()))
-        release();
-}
-
 QString fold(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -231,7 +204,7 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(h));
+        setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
         sqlite3_finalize(stmt);
         return false;
     }
@@ -285,6 +258,8 @@ bool Connection::open(const QString &path)
 {
     close();
     m_error.clear();
+    m_engineError.clear();
+    m_errorCode = 0;
     m_path = path;
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
@@ -300,21 +275,49 @@ bool Connection::open(const QString &path)
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+        const QSqlError e = m_db.lastError();
+        const int code = e.nativeErrorCode().toInt();
+        setEngineError(code ? code : SQLITE_CANTOPEN, e.text());
         close();
         return false;
     }
     // A file that is not a data file only shows itself on the first read.
-    if (!registerFunctions(m_db, &m_error) || !exec(QStringLiteral("pragma journal_mode=DELETE"))
+    QString registration;
+    if (!registerFunctions(m_db, &registration)) {
+        setEngineError(SQLITE_ERROR, registration);
+        close();
+        return false;
+    }
+    if (!exec(QStringLiteral("pragma journal_mode=DELETE"))
         || !query(QStringLiteral("select count(*) from sqlite_master")).isActive()) {
         close();
         return false;
     }
+    openConnections().insert(this);
     return true;
+}
+
+void Connection::dropKeptStatements()
+{
+    for (const Cached &c : std::as_const(m_statements)) {
+        if (!c.inUse)
+            sqlite3_finalize(c.stmt);
+    }
+    m_statements.removeIf([](const Cached &c) { return !c.inUse; });
+    if (m_statements.isEmpty())
+        m_statementsHandle = nullptr;
+}
+
+void releaseReadCursors()
+{
+    for (Connection *c : std::as_const(openConnections()))
+        c->dropKeptStatements();
 }
 
 void Connection::close()
 {
+    dropKeptStatements();
+    openConnections().remove(this);
     if (m_name.isEmpty())
         return;
     m_db.close();
@@ -323,25 +326,42 @@ void Connection::close()
     m_name.clear();
 }
 
+void Connection::setEngineError(int code, const QString &engineText)
+{
+    m_errorCode = code;
+    m_engineError = engineText;
+    // A trigger's own refusal is the file's designer speaking, not the engine.
+    m_error = code == SQLITE_CONSTRAINT_TRIGGER && !engineText.isEmpty()
+        ? QStringLiteral("O registro não pode ser gravado: %1").arg(engineText)
+        : errorText(code);
+}
+
 bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     m_error.clear();
+    m_engineError.clear();
+    m_errorCode = 0;
     if (!m_db.isOpen()) {
         m_error = notOpen();
         return false;
     }
-    if (mayWrite(sql))
-        releaseReadCursors();
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+    const auto engineFailure = [&] {
+        const QSqlError e = q.lastError();
+        int code = e.nativeErrorCode().toInt();
+        if (sqlite3 *h = handle()) {
+            const int extended = sqlite3_extended_errcode(h);
+            if (code == 0 || code == SQLITE_ERROR || (extended & 0xff) == (code & 0xff))
+                code = extended != SQLITE_OK ? extended : code;
+        }
+        setEngineError(code ? code : SQLITE_ERROR, e.databaseText().isEmpty() ? e.text() : e.databaseText());
         return false;
-    }
+    };
+    if (!q.prepare(sql))
+        return engineFailure();
     for (const QVariant &p : params)
         q.addBindValue(p);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
+    if (!q.exec())
+        return engineFailure();
     return true;
 }
 
@@ -386,6 +406,282 @@ bool Connection::hasColumn(const QString &table, const QString &column)
             return true;
     }
     return false;
+}
+
+namespace {
+bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(stmt, index, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+} // namespace
+
+Statement::Statement(Connection &c, const QString &sql, const QVariantList &params, bool keep)
+    : m_conn(c)
+{
+    sqlite3 *h = c.handle();
+    if (!h) {
+        m_failed = true;
+        c.setEngineError(SQLITE_MISUSE, notOpen());
+        return;
+    }
+    if (keep && c.m_statementsHandle != h) {
+        // Qt reopened the connection: what was kept belongs to the old one.
+        c.dropKeptStatements();
+        c.m_statements.clear();
+        c.m_statementsHandle = h;
+    }
+    if (keep) {
+        for (int i = 0; i < c.m_statements.size(); ++i) {
+            if (!c.m_statements[i].inUse && c.m_statements[i].sql == sql) {
+                m_cached = i;
+                m_stmt = c.m_statements[i].stmt;
+                break;
+            }
+        }
+    }
+    if (!m_stmt) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr)
+            != SQLITE_OK) {
+            m_failed = true;
+            c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            return;
+        }
+        if (keep) {
+            constexpr int Kept = 12;
+            if (c.m_statements.size() >= Kept && !c.m_statements.first().inUse) {
+                sqlite3_finalize(c.m_statements.first().stmt);
+                c.m_statements.removeFirst();
+            }
+            if (c.m_statements.size() < Kept) {
+                c.m_statements.append(Connection::Cached{sql, m_stmt, false});
+                m_cached = int(c.m_statements.size()) - 1;
+            }
+        }
+    }
+    if (m_cached >= 0)
+        c.m_statements[m_cached].inUse = true;
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bindValue(m_stmt, i + 1, params.at(i))) {
+            m_failed = true;
+            c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+            return;
+        }
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_cached >= 0 && m_cached < m_conn.m_statements.size() && m_conn.m_statements[m_cached].stmt == m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_conn.m_statements[m_cached].inUse = false;
+        return;
+    }
+    sqlite3_finalize(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+bool Statement::next()
+{
+    if (!ok())
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        sqlite3 *h = sqlite3_db_handle(m_stmt);
+        m_conn.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    sqlite3_reset(m_stmt); // lets the shared lock go
+    return false;
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, column)));
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)));
+    }
+    }
+}
+
+void Statement::appendRow(QList<QVariant> *row, int count) const
+{
+    const qsizetype from = row->size();
+    row->resize(from + count);
+    QVariant *out = row->data() + from;
+    for (int c = 0; c < count; ++c)
+        out[c] = value(c);
+}
+
+// Packed row: a table of the columns' offsets (uint32 each), then per
+// column a type byte and its value (8 bytes for numbers, the UTF-8 text).
+QByteArray Statement::packRow(int count) const
+{
+    qsizetype size = qsizetype(count) * 4;
+    for (int c = 0; c < count; ++c) {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_NULL: size += 1; break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: size += 9; break;
+        case SQLITE_BLOB: size += 1 + sqlite3_column_bytes(m_stmt, c); break;
+        default: sqlite3_column_text(m_stmt, c); size += 1 + sqlite3_column_bytes(m_stmt, c); break;
+        }
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *base = out.data();
+    char *p = base + qsizetype(count) * 4;
+    for (int c = 0; c < count; ++c) {
+        const quint32 offset = quint32(p - base);
+        std::memcpy(base + qsizetype(c) * 4, &offset, 4);
+        const int type = sqlite3_column_type(m_stmt, c);
+        *p++ = char(type);
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(m_stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(m_stmt, c);
+            std::memcpy(p, &v, 8);
+            p += 8;
+        } else if (type != SQLITE_NULL) {
+            const void *bytes = type == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, c) : sqlite3_column_text(m_stmt, c);
+            const int n = sqlite3_column_bytes(m_stmt, c);
+            if (n > 0)
+                std::memcpy(p, bytes, size_t(n));
+            p += n;
+        }
+    }
+    return out;
+}
+
+QVariant packedValue(const QByteArray &row, int column)
+{
+    const qsizetype table = qsizetype(column + 1) * 4;
+    if (column < 0 || row.size() < table)
+        return {};
+    const char *base = row.constData();
+    quint32 offset = 0;
+    std::memcpy(&offset, base + qsizetype(column) * 4, 4);
+    if (offset >= quint32(row.size()) || offset < quint32(table))
+        return {};
+    // The value runs to the next column's offset, or to the end of the row.
+    quint32 end = quint32(row.size());
+    quint32 first = 0;
+    std::memcpy(&first, base, 4);
+    if (table < qsizetype(first))
+        std::memcpy(&end, base + table, 4);
+    const char *p = base + offset;
+    const int type = *p++;
+    switch (type) {
+    case SQLITE_INTEGER: {
+        qint64 v = 0;
+        std::memcpy(&v, p, 8);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        double v = 0;
+        std::memcpy(&v, p, 8);
+        return QVariant(v);
+    }
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(p, qsizetype(end - offset - 1)));
+    default:
+        return QVariant(QString::fromUtf8(p, qsizetype(end - offset - 1)));
+    }
+}
+
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+}
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString errorText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O arquivo de dados está em uso por outra estação de trabalho. "
+                              "Aguarde alguns instantes e tente novamente.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("O arquivo de dados está danificado. Restaure a última cópia de segurança.");
+    case SQLITE_READONLY:
+        return QStringLiteral("O arquivo de dados é somente leitura (o arquivo ou a sua pasta não permitem "
+                              "gravação): nada pode ser gravado.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("O arquivo de dados não pode ser aberto: verifique se ele existe e se há "
+                              "permissão para usá-lo.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Não há permissão para usar o arquivo de dados.");
+    case SQLITE_FULL:
+        return QStringLiteral("O disco do arquivo de dados está cheio: nada pode ser gravado.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Houve um erro de leitura ou gravação no disco do arquivo de dados.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Não há memória suficiente para esta operação.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("O registro não pode ser gravado: já existe outro com a mesma chave.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Um valor é grande demais para ser gravado.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("Um valor não é do tipo que o campo aceita.");
+    case SQLITE_MISUSE:
+        return notOpen();
+    default:
+        return QStringLiteral("O arquivo de dados não tem a estrutura que esta versão do programa espera.");
+    }
 }
 
 qint64 brokerageProducer(Connection &c)

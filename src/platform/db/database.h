@@ -8,6 +8,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -58,8 +59,13 @@ public:
     // Inside a unit of work (a Transaction) on this connection.
     bool inUnit() const;
 
-    // Identifies the error of the last failed call.
+    // Identifies the error of the last failed call. lastError() says it in
+    // Portuguese for the user; the engine's own words stay in engineError().
     bool failed() const { return !m_error.isEmpty(); }
+    int errorCode() const { return m_errorCode; }
+    QString engineError() const { return m_engineError; }
+    // Records an engine failure (an SQLite result code and its text).
+    void setEngineError(int code, const QString &engineText);
 
     // Called after a unit of work (or a savepoint) on this connection was
     // rolled back, so a cache of rows written inside it can be read again.
@@ -71,20 +77,73 @@ public:
     }
 
 private:
+    friend class Statement;
     bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    // Prepared statements kept for reuse (reset: they hold no lock), on
+    // the SQLite handle they were prepared on.
+    struct Cached {
+        QString sql;
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+    QList<Cached> m_statements;
+    sqlite3 *m_statementsHandle = nullptr;
+    friend void releaseReadCursors();
+    void dropKeptStatements();
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
     QString m_error;
+    QString m_engineError;
+    int m_errorCode = 0;
     std::function<void()> m_onRollback;
 };
 
-// A read cursor kept open between calls holds a shared lock on the file,
-// and no other connection can commit while it is held. Owners of such
-// cursors register a release here; every write on any connection of this
-// program releases them first. Registration returns an id for removal.
-int addReadCursorRelease(std::function<void()> release);
-void removeReadCursorRelease(int id);
+// A statement stepped on the connection's SQLite handle, with values moved
+// straight into the caller's rows (no second row cache beside the caller's).
+// It holds the file's shared lock only while rows are being stepped: reset()
+// or the end of the rows lets it go.
+class Statement {
+public:
+    // A kept statement is prepared once per connection and reused, for the
+    // texts a list runs page after page.
+    Statement(Connection &c, const QString &sql, const QVariantList &params = {}, bool keep = false);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    bool ok() const { return m_stmt && !m_failed; }
+    int columnCount() const;
+    // The next row; false at the end or on failure (failed() tells which).
+    bool next();
+    bool failed() const { return m_failed; }
+    // Values as Qt's SQLite driver gives them (Null as a null QString).
+    QVariant value(int column) const;
+    // Appends columns [0, count) of the current row to the list.
+    void appendRow(QList<QVariant> *row, int count) const;
+    // Columns [0, count) of the current row packed in one buffer: one
+    // allocation a row, values decoded only when read (packedValue).
+    QByteArray packRow(int count) const;
+    void reset();
+
+private:
+    Connection &m_conn;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_failed = false;
+    int m_cached = -1; // index in the connection's kept statements
+};
+
+// A value of a row packed by Statement::packRow; Null past its end.
+QVariant packedValue(const QByteArray &row, int column);
+
+// The engine's result code said for the user, in Portuguese: in use by
+// another workstation, damaged, read-only, disk full, and so on.
+QString errorText(int code);
+// Whether the code means the file itself is damaged or not a data file.
+bool isDamage(int code);
+
+// Statements kept prepared for reuse hold no lock, but they keep SQLite
+// from closing their connection. This finalizes those of every connection
+// of the program, before the file is closed under them (a restore).
 void releaseReadCursors();
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second

@@ -10,11 +10,10 @@
 namespace db {
 
 namespace {
-constexpr int PageSize = 256;
-constexpr int MaxPages = 64;
-// A kept cursor holds a shared lock on the file; let it go this long after
-// the last page was read, so other workstations can commit.
-constexpr int CursorIdleMs = 250;
+constexpr int PageSize = 64;
+// Enough for a grid's screenful and the pages around it; a scroll bar
+// dragged end to end leaves no more than this behind.
+constexpr int MaxPages = 16;
 
 bool isTableName(const QString &source)
 {
@@ -27,16 +26,14 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The select without its final top-level "order by", when nothing
-// (a limit) depends on the order: counting need not sort.
-QString withoutOrder(const QString &sql)
+// Calls f(i) for each character of the text outside quotes and brackets.
+template <typename F>
+void forEachTopLevel(const QString &text, F f)
 {
     int depth = 0;
     bool quote = false;
-    qsizetype orderAt = -1;
-    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'\'')
             quote = !quote;
         else if (quote)
@@ -45,13 +42,60 @@ QString withoutOrder(const QString &sql)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || sql.at(i - 1).isSpace())
-                 && orderBy.match(QStringView(sql).mid(i)).hasMatch())
-            orderAt = i;
+        else if (depth == 0)
+            f(i);
     }
+}
+
+// Where the select's final top-level "order by" starts; -1 when none.
+qsizetype orderByAt(const QString &sql)
+{
+    qsizetype orderAt = -1;
+    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    forEachTopLevel(sql, [&](qsizetype i) {
+        const QChar c = sql.at(i);
+        if ((c == u'o' || c == u'O') && (i == 0 || sql.at(i - 1).isSpace())
+            && orderBy.match(QStringView(sql).mid(i)).hasMatch())
+            orderAt = i;
+    });
+    return orderAt;
+}
+
+// The select without its final top-level "order by", when nothing
+// (a limit) depends on the order: counting need not sort.
+QString withoutOrder(const QString &sql)
+{
+    const qsizetype orderAt = orderByAt(sql);
     if (orderAt < 0 || sql.mid(orderAt).contains(QLatin1String("limit"), Qt::CaseInsensitive))
         return sql;
     return sql.left(orderAt);
+}
+
+// Splits a list at its top-level commas.
+QStringList splitTopLevel(const QString &text)
+{
+    QStringList out;
+    qsizetype from = 0;
+    forEachTopLevel(text, [&](qsizetype i) {
+        if (text.at(i) == u',') {
+            out.append(text.mid(from, i - from).trimmed());
+            from = i + 1;
+        }
+    });
+    out.append(text.mid(from).trimmed());
+    return out;
+}
+
+QString unquotedName(QString n)
+{
+    if (n.size() >= 2 && ((n.startsWith(u'[') && n.endsWith(u']')) || (n.startsWith(u'"') && n.endsWith(u'"'))))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -75,25 +119,10 @@ bool schemaSaysNumber(const QString &table, const QString &column)
 DataControl::DataControl(QObject *parent)
     : QObject(parent)
 {
-    m_releaseTimer.setSingleShot(true);
-    m_releaseTimer.setInterval(CursorIdleMs);
-    connect(&m_releaseTimer, &QTimer::timeout, this, [this] { releaseCursor(); });
-    m_releaseId = addReadCursorRelease([this] { releaseCursor(); });
     m_conn.setRollbackHandler([this] { reloadAfterRollback(); });
 }
 
-DataControl::~DataControl()
-{
-    removeReadCursorRelease(m_releaseId);
-    m_cursor.reset();
-}
-
-void DataControl::releaseCursor() const
-{
-    m_releaseTimer.stop();
-    m_cursor.reset();
-    m_cursorRow = -1;
-}
+DataControl::~DataControl() = default;
 
 // What this control wrote inside a unit that was then rolled back is not
 // in the file: read the list again and stay at the same position.
@@ -123,7 +152,6 @@ void DataControl::endWrite()
 
 bool DataControl::setDatabaseName(const QString &path)
 {
-    releaseCursor();
     if (!m_conn.open(path))
         return fail(m_conn.lastError());
     return true;
@@ -234,7 +262,6 @@ void DataControl::keepOutOfPages(const Row &r)
     if (k < 0 || r.value(k).isNull())
         return;
     m_excluded.append(r.value(k));
-    releaseCursor();
 }
 
 // A select of one table without a key of its own ("select * from
@@ -277,7 +304,12 @@ QString DataControl::withRowid(const QString &sql)
 bool DataControl::refresh()
 {
     m_error.clear();
-    releaseCursor();
+    m_readFailed = false;
+    m_failedAt = -1;
+    m_cut = false;
+    m_dataVersion = -1;
+    m_order.clear();
+    m_inner.clear();
     m_pages.clear();
     m_pageUse.clear();
     m_added.clear();
@@ -297,14 +329,18 @@ bool DataControl::refresh()
         readOuterNames();
     if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
     } else if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
     }
     m_knownCount = -1;
+    if (ok)
+        planOrder();
     m_pos = recordCount() > 0 ? 0 : -1;
     if (m_model)
         m_model->reload();
@@ -313,72 +349,429 @@ bool DataControl::refresh()
     return ok;
 }
 
-bool DataControl::fetchPage(int page) const
+// A term of the source's order by, in the names of "select * from
+// (source)": a column written through its table or under a name the outer
+// select does not know becomes that result column's name.
+QString DataControl::resolveTerm(const QString &term, int *fieldOut) const
+{
+    int &field = *fieldOut;
+    field = -1;
+    static const QRegularExpression column(
+        QStringLiteral("^((?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)(?:\\.(?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+))?)(\\s+collate\\s+\\w+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = column.match(term);
+    if (!m.hasMatch())
+        return term; // an expression: the outer select must read it as it stands
+    const QString name = m.captured(1);
+    const QString collation = m.captured(2);
+    static const QRegularExpression dot(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)\\.(.+)$"));
+    if (const auto q = dot.match(name); q.hasMatch()) {
+        field = originField(unquotedName(q.captured(1)), unquotedName(q.captured(2)));
+        if (field < 0)
+            return {};
+    } else {
+        const QString plain = unquotedName(name);
+        for (int i = 0; i < m_fields.size() && field < 0; ++i) {
+            if (sameName(m_fields[i].name, plain))
+                field = i;
+        }
+        for (int i = 0; i < m_fields.size() && field < 0; ++i) {
+            if (sameName(m_fields[i].column, plain))
+                field = i;
+        }
+        if (field < 0)
+            return term;
+    }
+    return quoted(outerName(field)) + collation;
+}
+
+// Decides how pages are read: by key when the source's order can be
+// written in the outer select's names and made unique with the main
+// table's key, else by offset.
+bool DataControl::planOrder()
+{
+    m_order.clear();
+    m_inner.clear();
+    static const QRegularExpression notRows(QStringLiteral("\\b(distinct|group\\s+by|union|intersect|except|limit)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (notRows.match(m_sql).hasMatch())
+        return false;
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (k < 0)
+        return false;
+    const QString key = quoted(outerName(k));
+    QList<OrderTerm> order;
+    bool unique = false;
+    const qsizetype at = orderByAt(m_sql);
+    if (at < 0) {
+        // Without an order, a list of one table comes in key order.
+        for (const Field &f : std::as_const(m_fields)) {
+            if (!f.table.isEmpty() && !sameName(f.table, m_mainTable))
+                return false;
+        }
+        m_inner = m_sql;
+    } else {
+        m_inner = m_sql.left(at);
+        static const QRegularExpression head(QStringLiteral("^order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+        QString terms = m_sql.mid(at);
+        terms.remove(head);
+        static const QRegularExpression direction(QStringLiteral("\\s+(asc|desc)$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression unsupported(QStringLiteral("(^\\d+$)|\\bnulls\\s+(first|last)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        for (QString term : splitTopLevel(terms)) {
+            OrderTerm t;
+            if (const auto d = direction.match(term); d.hasMatch()) {
+                t.desc = d.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+                term.chop(d.capturedLength());
+            }
+            if (term.isEmpty() || unsupported.match(term).hasMatch())
+                return false;
+            int field = -1;
+            t.expr = resolveTerm(term.trimmed(), &field);
+            if (t.expr.isEmpty())
+                return false;
+            order.append(t);
+            unique = unique || field == k;
+        }
+    }
+    if (!unique)
+        order.append(OrderTerm{key, false});
+    m_order = order;
+    // The outer select must prepare: every term found its column.
+    QList<ResultColumn> probe;
+    QVariantList binds;
+    Row none(m_fields.size() + m_order.size());
+    const QList<Segment> segs = segments(none, true);
+    const QString sql = QStringLiteral("select * from (%1) where %2").arg(m_inner, segs.first().where);
+    if (!m_conn.resultColumns(sql, &probe)) {
+        m_order.clear();
+        m_inner.clear();
+        return false;
+    }
+    return true;
+}
+
+// "and key not in (...)": rows this control wrote keep their own place.
+QString DataControl::exclusion(QVariantList *binds) const
+{
+    const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
+    if (m_excluded.isEmpty() || k < 0)
+        return {};
+    QStringList marks;
+    for (const QVariant &key : m_excluded) {
+        marks.append(QStringLiteral("?"));
+        binds->append(key);
+    }
+    return QStringLiteral(" and %1 not in (%2)").arg(quoted(outerName(k)), marks.join(u','));
+}
+
+// The conditions for the rows past the anchor in the direction read, as
+// one or two ranges read one after the other: Null sorts first, so Nulls
+// of the first term form a block at one end, and a range the index can
+// seek must leave them out.
+QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forward) const
+{
+    const int nf = int(m_fields.size());
+    const auto value = [&](int i) { return anchor.value(nf + i); };
+    // Past the anchor on terms [from, end), the terms before them equal.
+    const auto past = [&](int from, QVariantList *binds) {
+        QStringList branches;
+        QStringList equal;
+        QVariantList equalBinds;
+        for (int i = from; i < m_order.size(); ++i) {
+            const OrderTerm &t = m_order[i];
+            const bool greater = forward != t.desc;
+            const QVariant v = value(i);
+            QString beyond;
+            QVariantList beyondBinds;
+            if (greater && isNullValue(v)) {
+                beyond = QStringLiteral("%1 is not null").arg(t.expr);
+            } else if (greater) {
+                beyond = QStringLiteral("%1 > ?").arg(t.expr);
+                beyondBinds.append(v);
+            } else if (!isNullValue(v)) {
+                beyond = QStringLiteral("(%1 < ? or %1 is null)").arg(t.expr);
+                beyondBinds.append(v);
+            }
+            if (!beyond.isEmpty()) {
+                branches.append(QStringLiteral("(") + QStringList(equal + QStringList{beyond}).join(QStringLiteral(" and "))
+                                + QStringLiteral(")"));
+                binds->append(equalBinds);
+                binds->append(beyondBinds);
+            }
+            if (isNullValue(v)) {
+                equal.append(QStringLiteral("%1 is null").arg(t.expr));
+            } else {
+                equal.append(QStringLiteral("%1 = ?").arg(t.expr));
+                equalBinds.append(v);
+            }
+        }
+        return branches.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + branches.join(QStringLiteral(" or ")) + QStringLiteral(")");
+    };
+    const OrderTerm &t = m_order.first();
+    const QVariant v = value(0);
+    const bool greater = forward != t.desc;
+    QList<Segment> out;
+    Segment s;
+    if (isNullValue(v)) {
+        s.where = QStringLiteral("%1 is null and ").arg(t.expr) + past(1, &s.binds);
+        out.append(s);
+        if (greater)
+            out.append(Segment{QStringLiteral("%1 is not null").arg(t.expr), {}});
+        return out;
+    }
+    s.where = QStringLiteral("%1 %2 ? and (%1 %3 ? or (%1 = ? and ").arg(t.expr, greater ? QStringLiteral(">=") : QStringLiteral("<="),
+                                                                          greater ? QStringLiteral(">") : QStringLiteral("<"));
+    s.binds = {v, v, v};
+    s.where += past(1, &s.binds) + QStringLiteral("))");
+    out.append(s);
+    if (!greater)
+        out.append(Segment{QStringLiteral("%1 is null").arg(t.expr), {}});
+    return out;
+}
+
+// Up to limit rows past the anchor (none: from the first row, or from the
+// last reading backwards), in the direction read, values stepped straight
+// into the rows.
+bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const
 {
     auto *self = const_cast<DataControl *>(this);
+    QStringList terms;
+    QStringList order;
+    for (const OrderTerm &t : m_order) {
+        terms.append(t.expr);
+        order.append(t.expr + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
+    }
+    QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
+    const int columns = int(m_fields.size() + m_order.size());
+    for (const Segment &seg : std::as_const(segs)) {
+        const int wanted = limit - int(out->size());
+        if (wanted <= 0)
+            break;
+        QVariantList binds = m_params;
+        binds.append(seg.binds);
+        const QString where = seg.where + exclusion(&binds);
+        binds.append(wanted);
+        const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
+                                .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
+        Statement st(self->m_conn, sql, binds, true);
+        while (st.next())
+            out->append(st.packRow(columns));
+        if (st.failed() || !st.ok())
+            return self->fail(m_conn.lastError());
+    }
+    return true;
+}
+
+// The key of the row at a place of the list (pinned rows left out),
+// counted from the first row or from the last, read from the order's
+// columns alone so an index can answer without touching the rows.
+bool DataControl::locate(int offset, bool fromEnd, Row *anchor, bool *found) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    *found = false;
+    QStringList terms;
+    QStringList order;
+    for (const OrderTerm &t : m_order) {
+        terms.append(t.expr);
+        order.append(t.expr + ((fromEnd != t.desc) ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+    }
+    QVariantList binds = m_params;
+    const QString where = QStringLiteral("1") + exclusion(&binds);
+    binds.append(offset);
+    Statement st(self->m_conn,
+                 QStringLiteral("select %1 from (%2) where %3 order by %4 limit 1 offset ?")
+                     .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", "))),
+                 binds);
+    if (st.next()) {
+        *anchor = Row(m_fields.size());
+        st.appendRow(anchor, int(m_order.size()));
+        *found = true;
+        st.reset();
+    }
+    if (st.failed() || !st.ok())
+        return self->fail(m_conn.lastError());
+    return true;
+}
+
+// Lists whose order cannot be read by key (a grouped select, a join
+// without an order) are small ones: read by offset.
+bool DataControl::readByOffset(int offset, int limit, QList<QByteArray> *out) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    QVariantList binds = m_params;
+    const QString where = QStringLiteral("1") + exclusion(&binds);
+    binds.append(limit);
+    binds.append(offset);
+    Statement st(self->m_conn, QStringLiteral("select * from (%1) where %2 limit ? offset ?").arg(selectSql(), where), binds);
+    const int columns = int(m_fields.size());
+    while (st.next())
+        out->append(st.packRow(columns));
+    if (st.failed() || !st.ok())
+        return self->fail(m_conn.lastError());
+    return true;
+}
+
+// The rows of a page must never show as empty when they could not be
+// read: the list is cut before that page, once the view is done asking.
+void DataControl::readFailure(int first) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    if (m_readFailed)
+        return;
+    m_readFailed = true;
+    m_failedAt = first;
+    QMetaObject::invokeMethod(self, [self] { self->applyReadFailure(); }, Qt::QueuedConnection);
+}
+
+void DataControl::applyReadFailure()
+{
+    if (!m_readFailed || m_failedAt < 0)
+        return;
+    if (m_failedAt >= m_baseCount) {
+        m_readFailed = false;
+        return;
+    }
+    const QString message = m_error;
+    if (m_model)
+        m_model->beginResetModel();
+    m_added.clear();
+    m_baseCount = m_failedAt;
+    for (auto it = m_pinned.begin(); it != m_pinned.end();)
+        it = it.key() >= m_failedAt ? m_pinned.erase(it) : std::next(it);
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if ((it.key() + 1) * PageSize > m_failedAt) {
+            m_pageUse.removeAll(it.key());
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_pos = std::min(m_pos, recordCount() - 1);
+    if (recordCount() == 0)
+        m_pos = -1;
+    // Rows before the cut can be read again when their pages come back.
+    m_readFailed = false;
+    const bool first = !m_cut;
+    m_cut = true;
+    if (m_model)
+        m_model->endResetModel();
+    m_error = message;
+    if (first)
+        Q_EMIT readFailed(message);
+    Q_EMIT currentChanged();
+}
+
+// No other connection has committed since the count was taken, so the
+// list's places can be counted from its end as well as from its start.
+bool DataControl::unchangedElsewhere() const
+{
+    auto *self = const_cast<DataControl *>(this);
+    Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
+    return st.next() && st.value(0).toLongLong() == m_dataVersion;
+}
+
+// The first (or last) row of a page that was read: where a page next to
+// it is read from.
+static const QByteArray *anchorIn(const QList<QByteArray> &rows, bool last)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QByteArray &r = rows[last ? rows.size() - 1 - i : i];
+        if (!r.isEmpty())
+            return &r;
+    }
+    return nullptr;
+}
+
+// A read row's order values, where segments() looks for them.
+DataControl::Row DataControl::anchorOf(const QByteArray &packed) const
+{
+    const int nf = int(m_fields.size());
+    Row r(nf);
+    for (int i = 0; i < m_order.size(); ++i)
+        r.append(packedValue(packed, nf + i));
+    return r;
+}
+
+DataControl::Row DataControl::unpacked(const QByteArray &packed) const
+{
+    Row r;
+    r.reserve(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c)
+        r.append(packedValue(packed, c));
+    return r;
+}
+
+bool DataControl::fetchPage(int page) const
+{
+    if (m_readFailed)
+        return false;
     const int first = page * PageSize;
     const int end = std::min(first + PageSize, m_baseCount);
-    // Pinned rows are left out of the select, so the select's offset is
-    // the position less the pinned rows before it.
-    const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
-    if (!m_cursor || m_cursorRow != offset) {
-        releaseCursor();
-        QVariantList params = m_params;
-        QString sql = QStringLiteral("select * from (%1)").arg(selectSql());
-        const int k = m_mainTable.isEmpty() ? -1 : self->keyField(m_mainTable);
-        if (!m_excluded.isEmpty() && k >= 0) {
-            QStringList marks;
-            for (const QVariant &key : m_excluded) {
-                marks.append(QStringLiteral("?"));
-                params.append(key);
+    // The places of the page the select fills: pinned rows keep theirs.
+    QList<int> places;
+    for (int i = first; i < end; ++i) {
+        if (!m_pinned.contains(i))
+            places.append(i);
+    }
+    const int n = int(places.size());
+    QList<QByteArray> read;
+    bool forward = true;
+    bool ok = true;
+    if (n > 0 && m_order.isEmpty()) {
+        ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
+    } else if (n > 0) {
+        Row beforeKey;
+        Row afterKey;
+        const Row *before = nullptr;
+        const Row *after = nullptr;
+        if (auto it = m_pages.constFind(page - 1); it != m_pages.constEnd()) {
+            if (const QByteArray *r = anchorIn(*it, true)) {
+                beforeKey = anchorOf(*r);
+                before = &beforeKey;
             }
-            sql += QStringLiteral(" where %1 not in (%2)").arg(quoted(outerName(k)), marks.join(u','));
         }
-        // From the top with nothing left out, the select runs as it is: a
-        // wrapper with a limit can make SQLite sort a large list the slow way.
-        if (offset == 0 && params.size() == m_params.size()) {
-            sql = selectSql();
+        if (auto it = m_pages.constFind(page + 1); it != m_pages.constEnd() && !before) {
+            if (const QByteArray *r = anchorIn(*it, false)) {
+                afterKey = anchorOf(*r);
+                after = &afterKey;
+            }
+        }
+        const int selectRows = m_baseCount - int(m_pinned.size());
+        const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
+        if (first == 0 || before || offset == 0) {
+            ok = readKeyed(before, true, n, &read);
+        } else if (after) {
+            forward = false;
+            ok = readKeyed(after, false, n, &read);
+        } else if (offset + n >= selectRows && unchangedElsewhere()) {
+            // The end of the list: read backwards from its last row.
+            forward = false;
+            ok = readKeyed(nullptr, false, n, &read);
+        } else if (offset <= selectRows - (offset + n) || !unchangedElsewhere()) {
+            // Counted from the start: rows deleted elsewhere leave their
+            // places empty at the end, as in the pages read in order.
+            Row anchor;
+            bool found = false;
+            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read));
         } else {
-            params.append(offset);
-            sql += QStringLiteral(" limit -1 offset ?");
+            forward = false;
+            Row anchor;
+            bool found = false;
+            ok = locate(selectRows - (offset + n) - 1, true, &anchor, &found) && (!found || readKeyed(&anchor, false, n, &read));
         }
-        m_cursor = std::make_unique<QSqlQuery>(self->m_conn.query(sql, params));
-        if (self->m_conn.failed()) {
-            self->m_error = self->m_conn.lastError();
-            m_cursor.reset();
-            return false;
-        }
-        m_cursorRow = offset;
     }
-    QList<Row> rows;
-    rows.reserve(PageSize);
-    const int columns = int(m_fields.size());
-    bool more = true;
-    for (int i = first; i < end && more; ++i) {
-        if (m_pinned.contains(i)) {
-            rows.append(Row()); // read from m_pinned
-            continue;
-        }
-        more = m_cursor->next();
-        if (!more) {
-            if (m_cursor->lastError().isValid()) {
-                self->m_error = m_cursor->lastError().text();
-                releaseCursor();
-                return false;
-            }
-            break;
-        }
-        Row r;
-        r.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            r.append(m_cursor->value(c));
-        rows.append(std::move(r));
-        ++m_cursorRow;
+    if (!ok) {
+        readFailure(first);
+        return false;
     }
-    if (!more || end >= m_baseCount)
-        releaseCursor();
-    else
-        m_releaseTimer.start();
+    // Rows another workstation deleted leave places empty at the far end
+    // of the read; the count stays as of the last refresh.
+    QList<QByteArray> rows(end - first);
+    for (int i = 0; i < read.size() && i < n; ++i) {
+        const int place = forward ? places[i] : places[n - 1 - i];
+        rows[place - first] = std::move(read[i]);
+    }
     if (m_pages.size() >= MaxPages && !m_pageUse.isEmpty())
         m_pages.remove(m_pageUse.takeFirst());
     m_pages.insert(page, std::move(rows));
@@ -387,20 +780,16 @@ bool DataControl::fetchPage(int page) const
     return true;
 }
 
-const DataControl::Row *DataControl::row(int index) const
+const QByteArray *DataControl::packed(int index) const
 {
-    if (index < 0 || index >= recordCount())
+    if (index < 0 || index >= m_baseCount)
         return nullptr;
-    if (index >= m_baseCount)
-        return &m_added[index - m_baseCount];
-    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
-        return &*it;
     const int page = index / PageSize;
     if (!m_pages.contains(page) && !fetchPage(page))
         return nullptr;
-    const QList<Row> &rows = m_pages[page];
+    const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
-    return offset < rows.size() ? &rows[offset] : nullptr;
+    return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;
 }
 
 void DataControl::dropCacheFrom(int index)
@@ -414,7 +803,6 @@ void DataControl::dropCacheFrom(int index)
             ++it;
         }
     }
-    releaseCursor();
 }
 
 void DataControl::setPosition(int pos)
@@ -459,8 +847,14 @@ int DataControl::originField(const QString &table, const QString &column) const
 
 QVariant DataControl::valueAt(int index, int column) const
 {
-    const Row *r = row(index);
-    return r ? r->value(column) : QVariant();
+    if (index < 0 || index >= recordCount() || column < 0 || column >= m_fields.size())
+        return {};
+    if (index >= m_baseCount)
+        return m_added[index - m_baseCount].value(column);
+    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
+        return it->value(column);
+    const QByteArray *r = packed(index);
+    return r ? packedValue(*r, column) : QVariant();
 }
 
 QVariant DataControl::value(const QString &field) const
@@ -625,9 +1019,13 @@ bool DataControl::update(const QVariantMap &values)
     if (!tx.commit())
         return fail(tx.lastError());
     endWrite();
-    Row *r = const_cast<Row *>(row(m_pos));
-    if (r && m_pos < m_baseCount && !m_pinned.contains(m_pos)) {
-        const Row copy = *r;
+    Row *r = nullptr;
+    if (m_pos >= m_baseCount) {
+        r = &m_added[m_pos - m_baseCount];
+    } else if (auto it = m_pinned.find(m_pos); it != m_pinned.end()) {
+        r = &*it;
+    } else if (const QByteArray *read = packed(m_pos)) {
+        const Row copy = unpacked(*read);
         keepOutOfPages(copy);
         r = &*m_pinned.insert(m_pos, copy);
     }
@@ -739,6 +1137,11 @@ bool DataControl::deleteCurrent()
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
     return true;
+}
+
+int DataControl::pageRows()
+{
+    return PageSize;
 }
 
 DataModel *DataControl::model()

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
@@ -89,10 +88,18 @@ public:
     void setMainTable(const QString &table) { m_mainTable = table; }
 
     DataModel *model();
+    // Rows read from the file at a time (a page).
+    static int pageRows();
+
+    // A page of rows could not be read (a damaged data file): the list now
+    // ends before it, and lastError() says why in Portuguese.
+    bool hasReadFailure() const { return m_readFailed || m_cut; }
 
 Q_SIGNALS:
     void currentChanged();
     void reloaded();
+    // Emitted once, after the list was cut at a page it could not read.
+    void readFailed(const QString &message);
 
 private:
     struct Field {
@@ -105,13 +112,34 @@ private:
         QString table;
         QString column;
     };
+    // A row holds the fields, then (for lists read by key) the values of
+    // the order's terms.
     using Row = QList<QVariant>;
+    struct OrderTerm {
+        QString expr; // in the names of "select * from (source)"
+        bool desc = false;
+    };
+    struct Segment {
+        QString where;
+        QVariantList binds;
+    };
 
     bool readMetadata(const QString &sql);
     void readOuterNames();
     QString outerName(int column) const;
     void keepOutOfPages(const Row &r);
-    void releaseCursor() const;
+    bool planOrder();
+    QString resolveTerm(const QString &term, int *field) const;
+    QString exclusion(QVariantList *binds) const;
+    QList<Segment> segments(const Row &anchor, bool forward) const;
+    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const;
+    bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
+    bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
+    Row anchorOf(const QByteArray &packed) const;
+    Row unpacked(const QByteArray &packed) const;
+    void readFailure(int first) const;
+    void applyReadFailure();
+    bool unchangedElsewhere() const;
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
@@ -123,7 +151,8 @@ private:
     void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
-    const Row *row(int index) const;
+    // A row read from the file, packed; null when not read or not there.
+    const QByteArray *packed(int index) const;
     bool fetchPage(int page) const;
     void dropCacheFrom(int row);
     QString selectSql() const;
@@ -149,13 +178,17 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
-    int m_releaseId = 0;
-    // Page cache with a forward cursor kept for reading on in order.
-    mutable QHash<int, QList<Row>> m_pages;
+    // Pages are read by key: from the key of a row already read next to
+    // them, or from a key found by an index-only read for a far jump. No
+    // statement stays open between pages, so no lock outlives a read.
+    QString m_inner;              // the source without its final order by
+    QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
+    mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
-    mutable std::unique_ptr<QSqlQuery> m_cursor;
-    mutable int m_cursorRow = -1; // offset of its next row, pinned rows left out
-    mutable QTimer m_releaseTimer;
+    mutable bool m_readFailed = false; // a cut is pending: no reads till then
+    mutable int m_failedAt = -1;
+    bool m_cut = false;                // the list was cut since the last refresh
+    qint64 m_dataVersion = -1;         // the file's, as the count was taken
     std::unique_ptr<DataModel> m_model;
 };
 

@@ -151,7 +151,20 @@ QImage renderPage(const Document &doc, int page, double dpi)
     return image;
 }
 
-bool writePdf(const Document &doc, const QString &fileName, QString *error)
+namespace {
+// The page geometry of a report before any page is laid out.
+Document frameOf(const Report &report, const LayoutOptions &options)
+{
+    Document frame;
+    frame.caption = report.caption;
+    frame.paper = options.paper.isValid() ? options.paper : report.page.size();
+    frame.orientation = frame.paper.width() > frame.paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return frame;
+}
+
+// A PDF written whole or not at all; draw() paints its pages.
+bool pdfFile(const Document &frame, const QString &fileName, QString *error,
+             const std::function<void(QPdfWriter &, QPainter &)> &draw)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -161,10 +174,10 @@ bool writePdf(const Document &doc, const QString &fileName, QString *error)
     }
     {
         QPdfWriter writer(&file);
-        writer.setTitle(doc.caption);
+        writer.setTitle(frame.caption);
         writer.setCreator(QStringLiteral("Dalmor"));
         writer.setResolution(600);
-        writer.setPageLayout(pageLayoutOf(doc));
+        writer.setPageLayout(pageLayoutOf(frame));
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
@@ -172,11 +185,7 @@ bool writePdf(const Document &doc, const QString &fileName, QString *error)
                 *error = QStringLiteral("Não foi possível desenhar no arquivo PDF.");
             return false;
         }
-        for (int i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(&painter, doc, i);
-        }
+        draw(writer, painter);
         painter.end();
     }
     if (!file.commit()) {
@@ -187,26 +196,86 @@ bool writePdf(const Document &doc, const QString &fileName, QString *error)
     return true;
 }
 
+// The pages the printer's range asks for, from 1; to is at most count.
+void printRange(const QPrinter *printer, int count, int *from, int *to)
+{
+    *from = 1;
+    *to = count;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        *from = std::max(1, printer->fromPage());
+        *to = std::min(count, printer->toPage() > 0 ? printer->toPage() : count);
+    }
+}
+
+bool beginPrinting(QPainter &painter, QPrinter *printer, QString *error)
+{
+    printer->setFullPage(true);
+    if (painter.begin(printer))
+        return true;
+    if (error)
+        *error = QStringLiteral("A impressora não aceitou o trabalho de impressão.");
+    return false;
+}
+} // namespace
+
+bool writePdf(const Document &doc, const QString &fileName, QString *error)
+{
+    return pdfFile(doc, fileName, error, [&](QPdfWriter &writer, QPainter &painter) {
+        for (int i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(&painter, doc, i);
+        }
+    });
+}
+
+bool writePdf(const Report &report, const Data &data, const LayoutOptions &options, const QString &fileName,
+              QString *error)
+{
+    return pdfFile(frameOf(report, options), fileName, error, [&](QPdfWriter &writer, QPainter &painter) {
+        layoutEach(report, data, options, [&](const Document &doc, int page) {
+            if (page > 0)
+                writer.newPage();
+            paintPage(&painter, doc, page);
+            return true;
+        });
+    });
+}
+
 bool print(const Document &doc, QPrinter *printer, QString *error)
 {
     int from = 1;
-    int to = int(doc.pages.size());
-    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        from = std::max(1, printer->fromPage());
-        to = std::min(to, printer->toPage() > 0 ? printer->toPage() : to);
-    }
-    printer->setFullPage(true);
+    int to = 1;
+    printRange(printer, int(doc.pages.size()), &from, &to);
     QPainter painter;
-    if (!painter.begin(printer)) {
-        if (error)
-            *error = QStringLiteral("A impressora não aceitou o trabalho de impressão.");
+    if (!beginPrinting(painter, printer, error))
         return false;
-    }
     for (int n = from; n <= to; ++n) {
         if (n > from)
             printer->newPage();
         paintPage(&painter, doc, n - 1);
     }
+    painter.end();
+    return true;
+}
+
+bool print(const Report &report, const Data &data, const LayoutOptions &options, QPrinter *printer, QString *error)
+{
+    int from = 1;
+    int to = 1;
+    printRange(printer, pageCount(report, data, options), &from, &to);
+    LayoutOptions range = options;
+    range.firstKept = from - 1;
+    range.lastKept = to - 1;
+    QPainter painter;
+    if (!beginPrinting(painter, printer, error))
+        return false;
+    layoutEach(report, data, range, [&](const Document &doc, int page) {
+        if (page > from - 1)
+            printer->newPage();
+        paintPage(&painter, doc, page);
+        return page < to - 1;
+    });
     painter.end();
     return true;
 }

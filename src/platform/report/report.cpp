@@ -482,6 +482,8 @@ public:
         , m_data(d)
     {
         m_printed = o.printed.isValid() ? o.printed : ui::agora();
+        m_firstKept = o.firstKept;
+        m_lastKept = o.lastKept;
         m_paper = o.paper.isValid() ? o.paper : r.page.size();
         m_margins = r.page.margins;
         m_width = m_paper.width() - m_margins.left() - m_margins.right();
@@ -492,6 +494,13 @@ public:
             if (!m_columns.contains(key))
                 m_columns.insert(key, i);
         }
+    }
+
+    // Hands each finished page to the callback, the page count already known.
+    void streamTo(const std::function<bool(const Document &, int)> *each, int pageCount)
+    {
+        m_each = each;
+        m_knownCount = QString::number(pageCount);
     }
 
     Document run()
@@ -505,7 +514,7 @@ public:
         openPage(true);
 
         std::vector<int> groupStart(levels, 0);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !m_stopped; ++i) {
             const int changed = firstChangedGroup(m_data, m_groupColumns, i);
             if (i > 0) {
                 for (int g = levels - 1; g >= changed; --g)
@@ -522,6 +531,8 @@ public:
             }
             placeBand(m_report.detail, BandKind::Detail, Scope{i, i, i + 1, i + 1}, keep, i);
         }
+        if (m_stopped)
+            return std::move(m_doc);
         if (n > 0) {
             for (int g = levels - 1; g >= 0; --g)
                 placeBand(m_report.groups.at(g).footer, BandKind::GroupFooter, groupScope(groupStart[g], n, n - 1));
@@ -615,6 +626,22 @@ private:
         const Band &pf = m_report.pageFooter;
         if (pf.visible && !pf.isEmpty())
             emitBand(pf, BandKind::PageFooter, pageScope(false), bottomOfBody());
+        if (m_each && kept()) {
+            const int index = int(m_doc.pages.size()) - 1;
+            for (const Pending &p : std::as_const(m_pageCount))
+                page.items[p.index].text = expand(p.item->text, index + 1, m_knownCount);
+            m_pageCount.clear();
+            if (!(*m_each)(m_doc, index))
+                m_stopped = true;
+            page.items = {};
+        }
+    }
+
+    // Whether the page being laid out gets its items placed.
+    bool kept() const
+    {
+        const int index = int(m_doc.pages.size()) - 1;
+        return index >= m_firstKept && index <= m_lastKept;
     }
 
     void placeBand(const Band &band, BandKind kind, const Scope &scope, double keep = -1, int detailRow = -1)
@@ -639,6 +666,8 @@ private:
 
     void emitBand(const Band &band, BandKind kind, const Scope &scope, double top, bool resolve = true)
     {
+        if (!kept())
+            return;
         Page &page = m_doc.pages.last();
         const int pageIndex = int(m_doc.pages.size()) - 1;
         for (const Item &item : band.items) {
@@ -795,6 +824,11 @@ private:
     QList<Pending> m_pageCount;
     std::map<int, std::vector<double>> m_sumPrefix;
     std::map<int, std::vector<double>> m_countPrefix;
+    int m_firstKept = 0;
+    int m_lastKept = std::numeric_limits<int>::max();
+    const std::function<bool(const Document &, int)> *m_each = nullptr;
+    QString m_knownCount;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -802,6 +836,23 @@ private:
 Document layout(const Report &report, const Data &data, const LayoutOptions &options)
 {
     return Paginator(report, data, options).run();
+}
+
+int pageCount(const Report &report, const Data &data, const LayoutOptions &options)
+{
+    LayoutOptions none = options;
+    none.firstKept = 1;
+    none.lastKept = 0;
+    return int(Paginator(report, data, none).run().pages.size());
+}
+
+void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
+                const std::function<bool(const Document &doc, int page)> &each)
+{
+    const int count = pageCount(report, data, options);
+    Paginator p(report, data, options);
+    p.streamTo(&each, count);
+    p.run();
 }
 
 } // namespace report

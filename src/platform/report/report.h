@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <limits>
 
 class QPainter;
 class QPrinter;
@@ -218,10 +220,22 @@ struct Document {
 struct LayoutOptions {
     QDateTime printed;   // the print date; invalid = now (ui::agora())
     QSizeF paper;        // cm; invalid = the design's paper
+    // The pages (from 0) whose items are placed; the others keep only their
+    // number and rows. The default places every page.
+    int firstKept = 0;
+    int lastKept = std::numeric_limits<int>::max();
 };
 
 // Lays the report out once into pages.
 Document layout(const Report &report, const Data &data, const LayoutOptions &options = {});
+// The number of pages, found without placing anything.
+int pageCount(const Report &report, const Data &data, const LayoutOptions &options = {});
+// Lays the report out page by page, handing each finished page (items
+// placed, page count known) to the callback and then dropping its items,
+// so memory grows with a page, not with the report. False from the
+// callback stops the layout.
+void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
+                const std::function<bool(const Document &doc, int page)> &each);
 
 // Layout decisions, apart so they can be tested on their own.
 // Whether a band of the given height must go to a new page: it does not
@@ -247,5 +261,10 @@ QImage renderPage(const Document &doc, int page, double dpi);
 bool writePdf(const Document &doc, const QString &fileName, QString *error = nullptr);
 // Prints the pages the printer's range asks for (all when none).
 bool print(const Document &doc, QPrinter *printer, QString *error = nullptr);
+// The same for a report laid out page by page as it is written.
+bool writePdf(const Report &report, const Data &data, const LayoutOptions &options, const QString &fileName,
+              QString *error = nullptr);
+bool print(const Report &report, const Data &data, const LayoutOptions &options, QPrinter *printer,
+           QString *error = nullptr);
 
 } // namespace report

@@ -83,9 +83,20 @@ ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *pare
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(true);
 
-    LayoutOptions options;
-    options.printed = m_printed;
-    m_doc = report::layout(m_report, m_data, options);
+    // Placed items cost some hundred bytes each: past this many, pages
+    // are laid out as they are shown.
+    constexpr qint64 LongReport = 50000;
+    qint64 items = qint64(report.detail.items.size()) * data.rowCount();
+    for (const Group &g : report.groups)
+        items += g.header.items.size() + g.footer.items.size();
+    m_long = items > LongReport;
+    if (m_long) {
+        layOutAround(0);
+    } else {
+        LayoutOptions options;
+        options.printed = m_printed;
+        m_doc = report::layout(m_report, m_data, options);
+    }
 
     m_first = button(QStringLiteral("firstPage"), QStringLiteral("|< Primeira"), QStringLiteral("Primeira página (Ctrl+Home)"), this);
     m_previous = button(QStringLiteral("previousPage"), QStringLiteral("< Anterior"), QStringLiteral("Página anterior (PgUp)"), this);
@@ -164,11 +175,25 @@ int ReportWindow::run(const Report &report, const Data &data, QWidget *parent)
     return ui::execModal(&window);
 }
 
+void ReportWindow::layOutAround(int page)
+{
+    constexpr int Around = 4;
+    LayoutOptions options;
+    options.printed = m_printed;
+    options.firstKept = std::max(0, page - Around);
+    options.lastKept = page + Around;
+    m_doc = report::layout(m_report, m_data, options);
+    m_firstLaid = options.firstKept;
+    m_lastLaid = std::min(options.lastKept, int(m_doc.pages.size()) - 1);
+}
+
 void ReportWindow::showPage(int index)
 {
     if (m_doc.pages.isEmpty())
         return;
     m_page = std::clamp(index, 0, int(m_doc.pages.size()) - 1);
+    if (m_long && (m_page < m_firstLaid || m_page > m_lastLaid))
+        layOutAround(m_page);
     // Drawn at the screen's own pixel density, so text stays sharp.
     const double ratio = devicePixelRatioF();
     QImage image = renderPage(m_doc, m_page, screenDpi(this) * m_zoom * ratio);
@@ -217,15 +242,18 @@ bool ReportWindow::printReport()
     // The pages follow the paper the printer was given.
     const QSizeF mm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const QSizeF paper(mm.width() / 10.0, mm.height() / 10.0);
-    Document doc = m_doc;
-    if (std::abs(paper.width() - m_doc.paper.width()) > 0.05 || std::abs(paper.height() - m_doc.paper.height()) > 0.05) {
-        LayoutOptions options;
-        options.printed = m_printed;
-        options.paper = paper;
-        doc = report::layout(m_report, m_data, options);
-    }
+    const bool samePaper = std::abs(paper.width() - m_doc.paper.width()) <= 0.05
+        && std::abs(paper.height() - m_doc.paper.height()) <= 0.05;
+    LayoutOptions options;
+    options.printed = m_printed;
+    options.paper = paper;
     QString error;
-    if (!print(doc, &printer, &error)) {
+    bool printed = false;
+    if (m_long)
+        printed = print(m_report, m_data, options, &printer, &error);
+    else
+        printed = print(samePaper ? m_doc : report::layout(m_report, m_data, options), &printer, &error);
+    if (!printed) {
         ui::message(this, QStringLiteral("Não foi possível imprimir o relatório.\n\n%1").arg(error),
                     QStringLiteral("Erro"), ui::Icon::Critical);
         return false;
@@ -250,7 +278,9 @@ bool ReportWindow::savePdf()
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
     QString error;
-    if (!writePdf(m_doc, fileName, &error)) {
+    LayoutOptions options;
+    options.printed = m_printed;
+    if (!(m_long ? writePdf(m_report, m_data, options, fileName, &error) : writePdf(m_doc, fileName, &error))) {
         ui::message(this, QStringLiteral("Não foi possível gravar o arquivo %1.\n\n%2").arg(fileName, error),
                     QStringLiteral("Erro"), ui::Icon::Critical);
         return false;

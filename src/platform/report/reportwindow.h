@@ -23,7 +23,12 @@ public:
     // Lays the report out and shows it modally through ui::execModal.
     static int run(const Report &report, const Data &data, QWidget *parent = nullptr);
 
+    // Every page with its items; for a long report (see isLong()) only the
+    // pages around the one shown have items, the others their rows alone.
     const Document &document() const { return m_doc; }
+    // A long report is laid out as it is shown, printed or saved, a few
+    // pages at a time, so its memory grows with a page, not with its length.
+    bool isLong() const { return m_long; }
     int currentPage() const { return m_page; } // from 0
     double zoom() const { return m_zoom; }
 
@@ -37,11 +42,15 @@ public Q_SLOTS:
 
 private:
     void updateControls();
+    void layOutAround(int page);
 
     Report m_report;
     Data m_data;
     QDateTime m_printed;
     Document m_doc;
+    bool m_long = false;
+    int m_firstLaid = 0; // pages of m_doc with items, in a long report
+    int m_lastLaid = -1;
     int m_page = 0;
     double m_zoom = 1.0;
     PageView *m_view = nullptr;

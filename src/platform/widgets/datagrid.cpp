@@ -2,6 +2,7 @@
 
 #include "maskedbox.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -81,6 +82,14 @@ void DataGrid::setDataControl(db::DataControl *control)
         return;
     connect(control, &db::DataControl::currentChanged, this, &DataGrid::followControl);
     connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
+    // Rows that could not be read are never shown as empty ones: the list
+    // ends before them and the user is told why.
+    connect(control, &db::DataControl::readFailed, this, [this](const QString &message) {
+        ui::message(window(),
+                    QStringLiteral("Não foi possível ler todo o arquivo de dados: a lista mostra só o que pôde ser lido.\n\n%1")
+                        .arg(message),
+                    QStringLiteral("Erro"), ui::Icon::Critical);
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (m_syncing || !m_control || !current.isValid())

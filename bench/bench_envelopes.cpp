@@ -1,0 +1,79 @@
+// Times a mailing run of envelopes laid out as a PDF: the first N clients of
+// the register in name order, one envelope each, as "Imprime Todos" prints
+// them; beside it, SQLite reading the same rows on the same file.
+// usage: bench_envelopes <data file> [envelopes=5000]
+#include "common/rotinas.h"
+#include "envelopes/envelope.h"
+#include "envelopes/selecao_envio.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_envelopes <data file> [envelopes]\n");
+        return 2;
+    }
+    Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
+    const int n = argc > 2 ? std::atoi(argv[2]) : 5000;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("envelopes.pdf");
+    ui::hooks().printer = [&pdf](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    };
+
+    const envelopes::Consulta c = envelopes::consulta_envio(QStringLiteral("Normal"), 1, 2024, envelopes::JanelaEnvio::Envelopes);
+    QElapsedTimer t;
+    t.start();
+    db::DataControl d;
+    d.setDatabaseName(Rotinas::wc_caminho_dados);
+    d.setRecordSource(c.sql, c.valores);
+    QString erro;
+    envelopes::MotorEnvelope motor;
+    if (!d.refresh() || !motor.carrega(&erro)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    motor.mostra_logo(1);
+    if (motor.inicia(nullptr, 1, true) != envelopes::MotorEnvelope::Inicio::Pronto)
+        return 1;
+    int feitos = 0;
+    for (d.moveFirst(); !d.eof() && feitos < n; d.moveNext(), ++feitos)
+        motor.imprime(envelopes::endereco_corrida(d));
+    const bool ok = motor.termina();
+    const double programa = t.nsecsElapsed() / 1e6;
+
+    // SQLite alone: the same query's first N rows, every column read.
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr);
+    t.restart();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "select nome as [Nome do Cliente],* from clientes order by nomeordem, nome";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    int lidas = 0;
+    while (lidas < n && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            sqlite3_column_text(st, i);
+        ++lidas;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const double sqlite = t.nsecsElapsed() / 1e6;
+    std::printf("%d envelopes to PDF (%s, %.1f MB): %.0f ms (%.2f ms each); SQLite reading the same %d rows: %.1f ms\n",
+                feitos, ok ? "ok" : "FAILED", QFileInfo(pdf).size() / 1e6, programa, programa / qMax(1, feitos), lidas,
+                sqlite);
+    return ok ? 0 : 1;
+}

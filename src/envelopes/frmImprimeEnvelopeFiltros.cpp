@@ -1,0 +1,268 @@
+#include "frmImprimeEnvelopeFiltros.h"
+
+#include "clients/frmBuscaCliente2.h"
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "frmEnvelopeAvulsoNovo.h"
+#include "frmFiltros.h"
+#include "frmSelecaoEtiqueta.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using envelopes::botao;
+
+frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImprimeEnvelopeFiltros"));
+    setWindowTitle(QStringLiteral("Imprime Envelopes e Etiquetas"));
+    QString erro;
+    if (!m_motor.carrega(&erro))
+        ui::erroBanco(this, erro);
+
+    dtaClientes = new db::DataControl(this);
+    dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
+    dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    dtaClientes->setRecordSource(QStringLiteral("select nome as [Nome do Cliente],* from clientes "
+                                                "order by nomeordem, nome collate ptbr"));
+    if (!dtaClientes->refresh())
+        ui::erroBanco(this, dtaClientes->lastError());
+    dbgClientes = new widgets::DataGrid(this);
+    dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
+    dbgClientes->setDataControl(dtaClientes);
+    dbgClientes->setMinimumWidth(widgets::twipsToPixels(3300) + 40);
+    connect(dtaClientes, &db::DataControl::reloaded, this, &frmImprimeEnvelopeFiltros::monta_grid);
+
+    mshClientes = new QTableWidget(1, envelopes::ListaLivre::Colunas, this);
+    mshClientes->setObjectName(QStringLiteral("mshClientes"));
+    mshClientes->setHorizontalHeaderLabels({QStringLiteral("S"), QStringLiteral("Cliente"), QStringLiteral("Endereço")});
+    mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mshClientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c)
+        mshClientes->setColumnHidden(c, c != 1 && c != 2);
+    mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
+    mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+    mshClientes->setMinimumWidth(widgets::twipsToPixels(6000) + 40);
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(dbgClientes, 1);
+    auto *meio = new QVBoxLayout;
+    auto *cmdDireita = botao(this, QStringLiteral("cmdDireita"), QStringLiteral("Incluir Selecionado"));
+    auto *cmd2Direita = botao(this, QStringLiteral("cmd2Direita"), QStringLiteral("Incluir Todos"));
+    auto *cmdEsquerda = botao(this, QStringLiteral("cmdEsquerda"), QStringLiteral("Excluir Selecionado"));
+    auto *cmd2Esquerda = botao(this, QStringLiteral("cmd2Esquerda"), QStringLiteral("Excluir Todos"));
+    meio->addStretch(1);
+    for (QPushButton *b : {cmdDireita, cmd2Direita, cmdEsquerda, cmd2Esquerda})
+        meio->addWidget(b);
+    meio->addStretch(1);
+    topo->addLayout(meio);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(mshClientes, 1);
+    lbltotal = new QLabel(QStringLiteral("Total de Clientes Selecionados: 0"), this);
+    lbltotal->setObjectName(QStringLiteral("lbltotal"));
+    direita->addWidget(lbltotal);
+    topo->addLayout(direita, 2);
+    raiz->addLayout(topo, 1);
+
+    auto *baixo = new QHBoxLayout;
+    m_tipoEnvelope = envelopes::monta_tipo_envelope(this, &m_motor);
+    baixo->addWidget(m_tipoEnvelope.frame);
+    auto *avisos = new QVBoxLayout;
+    avisos->addWidget(new QLabel(QStringLiteral("Atenção! Configure o tipo de papel de sua impressora como A4."), this));
+    lblInicio = new QLabel(this);
+    lblInicio->setObjectName(QStringLiteral("lblInicio"));
+    lblInicio->setWordWrap(true);
+    avisos->addWidget(lblInicio);
+    baixo->addLayout(avisos, 1);
+    raiz->addLayout(baixo);
+
+    auto *cmdFltros = botao(this, QStringLiteral("cmdFltros"), QStringLiteral("Filtros"));
+    auto *cmdAvulso = botao(this, QStringLiteral("cmdAvulso"), QStringLiteral("Novo Destinatário"));
+    auto *cmdBusca = botao(this, QStringLiteral("cmdBusca"), QStringLiteral("Busca Cliente"));
+    auto *cmdTrocaEndereco = botao(this, QStringLiteral("cmdTrocaEndereco"), QStringLiteral("Trocar Endereço"));
+    auto *cmdImprimeTodos = botao(this, QStringLiteral("cmdImprimeTodos"), QStringLiteral("Imprimir Envelopes"));
+    auto *cmdImpEtq = botao(this, QStringLiteral("cmdImpEtq"), QStringLiteral("Imprimir Etiquetas"));
+    auto *cmdSelEtq = botao(this, QStringLiteral("cmdSelEtq"), QStringLiteral("Seleciona Etiqueta"));
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *linha = new QHBoxLayout;
+    for (QPushButton *b : {cmdFltros, cmdAvulso, cmdBusca, cmdTrocaEndereco, cmdImprimeTodos, cmdImpEtq, cmdSelEtq, cmdAjuda})
+        linha->addWidget(b);
+    linha->addStretch(1);
+    linha->addWidget(cmdSair);
+    raiz->addLayout(linha);
+    auto *txtHelp = new QLineEdit(QStringLiteral("123"), this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    Rotinas::wn_linha_etiqueta = 1;
+    Rotinas::wn_coluna_etiqueta = 1;
+    Rotinas::wn_etiqueta_inicial = 1;
+    monta_grid();
+    mostra_lista();
+
+    connect(cmdDireita, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::incluir_selecionado);
+    connect(cmd2Direita, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::incluir_todos);
+    connect(cmdEsquerda, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::excluir_selecionado);
+    connect(cmd2Esquerda, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::excluir_todos);
+    connect(cmdTrocaEndereco, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::trocar_endereco);
+    connect(cmdImprimeTodos, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::imprimir_envelopes);
+    connect(cmdImpEtq, &QPushButton::clicked, this, &frmImprimeEnvelopeFiltros::imprimir_etiquetas);
+    connect(cmdFltros, &QPushButton::clicked, this, [this] {
+        frmFiltros filtros(this);
+        ui::execModal(&filtros, [this] { mostra_lista(); });
+    });
+    connect(cmdAvulso, &QPushButton::clicked, this, [this] {
+        frmEnvelopeAvulsoNovo avulso(this);
+        ui::execModal(&avulso, [this] { mostra_lista(); });
+    });
+    connect(cmdBusca, &QPushButton::clicked, this, [this] {
+        Rotinas::wn_origem_busca = 4;
+        frmBuscaCliente2 busca(this);
+        ui::execModal(&busca, [this] { monta_grid(); });
+    });
+    connect(cmdSelEtq, &QPushButton::clicked, this, [this] {
+        if (dtaClientes->recordCount() == 0)
+            return;
+        frmSelecaoEtiqueta selecao(this);
+        ui::execModal(&selecao, [this] { ativacao(); });
+    });
+    connect(cmdAjuda, &QPushButton::clicked, this, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmImprimeEnvelopeFiltros::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_primeira) {
+        m_primeira = false;
+        ativacao();
+    }
+}
+
+void frmImprimeEnvelopeFiltros::ativacao()
+{
+    lblInicio->setText(envelopes::texto_inicio(
+        QStringLiteral("Para impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da folha. "
+                       "Para outra etiqueta, clique no botão Seleciona Etiqueta."),
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+}
+
+void frmImprimeEnvelopeFiltros::monta_grid()
+{
+    dbgClientes->setColumnWidthsTwips({3300});
+}
+
+void frmImprimeEnvelopeFiltros::mostra_lista()
+{
+    const int atual = linha_atual();
+    mshClientes->setRowCount(lista.linhas());
+    for (int r = 0; r < lista.linhas(); ++r)
+        for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c) {
+            auto *item = mshClientes->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                mshClientes->setItem(r, c, item);
+            }
+            item->setText(lista.linha(r)[c]);
+        }
+    mshClientes->setCurrentCell(qBound(0, atual, lista.linhas() - 1), 1);
+    lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(lista.total()));
+    dbgClientes->setFocus();
+}
+
+int frmImprimeEnvelopeFiltros::linha_atual() const
+{
+    return qMax(0, mshClientes->currentRow());
+}
+
+void frmImprimeEnvelopeFiltros::incluir_selecionado()
+{
+    if (dtaClientes->recordCount() == 0 || dtaClientes->eof() || dtaClientes->bof())
+        return;
+    if (lista.inclui_cliente(*dtaClientes))
+        mostra_lista();
+}
+
+void frmImprimeEnvelopeFiltros::incluir_todos()
+{
+    const int n = dtaClientes->recordCount();
+    if (n == 0)
+        return;
+    if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
+        return;
+    for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
+        lista.inclui_cliente(*dtaClientes);
+    dtaClientes->moveFirst();
+    mostra_lista();
+}
+
+void frmImprimeEnvelopeFiltros::excluir_selecionado()
+{
+    lista.exclui(linha_atual());
+    mshClientes->setFocus();
+    mostra_lista();
+}
+
+void frmImprimeEnvelopeFiltros::excluir_todos()
+{
+    if (lista.vazia())
+        return;
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode limpar clientes selecionados?"),
+                              QStringLiteral("Limpar Selecionados"), ui::Buttons::YesNo, ui::Icon::Question)
+        != ui::Answer::Yes)
+        return;
+    lista.limpa();
+    mostra_lista();
+}
+
+void frmImprimeEnvelopeFiltros::trocar_endereco()
+{
+    if (lista.vazia())
+        return;
+    const int r = linha_atual();
+    if (!lista.troca_endereco(r)) {
+        Rotinas::mensagem_aviso(QStringLiteral("Cliente ") + lista.linha(r)[1].trimmed()
+                                + QStringLiteral(" não tem outro endereço cadastrado."));
+        return;
+    }
+    mostra_lista();
+    mshClientes->setFocus();
+}
+
+void frmImprimeEnvelopeFiltros::imprimir_envelopes()
+{
+    if (lista.vazia())
+        return;
+    if (!envelopes::pronto(m_motor.inicia(this, m_tipoEnvelope.tipo(), true)))
+        return;
+    for (const envelopes::Destinatario &d : lista.para_imprimir())
+        m_motor.imprime(d);
+    if (!m_motor.termina())
+        envelopes::erro_impressora();
+}
+
+void frmImprimeEnvelopeFiltros::imprimir_etiquetas()
+{
+    if (lista.vazia())
+        return;
+    envelopes::CorridaEtiquetas corrida;
+    if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
+        return;
+    for (const envelopes::Destinatario &d : lista.para_imprimir())
+        corrida.imprime(d);
+    if (!corrida.termina())
+        envelopes::erro_impressora();
+}

@@ -1,0 +1,277 @@
+#include "support.h"
+
+#include "common/rotinas.h"
+#include "envelopes/frmFiltros.h"
+#include "envelopes/frmImprimeEnvelopeFiltros.h"
+#include "envelopes/lista_livre.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmPrincipal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testsupport;
+using envelopes::ListaLivre;
+
+namespace {
+
+struct Clientes {
+    qint64 ana = 0, beto = 0, carla = 0, dani = 0;
+};
+
+// ANA has both addresses and mails to the first; BETO both, no choice;
+// CARLA only the second; DANI none.
+Clientes prepara(const ProgramFolder &pf)
+{
+    Clientes c;
+    auto cliente = [&pf](const QString &nome, const QVariant &rua1, const QVariant &rua2, const QVariant &mala) {
+        return pf.insert("insert into clientes (nome, nomeordem, endereco, cidade, oendereco, ocidade, mala) "
+                         "values (?, ?, ?, 'CIDADE 1', ?, 'CIDADE 2', ?)",
+                         {nome, nome.toLower(), rua1, rua2, mala});
+    };
+    c.ana = cliente("ANA", "RUA A1", "RUA A2", 1);
+    c.beto = cliente("BETO", "RUA B1", "RUA B2", QVariant());
+    c.carla = cliente("CARLA", QVariant(), "RUA C2", 1);
+    c.dani = cliente("DANI", QVariant(), "", QVariant());
+    return c;
+}
+
+db::DataControl *abre(const ProgramFolder &pf, db::DataControl &d)
+{
+    d.setDatabaseName(pf.dataFile());
+    d.setRecordSource("select nome as [Nome do Cliente],* from clientes order by nome");
+    d.refresh();
+    return &d;
+}
+
+QStringList coluna(const ListaLivre &l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l.linhas(); ++i)
+        r << l.linha(i)[c];
+    return r;
+}
+
+int paginas(const QString &pdf)
+{
+    QList<PdfWord> w;
+    QList<PdfPage> p;
+    return readPdf(pdf, &w, &p) ? int(p.size()) : -1;
+}
+
+} // namespace
+
+class TstListaLivre : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void regrasDaLista();
+    void janelaIncluiTrocaImprime();
+    void destinatarioSemNomeRecusado();
+    void filtros();
+};
+
+void TstListaLivre::regrasDaLista()
+{
+    ProgramFolder pf;
+    const Clientes c = prepara(pf);
+    db::DataControl d;
+    abre(pf, d);
+    ListaLivre l;
+    QVERIFY(l.vazia());
+    QCOMPARE(l.total(), 0);
+    QCOMPARE(l.linhas(), 1);
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        QVERIFY(l.inclui_cliente(d));
+    d.moveFirst();
+    QVERIFY(!l.inclui_cliente(d)); // listed once
+    QCOMPARE(l.total(), 4);
+    QCOMPARE(coluna(l, 2), (QStringList{"RUA A1", "RUA B2", "RUA C2", ""}));
+    QCOMPARE(coluna(l, 8), (QStringList{"RUA A2", "RUA B1", "", ""}));
+    QCOMPARE(coluna(l, 3), (QStringList{QString::number(c.ana), QString::number(c.beto), QString::number(c.carla),
+                                        QString::number(c.dani)}));
+    // Swapping twice restores; a client without another address can't.
+    QVERIFY(l.troca_endereco(0));
+    QCOMPARE(l.linha(0)[2], QStringLiteral("RUA A2"));
+    QCOMPARE(l.linha(0)[5], QStringLiteral("CIDADE 2"));
+    QVERIFY(l.troca_endereco(0));
+    QCOMPARE(l.linha(0)[2], QStringLiteral("RUA A1"));
+    QVERIFY(!l.troca_endereco(2));
+    // Typed recipients may repeat and have no other address.
+    l.inclui_avulso({"JOSÉ", "RUA J", "", "", "", ""});
+    l.inclui_avulso({"JOSÉ", "RUA J", "", "", "", ""});
+    QCOMPARE(l.total(), 6);
+    QVERIFY(!l.troca_endereco(5));
+    QCOMPARE(l.linha(5)[3], QStringLiteral("0"));
+    // A row without a street is not printed.
+    QCOMPARE(l.para_imprimir().size(), 5);
+    l.exclui(1);
+    QCOMPARE(l.linha(1)[1], QStringLiteral("CARLA"));
+    l.limpa();
+    QVERIFY(l.vazia());
+    QCOMPARE(l.linhas(), 1);
+    l.inclui_avulso({"JOSÉ", "", "", "", "", ""});
+    l.exclui(0); // the only row is emptied, not removed
+    QCOMPARE(l.linhas(), 1);
+    QVERIFY(l.vazia());
+}
+
+void TstListaLivre::janelaIncluiTrocaImprime()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    QTemporaryDir dir;
+    ModalDriver modal;
+    MessageRecorder msgs;
+    modal.onNext([&](QDialog *janela) {
+        auto *w = qobject_cast<frmImprimeEnvelopeFiltros *>(janela);
+        QVERIFY(w);
+        auto *total = child<QLabel>(w, "lbltotal");
+        // An empty list prints nothing and asks nothing.
+        clica(w, "cmdImprimeTodos");
+        clica(w, "cmd2Esquerda");
+        clica(w, "cmdTrocaEndereco");
+        QVERIFY(msgs.messages().isEmpty());
+        clica(w, "cmdDireita");
+        clica(w, "cmdDireita");
+        QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 1"));
+        msgs.answer(ui::Answer::No);
+        clica(w, "cmd2Direita");
+        QCOMPARE(msgs.last().text, QStringLiteral("Confirma inclusão de 4 clientes ? "));
+        QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 1"));
+        msgs.answer(ui::Answer::Yes);
+        clica(w, "cmd2Direita");
+        QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 4"));
+        QCOMPARE(w->mshClientes->item(2, 2)->text(), QStringLiteral("RUA C2"));
+        w->mshClientes->setCurrentCell(2, 1);
+        clica(w, "cmdTrocaEndereco");
+        QCOMPARE(msgs.last().text, QStringLiteral("Cliente CARLA não tem outro endereço cadastrado."));
+        w->mshClientes->setCurrentCell(1, 1);
+        clica(w, "cmdTrocaEndereco");
+        QCOMPARE(w->mshClientes->item(1, 2)->text(), QStringLiteral("RUA B1"));
+        // Envelopes: one page per recipient with a street (DANI has none).
+        const QString pdf = dir.filePath("env.pdf");
+        {
+            PrinterToPdf impressora(pdf);
+            clica(w, "cmdImprimeTodos");
+        }
+        QCOMPARE(paginas(pdf), 3);
+        QVERIFY(pdfText(pdf).contains("RUA B1"));
+        // Labels from position 29: two on the first sheet, one on the next.
+        Rotinas::wn_etiqueta_inicial = 29;
+        const QString etq = dir.filePath("etq.pdf");
+        {
+            PrinterToPdf impressora(etq);
+            clica(w, "cmdImpEtq");
+        }
+        QCOMPARE(paginas(etq), 2);
+        // Enter on "Pode limpar" keeps the list.
+        msgs.clear();
+        clica(w, "cmd2Esquerda");
+        QCOMPARE(msgs.last().title, QStringLiteral("Limpar Selecionados"));
+        QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 4"));
+        msgs.answer(ui::Answer::Yes);
+        clica(w, "cmd2Esquerda");
+        QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 0"));
+        QCOMPARE(w->mshClientes->rowCount(), 1);
+        clica(w, "cmdSair");
+    });
+    child<QAction>(&principal, "mnuEnvelopeFiltro")->trigger();
+    QCOMPARE(modal.shown(), QStringList{"frmImprimeEnvelopeFiltros"});
+}
+
+void TstListaLivre::destinatarioSemNomeRecusado()
+{
+    ProgramFolder pf;
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    ModalDriver modal;
+    MessageRecorder msgs;
+    modal.onNext([&](QDialog *d) {
+        digita(d, "txtEndereco", "RUA SEM NOME");
+        clica(d, "cmdConfirma");
+        QCOMPARE(msgs.texts(), QStringList{"Digite o nome do destinatário."});
+        QVERIFY(d->isVisible());
+        digita(d, "txtDestinatario", "JOSÉ");
+        clica(d, "cmdConfirma");
+    });
+    clica(&w, "cmdAvulso");
+    QCOMPARE(w.lista.total(), 1);
+    QCOMPARE(w.lista.linha(0)[2], QStringLiteral("RUA SEM NOME"));
+    QCOMPARE(child<QLabel>(&w, "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 1"));
+}
+
+void TstListaLivre::filtros()
+{
+    ProgramFolder pf;
+    const Clientes c = prepara(pf);
+    const qint64 porto = pf.insert("insert into seguradoras (nome) values ('PORTO')");
+    const qint64 azul = pf.insert("insert into seguradoras (nome) values ('AZUL')");
+    auto seguro = [&pf](qint64 cli, const char *ativo, const QVariant &final, qint64 seg, const QVariant &apolice) {
+        pf.exec("insert into seguros (cliente, ativo, final, seguradora, apolice, ramo) values (?, ?, ?, ?, ?, 1)",
+                {cli, ativo, final, seg, apolice});
+    };
+    seguro(c.ana, "1", "2024-05-10", porto, "12'34");
+    seguro(c.ana, "1", "2024-05-20", porto, "999"); // a second match: ANA is found once
+    seguro(c.beto, "0", "2024-05-15", porto, "1234");
+    seguro(c.carla, "1", QVariant(), porto, "5550");
+    seguro(c.dani, "1", "2024-05-11", azul, "");
+    frmImprimeEnvelopeFiltros lista;
+    frmFiltros w(&lista);
+    w.show();
+    MessageRecorder msgs;
+    clica(&w, "cmdConfirma");
+    QCOMPARE(msgs.texts(), QStringList{"Não foi selecionado nenhum cliente. Escolha os filtros desejados e clique no "
+                                       "botão FILTRAR."});
+    auto achados = [&w] { return valores(w.dtaSeguros, "Nome do Cliente"); };
+    clica(&w, "cmdFiltro");
+    QCOMPARE(achados(), (QStringList{"ANA", "CARLA", "DANI"}));
+    child<QRadioButton>(&w, "optTodos")->setChecked(true);
+    child<QCheckBox>(&w, "chkPeriodo")->setChecked(true);
+    clica(&w, "cmdFiltro");
+    QCOMPARE(msgs.last().text, QStringLiteral("Data de início da consulta inválida."));
+    static_cast<widgets::MaskedBox *>(child<QLineEdit>(&w, "mskInicio"))->setText("01/05/2024");
+    static_cast<widgets::MaskedBox *>(child<QLineEdit>(&w, "mskFinal"))->setText("31/02/2024");
+    clica(&w, "cmdFiltro");
+    QCOMPARE(msgs.last().text, QStringLiteral("Data de final da consulta inválida."));
+    static_cast<widgets::MaskedBox *>(child<QLineEdit>(&w, "mskFinal"))->setText("31/05/2024");
+    clica(&w, "cmdFiltro");
+    QCOMPARE(achados(), (QStringList{"ANA", "BETO", "DANI"})); // no end of cover never matches
+    child<QCheckBox>(&w, "chkSeguradora")->setChecked(true);
+    auto *seguradoras = child<QComboBox>(&w, "cmbSeguradoras");
+    QCOMPARE(seguradoras->currentText(), QStringLiteral("AZUL"));
+    seguradoras->setCurrentIndex(1);
+    child<QCheckBox>(&w, "chkApolice")->setChecked(true);
+    child<QLineEdit>(&w, "txtApolice")->setText(" 2'3 ");
+    clica(&w, "cmdFiltro");
+    QCOMPARE(achados(), QStringList{"ANA"}); // a quote is a character like any other
+    child<QLineEdit>(&w, "txtApolice")->clear();
+    clica(&w, "cmdFiltro");
+    QCOMPARE(achados(), (QStringList{"ANA", "BETO"}));
+    // Unticked, a choice no longer counts.
+    child<QCheckBox>(&w, "chkSeguradora")->setChecked(false);
+    clica(&w, "cmdFiltro");
+    QCOMPARE(achados(), (QStringList{"ANA", "BETO"})); // DANI's policy has no number
+    lista.lista.inclui_avulso({"JOSÉ", "RUA", "", "", "", ""});
+    db::DataControl d;
+    abre(pf, d);
+    lista.lista.inclui_cliente(d); // ANA already listed
+    msgs.clear();
+    clica(&w, "cmdConfirma");
+    QCOMPARE(msgs.last().text, QStringLiteral("Confirma seleção de 2 ?"));
+    QCOMPARE(lista.lista.total(), 3);
+    QCOMPARE(lista.lista.linha(2)[1], QStringLiteral("BETO"));
+    QVERIFY(!w.isVisible());
+}
+
+DALMOR_TEST_MAIN(TstListaLivre)
+#include "tst_lista_livre.moc"
