@@ -355,6 +355,8 @@ MotorEnvelope::Inicio CorridaEtiquetas::inicia(QWidget *parent, int etiquetaInic
         m_impressora.reset();
         return MotorEnvelope::Inicio::Cancelado;
     }
+    if (m_mantem && m_impressora->outputFormat() == QPrinter::NativeFormat && !m_impressora->printerName().isEmpty())
+        print::setProgramPrinter(m_impressora->printerName());
     // The sheet is A4 whatever paper the dialog offered.
     m_impressora->setPageSize(QPageSize(QPageSize::A4));
     m_impressora->setPageOrientation(QPageLayout::Portrait);

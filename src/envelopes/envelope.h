@@ -144,6 +144,10 @@ public:
     ~CorridaEtiquetas();
     // Always asks for the printer; false when cancelled or failed.
     MotorEnvelope::Inicio inicia(QWidget *parent, int etiquetaInicial);
+    // The printer chosen in the dialog stays the program's printer after
+    // the run (the label windows of the mailings), instead of the one the
+    // program used before.
+    void mantem_impressora() { m_mantem = true; }
     void imprime(const Destinatario &d);
     bool termina();
     int proxima() const { return m_numero; }
@@ -151,6 +155,7 @@ public:
 private:
     double m_base;
     bool m_remetente;
+    bool m_mantem = false;
     int m_numero = 1;
     std::unique_ptr<QPrinter> m_impressora;
     std::unique_ptr<print::PagePainter> m_pintor;

@@ -1,5 +1,6 @@
 #include "frmFiltros.h"
 
+#include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "controles_envelope.h"
@@ -263,7 +264,7 @@ void frmFiltros::filtrar()
                                                "cidade, estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala "
                                                "from seguros inner join clientes on seguros.cliente = clientes.codigo where ")
                                     + w + QStringLiteral(" group by ") + colunas
-                                    + QStringLiteral(" order by nomeordem, nome collate ptbr"),
+                                    + clientes::ordem_nome(),
                                 valores);
     if (!dtaSeguros->refresh())
         ui::erroBanco(this, dtaSeguros->lastError());

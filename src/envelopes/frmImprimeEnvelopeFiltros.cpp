@@ -1,5 +1,6 @@
 #include "frmImprimeEnvelopeFiltros.h"
 
+#include "clients/consultas_clientes.h"
 #include "clients/frmBuscaCliente2.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -33,8 +34,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaClientes->setRecordSource(QStringLiteral("select nome as [Nome do Cliente],* from clientes "
-                                                "order by nomeordem, nome collate ptbr"));
+    dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
         ui::erroBanco(this, dtaClientes->lastError());
     dbgClientes = new widgets::DataGrid(this);

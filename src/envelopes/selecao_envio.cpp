@@ -27,34 +27,50 @@ Destinatario endereco(const db::DataControl &d, int primeira)
 
 } // namespace
 
+Filtro filtro_envio(const QString &tipo, int mes, int ano)
+{
+    if (tipo == QLatin1String("Aniversario"))
+        return {QStringLiteral(" where month(clientes.nascimento) = ?"),
+                QStringLiteral(" order by day(clientes.nascimento), clientes.nomeordem, clientes.codigo"), {mes}};
+    if (tipo == QLatin1String("CNH"))
+        return {QStringLiteral(" where month(clientes.exame) = ? and year(clientes.exame) = ?"),
+                QStringLiteral(" order by day(clientes.exame), clientes.nomeordem, clientes.codigo"), {mes, ano}};
+    // A Null flag counts as neither renewable nor active. Policies ending
+    // on one day keep one order in every window.
+    if (tipo == QLatin1String("Renovacao"))
+        return {QStringLiteral(" where seguros.naorenova <> 1 and seguros.ativo <> '0' "
+                               "and month(seguros.final) = ? and year(seguros.final) = ?"),
+                QStringLiteral(" order by seguros.final, clientes.nomeordem, seguros.codigo"), {mes, ano}};
+    // The plate's eighth character is its last digit; a shorter plate or a
+    // letter there matches no final digit. The order is the policies' own,
+    // so the list and the letters of a run (other joins) agree.
+    if (tipo == QLatin1String("Licenciamento"))
+        return {QStringLiteral(
+                    " where ((seguros.licenciamento = '1' or seguros.licenciamento is null or seguros.licenciamento = '') "
+                    "and substr(seguros.placa, 8, 1) in (select cast(final as text) from licencia where veiculo = ?)) "
+                    "or (seguros.licenciamento = '2' "
+                    "and substr(seguros.placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
+                QStringLiteral(" order by seguros.codigo"), {mes, mes}};
+    // The order of the client lists.
+    return {QString(), QStringLiteral(" order by clientes.nomeordem, clientes.codigo"), {}};
+}
+
+bool junta_seguros(const QString &tipo)
+{
+    return tipo == QLatin1String("Renovacao") || tipo == QLatin1String("Licenciamento");
+}
+
 Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janela)
 {
-    const QString clientes = QStringLiteral("select nome as [Nome do Cliente],* from clientes");
-    const QString comSeguro = janela == JanelaEnvio::Cartas
-        ? QStringLiteral("select nome as [Nome do Cliente],seguros.codigo as codigo_seguro,* from clientes "
-                         "inner join seguros on clientes.codigo = seguros.cliente where ")
-        : QStringLiteral("select nome as [Nome do Cliente],* from clientes "
-                         "inner join seguros on clientes.codigo = seguros.cliente where ");
-    if (tipo == QLatin1String("Aniversario"))
-        return {clientes + QStringLiteral(" where month(nascimento) = ? order by day(nascimento), nomeordem"), {mes}};
-    if (tipo == QLatin1String("CNH"))
-        return {clientes + QStringLiteral(" where month(exame) = ? and year(exame) = ? order by day(exame), nomeordem"),
-                {mes, ano}};
-    // A Null flag counts as neither renewable nor active.
-    if (tipo == QLatin1String("Renovacao"))
-        return {comSeguro + QStringLiteral("seguros.naorenova <> 1 and seguros.ativo <> '0' "
-                                           "and month(final) = ? and year(final) = ? order by final"),
-                {mes, ano}};
-    // The plate's eighth character is its last digit; a shorter plate or a
-    // letter there matches no final digit.
-    if (tipo == QLatin1String("Licenciamento"))
-        return {comSeguro + QStringLiteral(
-                    "((licenciamento = '1' or licenciamento is null or licenciamento = '') "
-                    "and substr(placa, 8, 1) in (select cast(final as text) from licencia where veiculo = ?)) "
-                    "or (licenciamento = '2' "
-                    "and substr(placa, 8, 1) in (select cast(final as text) from licencia where caminhao = ?))"),
-                {mes, mes}};
-    return {clientes + QStringLiteral(" order by nomeordem, codigo"), {}};
+    const Filtro f = filtro_envio(tipo, mes, ano);
+    if (!junta_seguros(tipo))
+        return {QStringLiteral("select nome as [Nome do Cliente],* from clientes") + f.condicao + f.ordem, f.valores};
+    const QString head = janela == JanelaEnvio::Cartas
+        ? QStringLiteral("select clientes.nome as [Nome do Cliente],seguros.codigo as codigo_seguro,* from clientes "
+                         "inner join seguros on clientes.codigo = seguros.cliente")
+        : QStringLiteral("select clientes.nome as [Nome do Cliente],* from clientes "
+                         "inner join seguros on clientes.codigo = seguros.cliente");
+    return {head + f.condicao + f.ordem, f.valores};
 }
 
 bool preenchido(const QVariant &valor)

@@ -28,6 +28,18 @@ struct Consulta {
     QVariantList valores;
 };
 
+// What picks a run's rows from clientes (joined with seguros for
+// "Renovacao" and "Licenciamento"), and their order; the columns are named
+// with their tables, so other tables may join in.
+struct Filtro {
+    QString condicao; // " where ..." or empty
+    QString ordem;    // " order by ..." or empty
+    QVariantList valores;
+};
+Filtro filtro_envio(const QString &tipo, int mes, int ano);
+// Whether a run has one row per policy rather than per client.
+bool junta_seguros(const QString &tipo);
+
 // The recipients of a run ("Normal", "Aniversario", "Renovacao",
 // "Licenciamento", "CNH") for a month and year.
 Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janela);

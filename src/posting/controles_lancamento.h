@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,12 +14,32 @@
 // Named controls as the posting windows build them.
 namespace lancamento::controles {
 
+// Enter on a button that has the focus presses it: the Enter order of the
+// panels ends on their "Confirma".
+class EnterPressiona : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->isAutoRepeat())
+            return false;
+        auto *b = static_cast<QPushButton *>(watched);
+        if (b->isEnabled())
+            b->click();
+        return true;
+    }
+};
+
 // A button that Enter in a box never presses by itself.
 inline QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
+    b->installEventFilter(new EnterPressiona(b));
     return b;
 }
 
@@ -46,15 +67,17 @@ inline QComboBox *lista(QWidget *pai, const QString &nome, bool oculta = false)
 {
     auto *c = new QComboBox(pai);
     c->setObjectName(nome);
+    // Lists are filled after the window shows: the box follows its entries.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (oculta)
         c->hide();
     return c;
 }
 
-// A box as wide as its longest text.
+// A box as wide as its longest text, never squeezed below it.
 inline void largura(QLineEdit *caixa, const QString &maior)
 {
-    caixa->setMaximumWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
+    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
 }
 
 // An amount typed the Brazilian way: digits and one decimal comma.

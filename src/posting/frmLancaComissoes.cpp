@@ -18,6 +18,7 @@
 #include "shell/frmCalendario.h"
 #include "shell/janelas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -69,6 +70,13 @@ void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget
     g->addWidget(rotulo(campo->parentWidget(), texto), r, 0);
     if (qobject_cast<QComboBox *>(campo)) {
         g->addWidget(campo, r, 1, 1, 2);
+    } else if (qobject_cast<QToolButton *>(aoLado)) {
+        // The calendar button stays beside its date.
+        auto *junto = new QHBoxLayout;
+        junto->addWidget(campo);
+        junto->addWidget(aoLado);
+        junto->addStretch();
+        g->addLayout(junto, r, 1, 1, 2);
     } else {
         g->addWidget(campo, r, 1);
         if (aoLado)
@@ -81,6 +89,12 @@ void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget
 QString texto_numero(double v)
 {
     return QString::number(v, 'g', 12).replace(u'.', u',');
+}
+
+// A single-precision figure as its own digits (12,3, never 12,3000001907).
+QString texto_simples(float v)
+{
+    return QString::number(double(v), 'g', 7).replace(u'.', u',');
 }
 
 bool em_branco(const QLineEdit *c)
@@ -161,10 +175,21 @@ widgets::DataGrid *lista_com_totais(QVBoxLayout *l, const QString &nomeGrade, co
                                     const QString &nomeCorretora, QLabel **produtor, const QString &nomeProdutor)
 {
     QWidget *aba = l->parentWidget();
-    l->addWidget(cabecalhos(aba));
+    QWidget *titulos = cabecalhos(aba);
+    l->addWidget(titulos);
     auto *grade = new widgets::DataGrid(aba);
     grade->setObjectName(nomeGrade);
     l->addWidget(grade, 1);
+    // The headings start where the columns do, past the row selectors.
+    auto *margem = new QWidget(titulos);
+    static_cast<QHBoxLayout *>(titulos->layout())->insertWidget(0, margem);
+    auto alinha = [grade, margem] {
+        QHeaderView *h = grade->verticalHeader();
+        margem->setFixedWidth(grade->frameWidth()
+                              + (h->isHidden() ? 0 : qMax(h->minimumWidth(), h->sizeHint().width())));
+    };
+    QObject::connect(grade->verticalHeader(), &QHeaderView::geometriesChanged, margem, alinha);
+    alinha();
     auto *totais = new QGroupBox(titulo, aba);
     auto *lt = new QHBoxLayout(totais);
     *corretora = rotulo(totais, QString(), nomeCorretora);
@@ -188,7 +213,8 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLancaComissoes"));
     setWindowTitle(QStringLiteral("Lança Comissões"));
-    resize(1010, 760);
+    // Room for the title bar on a 768-pixel screen; the new-posting tab scrolls.
+    resize(1010, 690);
 
     auto novo = [this](const char *nome) {
         auto *d = new db::DataControl(this);
@@ -402,7 +428,20 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mshGrade->verticalHeader()->hide();
     mshGrade->setHorizontalHeaderLabels(
         {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")});
-    mshGrade->setMinimumHeight(mshGrade->verticalHeader()->defaultSectionSize() * 6);
+    // The twelve months and both percentages in sight, without a scroll bar.
+    mshGrade->verticalHeader()->setDefaultSectionSize(mshGrade->fontMetrics().height() + 4);
+    mshGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    mshGrade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mshGrade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        const QFontMetrics fm = mshGrade->fontMetrics();
+        int largura = 2 * mshGrade->frameWidth();
+        for (const QString &t : {QStringLiteral("Parcela"), QStringLiteral("% Corretora"), QStringLiteral("% Produtor")})
+            largura += fm.horizontalAdvance(t) + 24;
+        mshGrade->setMinimumWidth(largura);
+        mshGrade->setMinimumHeight(2 * mshGrade->frameWidth() + mshGrade->horizontalHeader()->sizeHint().height()
+                                   + 12 * mshGrade->verticalHeader()->defaultSectionSize());
+    }
     mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
     mskImpostos3 = caixa_valor(fraLancaGrade, QStringLiteral("mskImpostos3"), 6);
     mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
@@ -410,6 +449,9 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
     cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
     cmbMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbMotivo3"));
+    // A reason or a name is never cut, however narrow the tab.
+    for (QComboBox *c : {cmbProdutor, cmbMotivo, cmbProdutor2, cmbMotivo2, cmbGrade, cmbProdutor3, cmbMotivo3})
+        c->setMinimumContentsLength(c == cmbMotivo || c == cmbMotivo2 || c == cmbMotivo3 ? 22 : 16);
     cmbSubMotivo3 = lista(fraLancaGrade, QStringLiteral("cmbSubMotivo3"), true);
     r = 0;
     linha(gg, r, QStringLiteral("Grade:"), cmbGrade);
@@ -439,7 +481,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     chkProducao->setObjectName(QStringLiteral("chkProducao"));
     painel = new PainelParcelas(aba2);
     painel->hide();
-    entrada->addWidget(painel->fraProducao, 2, Qt::AlignTop);
+    entrada->addWidget(painel->fraProducao, 1, Qt::AlignTop);
     l2->addLayout(entrada);
     l2->addWidget(chkProducao);
     l2->addWidget(painel->fraParcelas);
@@ -464,6 +506,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidget(aba2);
     sstComissoes->addTab(rolagem, QStringLiteral("Novo Lançamento"));
+    // Enter and the checks move the focus below the fold: bring it in sight.
+    connect(qApp, &QApplication::focusChanged, rolagem, [rolagem](QWidget *, QWidget *agora) {
+        if (agora && rolagem->widget()->isAncestorOf(agora))
+            rolagem->ensureWidgetVisible(agora);
+    });
 
     // Tab 3: the schedule to confirm.
     auto *aba3 = new QWidget;
@@ -879,7 +926,9 @@ void frmLancaComissoes::avanca()
         break;
     }
     const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
-    mskImpostos->setText(impostos.isNull() ? QString() : texto_numero(impostos.toDouble()));
+    // A percentage kept in single precision shows its own digits, not the
+    // noise a six-character box would cut.
+    mskImpostos->setText(impostos.isNull() ? QString() : texto_simples(float(impostos.toDouble())));
 
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
@@ -989,7 +1038,7 @@ void frmLancaComissoes::carrega_combos(bool avulso)
         produtor->addItem(dtaProdutores->text(QStringLiteral("nome")));
         subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
         // Files older than the producers' terms read as having none.
-        cmbComissoes->addItem(texto_numero(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        cmbComissoes->addItem(texto_simples(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
         cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
     }
     dtaProdutores->moveFirst();

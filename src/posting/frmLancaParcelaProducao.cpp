@@ -126,7 +126,8 @@ void frmLancaParcelaProducao::monta()
     dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
     dtaFormaPagto->refresh();
     cmbDC->setEnabled(!m_altera);
-    resize(900, 560);
+    // Opened at its final size, so it stays centred on the policy window.
+    resize(sizeHint().expandedTo(QSize(900, 560)));
     carrega_combos();
 }
 

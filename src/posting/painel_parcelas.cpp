@@ -70,7 +70,9 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     optMesmoDia = opcao(fraParcelas, QStringLiteral("optMesmoDia"), QStringLiteral("Usar o dia da parcela anterior"));
     optMesmoDia->setChecked(true);
     auto *datas = new QHBoxLayout;
+    datas->addSpacing(12);
     datas->addWidget(lblDatas);
+    datas->addSpacing(8);
     datas->addWidget(opt30dias);
     datas->addWidget(optMesmoDia);
     datas->addStretch();

@@ -19,6 +19,7 @@ const Tabela &tabela()
         registra_seguros(nova);
         registra_sinistros(nova);
         registra_lancamento(nova);
+        registra_cartas(nova);
         registra_contas(nova);
         return nova;
     }();

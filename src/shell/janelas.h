@@ -44,6 +44,7 @@ void registra_envelopes(Tabela &t);
 void registra_seguros(Tabela &t);
 void registra_sinistros(Tabela &t);
 void registra_lancamento(Tabela &t);
+void registra_cartas(Tabela &t);
 void registra_contas(Tabela &t);
 
 } // namespace janelas

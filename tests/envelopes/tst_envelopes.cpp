@@ -50,17 +50,11 @@ bool perto(double a, double b)
     return qAbs(a - b) < 1e-9;
 }
 
-qint64 cliente(const ProgramFolder &pf, const QString &nome, const QVariantMap &colunas = {})
+qint64 cliente(const ProgramFolder &pf, const QString &nome, QVariantMap colunas = {})
 {
-    QStringList nomes{"nome", "nomeordem"};
-    QVariantList valores{nome, nome.toLower()};
-    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-        nomes << it.key();
-        valores << it.value();
-    }
-    return pf.insert(QStringLiteral("insert into clientes (%1) values (%2)")
-                         .arg(nomes.join(','), QStringList(nomes.size(), "?").join(',')),
-                     valores);
+    colunas.insert("nome", nome);
+    colunas.insert("nomeordem", nome.toLower());
+    return pf.insertRow("clientes", colunas);
 }
 
 QStringList nomes(db::DataControl *d)

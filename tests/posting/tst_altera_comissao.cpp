@@ -56,6 +56,7 @@ private Q_SLOTS:
     void alteraLinhaDaConfirmacao();
     void alteraLinhaGravada();
     void listaVaziaNaoAbre();
+    void enterNoConfirmaConfirma();
 };
 
 void TstAlteraComissao::alteraLinhaDaConfirmacao()
@@ -157,6 +158,48 @@ void TstAlteraComissao::listaVaziaNaoAbre()
     QCOMPARE(child<QLabel>(&w, "lbltotcorretora_receber")->text(), QString());
     clica(&w, "cmdAlterar");
     QCOMPARE(modal.shown(), QStringList());
+}
+
+// Enter leads from box to box to "Confirma", and Enter there confirms.
+void TstAlteraComissao::enterNoConfirmaConfirma()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    MessageRecorder rec;
+    ModalDriver modal;
+    frmLancaComissoes w;
+    w.show();
+    agenda(&w);
+    w.mshConfirma->setCurrentCell(0, 0);
+    modal.onNext([&](QDialog *d) {
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        caixa(d, "mskData")->setFocus();
+        caixa(d, "mskData")->setText("20/01/2024");
+        QTest::keyClick(caixa(d, "mskData"), Qt::Key_Return);
+        QVERIFY(caixa(d, "mskCorretora")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdConfirma"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+    });
+    clica(&w, "cmdAltera");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(w.mshConfirma->item(0, 1)->text(), QStringLiteral("20/01/2024"));
+    // The same key on the panel's own "Confirma" builds the schedule.
+    clica(&w, "cmdCancelaC");
+    clica(&w, "cmdAvanca");
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskVlCorretora", "10");
+    digita(&w, "txtParcelas2", "1");
+    caixa(&w, "mskData2")->setText("10/03/2024");
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    child<QWidget>(&w, "cmdConfirma2")->setFocus();
+    QTest::keyClick(child<QWidget>(&w, "cmdConfirma2"), Qt::Key_Return);
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(w.mshConfirma->rowCount(), 1);
+    QCOMPARE(w.mshConfirma->item(0, 1)->text(), QStringLiteral("10/03/2024"));
 }
 
 DALMOR_TEST_MAIN(TstAlteraComissao)

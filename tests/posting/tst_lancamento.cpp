@@ -84,6 +84,14 @@ void preenchePremio(QWidget *w, const QString &parcelas = QStringLiteral("3"))
     caixa(w, "mskData")->setText("15/01/2024");
 }
 
+// Shown and active, so that leaving a box runs its handlers.
+bool mostraAtiva(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 QTableWidget *grade(QWidget *w)
 {
     return child<QTableWidget>(w, "mshConfirma");
@@ -159,6 +167,13 @@ private Q_SLOTS:
     void seguroInexistenteAvisaEFecha();
     void enterSegueAOrdemDoPainel();
     void soProdutorEProdutorDaLinha();
+    void termosDoProdutorComoDigitados_data();
+    void termosDoProdutorComoDigitados();
+    void nadaCortadoNumaTelaPequena();
+    void impostoLembradoComoDigitado();
+    void focoLevadoAoCampoQueEstaForaDeVista();
+    void titulosSobreSuasColunas_data();
+    void titulosSobreSuasColunas();
     void ajudas();
 };
 
@@ -305,9 +320,7 @@ void TstLancamento::comissaoTrabalhadaDoProdutorTipo2()
     pf.exec("update seguros set produtor = ? where codigo = ?", {d.maria, d.seguro});
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 0, 2);
     // A policy sold by a producer lists that producer alone.
     QCOMPARE(combo(&w, "cmbProdutor")->count(), 1);
@@ -627,9 +640,7 @@ void TstLancamento::propostasDeVencimentoEValor()
     prepara(pf);
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 0, 0);
     combo(&w, "cmbQtdParcelas")->setCurrentIndex(3);
     QVERIFY(!child<QWidget>(&w, "optMesmoDia")->isHidden());
@@ -750,9 +761,7 @@ void TstLancamento::enterSegueAOrdemDoPainel()
     prepara(pf);
     MessageRecorder rec;
     frmLancaComissoes w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(mostraAtiva(&w));
     avanca(&w, 0, 0, 1, 2);
     child<QCheckBox>(&w, "chkProducao")->setChecked(true);
     QVERIFY(child<QWidget>(&w, "mskPl")->hasFocus());
@@ -805,6 +814,153 @@ void TstLancamento::soProdutorEProdutorDaLinha()
     auto *lista = child<QTableView>(&w, "dbgComissoes");
     lista->selectRow(1);
     QCOMPARE(child<QLabel>(&w, "lblProdutor")->text(), QStringLiteral("Comissão só da Corretora"));
+}
+
+void TstLancamento::termosDoProdutorComoDigitados_data()
+{
+    QTest::addColumn<double>("percentual");
+    QTest::addColumn<int>("tipoComissao");
+    QTest::addColumn<QString>("corretora");
+    QTest::addColumn<QString>("produtor");
+    QTest::addColumn<QString>("linha");
+    // Net premium 10.000,00 at 10 %, one instalment: 1.000,00 to share.
+    QTest::newRow("12,3 % da comissão") << 12.3 << 1 << "87,7" << "12,3" << "1 10/02/2024 877,00 123,00";
+    QTest::newRow("12,5 % da comissão") << 12.5 << 1 << "87,5" << "12,5" << "1 10/02/2024 875,00 125,00";
+    QTest::newRow("2,7 pontos do prêmio") << 2.7 << 2 << "7,3" << "2,7" << "1 10/02/2024 730,00 270,00";
+}
+
+void TstLancamento::termosDoProdutorComoDigitados()
+{
+    QFETCH(double, percentual);
+    QFETCH(int, tipoComissao);
+    QFETCH(QString, corretora);
+    QFETCH(QString, produtor);
+    QFETCH(QString, linha);
+    ProgramFolder pf;
+    const Dados d = prepara(pf, 1, false);
+    pf.exec("update produtores set porcomissao = ?, tipocomissao = ? where codigo = ?",
+            {percentual, tipoComissao, d.joao});
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    QVERIFY(mostraAtiva(&w));
+    avanca(&w, 0, 0, 0, 2);
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskPl", "10000");
+    digita(&w, "mskComissao", "10");
+    QTest::keyClick(caixa(&w, "mskComissao"), Qt::Key_Return);
+    caixa(&w, "mskImpostos")->clear();
+    caixa(&w, "mskData")->setText("10/02/2024");
+    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), corretora);
+    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), produtor);
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(linhasDaGrade(&w), QStringList{linha});
+}
+
+void TstLancamento::nadaCortadoNumaTelaPequena()
+{
+    ProgramFolder pf;
+    prepara(pf, 7);
+    pf.insert("insert into grades (ramo, descricao, porc01, porp01) values ('7', 'GRADE DE VIDA EM GRUPO', 10, 2.5)");
+    frmLancaComissoes w;
+    w.show();
+    // With its title bar the window fits a 1366 x 768 screen.
+    QVERIFY(w.width() <= 1366);
+    QVERIFY2(w.height() + 30 <= 768, qPrintable(QString::number(w.height())));
+    avanca(&w, 2, 0, 0, 0);
+    QVERIFY(!child<QWidget>(&w, "fraLancaGrade")->isHidden());
+    QCoreApplication::processEvents();
+    // The grade's twelve months and both percentages are in sight.
+    auto *g = child<QTableWidget>(&w, "mshGrade");
+    QVERIFY2(g->viewport()->width() >= g->horizontalHeader()->length(),
+             qPrintable(QStringLiteral("%1 < %2").arg(g->viewport()->width()).arg(g->horizontalHeader()->length())));
+    QVERIFY(g->viewport()->height() >= g->verticalHeader()->length());
+    // No chosen name, reason or date is cut.
+    for (const char *nome : {"cmbGrade", "cmbProdutor3", "cmbMotivo3"}) {
+        QComboBox *c = combo(&w, nome);
+        c->setCurrentIndex(c->count() - 1);
+        QVERIFY2(c->width() >= c->fontMetrics().horizontalAdvance(c->currentText()) + 20, nome);
+    }
+    MaskedBox *data = caixa(&w, "mskData3");
+    QVERIFY(data->width() >= data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+}
+
+void TstLancamento::impostoLembradoComoDigitado()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    // 11,33 as a single-precision column keeps it.
+    pf.exec("update parametros set impostos = ?", {double(11.33f)});
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    avanca(&w, 0, 0, 0, 0);
+    QCOMPARE(caixa(&w, "mskImpostos")->text(), QStringLiteral("11,33"));
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskPl", "10000");
+    digita(&w, "mskComissao", "10");
+    caixa(&w, "mskData")->setText("10/02/2024");
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(linhasDaGrade(&w), QStringList{"1 10/02/2024 886,70 0,00"});
+}
+
+void TstLancamento::focoLevadoAoCampoQueEstaForaDeVista()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    QVERIFY(mostraAtiva(&w));
+    w.resize(1010, 480); // a smaller screen, or a window made smaller
+    avanca(&w, 0, 0, 1, 0);
+    preenchePremio(&w);
+    QStringList datas;
+    for (int m = 1; m <= 12; ++m)
+        datas << QStringLiteral("10/%1/2024").arg(m, 2, 10, QChar(u'0'));
+    parcelas(&w, datas, "100");
+    caixa(&w, "mskValParcela11")->clear();
+    QCoreApplication::processEvents(); // the tab takes its new height
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{"Valor da parcela 12 inválido."});
+    // The box the message points to is scrolled into sight.
+    MaskedBox *faltando = caixa(&w, "mskValParcela11");
+    QVERIFY(faltando->hasFocus());
+    QVERIFY(faltando->height() >= faltando->minimumSizeHint().height());
+    QCOMPARE(faltando->visibleRegion().boundingRect().size(), faltando->size());
+}
+
+void TstLancamento::titulosSobreSuasColunas_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("uma") << 1;
+    QTest::newRow("doze") << 12;
+}
+
+void TstLancamento::titulosSobreSuasColunas()
+{
+    QFETCH(int, linhas);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    for (int i = 1; i <= linhas; ++i)
+        pf.exec("insert into comissoes (codseguro, vencimento, parcela, vlcorretora, vlprodutor) values (?, '2024-01-10', ?, 1, 0)",
+                {d.seguro, i});
+    frmLancaComissoes w;
+    w.show();
+    QCoreApplication::processEvents();
+    auto *lista = child<QTableView>(&w, "dbgComissoes");
+    const QStringList titulos{"Data Prevista Recebimento", "Parc", "Valor para a Corretora", "Valor para o Produtor",
+                              "Data Recebimento", "Data Pagto Produtor", "Motivo"};
+    for (int c = 0; c < titulos.size(); ++c) {
+        QLabel *titulo = nullptr;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == titulos[c] && l->isVisible())
+                titulo = l;
+        QVERIFY(titulo);
+        const int xTitulo = titulo->mapTo(&w, QPoint(0, 0)).x();
+        const int xColuna = lista->viewport()->mapTo(&w, QPoint(lista->columnViewportPosition(c), 0)).x();
+        QVERIFY2(qAbs(xTitulo - xColuna) <= 1, qPrintable(QStringLiteral("%1: %2 / %3").arg(titulos[c]).arg(xTitulo).arg(xColuna)));
+    }
 }
 
 void TstLancamento::ajudas()

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void alteracaoQueFalhaNaoMudaNada();
     void cancelaEReativa();
     void cancelaUmaComProducaoAVista();
+    void valoresNaoCortados();
 };
 
 void TstParcelamento::novoAVista()
@@ -339,6 +340,29 @@ void TstParcelamento::cancelaUmaComProducaoAVista()
                  .toString(),
              QStringLiteral("SSS"));
     QCOMPARE(pf.scalar("select cancelado || tipo from producao").toString(), QStringLiteral("NA"));
+}
+
+void TstParcelamento::valoresNaoCortados()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    JanelaSeguro janela(d.seguro);
+    ModalDriver modal;
+    Rotinas::wc_operacao = "I";
+    modal.onNext([&](QDialog *dlg) {
+        child<QComboBox>(dlg, "cmbQtdParcelas")->setCurrentIndex(11);
+        QCoreApplication::processEvents();
+        // Every instalment amount has room for a million.
+        for (int i = 0; i < 12; ++i) {
+            MaskedBox *valor = caixa(dlg, QStringLiteral("mskValParcela%1").arg(i));
+            QVERIFY2(valor->width() >= valor->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,00")),
+                     qPrintable(QString::number(valor->width())));
+        }
+        QVERIFY(dlg->width() <= 1366);
+        clica(dlg, "cmdSair");
+    });
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
 }
 
 DALMOR_TEST_MAIN(TstParcelamento)

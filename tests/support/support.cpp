@@ -54,6 +54,14 @@ qint64 ProgramFolder::insert(const QString &sql, const QVariantList &params) con
     return c.lastInsertId();
 }
 
+qint64 ProgramFolder::insertRow(const QString &table, const QVariantMap &columns) const
+{
+    const QStringList names = columns.keys();
+    return insert(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+                  columns.values());
+}
+
 QVariant ProgramFolder::scalar(const QString &sql, const QVariantList &params) const
 {
     db::Connection c(dataFile());

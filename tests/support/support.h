@@ -27,6 +27,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
     // Runs an insert the same way and gives the new row's key.
     qint64 insert(const QString &sql, const QVariantList &params = {}) const;
+    // Inserts a row of the given columns and values into a table; its new key.
+    qint64 insertRow(const QString &table, const QVariantMap &columns) const;
 
 private:
     QTemporaryDir m_dir;

@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace widgets {
@@ -159,7 +162,67 @@ private:
     int m_before;
 };
 
+// The multi-line form: the document reports each edit with its place, so
+// an edit that passes the limit loses its own excess characters.
+class TextLimit : public QObject {
+public:
+    TextLimit(QPlainTextEdit *box, int limit)
+        : QObject(box), m_box(box), m_limit(limit), m_shown(charCount(box->toPlainText()))
+    {
+        setObjectName(QStringLiteral("widgets_maxChars"));
+        connect(box->document(), &QTextDocument::contentsChange, this, &TextLimit::changed);
+    }
+    void setLimit(int limit) { m_limit = limit; }
+
+private:
+    void changed(int position, int /*removed*/, int added)
+    {
+        const QString t = m_box->toPlainText();
+        const int now = charCount(t);
+        const int before = m_shown;
+        // setPlainText turns undo off while it replaces the text: the
+        // program setting it, never the user typing.
+        const bool programa = !m_box->document()->isUndoRedoEnabled();
+        m_shown = now;
+        if (m_cutting || added <= 0 || programa)
+            return;
+        int excess = now - std::max(m_limit, before);
+        if (excess <= 0)
+            return;
+        // Cut from the end of what was just put in.
+        QTextCursor c(m_box->document());
+        c.setPosition(std::min(position + added, m_box->document()->characterCount() - 1));
+        int end = c.position();
+        int start = end;
+        const QString &plain = t;
+        while (excess-- > 0 && start > position) {
+            const int width = (start >= 2 && plain.at(start - 1).isLowSurrogate() && plain.at(start - 2).isHighSurrogate()) ? 2 : 1;
+            start -= width;
+        }
+        m_cutting = true;
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        m_cutting = false;
+        m_shown = charCount(m_box->toPlainText());
+    }
+
+    QPlainTextEdit *m_box;
+    int m_limit;
+    int m_shown;
+    bool m_cutting = false;
+};
+
 } // namespace
+
+void maxChars(QPlainTextEdit *box, int chars)
+{
+    if (auto *limit = box->findChild<TextLimit *>(QStringLiteral("widgets_maxChars"), Qt::FindDirectChildrenOnly)) {
+        limit->setLimit(chars);
+        return;
+    }
+    new TextLimit(box, chars);
+}
 
 void maxChars(QLineEdit *box, int chars)
 {

@@ -5,6 +5,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // Key filters for boxes, installed once per box; installing the same filter
@@ -42,6 +43,9 @@ void enterMovesNext(QWidget *field);
 // A longer text set by the program stays whole; the user can shorten it but
 // not lengthen it. Calling it again changes the limit and keeps the text.
 void maxChars(QLineEdit *box, int chars);
+// The same for a multi-line box: what is typed or pasted past the limit is
+// cut at the cursor; a longer text set by the program stays whole.
+void maxChars(QPlainTextEdit *box, int chars);
 // The characters a box takes: its maxChars limit, else Qt's maxLength.
 int charLimit(const QLineEdit *box);
 // The characters (code points) of a text.

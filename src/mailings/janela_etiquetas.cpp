@@ -1,0 +1,135 @@
+#include "janela_etiquetas.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "envelopes/envelope.h"
+#include "envelopes/frmSelecaoEtiqueta.h"
+#include "envelopes/selecao_envio.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *aviso(QWidget *pai, const QString &nome, const QString &texto, const QString &cor)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(cor));
+    return l;
+}
+
+} // namespace
+
+JanelaEtiquetas::JanelaEtiquetas(QWidget *parent, const QString &nome, const QString &tipo)
+    : QDialog(parent)
+{
+    setObjectName(nome);
+    lista = new envelopes::ListaEnvio(this, tipo);
+    auto *raiz = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lista->dbgClientes, 1);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(lista->fraDadosCliente);
+    direita->addWidget(aviso(this, QStringLiteral("Label2"),
+                             QStringLiteral("Utilizar etiquetas com 25,4 mm de altura por 66,7 mm de largura. 10 linhas "
+                                            "por 3 colunas, códigos PIMACO número 6080,6180,6280 ou 62580."),
+                             QStringLiteral("navy")));
+    direita->addWidget(aviso(this, QStringLiteral("Label12"),
+                             QStringLiteral("Atenção! Configure o tipo de papel de sua impressora como A4."),
+                             QStringLiteral("red")));
+    lblInicio = new QLabel(this);
+    lblInicio->setObjectName(QStringLiteral("lblInicio"));
+    lblInicio->setWordWrap(true);
+    direita->addWidget(lblInicio);
+    direita->addStretch(1);
+    topo->addLayout(direita, 1);
+    raiz->addLayout(topo, 1);
+
+    auto *cmdImprimeTodos = botao(this, QStringLiteral("cmdImprimeTodos"), QStringLiteral("Imprimir"));
+    auto *cmdSelecionaEtq = botao(this, QStringLiteral("cmdSelecionaEtq"), QStringLiteral("Selecionar Início"));
+    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(cmdImprimeTodos);
+    linha->addWidget(cmdSelecionaEtq);
+    linha->addWidget(cmdAjuda);
+    linha->addStretch(1);
+    linha->addWidget(cmdSair);
+    raiz->addLayout(linha);
+
+    connect(cmdImprimeTodos, &QPushButton::clicked, this, &JanelaEtiquetas::imprime_todos);
+    connect(cmdSelecionaEtq, &QPushButton::clicked, this, &JanelaEtiquetas::seleciona_inicio);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(topico_ajuda()); });
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool JanelaEtiquetas::carrega(const envelopes::Consulta &consulta)
+{
+    QString erro;
+    const bool ok = lista->abre(consulta, &erro);
+    if (!ok)
+        ui::erroBanco(this, erro);
+    Rotinas::wn_linha_etiqueta = 1;
+    Rotinas::wn_coluna_etiqueta = 1;
+    Rotinas::wn_etiqueta_inicial = 1;
+    return ok;
+}
+
+void JanelaEtiquetas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_primeira) {
+        m_primeira = false;
+        ativacao();
+    }
+}
+
+void JanelaEtiquetas::ativacao()
+{
+    lista->configura_grid();
+    lblInicio->setText(envelopes::texto_inicio(
+        QStringLiteral("A impressão será iniciada a partir da primeira etiqueta da folha. Para selecionar outra "
+                       "etiqueta, clique no botão Selecionar Início, abaixo."),
+        QStringLiteral("A impressão será iniciada na linha ")));
+}
+
+void JanelaEtiquetas::seleciona_inicio()
+{
+    if (lista->vazia())
+        return;
+    frmSelecaoEtiqueta selecao(this);
+    ui::execModal(&selecao, [this] { ativacao(); });
+}
+
+void JanelaEtiquetas::imprime_todos()
+{
+    db::DataControl *d = lista->dtaClientes;
+    if (lista->vazia())
+        return;
+    envelopes::CorridaEtiquetas corrida;
+    corrida.mantem_impressora();
+    if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
+        return;
+    for (d->moveFirst(); !d->eof(); d->moveNext())
+        corrida.imprime(envelopes::endereco_corrida(*d));
+    d->moveFirst();
+    if (!corrida.termina())
+        envelopes::erro_impressora();
+}

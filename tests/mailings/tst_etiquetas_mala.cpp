@@ -1,0 +1,454 @@
+#include "support.h"
+
+#include "common/rotinas.h"
+#include "envelopes/selecao_envio.h"
+#include "mailings/frmEtiquetaRemetente.h"
+#include "mailings/frmImprimeEtiquetasAniversario.h"
+#include "mailings/frmImprimeMalaDireta.h"
+#include "mailings/frmImprimeCarta.h"
+#include "mailings/frmPadraoCarta.h"
+#include "mailings/frmTipoMala.h"
+#include "platform/help/helpwindow.h"
+#include "platform/db/datacontrol.h"
+#include "shell/frmPrincipal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+qint64 cliente(const ProgramFolder &pf, const QString &nome, QVariantMap colunas = {})
+{
+    colunas.insert("nome", nome);
+    colunas.insert("nomeordem", nome.toLower());
+    return pf.insertRow("clientes", colunas);
+}
+
+void seguro(const ProgramFolder &pf, qint64 cliente, const char *ativo)
+{
+    pf.exec("insert into seguros (cliente, ativo, modelo) values (?, ?, 'X')", {cliente, ativo});
+}
+
+void corretora(const ProgramFolder &pf)
+{
+    pf.exec("update parametros set nome = 'Corretora Boa', endereco = 'Rua do Seguro, 10', bairro = 'Centro', "
+            "cidade = ' Santos ', estado = 'sp', cep = '_____-___'");
+}
+
+// The column (1 to 3) of a label whose text starts at x cm on the page.
+int coluna(double x)
+{
+    return x < 6 ? 1 : x < 13 ? 2 : 3;
+}
+
+struct Impressao {
+    QList<PdfWord> palavras;
+    QList<PdfPage> folhas;
+    int dialogos = 0;
+};
+
+} // namespace
+
+class TstEtiquetasMala : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void etiquetasDaCorridaPeloMenu();
+    void corridaVaziaNaoFazNada();
+    void etiquetasNaOrdemDaRenovacao();
+    void tipoMalaCanceladoNaoAbreNada();
+    void conjuntosDaMalaDireta_data();
+    void conjuntosDaMalaDireta();
+    void malaDiretaUsaOEnderecoDaMala();
+    void remetentePeloMenu();
+    void remetenteRecusaQuantidadeInvalida_data();
+    void remetenteRecusaQuantidadeInvalida();
+    void ajudaDasJanelas_data();
+    void ajudaDasJanelas();
+};
+
+void TstEtiquetasMala::init()
+{
+    Rotinas::wn_mes = 5;
+    Rotinas::wn_ano = 2024;
+}
+
+void TstEtiquetasMala::etiquetasDaCorridaPeloMenu()
+{
+    ProgramFolder pf;
+    FixedToday hoje(QDate(2024, 4, 1));
+    cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}, {"cidade", "SANTOS"}, {"estado", "SP"}});
+    cliente(pf, "BETO", {{"nascimento", "1970-05-02"}, {"endereco", "RUA 1"}, {"oendereco", "AV COMERCIAL"}, {"mala", 2}});
+    cliente(pf, "CARLA", {{"nascimento", "1990-05-10"}}); // no address at all
+    cliente(pf, "DIEGO", {{"nascimento", "1990-06-10"}});
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    Rotinas::wn_etiqueta_inicial = 7; // another window's start never carries over
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("etq.pdf");
+    PrinterToPdf impressora(pdf);
+    ModalDriver modal;
+    MessageRecorder msgs;
+    modal.onNext([](QDialog *d) {
+        child<QAbstractButton>(d, "optMaio")->click();
+        clica(d, "cmdConfirma");
+    });
+    modal.onNext([&](QDialog *d) {
+        auto *w = qobject_cast<frmImprimeEtiquetasAniversario *>(d);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Imprime Etiquetas Aniversário"));
+        QCOMPARE(valores(w->lista->dtaClientes, "Nome do Cliente"), (QStringList{"BETO", "CARLA", "ANA"}));
+        QCOMPARE(Rotinas::wn_etiqueta_inicial, 1);
+        QCOMPARE(child<QLabel>(w, "lblInicio")->text(),
+                 QStringLiteral("A impressão será iniciada a partir da primeira etiqueta da folha. Para selecionar "
+                                "outra etiqueta, clique no botão Selecionar Início, abaixo."));
+        modal.onNext([](QDialog *p) { clica(p, "cmdEtiqueta28"); });
+        clica(w, "cmdSelecionaEtq");
+        QCOMPARE(child<QLabel>(w, "lblInicio")->text(), QStringLiteral("A impressão será iniciada na linha 10, coluna 2."));
+        w->lista->dtaClientes->moveLast();
+        clica(w, "cmdImprimeTodos");
+        QCOMPARE(w->lista->dtaClientes->absolutePosition(), 0);
+        clica(w, "cmdSair");
+    });
+    child<QAction>(&principal, "mnuEtqAniversariantes")->trigger();
+    QCOMPARE(modal.shown(), (QStringList{"frmMes", "frmImprimeEtiquetasAniversario", "frmSelecaoEtiqueta"}));
+    QVERIFY(msgs.messages().isEmpty());
+    QList<PdfWord> palavras;
+    QList<PdfPage> folhas;
+    QVERIFY(readPdf(pdf, &palavras, &folhas));
+    QCOMPARE(folhas.size(), 2);
+    // Positions 29 and 30 of the first sheet, then 1 of the next.
+    const PdfWord *beto = findWord(palavras, "BETO");
+    const PdfWord *carla = findWord(palavras, "CARLA");
+    const PdfWord *ana = findWord(palavras, "ANA");
+    QVERIFY(beto && carla && ana);
+    QCOMPARE(beto->page, 1);
+    QCOMPARE(coluna(beto->x), 2);
+    QVERIFY(beto->y > 23 && beto->y < 26);
+    QCOMPARE(carla->page, 1);
+    QCOMPARE(coluna(carla->x), 3);
+    QCOMPARE(ana->page, 2);
+    QCOMPARE(coluna(ana->x), 1);
+    QVERIFY(ana->y < 3);
+    // Both street lines and mala 2: address 2.
+    QVERIFY(findWord(palavras, "COMERCIAL"));
+    const QString texto = pdfText(pdf);
+    QVERIFY(!texto.contains("RUA 1"));
+    QVERIFY(texto.contains("RUA DA ANA"));
+    QVERIFY(texto.contains("SANTOS - SP"));
+}
+
+void TstEtiquetasMala::corridaVaziaNaoFazNada()
+{
+    ProgramFolder pf;
+    Rotinas::wc_tipo_envio = "CNH";
+    int dialogos = 0;
+    PrinterAnswer impressora([&](QPrinter *) {
+        ++dialogos;
+        return false;
+    });
+    ModalDriver modal;
+    MessageRecorder msgs;
+    frmImprimeEtiquetasAniversario w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Imprime Etiquetas Vencimento CNH"));
+    clica(&w, "cmdImprimeTodos");
+    clica(&w, "cmdSelecionaEtq");
+    QCOMPARE(dialogos, 0);
+    QVERIFY(modal.shown().isEmpty());
+    QVERIFY(msgs.messages().isEmpty());
+}
+
+void TstEtiquetasMala::etiquetasNaOrdemDaRenovacao()
+{
+    ProgramFolder pf;
+    const qint64 ana = cliente(pf, "ANA", {{"endereco", "RUA A"}});
+    const qint64 beto = cliente(pf, "BETO", {{"endereco", "RUA B"}});
+    pf.exec("insert into seguros (cliente, final, naorenova, ativo) values (?, '2024-05-30', 0, '1'), "
+            "(?, '2024-05-10', 0, '1'), (?, '2024-05-20', 0, '1')",
+            {ana, beto, ana});
+    Rotinas::wc_tipo_envio = "Renovacao";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r.pdf");
+    PrinterToPdf impressora(pdf);
+    frmImprimeEtiquetasAniversario w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Imprime Etiquetas Renovação"));
+    clica(&w, "cmdImprimeTodos");
+    QList<PdfWord> palavras;
+    QVERIFY(readPdf(pdf, &palavras));
+    QStringList nomes;
+    for (const PdfWord &p : palavras)
+        if (p.text == "ANA" || p.text == "BETO")
+            nomes << QStringLiteral("%1@%2").arg(p.text).arg(coluna(p.x));
+    // Two renewable policies of one client: two labels, by end of cover.
+    QCOMPARE(nomes, (QStringList{"BETO@1", "ANA@2", "ANA@3"}));
+}
+
+void TstEtiquetasMala::tipoMalaCanceladoNaoAbreNada()
+{
+    ProgramFolder pf;
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Tipo de Mala Direta"));
+        QVERIFY(child<QAbstractButton>(d, "optAtivos")->isChecked());
+        clica(d, "cmdCancela");
+    });
+    modal.onNext([](QDialog *d) { d->reject(); }); // the close box
+    Rotinas::wn_tipo_mala = 3;
+    child<QAction>(&principal, "mnuMalaDireta")->trigger();
+    child<QAction>(&principal, "mnuMalaDireta")->trigger();
+    QCOMPARE(modal.shown(), (QStringList{"frmTipoMala", "frmTipoMala"}));
+    QCOMPARE(Rotinas::wn_tipo_mala, 0);
+}
+
+void TstEtiquetasMala::conjuntosDaMalaDireta_data()
+{
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::newRow("com seguros ativos") << "optAtivos" << 1 << QStringList{"ANA"};
+    QTest::newRow("sem seguros ativos") << "optInativos" << 2 << QStringList{"BETO", "CARLA"};
+    QTest::newRow("todos") << "optTodos" << 3 << QStringList{"ANA", "BETO", "CARLA"};
+}
+
+void TstEtiquetasMala::conjuntosDaMalaDireta()
+{
+    QFETCH(QString, opcao);
+    QFETCH(int, tipo);
+    QFETCH(QStringList, nomes);
+    ProgramFolder pf;
+    const qint64 ana = cliente(pf, "ANA");
+    const qint64 beto = cliente(pf, "BETO");
+    cliente(pf, "CARLA");
+    for (int i = 0; i < 3; ++i)
+        seguro(pf, ana, "1");
+    seguro(pf, beto, "0");
+    pf.exec("insert into seguros (cliente, ativo) values (null, '1')"); // an orphan policy hides no one
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        child<QAbstractButton>(d, opcao)->click();
+        clica(d, "cmdConfirma");
+    });
+    modal.onNext([&](QDialog *d) {
+        auto *w = qobject_cast<frmImprimeMalaDireta *>(d);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Imprime Mala Direta"));
+        QCOMPARE(valores(w->lista->dtaClientes, "Nome do Cliente"), nomes);
+        QCOMPARE(child<QLabel>(w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: %1").arg(nomes.size()));
+        QVERIFY(!child<QLabel>(w, "lblInfo2")->isVisible());
+        clica(w, "cmdSair");
+    });
+    child<QAction>(&principal, "mnuMalaDireta")->trigger();
+    QCOMPARE(Rotinas::wn_tipo_mala, tipo);
+    QCOMPARE(modal.shown(), (QStringList{"frmTipoMala", "frmImprimeMalaDireta"}));
+}
+
+void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()
+{
+    ProgramFolder pf;
+    cliente(pf, "ANA", {{"endereco", "CASA ANA"}, {"oendereco", "TRABALHO ANA"}, {"mala", 1}});
+    cliente(pf, "BETO", {{"endereco", "CASA BETO"}, {"oendereco", "TRABALHO BETO"}});
+    cliente(pf, "CARLA", {{"oendereco", "TRABALHO CARLA"}, {"mala", 1}});
+    cliente(pf, "DIEGO", {{"endereco", "CASA DIEGO"}, {"mala", 2}, {"ocep", "99999-999"}});
+    cliente(pf, "EVA", {{"pessoa", "J"}});
+    Rotinas::wn_tipo_mala = 3;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("m.pdf");
+    PrinterToPdf impressora(pdf);
+    frmImprimeMalaDireta w;
+    w.show();
+    QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 5"));
+    w.lista->dtaClientes->moveLast();
+    QCOMPARE(child<QLabel>(&w, "lblEnd1")->text(), QStringLiteral("Endereço 1"));
+    clica(&w, "cmdImprimeTodos");
+    QCOMPARE(w.lista->dtaClientes->absolutePosition(), 0);
+    const QString texto = pdfText(pdf);
+    for (const char *t : {"CASA ANA", "TRABALHO BETO", "TRABALHO CARLA", "CASA DIEGO", "EVA"})
+        QVERIFY2(texto.contains(t), t);
+    for (const char *t : {"TRABALHO ANA", "CASA BETO", "99999-999"})
+        QVERIFY2(!texto.contains(t), t);
+    // No address at all: the name, empty lines and " - " on the city line.
+    QList<PdfWord> palavras;
+    QVERIFY(readPdf(pdf, &palavras));
+    const PdfWord *eva = findWord(palavras, "EVA");
+    QVERIFY(eva);
+    bool traco = false;
+    for (const PdfWord &p : palavras)
+        traco = traco || (p.text == "-" && qAbs(p.y - (eva->y + 1.05)) < 0.1 && qAbs(p.x - eva->x) < 0.6);
+    QVERIFY(traco);
+}
+
+void TstEtiquetasMala::remetentePeloMenu()
+{
+    ProgramFolder pf;
+    corretora(pf);
+    frmPrincipal principal;
+    QVERIFY(principal.carrega(pf.path()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rem.pdf");
+    int dialogos = 0;
+    PrinterAnswer impressora([&](QPrinter *p) {
+        ++dialogos;
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    ModalDriver modal;
+    MessageRecorder msgs;
+    modal.onNext([&](QDialog *w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Imprime Etiquetas para Remetente"));
+        QCOMPARE(texto(w, "txtNome"), QStringLiteral("Corretora Boa"));
+        QCOMPARE(texto(w, "txtCep"), QString()); // an empty mask shows blank
+        auto *fonte = child<QComboBox>(w, "cmbFonte");
+        QCOMPARE(fonte->count(), 18);
+        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
+        QCOMPARE(fonte->itemText(17), QStringLiteral("14.5"));
+        // A name of blanks only, then no quantity: refused before the printer dialog.
+        child<QLineEdit>(w, "txtNome")->setText("   ");
+        clica(w, "cmdImpEtq");
+        child<QLineEdit>(w, "txtNome")->setText("");
+        digita(w, "txtNome", "Corretora Nova");
+        clica(w, "cmdImpEtq");
+        QCOMPARE(dialogos, 0);
+        QCOMPARE(msgs.texts(), (QStringList{"Informe o destinatário para impressão.",
+                                            "Informe a quantidade de etiquetas para impressão."}));
+        digita(w, "txtQtd", "4x");
+        QCOMPARE(texto(w, "txtQtd"), QStringLiteral("4"));
+        digita(w, "txtCep", "11000-abc");
+        fonte->setCurrentIndex(8);
+        // Choosing a start brings the size back to 6.5.
+        modal.onNext([](QDialog *p) { clica(p, "cmdEtiqueta28"); });
+        clica(w, "cmdSelEtq");
+        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
+        QCOMPARE(child<QLabel>(w, "lblInicio")->text(),
+                 QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha 10, coluna 2."));
+        clica(w, "cmdImpEtq");
+        clica(w, "cmdSair");
+    });
+    child<QAction>(&principal, "mnuRemetente")->trigger();
+    QCOMPARE(dialogos, 1);
+    QList<PdfWord> palavras;
+    QList<PdfPage> folhas;
+    QVERIFY(readPdf(pdf, &palavras, &folhas));
+    QCOMPARE(folhas.size(), 2); // 29 and 30, then 1 and 2 of a new sheet
+    int nomes[3] = {};
+    for (const PdfWord &p : palavras)
+        if (p.text == "NOVA")
+            ++nomes[p.page];
+    QCOMPARE(nomes[1], 2);
+    QCOMPARE(nomes[2], 2);
+    const QString texto = pdfText(pdf);
+    QVERIFY(texto.contains("RUA DO SEGURO, 10"));
+    QVERIFY(texto.contains("SANTOS - SP"));
+    QVERIFY(texto.contains("11000-abc")); // as typed
+    QCOMPARE(pf.scalar("select nome from parametros").toString(), QStringLiteral("Corretora Boa"));
+    QCOMPARE(pf.scalar("select cep from parametros").toString(), QStringLiteral("_____-___"));
+}
+
+void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<int>("aceita");
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("zeros") << "0000" << 0;
+    QTest::newRow("letras") << "1a" << 0;
+    QTest::newRow("negativo") << "-3" << 0;
+    QTest::newRow("fração") << "2,5" << 0;
+    QTest::newRow("três") << " 3 " << 3;
+    QTest::newRow("com zero à esquerda") << "0012" << 12;
+}
+
+void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida()
+{
+    QFETCH(QString, quantidade);
+    QFETCH(int, aceita);
+    QCOMPARE(cartas::quantidade_etiquetas(quantidade), aceita);
+    ProgramFolder pf;
+    corretora(pf);
+    int dialogos = 0;
+    PrinterAnswer impressora([&](QPrinter *) {
+        ++dialogos;
+        return false;
+    });
+    MessageRecorder msgs;
+    frmEtiquetaRemetente w;
+    w.show();
+    child<QLineEdit>(&w, "txtQtd")->setText(quantidade); // pasted
+    clica(&w, "cmdImpEtq");
+    QCOMPARE(dialogos, aceita > 0 ? 1 : 0);
+    QCOMPARE(msgs.texts(), aceita > 0 ? QStringList()
+                                      : QStringList{"A quantidade de etiquetas deve ser um número inteiro maior que zero."});
+}
+
+void TstEtiquetasMala::ajudaDasJanelas_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("topico");
+    QTest::newRow("etiquetas renovação") << "etiquetas" << "Renovacao" << 82;
+    QTest::newRow("etiquetas aniversário") << "etiquetas" << "Aniversario" << 1022;
+    QTest::newRow("etiquetas licenciamento") << "etiquetas" << "Licenciamento" << 1032;
+    QTest::newRow("etiquetas CNH") << "etiquetas" << "CNH" << 1042;
+    QTest::newRow("cartas renovação") << "cartas" << "Renovacao" << 84;
+    QTest::newRow("cartas aniversário") << "cartas" << "Aniversario" << 1024;
+    QTest::newRow("cartas licenciamento") << "cartas" << "Licenciamento" << 1034;
+    QTest::newRow("cartas CNH") << "cartas" << "CNH" << 1044;
+    QTest::newRow("tipo de mala") << "tipo" << "" << 101;
+    QTest::newRow("mala direta") << "mala" << "" << 101;
+    QTest::newRow("remetente") << "remetente" << "" << 124;
+    QTest::newRow("modelo aniversário") << "modelo" << "Aniversario" << 1025;
+    QTest::newRow("modelo renovação") << "modelo" << "Renovacao" << 85;
+    QTest::newRow("modelo licenciamento") << "modelo" << "Licenciamento" << 1035;
+    QTest::newRow("modelo CNH") << "modelo" << "CNH" << 1045;
+}
+
+void TstEtiquetasMala::ajudaDasJanelas()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, tipo);
+    QFETCH(int, topico);
+    ProgramFolder pf;
+    Rotinas::wc_tipo_envio = tipo;
+    Rotinas::wn_tipo_mala = 3;
+    std::unique_ptr<QDialog> w;
+    if (janela == "etiquetas")
+        w = std::make_unique<frmImprimeEtiquetasAniversario>();
+    else if (janela == "cartas")
+        w = std::make_unique<frmImprimeCarta>();
+    else if (janela == "tipo")
+        w = std::make_unique<frmTipoMala>();
+    else if (janela == "mala")
+        w = std::make_unique<frmImprimeMalaDireta>();
+    else if (janela == "remetente")
+        w = std::make_unique<frmEtiquetaRemetente>();
+    else if (tipo == "Aniversario")
+        w = std::make_unique<frmPadraoCartaAniversario>();
+    else if (tipo == "Renovacao")
+        w = std::make_unique<frmPadraoCartaRenovacao>();
+    else if (tipo == "Licenciamento")
+        w = std::make_unique<frmPadraoCartaLicencia>();
+    else
+        w = std::make_unique<frmPadraoCartaCNH>();
+    w->show();
+    help::showTopic(1);
+    clica(w.get(), "cmdAjuda");
+    QCOMPARE(help::lastRequestedTopic(), topico);
+    QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/%1.html").arg(topico)));
+    help::window()->close();
+}
+
+DALMOR_TEST_MAIN(TstEtiquetasMala)
+#include "tst_etiquetas_mala.moc"
