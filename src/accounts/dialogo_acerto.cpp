@@ -197,12 +197,24 @@ bool DialogoAcerto::confere()
     return true;
 }
 
-bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia)
+bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia, const QString &feita,
+                          const std::function<QString(const QString &)> &jaFeita)
 {
-    db::Transaction unidade(m_dados->connection());
+    db::Connection &c = m_dados->connection();
+    db::Transaction unidade(c);
     QString erro;
+    const QVariant gravada =
+        unidade.ok() ? c.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(feita),
+                                {m_dados->value(QStringLiteral("codcomissao"))})
+                     : QVariant();
     if (!unidade.ok()) {
         erro = unidade.lastError();
+    } else if (c.failed()) {
+        erro = c.lastError();
+    } else if (!gravada.isNull()) {
+        unidade.rollback();
+        Rotinas::mensagem_aviso(jaFeita(db::dateFromStorage(gravada)));
+        return false;
     } else if (!m_dados->update(linha)) {
         erro = m_dados->lastError();
     } else if (optGeraSaldo->isChecked()) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -45,8 +46,12 @@ protected:
     bool confere();
     // The current row takes linha; with the balance option, a new row takes
     // saldo and the columns named in copia, copied from the row just saved.
-    // One unit; on failure the message and false, nothing written.
-    bool grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia);
+    // One unit; on failure the message and false, nothing written. The row
+    // must still be unsettled in the file (data column feita Null):
+    // another workstation may have settled it since the list was read;
+    // then jaFeita, given the stored date as shown, is the warning.
+    bool grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia, const QString &feita,
+               const std::function<QString(const QString &)> &jaFeita);
 
     void showEvent(QShowEvent *event) override;
 

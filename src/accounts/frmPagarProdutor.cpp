@@ -74,6 +74,8 @@ void frmPagarProdutor::confirma()
                             QStringLiteral("ramo_comissoes"),    QStringLiteral("seguradora_comissoes"),
                             QStringLiteral("comissoes_cliente"), QStringLiteral("comissoes_seguro"),
                             QStringLiteral("parcela")};
-    if (grava(linha, saldo, copia))
+    if (grava(linha, saldo, copia, QStringLiteral("dtpaga"), [](const QString &data) {
+            return QStringLiteral("Produtor já foi pago em ") + data + QStringLiteral(" !");
+        }))
         accept();
 }

@@ -172,6 +172,8 @@ void frmReceberComissao::confirma()
                             QStringLiteral("motivo_comissoes"), QStringLiteral("ramo_comissoes"),
                             QStringLiteral("seguradora_comissoes"), QStringLiteral("comissoes_cliente"),
                             QStringLiteral("comissoes_seguro"), QStringLiteral("parcela")};
-    if (grava(linha, saldo, copia))
+    if (grava(linha, saldo, copia, QStringLiteral("dtrecebe"), [](const QString &) {
+            return QStringLiteral("Comissão já foi recebida. Não pode ser recebida novamente.");
+        }))
         accept();
 }

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void cancelaNaoGravaNemAtualiza();
     void falhaNoSaldoNaoGravaNada();
     void pagarRecusasDaJanelaDeRecebidas();
+    void acertoFeitoPorOutroNaoGravaDeNovo_data();
+    void acertoFeitoPorOutroNaoGravaDeNovo();
     void estornoSemPagamentoRecusado();
     void listaVaziaNaoPerguntaNada();
     void periodoInvalidoMantemUltimoFiltro();
@@ -545,6 +547,52 @@ void TstContas::pagarRecusasDaJanelaDeRecebidas()
                                        "Não há comissão para Produtor neste seguro !",
                                        "Produtor já foi pago em 25/03/2024 !"}));
     QCOMPARE(modal.shown(), QStringList{});
+}
+
+void TstContas::acertoFeitoPorOutroNaoGravaDeNovo_data()
+{
+    QTest::addColumn<int>("conta");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("recebida") << int(Conta::Receber) << "cmdReceber" << "dtrecebe"
+                              << "Comissão já foi recebida. Não pode ser recebida novamente.";
+    QTest::newRow("paga") << int(Conta::Pagar) << "cmdPagar" << "dtpaga" << "Produtor já foi pago em 02/04/2024 !";
+}
+
+// Another workstation settled the row after the list was read: the dialog
+// refuses, and neither the amounts it wrote nor a balance row change.
+void TstContas::acertoFeitoPorOutroNaoGravaDeNovo()
+{
+    QFETCH(int, conta);
+    QFETCH(QString, botao);
+    QFETCH(QString, coluna);
+    QFETCH(QString, aviso);
+    Corretora c;
+    FixedToday dia(hoje);
+    const qint64 a = c.comissao("2024-03-10", 70, 30, conta == int(Conta::Pagar) ? QVariant("2024-03-20") : QVariant());
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    ModalDriver modal;
+    auto w = consultada(Conta(conta));
+    c.pf.exec(QStringLiteral("update comissoes set %1 = '2024-04-02', vlcorretora = 75, vlprodutor = 25 "
+                             "where codcomissao = ?").arg(coluna),
+              {a});
+    bool aberto = false;
+    modal.onNext([&](QDialog *d) {
+        digita(d, "mskTotal", "20");
+        clica(d, "optGeraSaldo");
+        clica(d, "cmdConfirma");
+        aberto = d->isVisible();
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), botao);
+    QVERIFY(aberto);
+    QCOMPARE(rec.texts().last(), aviso);
+    QCOMPARE(c.coluna(a, coluna).toString(), QStringLiteral("2024-04-02"));
+    QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 75.0);
+    QCOMPARE(c.coluna(a, "vlprodutor").toDouble(), 25.0);
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 1);
 }
 
 void TstContas::estornoSemPagamentoRecusado()
