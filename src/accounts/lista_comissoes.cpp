@@ -109,15 +109,23 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
                                   std::pair{"Seguradora", lblSeguradora}, std::pair{"Produtor", lblProdutor},
                                   std::pair{"Ramo", lblRamo}}) {
         auto *q = new QVBoxLayout;
-        q->addWidget(new QLabel(QString::fromUtf8(legenda), fraConsulta));
-        q->addWidget(caixa);
+        auto *legendas = new QHBoxLayout;
+        legendas->addWidget(new QLabel(QString::fromUtf8(legenda), fraConsulta));
         if (caixa == lblProdutor && m_modelo.produtorPago) {
+            // Beside the caption, holding its room while hidden, so the
+            // boxes stay in line as the current row changes.
             lblProdutorPago = new QLabel(QStringLiteral("Produtor Pago"), fraConsulta);
             lblProdutorPago->setObjectName(QStringLiteral("lblProdutorPago"));
             lblProdutorPago->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+            QSizePolicy guarda = lblProdutorPago->sizePolicy();
+            guarda.setRetainSizeWhenHidden(true);
+            lblProdutorPago->setSizePolicy(guarda);
             lblProdutorPago->hide();
-            q->addWidget(lblProdutorPago);
+            legendas->addStretch();
+            legendas->addWidget(lblProdutorPago);
         }
+        q->addLayout(legendas);
+        q->addWidget(caixa);
         caixas->addLayout(q, caixa == lblSeguradora || caixa == lblProdutor ? 2 : 1);
     }
     lc->addLayout(caixas);

@@ -737,12 +737,21 @@ void TstContas::detalhesDaLinhaAtual()
     const qint64 orfa = c.comissao("2024-03-11", 2, 3);
     c.pf.exec("update comissoes set seguradora = 77, codprodutor = 88, ramo = 99 where codcomissao = ?", {orfa});
     auto w = consultada(Conta::Receber);
+    w->resize(1366, 768);
     QCOMPARE(w->dtaComissoes->text("mostravlcorr"), QStringLiteral("1.234,50"));
     QCOMPARE(label(w.get(), "lblSeguradora"), QStringLiteral("PORTO SEGURO"));
     QCOMPARE(label(w.get(), "lblProdutor"), QStringLiteral("PEDRO"));
     QCOMPARE(label(w.get(), "lblRamo"), QStringLiteral("Auto"));
     QVERIFY(child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+    // The marker never pushes the producer's box out of line with the others.
+    auto topo = [&w](const char *nome) { return child<QLabel>(w.get(), nome)->geometry(); };
+    QApplication::processEvents();
+    const QRect produtor = topo("lblProdutor");
+    QCOMPARE(produtor.top(), topo("lblSeguradora").top());
+    QCOMPARE(produtor.height(), topo("lblSeguradora").height());
     w->dtaComissoes->setAbsolutePosition(1);
+    QApplication::processEvents();
+    QCOMPARE(topo("lblProdutor"), produtor);
     QCOMPARE(label(w.get(), "lblSeguradora"), QString());
     QCOMPARE(label(w.get(), "lblProdutor"), QString());
     QCOMPARE(label(w.get(), "lblRamo"), QString());
