@@ -1,4 +1,5 @@
 #include "frmEtiquetaRemetente.h"
+#include "envelopes/controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -83,6 +84,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         botoes->addWidget(b);
         return b;
     };
