@@ -63,6 +63,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
     cmbFonte = new QComboBox(this);
     cmbFonte->setObjectName(QStringLiteral("cmbFonte"));
     cmbFonte->setEditable(false);
+    widgets::enterMovesNext(cmbFonte);
     g->addWidget(new QLabel(QStringLiteral("Tamanho da Letra"), this), linha, 0);
     g->addWidget(cmbFonte, linha++, 1);
     raiz->addLayout(g);

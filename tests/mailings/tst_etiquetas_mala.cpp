@@ -71,6 +71,7 @@ private Q_SLOTS:
     void remetentePeloMenu();
     void remetenteRecusaQuantidadeInvalida_data();
     void remetenteRecusaQuantidadeInvalida();
+    void remetenteEnterAteImprimir();
     void ajudaDasJanelas_data();
     void ajudaDasJanelas();
 };
@@ -391,6 +392,38 @@ void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida()
     QCOMPARE(dialogos, aceita > 0 ? 1 : 0);
     QCOMPARE(msgs.texts(), aceita > 0 ? QStringList()
                                       : QStringList{"A quantidade de etiquetas deve ser um número inteiro maior que zero."});
+}
+
+// Enter walks the boxes and the size list to "Imprimir Etiquetas", and
+// Enter there prints.
+void TstEtiquetasMala::remetenteEnterAteImprimir()
+{
+    ProgramFolder pf;
+    corretora(pf);
+    int dialogos = 0;
+    PrinterAnswer impressora([&](QPrinter *) {
+        ++dialogos;
+        return false;
+    });
+    MessageRecorder msgs;
+    frmEtiquetaRemetente w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList caminho;
+    for (int i = 0; i < 8; ++i) {
+        caminho << w.focusWidget()->objectName();
+        if (w.focusWidget()->objectName() == QLatin1String("txtQtd"))
+            QTest::keyClicks(w.focusWidget(), "3");
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    }
+    caminho << w.focusWidget()->objectName();
+    QCOMPARE(caminho, (QStringList{"txtNome", "txtEndereco", "txtBairro", "txtCidade", "txtEstado", "txtCep", "txtQtd",
+                                   "cmbFonte", "cmdImpEtq"}));
+    QCOMPARE(dialogos, 0);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogos, 1);
+    QVERIFY(msgs.texts().isEmpty());
 }
 
 void TstEtiquetasMala::ajudaDasJanelas_data()
