@@ -8,5 +8,5 @@ scripts/install-deps.sh
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
-cmake --build build --parallel "$(nproc)" --target Dalmor dados program_files
+cmake --build build --parallel "$(nproc)" --target Dalmor Quorel dados program_files
 exec build/bin/Dalmor

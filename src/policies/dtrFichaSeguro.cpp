@@ -61,12 +61,12 @@ void linha(report::Band &d, double topoValor, double topoLegenda, const QList<Ca
 void numeros(report::Band &d, double topoValor, double topoLegenda)
 {
     linha(d, topoValor, topoLegenda,
-          {{QStringLiteral("Proposta"), QStringLiteral("proposta")},
-           {QStringLiteral("Apólice"), QStringLiteral("apolice")},
-           {QStringLiteral("Item"), QStringLiteral("item")},
-           {QStringLiteral("Sucursal"), QStringLiteral("sucursal")},
-           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci")},
-           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr")}});
+          {{QStringLiteral("Proposta"), QStringLiteral("proposta"), {}, 2.2},
+           {QStringLiteral("Apólice"), QStringLiteral("apolice"), {}, 2.2},
+           {QStringLiteral("Item"), QStringLiteral("item"), {}, 0.9},
+           {QStringLiteral("Sucursal"), QStringLiteral("sucursal"), {}, 0.9},
+           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci"), {}, 2.2},
+           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr"), {}, 2.2}});
 }
 
 void regua(report::Band &d, double topo)
@@ -114,10 +114,10 @@ void monta(report::Report &r, const QString &nome, bool empresa, bool automovel)
         regua(d, 800);
         linha(d, 849, 1076,
               {{QStringLiteral("Número CNH"), QStringLiteral("cnh")},
-               {QStringLiteral("Validade CNH"), QStringLiteral("exame")},
-               {QStringLiteral("1a. Habilitação"), QStringLiteral("primeira")},
-               {QStringLiteral("Profissão"), QStringLiteral("profissao")},
-               {QStringLiteral("Est.Civil"), QStringLiteral("descrecivil")}});
+               {QStringLiteral("Validade CNH"), QStringLiteral("exame"), {}, 0.8},
+               {QStringLiteral("1a. Habilitação"), QStringLiteral("primeira"), {}, 0.8},
+               {QStringLiteral("Profissão"), QStringLiteral("profissao"), {}, 1.3},
+               {QStringLiteral("Est.Civil"), QStringLiteral("descrecivil"), {}, 1.8}});
         regua(d, 1310);
     } else {
         regua(d, 450);
@@ -153,12 +153,12 @@ void monta_automovel(report::Report &r, bool empresa)
     const QString dinheiro = QStringLiteral("#.##0,00");
     regua(d, 4308);
     linha(d, 4365, 4592,
-          {{QStringLiteral("Placas"), QStringLiteral("placa"), {}, 0.9},
-           {QStringLiteral("Chassi"), QStringLiteral("chassi"), {}, 1.4},
-           {QStringLiteral("Fabricação"), QStringLiteral("anofab"), {}, 0.8},
-           {QStringLiteral("Modelo"), QStringLiteral("anomod"), {}, 0.7},
+          {{QStringLiteral("Placas"), QStringLiteral("placa"), {}, 0.8},
+           {QStringLiteral("Chassi"), QStringLiteral("chassi"), {}, 1.6},
+           {QStringLiteral("Fabricação"), QStringLiteral("anofab"), {}, 0.75},
+           {QStringLiteral("Modelo"), QStringLiteral("anomod"), {}, 0.65},
            {QStringLiteral("Portas"), QStringLiteral("portas"), {}, 0.5},
-           {QStringLiteral("Cobertura"), QStringLiteral("nome_cobertura"), {}, 1.3},
+           {QStringLiteral("Cobertura"), QStringLiteral("nome_cobertura"), {}, 1.25},
            {QStringLiteral("Tipo IS"), QStringLiteral("nome_is"), {}, 1.3}});
     regua(d, 4875);
     linha(d, 4932, 5159,
@@ -178,22 +178,22 @@ void monta_automovel(report::Report &r, bool empresa)
     numeros(d, 6066, 6293);
     regua(d, 6576);
     linha(d, 6633, 6860,
-          {{QStringLiteral("Classe Bônus"), QStringLiteral("bonus")},
-           {QStringLiteral("Cor"), QStringLiteral("cor")},
-           {QStringLiteral("Vistoria"), QStringLiteral("vistoria")},
-           {QStringLiteral("Cláusulas"), QStringLiteral("clausulas")}});
+          {{QStringLiteral("Classe Bônus"), QStringLiteral("bonus"), {}, 0.6},
+           {QStringLiteral("Cor"), QStringLiteral("cor"), {}, 0.9},
+           {QStringLiteral("Vistoria"), QStringLiteral("vistoria"), {}, 1.3},
+           {QStringLiteral("Cláusulas"), QStringLiteral("clausulas"), {}, 2.0}});
     regua(d, 7200);
     linha(d, 7257, 7484,
-          {{QStringLiteral("Zero"), QStringLiteral("nome_zero")},
-           {QStringLiteral("Nota Fiscal"), QStringLiteral("nf")},
+          {{QStringLiteral("Zero"), QStringLiteral("nome_zero"), {}, 0.5},
+           {QStringLiteral("Nota Fiscal"), QStringLiteral("nf"), {}, 1.1},
            {QStringLiteral("Valor NF"), QStringLiteral("valornf"), dinheiro},
-           {QStringLiteral("Data Saída"), QStringLiteral("dtsaida")},
-           {QStringLiteral("Concessionária"), QStringLiteral("concessionaria")}});
+           {QStringLiteral("Data Saída"), QStringLiteral("dtsaida"), {}, 0.9},
+           {QStringLiteral("Concessionária"), QStringLiteral("concessionaria"), {}, 2.1}});
     regua(d, 7767);
     linha(d, 7824, 8050,
-          {{QStringLiteral("Cobertura de Vidros"), QStringLiteral("cobvidros")},
-           {QStringLiteral("Cobertura Kit Gás"), QStringLiteral("cobkitgas")},
-           {QStringLiteral("Valor Kit Gás"), QStringLiteral("valorkitgas"), dinheiro}});
+          {{QStringLiteral("Cobertura de Vidros"), QStringLiteral("cobvidros"), {}, 1.5},
+           {QStringLiteral("Cobertura Kit Gás"), QStringLiteral("cobkitgas"), {}, 1.1},
+           {QStringLiteral("Valor Kit Gás"), QStringLiteral("valorkitgas"), dinheiro, 0.8}});
     regua(d, 8334);
     titulo(d, QStringLiteral("Observações Cliente"), Esquerda, 8391);
     caixa(d, QStringLiteral("obs_clientes"), Esquerda, 8674, Largura, empresa ? 2154 : 2145);

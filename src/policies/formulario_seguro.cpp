@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -264,10 +265,12 @@ void FormularioSeguro::monta_tela()
     // Tab 0: "Cadastro Básico".
     auto *tab0 = new QWidget;
     auto *l0 = new QVBoxLayout(tab0);
+    l0->setContentsMargins(4, 4, 4, 4);
     auto *Frame2 = quadro(tab0, QStringLiteral("Frame2"));
     l0->addWidget(Frame2);
     l0->addStretch();
     auto *f2 = new QVBoxLayout(Frame2);
+    f2->setSpacing(4);
 
     auto botaoData = [this](QWidget *pai, const QString &nome) {
         auto *b = new QToolButton(pai);
@@ -347,6 +350,7 @@ void FormularioSeguro::monta_tela()
     for (QComboBox *oculta : {cmbSEG, cmbPRO, cmbMAR})
         oculta->hide();
     auto *colMarca = legenda(Frame2, QStringLiteral("Marca"), cmbMarcas, &lblMarcas);
+    colMarca->insertStretch(0); // the caption stays on its list beside the taller claim frame
     lblMarcas->setObjectName(QStringLiteral("lblMarcas"));
     linha4->addLayout(colMarca, 1);
     auto *fraSinistro = quadro(Frame2, QStringLiteral("fraSinistro"), QStringLiteral("  Houve sinistro nesta vigência ?  "));
@@ -429,6 +433,7 @@ void FormularioSeguro::monta_tela()
     // Tab 1: "Outras Informações" (Auto) or "Coberturas".
     auto *tab1 = new QWidget;
     auto *l1 = new QVBoxLayout(tab1);
+    l1->setContentsMargins(4, 4, 4, 4);
     auto *Frame3 = quadro(tab1, QStringLiteral("Frame3"));
     l1->addWidget(Frame3);
     l1->addStretch();
@@ -591,6 +596,12 @@ void FormularioSeguro::monta_tela()
         abre_caixa();
     });
     connect(mskValor, &QLineEdit::textChanged, this, [this] { transfere_para_grid(); });
+    // The box stays over the cell it writes to while the grid scrolls.
+    for (QScrollBar *barra : {mshCoberturas->verticalScrollBar(), mshCoberturas->horizontalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, [this] {
+            if (mskValor->isVisible())
+                posiciona_caixa();
+        });
 
     // What the user picks in a list is its entry; a text typed over it is none.
     for (QComboBox *c : {cmbSeguradoras, cmbProdutores, cmbMarcas, cmbBonus, cmbCor}) {
@@ -602,9 +613,10 @@ void FormularioSeguro::monta_tela()
 
     fraCoberturas->hide();
     // Laid out at the size of the Auto form, the largest; lines switch
-    // inside it.
+    // inside it. The height is what the first tab needs, not what the
+    // note boxes would like: the dialog has to fit a 768-pixel screen.
     adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(600, 400)));
+    setFixedSize(QSize(sizeHint().width(), minimumSizeHint().height()).expandedTo(QSize(600, 400)));
 }
 
 void FormularioSeguro::monta_enter()
@@ -916,17 +928,26 @@ void FormularioSeguro::abre_caixa()
 {
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount() || (m_coluna != 1 && m_coluna != 2))
         return;
-    const QModelIndex i = mshCoberturas->model()->index(m_linha - 1, m_coluna);
     mshCoberturas->setCurrentCell(m_linha - 1, m_coluna);
-    mshCoberturas->scrollTo(i);
-    const QRect r = mshCoberturas->visualRect(i);
-    mskValor->setGeometry(QRect(mshCoberturas->viewport()->mapTo(fraCoberturas, r.topLeft()), r.size()));
+    mshCoberturas->scrollTo(mshCoberturas->model()->index(m_linha - 1, m_coluna));
+    posiciona_caixa();
     mskValor->show();
     mskValor->raise();
     const QString atual = celula(mshCoberturas, m_linha, m_coluna);
     mskValor->setText(atual.isEmpty() ? QString() : seguros::texto_numero(Rotinas::converte_valor(atual)));
     transfere_para_grid();
     mskValor->setFocus();
+}
+
+void FormularioSeguro::posiciona_caixa()
+{
+    const QRect r = mshCoberturas->visualRect(mshCoberturas->model()->index(m_linha - 1, m_coluna));
+    // Scrolled out of sight, the cell is edited no more.
+    if (!mshCoberturas->viewport()->rect().intersects(r)) {
+        mskValor->hide();
+        return;
+    }
+    mskValor->setGeometry(QRect(mshCoberturas->viewport()->mapTo(fraCoberturas, r.topLeft()), r.size()));
 }
 
 void FormularioSeguro::transfere_para_grid()

@@ -216,6 +216,7 @@ private:
     void grid_coberturas();
     void mostra_grade(bool mostra);
     void abre_caixa();
+    void posiciona_caixa();
     void transfere_para_grid();
     void tecla_caixa(QKeyEvent *tecla);
     void proximo(QWidget *campo);

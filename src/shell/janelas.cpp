@@ -20,6 +20,7 @@ const Tabela &tabela()
         registra_sinistros(nova);
         registra_lancamento(nova);
         registra_cartas(nova);
+        registra_seguimento(nova);
         return nova;
     }();
     return t;

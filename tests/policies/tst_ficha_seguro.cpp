@@ -7,6 +7,8 @@
 #include "policies/frmSeguros.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void coberturasDosOutrosRamos();
     void textosCalculados_data();
     void textosCalculados();
+    void valoresLongosInteiros_data();
+    void valoresLongosInteiros();
 };
 
 void TstFichaSeguro::desenhoPorClienteERamo_data()
@@ -229,6 +233,56 @@ void TstFichaSeguro::textosCalculados()
     QFETCH(QString, obtido);
     QFETCH(QString, esperado);
     QCOMPARE(obtido, esperado);
+}
+
+void TstFichaSeguro::valoresLongosInteiros_data()
+{
+    QTest::addColumn<QString>("pessoa");
+    QTest::addColumn<int>("ramo");
+    QTest::newRow("pessoa física, auto") << "F" << 1;
+    QTest::newRow("empresa, auto") << "J" << 1;
+    QTest::newRow("pessoa física, vida") << "F" << 7;
+    QTest::newRow("empresa, residência") << "J" << 2;
+}
+
+// Long values (the forms' longest texts, numbers of 18 characters) and the
+// longest texts the sheet makes print whole on their line.
+void TstFichaSeguro::valoresLongosInteiros()
+{
+    QFETCH(QString, pessoa);
+    QFETCH(int, ramo);
+    Ficha f(pessoa, ramo);
+    f.pf.exec("update clientes set ecivil = '3', profissao = 'ENGENHEIRA CIVIL', descrdoc = 'RG', "
+              "numdoc = '12.345.678-9', orgaodoc = 'SSP/SP'");
+    f.pf.exec("update seguros set placa = 'KLM-5830', chassi = '9BWZZZ377VT004251AB', anofab = '2004', anomod = '2005', "
+              "portas = '4', cobertura = 2, tipois = 2, \"is\" = 1234567.89, dm = 1234567.89, dc = 1234567.89, "
+              "franquia = 1234567.89, carroceria = 1234567.89, appmorte = 1234567.89, appinv = 1234567.89, "
+              "appdmh = 1234567.89, dmorais = 1234567.89, renavam = '0123456789', proposta = '123456789012345678', "
+              "apolice = '123456789012345678', item = '12345', sucursal = '12345', ci = '123456789012345678', "
+              "cr = '123456789012345678', bonus = '10', cor = 'Vermelho', vistoria = 'VST-2026-000123', "
+              "clausulas = 'CLÁUSULAS 101, 102, 103 E 104', nf = '123456789012', valornf = 1234567.89, "
+              "concessionaria = 'CONCESSIONÁRIA SANTOS VEÍCULOS', vidros = 1, retrovisores = 1, lanternas = 1, "
+              "valorkitgas = 1234567.89");
+    db::Connection c(f.pf.dataFile());
+    QString erro;
+    const report::Data dados = ficha_seguro::dados(c, f.seguro, &erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    const report::Document doc = report::layout(*ficha_seguro::desenho(pessoa, ramo), dados);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("medida.pdf"));
+    const double porCm = pdf.logicalDpiX() / 2.54;
+    int medidos = 0;
+    QStringList cortados;
+    for (const report::Placed &p : doc.pages.first().items) {
+        if (p.kind != report::Placed::Kind::Text || p.wrap || p.text.isEmpty())
+            continue;
+        const QFontMetricsF m(p.font.toQFont(), &pdf);
+        if (m.horizontalAdvance(p.text) > p.rect.width() * porCm)
+            cortados << p.source;
+        ++medidos;
+    }
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u' ')));
+    QVERIFY(medidos > 20);
 }
 
 DALMOR_TEST_MAIN(TstFichaSeguro)

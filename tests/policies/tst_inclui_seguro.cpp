@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest>
@@ -92,6 +93,9 @@ private Q_SLOTS:
     void falhaNaGravacaoDesfazTudo();
     void cancela();
     void pelaJanelaDeSeguros();
+    void cabeNaTela_data();
+    void cabeNaTela();
+    void caixaAcompanhaAGrade();
 };
 
 void TstIncluiSeguro::abreComoAuto()
@@ -971,6 +975,69 @@ void TstIncluiSeguro::pelaJanelaDeSeguros()
     QCOMPARE(pf.scalar("select seguradora from seguros").toLongLong(), r.allianz);
     QVERIFY(janelas::existe("frmAlteraSeguro"));
     QVERIFY(janelas::existe("frmAlteraSeguro2"));
+}
+
+void TstIncluiSeguro::cabeNaTela_data()
+{
+    QTest::addColumn<QString>("ramo");
+    QTest::newRow("Auto") << "optAuto";
+    QTest::newRow("Condomínio") << "optCondominio";
+    QTest::newRow("Vida") << "optVida";
+}
+
+// The form fits a 1366x768 screen with its title bar, every control of
+// both tabs at least at its smallest size, for the largest layouts.
+void TstIncluiSeguro::cabeNaTela()
+{
+    QFETCH(QString, ramo);
+    Novo n;
+    QVERIFY(n.d.height() <= 720);
+    child<QRadioButton>(&n.d, ramo)->setChecked(true);
+    auto *abas = child<QTabWidget>(&n.d, "sstSeguros");
+    for (int i = 0; i < abas->count(); ++i) {
+        abas->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QList<QWidget *> filhos = abas->widget(i)->findChildren<QWidget *>();
+        for (QWidget *w : filhos) {
+            if (!w->isVisible() || !w->layout())
+                continue;
+            const QSize minimo = w->minimumSizeHint();
+            QVERIFY2(w->height() >= minimo.height() && w->width() >= minimo.width(),
+                     qPrintable(w->objectName() + QStringLiteral(" cut")));
+        }
+    }
+}
+
+// The amount box stays over the cell it writes to while the grid scrolls,
+// and goes away when that cell leaves the grid's view.
+void TstIncluiSeguro::caixaAcompanhaAGrade()
+{
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
+    for (int i = 1; i <= 30; ++i)
+        pf.exec("insert into coberturas (ramo, descricao) values ('5', ?)", {QStringLiteral("EXTRA %1").arg(i)});
+    child<QRadioButton>(&d, "optCondominio")->click();
+    child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
+    QApplication::processEvents();
+    QTableWidget *g = grade(&d);
+    auto *caixa = child<QLineEdit>(&d, "mskValor");
+    clica_celula(&d, 5, 1);
+    QVERIFY(caixa->isVisible());
+    auto sobre_a_celula = [&] {
+        const QRect celula = g->visualRect(g->model()->index(4, 1));
+        return caixa->geometry() == QRect(g->viewport()->mapTo(caixa->parentWidget(), celula.topLeft()), celula.size());
+    };
+    QVERIFY(sobre_a_celula());
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() + 2);
+    QApplication::processEvents();
+    QVERIFY(caixa->isVisible());
+    QVERIFY(sobre_a_celula());
+    QTest::keyClicks(caixa, "300");
+    QCOMPARE(celula(&d, 5, 1), QStringLiteral("300,00"));
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(!caixa->isVisible());
+    QCOMPARE(celula(&d, 5, 1), QStringLiteral("300,00"));
 }
 
 DALMOR_TEST_MAIN(TstIncluiSeguro)

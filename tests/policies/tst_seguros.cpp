@@ -154,6 +154,9 @@ private Q_SLOTS:
     void novoSeguroFicaAtual();
     void ampliarMantemAba();
     void paginaDeAjuda();
+    void comissoesPelaSenha_data();
+    void comissoesPelaSenha();
+    void cancelarSemParcelaNadaAbre();
 };
 
 void TstSeguros::abreDoCadastroEMostraCadaCampo()
@@ -673,6 +676,91 @@ void TstSeguros::paginaDeAjuda()
     QFile pagina(pastaAjuda() + QStringLiteral("/714.html"));
     QVERIFY(pagina.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(pagina.readAll()).contains(QStringLiteral("Seguros do Cliente")));
+}
+
+void TstSeguros::comissoesPelaSenha_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("digitada");
+    QTest::addColumn<QStringList>("janelas");
+    QTest::newRow("sem senha") << "  " << "" << QStringList{"frmLancaComissoes"};
+    QTest::newRow("senha certa") << "123" << "123" << QStringList{"frmSenhaLanca", "frmLancaComissoes"};
+    QTest::newRow("senha recusada") << "123" << "" << QStringList{"frmSenhaLanca"};
+}
+
+// Posting from the policy window starts on the plain reason, whatever a
+// renewal or an endorsement left, and the postings are read again in
+// every case.
+void TstSeguros::comissoesPelaSenha()
+{
+    QFETCH(QString, senha);
+    QFETCH(QString, digitada);
+    QFETCH(QStringList, janelas);
+    if (!janelas::existe(QStringLiteral("frmLancaComissoes")))
+        QSKIP("commission posting is not part of this build");
+    Carteira c;
+    c.pf.exec("update parametros set senhalanca = ?", {senha});
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    QCOMPARE(w.dtaCabproducao->recordCount(), 0);
+    Rotinas::wn_motivo_inicial = 2;
+    Rotinas::wn_codseguro = 0;
+    ModalDriver modal;
+    MessageRecorder rec;
+    int motivo = -1;
+    double codigo = -1;
+    if (janelas.first() == QLatin1String("frmSenhaLanca")) {
+        modal.onNext([&](QDialog *d) {
+            if (digitada.isEmpty()) {
+                clica(d, "cmdCancela");
+                return;
+            }
+            digita(d, "txtSenha", digitada);
+            clica(d, "cmdOK");
+        });
+    }
+    if (janelas.last() == QLatin1String("frmLancaComissoes")) {
+        modal.onNext([&](QDialog *d) {
+            motivo = Rotinas::wn_motivo_inicial;
+            codigo = Rotinas::wn_codseguro;
+            // What the posting window may add meanwhile.
+            c.lancamento(c.casa, QStringLiteral("2026-02-01"));
+            d->reject();
+        });
+    } else {
+        c.lancamento(c.casa, QStringLiteral("2026-02-01"));
+    }
+    clica(&w, "cmdComissoes");
+    QCOMPARE(modal.shown(), janelas);
+    QCOMPARE(modal.pending(), 0);
+    if (janelas.last() == QLatin1String("frmLancaComissoes")) {
+        QCOMPARE(motivo, 0);
+        QCOMPARE(codigo, double(c.casa));
+    } else {
+        QCOMPARE(Rotinas::wn_motivo_inicial, 2);
+    }
+    QCOMPARE(w.dtaCabproducao->recordCount(), 1);
+}
+
+// The cancel window works on the current instalment: a posting without
+// any opens nothing.
+void TstSeguros::cancelarSemParcelaNadaAbre()
+{
+    if (!janelas::existe(QStringLiteral("frmCancelaParcela")))
+        QSKIP("instalment cancelling is not part of this build");
+    Carteira c;
+    c.lancamento(c.casa, QStringLiteral("2026-02-01"), 0);
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    QCOMPARE(w.dtaCabproducao->recordCount(), 1);
+    QCOMPARE(w.dtaParcelas->recordCount(), 0);
+    ModalDriver modal;
+    MessageRecorder rec;
+    clica(&w, "cmdCancelarParcela");
+    QCOMPARE(modal.shown(), QStringList{});
+    QCOMPARE(rec.messages().size(), 0);
 }
 
 DALMOR_TEST_MAIN(TstSeguros)
