@@ -117,7 +117,8 @@ void frmParcelasVencer::carrega_combos()
 
 void frmParcelasVencer::Configura_grid()
 {
-    dbgParcelas->setColumnWidthsTwips({1000, 800, 500, 2700, 2700, 1600, 1750});
+    // Widths as laid out, widened where an amount or caption would be cut.
+    dbgParcelas->setColumnWidthsTwipsAtLeastContents({1000, 800, 500, 2700, 2700, 1600, 1750});
     contas::largura_data(dbgParcelas, 0);
     dbgParcelas->setColumnCentred(0);
     dbgParcelas->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

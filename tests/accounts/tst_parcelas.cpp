@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QtTest>
 
@@ -70,6 +72,7 @@ class TstParcelas : public QObject {
 private Q_SLOTS:
     void abrePeloBotaoComOsProximosTrintaDias();
     void semPeriodoListaTodasAtivas();
+    void valoresECabecalhosInteiros();
     void filtrosComValoresLigados();
     void dataRecusadaMantemALista();
     void imprimeAUltimaConsulta();
@@ -114,6 +117,24 @@ void TstParcelas::semPeriodoListaTodasAtivas()
     QCOMPARE(w.wc_where, QStringLiteral("parcelas.cancelado='N'"));
     QCOMPARE(w.dtaParcelas->recordCount(), 5);
     QCOMPARE(w.dtaParcelas->text("Vencimento"), QStringLiteral("09/04/2024"));
+}
+
+// A large instalment and the longest caption show whole, never cut.
+void TstParcelas::valoresECabecalhosInteiros()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    c.pf.exec("update parcelas set valor = 123456.78 where nparcela = 2");
+    frmParcelasVencer w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *grade = child<QTableView>(&w, "dbgParcelas");
+    QCOMPARE(w.dtaParcelas->text("Valor"), QStringLiteral("123.456,78"));
+    const QFontMetrics fm(grade->font());
+    QVERIFY2(grade->columnWidth(1) > fm.horizontalAdvance(QStringLiteral("123.456,78")),
+             qPrintable(QString::number(grade->columnWidth(1))));
+    const QFontMetrics fh(grade->horizontalHeader()->font());
+    QVERIFY(grade->columnWidth(5) > fh.horizontalAdvance(QStringLiteral("Forma de Pagamento")));
 }
 
 void TstParcelas::filtrosComValoresLigados()
