@@ -342,7 +342,8 @@ void frmDesempenho::mostra_detalhado()
 
 void frmDesempenho::Configura_grid()
 {
-    dbgProducao->setColumnWidthsTwips({1000, 1000, 2500, 2700, 1800, 1750});
+    // Widths as laid out, widened where a value would be cut.
+    dbgProducao->setColumnWidthsTwipsAtLeastContents({1000, 1000, 2500, 2700, 1800, 1750});
     contas::largura_data(dbgProducao, 0);
     dbgProducao->setColumnCentred(0);
     dbgProducao->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

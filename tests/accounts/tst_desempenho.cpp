@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -86,6 +87,7 @@ class TstDesempenho : public QObject {
 private Q_SLOTS:
     void abrePeloMenuEConsultaPedeOPeriodo();
     void detalhadaComTotalEImpressao();
+    void valorGrandeInteiro();
     void acumuladaPorRamo();
     void agruparPorProdutorTiraSeuFiltro();
     void graficoDosGrupos();
@@ -147,6 +149,22 @@ void TstDesempenho::detalhadaComTotalEImpressao()
         produtores << i->text;
     QVERIFY(produtores.contains(QString()));
     QCOMPARE(p.fromSource("producao_data").value(0)->text, QStringLiteral("10/01/2024"));
+}
+
+// A large production value shows whole in the detailed list.
+void TstDesempenho::valorGrandeInteiro()
+{
+    Carteira c;
+    c.pf.exec("update producao set valorprod = 1234567.89 where valorprod = 500");
+    frmDesempenho w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clica(&w, "chkPeriodo");
+    clica(&w, "cmdOK");
+    auto *grade = child<QTableView>(&w, "dbgProducao");
+    QVERIFY(grade->isVisible());
+    QVERIFY2(grade->columnWidth(1) > grade->fontMetrics().horizontalAdvance(QStringLiteral("1.234.567,89")),
+             qPrintable(QString::number(grade->columnWidth(1))));
 }
 
 void TstDesempenho::acumuladaPorRamo()
