@@ -14,9 +14,12 @@
 #include "relatorios_seguimento.h"
 #include "shell/frmCalendario.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -486,7 +489,14 @@ void ListaSeguros::escolhe_data(widgets::MaskedBox *caixa)
 bool ListaSeguros::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (auto *combo = qobject_cast<QComboBox *>(watched))
+        // Its own drop-down opening, or another window coming to the front
+        // (the calendar, a message), is not leaving the combo.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        const QWidget *lista = combo ? combo->view()->window() : nullptr;
+        const QWidget *novo = QApplication::focusWidget();
+        const bool naLista = novo && lista && (novo == lista || lista->isAncestorOf(novo));
+        if (combo && !naLista && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
             valida_combo(combo);
     }
     return QDialog::eventFilter(watched, event);

@@ -105,6 +105,9 @@ private Q_SLOTS:
     void ordemSoValeComBotao();
     void filtroDesmarcadoDeixaDeValer();
     void combosDigitadosSaoValidados();
+    void comboSoEValidadoAoSairDele_data();
+    void comboSoEValidadoAoSairDele();
+    void comboAbertoNaoAvisa();
     void semVencimentoNaoDeixaDigitar();
     void gradeDaRenovacao();
     void calendarioPreencheAData();
@@ -463,6 +466,53 @@ void TstListasSeguimento::combosDigitadosSaoValidados()
     QCOMPARE(cmb->currentText(), QStringLiteral("JOÃO VENDAS"));
     clica(w.get(), "cmdOK");
     QCOMPARE(descricoes(w->dtaSeguros), QStringList{"SAUDE"});
+}
+
+void TstListasSeguimento::comboSoEValidadoAoSairDele_data()
+{
+    QTest::addColumn<int>("motivo");
+    QTest::addColumn<bool>("avisa");
+    // Opening the drop-down or another window taking the front is not
+    // leaving the combo: the typed text is still being chosen.
+    QTest::newRow("lista aberta") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("outra janela à frente") << int(Qt::ActiveWindowFocusReason) << false;
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("clique em outro controle") << int(Qt::MouseFocusReason) << true;
+}
+
+void TstListasSeguimento::comboSoEValidadoAoSairDele()
+{
+    QFETCH(int, motivo);
+    QFETCH(bool, avisa);
+    CarteiraSeguimento c;
+    auto w = abre("frmRenovacao");
+    marca(w.get(), "chkSeguradora");
+    auto *cmb = child<QComboBox>(w.get(), "cmbSeguradoras");
+    cmb->setFocus();
+    cmb->lineEdit()->selectAll();
+    cmb->lineEdit()->insert(QStringLiteral("ALL"));
+    MessageRecorder msgs;
+    QFocusEvent saida(QEvent::FocusOut, Qt::FocusReason(motivo));
+    QApplication::sendEvent(cmb, &saida);
+    QCOMPARE(msgs.texts(), avisa ? QStringList{"Seguradora selecionada inválida !"} : QStringList{});
+    QCOMPARE(cmb->currentText(), avisa ? QStringLiteral("ALLIANZ") : QStringLiteral("ALL"));
+}
+
+void TstListasSeguimento::comboAbertoNaoAvisa()
+{
+    CarteiraSeguimento c;
+    auto w = abre("frmInativos");
+    marca(w.get(), "chkRamo");
+    auto *cmb = child<QComboBox>(w.get(), "cmbRamos");
+    cmb->setFocus();
+    cmb->lineEdit()->selectAll();
+    cmb->lineEdit()->insert(QStringLiteral("Res"));
+    MessageRecorder msgs;
+    // The user opens the list to pick the line after typing part of it.
+    cmb->showPopup();
+    QApplication::processEvents();
+    QCOMPARE(msgs.texts(), QStringList{});
+    cmb->hidePopup();
 }
 
 void TstListasSeguimento::semVencimentoNaoDeixaDigitar()
