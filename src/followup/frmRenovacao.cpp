@@ -80,6 +80,17 @@ void frmRenovacao::altera_cliente()
 {
     if (!tem_linhas())
         return;
+    const QVariant seguro = dtaSeguros->value(QStringLiteral("seguros_codigo"));
+    const int linha = dtaSeguros->absolutePosition();
     janelas::abre(QStringLiteral("frmAlteraCliente2"), this);
-    dbgRenovacao->viewport()->update();
+    // The client stands on a row of each of its policies: all are read
+    // again, so none shows the old values or hands them to a later edit.
+    // The edited policy stays current (a new name may move it).
+    if (!dtaSeguros->refresh()) {
+        ui::erroBanco(this, dtaSeguros->lastError());
+    } else if (!(dtaSeguros->setAbsolutePosition(linha) && dtaSeguros->value(QStringLiteral("seguros_codigo")) == seguro)) {
+        if (!dtaSeguros->findFirst(QStringLiteral("seguros_codigo"), seguro))
+            dtaSeguros->moveFirst();
+    }
+    Configura_grid();
 }
