@@ -82,6 +82,17 @@ void periodo(QWidget *w, const QString &de, const QString &ate)
     digita(w, "mskFinal", ate);
 }
 
+// Ticks a register filter and types part of a name into its combo.
+QComboBox *digitaNoCombo(QWidget *w, const char *filtro, const char *combo, const char *texto)
+{
+    marca(w, filtro);
+    auto *c = child<QComboBox>(w, combo);
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    c->lineEdit()->insert(QString::fromUtf8(texto));
+    return c;
+}
+
 QString total(QWidget *w, const char *rotulo = "lblTotal1")
 {
     return child<QLabel>(w, rotulo)->text();
@@ -486,11 +497,7 @@ void TstListasSeguimento::comboSoEValidadoAoSairDele()
     QFETCH(bool, avisa);
     CarteiraSeguimento c;
     auto w = abre("frmRenovacao");
-    marca(w.get(), "chkSeguradora");
-    auto *cmb = child<QComboBox>(w.get(), "cmbSeguradoras");
-    cmb->setFocus();
-    cmb->lineEdit()->selectAll();
-    cmb->lineEdit()->insert(QStringLiteral("ALL"));
+    QComboBox *cmb = digitaNoCombo(w.get(), "chkSeguradora", "cmbSeguradoras", "ALL");
     MessageRecorder msgs;
     QFocusEvent saida(QEvent::FocusOut, Qt::FocusReason(motivo));
     QApplication::sendEvent(cmb, &saida);
@@ -502,11 +509,7 @@ void TstListasSeguimento::comboAbertoNaoAvisa()
 {
     CarteiraSeguimento c;
     auto w = abre("frmInativos");
-    marca(w.get(), "chkRamo");
-    auto *cmb = child<QComboBox>(w.get(), "cmbRamos");
-    cmb->setFocus();
-    cmb->lineEdit()->selectAll();
-    cmb->lineEdit()->insert(QStringLiteral("Res"));
+    QComboBox *cmb = digitaNoCombo(w.get(), "chkRamo", "cmbRamos", "Res");
     MessageRecorder msgs;
     // The user opens the list to pick the line after typing part of it.
     cmb->showPopup();

@@ -60,6 +60,15 @@ struct Dialogos {
     ~Dialogos() { janelas::gancho() = nullptr; }
 };
 
+// Replaces a box's text in the client edit and confirms it.
+void trocaEConfirma(QDialog *d, const char *caixa, const char *novo)
+{
+    auto *c = child<QLineEdit>(d, caixa);
+    c->selectAll();
+    QTest::keyClicks(c, novo);
+    clica(d, "cmdConfirma");
+}
+
 } // namespace
 
 class TstRenovacao : public QObject {
@@ -296,10 +305,7 @@ void TstRenovacao::alteraCliente()
     modal.onNext([](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmAlteraCliente2"));
         QCOMPARE(texto(d, "txtNome"), QStringLiteral("João D'Ávila"));
-        auto *nome = child<QLineEdit>(d, "txtNome");
-        nome->selectAll();
-        QTest::keyClicks(nome, "Joao Davila Neto");
-        clica(d, "cmdConfirma");
+        trocaEConfirma(d, "txtNome", "Joao Davila Neto");
     });
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
@@ -322,19 +328,11 @@ void TstRenovacao::clienteAlteradoValeNasOutrasLinhas()
     mostra(&w);
     QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"CIVIC", "GOL 1.0", "CASA PRAIA", "UNO"}));
     ModalDriver modal;
-    modal.onNext([](QDialog *d) {
-        auto *f = child<QLineEdit>(d, "txtfones");
-        f->selectAll();
-        QTest::keyClicks(f, "(11) 9999-0000");
-        clica(d, "cmdConfirma");
-    });
+    modal.onNext([](QDialog *d) { trocaEConfirma(d, "txtfones", "(11) 9999-0000"); });
     QString fonesNoSegundo;
     modal.onNext([&fonesNoSegundo](QDialog *d) {
         fonesNoSegundo = texto(d, "txtfones");
-        auto *n = child<QLineEdit>(d, "txtNome");
-        n->selectAll();
-        QTest::keyClicks(n, "Ana Lima Souza");
-        clica(d, "cmdConfirma");
+        trocaEConfirma(d, "txtNome", "Ana Lima Souza");
     });
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
@@ -367,12 +365,7 @@ void TstRenovacao::clienteRenomeadoContinuaCorrente()
     QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"CIVIC", "GOL 1.0", "UNO", "CASA PRAIA"}));
     escolheLinha(&w, 2);
     ModalDriver modal;
-    modal.onNext([](QDialog *d) {
-        auto *n = child<QLineEdit>(d, "txtNome");
-        n->selectAll();
-        QTest::keyClicks(n, "Zeca Souza");
-        clica(d, "cmdConfirma");
-    });
+    modal.onNext([](QDialog *d) { trocaEConfirma(d, "txtNome", "Zeca Souza"); });
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
     clica(&w, "cmdAlteraCliente");
