@@ -1,4 +1,5 @@
 #include "dialogo_avulso.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas_interface.h"
 #include "platform/widgets/keyfilters.h"
@@ -35,6 +36,7 @@ DialogoAvulso::DialogoAvulso(QWidget *parent, const QString &nome)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(n);
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         return b;
     };
     auto *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));

@@ -1,4 +1,5 @@
 #include "frmPegaEndereco.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas_interface.h"
 #include "frmImprimeEnvelope.h"
@@ -29,6 +30,7 @@ frmPegaEndereco::frmPegaEndereco(frmImprimeEnvelope *envelope)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(nome);
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         return b;
     };
     auto *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));

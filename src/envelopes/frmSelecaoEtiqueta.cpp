@@ -1,4 +1,5 @@
 #include "frmSelecaoEtiqueta.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -40,6 +41,7 @@ frmSelecaoEtiqueta::frmSelecaoEtiqueta(QWidget *parent)
         auto *b = new QPushButton(QStringLiteral("Etiqueta %1").arg(i + 1), this);
         b->setObjectName(QStringLiteral("cmdEtiqueta%1").arg(i));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         g->addWidget(b, i / 3 + 2, i % 3 + 1);
         connect(b, &QPushButton::clicked, this, [this, i] {
             Rotinas::wn_linha_etiqueta = i / 3 + 1;
@@ -51,9 +53,11 @@ frmSelecaoEtiqueta::frmSelecaoEtiqueta(QWidget *parent)
     auto *cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
     cmdAjuda->setAutoDefault(false);
+    envelopes::enter_clica(cmdAjuda);
     auto *cmdCancela = new QPushButton(QStringLiteral("Cancela"), this);
     cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
     cmdCancela->setAutoDefault(false);
+    envelopes::enter_clica(cmdCancela);
     g->addWidget(cmdAjuda, 12, 0);
     g->addWidget(cmdCancela, 12, 3);
     auto *txtHelp = new QLineEdit(QStringLiteral("154"), this);

@@ -21,6 +21,7 @@ const Tabela &tabela()
         registra_lancamento(nova);
         registra_cartas(nova);
         registra_seguimento(nova);
+        registra_contas(nova);
         return nova;
     }();
     return t;

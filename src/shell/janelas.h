@@ -46,5 +46,6 @@ void registra_sinistros(Tabela &t);
 void registra_lancamento(Tabela &t);
 void registra_cartas(Tabela &t);
 void registra_seguimento(Tabela &t);
+void registra_contas(Tabela &t);
 
 } // namespace janelas

@@ -161,6 +161,7 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
 {
     m_source = source.trimmed();
     m_params = params;
+    m_knownCount = -1;
 }
 
 QString DataControl::selectSql() const
@@ -326,7 +327,10 @@ bool DataControl::refresh()
     m_sql = sql;
     if (ok)
         readOuterNames();
-    if (ok) {
+    if (ok && m_knownCount >= 0) {
+        m_baseCount = m_knownCount;
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+    } else if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
@@ -334,6 +338,7 @@ bool DataControl::refresh()
             m_baseCount = count.toInt();
         m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
     }
+    m_knownCount = -1;
     if (ok)
         planOrder();
     m_pos = recordCount() > 0 ? 0 : -1;
