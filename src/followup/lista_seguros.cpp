@@ -146,18 +146,19 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     auto *lo = new QHBoxLayout(Frame6);
     lblTotal1 = rotulo(this, QString(), QStringLiteral("lblTotal1"));
     if (lista == Lista::Pendentes) {
-        // Blue over grey one pixel lower: the total reads as shadowed text.
+        // Blue over grey one pixel (15 twips) lower: the total reads as
+        // shadowed text.
         auto *sombra = new QWidget(Frame6);
         lblTotal1->setParent(sombra);
         lblTotal1->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
         lblTotal2 = rotulo(sombra, QString(), QStringLiteral("lblTotal2"));
         lblTotal2->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
         auto *g = new QGridLayout(sombra);
-        g->setContentsMargins(0, 0, 1, 1);
+        g->setContentsMargins(0, 0, 0, 1);
         g->addWidget(lblTotal1, 0, 0);
         g->addWidget(lblTotal2, 0, 0);
-        lblTotal1->setContentsMargins(1, 1, 0, 0);
-        lblTotal2->setContentsMargins(0, 0, 1, 1);
+        lblTotal1->setContentsMargins(0, 1, 0, 0);
+        lblTotal2->setContentsMargins(0, 0, 0, 1);
         lblTotal2->raise();
         lo->addWidget(sombra);
         lo->addStretch();

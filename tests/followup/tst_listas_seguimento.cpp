@@ -200,6 +200,12 @@ void TstListasSeguimento::populacaoAoAbrir()
         QCOMPARE(total(w.get(), "lblTotal2"), totalEsperado);
         QVERIFY(child<QLabel>(w.get(), "lblTotal1")->isVisible());
         QVERIFY(!w->findChild<QCheckBox *>(QStringLiteral("chKTotal")));
+        // The grey text stands one pixel (15 twips) straight below the blue.
+        auto ondeEscreve = [&w](const char *rotulo) {
+            auto *l = child<QLabel>(w.get(), rotulo);
+            return l->mapTo(w.get(), l->contentsRect().topLeft());
+        };
+        QCOMPARE(ondeEscreve("lblTotal1") - ondeEscreve("lblTotal2"), QPoint(0, 1));
     } else {
         QVERIFY(!child<QLabel>(w.get(), "lblTotal1")->isVisible());
     }
