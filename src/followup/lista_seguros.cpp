@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -262,11 +261,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, Frame2](const QString &nome, widgets::MaskedBox *caixa) {
-        auto *b = new QToolButton(Frame2);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton *b = botao_calendario(Frame2, nome);
         connect(b, &QToolButton::clicked, this, [this, caixa] { escolhe_data(caixa); });
         return b;
     };
