@@ -83,6 +83,8 @@ private Q_SLOTS:
     void farJumpsAndNullKeysReadTheSameRowsBothWays();
     void clientNamesEqualButForAccentsKeepTheirCodeOrder();
     void damagedTablePageIsNeverShownAsEmptyRows();
+    void editAfterScrollingAwayWritesTheRowShown();
+    void otherWorkstationsWritesNeverShowARowTwice();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
 };
@@ -868,6 +870,64 @@ void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
     QTRY_VERIFY(byName.recordCount() < 3000);
     QVERIFY(!walk(byName, "Nome do Cliente").contains(QString()));
     QVERIFY(byName.lastError().contains("danificado"));
+}
+
+void TstDataControl::editAfterScrollingAwayWritesTheRowShown()
+{
+    ProgramFolder pf;
+    addClients(pf, 3000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
+    QVERIFY(d.setAbsolutePosition(5));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    // The grid is scrolled far down and back while the row stays current.
+    db::DataModel *model = d.model();
+    for (int row = 64; row < 3000; row += 16)
+        model->data(model->index(row, 1), Qt::DisplayRole);
+    pf.exec("delete from clientes where codigo in (2, 3)");
+    model->data(model->index(0, 1), Qt::DisplayRole);
+    // The form still shows the row the user chose, and the edit goes to it.
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    QVERIFY2(d.update({{"nome", "EDITADO"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = 6").toString(), QStringLiteral("EDITADO"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'EDITADO'").toInt(), 1);
+    QVERIFY(d.deleteCurrent());
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = 6").toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2997);
+}
+
+void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
+{
+    ProgramFolder pf;
+    addClients(pf, 1000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    // Pages read at both ends and in the middle; a gap between them.
+    d.setAbsolutePosition(10), d.text("nome");
+    d.setAbsolutePosition(700), d.text("nome");
+    // Another workstation removes rows before the middle and adds rows after it.
+    pf.exec("delete from clientes where codigo between 100 and 140");
+    for (int i = 0; i < 30; ++i)
+        pf.exec("insert into clientes (nome) values (?)", {QStringLiteral("CLIENTE 0800 %1").arg(i)});
+    // The gaps are filled from either side, and a far page is read anew.
+    QSet<QString> seen;
+    QStringList shown;
+    for (const int row : {400, 300, 200, 639, 640, 500, 900, 950, 850, 999, 100, 64, 63, 128})
+        d.setAbsolutePosition(row), d.text("nome");
+    for (int row = 0; row < d.recordCount(); ++row) {
+        const QString name = d.valueAt(row, 1).toString();
+        if (name.isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("%1 at row %2 shown twice").arg(name).arg(row)));
+        seen.insert(name);
+        shown.append(name);
+    }
+    // Those shown stand in the list's order.
+    QStringList sorted = shown;
+    sorted.sort();
+    QCOMPARE(shown, sorted);
+    QVERIFY(d.refresh());
+    QCOMPARE(walk(d).size(), 989);
 }
 
 void TstDataControl::engineErrorsAreSaidInPortuguese_data()

@@ -4,6 +4,7 @@
 #include "schema.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -528,7 +529,8 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
 // Up to limit rows past the anchor (none: from the first row, or from the
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
-bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const
+bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
+                            const Segment &within) const
 {
     auto *self = const_cast<DataControl *>(this);
     QStringList terms;
@@ -545,7 +547,8 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
             break;
         QVariantList binds = m_params;
         binds.append(seg.binds);
-        const QString where = seg.where + exclusion(&binds);
+        binds.append(within.binds);
+        const QString where = seg.where + within.where + exclusion(&binds);
         binds.append(wanted);
         const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
                                 .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
@@ -678,6 +681,41 @@ static const QByteArray *anchorIn(const QList<QByteArray> &rows, bool last)
     return nullptr;
 }
 
+// Rows after the last row of the nearest kept page before this one and
+// before the first row of the nearest kept page after it.
+DataControl::Segment DataControl::between(int page) const
+{
+    const QByteArray *low = nullptr;
+    const QByteArray *high = nullptr;
+    int lowPage = -1;
+    int highPage = -1;
+    for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it) {
+        if (it.key() < page && it.key() > lowPage) {
+            if (const QByteArray *r = anchorIn(*it, true)) {
+                low = r;
+                lowPage = it.key();
+            }
+        } else if (it.key() > page && (highPage < 0 || it.key() < highPage)) {
+            if (const QByteArray *r = anchorIn(*it, false)) {
+                high = r;
+                highPage = it.key();
+            }
+        }
+    }
+    Segment out;
+    for (const auto &[bound, forward] : {std::pair{low, true}, std::pair{high, false}}) {
+        if (!bound)
+            continue;
+        QStringList either;
+        for (const Segment &s : segments(anchorOf(*bound), forward)) {
+            either.append(QStringLiteral("(") + s.where + QStringLiteral(")"));
+            out.binds.append(s.binds);
+        }
+        out.where += QStringLiteral(" and (") + either.join(QStringLiteral(" or ")) + QStringLiteral(")");
+    }
+    return out;
+}
+
 // A read row's order values, where segments() looks for them.
 DataControl::Row DataControl::anchorOf(const QByteArray &packed) const
 {
@@ -713,6 +751,7 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
+    const bool unchanged = n == 0 || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
@@ -734,21 +773,25 @@ bool DataControl::fetchPage(int page) const
         }
         const int selectRows = m_baseCount - int(m_pinned.size());
         const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
+        // Once another workstation has written, places no longer match
+        // the file: a page takes only rows between the pages kept around
+        // it, so no row shows twice.
+        const Segment within = unchanged ? Segment{} : between(page);
         if (first == 0 || before || offset == 0) {
-            ok = readKeyed(before, true, n, &read);
+            ok = readKeyed(before, true, n, &read, within);
         } else if (after) {
             forward = false;
-            ok = readKeyed(after, false, n, &read);
-        } else if (offset + n >= selectRows && unchangedElsewhere()) {
+            ok = readKeyed(after, false, n, &read, within);
+        } else if (offset + n >= selectRows && unchanged) {
             // The end of the list: read backwards from its last row.
             forward = false;
             ok = readKeyed(nullptr, false, n, &read);
-        } else if (offset <= selectRows - (offset + n) || !unchangedElsewhere()) {
+        } else if (offset <= selectRows - (offset + n) || !unchanged) {
             // Counted from the start: rows deleted elsewhere leave their
             // places empty at the end, as in the pages read in order.
             Row anchor;
             bool found = false;
-            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read));
+            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read, within));
         } else {
             forward = false;
             Row anchor;
@@ -760,15 +803,42 @@ bool DataControl::fetchPage(int page) const
         readFailure(first);
         return false;
     }
-    // Rows another workstation deleted leave places empty at the far end
-    // of the read; the count stays as of the last refresh.
+    // A row another workstation changed may have moved here from a page
+    // still shown: it stays there only.
+    if (!unchanged) {
+        const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
+        QSet<qint64> shown;
+        for (auto it = m_pages.constBegin(); it != m_pages.constEnd() && k >= 0; ++it) {
+            for (const QByteArray &r : *it) {
+                if (!r.isEmpty())
+                    shown.insert(packedValue(r, k).toLongLong());
+            }
+        }
+        if (!shown.isEmpty()) {
+            for (QByteArray &r : read) {
+                if (shown.contains(packedValue(r, k).toLongLong()))
+                    r.clear();
+            }
+        }
+    }
+    // Rows another workstation deleted leave places empty; the count
+    // stays as of the last refresh.
     QList<QByteArray> rows(end - first);
     for (int i = 0; i < read.size() && i < n; ++i) {
         const int place = forward ? places[i] : places[n - 1 - i];
         rows[place - first] = std::move(read[i]);
     }
-    if (m_pages.size() >= MaxPages && !m_pageUse.isEmpty())
-        m_pages.remove(m_pageUse.takeFirst());
+    if (m_pages.size() >= MaxPages) {
+        // The current row's page stays: the row a form shows is the row
+        // its edits go to, even if the file changed meanwhile.
+        const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
+        for (int i = 0; i < m_pageUse.size(); ++i) {
+            if (m_pageUse[i] != current) {
+                m_pages.remove(m_pageUse.takeAt(i));
+                break;
+            }
+        }
+    }
     m_pages.insert(page, std::move(rows));
     m_pageUse.removeAll(page);
     m_pageUse.append(page);
@@ -782,6 +852,10 @@ const QByteArray *DataControl::packed(int index) const
     const int page = index / PageSize;
     if (!m_pages.contains(page) && !fetchPage(page))
         return nullptr;
+    if (m_pageUse.isEmpty() || m_pageUse.last() != page) {
+        m_pageUse.removeOne(page);
+        m_pageUse.append(page);
+    }
     const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
     return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;

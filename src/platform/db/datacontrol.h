@@ -127,7 +127,9 @@ private:
     QString resolveTerm(const QString &term, int *field) const;
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
-    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const;
+    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
+                   const Segment &within = {}) const;
+    Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
     Row anchorOf(const QByteArray &packed) const;
