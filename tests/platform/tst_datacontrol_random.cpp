@@ -62,8 +62,9 @@ using Row = QStringList;
 class Checker {
 public:
     Checker(const ProgramFolder &pf, const Source &s, quint32 seed)
-        : m_pf(pf), m_s(s), m_rng(seed)
+        : m_pf(pf), m_s(s), m_rng(seed), m_exclusive(pf.dataFile())
     {
+        m_exclusive.exec(QStringLiteral("pragma busy_timeout = 0"));
     }
 
     int rand(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
@@ -120,6 +121,7 @@ private:
     QList<Row> m_model;
     bool m_loose = false; // another workstation wrote since the last refresh
     int m_added = 0;      // rows added since, at the list's end
+    db::Connection m_exclusive;
     int m_step = 0;
 };
 
@@ -318,6 +320,23 @@ void Checker::run(int steps)
             if (pos >= m_model.size() - m_added + 1)
                 --m_added;
             QCOMPARE(d.absolutePosition(), m_model.isEmpty() ? -1 : std::min(pos, int(m_model.size()) - 1));
+        } else if (op < 89 && !m_s.table.isEmpty() && !d.bof() && !d.eof()) {
+            name = "save rolled back";
+            const int pos = d.absolutePosition();
+            {
+                db::Transaction save(d.connection());
+                QVERIFY(save.ok());
+                const QString field = m_s.editable.value(0);
+                d.update({{field, newValue(field)}});
+                d.addNew({{field, newValue(field)}});
+                QVERIFY(d.setAbsolutePosition(std::min(pos, d.recordCount() - 1)));
+                d.deleteCurrent();
+            }
+            // The list is read again as the file holds it, at the same place.
+            m_model = readWhole();
+            m_loose = false;
+            m_added = 0;
+            QCOMPARE(d.absolutePosition(), std::min(pos, int(m_model.size()) - 1));
         } else if (op < 92) {
             name = "refresh";
             refresh(d);
@@ -333,6 +352,10 @@ void Checker::run(int steps)
         checkCurrent(d, name);
         if (QTest::currentTestFailed())
             return;
+        // No lock outlives a list's read: another workstation could take
+        // the whole file at once.
+        QVERIFY2(m_exclusive.exec("begin exclusive"), qPrintable(where(name) + m_exclusive.lastError()));
+        QVERIFY(m_exclusive.exec("rollback"));
     }
     checkAll(d, QStringLiteral("end"));
     refresh(d);
