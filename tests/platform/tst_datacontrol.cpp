@@ -85,6 +85,7 @@ private Q_SLOTS:
     void damagedTablePageIsNeverShownAsEmptyRows();
     void editAfterScrollingAwayWritesTheRowShown();
     void otherWorkstationsWritesNeverShowARowTwice();
+    void editThroughAJoinMovesNoOtherRowTwice();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
 };
@@ -928,6 +929,29 @@ void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
     QCOMPARE(shown, sorted);
     QVERIFY(d.refresh());
     QCOMPARE(walk(d).size(), 989);
+}
+
+void TstDataControl::editThroughAJoinMovesNoOtherRowTwice()
+{
+    ProgramFolder pf;
+    addClients(pf, 300);
+    pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
+            "(select 1 as n union select 2 union select 3)");
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select s.codigo as Seguro, s.apolice, c.nome as Cliente, c.codigo from seguros s "
+                        "join clientes c on c.codigo = s.cliente order by c.nome, s.apolice"));
+    QCOMPARE(d.recordCount(), 900);
+    // Renaming the client moves its other policies to the end of the order.
+    QVERIFY(d.setAbsolutePosition(4));
+    QCOMPARE(d.text("Cliente"), QStringLiteral("CLIENTE 0002"));
+    QVERIFY2(d.update({{"Cliente", "ZZZ"}}), qPrintable(d.lastError()));
+    QStringList keys;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        keys.prepend(d.text("Seguro"));
+    keys.removeAll(QString());
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QCOMPARE(walk(d, "Seguro").size(), 900);
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'ZZZ'").toInt(), 1);
 }
 
 void TstDataControl::engineErrorsAreSaidInPortuguese_data()

@@ -267,13 +267,17 @@ void Checker::run(int steps)
                 values.insert(QStringLiteral("nomeordem"), v.isNull() ? QVariant() : QVariant(db::fold(v.toString())));
             const int pos = d.absolutePosition();
             const QString key = rowAt(d, pos)[m_s.fields.indexOf(m_s.key)];
-            if (key == QLatin1String("<null>")) {
-                QVERIFY(!d.update(values));
+            if (key == QLatin1String("<null>") || (field == QLatin1String("Cliente") && d.value("codigo").isNull())) {
+                QVERIFY(!d.update(values)); // no row, or no client to write to
             } else if (!d.update(values)) {
                 // Only a row another workstation deleted is refused.
                 QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
                 QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outro usuário."));
             } else {
+                // A joined client's name changes its other policies too:
+                // they may move, as after another workstation's write.
+                if (field == QLatin1String("Cliente"))
+                    m_loose = true;
                 if (!m_loose) {
                     // The row keeps its place; it shows what the file holds for it.
                     QList<Row> now = readWhole();
@@ -419,11 +423,11 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery_data()
         << "select codigo, nome, cidade from clientes order by cidade desc, nome collate ptbr, codigo"
         << "codigo" << QStringList{"codigo", "nome", "cidade"} << QStringList{"nome", "cidade"} << "clientes";
     QTest::newRow("policies joined to their client's name")
-        << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade from seguros s "
+        << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade, c.codigo from seguros s "
            "left join clientes c on c.codigo = s.cliente where s.codigo % 2 = 0 order by c.nome, s.apolice desc"
-        << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade from seguros s "
+        << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade, c.codigo from seguros s "
            "left join clientes c on c.codigo = s.cliente where s.codigo % 2 = 0 order by c.nome, s.apolice desc, s.codigo"
-        << "Seguro" << QStringList{"Seguro", "Apólice", "Cliente", "cidade"} << QStringList{"Apólice"} << "seguros";
+        << "Seguro" << QStringList{"Seguro", "Apólice", "Cliente", "cidade"} << QStringList{"Apólice", "Cliente"} << "seguros";
     QTest::newRow("table without an integer key")
         << "select * from notas order by valor desc, descricao"
         << "select rowid as _rowid, * from notas order by valor desc, descricao, rowid"

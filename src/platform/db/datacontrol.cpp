@@ -317,6 +317,7 @@ bool DataControl::refresh()
     m_excluded.clear();
     m_outerNames.clear();
     m_wroteInUnit = false;
+    m_joinedWrite = false;
     m_baseCount = 0;
     m_pos = -1;
     m_sql.clear();
@@ -751,7 +752,7 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
-    const bool unchanged = n == 0 || unchangedElsewhere();
+    const bool unchanged = n == 0 || (!m_joinedWrite && unchangedElsewhere());
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
@@ -1088,6 +1089,10 @@ bool DataControl::update(const QVariantMap &values)
     if (!tx.commit())
         return fail(tx.lastError());
     endWrite();
+    // A joined table's row is shared by other rows of the list: they may
+    // now sort elsewhere, as after another workstation's write.
+    for (auto it = writes.constBegin(); it != writes.constEnd(); ++it)
+        m_joinedWrite = m_joinedWrite || !sameName(it.key(), m_mainTable);
     Row *r = nullptr;
     if (m_pos >= m_baseCount) {
         r = &m_added[m_pos - m_baseCount];

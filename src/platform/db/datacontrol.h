@@ -174,6 +174,7 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    bool m_joinedWrite = false; // a joined table was written since the last refresh
     // Pages are read by key: from the key of a row already read next to
     // them, or from a key found by an index-only read for a far jump. No
     // statement stays open between pages, so no lock outlives a read.
