@@ -85,7 +85,9 @@ private Q_SLOTS:
     void damagedTablePageIsNeverShownAsEmptyRows();
     void editAfterScrollingAwayWritesTheRowShown();
     void otherWorkstationsWritesNeverShowARowTwice();
+    void editThroughAJoinMovesNoOtherRowTwice_data();
     void editThroughAJoinMovesNoOtherRowTwice();
+    void joinRepeatingTheMainKeyShowsEveryRow();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
 };
@@ -931,15 +933,25 @@ void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
     QCOMPARE(walk(d).size(), 989);
 }
 
+void TstDataControl::editThroughAJoinMovesNoOtherRowTwice_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("read by key") << "select seguros.codigo as Seguro, seguros.apolice, clientes.nome as Cliente, clientes.codigo "
+                                    "from seguros join clientes on clientes.codigo = seguros.cliente "
+                                    "order by clientes.nome, seguros.apolice";
+    QTest::newRow("read by offset") << "select s.codigo as Seguro, s.apolice, c.nome as Cliente, c.codigo from seguros s "
+                                       "join clientes c on c.codigo = s.cliente order by c.nome, s.apolice";
+}
+
 void TstDataControl::editThroughAJoinMovesNoOtherRowTwice()
 {
+    QFETCH(QString, sql);
     ProgramFolder pf;
     addClients(pf, 300);
     pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
             "(select 1 as n union select 2 union select 3)");
     db::DataControl d;
-    QVERIFY(abre(d, pf, "select s.codigo as Seguro, s.apolice, c.nome as Cliente, c.codigo from seguros s "
-                        "join clientes c on c.codigo = s.cliente order by c.nome, s.apolice"));
+    QVERIFY(abre(d, pf, sql));
     QCOMPARE(d.recordCount(), 900);
     // Renaming the client moves its other policies to the end of the order.
     QVERIFY(d.setAbsolutePosition(4));
@@ -952,6 +964,30 @@ void TstDataControl::editThroughAJoinMovesNoOtherRowTwice()
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     QCOMPARE(walk(d, "Seguro").size(), 900);
     QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'ZZZ'").toInt(), 1);
+}
+
+void TstDataControl::joinRepeatingTheMainKeyShowsEveryRow()
+{
+    ProgramFolder pf;
+    addClients(pf, 300);
+    pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
+            "(select 1 as n union select 2 union select 3)");
+    // A row per policy, the client's key first: the key repeats.
+    const QString sql = "select c.codigo, c.nome, s.codigo as Seguro from clientes c "
+                        "join seguros s on s.cliente = c.codigo order by c.nome";
+    db::DataControl d;
+    QVERIFY(abre(d, pf, sql));
+    QCOMPARE(d.recordCount(), 900);
+    QStringList keys = walk(d, "Seguro");
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 900);
+    QStringList back;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        back.prepend(d.text("Seguro"));
+    QCOMPARE(QSet<QString>(back.begin(), back.end()).size(), 900);
+    db::DataControl far;
+    QVERIFY(abre(far, pf, sql));
+    QVERIFY(far.setAbsolutePosition(500));
+    QCOMPARE(far.text("nome"), QStringLiteral("CLIENTE 0167"));
 }
 
 void TstDataControl::engineErrorsAreSaidInPortuguese_data()

@@ -428,6 +428,14 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery_data()
         << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade, c.codigo from seguros s "
            "left join clientes c on c.codigo = s.cliente where s.codigo % 2 = 0 order by c.nome, s.apolice desc, s.codigo"
         << "Seguro" << QStringList{"Seguro", "Apólice", "Cliente", "cidade"} << QStringList{"Apólice", "Cliente"} << "seguros";
+    QTest::newRow("policies joined by table names: read by key")
+        << "select seguros.codigo as Seguro, seguros.apolice as [Apólice], clientes.nome as Cliente, clientes.cidade, "
+           "clientes.codigo from seguros left join clientes on clientes.codigo = seguros.cliente "
+           "where seguros.codigo % 2 = 1 order by clientes.nome collate ptbr, seguros.apolice desc"
+        << "select seguros.codigo as Seguro, seguros.apolice as [Apólice], clientes.nome as Cliente, clientes.cidade, "
+           "clientes.codigo from seguros left join clientes on clientes.codigo = seguros.cliente "
+           "where seguros.codigo % 2 = 1 order by clientes.nome collate ptbr, seguros.apolice desc, seguros.codigo"
+        << "Seguro" << QStringList{"Seguro", "Apólice", "Cliente", "cidade"} << QStringList{"Apólice", "Cliente"} << "seguros";
     QTest::newRow("table without an integer key")
         << "select * from notas order by valor desc, descricao"
         << "select rowid as _rowid, * from notas order by valor desc, descricao, rowid"
