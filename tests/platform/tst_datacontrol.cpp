@@ -88,6 +88,7 @@ private Q_SLOTS:
     void editThroughAJoinMovesNoOtherRowTwice_data();
     void editThroughAJoinMovesNoOtherRowTwice();
     void joinRepeatingTheMainKeyShowsEveryRow();
+    void rolledBackUnitNeverLeavesItsRowsInTheList();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
 };
@@ -988,6 +989,50 @@ void TstDataControl::joinRepeatingTheMainKeyShowsEveryRow()
     QVERIFY(abre(far, pf, sql));
     QVERIFY(far.setAbsolutePosition(500));
     QCOMPARE(far.text("nome"), QStringLiteral("CLIENTE 0167"));
+}
+
+void TstDataControl::rolledBackUnitNeverLeavesItsRowsInTheList()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
+    QVERIFY(d.setAbsolutePosition(300));
+    {
+        // The list writes, a later step of the same save fails and is
+        // undone, then the whole save is rolled back.
+        db::Transaction save(d.connection());
+        QVERIFY(d.update({{"nome", "NAO FICA"}}));
+        {
+            db::Transaction step(d.connection());
+            QVERIFY(d.connection().exec("update clientes set nome = 'PASSO' where codigo = 1"));
+        }
+        QCOMPARE(d.text("nome"), QStringLiteral("NAO FICA"));
+    }
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = 301").toString(), QStringLiteral("CLIENTE 0301"));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0301"));
+    // A window writes through the list's connection; the list reads the
+    // row meanwhile; the save is rolled back.
+    {
+        db::Transaction save(d.connection());
+        QVERIFY(d.connection().exec("update clientes set nome = 'TEMPORARIO' where codigo = 500"));
+        QVERIFY(d.setAbsolutePosition(499));
+        QCOMPARE(d.text("nome"), QStringLiteral("TEMPORARIO"));
+    }
+    QCOMPARE(d.absolutePosition(), 499);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0500"));
+    QVERIFY(!walk(d).contains(QStringLiteral("TEMPORARIO")));
+    // A write that fails after one that worked, in the same save: the
+    // list is read again and still says why.
+    QVERIFY(d.setAbsolutePosition(499));
+    {
+        db::Transaction save(d.connection());
+        QVERIFY(d.update({{"nome", "TAMBEM NAO"}}));
+        QVERIFY(!d.update({{"codigo", 2}}));
+        QVERIFY2(!d.lastError().isEmpty(), "the failed write's message was lost");
+    }
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0500"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'TAMBEM NAO'").toInt(), 0);
 }
 
 void TstDataControl::engineErrorsAreSaidInPortuguese_data()

@@ -125,15 +125,18 @@ DataControl::DataControl(QObject *parent)
 
 DataControl::~DataControl() = default;
 
-// What this control wrote inside a unit that was then rolled back is not
-// in the file: read the list again and stay at the same position.
+// What this control wrote or read inside a unit that was then rolled back
+// (or rolled back to a savepoint) may not be in the file: read the list
+// again and stay at the same position.
 void DataControl::reloadAfterRollback()
 {
-    if (!m_wroteInUnit)
+    if (!m_wroteInUnit && !m_readInUnit)
         return;
-    m_wroteInUnit = false;
     const int pos = m_pos;
-    refresh();
+    const QString error = m_error; // why the write failed, for its message
+    refresh(); // inside an outer unit, what it reads may be undone too
+    if (m_error.isEmpty())
+        m_error = error;
     if (recordCount() > 0)
         setPosition(std::clamp(pos, 0, recordCount() - 1));
 }
@@ -317,6 +320,7 @@ bool DataControl::refresh()
     m_excluded.clear();
     m_outerNames.clear();
     m_wroteInUnit = false;
+    m_readInUnit = m_conn.inUnit();
     m_joinedWrite = false;
     m_baseCount = 0;
     m_pos = -1;
@@ -740,6 +744,9 @@ bool DataControl::fetchPage(int page) const
 {
     if (m_readFailed)
         return false;
+    // Rows read inside a unit may be undone with it; outside one, the
+    // last unit has ended and what it left is in the file.
+    m_readInUnit = m_conn.inUnit();
     const int first = page * PageSize;
     const int end = std::min(first + PageSize, m_baseCount);
     // The places of the page the select fills: pinned rows keep theirs.
@@ -1068,6 +1075,7 @@ bool DataControl::update(const QVariantMap &values)
                 w.cached.append({i, v});
         }
     }
+    valueAt(m_pos, 0); // its page read before the unit, which may be undone
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());

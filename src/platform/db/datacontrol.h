@@ -67,8 +67,9 @@ public:
     // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate;
     // number fields a number or its plain text, the empty text as Null.
     // A written row keeps its place until refresh(); a row another
-    // workstation deleted is refused. When a unit this control wrote in
-    // is rolled back, the list is read again at the same position.
+    // workstation deleted is refused. When a unit this control wrote or
+    // read in is rolled back (or back to a savepoint), the list is read
+    // again at the same position.
     bool update(const QVariantMap &values);
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
@@ -174,6 +175,7 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    mutable bool m_readInUnit = false; // pages read inside a unit of work
     bool m_joinedWrite = false; // a joined table was written since the last refresh
     // Pages are read by key: from the key of a row already read next to
     // them, or from a key found by an index-only read for a far jump. No
