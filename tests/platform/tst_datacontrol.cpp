@@ -84,6 +84,7 @@ private Q_SLOTS:
     void clientNamesEqualButForAccentsKeepTheirCodeOrder();
     void damagedTablePageIsNeverShownAsEmptyRows();
     void editAfterScrollingAwayWritesTheRowShown();
+    void otherWorkstationsWritesNeverShowARowTwice_data();
     void otherWorkstationsWritesNeverShowARowTwice();
     void editThroughAJoinMovesNoOtherRowTwice_data();
     void editThroughAJoinMovesNoOtherRowTwice();
@@ -900,8 +901,16 @@ void TstDataControl::editAfterScrollingAwayWritesTheRowShown()
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2997);
 }
 
+void TstDataControl::otherWorkstationsWritesNeverShowARowTwice_data()
+{
+    QTest::addColumn<bool>("sameConnection");
+    QTest::newRow("another workstation") << false;
+    QTest::newRow("the window, through the list's connection") << true;
+}
+
 void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
 {
+    QFETCH(bool, sameConnection);
     ProgramFolder pf;
     addClients(pf, 1000);
     db::DataControl d;
@@ -909,10 +918,12 @@ void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
     // Pages read at both ends and in the middle; a gap between them.
     d.setAbsolutePosition(10), d.text("nome");
     d.setAbsolutePosition(700), d.text("nome");
-    // Another workstation removes rows before the middle and adds rows after it.
-    pf.exec("delete from clientes where codigo between 100 and 140");
+    // Rows go before the middle and come after it.
+    db::Connection other(pf.dataFile());
+    db::Connection &c = sameConnection ? d.connection() : other;
+    QVERIFY(c.exec("delete from clientes where codigo between 100 and 140"));
     for (int i = 0; i < 30; ++i)
-        pf.exec("insert into clientes (nome) values (?)", {QStringLiteral("CLIENTE 0800 %1").arg(i)});
+        QVERIFY(c.exec("insert into clientes (nome) values (?)", {QStringLiteral("CLIENTE 0800 %1").arg(i)}));
     // The gaps are filled from either side, and a far page is read anew.
     QSet<QString> seen;
     QStringList shown;

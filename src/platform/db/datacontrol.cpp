@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -104,6 +105,13 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Rows this connection has inserted, changed or deleted since it opened.
+qint64 totalChanges(const Connection &c)
+{
+    sqlite3 *h = c.handle();
+    return h ? sqlite3_total_changes64(h) : 0;
+}
+
 bool schemaSaysDate(const QString &table, const QString &column)
 {
     const SchemaColumn *c = Schema::shipped().column(table, column);
@@ -146,12 +154,16 @@ void DataControl::beginWrite()
 {
     if (!m_conn.inUnit())
         m_wroteInUnit = false;
+    // A window wrote through this connection since: rows may have moved.
+    if (totalChanges(m_conn) != m_changes)
+        m_rowsMoved = true;
 }
 
 void DataControl::endWrite()
 {
     if (m_conn.inUnit())
         m_wroteInUnit = true;
+    m_changes = totalChanges(m_conn);
 }
 
 bool DataControl::setDatabaseName(const QString &path)
@@ -321,7 +333,7 @@ bool DataControl::refresh()
     m_outerNames.clear();
     m_wroteInUnit = false;
     m_readInUnit = m_conn.inUnit();
-    m_joinedWrite = false;
+    m_rowsMoved = false;
     m_baseCount = 0;
     m_pos = -1;
     m_sql.clear();
@@ -333,12 +345,15 @@ bool DataControl::refresh()
     if (ok)
         readOuterNames();
     if (ok) {
+        // The version first: a write between the two reads then counts
+        // as a change made after the count.
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
-        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+        m_changes = totalChanges(m_conn);
     }
     if (ok)
         planOrder();
@@ -669,6 +684,8 @@ void DataControl::applyReadFailure()
 // list's places can be counted from its end as well as from its start.
 bool DataControl::unchangedElsewhere() const
 {
+    if (m_rowsMoved || totalChanges(m_conn) != m_changes)
+        return false;
     auto *self = const_cast<DataControl *>(this);
     Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
     return st.next() && st.value(0).toLongLong() == m_dataVersion;
@@ -759,7 +776,7 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
-    const bool unchanged = n == 0 || (!m_joinedWrite && unchangedElsewhere());
+    const bool unchanged = n == 0 || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
@@ -1100,7 +1117,7 @@ bool DataControl::update(const QVariantMap &values)
     // A joined table's row is shared by other rows of the list: they may
     // now sort elsewhere, as after another workstation's write.
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it)
-        m_joinedWrite = m_joinedWrite || !sameName(it.key(), m_mainTable);
+        m_rowsMoved = m_rowsMoved || !sameName(it.key(), m_mainTable);
     Row *r = nullptr;
     if (m_pos >= m_baseCount) {
         r = &m_added[m_pos - m_baseCount];

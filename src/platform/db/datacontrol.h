@@ -176,7 +176,10 @@ private:
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
     mutable bool m_readInUnit = false; // pages read inside a unit of work
-    bool m_joinedWrite = false; // a joined table was written since the last refresh
+    // Rows may sort elsewhere than when counted: a joined table was written
+    // through the list, or a window wrote through its connection.
+    bool m_rowsMoved = false;
+    qint64 m_changes = 0; // the connection's rows changed, as of the list's last look
     // Pages are read by key: from the key of a row already read next to
     // them, or from a key found by an index-only read for a far jump. No
     // statement stays open between pages, so no lock outlives a read.
