@@ -17,6 +17,11 @@ class DataModel;
 // a current row with BOF/EOF, an exact count, fields by name, and writes of
 // the current row back to the tables its columns come from. Rows are read
 // in pages as they are needed, so a large list opens as fast as a small one.
+// The count stays as of refresh(). Once another workstation (or a window,
+// through this connection) has written, a page read later holds only rows
+// between the pages kept around it and none already shown: no row shows
+// twice, and places of rows gone stay empty. The current row's page is
+// kept, so the row a form shows is the row its edits go to.
 class DataControl : public QObject {
     Q_OBJECT
 public:
