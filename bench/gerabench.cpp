@@ -138,7 +138,7 @@ int main(int argc, char **argv)
                                       .arg(QChar(u'A' + rng.bounded(26)))
                                       .arg(rng.bounded(10000), 4, 10, QChar('0'));
             c.exec("insert into seguros (cliente, ativo, ramo, inicio, final, naorenova, seguradora, produtor, modelo, "
-                   "placa, apolice, is) values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+                   "placa, apolice, \"is\") values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
                    {client, start.addYears(1) > today ? "1" : "0", 1 + rng.bounded(8), start.toString(Qt::ISODate),
                     start.addYears(1).toString(Qt::ISODate), 1 + rng.bounded(20), 1 + rng.bounded(10), model, plate,
                     rng.bounded(10) == 0 ? QVariant() : QVariant(QString::number(1000000 + rng.bounded(8999999))),
@@ -165,6 +165,13 @@ int main(int argc, char **argv)
                 ++madeCommissions;
             }
         }
+    }
+    // An insert that failed would leave a file that measures the wrong thing.
+    if (c.scalar("select count(*) from clientes").toLongLong() != clients
+        || c.scalar("select count(*) from seguros").toLongLong() != madePolicies
+        || c.scalar("select count(*) from comissoes").toLongLong() != madeCommissions) {
+        std::fprintf(stderr, "some rows could not be written: %s\n", qPrintable(c.lastError()));
+        return 1;
     }
     if (!tx.commit()) {
         std::fprintf(stderr, "%s\n", qPrintable(tx.lastError()));

@@ -13,3 +13,5 @@ cmake --build build -j3 --target gerabench bench_lista bench_relatorio bench_cli
 build/bench/bench_lista "$dir/DADOS.MDB"
 build/bench/bench_relatorio 10000 "$dir/relatorio.pdf"
 QT_QPA_PLATFORM=offscreen build/bench/bench_clientes "$dir/DADOS.MDB"
+cmake --build build -j3 --target bench_seguimento >/dev/null
+QT_QPA_PLATFORM=offscreen build/bench/bench_seguimento "$dir/DADOS.MDB"

@@ -3,6 +3,8 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
@@ -37,7 +39,7 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
     if (limite > 0)
-        c->setMaxLength(limite);
+        widgets::maxChars(c, limite);
     return c;
 }
 
@@ -52,12 +54,7 @@ widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &
 
 QToolButton *botao_data(QWidget *pai, const QString &nome)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return botao_calendario(pai, nome);
 }
 
 QAbstractButton *botao_figura(QWidget *pai, const QString &nome, const QString &texto)
@@ -134,14 +131,20 @@ void escolhe_data(QWidget *pai, widgets::MaskedBox *caixa)
         caixa->setText(Rotinas::wc_data_escolhida);
 }
 
+void data_inteira(widgets::DataGrid *grade, int coluna)
+{
+    const int data = grade->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    if (grade->columnWidth(coluna) < data)
+        grade->setColumnWidth(coluna, data);
+}
+
 void poe_texto(QLineEdit *caixa, const QString &texto)
 {
     if (auto *m = qobject_cast<widgets::MaskedBox *>(caixa)) {
         m->setText(texto);
         return;
     }
-    if (texto.size() > caixa->maxLength())
-        caixa->setMaxLength(int(texto.size()));
+    // The typing limit counts characters and leaves a longer text whole.
     caixa->setText(texto);
 }
 

@@ -10,6 +10,7 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 namespace widgets {
+class DataGrid;
 class MaskedBox;
 }
 
@@ -44,6 +45,9 @@ struct Rodape {
 Rodape rodape(QDialog *janela, QBoxLayout *corpo, const QString &topico);
 // Opens the calendar and puts the day picked into the box.
 void escolhe_data(QWidget *pai, widgets::MaskedBox *caixa);
+// Widens a grid's date column to the whole date, whatever the font makes
+// of its width in twips.
+void data_inteira(widgets::DataGrid *grade, int coluna);
 // Puts a text into a box by code: the box takes it whole even when it is
 // longer than what typing may reach.
 void poe_texto(QLineEdit *caixa, const QString &texto);

@@ -97,6 +97,7 @@ void frmAndamento::showEvent(QShowEvent *event)
 void frmAndamento::monta_visual()
 {
     dbgContatos->setColumnWidthsTwips({1000, 1000, 8000});
+    sinistros::data_inteira(dbgContatos, 0);
 }
 
 bool frmAndamento::temEntrada() const

@@ -255,6 +255,7 @@ void frmManutencaoSinistro::monta_tela()
     g0->addLayout(frames, 4, 0, 1, 5);
     txtLocal = texto_longo(tab0, QStringLiteral("txtLocal"));
     txtLocal->setMaximumHeight(48);
+    widgets::maxChars(txtLocal, 150);
     txtDescricao = texto_longo(tab0, QStringLiteral("txtDescricao"));
     txtDanos = texto_longo(tab0, QStringLiteral("txtDanos"));
     g0->addWidget(rotulo(tab0, QStringLiteral("Local do Sinistro")), 5, 0, 1, 5);
@@ -762,6 +763,9 @@ void frmManutencaoSinistro::atualiza_terceiros()
     QLabel *rotulos[] = {lblTNome, lblTVeiculo, lblTFones, lblTEndereco, lblTPlaca, lblTCor, lblTSeguradora};
     for (int c = 1; c <= 7; ++c)
         rotulos[c - 1]->setText(celula(mshTerceiros, linha, c));
+    // The list keeps an unfilled plate as the mask's placeholders; shown blank.
+    if (widgets::isEmptyMask(lblTPlaca->text()))
+        lblTPlaca->clear();
     fraTerceiros->show();
 }
 

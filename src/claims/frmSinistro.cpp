@@ -299,10 +299,7 @@ void frmSinistro::Configura_grid()
 {
     dbgSinistro->setColumnWidthsTwips({1000, 2700, 2700, 1600, 1600, 1300});
     dbgSinistro->setColumnCentred(0);
-    // The whole date, whatever the font makes of 1000 twips.
-    const int data = dbgSinistro->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
-    if (dbgSinistro->columnWidth(0) < data)
-        dbgSinistro->setColumnWidth(0, data);
+    sinistros::data_inteira(dbgSinistro, 0);
 }
 
 void frmSinistro::ramo_escolhido()

@@ -3,6 +3,7 @@
 #include "common/rotinas_datas.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/widgets/keyfilters.h"
 
 #include <QLocale>
 #include <cmath>
@@ -184,7 +185,7 @@ QString coluna_excedida(const Gravacao &g)
 {
     for (auto it = g.colunas.constBegin(); it != g.colunas.constEnd(); ++it) {
         const int largura = largura_coluna(QStringLiteral("cabsinistro"), it.key());
-        if (largura > 0 && it.value().toString().size() > largura)
+        if (largura > 0 && widgets::charCount(it.value().toString()) > largura)
             return QStringLiteral("cabsinistro.") + it.key();
     }
     if (!g.automovel)
@@ -195,7 +196,7 @@ QString coluna_excedida(const Gravacao &g)
             {"placa", &t.placa}, {"cor", &t.cor}, {"seguradora", &t.seguradora}};
         for (const auto &[coluna, valor] : campos) {
             const QString nome = QString::fromLatin1(coluna);
-            if (valor->size() > largura_coluna(QStringLiteral("terceiros"), nome))
+            if (widgets::charCount(*valor) > largura_coluna(QStringLiteral("terceiros"), nome))
                 return QStringLiteral("terceiros.") + nome;
         }
     }

@@ -83,6 +83,11 @@ void frmBackup::faz_backup()
         return;
     }
     const QString destino = pasta_backup::arquivo(pasta);
+    // Asked to replace "a backup" there, a user would be replacing the data file itself.
+    if (db::samePath(destino, Rotinas::wc_caminho_dados)) {
+        falhou(QStringLiteral("A pasta escolhida é a pasta do próprio arquivo de dados; escolha outra pasta para o Backup."));
+        return;
+    }
     if (QFileInfo::exists(destino)
         && ui::perguntaArriscada(this,
                                  QStringLiteral("Já existe um Backup (%1) nesta pasta. Deseja substituí-lo pelo Backup de "

@@ -1,5 +1,6 @@
 #include "frmSeguros.h"
 
+#include "aviso_exclusao.h"
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "dtrFichaSeguro.h"
@@ -79,12 +80,7 @@ const QVariant SemLinha;
 // shows less than its heading and its values whole.
 void alarga(widgets::DataGrid *grade, const QList<int> &twips)
 {
-    grade->setColumnWidthsTwips(twips);
-    for (int c = 0; c < int(twips.size()) && c < grade->model()->columnCount(); ++c) {
-        const int largura = std::max({grade->columnWidth(c), static_cast<QAbstractItemView *>(grade)->sizeHintForColumn(c),
-                                      grade->horizontalHeader()->sectionSizeHint(c)});
-        grade->setColumnWidth(c, largura);
-    }
+    grade->setColumnWidthsTwipsAtLeastContents(twips);
 }
 
 } // namespace
@@ -691,22 +687,7 @@ void frmSeguros::exclui()
         return;
     const qint64 codigo = dtaSeguros->value(QStringLiteral("codigo")).toLongLong();
     QString erro;
-    auto recusa = [this, &erro](seguros::Exclusao e) {
-        switch (e) {
-        case seguros::Exclusao::ComissoesAbertas:
-            Rotinas::mensagem_aviso(QStringLiteral("Seguro não pode ser excluído pois possui comissões em aberto."));
-            return true;
-        case seguros::Exclusao::Sinistro:
-            Rotinas::mensagem_aviso(QStringLiteral("Seguro não pode ser excluído pois possui sinistro cadastrado."));
-            return true;
-        case seguros::Exclusao::Falhou:
-            ui::erroBanco(this, erro);
-            return true;
-        case seguros::Exclusao::Feita:
-            break;
-        }
-        return false;
-    };
+    auto recusa = [this, &erro](seguros::Exclusao e) { return seguros::recusa_exclusao(this, e, erro); };
     if (recusa(seguros::verifica_exclusao(dtaSeguros->connection(), codigo, &erro)))
         return;
     if (ui::message(this, QStringLiteral("Pode excluir o seguro ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),

@@ -21,7 +21,7 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int n, int largura, bool edi
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome + QString::number(n));
     if (largura > 0)
-        c->setMaxLength(largura);
+        widgets::maxChars(c, largura);
     c->setReadOnly(!editavel);
     if (!editavel)
         c->setFocusPolicy(Qt::NoFocus);

@@ -47,7 +47,7 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
     auto caixa = [this](const QString &nome, int largura) {
         auto *c = new QLineEdit(fraParcelas);
         c->setObjectName(nome);
-        c->setMaxLength(largura);
+        widgets::maxChars(c, largura);
         return c;
     };
     mskValParcela = caixa(QStringLiteral("mskValParcela"), 12);
@@ -92,6 +92,11 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
     }
     monta_emissor();
     monta_botoes();
+    // Enter follows the order the user fills the instalment in, the
+    // payment data last and then "Imprimir", past the issuer choice.
+    const QList<QWidget *> ordem{cmbParcela, mskValParcela, cmbForma, txtBanco, txtAgencia, txtConta, txtCheque, cmdImprimir};
+    for (qsizetype i = 0; i + 1 < ordem.size(); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
     connect(cmbParcela, &QComboBox::activated, this, &frmReciboParcela::escolhe_parcela);
     connect(txtCheque, &QLineEdit::editingFinished, this, [this] {
         if (!txtCheque->text().isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,10 +37,11 @@ QString regua()
     return QString(90, QLatin1Char('_'));
 }
 
+// A Null column, or a mask never filled in, is absent.
 QString campo(const QSqlQuery &q, const char *nome)
 {
     const QVariant v = q.value(QString::fromLatin1(nome));
-    return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QString() : widgets::blankIfEmptyMask(v.toString());
 }
 
 } // namespace
@@ -161,14 +163,15 @@ bool le_emissor(db::Connection &c, bool corretora, qint64 produtor, const QStrin
     e->nome = q.value(0).toString().trimmed();
     if (e->nome.isEmpty())
         e->nome = corretora ? nomeCorretora : q.value(1).toString();
-    e->numero = q.value(2).toString() == QLatin1String("F") ? QStringLiteral("CPF: ") + q.value(3).toString()
-                                                            : QStringLiteral("CNPJ: ") + q.value(4).toString();
+    e->numero = q.value(2).toString() == QLatin1String("F")
+        ? QStringLiteral("CPF: ") + widgets::blankIfEmptyMask(q.value(3).toString())
+        : QStringLiteral("CNPJ: ") + widgets::blankIfEmptyMask(q.value(4).toString());
     return true;
 }
 
 void preenche(QLineEdit *caixa, int largura, const QString &valor)
 {
-    caixa->setMaxLength(qMax<int>(largura, int(valor.size())));
+    widgets::maxChars(caixa, largura);
     caixa->setText(valor);
 }
 
@@ -289,6 +292,8 @@ void JanelaRecibo::monta_seguro(const QString &nomeNumero, const QString &rotulo
     g->setColumnStretch(0, 3);
     g->setColumnStretch(1, 1);
     txtSeguro->setMinimumWidth(txtSeguro->fontMetrics().averageCharWidth() * 60);
+    // Room for a number as long as the box takes.
+    txtNumero->setMinimumWidth(txtNumero->fontMetrics().horizontalAdvance(QString(larguraNumero, u'0')) + 12);
     widgets::enterMovesNext(txtSeguro);
     widgets::enterMovesNext(txtNumero);
     m_layout->addLayout(g);

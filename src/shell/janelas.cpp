@@ -20,6 +20,8 @@ const Tabela &tabela()
         registra_sinistros(nova);
         registra_lancamento(nova);
         registra_cartas(nova);
+        registra_seguimento(nova);
+        registra_contas(nova);
         return nova;
     }();
     return t;

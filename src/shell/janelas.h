@@ -45,5 +45,7 @@ void registra_seguros(Tabela &t);
 void registra_sinistros(Tabela &t);
 void registra_lancamento(Tabela &t);
 void registra_cartas(Tabela &t);
+void registra_seguimento(Tabela &t);
+void registra_contas(Tabela &t);
 
 } // namespace janelas

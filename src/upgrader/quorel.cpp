@@ -37,7 +37,7 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
     for (const QString &passo : passos) {
         QString erro;
         if (!atualiza_versao(c, passo, &erro)) {
-            mostra(QStringLiteral("A atualização para a versão %1 não pôde ser feita: %2\n\nO arquivo de dados continua na "
+            mostra(QStringLiteral("A atualização para a versão %1 não pôde ser feita: %2.\n\nO arquivo de dados continua na "
                                   "versão %3, sem nenhuma alteração desta etapa, e pode ser atualizado de novo depois de "
                                   "resolvido o problema. A cópia do arquivo como estava antes da atualização está em %4.")
                        .arg(passo, erro, versao, QDir::toNativeSeparators(copia)));

@@ -7,6 +7,7 @@
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void alteraECancela();
     void excluiComNaoPadrao();
     void ajudaDeCadaJanela();
+    void gradeMostraADataInteira();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -288,6 +290,31 @@ void TstAndamentoSinistro::ajudaDeCadaJanela()
                                                   {"frmAndamento", 1335},       {"frmIncluiContato", 1335}};
     QCOMPARE(vistos, esperados);
     help::window()->close();
+}
+
+// The date column is wide enough for the whole date in the grid's font;
+// the time and text keep their widths and the other fields stay hidden.
+void TstAndamentoSinistro::gradeMostraADataInteira()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    pf.exec("insert into andamento (chavesinistro, data, hora, descricao) values (?, '2024-04-05', '09:00', 'Ligou')", {chave});
+    MessageRecorder msgs;
+    frmSinistro w;
+    w.show();
+    frmAndamento log(&w, w.dtaSinistro);
+    log.show();
+    auto *grade = child<widgets::DataGrid>(&log, "dbgContatos");
+    const QModelIndex data = grade->model()->index(0, 0);
+    QCOMPARE(data.data().toString(), QStringLiteral("05/04/2024"));
+    const int precisa = grade->fontMetrics().horizontalAdvance(data.data().toString()) + 8;
+    QVERIFY2(grade->columnWidth(0) >= precisa, qPrintable(QString("%1 < %2").arg(grade->columnWidth(0)).arg(precisa)));
+    QCOMPARE(grade->columnWidth(1), widgets::twipsToPixels(1000));
+    QCOMPARE(grade->columnWidth(2), widgets::twipsToPixels(8000));
+    for (int c = 3; c < grade->model()->columnCount(); ++c)
+        QVERIFY(grade->isColumnHidden(c));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstAndamentoSinistro)

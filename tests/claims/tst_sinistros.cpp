@@ -1,12 +1,15 @@
 #include "dados_sinistros.h"
 #include "support.h"
 
+#include "claims/frmIncluiTerceiros.h"
 #include "claims/frmManutencaoSinistro.h"
 #include "claims/frmSinistro.h"
+#include "claims/regras_sinistros.h"
 #include "clients/frmSelecionaCliente.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -193,6 +196,16 @@ private Q_SLOTS:
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
     void tecladoDoEditor();
+    void larguras_data();
+    void larguras();
+    void larguraContaCaracteres_data();
+    void larguraContaCaracteres();
+    void enterDoEditor_data();
+    void enterDoEditor();
+    void localAceitaCentoECinquenta();
+    void enterDoTerceiro_data();
+    void enterDoTerceiro();
+    void placaVaziaDoTerceiroEmBranco();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -976,6 +989,209 @@ void TstSinistros::tecladoDoEditor()
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "cmdConfirma"));
     QVERIFY(msgs.messages().isEmpty());
     QVERIFY(e.isVisible());
+}
+
+void TstSinistros::larguras_data()
+{
+    QTest::addColumn<bool>("automovel");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("largura");
+    const QList<std::tuple<const char *, const char *, int>> auto_{
+        {"hora", "txtHora", 5}, {"bo", "txtBo", 15}, {"localbo", "txtLocalbo", 20}, {"naviso", "txtNaviso", 15},
+        {"nvistoria", "txtNvistoria", 15}, {"apolice", "txtApolice", 20}, {"item", "txtItem", 5},
+        {"modelo", "txtmodelo", 40}, {"anofab", "txtanofab", 4}, {"anomod", "txtanomod", 4},
+        {"motorista", "txtNome", 50}, {"endereco", "txtEndereco", 100}, {"cnh", "txtCnh", 15},
+        {"profissao", "txtProfissao", 30}, {"fone", "txtfones", 50}, {"oficina", "txtNomeOficina", 50},
+        {"enderecooficina", "txtEnderecoOficina", 100}, {"foneoficina", "txtFonesOficina", 50},
+        {"contato", "txtContatoOficina", 30}};
+    for (const auto &[coluna, caixa, largura] : auto_)
+        QTest::newRow(caixa) << true << coluna << caixa << largura;
+    QTest::newRow("txtDescricaoSeguro") << false << "modelo" << "txtDescricaoSeguro" << 40;
+    QTest::newRow("txtCobertura0") << false << "cobertura1" << "txtCobertura0" << 30;
+    QTest::newRow("txtObsRE2") << false << "obsre3" << "txtObsRE2" << 30;
+}
+
+// A stored text longer than its box (written by another tool) loads whole;
+// the box still takes no more than its width from the keyboard.
+void TstSinistros::larguras()
+{
+    QFETCH(bool, automovel);
+    QFETCH(QString, coluna);
+    QFETCH(QString, caixa);
+    QFETCH(int, largura);
+    Cena c;
+    const qint64 chave = automovel ? dados_sinistros::sinistro_auto(c.pf, c.b) : dados_sinistros::sinistro_re(c.pf, c.b);
+    const QString longo = QStringLiteral("É") + QString(largura + 4, u'x');
+    c.pf.exec(QStringLiteral("update cabsinistro set %1 = ? where chave = ?").arg(coluna), {longo, chave});
+    frmManutencaoSinistro &e = c.abre("A", automovel ? c.b.gol : c.b.casa);
+    auto *box = child<QLineEdit>(&e, caixa);
+    QCOMPARE(box->text(), longo);
+    QCOMPARE(widgets::charLimit(box), largura);
+    box->setText(QString());
+    box->setFocus();
+    QTest::keyClicks(box, QString(largura + 3, u'y'));
+    QCOMPARE(box->text(), QString(largura, u'y'));
+}
+
+void TstSinistros::larguraContaCaracteres_data()
+{
+    QTest::addColumn<QString>("motorista");
+    QTest::addColumn<QString>("terceiro");
+    QTest::addColumn<QString>("excedida");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("fifty with an emoji") << QString(49, u'a') + emoji << "Ana" << "";
+    QTest::newRow("fifty-one") << QString(50, u'a') + emoji << "Ana" << "cabsinistro.motorista";
+    QTest::newRow("third party fifty with an emoji") << "Ana" << QString(49, u'b') + emoji << "";
+    QTest::newRow("third party fifty-one") << "Ana" << QString(50, u'b') + emoji << "terceiros.nome";
+}
+
+// Widths are characters, as the boxes count them: a character outside the
+// basic plane is one, not two.
+void TstSinistros::larguraContaCaracteres()
+{
+    QFETCH(QString, motorista);
+    QFETCH(QString, terceiro);
+    sinistros::Gravacao g;
+    g.automovel = true;
+    g.colunas.insert("motorista", motorista);
+    g.terceiros.append({terceiro, {}, {}, {}, {}, {}, {}});
+    QTEST(sinistros::coluna_excedida(g), "excedida");
+}
+
+void TstSinistros::enterDoEditor_data()
+{
+    QTest::addColumn<bool>("automovel");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    const QStringList auto_{"mskDataSinistro", "txtHora", "txtBo", "txtLocalbo", "cmbNatureza", "mskDataAviso",
+                            "txtNaviso", "txtNvistoria", "txtApolice", "txtItem", "txtLocal"};
+    for (int i = 0; i + 1 < auto_.size(); ++i)
+        QTest::newRow(qPrintable(auto_[i])) << true << auto_[i] << auto_[i + 1];
+    const QStringList segurado{"cmbSeguradoras", "cmbMarcas", "txtmodelo", "mskPlaca", "txtanofab", "txtanomod",
+                               "mskFranquia", "txtNome", "txtEndereco", "txtfones", "txtProfissao", "mskNascimento",
+                               "txtCnh", "mskExame", "cmbSexo", "cmbEcivil", "txtNomeOficina", "txtEnderecoOficina",
+                               "txtFonesOficina", "txtContatoOficina", "mskValor", "cmdConfirma"};
+    for (int i = 0; i + 1 < segurado.size(); ++i)
+        QTest::newRow(qPrintable(segurado[i])) << true << segurado[i] << segurado[i + 1];
+    const QStringList re{"cmbSeguradoras2", "txtDescricaoSeguro", "txtCobertura0", "mskValorRE0", "mskFranquiaRE0",
+                         "txtObsRE0", "txtCobertura1", "mskValorRE1", "mskFranquiaRE1", "txtObsRE1", "txtCobertura2",
+                         "mskValorRE2", "mskFranquiaRE2", "txtObsRE2", "cmdConfirma"};
+    for (int i = 0; i + 1 < re.size(); ++i)
+        QTest::newRow(qPrintable("re " + re[i])) << false << re[i] << re[i + 1];
+}
+
+void TstSinistros::enterDoEditor()
+{
+    QFETCH(bool, automovel);
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    Cena c;
+    frmManutencaoSinistro &e = c.abre("I", automovel ? c.b.gol : c.b.casa);
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    auto *origem = child<QWidget>(&e, de);
+    for (int t = 0; t < 4; ++t)
+        if (child<QTabWidget>(&e, "sstSinistro")->widget(t)->isAncestorOf(origem))
+            child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(t);
+    origem->setFocus();
+    QCOMPARE(QApplication::focusWidget(), origem);
+    QTest::keyClick(origem, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
+    QVERIFY(c.msgs.messages().isEmpty());
+}
+
+// The place of the claim takes 150 characters from the keyboard or a
+// paste; a longer stored place loads whole and is not made longer.
+void TstSinistros::localAceitaCentoECinquenta()
+{
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    const QString longo = QString(170, u'L');
+    c.pf.exec("update cabsinistro set local = ? where chave = ?", {longo, chave});
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    auto *local = child<QPlainTextEdit>(&e, "txtLocal");
+    QCOMPARE(local->toPlainText(), longo);
+    local->setFocus();
+    local->moveCursor(QTextCursor::End);
+    QTest::keyClicks(local, "xyz");
+    QCOMPARE(local->toPlainText(), longo);
+    local->selectAll();
+    QTest::keyClicks(local, QString(140, u'a'));
+    QTest::keyClick(local, Qt::Key_Return);
+    QTest::keyClicks(local, QString(20, u'b'));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(9, u'b'));
+    local->moveCursor(QTextCursor::Start);
+    local->insertPlainText(QStringLiteral("😀😀"));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(9, u'b'));
+    local->moveCursor(QTextCursor::End);
+    QTest::keyClick(local, Qt::Key_Backspace);
+    local->insertPlainText(QStringLiteral("😀😀"));
+    QCOMPARE(local->toPlainText(), QString(140, u'a') + "\n" + QString(8, u'b') + QStringLiteral("😀"));
+    QVERIFY(c.msgs.messages().isEmpty());
+}
+
+void TstSinistros::enterDoTerceiro_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    const QStringList ordem{"txtnome", "txtFones", "txtEndereco", "txtVeiculo", "mskPlaca", "txtCor", "txtSeguradora",
+                            "cmdConfirma"};
+    for (int i = 0; i + 1 < ordem.size(); ++i)
+        QTest::newRow(qPrintable(ordem[i])) << ordem[i] << ordem[i + 1];
+}
+
+// Enter walks the third party's boxes and never confirms by itself.
+void TstSinistros::enterDoTerceiro()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    Cena c;
+    frmManutencaoSinistro &e = c.abre("I", c.b.gol);
+    e.wc_operaterceiro = "I";
+    frmIncluiTerceiros t(&e);
+    t.show();
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
+    auto *origem = child<QWidget>(&t, de);
+    origem->setFocus();
+    QTest::keyClick(origem, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
+    QVERIFY(t.isVisible());
+    QVERIFY(c.msgs.messages().isEmpty());
+}
+
+// A third party without a plate keeps the mask's placeholders in the list
+// (and in the data file), but the detail shows the plate blank, and the
+// dialog opens with an empty plate box.
+void TstSinistros::placaVaziaDoTerceiroEmBranco()
+{
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    auto *grade = child<QTableWidget>(&e, "mshTerceiros");
+    grade->setCurrentCell(1, 1);
+    QCOMPARE(celula(&e, 1, 1), QStringLiteral("Maria Clara"));
+    QCOMPARE(celula(&e, 1, 5), QStringLiteral("___-____"));
+    QCOMPARE(child<QLabel>(&e, "lblTPlaca")->text(), QString());
+    QCOMPARE(child<QLabel>(&e, "lblTCor")->text(), QStringLiteral("Preto"));
+    grade->setCurrentCell(0, 1);
+    QCOMPARE(child<QLabel>(&e, "lblTPlaca")->text(), QStringLiteral("JJJ-1111"));
+    grade->setCurrentCell(1, 1);
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        QVERIFY(child<MaskedBox>(d, "mskPlaca")->isEmpty());
+        clica(d, "cmdConfirma");
+    });
+    clica(&e, "cmdAltera");
+    QCOMPARE(celula(&e, 1, 5), QStringLiteral("___-____"));
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(3);
+    c.msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdConfirma");
+    QCOMPARE(coluna(c.pf, "select placa from terceiros where chavesinistro = ? order by chave", {chave}),
+             (QStringList{"JJJ-1111", "___-____"}));
 }
 
 DALMOR_TEST_MAIN(TstSinistros)

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +66,50 @@ inline bool mortoNoMeio(db::FileStage etapa, int vez, const std::function<void()
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+// Runs the operation in a child process that may write no file beyond
+// limite bytes, as on a full disk; the error text the operation gave, or
+// "ok" when it said it worked.
+inline QString discoCheio(qint64 limite, const QString &relato, const std::function<bool(QString *)> &operacao)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{rlim_t(limite), rlim_t(limite)};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        QString erro;
+        const bool ok = operacao(&erro);
+        QFile f(relato);
+        if (f.open(QIODevice::WriteOnly))
+            f.write((ok ? QStringLiteral("ok") : erro).toUtf8());
+        f.close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QFile f(relato);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem relato>");
+}
+
+// Another station (another program, a connection of its own) in the middle
+// of a save of the client 'SALVO DEPOIS'; salva() ends it.
+class OutraEstacaoGravando {
+public:
+    explicit OutraEstacaoGravando(const QString &arquivo)
+    {
+        sqlite3_open(QFile::encodeName(arquivo).constData(), &m_h);
+        m_ok = sqlite3_exec(m_h, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr,
+                            nullptr, nullptr)
+            == SQLITE_OK;
+    }
+    ~OutraEstacaoGravando() { sqlite3_close(m_h); }
+    bool ok() const { return m_ok; }
+    bool salva() { return sqlite3_exec(m_h, "commit", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3 *m_h = nullptr;
+    bool m_ok = false;
+};
 
 // Many clients with long names, so the file is large enough for a copy to
 // pass the stages several times.

@@ -97,12 +97,14 @@ private Q_SLOTS:
     void pastaLongaOuComAspas();
     void backupExistentePerguntaAntes();
     void pastaInexistente();
+    void pastaDoProprioArquivo();
     void copiaArquivoEmUso();
     void restauracaoRecusaArquivoQueNaoEhDeDados_data();
     void restauracaoRecusaArquivoQueNaoEhDeDados();
     void restauracaoNaoRespondidaNaoMexe();
     void restauracaoReabreConexoesDoPrograma();
     void restauracaoSobreArquivoEstragado();
+    void restauracaoComArquivoEmUso();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
 };
@@ -275,6 +277,21 @@ void TstBackup::pastaInexistente()
     QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), QStringLiteral("/nao/existe/pendrive"));
 }
 
+void TstBackup::pastaDoProprioArquivo()
+{
+    // No question about replacing "a backup" that is the data file itself.
+    ProgramFolder pf;
+    algunsDados(pf);
+    pf.exec(QStringLiteral("update parametros set backup = null"));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QStringList msgs = fazBackup(pf.path(), {ui::Answer::Yes});
+    QCOMPARE(msgs, QStringList({QStringLiteral("A pasta escolhida é a pasta do próprio arquivo de dados; escolha outra pasta "
+                                               "para o Backup."),
+                                QStringLiteral("O Backup não foi efetuado !")}));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QVERIFY(pf.scalar(QStringLiteral("select backup from parametros")).isNull());
+}
+
 void TstBackup::copiaArquivoEmUso()
 {
     // Another station is in the middle of a save: the copy holds what was
@@ -303,7 +320,8 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
     QTest::newRow("vazio") << QStringLiteral("vazio") << QStringLiteral("está vazio.");
     QTest::newRow("outro banco") << QStringLiteral("outro") << QStringLiteral("não é um arquivo de dados: não tem a tabela parametros.");
     QTest::newRow("versão anterior") << QStringLiteral("2.15")
-                                     << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem.");
+                                     << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem. "
+                                                       "É um arquivo da versão 2.15: atualize-o com o Quorel antes de usá-lo.");
     QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
 }
 
@@ -398,6 +416,28 @@ void TstBackup::restauracaoSobreArquivoEstragado()
     QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
 }
 
+void TstBackup::restauracaoComArquivoEmUso()
+{
+    // Another station is in the middle of a save: the restore waits, then
+    // gives up, and that save goes on into the same file.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    fazBackup(destino.path());
+    algunsDados(pf);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    arquivos::OutraEstacaoGravando outra(pf.dataFile());
+    QVERIFY(outra.ok());
+    const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
+    QCOMPARE(msgs.size(), 3);
+    QVERIFY2(msgs.at(1).contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.at(1)));
+    QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
+    QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
+    QVERIFY(outra.salva());
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
+}
+
 void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
 {
     QTest::addColumn<QString>("operacao");
@@ -423,7 +463,7 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo()
     QVERIFY2(db::backupFile(pf.dataFile(), copia, &erro), qPrintable(erro));
     // The two files differ, so a half-done swap would show.
     pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
-    const bool restauracao = operacao == QLatin1String("restauração");
+    const bool restauracao = operacao == QStringLiteral("restauração");
     const QString alvo = restauracao ? pf.dataFile() : copia;
     const QByteArray antes = arquivos::resumo(alvo);
     const auto tabelas = arquivos::tabelas(alvo);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 using namespace testsupport;
@@ -50,8 +51,13 @@ private Q_SLOTS:
     void temporarioAntigoApagadoAntes();
     void arquivoEmUsoNaoEhCompactado();
     void conexoesDoProgramaContinuam();
+    void outraEstacaoAbertaNaoGravaNoArquivoVelho();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
+    void permissoesDoArquivoFicam_data();
+    void permissoesDoArquivoFicam();
+    void discoCheioNaoEstragaOArquivo_data();
+    void discoCheioNaoEstragaOArquivo();
     void ajudaDeCadaJanela_data();
     void ajudaDeCadaJanela();
 };
@@ -121,20 +127,15 @@ void TstCompactacao::arquivoEmUsoNaoEhCompactado()
     ProgramFolder pf;
     comLinhasApagadas(pf);
     const QByteArray antes = arquivos::resumo(pf.dataFile());
-    // The other station is another program: a connection of its own.
-    sqlite3 *outra = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(outra, "begin immediate; insert into clientes (nome) values ('SALVO DEPOIS')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    arquivos::OutraEstacaoGravando outra(pf.dataFile());
+    QVERIFY(outra.ok());
     MessageRecorder msgs;
     confirmaEFica();
     QCOMPARE(msgs.messages().size(), 2);
     QVERIFY2(msgs.last().text.contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.last().text));
     QVERIFY(msgs.last().text.endsWith(QStringLiteral("A compactação não foi executada; o arquivo de dados não foi alterado.")));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
-    QCOMPARE(sqlite3_exec(outra, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(outra);
+    QVERIFY(outra.salva());
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
 }
 
@@ -149,6 +150,24 @@ void TstCompactacao::conexoesDoProgramaContinuam()
     // The connection now writes into the compacted file, not the old one.
     QVERIFY(aberta.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes")).toInt(), clientes + 1);
+}
+
+void TstCompactacao::outraEstacaoAbertaNaoGravaNoArquivoVelho()
+{
+    // A station left open through the compaction cannot save into the file
+    // that was replaced: its save is refused, never silently lost.
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    sqlite3 *outra = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &outra), SQLITE_OK);
+    sqlite3_extended_result_codes(outra, 1);
+    QCOMPARE(sqlite3_exec(outra, "select count(*) from clientes", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString erro;
+    QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
+    QCOMPARE(sqlite3_exec(outra, "insert into clientes (nome) values ('PERDIDO')", nullptr, nullptr, nullptr),
+             SQLITE_READONLY_DBMOVED);
+    sqlite3_close(outra);
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'PERDIDO'")).toInt(), 0);
 }
 
 void TstCompactacao::morteNoMeioNaoEstragaOArquivo_data()
@@ -177,6 +196,73 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
     QString erro;
     QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
+}
+
+void TstCompactacao::permissoesDoArquivoFicam_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstCompactacao::permissoesDoArquivoFicam()
+{
+    // A data file every user of the shared folder may write stays so after
+    // it was replaced by its compacted or restored copy.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(pf.dataFile(), todos));
+    QString erro;
+    const bool feito = operacao == QStringLiteral("compactação") ? db::compactFile(pf.dataFile(), temporario(pf), &erro)
+                                                                 : db::restoreFile(copia, pf.dataFile(), &erro);
+    QVERIFY2(feito, qPrintable(erro));
+    QCOMPARE(QFile::permissions(pf.dataFile()), todos);
+}
+
+void TstCompactacao::discoCheioNaoEstragaOArquivo_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("backup") << QStringLiteral("backup");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstCompactacao::discoCheioNaoEstragaOArquivo()
+{
+    // The new file cannot be written whole: the operation says why, the
+    // file it was to replace is as it was and nothing half-made is left.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    arquivos::enche(pf.dataFile(), 3000);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
+    const QString alvo = operacao == QStringLiteral("backup") ? copia : pf.dataFile();
+    const QString novo = operacao == QStringLiteral("compactação") ? temporario(pf) : alvo + QStringLiteral(".novo");
+    const QByteArray antes = arquivos::resumo(alvo);
+    const auto tabelas = arquivos::tabelas(alvo);
+    const qint64 limite = QFileInfo(pf.dataFile()).size() / 4;
+    const QString erro = arquivos::discoCheio(limite, outra.path() + QStringLiteral("/relato"), [&](QString *e) {
+        if (operacao == QStringLiteral("compactação"))
+            return db::compactFile(pf.dataFile(), temporario(pf), e);
+        if (operacao == QStringLiteral("backup"))
+            return db::backupFile(pf.dataFile(), copia, e);
+        return db::restoreFile(copia, pf.dataFile(), e);
+    });
+    // A full disk, or a file larger than the disk takes.
+    QVERIFY2(erro.contains(QStringLiteral("não há espaço livre no disco"))
+                 || erro.contains(QStringLiteral("houve um erro de leitura ou gravação no disco")),
+             qPrintable(erro));
+    QCOMPARE(arquivos::resumo(alvo), antes);
+    QCOMPARE(arquivos::tabelas(alvo), tabelas);
+    QVERIFY(!QFileInfo::exists(novo));
 }
 
 void TstCompactacao::ajudaDeCadaJanela_data()

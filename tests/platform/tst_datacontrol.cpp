@@ -49,6 +49,7 @@ class TstDataControl : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void movesBofEofAndCount();
+    void knownCountServesOneRefresh();
     void emptySourceIsBofAndEof();
     void fieldsByNameCaseInsensitiveNullAsEmpty();
     void readsRowsAcrossPages();
@@ -143,6 +144,32 @@ void TstDataControl::movesBofEofAndCount()
     QCOMPARE(d.absolutePosition(), 1);
     QVERIFY(!d.findFirst("nome", "NINGUÉM"));
     QCOMPARE(d.absolutePosition(), 1);
+}
+
+// A count the owner read with other figures serves the next refresh only;
+// a new source counts itself again.
+void TstDataControl::knownCountServesOneRefresh()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select nome from clientes where codigo > ? order by codigo", {100});
+    d.setKnownCount(500);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 500);
+    d.moveLast();
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    d.setKnownCount(500);
+    d.setRecordSource("select nome from clientes where codigo <= ?", {10});
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
+    addClients(pf, 1);
+    d.setKnownCount(10);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
 }
 
 void TstDataControl::emptySourceIsBofAndEof()

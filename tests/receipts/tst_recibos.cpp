@@ -8,6 +8,7 @@
 #include "receipts/frmReciboFechamento.h"
 #include "receipts/frmReciboParcela.h"
 #include "receipts/recibo.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -135,6 +136,14 @@ private Q_SLOTS:
     void apoliceDataInvalida();
     void impressoraCanceladaNadaDiz();
     void peloMenuAteOPdf();
+    void larguras_data();
+    void larguras();
+    void enter_data();
+    void enter();
+    void numeroInteiroNaCaixa_data();
+    void numeroInteiroNaCaixa();
+    void mascarasVaziasEmBranco_data();
+    void mascarasVaziasEmBranco();
 };
 
 void TstRecibos::init()
@@ -575,6 +584,195 @@ void TstRecibos::peloMenuAteOPdf()
     const PdfWord *vigencia = findWord(palavras, "Vigência:");
     QVERIFY(titulo && vigencia);
     QVERIFY(qAbs((vigencia->y - titulo->y) - (5.6 - 1.2)) < 0.3);
+}
+
+namespace {
+
+// The three receipts, by number: 0 closing, 1 instalment, 2 delivery.
+std::unique_ptr<JanelaRecibo> abre_recibo(int tipo)
+{
+    if (tipo == 0)
+        return std::make_unique<frmReciboFechamento>();
+    if (tipo == 1)
+        return std::make_unique<frmReciboParcela>();
+    return std::make_unique<frmReciboApolice>();
+}
+
+} // namespace
+
+void TstRecibos::larguras_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("largura");
+    QTest::newRow("fechamento txtSeguro") << 0 << "txtSeguro" << 70;
+    QTest::newRow("fechamento txtProposta") << 0 << "txtProposta" << 15;
+    QTest::newRow("fechamento txtBanco0") << 0 << "txtBanco0" << 3;
+    QTest::newRow("fechamento txtAgencia5") << 0 << "txtAgencia5" << 6;
+    QTest::newRow("fechamento txtConta11") << 0 << "txtConta11" << 12;
+    QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << 6;
+    QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << 30;
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 12;
+    QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << 3;
+    QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << 6;
+    QTest::newRow("parcela txtConta") << 1 << "txtConta" << 12;
+    QTest::newRow("parcela txtCheque") << 1 << "txtCheque" << 6;
+    QTest::newRow("entrega txtSeguro") << 2 << "txtSeguro" << 70;
+    QTest::newRow("entrega txtApolice") << 2 << "txtApolice" << 30;
+    QTest::newRow("entrega txtCidade") << 2 << "txtCidade" << 40;
+    QTest::newRow("entrega txtRG") << 2 << "txtRG" << 15;
+    QTest::newRow("entrega txtCliente") << 2 << "txtCliente" << 40;
+}
+
+// Every box takes its width in characters; a longer stored text is shown
+// whole, and the user may shorten it but not make it longer again.
+void TstRecibos::larguras()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, caixa);
+    QFETCH(int, largura);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    const QString longo = QStringLiteral("Ç") + QString(78, QLatin1Char('X')) + QStringLiteral("😀");
+    pf.exec("update clientes set nome = ?, numdoc = ? where codigo = ?", {longo, longo, d.cliente});
+    pf.exec("update parametros set cidade = ?", {longo});
+    pf.exec("update seguros set modelo = ?, apolice = ?, proposta = ? where codigo = ?", {longo, longo, longo, d.seguro});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    if (tipo < 2)
+        clica(w.get(), "cmdOK");
+    auto *c = child<QLineEdit>(w.get(), caixa);
+    QCOMPARE(widgets::charLimit(c), largura);
+    const QString antes = c->text();
+    c->setFocus();
+    c->end(false);
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, "12");
+    const int n = widgets::charCount(antes);
+    const int esperado = n > largura ? n - 1 : qMin(largura, qMax(n - 1, 0) + 2);
+    QCOMPARE(widgets::charCount(c->text()), esperado);
+    if (widgets::charCount(antes) > largura)
+        QVERIFY(antes.startsWith(longo.left(20)));
+}
+
+void TstRecibos::enter_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("para");
+    QTest::newRow("fechamento txtSeguro") << 0 << "txtSeguro" << "txtProposta";
+    QTest::newRow("fechamento txtProposta") << 0 << "txtProposta" << "cmbParcelamento";
+    QTest::newRow("fechamento cmbParcelamento") << 0 << "cmbParcelamento" << "cmdOK";
+    QTest::newRow("fechamento txtBanco0") << 0 << "txtBanco0" << "txtAgencia0";
+    QTest::newRow("fechamento txtAgencia0") << 0 << "txtAgencia0" << "txtConta0";
+    QTest::newRow("fechamento txtConta0") << 0 << "txtConta0" << "txtCheque0";
+    QTest::newRow("fechamento txtCheque0") << 0 << "txtCheque0" << "txtBanco1";
+    QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << "cmdImprimir";
+    QTest::newRow("parcela txtSeguro") << 1 << "txtSeguro" << "txtApolice";
+    QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << "cmbParcelamento";
+    QTest::newRow("parcela cmbParcelamento") << 1 << "cmbParcelamento" << "cmdOK";
+    QTest::newRow("parcela cmbParcela") << 1 << "cmbParcela" << "mskValParcela";
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << "cmbForma";
+    QTest::newRow("parcela cmbForma") << 1 << "cmbForma" << "txtBanco";
+    QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << "txtAgencia";
+    QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << "txtConta";
+    QTest::newRow("parcela txtConta") << 1 << "txtConta" << "txtCheque";
+    QTest::newRow("parcela txtCheque") << 1 << "txtCheque" << "cmdImprimir";
+    QTest::newRow("entrega txtSeguro") << 2 << "txtSeguro" << "txtApolice";
+    QTest::newRow("entrega txtApolice") << 2 << "txtApolice" << "txtCidade";
+    QTest::newRow("entrega txtCidade") << 2 << "txtCidade" << "mskData";
+    QTest::newRow("entrega mskData") << 2 << "mskData" << "txtRG";
+    QTest::newRow("entrega txtRG") << 2 << "txtRG" << "txtCliente";
+    QTest::newRow("entrega txtCliente") << 2 << "txtCliente" << "cmdImprimir";
+}
+
+void TstRecibos::enter()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (tipo < 2)
+        clica(w.get(), "cmdOK");
+    auto *origem = child<QWidget>(w.get(), de);
+    origem->setFocus();
+    QCOMPARE(QApplication::focusWidget(), origem);
+    QTest::keyClick(origem, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), para);
+}
+
+void TstRecibos::numeroInteiroNaCaixa_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("proposta") << 0 << "txtProposta" << "880012345678901";
+    QTest::newRow("apolice da parcela") << 1 << "txtApolice" << "0531000123456789012345 99999";
+    QTest::newRow("apolice da entrega") << 2 << "txtApolice" << "0531000123456789012345 99999";
+}
+
+// A number as wide as its box is seen whole, not scrolled.
+void TstRecibos::numeroInteiroNaCaixa()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, caixa);
+    QFETCH(QString, numero);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update seguros set proposta = ?, apolice = ?, item = ? where codigo = ?",
+            {numero, numero.section(' ', 0, 0), numero.section(' ', 1), d.seguro});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    auto *c = child<QLineEdit>(w.get(), caixa);
+    QCOMPARE(c->text(), numero);
+    const int precisa = c->fontMetrics().horizontalAdvance(numero) + 10;
+    QVERIFY2(c->width() >= precisa, qPrintable(QString("%1 < %2").arg(c->width()).arg(precisa)));
+}
+
+void TstRecibos::mascarasVaziasEmBranco_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("fechamento") << 0;
+    QTest::newRow("parcela") << 1;
+    QTest::newRow("entrega") << 2;
+}
+
+// A CPF, CNPJ or plate never typed is stored as its mask's placeholders; the
+// boxes and the page show it blank, and the description has no plate.
+void TstRecibos::mascarasVaziasEmBranco()
+{
+    QFETCH(int, tipo);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update clientes set cpf = '___.___.___-__' where codigo = ?", {d.cliente});
+    pf.exec("update seguros set placa = '___-____' where codigo = ?", {d.seguro});
+    pf.exec("update produtores set cpf = '___.___.___-__' where nome = 'JOAO'");
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
+    w->show();
+    QCOMPARE(texto(w.get(), "txtSeguro"), QStringLiteral("GOL 1.0 2019/2020"));
+    if (tipo < 2) {
+        clica(w.get(), "cmdOK");
+        child<QRadioButton>(w.get(), "optProdutor")->setChecked(true);
+    }
+    MessageRecorder msgs;
+    QVERIFY(w->pode_imprimir());
+    const QList<print::PlacedText> t = pagina(*w);
+    QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", ""}));
+    if (tipo < 2)
+        QVERIFY(acha(t, "CPF: "));
+    for (const print::PlacedText &p : t)
+        QVERIFY2(!p.text.contains("___.___.___-__") && !p.text.contains("___-____"), qPrintable(p.text));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstRecibos)

@@ -347,6 +347,7 @@ void TstQuorel::passoQueFalhaFicaNaVersaoAnterior()
     QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização para a versão %1 não pôde ser feita: o arquivo não tem a "
                                                      "estrutura esperada").arg(passo)),
              qPrintable(msgs.first()));
+    QVERIFY2(msgs.first().section(QStringLiteral("\n\n"), 0, 0).endsWith(QStringLiteral(").")), qPrintable(msgs.first()));
     QVERIFY(msgs.first().contains(QStringLiteral("continua na versão %1,").arg(de)));
     QVERIFY(msgs.first().endsWith(QStringLiteral("está em %1.").arg(pasta.filePath(QStringLiteral("dadosantigo.m26")))));
     QCOMPARE(estrutura(dados), antes);

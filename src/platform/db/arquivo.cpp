@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -180,6 +181,15 @@ bool proveCopy(const QString &temp, QString *error)
 // beside the target belongs to the old file and must not touch the new one.
 bool putInPlace(const QString &temp, const QString &target, QString *error)
 {
+    // The new file keeps the old one's owner and permissions: on a shared
+    // folder the other users must still be able to save in it. Best effort:
+    // a file system without them (a FAT pen drive) refuses, and needs none.
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        const QByteArray t = QFile::encodeName(temp);
+        [[maybe_unused]] const int owner = ::chown(t.constData(), ::geteuid() == 0 ? old.st_uid : uid_t(-1), old.st_gid);
+        [[maybe_unused]] const int mode = ::chmod(t.constData(), old.st_mode & 07777);
+    }
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
@@ -350,6 +360,20 @@ bool checkCopy(const QString &path, QString *error)
     return true;
 }
 
+namespace {
+
+// What to do with a data file of an earlier version, when it says it is one.
+QString olderVersion(Handle &h)
+{
+    int rc = SQLITE_OK;
+    const QString v = h.texts(QStringLiteral("select versao from parametros"), QString(), &rc).value(0).trimmed();
+    if (rc != SQLITE_OK || v.isEmpty() || v >= Schema::currentVersion())
+        return {};
+    return QStringLiteral(" É um arquivo da versão %1: atualize-o com o Quorel antes de usá-lo.").arg(v);
+}
+
+} // namespace
+
 bool isDataFile(const QString &path, QString *error)
 {
     if (!checkIntegrity(path, error))
@@ -362,11 +386,12 @@ bool isDataFile(const QString &path, QString *error)
         if (rc != SQLITE_OK)
             return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
         if (present.isEmpty())
-            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name));
+            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name) + olderVersion(h));
         for (const SchemaColumn &c : t.columns) {
             if (!present.contains(c.name, Qt::CaseInsensitive))
                 return fail(error, notData + QStringLiteral(" desta versão: a tabela %1 não tem a coluna %2.")
-                                                 .arg(t.name, c.name));
+                                                 .arg(t.name, c.name)
+                                       + olderVersion(h));
         }
     }
     const QStringList rows = h.texts(QStringLiteral("select count(*) from parametros"), QString(), &rc);
@@ -408,6 +433,10 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error)
     {
         Handle src;
         rc = openExisting(src, path);
+        // The compacted file takes the source's sync setting; it is synced
+        // once, while it is checked, before it is used.
+        if (rc == SQLITE_OK)
+            rc = src.exec("pragma synchronous=off");
         sqlite3_stmt *st = nullptr;
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(src.get(), "vacuum into ?", -1, &st, nullptr);

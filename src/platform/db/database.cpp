@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include <QCollator>
+#include <cmath>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -127,11 +128,18 @@ void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    static const QLocale ptbr(QLocale::Portuguese, QLocale::Brazil);
-    resultText(ctx, ptbr.toString(sqlite3_value_double(argv[0]), 'f', 2));
+    resultText(ctx, moneyText(sqlite3_value_double(argv[0])));
 }
 
 } // namespace
+
+QString moneyText(double value)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    // Whole cents first, so -0.004 shows as 0,00 and never as -0,00.
+    const double cents = std::round(value * 100.0);
+    return br.toString(cents == 0 ? 0.0 : cents / 100.0, 'f', 2);
+}
 
 int compareText(const QString &a, const QString &b)
 {

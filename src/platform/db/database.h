@@ -180,6 +180,10 @@ qint64 brokerageProducer(Connection &c);
 // the lists show money, "1.234,50") on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 
+// An amount as money is shown: points between thousands, two decimals after
+// a comma ("1.234,56", "-0,50"); the SQL function moeda() gives the same.
+QString moneyText(double value);
+
 // Portuguese dictionary comparison used by the "ptbr" collation.
 int compareText(const QString &a, const QString &b);
 // Text without accents and case, for searches and the folded sort columns.

@@ -177,6 +177,7 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
 {
     m_source = source.trimmed();
     m_params = params;
+    m_knownCount = -1;
 }
 
 QString DataControl::selectSql() const
@@ -348,6 +349,11 @@ bool DataControl::refresh()
         // The version first: a write between the two reads then counts
         // as a change made after the count.
         m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+    }
+    if (ok && m_knownCount >= 0) {
+        m_baseCount = m_knownCount;
+        m_changes = totalChanges(m_conn);
+    } else if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
@@ -355,6 +361,7 @@ bool DataControl::refresh()
             m_baseCount = count.toInt();
         m_changes = totalChanges(m_conn);
     }
+    m_knownCount = -1;
     if (ok)
         planOrder();
     m_pos = recordCount() > 0 ? 0 : -1;

@@ -36,6 +36,11 @@ public:
     // A bare table name or a select; values bind to its '?' in order.
     void setRecordSource(const QString &source, const QVariantList &params = {});
     QString recordSource() const { return m_source; }
+    // The exact number of rows of the record source, when the owner read it
+    // in the same pass as other figures of those rows (a list's totals):
+    // the next refresh() takes it instead of counting the source again.
+    // Cleared by setRecordSource() and used by one refresh() only.
+    void setKnownCount(int rows) { m_knownCount = rows; }
     // Re-runs the record source and goes to the first row.
     bool refresh();
     QString lastError() const { return m_error; }
@@ -164,6 +169,7 @@ private:
 
     Connection m_conn;
     QString m_source;
+    int m_knownCount = -1;
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;

@@ -26,6 +26,9 @@ public:
     // Widths of the first columns in twips; the columns beyond them are
     // hidden (a "select *" shows only the columns it lays out).
     void setColumnWidthsTwips(const QList<int> &twips);
+    // The same, but a column never shows less than its heading and the
+    // values in view whole (the widths were laid out for a smaller font).
+    void setColumnWidthsTwipsAtLeastContents(const QList<int> &twips);
     // Shows a column's values centred, or right-aligned (amounts).
     void setColumnCentred(int column);
     void setColumnRightAligned(int column);

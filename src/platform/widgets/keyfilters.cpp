@@ -11,7 +11,7 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Chars, Amount, EnterNext };
+enum class Kind { Digits, Chars, Amount, SignedAmount, EnterNext };
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -30,6 +30,7 @@ public:
         case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
         case Kind::Chars: return QStringLiteral("widgets_onlyChars");
         case Kind::Amount: return QStringLiteral("widgets_amountKeys");
+        case Kind::SignedAmount: return QStringLiteral("widgets_signedAmountKeys");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
         }
         return {};
@@ -58,7 +59,9 @@ protected:
             return !c.isNull() && !m_allowed.contains(c);
         }
         case Kind::Amount:
-            return amount(static_cast<QLineEdit *>(watched), ev);
+            return amount(static_cast<QLineEdit *>(watched), ev, false);
+        case Kind::SignedAmount:
+            return amount(static_cast<QLineEdit *>(watched), ev, true);
         case Kind::EnterNext:
             return enterNext(static_cast<QWidget *>(watched), ev);
         }
@@ -66,10 +69,10 @@ protected:
     }
 
 private:
-    static bool amount(QLineEdit *box, QKeyEvent *ev)
+    static bool amount(QLineEdit *box, QKeyEvent *ev, bool minus)
     {
         const QChar c = typedChar(ev);
-        if (c.isNull() || isDigit(c))
+        if (c.isNull() || isDigit(c) || (minus && c == u'-'))
             return false;
         if (c != u',' && c != u'.')
             return true;
@@ -251,6 +254,7 @@ QChar typedChar(const QKeyEvent *ev)
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
 void amountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::Amount); }
+void signedAmountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::SignedAmount); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
 
 } // namespace widgets

@@ -1,0 +1,195 @@
+// Times the follow-up lists over a large file: the renewals due in one
+// month and the inactive policies, as the windows open and query them (the
+// list's count and first page, the grid laid out and drawn) and as their
+// printouts read every row. Beside each figure, SQLite's own time for the
+// same statements on the same file, through its C interface.
+// usage: bench_seguimento <data file>   (made by gerabench; policies are
+// added when it has none, and get their renewal mark, every tenth made
+// inactive, when they lack it)
+#include "clients/consultas_clientes.h"
+#include "common/rotinas.h"
+#include "followup/consultas_seguimento.h"
+#include "followup/frmInativos.h"
+#include "followup/frmRenovacao.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/report/report.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <sqlite3.h>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+void prepara(db::Connection &c)
+{
+    // A file without policies gets 400 000, spread over its clients and
+    // over a year of ends of cover, one in ten inactive.
+    if (!c.scalar("select 1 from seguros limit 1").isValid()) {
+        db::Transaction t(c);
+        c.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 399999) "
+               "insert into seguros (cliente, ativo, naorenova, ramo, inicio, final, seguradora, produtor, modelo, placa, apolice) "
+               "select (select min(codigo) from clientes) + i % (select count(*) from clientes), "
+               "case when i % 10 = 0 then '0' else '1' end, 0, 1 + i % 8, "
+               "date('2025-01-01', '+' || (i * 7919 % 365) || ' days'), date('2026-01-01', '+' || (i * 7919 % 365) || ' days'), "
+               "1 + i % 20, 1 + i % 10, case i % 4 when 0 then 'GOL 1.0' when 1 then 'UNO MILLE' when 2 then 'CIVIC LXS' "
+               "else 'ONIX LT' end, 'ABC-' || substr('0000' || (i % 10000), -4), case when i % 10 = 1 then null else i end from n");
+        if (!t.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
+    }
+    if (c.scalar("select 1 from seguros where naorenova is null limit 1").isValid()) {
+        db::Transaction t(c);
+        c.exec("update seguros set naorenova = 0, ativo = case when codigo % 10 = 0 then '0' else '1' end "
+               "where naorenova is null");
+        if (!t.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
+    }
+    clientes::completa_nomeordem(c);
+}
+
+// Runs a statement with its values through SQLite alone, stepping at most
+// `linhas` rows (all when negative) and reading every column of each.
+int sqlite(sqlite3 *db, const QString &sql, const QVariantList &valores, int linhas = -1)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QByteArray v = valores.at(i).toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    int n = 0;
+    while ((linhas < 0 || n < linhas) && sqlite3_step(st) == SQLITE_ROW) {
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            (void)sqlite3_column_text(st, k);
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
+// What a list does on a query: its count, then its first page.
+double sqlite_lista(sqlite3 *db, const QString &sql, const QVariantList &valores)
+{
+    QElapsedTimer t;
+    t.start();
+    const int ordem = sql.lastIndexOf(QLatin1String(" order by "));
+    sqlite(db, QStringLiteral("select count(*) from (%1)").arg(sql.left(ordem)), valores);
+    sqlite(db, sql, valores, 256);
+    return ms(t);
+}
+
+// Runs the program's work and SQLite's alone five times each, in turns,
+// and prints the best time of each: the figures of a warm file.
+void mede(const char *rotulo, const std::function<int()> &programa, const std::function<void()> &base)
+{
+    double melhorPrograma = 1e12, melhorBase = 1e12;
+    int linhas = 0;
+    for (int vez = 0; vez < 5; ++vez) {
+        QElapsedTimer t;
+        t.start();
+        linhas = programa();
+        melhorPrograma = std::min(melhorPrograma, ms(t));
+        t.restart();
+        base();
+        melhorBase = std::min(melhorBase, ms(t));
+    }
+    std::printf("%-36s %8.1f ms   sqlite %8.1f ms   ratio %4.2f   rows %d\n", rotulo, melhorPrograma, melhorBase,
+                melhorPrograma / melhorBase, linhas);
+}
+
+void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::Lista lista, const QString &where,
+               const QVariantList &valores, const QString &ordem)
+{
+    const QString sql = seguimento::selecao_relatorio(lista, where, ordem, true);
+    mede(rotulo, [&] { return report::Data::fromQuery(c, sql, valores).rowCount(); },
+         [&] { sqlite(db, sql, valores); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_seguimento <data file>\n");
+        return 2;
+    }
+    Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
+    db::Connection c(Rotinas::wc_caminho_dados);
+    if (!c.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+        return 1;
+    }
+    prepara(c);
+    sqlite3 *db = c.handle();
+    std::printf("policies %s\n", qPrintable(c.scalar("select count(*) from seguros").toString()));
+
+    using seguimento::Lista;
+    // Renewals of one month: the window's Consulta on a period.
+    {
+        frmRenovacao w;
+        w.show();
+        QApplication::processEvents();
+        w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/06/2026"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("30/06/2026"));
+        auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        consulta->click();
+        mede("renewals of June, Consulta", [&] {
+            consulta->click();
+            QApplication::processEvents();
+            return w.dtaSeguros->recordCount();
+        }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
+        relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
+    }
+    // The whole renewal population, as the window opens.
+    mede("open renewals (all)", [] {
+        frmRenovacao w;
+        w.show();
+        QApplication::processEvents();
+        return w.dtaSeguros->recordCount();
+    }, [&] {
+        sqlite_lista(db, seguimento::selecao(Lista::Renovacao, seguimento::condicao_base(Lista::Renovacao),
+                                             seguimento::ordem_inicial(Lista::Renovacao)), {});
+    });
+    // The inactive policies: the window's opening and a Consulta.
+    mede("open inactive list", [] {
+        frmInativos w;
+        w.show();
+        QApplication::processEvents();
+        return w.dtaSeguros->recordCount();
+    }, [&] {
+        sqlite_lista(db, seguimento::selecao(Lista::Inativos, seguimento::condicao_base(Lista::Inativos),
+                                             seguimento::ordem_inicial(Lista::Inativos)), {});
+    });
+    {
+        frmInativos w;
+        w.show();
+        QApplication::processEvents();
+        auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        mede("inactive list, Consulta", [&] {
+            consulta->click();
+            QApplication::processEvents();
+            return w.dtaSeguros->recordCount();
+        }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
+        relatorio(db, c, "  its printout, every row", Lista::Inativos, w.wc_where, w.wc_valores, w.wc_order);
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "consultas_producao.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dates.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace producao {
+
+namespace {
+
+// Left joins all: production whose policy, client, producer or insurer row
+// is gone is still counted, in every view alike, with the name empty.
+const QString juncao = QStringLiteral(
+    " from ((((producao left join cabproducao on producao.chave=cabproducao.chave) "
+    "left join seguros on cabproducao.codseguro=seguros.codigo) "
+    "left join clientes on seguros.cliente=clientes.codigo) "
+    "left join produtores on cabproducao.codprodutor=produtores.codigo) "
+    "left join seguradoras on cabproducao.seguradora=seguradoras.codigo "
+    "left join ramos on seguros.ramo=ramos.codigo where ");
+
+const QString ordem = QStringLiteral(
+    " order by producao.data,clientes.nome collate ptbr,cabproducao.seguro collate ptbr");
+
+QString lista(const QStringList &nomes, const contas::Condicao &c, bool valorEmTexto)
+{
+    const QStringList colunas{QStringLiteral("producao.data"),
+                              valorEmTexto ? QStringLiteral("moeda(producao.valorprod)") : QStringLiteral("producao.valorprod"),
+                              QStringLiteral("clientes.nome"), QStringLiteral("cabproducao.seguro"),
+                              QStringLiteral("produtores.nome"), QStringLiteral("seguradoras.nome")};
+    QStringList campos;
+    for (int i = 0; i < colunas.size(); ++i)
+        campos << colunas[i] + QStringLiteral(" as ") + nomes[i];
+    return QStringLiteral("select ") + campos.join(u',') + juncao + c.texto + ordem;
+}
+
+} // namespace
+
+contas::Condicao condicao(const Filtro &f)
+{
+    contas::Condicao c{QStringLiteral("producao.cancelado = 'N'"), {}};
+    auto junta = [&c](const QString &texto, const QVariant &valor) {
+        c.texto += QStringLiteral(" and ") + texto;
+        c.valores.append(valor);
+    };
+    if (f.periodo) {
+        junta(QStringLiteral("producao.data >= ?"), db::toStorage(f.inicio));
+        junta(QStringLiteral("producao.data <= ?"), db::toStorage(f.fim));
+    }
+    if (f.ramo.isValid())
+        junta(QStringLiteral("seguros.ramo = ?"), f.ramo);
+    if (f.seguradora.isValid())
+        junta(QStringLiteral("cabproducao.seguradora = ?"), f.seguradora);
+    if (f.produtor.isValid())
+        junta(QStringLiteral("cabproducao.codprodutor = ?"), f.produtor);
+    if (f.cliente)
+        junta(QStringLiteral("instr(clientes.nome, ?)"), f.textoCliente.trimmed());
+    return c;
+}
+
+bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, Acumulado *out, QString *erro)
+{
+    *out = {};
+    QString codigo, nome;
+    switch (grupo) {
+    case Grupo::Ramo:
+        codigo = QStringLiteral("seguros.ramo");
+        nome = QStringLiteral("ramos.ramo");
+        break;
+    case Grupo::Produtor:
+        codigo = QStringLiteral("cabproducao.codprodutor");
+        nome = QStringLiteral("produtores.nome");
+        break;
+    case Grupo::Seguradora:
+        codigo = QStringLiteral("cabproducao.seguradora");
+        nome = QStringLiteral("seguradoras.nome");
+        break;
+    }
+    QSqlQuery q = c.query(QStringLiteral("select %1, max(%2), sum(producao.valorprod), "
+                                         "count(distinct cabproducao.codseguro)")
+                              .arg(codigo, nome)
+                              + juncao + condicao.texto + QStringLiteral(" group by ") + codigo,
+                          condicao.valores);
+    if (c.failed()) {
+        *erro = c.lastError();
+        return false;
+    }
+    while (q.next()) {
+        Linha l{q.value(1).toString(), q.value(2).toDouble(), q.value(3).toLongLong()};
+        out->total += l.valor;
+        out->seguros += l.seguros;
+        out->grupos.append(l);
+    }
+    out->total = std::round(out->total * 100) / 100;
+    std::stable_sort(out->grupos.begin(), out->grupos.end(),
+                     [](const Linha &a, const Linha &b) { return a.valor > b.valor; });
+    return true;
+}
+
+Grafico grafico(const Acumulado &a, bool porValor)
+{
+    Grafico g;
+    for (const Linha &l : a.grupos) {
+        if (std::round(l.valor * 100) <= 0)
+            continue;
+        const QString quantidade = porValor ? db::moneyText(l.valor) : QString::number(l.seguros);
+        g.quantidades << quantidade;
+        g.legendas << l.nome + QStringLiteral(" (") + quantidade + u')';
+    }
+    return g;
+}
+
+QString consulta_detalhada(const contas::Condicao &c)
+{
+    return lista({QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Cliente"),
+                  QStringLiteral("\"Descrição do Seguro\""), QStringLiteral("Produtor"), QStringLiteral("Seguradora")},
+                 c, true);
+}
+
+QString consulta_relatorio(const contas::Condicao &c)
+{
+    return lista({QStringLiteral("producao_data"), QStringLiteral("producao_valor"), QStringLiteral("producao_cliente"),
+                  QStringLiteral("producao_seguro"), QStringLiteral("producao_produtor"),
+                  QStringLiteral("producao_seguradora")},
+                 c, false);
+}
+
+QString consulta_total(const contas::Condicao &c)
+{
+    return QStringLiteral("select sum(producao.valorprod) as total") + juncao + c.texto;
+}
+
+} // namespace producao

@@ -1,0 +1,223 @@
+#include "dialogo_acerto.h"
+
+#include "common/rotinas.h"
+#include "controles_contas.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "shell/frmCalendario.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString mascaraData = QStringLiteral("##/##/####");
+
+bool data_valida(const widgets::MaskedBox *caixa)
+{
+    return db::parseShownDate(caixa->text()).isValid();
+}
+
+} // namespace
+
+DialogoAcerto::DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, const QString &nome,
+                             const QString &titulo, const QString &ajuda)
+    : QDialog(parent), m_dados(dtaComissoes)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    txtHelp = new QLineEdit(ajuda, this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    mskData = new widgets::MaskedBox(mascaraData, this);
+    mskData->setObjectName(QStringLiteral("mskData"));
+    mskData->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    cmdData = contas::botao_data(this, QStringLiteral("cmdData"));
+    mskTotal = caixaValor(QStringLiteral("mskTotal"), true);
+    mskSaldoTotal = caixaValor(QStringLiteral("mskSaldoTotal"), false);
+    mskDataSaldo = new widgets::MaskedBox(mascaraData, this);
+    mskDataSaldo->setObjectName(QStringLiteral("mskDataSaldo"));
+    mskDataSaldo->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    cmdDataSaldo = contas::botao_data(this, QStringLiteral("cmdDataSaldo"));
+    connect(cmdData, &QAbstractButton::clicked, this, [this] { escolheData(mskData, false); });
+    connect(cmdDataSaldo, &QAbstractButton::clicked, this, [this] { escolheData(mskDataSaldo, true); });
+}
+
+widgets::MaskedBox *DialogoAcerto::caixaValor(const QString &nome, bool editavel)
+{
+    auto *c = new widgets::MaskedBox(this);
+    c->setObjectName(nome);
+    c->setMaxLength(12);
+    c->setAlignment(Qt::AlignRight);
+    if (editavel) {
+        c->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+        widgets::signedAmountKeys(c);
+    } else {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+    }
+    return c;
+}
+
+void DialogoAcerto::poe(QGridLayout *grade, int linha, int coluna, const QString &legenda, QWidget *caixa)
+{
+    grade->addWidget(new QLabel(legenda, this), linha * 2, coluna);
+    grade->addWidget(caixa, linha * 2 + 1, coluna);
+}
+
+QWidget *DialogoAcerto::linhaData(widgets::MaskedBox *caixa, QAbstractButton *botao)
+{
+    auto *w = new QWidget(this);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    caixa->setParent(w);
+    botao->setParent(w);
+    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    l->addWidget(caixa);
+    l->addWidget(botao);
+    l->addStretch();
+    return w;
+}
+
+void DialogoAcerto::montaRodape(QBoxLayout *corpo)
+{
+    auto *destino = new QGroupBox(QStringLiteral("Destino do Saldo"), this);
+    auto *ld = new QVBoxLayout(destino);
+    optGeraSaldo = new QRadioButton(QStringLiteral("Gerar Novo Lançamento do Saldo para dia:"), destino);
+    optGeraSaldo->setObjectName(QStringLiteral("optGeraSaldo"));
+    optDescarta = new QRadioButton(QStringLiteral("Descartar Saldo"), destino);
+    optDescarta->setObjectName(QStringLiteral("optDescarta"));
+    optDescarta->setChecked(true);
+    auto *lg = new QHBoxLayout;
+    lg->addWidget(optGeraSaldo);
+    lg->addWidget(linhaData(mskDataSaldo, cmdDataSaldo));
+    ld->addLayout(lg);
+    ld->addWidget(optDescarta);
+    mskDataSaldo->hide();
+    cmdDataSaldo->hide();
+    corpo->addWidget(destino);
+    connect(optGeraSaldo, &QRadioButton::clicked, this, &DialogoAcerto::geraSaldo);
+    connect(optDescarta, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado) {
+            mskDataSaldo->hide();
+            cmdDataSaldo->hide();
+        }
+    });
+
+    auto *nota = new QLabel(QStringLiteral("Somente os campos com fundo amarelo podem ser alterados!"), this);
+    corpo->addWidget(nota);
+
+    auto botao = [this](const QString &nome, const QString &texto, QStyle::StandardPixmap figura) {
+        auto *b = new widgets::PictureButton(style()->standardIcon(figura), texto, this);
+        b->setObjectName(nome);
+        b->setMinimumSize(64, 60);
+        return b;
+    };
+    cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);
+    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    auto *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(cmdConfirma);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancela);
+    corpo->addLayout(botoes);
+    connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+}
+
+void DialogoAcerto::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mskTotal->setFocus();
+}
+
+double DialogoAcerto::saldoTotal() const
+{
+    return Rotinas::converte_valor(mskSaldoTotal->text());
+}
+
+void DialogoAcerto::geraSaldo()
+{
+    if (saldoTotal() <= 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há Saldo para gerar novo lançamento !"));
+        optDescarta->setChecked(true);
+        return;
+    }
+    // With no valid date typed there is no day to propose; the user types one.
+    const QDate data = db::parseShownDate(mskData->text());
+    mskDataSaldo->setText(data.isValid() ? Rotinas::formata_data(Rotinas::soma_meses(data, 1)) : QString());
+    mskDataSaldo->show();
+    cmdDataSaldo->show();
+}
+
+void DialogoAcerto::escolheData(widgets::MaskedBox *caixa, bool desdeACaixa)
+{
+    if (desdeACaixa)
+        Rotinas::wc_data_inicial = data_valida(caixa) ? caixa->text() : Rotinas::formata_data(ui::hoje());
+    Rotinas::wc_data_escolhida.clear();
+    frmCalendario calendario(this);
+    // Back from the calendar the dialog is active again: the amount takes the focus.
+    ui::execModal(&calendario, [this] { mskTotal->setFocus(); });
+    if (!Rotinas::wc_data_escolhida.isEmpty())
+        caixa->setText(Rotinas::wc_data_escolhida);
+}
+
+bool DialogoAcerto::confere()
+{
+    auto falha = [](QWidget *campo, const QString &mensagem) {
+        Rotinas::mensagem_aviso(mensagem);
+        campo->setFocus();
+        return false;
+    };
+    if (!data_valida(mskData))
+        return falha(mskData, QStringLiteral("Data de recebimento inválida."));
+    if (mskTotal->text().trimmed().isEmpty() || Rotinas::converte_valor(mskTotal->text()) == 0)
+        return falha(mskTotal, QStringLiteral("Valor recebido deve ser informado."));
+    if (optGeraSaldo->isChecked()) {
+        if (!data_valida(mskDataSaldo))
+            return falha(mskDataSaldo, QStringLiteral("Data de recebimento do saldo inválida."));
+        // The amount may have changed since the option was chosen.
+        if (saldoTotal() <= 0)
+            return falha(mskTotal, QStringLiteral("Não há Saldo para gerar novo lançamento !"));
+    }
+    return true;
+}
+
+bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia)
+{
+    db::Transaction unidade(m_dados->connection());
+    QString erro;
+    if (!unidade.ok()) {
+        erro = unidade.lastError();
+    } else if (!m_dados->update(linha)) {
+        erro = m_dados->lastError();
+    } else if (optGeraSaldo->isChecked()) {
+        for (const QString &nome : copia)
+            saldo.insert(nome, m_dados->isDateField(m_dados->fieldIndex(nome)) ? QVariant(m_dados->text(nome))
+                                                                                : m_dados->value(nome));
+        if (!m_dados->addNew(saldo))
+            erro = m_dados->lastError();
+    }
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
+        return false;
+    }
+    return true;
+}

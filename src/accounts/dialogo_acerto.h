@@ -1,0 +1,68 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QAbstractButton;
+class QBoxLayout;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace db {
+class DataControl;
+}
+namespace widgets {
+class MaskedBox;
+}
+
+// What the receipt and the payment dialogs share: they settle the current
+// row of the caller's commission list (the caller's dtaComissoes, given to
+// them), take a date and an amount, and may carry the balance left into a
+// new row due a month later. The row and the balance row are written in
+// one unit, or neither.
+class DialogoAcerto : public QDialog {
+    Q_OBJECT
+protected:
+    DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, const QString &nome, const QString &titulo,
+                  const QString &ajuda);
+
+    // An amount box (no mask), yellow and taking signed amounts when editable.
+    widgets::MaskedBox *caixaValor(const QString &nome, bool editavel);
+    // A caption above its box, in a grid of the frame.
+    void poe(QGridLayout *grade, int linha, int coluna, const QString &legenda, QWidget *caixa);
+    // The date box with its calendar button.
+    QWidget *linhaData(widgets::MaskedBox *caixa, QAbstractButton *botao);
+    // The frame "Destino do Saldo", the yellow note and the buttons, at the
+    // foot of corpo.
+    void montaRodape(QBoxLayout *corpo);
+
+    // The balance a new row would carry (the value of mskSaldoTotal).
+    double saldoTotal() const;
+    // Checks of "Confirma", in their order; true when all pass.
+    bool confere();
+    // The current row takes linha; with the balance option, a new row takes
+    // saldo and the columns named in copia, copied from the row just saved.
+    // One unit; on failure the message and false, nothing written.
+    bool grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia);
+
+    void showEvent(QShowEvent *event) override;
+
+    db::DataControl *m_dados;
+    widgets::MaskedBox *mskData = nullptr;
+    widgets::MaskedBox *mskTotal = nullptr;
+    widgets::MaskedBox *mskSaldoTotal = nullptr;
+    widgets::MaskedBox *mskDataSaldo = nullptr;
+    QAbstractButton *cmdData = nullptr;
+    QAbstractButton *cmdDataSaldo = nullptr;
+    QRadioButton *optGeraSaldo = nullptr;
+    QRadioButton *optDescarta = nullptr;
+    QAbstractButton *cmdConfirma = nullptr;
+    QLineEdit *txtHelp = nullptr;
+
+private:
+    void escolheData(widgets::MaskedBox *caixa, bool desdeACaixa);
+    void geraSaldo();
+};

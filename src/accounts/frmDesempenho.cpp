@@ -1,0 +1,372 @@
+#include "frmDesempenho.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_interface.h"
+#include "controles_contas.h"
+#include "dtrProducao.h"
+#include "frmGrafico.h"
+#include "painel_filtros.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "shell/dtrAniversario.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *o = new QRadioButton(texto, pai);
+    o->setObjectName(nome);
+    return o;
+}
+
+} // namespace
+
+frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDesempenho"));
+    setWindowTitle(QStringLiteral("Controle de Produção"));
+    resize(1000, 620);
+    auto controle = [this](const char *nome) {
+        auto *d = new db::DataControl(this);
+        d->setObjectName(QString::fromUtf8(nome));
+        return d;
+    };
+    dtaRamos = controle("dtaRamos");
+    dtaProdutores = controle("dtaProdutores");
+    dtaSeguradoras = controle("dtaSeguradoras");
+    dtaProducao = controle("dtaProducao");
+
+    auto *corpo = new QVBoxLayout(this);
+    sstProducao = new QTabWidget(this);
+    sstProducao->setObjectName(QStringLiteral("sstProducao"));
+    corpo->addWidget(sstProducao, 1);
+
+    // Tab "Filtros".
+    auto *tab0 = new QWidget;
+    auto *l0 = new QVBoxLayout(tab0);
+    auto *visoes = new QHBoxLayout;
+    optDetalhado = opcao(tab0, QStringLiteral("optDetalhado"), QStringLiteral("Consulta Detalhada"));
+    optAcumulado = opcao(tab0, QStringLiteral("optAcumulado"), QStringLiteral("Consulta Acumulada"));
+    auto *Frame1 = new QGroupBox(QStringLiteral(" Totalizar por: "), tab0);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *lf = new QHBoxLayout(Frame1);
+    optRamo = opcao(Frame1, QStringLiteral("optRamo"), QStringLiteral("Ramo"));
+    optProdutor = opcao(Frame1, QStringLiteral("optProdutor"), QStringLiteral("Produtor"));
+    optSeguradora = opcao(Frame1, QStringLiteral("optSeguradora"), QStringLiteral("Seguradora"));
+    for (QRadioButton *o : {optRamo, optProdutor, optSeguradora}) {
+        lf->addWidget(o);
+        o->setEnabled(false);
+    }
+    optRamo->setChecked(true);
+    auto *grupoVisao = new QWidget(tab0);
+    auto *lv = new QVBoxLayout(grupoVisao);
+    lv->addWidget(optDetalhado);
+    lv->addWidget(optAcumulado);
+    optDetalhado->setChecked(true);
+    visoes->addWidget(grupoVisao);
+    visoes->addWidget(Frame1);
+    visoes->addStretch();
+    l0->addLayout(visoes);
+    m_filtros = new contas::PainelFiltros(tab0);
+    m_filtros->periodo();
+    fraRamo = m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamo"),
+                               QStringLiteral("cmbCramo"), QStringLiteral("Ramo selecionado inválido !"));
+    fraProdutor = m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"),
+                                   QStringLiteral("cmbProdutor"), QStringLiteral("cmbCprodutor"),
+                                   QStringLiteral("Produtor selecionado inválido !"));
+    fraSeguradora = m_filtros->combo(QStringLiteral("Seguradora"), QStringLiteral("chkSeguradora"),
+                                     QStringLiteral("cmbSeguradora"), QStringLiteral("cmbCseguradora"),
+                                     QStringLiteral("Seguradora selecionada inválida !"));
+    fraRamo->setObjectName(QStringLiteral("fraRamo"));
+    fraProdutor->setObjectName(QStringLiteral("fraProdutor"));
+    fraSeguradora->setObjectName(QStringLiteral("fraSeguradora"));
+    m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
+    auto *cmdOK = contas::botao(tab0, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    m_filtros->fecha(cmdOK);
+    l0->addWidget(m_filtros);
+    l0->addStretch();
+    auto *rodape = new QHBoxLayout;
+    auto *cmdAjuda = contas::botao(tab0, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = contas::botao(tab0, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
+    rodape->addWidget(cmdAjuda);
+    rodape->addStretch();
+    rodape->addWidget(cmdSair);
+    l0->addLayout(rodape);
+    sstProducao->addTab(tab0, QStringLiteral("Filtros"));
+
+    // Tab "Resultado".
+    auto *tab1 = new QWidget;
+    auto *l1 = new QVBoxLayout(tab1);
+    fraDetalhado = new QGroupBox(tab1);
+    fraDetalhado->setObjectName(QStringLiteral("fraDetalhado"));
+    auto *ld = new QVBoxLayout(fraDetalhado);
+    dbgProducao = new widgets::DataGrid(fraDetalhado);
+    dbgProducao->setObjectName(QStringLiteral("dbgProducao"));
+    ld->addWidget(dbgProducao, 1);
+    auto *ldr = new QHBoxLayout;
+    auto *fraTotal = new QGroupBox(QStringLiteral(" Total da Consulta "), fraDetalhado);
+    auto *lt = new QHBoxLayout(fraTotal);
+    lblTotal = new QLabel(fraTotal);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal->setMinimumWidth(140);
+    lt->addWidget(lblTotal);
+    auto *cmdImprime = contas::botao(fraDetalhado, QStringLiteral("cmdImprime"), QStringLiteral("Imprimir"));
+    auto *cmdVoltar2 = contas::botao(fraDetalhado, QStringLiteral("cmdVoltar2"), QStringLiteral("Voltar"));
+    ldr->addWidget(fraTotal);
+    ldr->addStretch();
+    ldr->addWidget(cmdImprime);
+    ldr->addWidget(cmdVoltar2);
+    ld->addLayout(ldr);
+    l1->addWidget(fraDetalhado, 1);
+
+    fraAcumulado = new QGroupBox(tab1);
+    fraAcumulado->setObjectName(QStringLiteral("fraAcumulado"));
+    auto *la = new QVBoxLayout(fraAcumulado);
+    mshProducao = new QTableWidget(fraAcumulado);
+    mshProducao->setObjectName(QStringLiteral("mshProducao"));
+    mshProducao->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshProducao->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mshProducao->verticalHeader()->hide();
+    la->addWidget(mshProducao, 1);
+    auto *lar = new QHBoxLayout;
+    auto *fraTipo = new QGroupBox(QStringLiteral("Tipo de Gráfico"), fraAcumulado);
+    auto *ltp = new QHBoxLayout(fraTipo);
+    auto *optItens = opcao(fraTipo, QStringLiteral("optItens"), QStringLiteral("Por Quantidade de Seguros"));
+    optValor = opcao(fraTipo, QStringLiteral("optValor"), QStringLiteral("Por Valores (R$)"));
+    optValor->setChecked(true);
+    ltp->addWidget(optItens);
+    ltp->addWidget(optValor);
+    auto *cmdGrafico = contas::botao(fraAcumulado, QStringLiteral("cmdGrafico"), QStringLiteral("Grafico"));
+    auto *cmdVoltar = contas::botao(fraAcumulado, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
+    lar->addWidget(fraTipo);
+    lar->addStretch();
+    lar->addWidget(cmdGrafico);
+    lar->addWidget(cmdVoltar);
+    la->addLayout(lar);
+    l1->addWidget(fraAcumulado, 1);
+    fraAcumulado->hide();
+    lstGrafico = new QListWidget(tab1);
+    lstGrafico->setObjectName(QStringLiteral("lstGrafico"));
+    lstGrafico->hide();
+    lstCgrafico = new QListWidget(tab1);
+    lstCgrafico->setObjectName(QStringLiteral("lstCgrafico"));
+    lstCgrafico->hide();
+    sstProducao->addTab(tab1, QStringLiteral("Resultado"));
+
+    txtHelp = new QLineEdit(QStringLiteral("132"), this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    connect(optDetalhado, &QRadioButton::clicked, this, [this] {
+        for (QRadioButton *o : {optRamo, optProdutor, optSeguradora})
+            o->setEnabled(false);
+        for (QGroupBox *f : {fraRamo, fraProdutor, fraSeguradora})
+            f->setEnabled(true);
+    });
+    connect(optAcumulado, &QRadioButton::clicked, this, [this] {
+        for (QRadioButton *o : {optRamo, optProdutor, optSeguradora})
+            o->setEnabled(true);
+        click_options();
+    });
+    for (QRadioButton *o : {optRamo, optProdutor, optSeguradora})
+        connect(o, &QRadioButton::clicked, this, &frmDesempenho::click_options);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDesempenho::consulta);
+    connect(cmdImprime, &QPushButton::clicked, this, &frmDesempenho::imprime);
+    connect(cmdGrafico, &QPushButton::clicked, this, &frmDesempenho::grafico);
+    for (QPushButton *b : {cmdVoltar, cmdVoltar2})
+        connect(b, &QPushButton::clicked, this, [this] { sstProducao->setCurrentIndex(0); });
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+
+    // Load: the registers for the filters; the period ticked over empty dates.
+    const QString erro = contas::abre_controles(
+        {{dtaRamos, QStringLiteral("select * from ramos order by codigo")},
+         {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+         {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")}},
+        dtaProducao);
+    if (!erro.isEmpty())
+        ui::erroBanco(this, erro);
+    dbgProducao->setDataControl(dtaProducao);
+    m_filtros->check(QStringLiteral("chkPeriodo"))->setChecked(true);
+    sstProducao->setCurrentIndex(0);
+}
+
+void frmDesempenho::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (wl_primeira) {
+        wl_primeira = false;
+        carrega_combos();
+    }
+}
+
+void frmDesempenho::carrega_combos()
+{
+    m_filtros->carrega(QStringLiteral("cmbRamo"), dtaRamos, QStringLiteral("ramo"));
+    m_filtros->carrega(QStringLiteral("cmbProdutor"), dtaProdutores, QStringLiteral("nome"));
+    m_filtros->carrega(QStringLiteral("cmbSeguradora"), dtaSeguradoras, QStringLiteral("nome"));
+}
+
+// The accumulated view never filters on what it groups by.
+void frmDesempenho::click_options()
+{
+    const QList<std::tuple<QRadioButton *, QGroupBox *, const char *>> pares{
+        {optRamo, fraRamo, "chkRamo"}, {optProdutor, fraProdutor, "chkProdutor"},
+        {optSeguradora, fraSeguradora, "chkSeguradora"}};
+    for (const auto &[opcao, quadro, check] : pares) {
+        quadro->setEnabled(!opcao->isChecked());
+        if (opcao->isChecked())
+            m_filtros->check(QString::fromUtf8(check))->setChecked(false);
+    }
+}
+
+producao::Grupo frmDesempenho::grupo() const
+{
+    if (optProdutor->isChecked())
+        return producao::Grupo::Produtor;
+    if (optSeguradora->isChecked())
+        return producao::Grupo::Seguradora;
+    return producao::Grupo::Ramo;
+}
+
+// A refused date leaves the last query's filter, results and chart lists.
+bool frmDesempenho::filtros()
+{
+    producao::Filtro f;
+    if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
+        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo)
+        || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f.seguradora)
+        || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f.produtor))
+        return false;
+    f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
+    f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
+    const contas::Condicao c = producao::condicao(f);
+    wc_where = c.texto;
+    wc_valores = c.valores;
+    return true;
+}
+
+void frmDesempenho::consulta()
+{
+    if (!filtros())
+        return;
+    const bool acumulado = optAcumulado->isChecked();
+    fraAcumulado->setVisible(acumulado);
+    fraDetalhado->setVisible(!acumulado);
+    if (acumulado)
+        mostra_acumulado();
+    else
+        mostra_detalhado();
+    sstProducao->setCurrentIndex(1);
+}
+
+void frmDesempenho::mostra_acumulado()
+{
+    QString erro;
+    if (!producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro))
+        ui::erroBanco(this, erro);
+    const QString palavra = optRamo->isChecked() ? QStringLiteral("Ramo")
+                            : optProdutor->isChecked() ? QStringLiteral("Produtor")
+                                                       : QStringLiteral("Seguradora");
+    mshProducao->clear();
+    mshProducao->setColumnCount(4);
+    mshProducao->setHorizontalHeaderLabels({palavra, QStringLiteral("Valor Produzido"), QString(), QStringLiteral("Qtd. Seguros")});
+    const QList<int> larguras{4000, 3000, 0, 2000};
+    for (int i = 0; i < 4; ++i)
+        mshProducao->setColumnWidth(i, widgets::twipsToPixels(larguras[i]));
+    mshProducao->setColumnHidden(2, true);
+    const bool vazio = m_acumulado.grupos.isEmpty();
+    mshProducao->setRowCount(int(m_acumulado.grupos.size()) + 1);
+    auto poe = [this](int linha, const QString &nome, const QString &valor, const QString &chave, const QString &qtd) {
+        const QStringList textos{nome, valor, chave, qtd};
+        for (int col = 0; col < 4; ++col) {
+            auto *item = new QTableWidgetItem(textos[col]);
+            if (col == 1 || col == 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            mshProducao->setItem(linha, col, item);
+        }
+    };
+    for (int i = 0; i < m_acumulado.grupos.size(); ++i) {
+        const producao::Linha &l = m_acumulado.grupos[i];
+        poe(i, l.nome, db::moneyText(l.valor), QString::number(l.valor, 'f', 2), QString::number(l.seguros));
+    }
+    const int ultima = int(m_acumulado.grupos.size());
+    if (vazio)
+        poe(ultima, QString(), QString(), QString(), QString());
+    else
+        poe(ultima, QStringLiteral("TOTAL"), db::moneyText(m_acumulado.total), QStringLiteral("-99999999"),
+            QString::number(m_acumulado.seguros));
+    for (int col : {0, 1, 3}) {
+        QTableWidgetItem *item = mshProducao->item(ultima, col);
+        item->setBackground(QColor(193, 184, 222));
+        QFont f = item->font();
+        f.setBold(true);
+        item->setFont(f);
+    }
+    const producao::Grafico g = producao::grafico(m_acumulado, optValor->isChecked());
+    lstGrafico->clear();
+    lstCgrafico->clear();
+    lstCgrafico->addItems(g.quantidades);
+    lstGrafico->addItems(g.legendas);
+}
+
+void frmDesempenho::mostra_detalhado()
+{
+    dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
+    if (!dtaProducao->refresh())
+        ui::erroBanco(this, dtaProducao->lastError());
+    lblTotal->clear();
+    if (dtaProducao->recordCount() > 0) {
+        const QVariant total = dtaProducao->connection().scalar(producao::consulta_total({wc_where, wc_valores}), wc_valores);
+        if (!total.isNull())
+            lblTotal->setText(db::moneyText(total.toDouble()));
+    }
+    Configura_grid();
+}
+
+void frmDesempenho::Configura_grid()
+{
+    dbgProducao->setColumnWidthsTwips({1000, 1000, 2500, 2700, 1800, 1750});
+    contas::largura_data(dbgProducao, 0);
+    dbgProducao->setColumnCentred(0);
+    dbgProducao->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void frmDesempenho::imprime()
+{
+    if (dtaProducao->recordCount() == 0)
+        return;
+    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio({wc_where, wc_valores}), wc_valores);
+}
+
+void frmDesempenho::grafico()
+{
+    if (!filtros())
+        return;
+    consulta();
+    if (!optAcumulado->isChecked() || m_acumulado.grupos.isEmpty())
+        return;
+    QStringList quantidades, legendas;
+    for (int i = 0; i < lstCgrafico->count(); ++i) {
+        quantidades << lstCgrafico->item(i)->text();
+        legendas << lstGrafico->item(i)->text();
+    }
+    frmGrafico janela(this, quantidades, legendas, optValor->isChecked(), grupo());
+    ui::execModal(&janela);
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include "consultas_producao.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariantList>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace db {
+class DataControl;
+}
+namespace widgets {
+class DataGrid;
+}
+namespace contas {
+class PainelFiltros;
+}
+
+// Production performance: the production of the postings in a filter,
+// listed row by row with its sum, or summed per line of business, producer
+// or insurer with the number of policies behind each sum, and charted.
+class frmDesempenho : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDesempenho(QWidget *parent = nullptr);
+
+    // The condition of the last query that ran, and its values.
+    QString wc_where;
+    QVariantList wc_valores;
+    db::DataControl *dtaProducao = nullptr;
+    // The chart's lists, filled by every accumulated query.
+    QListWidget *lstGrafico = nullptr;
+    QListWidget *lstCgrafico = nullptr;
+
+    bool filtros();
+    void mostra_acumulado();
+    void mostra_detalhado();
+    void Configura_grid();
+    void carrega_combos();
+    void click_options();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void consulta();
+    void imprime();
+    void grafico();
+    producao::Grupo grupo() const;
+
+    bool wl_primeira = true;
+    producao::Acumulado m_acumulado;
+    db::DataControl *dtaRamos = nullptr;
+    db::DataControl *dtaProdutores = nullptr;
+    db::DataControl *dtaSeguradoras = nullptr;
+    contas::PainelFiltros *m_filtros = nullptr;
+    QTabWidget *sstProducao = nullptr;
+    QRadioButton *optDetalhado = nullptr;
+    QRadioButton *optAcumulado = nullptr;
+    QRadioButton *optRamo = nullptr;
+    QRadioButton *optProdutor = nullptr;
+    QRadioButton *optSeguradora = nullptr;
+    QRadioButton *optValor = nullptr;
+    QGroupBox *fraRamo = nullptr;
+    QGroupBox *fraProdutor = nullptr;
+    QGroupBox *fraSeguradora = nullptr;
+    QGroupBox *fraDetalhado = nullptr;
+    QGroupBox *fraAcumulado = nullptr;
+    widgets::DataGrid *dbgProducao = nullptr;
+    QTableWidget *mshProducao = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLineEdit *txtHelp = nullptr;
+};

@@ -1,0 +1,108 @@
+#include "frmGrafico.h"
+
+#include "acerto.h"
+#include "common/rotinas_datas.h"
+#include "platform/db/database.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace grafico_producao {
+
+Dados monta(const QStringList &quantidades, const QStringList &legendas, bool porValor, producao::Grupo grupo)
+{
+    Dados d;
+    float total = 0;
+    for (const QString &q : quantidades) {
+        const double v = Rotinas::converte_valor(q);
+        total += float(v);
+        d.valores << int(acerto::arredonda(v, 0));
+    }
+    d.total = total;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (int i = 0; i < legendas.size(); ++i) {
+        const double parte = total == 0 ? 0 : Rotinas::converte_valor(quantidades.value(i)) * 100 / total;
+        d.legendas << legendas[i] + QStringLiteral(" = ") + br.toString(parte, 'f', 1) + u'%';
+    }
+    const char *por = grupo == producao::Grupo::Ramo ? "Ramo" : grupo == producao::Grupo::Produtor ? "Produtor" : "Seguradora";
+    d.titulo = QStringLiteral("Gráfico de Produção - Acumulado por %1 - ").arg(QString::fromUtf8(por))
+               + (porValor ? QStringLiteral("Por Valores (R$)") : QStringLiteral("Por Qtd. Seguros"));
+    d.rotulo = QStringLiteral("Total Produzido: ") + db::moneyText(d.total);
+    return d;
+}
+
+} // namespace grafico_producao
+
+frmGrafico::frmGrafico(QWidget *parent, const QStringList &quantidades, const QStringList &legendas, bool porValor,
+                       producao::Grupo grupo)
+    : QDialog(parent), m_dados(grafico_producao::monta(quantidades, legendas, porValor, grupo))
+{
+    setObjectName(QStringLiteral("frmGrafico"));
+    setWindowTitle(QStringLiteral("Gráfico de Desempenho"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(widgets::twipsToPixels(11910), widgets::twipsToPixels(8025));
+    wn_totorc = m_dados.total;
+
+    auto *corpo = new QVBoxLayout(this);
+    auto *lblTitulo = new QLabel(m_dados.titulo, this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont f(QStringLiteral("Verdana"), 12);
+    f.setBold(true);
+    lblTitulo->setFont(f);
+    lblTitulo->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    corpo->addWidget(lblTitulo);
+
+    auto *series = new QBarSeries;
+    for (int i = 0; i < m_dados.valores.size(); ++i) {
+        auto *barra = new QBarSet(m_dados.legendas.value(i));
+        *barra << m_dados.valores[i];
+        series->append(barra);
+    }
+    auto *chart = new QChart;
+    chart->setObjectName(QStringLiteral("chart"));
+    chart->addSeries(series);
+    auto *eixoX = new QBarCategoryAxis;
+    eixoX->append(m_dados.rotulo);
+    chart->addAxis(eixoX, Qt::AlignBottom);
+    series->attachAxis(eixoX);
+    auto *eixoY = new QValueAxis;
+    eixoY->setMin(0);
+    eixoY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(eixoY, Qt::AlignLeft);
+    series->attachAxis(eixoY);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    QFont legenda(QStringLiteral("Verdana"), 7);
+    chart->legend()->setFont(legenda);
+    auto *MSChart1 = new QChartView(chart, this);
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    MSChart1->setRenderHint(QPainter::Antialiasing);
+    corpo->addWidget(MSChart1, 1);
+
+    auto *Label1 = new QLabel(
+        QStringLiteral("As produções negativas (restituições) são consideradas na somatória de valores para determinar "
+                       "o total acumulado de um Ramo, Produtor ou Seguradora. Caso o valor total apurado seja negativo, "
+                       "o mesmo não será mostrado no gráfico."),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(Label1, 1);
+    auto *cmdSair = new QPushButton(QStringLiteral("Voltar"), this);
+    cmdSair->setObjectName(QStringLiteral("cmdSair"));
+    cmdSair->setAutoDefault(false);
+    rodape->addWidget(cmdSair);
+    corpo->addLayout(rodape);
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::accept);
+}

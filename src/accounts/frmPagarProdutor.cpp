@@ -1,0 +1,79 @@
+#include "frmPagarProdutor.h"
+
+#include "acerto.h"
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+bool frmPagarProdutor::paga(QWidget *parent, db::DataControl *dtaComissoes)
+{
+    if (!dtaComissoes || dtaComissoes->recordCount() == 0 || dtaComissoes->eof())
+        return false;
+    frmPagarProdutor dialogo(parent, dtaComissoes);
+    return ui::execModal(&dialogo) == QDialog::Accepted;
+}
+
+frmPagarProdutor::frmPagarProdutor(QWidget *parent, db::DataControl *dtaComissoes)
+    : DialogoAcerto(parent, dtaComissoes, QStringLiteral("frmPagarProdutor"), QStringLiteral("Pagar Produtor"),
+                    QStringLiteral("932"))
+{
+    mskVltotal = caixaValor(QStringLiteral("mskVltotal"), false);
+
+    auto *corpo = new QVBoxLayout(this);
+    auto *fixos = new QGroupBox(this);
+    auto *gf = new QGridLayout(fixos);
+    poe(gf, 0, 0, QStringLiteral("Valor Total Previsto para o Produtor"), mskVltotal);
+    poe(gf, 0, 1, QStringLiteral("Saldo Pendente para o Produtor"), mskSaldoTotal);
+    fixos->setEnabled(false);
+    widgets::readableWhenDisabled(fixos);
+    corpo->addWidget(fixos);
+    auto *pagos = new QGroupBox(this);
+    auto *gp = new QGridLayout(pagos);
+    poe(gp, 0, 0, QStringLiteral("Valor Total Pago ao Produtor"), mskTotal);
+    poe(gp, 0, 1, QStringLiteral("Data do Pagamento"), linhaData(mskData, cmdData));
+    corpo->addWidget(pagos);
+    montaRodape(corpo);
+
+    const QString paga = m_dados->text(QStringLiteral("dtpag"));
+    mskData->setText(paga.isEmpty() ? Rotinas::formata_data(ui::hoje()) : paga);
+    mskVltotal->setText(db::moneyText(m_dados->value(QStringLiteral("vlpro")).toDouble()));
+    acerta_saldo();
+
+    connect(mskTotal, &QLineEdit::textChanged, this, &frmPagarProdutor::acerta_saldo);
+    connect(cmdConfirma, &QAbstractButton::clicked, this, &frmPagarProdutor::confirma);
+}
+
+void frmPagarProdutor::acerta_saldo()
+{
+    mskSaldoTotal->setText(
+        db::moneyText(Rotinas::converte_valor(mskVltotal->text()) - Rotinas::converte_valor(mskTotal->text())));
+}
+
+void frmPagarProdutor::confirma()
+{
+    if (!confere())
+        return;
+    if (ui::message(this, QStringLiteral("Confirma Pagamento ao Produtor ?"), QStringLiteral("Salvar"),
+                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const QVariantMap linha{{QStringLiteral("dtpag"), mskData->text()},
+                            {QStringLiteral("vlpro"), acerto::arredonda(Rotinas::converte_valor(mskTotal->text()), 2)}};
+    const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
+                            {QStringLiteral("vlcorr"), 0.0},
+                            {QStringLiteral("vlpro"), acerto::arredonda(saldoTotal(), 2)}};
+    const QStringList copia{QStringLiteral("codseguro"),         QStringLiteral("dtrec"),
+                            QStringLiteral("codprodutor"),       QStringLiteral("motivo_comissoes"),
+                            QStringLiteral("ramo_comissoes"),    QStringLiteral("seguradora_comissoes"),
+                            QStringLiteral("comissoes_cliente"), QStringLiteral("comissoes_seguro"),
+                            QStringLiteral("parcela")};
+    if (grava(linha, saldo, copia))
+        accept();
+}

@@ -1,0 +1,177 @@
+#include "frmReceberComissao.h"
+
+#include "common/rotinas.h"
+#include "common/rotinas_datas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+
+double valor(const widgets::MaskedBox *caixa)
+{
+    return Rotinas::converte_valor(caixa->text());
+}
+
+void mostra(widgets::MaskedBox *caixa, double v)
+{
+    caixa->setText(db::moneyText(v));
+}
+
+QString percentual(double p)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(p, 'f', 2) + QStringLiteral(" %");
+}
+
+} // namespace
+
+bool frmReceberComissao::recebe(QWidget *parent, db::DataControl *dtaComissoes)
+{
+    if (!dtaComissoes || dtaComissoes->recordCount() == 0 || dtaComissoes->eof())
+        return false;
+    acerto::Percentuais p;
+    if (!acerto::percentuais(dtaComissoes->value(QStringLiteral("vlcorr")).toDouble(),
+                             dtaComissoes->value(QStringLiteral("vlpro")).toDouble(), &p)) {
+        Rotinas::mensagem_aviso(QStringLiteral(
+            "Comissão sem valor previsto não pode ser recebida. Altere o lançamento ou exclua a linha."));
+        return false;
+    }
+    frmReceberComissao dialogo(parent, dtaComissoes);
+    return ui::execModal(&dialogo) == QDialog::Accepted;
+}
+
+frmReceberComissao::frmReceberComissao(QWidget *parent, db::DataControl *dtaComissoes)
+    : DialogoAcerto(parent, dtaComissoes, QStringLiteral("frmReceberComissao"), QStringLiteral("Receber Comissão"),
+                    QStringLiteral("714412"))
+{
+    mskVlCorretora = caixaValor(QStringLiteral("mskVlCorretora"), false);
+    mskVlProdutor = caixaValor(QStringLiteral("mskVlProdutor"), false);
+    mskVltotal = caixaValor(QStringLiteral("mskVltotal"), false);
+    mskSaldoCorretora = caixaValor(QStringLiteral("mskSaldoCorretora"), false);
+    mskSaldoProdutor = caixaValor(QStringLiteral("mskSaldoProdutor"), false);
+    mskTotCorretora = caixaValor(QStringLiteral("mskTotCorretora"), true);
+    mskTotProdutor = caixaValor(QStringLiteral("mskTotProdutor"), true);
+
+    auto *corpo = new QVBoxLayout(this);
+    auto *fixos = new QGroupBox(this);
+    auto *lf = new QHBoxLayout(fixos);
+    auto *previstos = new QGroupBox(QStringLiteral("Valores Previstos"), fixos);
+    auto *gp = new QGridLayout(previstos);
+    poe(gp, 0, 0, QStringLiteral("Valor Previsto para Corretora"), mskVlCorretora);
+    poe(gp, 1, 0, QStringLiteral("Valor Previsto para Produtor"), mskVlProdutor);
+    poe(gp, 2, 0, QStringLiteral("Valor Total Previsto"), mskVltotal);
+    auto *pendente = new QGroupBox(QStringLiteral("Saldo Pendente"), fixos);
+    auto *gs = new QGridLayout(pendente);
+    poe(gs, 0, 0, QStringLiteral("Saldo para Corretora"), mskSaldoCorretora);
+    poe(gs, 1, 0, QStringLiteral("Saldo para Produtor"), mskSaldoProdutor);
+    poe(gs, 2, 0, QStringLiteral("Saldo Total"), mskSaldoTotal);
+    lf->addWidget(previstos);
+    lf->addWidget(pendente);
+    fixos->setEnabled(false);
+    widgets::readableWhenDisabled(fixos);
+    corpo->addWidget(fixos);
+
+    auto *recebidos = new QGroupBox(QStringLiteral("Valores Recebidos"), this);
+    auto *gr = new QGridLayout(recebidos);
+    poe(gr, 0, 0, QStringLiteral("Data do Recebimento"), linhaData(mskData, cmdData));
+    poe(gr, 1, 0, QStringLiteral("Valor Total Recebido"), mskTotal);
+    poe(gr, 2, 0, QStringLiteral("Valor Recebido para Corretora"), mskTotCorretora);
+    poe(gr, 3, 0, QStringLiteral("Valor Recebido para Produtor"), mskTotProdutor);
+    auto *lblPorCorretora = new QLabel(QStringLiteral("Percentual da Corretora: "), recebidos);
+    lblPorCorretora->setObjectName(QStringLiteral("lblPorCorretora"));
+    auto *lblPorProdutor = new QLabel(QStringLiteral("Percentual do Produtor: "), recebidos);
+    lblPorProdutor->setObjectName(QStringLiteral("lblPorProdutor"));
+    gr->addWidget(lblPorCorretora, 5, 1);
+    gr->addWidget(lblPorProdutor, 7, 1);
+    corpo->addWidget(recebidos);
+    montaRodape(corpo);
+
+    // Load: the row as the caller's list has it.
+    db::DataControl &d = *m_dados;
+    const QString recebida = d.text(QStringLiteral("dtrec"));
+    mskData->setText(recebida.isEmpty() ? Rotinas::formata_data(ui::hoje()) : recebida);
+    const double vlcorr = d.value(QStringLiteral("vlcorr")).toDouble();
+    const double vlpro = d.value(QStringLiteral("vlpro")).toDouble();
+    mostra(mskVlCorretora, vlcorr);
+    mostra(mskVlProdutor, vlpro);
+    mostra(mskVltotal, vlcorr + vlpro);
+    acerto::Percentuais p;
+    if (acerto::percentuais(vlcorr, vlpro, &p)) {
+        wn_porcorretora = p.corretora;
+        wn_porprodutor = p.produtor;
+    }
+    lblPorCorretora->setText(lblPorCorretora->text() + percentual(wn_porcorretora));
+    lblPorProdutor->setText(lblPorProdutor->text() + percentual(wn_porprodutor));
+    if (valor(mskVlCorretora) == 0 || valor(mskVlProdutor) == 0) {
+        // One part alone: the split follows the shares and is not typed.
+        for (widgets::MaskedBox *c : {mskTotCorretora, mskTotProdutor}) {
+            c->setEnabled(false);
+            c->setStyleSheet(QStringLiteral("background-color: white;"));
+        }
+    }
+    acerta_saldo();
+
+    connect(mskTotal, &QLineEdit::textChanged, this, [this] {
+        acerta_partes();
+        acerta_saldo();
+    });
+    connect(mskTotCorretora, &QLineEdit::textEdited, this, [this] { parteDigitada(true); });
+    connect(mskTotProdutor, &QLineEdit::textEdited, this, [this] { parteDigitada(false); });
+    connect(cmdConfirma, &QAbstractButton::clicked, this, &frmReceberComissao::confirma);
+}
+
+void frmReceberComissao::acerta_partes()
+{
+    const acerto::Partes partes = acerto::divide(valor(mskTotal), {wn_porcorretora, wn_porprodutor});
+    mostra(mskTotCorretora, partes.corretora);
+    mostra(mskTotProdutor, partes.produtor);
+}
+
+void frmReceberComissao::acerta_saldo()
+{
+    mostra(mskSaldoTotal, valor(mskVltotal) - valor(mskTotal));
+    mostra(mskSaldoCorretora, valor(mskVlCorretora) - valor(mskTotCorretora));
+    mostra(mskSaldoProdutor, valor(mskVlProdutor) - valor(mskTotProdutor));
+}
+
+void frmReceberComissao::parteDigitada(bool corretora)
+{
+    const double total = valor(mskTotal);
+    if (corretora)
+        mostra(mskTotProdutor, total - valor(mskTotCorretora));
+    else
+        mostra(mskTotCorretora, total - valor(mskTotProdutor));
+    acerta_saldo();
+}
+
+void frmReceberComissao::confirma()
+{
+    if (!confere())
+        return;
+    for (widgets::MaskedBox *c : {mskTotCorretora, mskTotProdutor})
+        if (c->text().trimmed().isEmpty())
+            c->setText(QStringLiteral("0"));
+    if (ui::message(this, QStringLiteral("Confirma Recebimento ?"), QStringLiteral("Salvar"), ui::Icon::None,
+                    ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const QVariantMap linha{{QStringLiteral("dtrec"), mskData->text()},
+                            {QStringLiteral("vlcorr"), acerto::arredonda(valor(mskTotCorretora), 2)},
+                            {QStringLiteral("vlpro"), acerto::arredonda(valor(mskTotProdutor), 2)}};
+    const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
+                            {QStringLiteral("vlcorr"), acerto::arredonda(valor(mskSaldoCorretora), 2)},
+                            {QStringLiteral("vlpro"), acerto::arredonda(valor(mskSaldoProdutor), 2)}};
+    const QStringList copia{QStringLiteral("codseguro"),        QStringLiteral("codprodutor"),
+                            QStringLiteral("motivo_comissoes"), QStringLiteral("ramo_comissoes"),
+                            QStringLiteral("seguradora_comissoes"), QStringLiteral("comissoes_cliente"),
+                            QStringLiteral("comissoes_seguro"), QStringLiteral("parcela")};
+    if (grava(linha, saldo, copia))
+        accept();
+}

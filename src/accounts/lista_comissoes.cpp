@@ -1,0 +1,565 @@
+#include "lista_comissoes.h"
+
+#include "common/rotinas.h"
+#include "controles_contas.h"
+#include "painel_filtros.h"
+#include "common/rotinas_datas.h"
+#include "common/rotinas_interface.h"
+#include "frmPagarProdutor.h"
+#include "frmReceberComissao.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/maskedbox.h"
+#include "dtrRecibo.h"
+#include "relatorio_comissoes.h"
+#include "shell/dtrAniversario.h"
+#include "shell/frmCalendario.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace contas {
+
+namespace {
+
+QLabel *caixaRotulo(QWidget *pai, const QString &nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Box);
+    l->setMinimumWidth(120);
+    return l;
+}
+
+} // namespace
+
+ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
+    : QDialog(parent), m_conta(conta), m_modelo(modelo(conta))
+{
+    setObjectName(m_modelo.janela);
+    setWindowTitle(m_modelo.titulo);
+    resize(1080, 700);
+
+    dtaSeguradoras = new db::DataControl(this);
+    dtaSeguradoras->setObjectName(QStringLiteral("dtaSeguradoras"));
+    dtaProdutores = new db::DataControl(this);
+    dtaProdutores->setObjectName(QStringLiteral("dtaProdutores"));
+    dtaRamos = new db::DataControl(this);
+    dtaRamos->setObjectName(QStringLiteral("dtaRamos"));
+    dtaComissoes = new db::DataControl(this);
+    dtaComissoes->setObjectName(QStringLiteral("dtaComissoes"));
+
+    auto *corpo = new QVBoxLayout(this);
+
+    // Filter panel.
+    m_filtros = new PainelFiltros(this);
+    m_filtros->periodo();
+    m_filtros->cadastros();
+    m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
+    m_filtros->texto(QStringLiteral("Apólice"), QStringLiteral("chkApolice"), QStringLiteral("txtApolice"), 20);
+    auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
+    m_filtros->fecha(cmdOK);
+    corpo->addWidget(m_filtros);
+
+    // Results panel.
+    fraConsulta = new QGroupBox(this);
+    fraConsulta->setObjectName(QStringLiteral("fraConsulta"));
+    auto *lc = new QVBoxLayout(fraConsulta);
+    dbgComissoes = new widgets::DataGrid(fraConsulta);
+    dbgComissoes->setObjectName(QStringLiteral("dbgComissoes"));
+    dbgComissoes->horizontalHeader()->hide();
+    dbgComissoes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QStringList nomes{"Label32", "Label9", "Label33", "Label34", "Label35", "Label2", "Label1"};
+    const QStringList legendas{m_modelo.cabecalhoData, "Parc", "Valor Corretora", "Valor Produtor",
+                               "Apólice/Item", "Segurado", "Descrição do Seguro"};
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto *l = new QLabel(legendas[i], fraConsulta);
+        l->setObjectName(nomes[i]);
+        m_cabecalhos.append(l);
+    }
+    lc->addWidget(cabecalhoGrade(dbgComissoes, m_cabecalhos));
+    lc->addWidget(dbgComissoes, 1);
+
+    auto *caixas = new QHBoxLayout;
+    lblTotCorretora = caixaRotulo(fraConsulta, QStringLiteral("lblTotCorretora"));
+    lblTotProdutores = caixaRotulo(fraConsulta, QStringLiteral("lblTotProdutores"));
+    lblSeguradora = caixaRotulo(fraConsulta, QStringLiteral("lblSeguradora"));
+    lblProdutor = caixaRotulo(fraConsulta, QStringLiteral("lblProdutor"));
+    lblRamo = caixaRotulo(fraConsulta, QStringLiteral("lblRamo"));
+    lblTotCorretora->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotProdutores->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (auto [legenda, caixa] : {std::pair{"Total Corretora", lblTotCorretora},
+                                  std::pair{"Total Produtores", lblTotProdutores},
+                                  std::pair{"Seguradora", lblSeguradora}, std::pair{"Produtor", lblProdutor},
+                                  std::pair{"Ramo", lblRamo}}) {
+        auto *q = new QVBoxLayout;
+        q->addWidget(new QLabel(QString::fromUtf8(legenda), fraConsulta));
+        q->addWidget(caixa);
+        if (caixa == lblProdutor && m_modelo.produtorPago) {
+            lblProdutorPago = new QLabel(QStringLiteral("Produtor Pago"), fraConsulta);
+            lblProdutorPago->setObjectName(QStringLiteral("lblProdutorPago"));
+            lblProdutorPago->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+            lblProdutorPago->hide();
+            q->addWidget(lblProdutorPago);
+        }
+        caixas->addLayout(q, caixa == lblSeguradora || caixa == lblProdutor ? 2 : 1);
+    }
+    lc->addLayout(caixas);
+
+    auto *rodape = new QHBoxLayout;
+    auto *acoes = new QGridLayout;
+    QList<QPushButton *> botoes;
+    auto acao = [&](const char *nome, const char *texto, void (ListaComissoes::*metodo)()) {
+        auto *b = botao(fraConsulta, QString::fromUtf8(nome), QString::fromUtf8(texto));
+        connect(b, &QPushButton::clicked, this, metodo);
+        botoes.append(b);
+    };
+    switch (m_conta) {
+    case Conta::Receber:
+        acao("cmdReceber", "Receber Comissão", &ListaComissoes::receber);
+        break;
+    case Conta::Recebidas:
+        acao("cmdPagar", "Pagar Produtor", &ListaComissoes::pagar);
+        acao("cmdEstorna", "Estornar Pagto Produtor", &ListaComissoes::estornaPagamento);
+        acao("cmdEstornaRecebimento", "Estornar Recebido", &ListaComissoes::estornaRecebimento);
+        break;
+    case Conta::Pagar:
+        acao("cmdPagar", "Pagar Produtor", &ListaComissoes::pagar);
+        break;
+    case Conta::Pagas:
+        acao("cmdRecibo", "Recibo", &ListaComissoes::recibo);
+        acao("cmdEstorna", "Estornar Pagto Produtor", &ListaComissoes::estornaPagamento);
+        break;
+    }
+    acao("cmdExclui", "Excluir Linha", &ListaComissoes::exclui);
+    acao("cmdImprime", "Imprimir", &ListaComissoes::imprime);
+    auto *cmdAjuda = botao(fraConsulta, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair2 = botao(fraConsulta, QStringLiteral("cmdSair2"), QStringLiteral("Voltar"));
+    botoes << cmdAjuda << cmdSair2;
+    for (int i = 0; i < botoes.size(); ++i)
+        acoes->addWidget(botoes[i], i / 3, i % 3);
+    rodape->addLayout(acoes);
+
+    auto *fraOrdenar = new QGroupBox(QStringLiteral(" Ordenar "), fraConsulta);
+    auto *lo = new QGridLayout(fraOrdenar);
+    const QList<std::pair<const char *, QString>> ordens{
+        {"optVencimento", m_modelo.legendaOrdem}, {"optCliente", QStringLiteral("Por Cliente")},
+        {"optDescricao", QStringLiteral("Por Descrição")}, {"optApolice", QStringLiteral("Por Apólice")},
+        {"optSeguradora", QStringLiteral("Por Seguradora")}, {"optRamo", QStringLiteral("Ramo")}};
+    for (const auto &[nome, legenda] : ordens) {
+        auto *o = new QRadioButton(legenda, fraOrdenar);
+        o->setObjectName(QString::fromUtf8(nome));
+        lo->addWidget(o, int(m_ordens.size()) / 3, int(m_ordens.size()) % 3);
+        m_ordens.append(o);
+    }
+    m_ordens.first()->setChecked(true);
+    auto *cmdOrdenar = botao(fraOrdenar, QStringLiteral("cmdOrdenar"), QStringLiteral("Ordenar"));
+    lo->addWidget(cmdOrdenar, 0, 3, 2, 1);
+    rodape->addWidget(fraOrdenar, 1);
+    auto *valores = new QVBoxLayout;
+    valores->addWidget(new QLabel(QStringLiteral("Mostrar Coluna de Valores da Corretora no Relatório ? "), fraConsulta));
+    optValoresSim = new QRadioButton(QStringLiteral("SIM"), fraConsulta);
+    optValoresSim->setObjectName(QStringLiteral("optValoresSim"));
+    auto *Option2 = new QRadioButton(QStringLiteral("NÃO"), fraConsulta);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    optValoresSim->setChecked(true);
+    auto *lv = new QHBoxLayout;
+    lv->addWidget(optValoresSim);
+    lv->addWidget(Option2);
+    lv->addStretch();
+    valores->addLayout(lv);
+    // Apart from the ordering options, so the two choices do not exclude each other.
+    auto *grupoValores = new QWidget(fraConsulta);
+    grupoValores->setLayout(valores);
+    rodape->addWidget(grupoValores);
+    lc->addLayout(rodape);
+    corpo->addWidget(fraConsulta, 1);
+    fraConsulta->hide();
+
+    auto *cmdVoltar = botao(this, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
+    auto *fim = new QHBoxLayout;
+    fim->addStretch();
+    fim->addWidget(cmdVoltar);
+    corpo->addLayout(fim);
+    txtHelp = new QLineEdit(m_modelo.ajuda, this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->hide();
+
+    connect(cmdOK, &QPushButton::clicked, this, &ListaComissoes::consulta);
+    connect(cmdOrdenar, &QPushButton::clicked, this, &ListaComissoes::consulta);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
+    connect(cmdSair2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdVoltar, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Load: the three registers for the combos, in name order.
+    const QString erro = abre_controles(
+        {{dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")},
+         {dtaProdutores, QStringLiteral("select * from produtores order by nome collate ptbr")},
+         {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")}},
+        dtaComissoes);
+    if (!erro.isEmpty())
+        ui::erroBanco(this, erro);
+    dtaComissoes->setMainTable(QStringLiteral("comissoes"));
+    dbgComissoes->setDataControl(dtaComissoes);
+    connect(dtaComissoes, &db::DataControl::currentChanged, this, &ListaComissoes::mostra_arquivos_auxiliares);
+    connect(dtaComissoes, &db::DataControl::reloaded, this, &ListaComissoes::mostra_arquivos_auxiliares);
+    wc_where = m_modelo.estado;
+    wc_order = ordem(m_conta, Ordem::Data);
+}
+
+void ListaComissoes::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (wl_primeira) {
+        wl_primeira = false;
+        carrega_combos();
+    }
+}
+
+void ListaComissoes::carrega_combos()
+{
+    m_filtros->carrega(QStringLiteral("cmbSeguradoras"), dtaSeguradoras, QStringLiteral("nome"));
+    m_filtros->carrega(QStringLiteral("cmbProdutores"), dtaProdutores, QStringLiteral("nome"));
+    m_filtros->carrega(QStringLiteral("cmbRamos"), dtaRamos, QStringLiteral("ramo"));
+}
+
+void ListaComissoes::configura_order()
+{
+    for (int i = 0; i < m_ordens.size(); ++i) {
+        if (m_ordens[i]->isChecked()) {
+            wc_order = ordem(m_conta, Ordem(i));
+            return;
+        }
+    }
+}
+
+void ListaComissoes::consulta()
+{
+    wl_ok = true;
+    // A refused filter leaves the last filter that ran, so printing never
+    // lists another selection than the one on screen.
+    Filtro f;
+    if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
+        || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f.seguradora)
+        || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f.produtor)
+        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo)) {
+        wl_ok = false;
+        return;
+    }
+    if (f.produtor.isValid())
+        f.produtorCorretora = f.produtor.toLongLong() == db::brokerageProducer(dtaProdutores->connection());
+    f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
+    f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
+    f.apolice = m_filtros->check(QStringLiteral("chkApolice"))->isChecked();
+    f.textoApolice = findChild<QLineEdit *>(QStringLiteral("txtApolice"))->text();
+    const Condicao c = condicao(m_conta, f);
+    wc_where = c.texto;
+    wc_valores = c.valores;
+    configura_order();
+
+    // The count comes with the totals, in one reading of the rows.
+    Totais t;
+    QString erro;
+    const bool lidos = le_totais(dtaComissoes->connection(), c, &t, &erro);
+    dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
+    if (lidos)
+        dtaComissoes->setKnownCount(t.linhas);
+    if (!dtaComissoes->refresh())
+        erro = dtaComissoes->lastError();
+    if (!erro.isEmpty())
+        ui::erroBanco(this, erro);
+    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
+    lblTotCorretora->setText(texto(t.corretora));
+    lblTotProdutores->setText(texto(t.produtor));
+    monta_grid_receber();
+    fraConsulta->show();
+    mostra_arquivos_auxiliares();
+}
+
+void ListaComissoes::monta_grid_receber()
+{
+    dbgComissoes->setColumnWidthsTwips({1100, 500, 1000, 1000, 2000, 2900, 2300});
+    ajustaColunas(dbgComissoes, m_cabecalhos);
+    largura_data(dbgComissoes, 0);
+    dbgComissoes->setColumnCentred(0);
+    dbgComissoes->setColumnCentred(1);
+    dbgComissoes->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    dbgComissoes->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool ListaComissoes::temLinha() const
+{
+    return dtaComissoes->recordCount() > 0 && !dtaComissoes->eof() && !dtaComissoes->bof();
+}
+
+void ListaComissoes::mostra_arquivos_auxiliares()
+{
+    if (!temLinha()) {
+        lblSeguradora->clear();
+        lblProdutor->clear();
+        lblRamo->clear();
+        if (lblProdutorPago)
+            lblProdutorPago->hide();
+        return;
+    }
+    db::Connection &c = dtaSeguradoras->connection();
+    // A code that names no row shows nothing.
+    auto nome = [&c](const char *sql, const QVariant &codigo) {
+        return codigo.isNull() ? QString() : c.scalar(QString::fromUtf8(sql), {codigo}).toString();
+    };
+    lblSeguradora->setText(nome("select nome from seguradoras where codigo = ?",
+                                dtaComissoes->value(QStringLiteral("seguradora_comissoes"))));
+    if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0)
+        lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
+    else
+        lblProdutor->setText(nome("select nome from produtores where codigo = ?",
+                                  dtaComissoes->value(QStringLiteral("codprodutor"))));
+    if (lblProdutorPago)
+        lblProdutorPago->setVisible(!dtaComissoes->value(QStringLiteral("dtpag")).isNull());
+    lblRamo->setText(
+        nome("select ramo from ramos where codigo = ?", dtaComissoes->value(QStringLiteral("ramo_comissoes"))));
+}
+
+void ListaComissoes::reconsulta()
+{
+    const int linha = dtaComissoes->absolutePosition();
+    consulta();
+    if (linha > 0 && dtaComissoes->recordCount() > 0)
+        dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
+}
+
+QString ListaComissoes::motivo() const
+{
+    return dtaComissoes->text(QStringLiteral("motivo_motivos"));
+}
+
+bool ListaComissoes::pergunta(const QString &texto, const QString &titulo)
+{
+    // "Sim" undoes a settlement or deletes a row: a stray Enter keeps it.
+    return ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
+}
+
+void ListaComissoes::grava(const QVariantMap &campos)
+{
+    if (!dtaComissoes->update(campos)) {
+        ui::erroBanco(this, dtaComissoes->lastError());
+        return;
+    }
+    reconsulta();
+}
+
+void ListaComissoes::receber()
+{
+    if (!temLinha())
+        return;
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    if (frmReceberComissao::recebe(this, dtaComissoes))
+        wl_atualiza = true;
+    if (wl_atualiza)
+        reconsulta();
+}
+
+void ListaComissoes::pagar()
+{
+    if (!temLinha())
+        return;
+    if (m_conta == Conta::Recebidas) {
+        if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral("Não há comissão para Produtor neste seguro !"));
+            return;
+        }
+        if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Produtor já foi pago em ") + dtaComissoes->text(QStringLiteral("dtpag"))
+                                    + QStringLiteral(" !"));
+            return;
+        }
+    }
+    wl_atualiza = false;
+    Rotinas::wo_chamador_comissao = this;
+    if (frmPagarProdutor::paga(this, dtaComissoes))
+        wl_atualiza = true;
+    if (wl_atualiza)
+        reconsulta();
+}
+
+void ListaComissoes::estornaPagamento()
+{
+    if (!temLinha())
+        return;
+    QString texto;
+    if (m_conta == Conta::Recebidas) {
+        if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0) {
+            Rotinas::mensagem_aviso(QStringLiteral("Não há comissão para Produtor neste seguro !"));
+            return;
+        }
+        if (dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+            Rotinas::mensagem_aviso(QStringLiteral("Pagamento ao Produtor ainda não foi feito para ser estornado !"));
+            return;
+        }
+        texto = QStringLiteral("Deseja estornar o pagamento ao Produtor ? Pagamento em: ")
+                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Valor R$ ")
+                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) + QStringLiteral(" - Motivo: ")
+                + motivo();
+    } else {
+        texto = QStringLiteral("Deseja estornar o pagamento desta comissão ? Paga ao Produtor em: ")
+                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Motivo: ") + motivo();
+    }
+    if (pergunta(texto, QStringLiteral("Estornar")))
+        grava({{QStringLiteral("dtpag"), QVariant()}});
+}
+
+void ListaComissoes::estornaRecebimento()
+{
+    if (!temLinha())
+        return;
+    const QString semPagamento = QStringLiteral(
+        "O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !");
+    if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
+        Rotinas::mensagem_aviso(semPagamento);
+        return;
+    }
+    if (!pergunta(QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
+                      + dtaComissoes->text(QStringLiteral("dtrec")) + QStringLiteral(" - Motivo: ") + motivo(),
+                  QStringLiteral("Estornar")))
+        return;
+    // Another workstation may have paid the producer meanwhile: the check
+    // runs again inside the write.
+    db::Connection &c = dtaComissoes->connection();
+    db::Transaction unidade(c);
+    const QVariant paga = c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"),
+                                   {dtaComissoes->value(QStringLiteral("codcomissao"))});
+    QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
+    if (erro.isEmpty() && !paga.isNull()) {
+        unidade.rollback();
+        Rotinas::mensagem_aviso(semPagamento);
+        reconsulta();
+        return;
+    }
+    if (erro.isEmpty() && !dtaComissoes->update({{QStringLiteral("dtrec"), QVariant()}}))
+        erro = dtaComissoes->lastError();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
+        return;
+    }
+    reconsulta();
+}
+
+// Prints the rows of the last "Consulta" that ran, in the order chosen now.
+void ListaComissoes::imprime()
+{
+    if (dtaComissoes->recordCount() == 0)
+        return;
+    configura_order();
+    std::unique_ptr<report::Report> r;
+    switch (m_conta) {
+    case Conta::Receber: r = std::make_unique<dtrComissoesReceber>(); break;
+    case Conta::Recebidas: r = std::make_unique<dtrComissoesRecebidas>(); break;
+    case Conta::Pagar: r = std::make_unique<dtrComissoesPagar>(); break;
+    case Conta::Pagas: r = std::make_unique<dtrComissoesPagas>(); break;
+    }
+    relatorio_mensal::mostra(this, *r, relatorio_comissoes::consulta(optValoresSim->isChecked(), wc_where, wc_order),
+                             wc_valores);
+}
+
+// The producer's receipt for the paid commissions of the period listed.
+void ListaComissoes::recibo()
+{
+    consulta();
+    if (!wl_ok)
+        return;
+    if (!m_filtros->check(QStringLiteral("chkPeriodo"))->isChecked()) {
+        Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um período para emitir o recibo."));
+        return;
+    }
+    if (!m_filtros->check(QStringLiteral("chkProdutor"))->isChecked()) {
+        Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um produtor para emitir o recibo."));
+        return;
+    }
+    QVariant escolhido;
+    m_filtros->leCodigo(QStringLiteral("chkProdutor"), &escolhido);
+    const qint64 codigo = escolhido.toLongLong();
+    db::Connection &c = dtaComissoes->connection();
+    if (codigo == db::brokerageProducer(c)) {
+        Rotinas::mensagem_aviso(QStringLiteral("Produtor para emissão de recibo não pode ser a Corretora."));
+        return;
+    }
+    if (dtaComissoes->recordCount() == 0) {
+        Rotinas::mensagem_aviso(
+            QStringLiteral("Não há comissões para emissão do recido neste período e/ou para este produtor."));
+        return;
+    }
+    QSqlQuery produtor = c.query(QStringLiteral("select pessoa, nomecompleto, cpf, cnpj from produtores where codigo = ?"),
+                                 {codigo});
+    QSqlQuery corretora = c.query(QStringLiteral("select nome, cidade from parametros"));
+    QString erro = c.failed() ? c.lastError() : QString();
+    if (erro.isEmpty() && (!produtor.next() || !corretora.next()))
+        erro = QStringLiteral("O produtor ou os parâmetros da corretora não foram encontrados.");
+    if (!erro.isEmpty()) {
+        ui::erroBanco(this, erro);
+        return;
+    }
+    const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),
+                             produtor.value(3).toString()};
+    const recibo::Textos t = recibo::compoe(corretora.value(0).toString(), corretora.value(1).toString(), p,
+                                            lblTotProdutores->text(), m_filtros->mskInicio->text(), m_filtros->mskFinal->text(),
+                                            ui::hoje());
+    produtor.finish();
+    corretora.finish();
+    if (!c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
+                               "cidade_recibo = ?, cpf_recibo = ?"),
+                {t.texto, t.valor, t.produtor, t.cidade, t.cpf})) {
+        ui::erroBanco(this, c.lastError());
+        return;
+    }
+    relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
+}
+
+void ListaComissoes::exclui()
+{
+    if (!temLinha())
+        return;
+    QString data;
+    switch (m_conta) {
+    case Conta::Receber:
+        data = QStringLiteral("Vencimento: ") + dtaComissoes->text(QStringLiteral("dtvenc"));
+        break;
+    case Conta::Recebidas:
+    case Conta::Pagar:
+        data = QStringLiteral("Recebimento em: ") + dtaComissoes->text(QStringLiteral("dtrec"));
+        break;
+    case Conta::Pagas:
+        data = QStringLiteral("Paga ao Produtor em: ") + dtaComissoes->text(QStringLiteral("dtpag"));
+        break;
+    }
+    if (!pergunta(QStringLiteral("Deseja excluir lançamento de comissão ? ") + data + QStringLiteral(" - Motivo: ")
+                      + motivo(),
+                  QStringLiteral("Excluir")))
+        return;
+    if (!dtaComissoes->deleteCurrent()) {
+        ui::erroBanco(this, dtaComissoes->lastError());
+        return;
+    }
+    reconsulta();
+}
+
+} // namespace contas

@@ -1,0 +1,101 @@
+#pragma once
+#include "consultas_contas.h"
+#include "posting/chamador_comissao.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace db {
+class DataControl;
+}
+namespace widgets {
+class DataGrid;
+class MaskedBox;
+}
+
+namespace contas {
+
+class PainelFiltros;
+
+// The commission account list: the rows of one settlement state, filtered
+// and ordered in SQL, with their totals, the names behind the current row
+// and the settlement actions of that state. The four account windows are
+// this window set up by their Conta.
+// Its dtaComissoes (the commission row view) is the list the settlement
+// dialogs work on: its current row is the row to settle.
+class ListaComissoes : public QDialog, public ChamadorComissao {
+    Q_OBJECT
+public:
+
+    // The last filter that ran, its values, and the ordering.
+    QString wc_where;
+    QVariantList wc_valores;
+    QString wc_order;
+    // False when the last "Consulta" was refused for a bad date.
+    bool wl_ok = true;
+
+    Conta conta() const { return m_conta; }
+
+    // "Consulta": rebuilds the filter from the controls as they stand and
+    // reads the list and its totals again.
+    void consulta();
+    void configura_order();
+    void carrega_combos();
+    void mostra_arquivos_auxiliares();
+    void monta_grid_receber();
+
+protected:
+    ListaComissoes(QWidget *parent, Conta conta);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool temLinha() const;
+    // Reads the list again after a change, on the same row number.
+    void reconsulta();
+    QString motivo() const;
+    bool pergunta(const QString &texto, const QString &titulo);
+    // Writes the fields of the current row and refreshes; an error is shown.
+    void grava(const QVariantMap &campos);
+
+    void receber();
+    void pagar();
+    void estornaPagamento();
+    void estornaRecebimento();
+    void exclui();
+    void imprime();
+    void recibo();
+
+    const Conta m_conta;
+    const Modelo &m_modelo;
+    bool wl_primeira = true;
+    db::DataControl *dtaSeguradoras = nullptr;
+    db::DataControl *dtaProdutores = nullptr;
+    db::DataControl *dtaRamos = nullptr;
+
+    PainelFiltros *m_filtros = nullptr;
+    QGroupBox *fraConsulta = nullptr;
+    widgets::DataGrid *dbgComissoes = nullptr;
+    QList<QLabel *> m_cabecalhos;
+    QLabel *lblTotCorretora = nullptr;
+    QLabel *lblTotProdutores = nullptr;
+    QLabel *lblSeguradora = nullptr;
+    QLabel *lblProdutor = nullptr;
+    QLabel *lblRamo = nullptr;
+    QLabel *lblProdutorPago = nullptr;
+    QList<QRadioButton *> m_ordens; // in the order of Ordem
+    QRadioButton *optValoresSim = nullptr;
+    QLineEdit *txtHelp = nullptr;
+};
+
+} // namespace contas

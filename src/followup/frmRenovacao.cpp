@@ -1,0 +1,85 @@
+#include "frmRenovacao.h"
+
+#include "clients/controles.h"
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/ui/ui.h"
+#include "shell/frmSenhaLanca.h"
+#include "shell/janelas.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+using controles::botao;
+
+namespace {
+
+bool disponivel(const char *nome)
+{
+    return janelas::existe(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+frmRenovacao::frmRenovacao(QWidget *parent)
+    : ListaSeguros(parent, seguimento::Lista::Renovacao)
+{
+    dtaSegurosCob = new db::DataControl(this);
+    dtaSegurosCob->setObjectName(QStringLiteral("dtaSegurosCob"));
+    dtaCoberturas = new db::DataControl(this);
+    dtaCoberturas->setObjectName(QStringLiteral("dtaCoberturas"));
+    if (dtaSegurosCob->setDatabaseName(Rotinas::wc_caminho_dados) && dtaCoberturas->setDatabaseName(Rotinas::wc_caminho_dados)) {
+        dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob limit 1"));
+        if (!dtaSegurosCob->refresh())
+            ui::erroBanco(this, dtaSegurosCob->lastError());
+    }
+
+    auto *cmdAlteraSeguro = botao(this, QStringLiteral("cmdAlteraSeguro"), QStringLiteral("Renovar"));
+    auto *cmdAlteraCliente = botao(this, QStringLiteral("cmdAlteraCliente"), QStringLiteral("Alterar Cliente"));
+    auto *cmdExcluiSeguro = botao(this, QStringLiteral("cmdExcluiSeguro"), QStringLiteral("Excluir Seguro"));
+    for (QPushButton *b : {cmdAlteraSeguro, cmdAlteraCliente, cmdExcluiSeguro})
+        botoesLinha->addWidget(b);
+    // Without the renewal edit "Renovar" stays off.
+    cmdAlteraSeguro->setEnabled(disponivel("frmAlteraSeguro2"));
+    cmdAlteraCliente->setEnabled(disponivel("frmAlteraCliente2"));
+    connect(cmdAlteraSeguro, &QPushButton::clicked, this, &frmRenovacao::renova);
+    connect(cmdAlteraCliente, &QPushButton::clicked, this, &frmRenovacao::altera_cliente);
+    connect(cmdExcluiSeguro, &QPushButton::clicked, this, [this] {
+        if (!tem_linhas())
+            return;
+        exclui_seguro(QStringLiteral("Pode excluir o seguro de ") + dtaSeguros->text(QStringLiteral("Nome do Cliente"))
+                          + QStringLiteral(" / ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),
+                      QStringLiteral("Exclui seguro"));
+    });
+}
+
+void frmRenovacao::renova()
+{
+    if (!tem_linhas())
+        return;
+    const double codigo = dtaSeguros->value(QStringLiteral("seguros_codigo")).toDouble();
+    wl_atualiza = false;
+    janelas::abre(QStringLiteral("frmAlteraSeguro2"), this);
+    if (!wl_atualiza)
+        return;
+    // The posting after a renewal, when the posting window is there.
+    if (disponivel("frmLancaComissoes")
+        && ui::pergunta(this, QStringLiteral("Deseja lançar comissão para a renovação ?"), QStringLiteral("Comissões"))) {
+        Rotinas::wn_codseguro = codigo;
+        // The posting preselects the second reason: a renewal.
+        Rotinas::wn_motivo_inicial = 1;
+        if (libera_lancamento(this))
+            janelas::abre(QStringLiteral("frmLancaComissoes"), this);
+        Rotinas::wn_motivo_inicial = 0;
+    }
+    consulta_de_novo();
+}
+
+void frmRenovacao::altera_cliente()
+{
+    if (!tem_linhas())
+        return;
+    janelas::abre(QStringLiteral("frmAlteraCliente2"), this);
+    dbgRenovacao->viewport()->update();
+}

@@ -1,0 +1,792 @@
+#include "support.h"
+
+#include "accounts/frmComissoesPagar.h"
+#include "accounts/frmComissoesPagas.h"
+#include "accounts/frmComissoesReceber.h"
+#include "accounts/frmComissoesRecebidas.h"
+#include "common/rotinas.h"
+#include "posting/chamador_comissao.h"
+#include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+using namespace testsupport;
+using contas::Conta;
+using contas::ListaComissoes;
+using widgets::MaskedBox;
+
+namespace {
+
+const QDate hoje(2024, 4, 15);
+
+// A brokerage with one insurer, one producer and one client's policy.
+struct Corretora {
+    ProgramFolder pf;
+    qint64 seguradora = 0;
+    qint64 produtor = 0;
+    qint64 seguro = 0;
+    Corretora()
+    {
+        seguradora = pf.insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
+        pf.insert("insert into seguradoras (nome) values ('ALLIANZ')");
+        produtor = pf.insert("insert into produtores (nome, corretora) values ('PEDRO', '0')");
+        pf.exec("update produtores set nome = 'CORRETORA' where corretora = '1'");
+        const qint64 cliente = pf.insert("insert into clientes (nome) values ('JOSE DA SILVA')");
+        seguro = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo, placa, apolice, item) "
+                           "values (?, '1', 1, ?, ?, 'GOL', 'ABC-1234', '5310', '2')",
+                           {cliente, seguradora, produtor});
+    }
+    qint64 comissao(const QString &vencimento, double vlcorr, double vlpro, const QVariant &dtrec = {},
+                    const QVariant &dtpaga = {}, const QString &cliente = "JOSE DA SILVA")
+    {
+        return pf.insert("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                         "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                         "values (?, ?, 'GOL ABC-1234', 1, ?, ?, 1, ?, ?, ?, 1, ?, ?)",
+                         {seguro, cliente, seguradora, vencimento, vlcorr, vlpro, produtor, dtrec, dtpaga});
+    }
+    QVariant coluna(qint64 id, const QString &coluna) const
+    {
+        return pf.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(coluna), {id});
+    }
+};
+
+std::unique_ptr<ListaComissoes> nova(Conta c)
+{
+    switch (c) {
+    case Conta::Receber: return std::make_unique<frmComissoesReceber>();
+    case Conta::Recebidas: return std::make_unique<frmComissoesRecebidas>();
+    case Conta::Pagar: return std::make_unique<frmComissoesPagar>();
+    case Conta::Pagas: return std::make_unique<frmComissoesPagas>();
+    }
+    return {};
+}
+
+// A window shown and active, as the main window leaves it.
+std::unique_ptr<ListaComissoes> janela(Conta c)
+{
+    auto w = nova(c);
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not active");
+    return w;
+}
+
+// A window shown and queried with no filter.
+std::unique_ptr<ListaComissoes> consultada(Conta c)
+{
+    auto w = janela(c);
+    clica(w.get(), "cmdOK");
+    return w;
+}
+
+QString label(QWidget *w, const char *nome)
+{
+    return child<QLabel>(w, nome)->text();
+}
+
+// Rows and the two totals of each window.
+QString estado(Conta c)
+{
+    auto w = consultada(c);
+    return QStringLiteral("%1 [%2] [%3]")
+        .arg(w->dtaComissoes->recordCount())
+        .arg(label(w.get(), "lblTotCorretora"), label(w.get(), "lblTotProdutores"));
+}
+
+QStringList estados()
+{
+    return {estado(Conta::Receber), estado(Conta::Recebidas), estado(Conta::Pagar), estado(Conta::Pagas)};
+}
+
+} // namespace
+
+class TstContas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void abrePeloMenuPrincipal_data();
+    void abrePeloMenuPrincipal();
+    void caminhoCompletoDeUmaComissao();
+    void recebimentoMostraPartesESaldos();
+    void saldoConferidoDeNovoAoConfirmar();
+    void somaZeroRecusada();
+    void cancelaNaoGravaNemAtualiza();
+    void falhaNoSaldoNaoGravaNada();
+    void pagarRecusasDaJanelaDeRecebidas();
+    void estornoSemPagamentoRecusado();
+    void listaVaziaNaoPerguntaNada();
+    void periodoInvalidoMantemUltimoFiltro();
+    void filtroDeProdutorECorretora();
+    void filtrosDeClienteEApolice();
+    void detalhesDaLinhaAtual();
+    void abertoPorNomeComOChamador();
+    void ajudaDasJanelas();
+};
+
+void TstContas::init()
+{
+    janelas::gancho() = nullptr;
+    Rotinas::wo_chamador_comissao = nullptr;
+}
+
+void TstContas::abrePeloMenuPrincipal_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("botão") << "cmdComissoes" << "frmComissoesReceber" << "Comissões a Receber";
+    QTest::newRow("recebidas") << "mnuComissoesRecebidas" << "frmComissoesRecebidas" << "Comissões Recebidas";
+    QTest::newRow("pagar") << "mnuPagar" << "frmComissoesPagar" << "Comissões Recebidas à Pagar para Produtores";
+    QTest::newRow("pagas") << "mnuPagas" << "frmComissoesPagas" << "Comissões Pagas para Produtores";
+}
+
+void TstContas::abrePeloMenuPrincipal()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, janela);
+    QFETCH(QString, titulo);
+    Corretora c;
+    c.comissao("2024-03-10", 70, 30, "2024-03-20", "2024-03-25");
+    frmPrincipal w;
+    QVERIFY(w.carrega(c.pf.path()));
+    ModalDriver modal;
+    MessageRecorder rec;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), janela);
+        QCOMPARE(d->windowTitle(), titulo);
+        // Until the first "Consulta" only the filters and "Voltar" show.
+        QVERIFY(!child<QWidget>(d, "fraConsulta")->isVisible());
+        QVERIFY(child<QWidget>(d, "cmdVoltar")->isVisible());
+        QVERIFY(!child<QWidget>(d, "mskInicio")->isVisible());
+        clica(d, "chkPeriodo");
+        QVERIFY(child<QWidget>(d, "mskInicio")->isVisible());
+        clica(d, "cmdOK");
+        QCOMPARE(rec.texts(), QStringList{"Data de início da consulta inválida."});
+        QVERIFY(!child<QWidget>(d, "fraConsulta")->isVisible());
+        clica(d, "chkPeriodo");
+        clica(d, "cmdOK");
+        QVERIFY(child<QWidget>(d, "fraConsulta")->isVisible());
+        QCOMPARE(child<QComboBox>(d, "cmbSeguradoras")->itemText(0), QStringLiteral("ALLIANZ"));
+        clica(d, "cmdVoltar");
+    });
+    w.executa(comando);
+    QCOMPARE(modal.shown(), QStringList{janela});
+}
+
+// Posted, received with a balance row, paid with a balance row, the balance
+// paid, the receipt's balance received; then back by each reversal and
+// deletion. Each step checks the four lists and their totals.
+void TstContas::caminhoCompletoDeUmaComissao()
+{
+    Corretora c;
+    FixedToday dia(hoje);
+    const qint64 a = c.comissao("2024-03-10", 70, 30);
+    QCOMPARE(estados(), (QStringList{"1 [70,00] [30,00]", "0 [] []", "0 [] []", "0 [] []"}));
+
+    MessageRecorder rec;
+    ModalDriver modal;
+    // Received 90,00 of 100,00; the balance goes to a new row.
+    {
+        auto w = consultada(Conta::Receber);
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmReceberComissao"));
+            digita(d, "mskTotal", "90");
+            clica(d, "optGeraSaldo");
+            QCOMPARE(texto(d, "mskDataSaldo"), QStringLiteral("15/05/2024"));
+            clica(d, "cmdConfirma");
+        });
+        clica(w.get(), "cmdReceber");
+        QCOMPARE(rec.texts(), QStringList{"Confirma Recebimento ?"});
+        QCOMPARE(rec.last().title, QStringLiteral("Salvar"));
+        // The list is read again at once.
+        QCOMPARE(w->dtaComissoes->recordCount(), 1);
+        QCOMPARE(label(w.get(), "lblTotCorretora"), QStringLiteral("7,00"));
+    }
+    QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-04-15"));
+    QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 63.0);
+    QCOMPARE(c.coluna(a, "vlprodutor").toDouble(), 27.0);
+    const qint64 b = c.pf.scalar("select max(codcomissao) from comissoes").toLongLong();
+    QCOMPARE(c.pf.scalar("select vencimento || '|' || vlcorretora || '|' || vlprodutor || '|' || parcela || '|' || "
+                         "cliente || '|' || seguro || '|' || codseguro || '|' || codprodutor || '|' || motivo || '|' || "
+                         "ramo || '|' || seguradora || '|' || coalesce(dtrecebe, '-') || coalesce(dtpaga, '-') "
+                         "from comissoes where codcomissao = ?", {b}).toString(),
+             QStringLiteral("2024-05-15|7.0|3.0|1|JOSE DA SILVA|GOL ABC-1234|%1|%2|1|1|%3|--")
+                 .arg(c.seguro).arg(c.produtor).arg(c.seguradora));
+    QCOMPARE(estados(), (QStringList{"1 [7,00] [3,00]", "1 [63,00] [27,00]", "1 [63,00] [27,00]", "0 [] []"}));
+
+    // The producer is paid 20,00 of 27,00; the balance goes to a new row.
+    rec.clear();
+    {
+        auto w = consultada(Conta::Pagar);
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmPagarProdutor"));
+            QCOMPARE(texto(d, "mskVltotal"), QStringLiteral("27,00"));
+            QCOMPARE(texto(d, "mskData"), QStringLiteral("15/04/2024"));
+            digita(d, "mskTotal", "20");
+            QCOMPARE(texto(d, "mskSaldoTotal"), QStringLiteral("7,00"));
+            clica(d, "optGeraSaldo");
+            clica(d, "cmdConfirma");
+        });
+        clica(w.get(), "cmdPagar");
+        QCOMPARE(rec.texts(), QStringList{"Confirma Pagamento ao Produtor ?"});
+        QCOMPARE(w->dtaComissoes->recordCount(), 1);
+    }
+    const qint64 cc = c.pf.scalar("select max(codcomissao) from comissoes").toLongLong();
+    QCOMPARE(c.coluna(a, "dtpaga").toString(), QStringLiteral("2024-04-15"));
+    QCOMPARE(c.coluna(a, "vlprodutor").toDouble(), 20.0);
+    QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 63.0);
+    QCOMPARE(c.pf.scalar("select vencimento || '|' || vlcorretora || '|' || vlprodutor || '|' || dtrecebe || '|' || "
+                         "coalesce(dtpaga, '-') || '|' || parcela from comissoes where codcomissao = ?", {cc}).toString(),
+             QStringLiteral("2024-05-15|0.0|7.0|2024-04-15|-|1"));
+    QCOMPARE(estados(), (QStringList{"1 [7,00] [3,00]", "2 [63,00] [27,00]", "1 [0,00] [7,00]", "1 [63,00] [20,00]"}));
+
+    // The producer's balance is paid from the received list, discarding nothing.
+    rec.clear();
+    {
+        auto w = consultada(Conta::Recebidas);
+        w->dtaComissoes->setAbsolutePosition(1);
+        QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), cc);
+        QVERIFY(!child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+        modal.onNext([&](QDialog *d) {
+            digita(d, "mskTotal", "7");
+            clica(d, "cmdConfirma");
+        });
+        clica(w.get(), "cmdPagar");
+        QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), cc);
+        QVERIFY(child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+    }
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 3);
+    QCOMPARE(estados(), (QStringList{"1 [7,00] [3,00]", "2 [63,00] [27,00]", "0 [] []", "2 [63,00] [27,00]"}));
+
+    // The brokerage's balance row is received in full, without a new row.
+    {
+        auto w = consultada(Conta::Receber);
+        modal.onNext([&](QDialog *d) {
+            digita(d, "mskTotal", "10");
+            clica(d, "cmdConfirma");
+        });
+        clica(w.get(), "cmdReceber");
+        QCOMPARE(w->dtaComissoes->recordCount(), 0);
+        QCOMPARE(label(w.get(), "lblTotCorretora"), QString());
+    }
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 3);
+    QCOMPARE(estados(), (QStringList{"0 [] []", "3 [70,00] [30,00]", "1 [7,00] [3,00]", "2 [63,00] [27,00]"}));
+
+    // Back: the receipt of a paid row waits for its payment to be reversed.
+    rec.clear();
+    {
+        auto w = consultada(Conta::Recebidas);
+        QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), a);
+        clica(w.get(), "cmdEstornaRecebimento");
+        QCOMPARE(rec.texts(), QStringList{"O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !"});
+        QVERIFY(!c.coluna(a, "dtrecebe").isNull());
+        rec.clear();
+        // Enter on the question keeps the payment.
+        clica(w.get(), "cmdEstorna");
+        QCOMPARE(rec.last().answer, ui::Answer::No);
+        QVERIFY(!c.coluna(a, "dtpaga").isNull());
+        rec.answer(ui::Answer::Yes);
+        clica(w.get(), "cmdEstorna");
+        const QString pergunta("Deseja estornar o pagamento ao Produtor ? Pagamento em: 15/04/2024 - Valor R$ 20,00 - "
+                               "Motivo: Lançamento normal");
+        QCOMPARE(rec.texts(), (QStringList{pergunta, pergunta}));
+        QCOMPARE(rec.last().title, QStringLiteral("Estornar"));
+        QVERIFY(c.coluna(a, "dtpaga").isNull());
+        QCOMPARE(estado(Conta::Pagar), QStringLiteral("2 [70,00] [23,00]"));
+        rec.clear();
+        rec.answer(ui::Answer::Yes);
+        QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), a);
+        clica(w.get(), "cmdEstornaRecebimento");
+        QCOMPARE(rec.texts(), QStringList{"Deseja estornar o recebimento desta comissão ? Recebida em: 15/04/2024 - "
+                                          "Motivo: Lançamento normal"});
+        QCOMPARE(w->dtaComissoes->recordCount(), 2);
+    }
+    QVERIFY(c.coluna(a, "dtrecebe").isNull());
+    // The amounts received stay.
+    QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 63.0);
+    QCOMPARE(estados(), (QStringList{"1 [63,00] [20,00]", "2 [7,00] [10,00]", "1 [7,00] [3,00]", "1 [0,00] [7,00]"}));
+
+    rec.clear();
+    {
+        auto w = consultada(Conta::Pagas);
+        rec.answer(ui::Answer::Yes);
+        clica(w.get(), "cmdEstorna");
+        QCOMPARE(rec.texts(), QStringList{"Deseja estornar o pagamento desta comissão ? Paga ao Produtor em: 15/04/2024 - "
+                                          "Motivo: Lançamento normal"});
+        QCOMPARE(w->dtaComissoes->recordCount(), 0);
+    }
+    QCOMPARE(estados(), (QStringList{"1 [63,00] [20,00]", "2 [7,00] [10,00]", "2 [7,00] [10,00]", "0 [] []"}));
+
+    // Deletions.
+    rec.clear();
+    {
+        auto w = consultada(Conta::Pagar);
+        rec.answer(ui::Answer::No);
+        clica(w.get(), "cmdExclui");
+        QCOMPARE(w->dtaComissoes->recordCount(), 2);
+        rec.answer(ui::Answer::Yes);
+        clica(w.get(), "cmdExclui");
+        const QString pergunta("Deseja excluir lançamento de comissão ? Recebimento em: 15/04/2024 - Motivo: Lançamento normal");
+        QCOMPARE(rec.texts(), (QStringList{pergunta, pergunta}));
+        QCOMPARE(rec.last().title, QStringLiteral("Excluir"));
+        QCOMPARE(w->dtaComissoes->recordCount(), 1);
+    }
+    QVERIFY(c.coluna(b, "codcomissao").isNull());
+    rec.clear();
+    {
+        auto w = consultada(Conta::Receber);
+        rec.answer(ui::Answer::Yes);
+        clica(w.get(), "cmdExclui");
+        QCOMPARE(rec.texts(), QStringList{"Deseja excluir lançamento de comissão ? Vencimento: 10/03/2024 - Motivo: Lançamento normal"});
+    }
+    QCOMPARE(estados(), (QStringList{"0 [] []", "1 [0,00] [7,00]", "1 [0,00] [7,00]", "0 [] []"}));
+}
+
+void TstContas::recebimentoMostraPartesESaldos()
+{
+    Corretora c;
+    FixedToday dia(QDate(2024, 1, 31));
+    c.comissao("2024-01-10", 66.67, 33.33);
+    const qint64 so = c.comissao("2024-01-11", 50, 0);
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Receber);
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(texto(d, "mskVlCorretora"), QStringLiteral("66,67"));
+        QCOMPARE(texto(d, "mskVltotal"), QStringLiteral("100,00"));
+        QCOMPARE(label(d, "lblPorCorretora"), QStringLiteral("Percentual da Corretora: 66,70 %"));
+        QCOMPARE(label(d, "lblPorProdutor"), QStringLiteral("Percentual do Produtor: 33,30 %"));
+        QCOMPARE(texto(d, "mskData"), QStringLiteral("31/01/2024"));
+        QVERIFY(child<QWidget>(d, "mskTotal")->hasFocus());
+        // Letters and a second comma are dropped; a point is a comma.
+        digita(d, "mskTotal", "1x00.0,0");
+        QCOMPARE(texto(d, "mskTotal"), QStringLiteral("100,00"));
+        QCOMPARE(texto(d, "mskTotCorretora"), QStringLiteral("66,70"));
+        QCOMPARE(texto(d, "mskTotProdutor"), QStringLiteral("33,30"));
+        QCOMPARE(texto(d, "mskSaldoTotal"), QStringLiteral("0,00"));
+        QCOMPARE(texto(d, "mskSaldoCorretora"), QStringLiteral("-0,03"));
+        QCOMPARE(texto(d, "mskSaldoProdutor"), QStringLiteral("0,03"));
+        clica(d, "optGeraSaldo");
+        QCOMPARE(rec.texts(), QStringList{"Não há Saldo para gerar novo lançamento !"});
+        QVERIFY(child<QRadioButton>(d, "optDescarta")->isChecked());
+        QVERIFY(!child<QWidget>(d, "mskDataSaldo")->isVisible());
+        // A part typed makes the other one the rest of the total.
+        auto *corretora = child<QLineEdit>(d, "mskTotCorretora");
+        corretora->selectAll();
+        digita(d, "mskTotCorretora", "60");
+        QCOMPARE(texto(d, "mskTotProdutor"), QStringLiteral("40,00"));
+        QCOMPARE(texto(d, "mskSaldoProdutor"), QStringLiteral("-6,67"));
+        // Received more than expected: still no balance to carry.
+        rec.clear();
+        child<QLineEdit>(d, "mskTotal")->selectAll();
+        digita(d, "mskTotal", "150");
+        clica(d, "optGeraSaldo");
+        QCOMPARE(rec.texts(), QStringList{"Não há Saldo para gerar novo lançamento !"});
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), "cmdReceber");
+    // A row of the brokerage alone: the parts follow the shares, not typed.
+    w->dtaComissoes->setAbsolutePosition(1);
+    QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), so);
+    modal.onNext([&](QDialog *d) {
+        QVERIFY(!child<QWidget>(d, "mskTotCorretora")->isEnabled());
+        QVERIFY(!child<QWidget>(d, "mskTotProdutor")->isEnabled());
+        digita(d, "mskTotal", "45");
+        QCOMPARE(texto(d, "mskTotCorretora"), QStringLiteral("45,00"));
+        QCOMPARE(texto(d, "mskTotProdutor"), QStringLiteral("0,00"));
+        clica(d, "optGeraSaldo");
+        // 31/01 plus a month is the last day of February.
+        QCOMPARE(texto(d, "mskDataSaldo"), QStringLiteral("29/02/2024"));
+        clica(d, "cmdConfirma");
+    });
+    rec.clear();
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(c.coluna(so, "vlcorretora").toDouble(), 45.0);
+    QCOMPARE(c.coluna(so, "vlprodutor").toDouble(), 0.0);
+    QCOMPARE(c.pf.scalar("select vencimento || '|' || vlcorretora || '|' || vlprodutor from comissoes "
+                         "where codcomissao > ?", {so}).toString(),
+             QStringLiteral("2024-02-29|5.0|0.0"));
+    // Received with no producer part: settled at once, never to pay.
+    QCOMPARE(estado(Conta::Pagar), QStringLiteral("0 [] []"));
+}
+
+// The balance option was taken with a balance; the amount then changed so
+// none is left: "Confirma" refuses instead of writing a negative balance.
+void TstContas::saldoConferidoDeNovoAoConfirmar()
+{
+    Corretora c;
+    FixedToday dia(hoje);
+    const qint64 a = c.comissao("2024-03-10", 70, 30);
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Receber);
+    modal.onNext([&](QDialog *d) {
+        digita(d, "mskTotal", "50");
+        clica(d, "optGeraSaldo");
+        QVERIFY(child<QWidget>(d, "mskDataSaldo")->isVisible());
+        child<QLineEdit>(d, "mskTotal")->selectAll();
+        digita(d, "mskTotal", "120");
+        clica(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{"Não há Saldo para gerar novo lançamento !"});
+        QVERIFY(child<QWidget>(d, "mskTotal")->hasFocus());
+        QVERIFY(d->isVisible());
+        // Dates checked first, each with its field.
+        rec.clear();
+        child<MaskedBox>(d, "mskDataSaldo")->setText("31/02/2024");
+        clica(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{"Data de recebimento do saldo inválida."});
+        QVERIFY(child<QWidget>(d, "mskDataSaldo")->hasFocus());
+        rec.clear();
+        child<MaskedBox>(d, "mskData")->setText("");
+        clica(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{"Data de recebimento inválida."});
+        QVERIFY(child<QWidget>(d, "mskData")->hasFocus());
+        rec.clear();
+        child<MaskedBox>(d, "mskData")->setText("15/04/2024");
+        child<QLineEdit>(d, "mskTotal")->clear();
+        clica(d, "cmdConfirma");
+        QCOMPARE(rec.texts(), QStringList{"Valor recebido deve ser informado."});
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 1);
+    QVERIFY(c.coluna(a, "dtrecebe").isNull());
+}
+
+void TstContas::somaZeroRecusada()
+{
+    Corretora c;
+    const qint64 a = c.comissao("2024-03-10", 10, -10);
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Receber);
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(modal.shown(), QStringList{});
+    QCOMPARE(rec.texts(), QStringList{"Comissão sem valor previsto não pode ser recebida. Altere o lançamento ou exclua a linha."});
+    QVERIFY(c.coluna(a, "dtrecebe").isNull());
+}
+
+void TstContas::cancelaNaoGravaNemAtualiza()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 70, 30);
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Receber);
+    // A row another workstation added shows only when the list is read again.
+    c.comissao("2024-03-11", 1, 1);
+    modal.onNext([&](QDialog *d) {
+        digita(d, "mskTotal", "100");
+        rec.answer(ui::Answer::No);
+        clica(d, "cmdConfirma");
+        QVERIFY(d->isVisible());
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(w->dtaComissoes->recordCount(), 1);
+    QVERIFY(!w->wl_atualiza);
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes where dtrecebe is not null").toInt(), 0);
+}
+
+// The balance row cannot be written: the receipt itself is not kept either.
+void TstContas::falhaNoSaldoNaoGravaNada()
+{
+    Corretora c;
+    FixedToday dia(hoje);
+    const qint64 a = c.comissao("2024-03-10", 70, 30);
+    c.pf.exec("create trigger recusa before insert on comissoes begin select raise(abort, 'disco cheio'); end");
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Receber);
+    modal.onNext([&](QDialog *d) {
+        digita(d, "mskTotal", "90");
+        clica(d, "optGeraSaldo");
+        clica(d, "cmdConfirma");
+        QCOMPARE(rec.messages().size(), 2);
+        QCOMPARE(rec.last().icon, ui::Icon::Critical);
+        QVERIFY(d->isVisible());
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), "cmdReceber");
+    QVERIFY(c.coluna(a, "dtrecebe").isNull());
+    QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 70.0);
+    QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 1);
+    QCOMPARE(w->dtaComissoes->text("dtrec"), QString());
+}
+
+void TstContas::pagarRecusasDaJanelaDeRecebidas()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 70, 0, "2024-03-20");
+    c.comissao("2024-03-11", 70, 30, "2024-03-21", "2024-03-25");
+    MessageRecorder rec;
+    ModalDriver modal;
+    auto w = consultada(Conta::Recebidas);
+    clica(w.get(), "cmdPagar");
+    clica(w.get(), "cmdEstorna");
+    QCOMPARE(child<QLabel>(w.get(), "lblProdutor")->text(), QStringLiteral("Comissão só da Corretora"));
+    w->dtaComissoes->setAbsolutePosition(1);
+    QVERIFY(child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+    clica(w.get(), "cmdPagar");
+    QCOMPARE(rec.texts(), (QStringList{"Não há comissão para Produtor neste seguro !",
+                                       "Não há comissão para Produtor neste seguro !",
+                                       "Produtor já foi pago em 25/03/2024 !"}));
+    QCOMPARE(modal.shown(), QStringList{});
+}
+
+void TstContas::estornoSemPagamentoRecusado()
+{
+    Corretora c;
+    const qint64 a = c.comissao("2024-03-11", 70, 30, "2024-03-21");
+    MessageRecorder rec;
+    auto w = consultada(Conta::Recebidas);
+    clica(w.get(), "cmdEstorna");
+    QCOMPARE(rec.texts(), QStringList{"Pagamento ao Produtor ainda não foi feito para ser estornado !"});
+    // Paid by another workstation after the list was read: the receipt
+    // still is not reversed.
+    c.pf.exec("update comissoes set dtpaga = '2024-03-30' where codcomissao = ?", {a});
+    rec.clear();
+    rec.answer(ui::Answer::Yes);
+    clica(w.get(), "cmdEstornaRecebimento");
+    QCOMPARE(rec.texts().size(), 2);
+    QCOMPARE(rec.texts().last(), QStringLiteral("O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !"));
+    QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-21"));
+}
+
+void TstContas::listaVaziaNaoPerguntaNada()
+{
+    Corretora c;
+    MessageRecorder rec;
+    ModalDriver modal;
+    for (Conta conta : {Conta::Receber, Conta::Recebidas, Conta::Pagar, Conta::Pagas}) {
+        auto w = consultada(conta);
+        for (const char *b : {"cmdReceber", "cmdPagar", "cmdEstorna", "cmdEstornaRecebimento", "cmdExclui"})
+            if (auto *botao = w->findChild<QAbstractButton *>(b))
+                QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QString());
+    }
+    QVERIFY(rec.messages().isEmpty());
+    QVERIFY(modal.shown().isEmpty());
+}
+
+void TstContas::periodoInvalidoMantemUltimoFiltro()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 1, 0);
+    c.comissao("2024-03-31", 2, 0);
+    c.comissao("2024-04-01", 4, 0);
+    MessageRecorder rec;
+    auto w = janela(Conta::Receber);
+    w->show();
+    clica(w.get(), "chkPeriodo");
+    digita(w.get(), "mskInicio", "10032024");
+    digita(w.get(), "mskFinal", "31032024");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "dtvenc"), (QStringList{"2024-03-10", "2024-03-31"}));
+    QCOMPARE(label(w.get(), "lblTotCorretora"), QStringLiteral("3,00"));
+    const QString filtro = w->wc_where;
+    const QVariantList valoresFiltro = w->wc_valores;
+    child<MaskedBox>(w.get(), "mskFinal")->setText("3103");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(rec.texts(), QStringList{"Data de final da consulta inválida."});
+    QVERIFY(child<QWidget>(w.get(), "mskFinal")->hasFocus());
+    QVERIFY(!w->wl_ok);
+    QCOMPARE(w->wc_where, filtro);
+    QCOMPARE(w->wc_valores, valoresFiltro);
+    QCOMPARE(w->dtaComissoes->recordCount(), 2);
+    // A start after the end: an empty list, not an error.
+    child<MaskedBox>(w.get(), "mskInicio")->setText("01/05/2024");
+    child<MaskedBox>(w.get(), "mskFinal")->setText("01/04/2024");
+    clica(w.get(), "cmdOK");
+    QVERIFY(w->wl_ok);
+    QCOMPARE(w->dtaComissoes->recordCount(), 0);
+    // Unticked, the clause goes although the boxes keep their dates.
+    clica(w.get(), "chkPeriodo");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(w->dtaComissoes->recordCount(), 3);
+    QCOMPARE(texto(w.get(), "mskInicio"), QStringLiteral("01/05/2024"));
+}
+
+void TstContas::filtroDeProdutorECorretora()
+{
+    Corretora c;
+    const qint64 outro = c.pf.insert("insert into produtores (nome, corretora) values ('ANA', '0')");
+    c.comissao("2024-03-10", 70, 30);                  // PEDRO's share
+    c.comissao("2024-03-11", 50, 0);                   // brokerage alone
+    const qint64 semParte = c.comissao("2024-03-12", 0, 20);
+    c.pf.exec("update comissoes set codprodutor = ? where codcomissao = ?", {outro, semParte});
+    MessageRecorder rec;
+    auto w = janela(Conta::Receber);
+    w->show();
+    clica(w.get(), "chkProdutor");
+    auto *produtores = child<QComboBox>(w.get(), "cmbProdutores");
+    QCOMPARE(produtores->itemText(0), QStringLiteral("ANA"));
+    produtores->setCurrentIndex(produtores->findText("CORRETORA"));
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "dtvenc"), (QStringList{"2024-03-10", "2024-03-11"}));
+    produtores->setCurrentIndex(produtores->findText("PEDRO"));
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "dtvenc"), QStringList{"2024-03-10"});
+    QCOMPARE(label(w.get(), "lblTotProdutores"), QStringLiteral("30,00"));
+    // A name typed that is no producer's.
+    produtores->setFocus();
+    produtores->lineEdit()->selectAll();
+    QTest::keyClicks(produtores->lineEdit(), "ZECA");
+    child<QWidget>(w.get(), "cmdOK")->setFocus();
+    QCOMPARE(rec.texts(), QStringList{"Produtor selecionado inválido !"});
+    QCOMPARE(produtores->currentIndex(), 0);
+}
+
+void TstContas::filtrosDeClienteEApolice()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 1, 0, {}, {}, "JOSE DA SILVA");
+    c.comissao("2024-03-11", 2, 0, {}, {}, "MARIA D'ÁVILA");
+    const qint64 semSeguro = c.comissao("2024-03-12", 4, 0, {}, {}, "SILVANA");
+    c.pf.exec("update comissoes set codseguro = 999 where codcomissao = ?", {semSeguro});
+    auto w = janela(Conta::Receber);
+    w->show();
+    clica(w.get(), "chkCliente");
+    QVERIFY(child<QWidget>(w.get(), "txtCliente")->hasFocus());
+    digita(w.get(), "txtCliente", " sil ");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), (QStringList{"JOSE DA SILVA", "SILVANA"}));
+    child<QLineEdit>(w.get(), "txtCliente")->setText("d'á");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), QStringList{"MARIA D'ÁVILA"});
+    clica(w.get(), "chkCliente");
+    clica(w.get(), "chkApolice");
+    digita(w.get(), "txtApolice", "31");
+    clica(w.get(), "cmdOK");
+    // The row whose policy is gone never passes the policy filter.
+    QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), (QStringList{"JOSE DA SILVA", "MARIA D'ÁVILA"}));
+    QCOMPARE(valores(w->dtaComissoes, "mostra_apolice"), (QStringList{"5310/2", "5310/2"}));
+    // Ordering by client takes effect with "Ordenar".
+    clica(w.get(), "chkApolice");
+    clica(w.get(), "optCliente");
+    clica(w.get(), "cmdOK");
+    QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), (QStringList{"JOSE DA SILVA", "MARIA D'ÁVILA", "SILVANA"}));
+    QCOMPARE(valores(w->dtaComissoes, "mostra_apolice"), (QStringList{"5310/2", "5310/2", ""}));
+}
+
+void TstContas::detalhesDaLinhaAtual()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 1234.5, 30, {}, "2024-03-01");
+    const qint64 orfa = c.comissao("2024-03-11", 2, 3);
+    c.pf.exec("update comissoes set seguradora = 77, codprodutor = 88, ramo = 99 where codcomissao = ?", {orfa});
+    auto w = consultada(Conta::Receber);
+    QCOMPARE(w->dtaComissoes->text("mostravlcorr"), QStringLiteral("1.234,50"));
+    QCOMPARE(label(w.get(), "lblSeguradora"), QStringLiteral("PORTO SEGURO"));
+    QCOMPARE(label(w.get(), "lblProdutor"), QStringLiteral("PEDRO"));
+    QCOMPARE(label(w.get(), "lblRamo"), QStringLiteral("Auto"));
+    QVERIFY(child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+    w->dtaComissoes->setAbsolutePosition(1);
+    QCOMPARE(label(w.get(), "lblSeguradora"), QString());
+    QCOMPARE(label(w.get(), "lblProdutor"), QString());
+    QCOMPARE(label(w.get(), "lblRamo"), QString());
+    QVERIFY(!child<QLabel>(w.get(), "lblProdutorPago")->isVisible());
+    QCOMPARE(label(w.get(), "Label32"), QStringLiteral("Data Prevista"));
+    QCOMPARE(consultada(Conta::Pagas)->findChild<QLabel *>("lblProdutorPago"), nullptr);
+    QCOMPARE(label(consultada(Conta::Pagas).get(), "Label32"), QStringLiteral("Data Pagto. Produtor"));
+    QCOMPARE(child<QRadioButton>(janela(Conta::Recebidas).get(), "optVencimento")->text(), QStringLiteral("Por Recebimento"));
+}
+
+// The posting window opens the dialogs by name, with itself as the caller.
+void TstContas::abertoPorNomeComOChamador()
+{
+    Corretora c;
+    FixedToday dia(hoje);
+    const qint64 a = c.comissao("2024-03-10", 70, 30);
+    struct Chamador : QDialog, ChamadorComissao {};
+    Chamador chamador;
+    db::DataControl dados(&chamador);
+    chamador.dtaComissoes = &dados;
+    dados.setDatabaseName(c.pf.dataFile());
+    dados.setRecordSource("select vencimento as dtvenc,dtrecebe as dtrec,dtpaga as dtpag,vlcorretora as vlcorr,"
+                          "vlprodutor as vlpro,comissoes.cliente as comissoes_cliente,comissoes.seguro as comissoes_seguro,"
+                          "comissoes.ramo as ramo_comissoes,comissoes.seguradora as seguradora_comissoes,"
+                          "comissoes.motivo as motivo_comissoes,* from comissoes left join motivos on comissoes.motivo=motivos.codigo");
+    QVERIFY(dados.refresh());
+    Rotinas::wo_chamador_comissao = &chamador;
+    MessageRecorder rec;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        digita(d, "mskTotal", "100");
+        clica(d, "cmdConfirma");
+    });
+    QVERIFY(janelas::abre("frmReceberComissao", &chamador));
+    QVERIFY(chamador.wl_atualiza);
+    QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-04-15"));
+    // The posting window's checks: received once only; paid once received
+    // and when there is a producer part.
+    dados.refresh();
+    chamador.wl_atualiza = false;
+    rec.clear();
+    QVERIFY(janelas::abre("frmReceberComissao", &chamador));
+    QCOMPARE(rec.texts(), QStringList{"Comissão já foi recebida. Não pode ser recebida novamente."});
+    modal.onNext([&](QDialog *d) { clica(d, "cmdCancela"); });
+    QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
+    QVERIFY(!chamador.wl_atualiza);
+    c.pf.exec("update comissoes set dtrecebe = null");
+    dados.refresh();
+    rec.clear();
+    QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
+    c.pf.exec("update comissoes set dtrecebe = '2024-04-15', vlprodutor = 0");
+    dados.refresh();
+    QVERIFY(janelas::abre("frmPagarProdutor", &chamador));
+    QCOMPARE(rec.texts(), (QStringList{"Comissão deve ser recebida antes de pagar o produtor.",
+                                       "Não há comissão para Produtor neste seguro !"}));
+    QCOMPARE(modal.shown().size(), 2);
+}
+
+void TstContas::ajudaDasJanelas()
+{
+    help::setFolder(pastaAjuda());
+    Corretora c;
+    c.comissao("2024-03-10", 70, 30, "2024-03-20");
+    const QList<std::pair<Conta, int>> topicos{{Conta::Receber, 92}, {Conta::Recebidas, 93}, {Conta::Pagar, 94}, {Conta::Pagas, 95}};
+    for (const auto &[conta, topico] : topicos) {
+        auto w = consultada(conta);
+        clica(w.get(), "cmdAjuda");
+        QCOMPARE(help::shownTopic(), topico);
+        help::window()->close();
+    }
+    ModalDriver modal;
+    for (const auto &[botao, topico] : {std::pair{"cmdPagar", 932}}) {
+        auto w = consultada(Conta::Pagar);
+        modal.onNext([&](QDialog *d) {
+            clica(d, "cmdAjuda");
+            QCOMPARE(help::shownTopic(), topico);
+            help::window()->close();
+            clica(d, "cmdCancela");
+        });
+        clica(w.get(), botao);
+    }
+    c.pf.exec("update comissoes set dtrecebe = null");
+    auto w = consultada(Conta::Receber);
+    modal.onNext([&](QDialog *d) {
+        clica(d, "cmdAjuda");
+        QCOMPARE(help::shownTopic(), 714412);
+        help::window()->close();
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(modal.pending(), 0);
+}
+
+DALMOR_TEST_MAIN(TstContas)
+#include "tst_contas.moc"

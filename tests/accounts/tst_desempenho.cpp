@@ -1,0 +1,278 @@
+#include "support.h"
+
+#include "accounts/frmDesempenho.h"
+#include "accounts/frmGrafico.h"
+#include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
+#include "platform/report/reportwindow.h"
+#include "shell/frmPrincipal.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// Production of five policies in 2024.
+struct Carteira {
+    ProgramFolder pf;
+    Carteira()
+    {
+        const qint64 s1 = pf.insert("insert into seguradoras (nome) values ('PORTO')");
+        const qint64 s2 = pf.insert("insert into seguradoras (nome) values ('ALLIANZ')");
+        const qint64 ana = pf.insert("insert into produtores (nome, corretora) values ('ANA', '0')");
+        const qint64 beto = pf.insert("insert into produtores (nome, corretora) values ('BETO', '0')");
+        // Twelve instalments, one cancelled: 11 x 100 and one policy.
+        const qint64 a = posta("JOSE", "GOL", 1, s1, ana);
+        for (int n = 1; n <= 12; ++n)
+            producao(a, QStringLiteral("2024-%1-10").arg(n, 2, 10, QChar('0')), 100, "P", n, n == 12 ? "S" : "N");
+        producao(posta("MARIA", "CASA", 2, s2, beto), "2024-02-01", 500, "A");
+        producao(posta("JOSE", "UNO", 1, s1, beto), "2024-03-01", -50, "A");
+        producao(posta("PAULO", "LOJA", 3, s2, ana), "2024-04-01", -30, "A");
+        // A posting whose producer row is gone still counts.
+        producao(posta("RITA", "APTO", 2, s1, 99), "2024-05-01", 40, "A");
+    }
+    qint64 posta(const QString &cliente, const QString &seguro, int ramo, qint64 seguradora, qint64 produtor)
+    {
+        const qint64 c = pf.insert("insert into clientes (nome) values (?)", {cliente});
+        const qint64 s = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo) "
+                                   "values (?, '1', ?, ?, ?, ?)", {c, ramo, seguradora, produtor, seguro});
+        return pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                         "values (?, '2024-01-01', ?, ?, ?, 1)", {s, produtor, seguro, seguradora});
+    }
+    void producao(qint64 chave, const QString &data, double valor, const char *tipo, int n = 1, const char *cancelado = "N")
+    {
+        pf.exec("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) values (?, ?, ?, ?, ?, ?)",
+                {chave, data, valor, tipo, cancelado, n});
+    }
+};
+
+QStringList grade(QTableWidget *t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList linha;
+        for (int c : {0, 1, 3})
+            linha << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        out << linha.join(u'|');
+    }
+    return out;
+}
+
+QStringList itens(QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class TstDesempenho : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void abrePeloMenuEConsultaPedeOPeriodo();
+    void detalhadaComTotalEImpressao();
+    void acumuladaPorRamo();
+    void agruparPorProdutorTiraSeuFiltro();
+    void graficoDosGrupos();
+    void dadosDoGrafico_data();
+    void dadosDoGrafico();
+};
+
+void TstDesempenho::abrePeloMenuEConsultaPedeOPeriodo()
+{
+    help::setFolder(pastaAjuda());
+    Carteira c;
+    frmPrincipal w;
+    QVERIFY(w.carrega(c.pf.path()));
+    MessageRecorder rec;
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Controle de Produção"));
+        QVERIFY(child<QRadioButton>(d, "optDetalhado")->isChecked());
+        QVERIFY(!child<QRadioButton>(d, "optRamo")->isEnabled());
+        QVERIFY(child<QCheckBox>(d, "chkPeriodo")->isChecked());
+        clica(d, "cmdOK");
+        QCOMPARE(rec.texts(), QStringList{"Data de início da consulta inválida."});
+        clica(d, "cmdAjuda");
+        QCOMPARE(help::shownTopic(), 132);
+        help::window()->close();
+        clica(d, "cmdSair");
+    });
+    w.executa("mnuProducao");
+    QCOMPARE(modal.shown(), QStringList{"frmDesempenho"});
+}
+
+void TstDesempenho::detalhadaComTotalEImpressao()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaProducao->recordCount(), 15);
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("1.560,00"));
+    QVERIFY(child<QWidget>(&w, "fraDetalhado")->isVisible());
+    w.dtaProducao->moveLast();
+    QCOMPARE(w.dtaProducao->text("Cliente"), QStringLiteral("JOSE"));
+    ModalDriver modal;
+    report::Document doc;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Relatório de Produção"));
+        doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(&w, "cmdImprime");
+    QCOMPARE(doc.pages.size(), 1);
+    const report::Page &p = doc.pages.first();
+    QCOMPARE(p.fromSource("producao_valor").size(), 16); // 15 rows and their sum
+    QCOMPARE(p.fromSource("producao_valor").last()->text, QStringLiteral("1.560,00"));
+    QCOMPARE(p.fromSource("producao_valor").last()->font.italic, true);
+    QStringList produtores;
+    for (const report::Placed *i : p.fromSource("producao_produtor"))
+        produtores << i->text;
+    QVERIFY(produtores.contains(QString()));
+    QCOMPARE(p.fromSource("producao_data").value(0)->text, QStringLiteral("10/01/2024"));
+}
+
+void TstDesempenho::acumuladaPorRamo()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "optAcumulado");
+    clica(&w, "cmdOK");
+    auto *t = child<QTableWidget>(&w, "mshProducao");
+    QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Ramo"));
+    QCOMPARE(grade(t), (QStringList{"Auto|1.050,00|2", "Residência|540,00|2", "Empresa|-30,00|1", "TOTAL|1.560,00|5"}));
+    QVERIFY(t->item(3, 0)->font().bold());
+    QCOMPARE(t->item(3, 1)->background().color(), QColor(193, 184, 222));
+    QCOMPARE(itens(w.lstCgrafico), (QStringList{"1.050,00", "540,00"}));
+    QCOMPARE(itens(w.lstGrafico), (QStringList{"Auto (1.050,00)", "Residência (540,00)"}));
+    // By policy counts; a change of option alone leaves the lists.
+    clica(&w, "optItens");
+    QCOMPARE(itens(w.lstCgrafico), (QStringList{"1.050,00", "540,00"}));
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        auto *g = qobject_cast<frmGrafico *>(d);
+        QVERIFY(g);
+        QCOMPARE(g->dados().valores, (QList<int>{2, 2}));
+        QCOMPARE(g->dados().titulo, QStringLiteral("Gráfico de Produção - Acumulado por Ramo - Por Qtd. Seguros"));
+        clica(d, "cmdSair");
+    });
+    clica(&w, "cmdGrafico");
+    QCOMPARE(itens(w.lstGrafico), (QStringList{"Auto (2)", "Residência (2)"}));
+    // Nothing produced: one empty highlighted row, no chart.
+    clica(&w, "cmdVoltar");
+    clica(&w, "chkCliente");
+    child<QLineEdit>(&w, "txtCliente")->setText("NINGUEM");
+    clica(&w, "cmdOK");
+    QCOMPARE(grade(t), QStringList{"||"});
+    QVERIFY(w.lstGrafico->count() == 0);
+    clica(&w, "cmdGrafico");
+    QCOMPARE(modal.shown().size(), 1);
+}
+
+void TstDesempenho::agruparPorProdutorTiraSeuFiltro()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "chkProdutor");
+    clica(&w, "optAcumulado");
+    clica(&w, "optProdutor");
+    QVERIFY(!child<QCheckBox>(&w, "chkProdutor")->isChecked());
+    QVERIFY(!child<QGroupBox>(&w, "fraProdutor")->isEnabled());
+    QVERIFY(child<QGroupBox>(&w, "fraRamo")->isEnabled());
+    clica(&w, "cmdOK");
+    auto *t = child<QTableWidget>(&w, "mshProducao");
+    QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Produtor"));
+    QCOMPARE(grade(t), (QStringList{"ANA|1.070,00|2", "BETO|450,00|2", "|40,00|1", "TOTAL|1.560,00|5"}));
+    clica(&w, "optDetalhado");
+    QVERIFY(child<QGroupBox>(&w, "fraProdutor")->isEnabled());
+}
+
+void TstDesempenho::graficoDosGrupos()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "optAcumulado");
+    clica(&w, "optSeguradora");
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Gráfico de Desempenho"));
+        QCOMPARE(child<QLabel>(d, "lblTitulo")->text(),
+                 QStringLiteral("Gráfico de Produção - Acumulado por Seguradora - Por Valores (R$)"));
+        auto *vista = child<QChartView>(d, "MSChart1");
+        const QList<QAbstractSeries *> series = vista->chart()->series();
+        QCOMPARE(series.size(), 1);
+        const QList<QBarSet *> barras = static_cast<QBarSeries *>(series.first())->barSets();
+        QCOMPARE(barras.size(), 2);
+        QCOMPARE(barras[0]->label(), QStringLiteral("PORTO (1.090,00) = 69,9%"));
+        QCOMPARE(barras[1]->label(), QStringLiteral("ALLIANZ (470,00) = 30,1%"));
+        QCOMPARE(barras[0]->at(0), 1090.0);
+        QVERIFY(vista->chart()->legend()->isVisible());
+        // Drawn: the bars' colours stand on the picture.
+        const QImage imagem = vista->grab().toImage();
+        QVERIFY(!imagem.isNull());
+        int cores = 0;
+        for (int y = 0; y < imagem.height(); y += 4)
+            for (int x = 0; x < imagem.width(); x += 4)
+                if (imagem.pixelColor(x, y) == barras[0]->color())
+                    ++cores;
+        QVERIFY(cores > 50);
+        clica(d, "cmdSair");
+    });
+    clica(&w, "cmdGrafico");
+    QCOMPARE(modal.shown(), QStringList{"frmGrafico"});
+}
+
+void TstDesempenho::dadosDoGrafico_data()
+{
+    QTest::addColumn<QStringList>("quantidades");
+    QTest::addColumn<bool>("porValor");
+    QTest::addColumn<QList<int>>("valores");
+    QTest::addColumn<QStringList>("legendas");
+    QTest::addColumn<QString>("rotulo");
+    QTest::newRow("dois valores") << QStringList{"1.234,56", "765,44"} << true << QList<int>{1235, 765}
+                                  << QStringList{"A = 61,7%", "B = 38,3%"} << "Total Produzido: 2.000,00";
+    QTest::newRow("quantidades") << QStringList{"3", "1"} << false << QList<int>{3, 1}
+                                 << QStringList{"A = 75,0%", "B = 25,0%"} << "Total Produzido: 4,00";
+    QTest::newRow("um grupo") << QStringList{"10,50"} << true << QList<int>{10} << QStringList{"A = 100,0%"}
+                              << "Total Produzido: 10,50";
+}
+
+void TstDesempenho::dadosDoGrafico()
+{
+    QFETCH(QStringList, quantidades);
+    QFETCH(bool, porValor);
+    QFETCH(QList<int>, valores);
+    QFETCH(QStringList, legendas);
+    QFETCH(QString, rotulo);
+    const QStringList nomes = QStringList{"A", "B"}.mid(0, quantidades.size());
+    const grafico_producao::Dados d = grafico_producao::monta(quantidades, nomes, porValor, producao::Grupo::Produtor);
+    QCOMPARE(d.valores, valores);
+    QCOMPARE(d.legendas, legendas);
+    QCOMPARE(d.rotulo, rotulo);
+}
+
+DALMOR_TEST_MAIN(TstDesempenho)
+#include "tst_desempenho.moc"

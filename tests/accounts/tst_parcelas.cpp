@@ -1,0 +1,205 @@
+#include "support.h"
+
+#include "accounts/frmParcelasVencer.h"
+#include "platform/db/datacontrol.h"
+#include "platform/help/helpwindow.h"
+#include "platform/report/reportwindow.h"
+#include "platform/widgets/maskedbox.h"
+#include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// Two policies with their postings and instalments around 10/04/2024.
+struct Carteira {
+    ProgramFolder pf;
+    qint64 porto = 0, allianz = 0, boleto = 0, cartao = 0, pedro = 0;
+    Carteira()
+    {
+        porto = pf.insert("insert into seguradoras (nome) values ('PORTO')");
+        allianz = pf.insert("insert into seguradoras (nome) values ('ALLIANZ')");
+        boleto = pf.insert("insert into formapagto (descricao) values ('BOLETO')");
+        cartao = pf.insert("insert into formapagto (descricao) values ('CARTÃO')");
+        pedro = pf.insert("insert into produtores (nome, corretora) values ('PEDRO', '0')");
+        const qint64 ana = posta("ANA D'ÁVILA", "GOL", 1, porto, pedro);
+        const qint64 bia = posta("BIA", "CASA", 2, allianz, 1);
+        parcela(ana, 1, "2024-04-09", 100, boleto);
+        parcela(ana, 2, "2024-04-10", 100, boleto);
+        parcela(bia, 3, "2024-04-10", 250.5, cartao);
+        parcela(bia, 4, "2024-05-10", 250.5, 99); // payment form no longer registered
+        parcela(ana, 5, "2024-05-11", 100, boleto);
+        parcela(ana, 6, "2024-04-20", 100, boleto, "S");
+    }
+    qint64 posta(const QString &cliente, const QString &seguro, int ramo, qint64 seguradora, qint64 produtor)
+    {
+        const qint64 c = pf.insert("insert into clientes (nome) values (?)", {cliente});
+        const qint64 s = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo) "
+                                   "values (?, '1', ?, ?, ?, ?)", {c, ramo, seguradora, produtor, seguro});
+        return pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                         "values (?, '2024-01-01', ?, ?, ?, 1)", {s, produtor, seguro, seguradora});
+    }
+    void parcela(qint64 chave, int n, const QString &venc, double valor, qint64 forma, const QString &cancelado = "N")
+    {
+        pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                "values (?, ?, 12, ?, ?, ?, ?)", {chave, n, venc, valor, forma, cancelado});
+    }
+};
+
+QStringList linhas(db::DataControl *d)
+{
+    QStringList out;
+    for (d->moveFirst(); !d->eof(); d->moveNext())
+        out << QStringList{d->text("Vencimento"), d->text("Valor"), d->text("Nº"), d->text("Cliente"),
+                           d->text("Descrição do Seguro"), d->text("Forma de Pagamento"), d->text("Seguradora")}
+                   .join(u'|');
+    return out;
+}
+
+} // namespace
+
+class TstParcelas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void abrePeloBotaoComOsProximosTrintaDias();
+    void semPeriodoListaTodasAtivas();
+    void filtrosComValoresLigados();
+    void dataRecusadaMantemALista();
+    void imprimeAUltimaConsulta();
+};
+
+void TstParcelas::abrePeloBotaoComOsProximosTrintaDias()
+{
+    help::setFolder(pastaAjuda());
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    frmPrincipal w;
+    QVERIFY(w.carrega(c.pf.path()));
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Controle de Parcelamento"));
+        QCOMPARE(texto(d, "mskInicio"), QStringLiteral("10/04/2024"));
+        QCOMPARE(texto(d, "mskFinal"), QStringLiteral("10/05/2024"));
+        QVERIFY(child<QWidget>(d, "mskInicio")->isVisible());
+        auto *f = qobject_cast<frmParcelasVencer *>(d);
+        QCOMPARE(linhas(f->dtaParcelas),
+                 (QStringList{"10/04/2024|100,00|2/12|ANA D'ÁVILA|GOL|BOLETO|PORTO",
+                              "10/04/2024|250,50|3/12|BIA|CASA|CARTÃO|ALLIANZ",
+                              "10/05/2024|250,50|4/12|BIA|CASA||ALLIANZ"}));
+        QCOMPARE(child<QComboBox>(d, "cmbFormapagto")->itemText(0), QStringLiteral("BOLETO"));
+        clica(d, "cmdAjuda");
+        QCOMPARE(help::shownTopic(), 131);
+        help::window()->close();
+        clica(d, "cmdSair");
+    });
+    w.executa("cmdParcelas");
+    QCOMPARE(modal.shown(), QStringList{"frmParcelasVencer"});
+}
+
+void TstParcelas::semPeriodoListaTodasAtivas()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    frmParcelasVencer w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.wc_where, QStringLiteral("parcelas.cancelado='N'"));
+    QCOMPARE(w.dtaParcelas->recordCount(), 5);
+    QCOMPARE(w.dtaParcelas->text("Vencimento"), QStringLiteral("09/04/2024"));
+}
+
+void TstParcelas::filtrosComValoresLigados()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    frmParcelasVencer w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "chkCliente");
+    child<QLineEdit>(&w, "txtCliente")->setText("d'á");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaParcelas->recordCount(), 3);
+    clica(&w, "chkCliente");
+    clica(&w, "chkSeguradora");
+    auto *seg = child<QComboBox>(&w, "cmbSeguradoras");
+    seg->setCurrentIndex(seg->findText("ALLIANZ"));
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaParcelas->recordCount(), 2);
+    clica(&w, "chkSeguradora");
+    clica(&w, "chkFormapagto");
+    auto *forma = child<QComboBox>(&w, "cmbFormapagto");
+    forma->setCurrentIndex(forma->findText("CARTÃO"));
+    clica(&w, "cmdOK");
+    QCOMPARE(linhas(w.dtaParcelas), QStringList{"10/04/2024|250,50|3/12|BIA|CASA|CARTÃO|ALLIANZ"});
+    clica(&w, "chkFormapagto");
+    clica(&w, "chkProdutor");
+    auto *pro = child<QComboBox>(&w, "cmbProdutores");
+    pro->setCurrentIndex(pro->findText("PEDRO"));
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaParcelas->recordCount(), 3);
+    clica(&w, "chkProdutor");
+    clica(&w, "chkRamo");
+    auto *ramo = child<QComboBox>(&w, "cmbRamos");
+    ramo->setCurrentIndex(ramo->findText("Residência"));
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaParcelas->recordCount(), 2);
+}
+
+void TstParcelas::dataRecusadaMantemALista()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    MessageRecorder rec;
+    frmParcelasVencer w;
+    w.show();
+    const QString antes = w.wc_where;
+    child<widgets::MaskedBox>(&w, "mskInicio")->setText("");
+    clica(&w, "cmdOK");
+    QCOMPARE(rec.texts(), QStringList{"Data de início da consulta inválida."});
+    QCOMPARE(w.wc_where, antes);
+    QCOMPARE(w.dtaParcelas->recordCount(), 3);
+}
+
+void TstParcelas::imprimeAUltimaConsulta()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    frmParcelasVencer w;
+    w.show();
+    // Filters changed since the last query are not printed.
+    clica(&w, "chkPeriodo");
+    ModalDriver modal;
+    report::Document doc;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Relatório de Parcelas"));
+        doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(&w, "cmdImprime");
+    QCOMPARE(doc.pages.size(), 1);
+    const report::Page &p = doc.pages.first();
+    QStringList clientes;
+    for (const report::Placed *i : p.fromSource("parcelas_cliente"))
+        clientes << i->text;
+    QCOMPARE(clientes, (QStringList{"ANA D'ÁVILA", "BIA", "BIA"}));
+    QCOMPARE(p.fromSource("parcelas_vencimento").value(0)->text, QStringLiteral("10/04/2024"));
+    QCOMPARE(p.fromSource("parcelas_numero").value(1)->text, QStringLiteral("3/12"));
+    QCOMPARE(p.fromSource("parcelas_forma").value(2)->text, QString());
+    const report::Placed *valor = p.fromSource("parcelas_valor").value(1);
+    QCOMPARE(valor->text, QStringLiteral("250,50"));
+    QCOMPARE(valor->align, report::Align::Right);
+    QCOMPARE(valor->rect.left(), report::fromTwips(500 + 964));
+    QVERIFY(p.find("Relatório de Parcelas"));
+    QVERIFY(p.find("Forma de Pagamento"));
+}
+
+DALMOR_TEST_MAIN(TstParcelas)
+#include "tst_parcelas.moc"

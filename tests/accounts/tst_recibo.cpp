@@ -1,0 +1,193 @@
+#include "support.h"
+
+#include "accounts/dtrRecibo.h"
+#include "accounts/frmComissoesPagas.h"
+#include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
+#include "platform/report/reportwindow.h"
+#include "platform/widgets/maskedbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct Corretora {
+    ProgramFolder pf;
+    qint64 pedro = 0;
+    qint64 empresa = 0;
+    Corretora()
+    {
+        pf.exec("update parametros set nome = ' CORRETORA MODELO ', cidade = ' SANTOS '");
+        pf.exec("update produtores set nome = 'A CORRETORA' where corretora = '1'");
+        pedro = pf.insert("insert into produtores (nome, corretora, pessoa, nomecompleto, cpf) "
+                          "values ('PEDRO', '0', 'F', 'PEDRO DE SOUZA', '529.982.247-25')");
+        empresa = pf.insert("insert into produtores (nome, corretora, pessoa, nomecompleto, cnpj) "
+                            "values ('VENDAS', '0', 'J', 'VENDAS LTDA', '__.___.___/____-__')");
+        for (const auto &[produtor, pago, valor] : {std::tuple{pedro, "2024-03-05", 1000.0},
+                                                   std::tuple{pedro, "2024-03-20", 234.56},
+                                                   std::tuple{pedro, "2024-04-02", 99.0},
+                                                   std::tuple{empresa, "2024-03-10", 10.0}})
+            pf.exec("insert into comissoes (cliente, vencimento, vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                    "values ('JOSE', '2024-03-01', 50, ?, ?, 1, '2024-03-01', ?)",
+                    {valor, produtor, pago});
+    }
+};
+
+struct Janela {
+    frmComissoesPagas w;
+    Janela(const QString &produtor, const QString &inicio = "01/03/2024", const QString &fim = "31/03/2024")
+    {
+        w.show();
+        if (!inicio.isEmpty()) {
+            clica(&w, "chkPeriodo");
+            child<widgets::MaskedBox>(&w, "mskInicio")->setText(inicio);
+            child<widgets::MaskedBox>(&w, "mskFinal")->setText(fim);
+        }
+        if (!produtor.isEmpty()) {
+            clica(&w, "chkProdutor");
+            auto *c = child<QComboBox>(&w, "cmbProdutores");
+            c->setCurrentIndex(c->findText(produtor));
+        }
+    }
+};
+
+} // namespace
+
+class TstRecibo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textosDoRecibo_data();
+    void textosDoRecibo();
+    void recusas_data();
+    void recusas();
+    void reciboDoProdutorImpresso();
+    void cidadeLongaCabeNaColuna();
+};
+
+void TstRecibo::textosDoRecibo_data()
+{
+    QTest::addColumn<QString>("pessoa");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("cnpj");
+    QTest::addColumn<QString>("comeco");
+    QTest::addColumn<QString>("documento");
+    QTest::newRow("pessoa com CPF") << "F" << "529.982.247-25" << "" << "Recebi de " << "CPF: 529.982.247-25";
+    QTest::newRow("pessoa sem CPF") << "F" << "___.___.___-__" << "11.222.333/0001-81" << "Recebi de " << "";
+    QTest::newRow("empresa") << "J" << "" << "11.222.333/0001-81" << "Recebemos de " << "CNPJ: 11.222.333/0001-81";
+    QTest::newRow("empresa sem CNPJ") << "J" << "529.982.247-25" << "__.___.___/____-__" << "Recebemos de " << "";
+}
+
+void TstRecibo::textosDoRecibo()
+{
+    QFETCH(QString, pessoa);
+    QFETCH(QString, cpf);
+    QFETCH(QString, cnpj);
+    QFETCH(QString, comeco);
+    QFETCH(QString, documento);
+    const recibo::Textos t = recibo::compoe(" CORRETORA ", " SANTOS ", {pessoa, "FULANO DE TAL", cpf, cnpj},
+                                            " 1.234,56 ", "01/03/2024", "31/03/2024", QDate(2024, 3, 5));
+    QCOMPARE(t.texto, comeco + "CORRETORA a importância de R$ 1.234,56 (Um Mil Duzentos e Trinta e Quatro Reais e "
+                               "Cinquenta e Seis Centavos), referente a comissões de venda do período de 01/03/2024 "
+                               "até 31/03/2024.");
+    QCOMPARE(t.valor, QStringLiteral("R$ 1.234,56"));
+    QCOMPARE(t.produtor, QStringLiteral("FULANO DE TAL"));
+    QCOMPARE(t.cidade, QStringLiteral("SANTOS, 5 de Março de 2024."));
+    QCOMPARE(t.cpf, documento);
+    QCOMPARE(Rotinas::wn_mes, 3);
+}
+
+void TstRecibo::recusas_data()
+{
+    QTest::addColumn<QString>("produtor");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem período") << "PEDRO" << "" << "" << "É necessário selecionar um período para emitir o recibo.";
+    QTest::newRow("sem produtor") << "" << "01/03/2024" << "31/03/2024"
+                                  << "É necessário selecionar um produtor para emitir o recibo.";
+    QTest::newRow("corretora") << "A CORRETORA" << "01/03/2024" << "31/03/2024"
+                               << "Produtor para emissão de recibo não pode ser a Corretora.";
+    QTest::newRow("nada pago") << "PEDRO" << "01/05/2024" << "31/05/2024"
+                               << "Não há comissões para emissão do recido neste período e/ou para este produtor.";
+    QTest::newRow("data inválida") << "PEDRO" << "01/03/2024" << "31/02/2024" << "Data de final da consulta inválida.";
+}
+
+void TstRecibo::recusas()
+{
+    QFETCH(QString, produtor);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    QFETCH(QString, mensagem);
+    Corretora c;
+    MessageRecorder rec;
+    ModalDriver modal;
+    Janela j(produtor, inicio, fim);
+    clica(&j.w, "cmdRecibo");
+    QCOMPARE(rec.texts(), QStringList{mensagem});
+    QVERIFY(modal.shown().isEmpty());
+    QCOMPARE(c.pf.scalar("select texto_recibo from cartas").toString(), QString());
+    // The list was read all the same (unless its dates were refused).
+    QCOMPARE(j.w.findChild<QWidget *>("fraConsulta")->isVisible(), !mensagem.startsWith("Data"));
+}
+
+void TstRecibo::reciboDoProdutorImpresso()
+{
+    Corretora c;
+    FixedToday dia(QDate(2024, 4, 15));
+    MessageRecorder rec;
+    ModalDriver modal;
+    Janela j("PEDRO");
+    report::Document doc;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("dtrRecibo"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Recibo de Pagamento de Comissão ao Produtor"));
+        doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(&j.w, "cmdRecibo");
+    QVERIFY(rec.messages().isEmpty());
+    QCOMPARE(j.w.dtaComissoes->recordCount(), 2);
+    const QString texto = "Recebi de CORRETORA MODELO a importância de R$ 1.234,56 (Um Mil Duzentos e Trinta e "
+                          "Quatro Reais e Cinquenta e Seis Centavos), referente a comissões de venda do período de "
+                          "01/03/2024 até 31/03/2024.";
+    QCOMPARE(c.pf.scalar("select texto_recibo from cartas").toString(), texto);
+    QCOMPARE(c.pf.scalar("select valor_recibo || '|' || produtor_recibo || '|' || cidade_recibo || '|' || cpf_recibo "
+                         "from cartas").toString(),
+             QStringLiteral("R$ 1.234,56|PEDRO DE SOUZA|SANTOS, 15 de Abril de 2024.|CPF: 529.982.247-25"));
+    QCOMPARE(doc.pages.size(), 1);
+    const report::Page &p = doc.pages.first();
+    QVERIFY(p.find("RECIBO"));
+    QVERIFY(p.find("R$ 1.234,56"));
+    QVERIFY(p.find("Para maior clareza, firmo o presente,"));
+    QVERIFY(p.find("PEDRO DE SOUZA"));
+    QVERIFY(p.find("CPF: 529.982.247-25"));
+    const double margem = report::fromTwips(500);
+    const report::Placed *valor = p.fromSource("valor_recibo").value(0);
+    QCOMPARE(valor->rect.left(), margem + report::fromTwips(6917));
+    QCOMPARE(valor->align, report::Align::Right);
+    QCOMPARE(p.fromSource("cidade_recibo").value(0)->rect.top(), margem + report::fromTwips(5896));
+    // The body wraps within its box.
+    QVERIFY(p.fromSource("texto_recibo").value(0)->wrap);
+    // A company whose CNPJ is only the empty mask.
+    Janela empresa("VENDAS");
+    modal.onNext([&](QDialog *d) { QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton); });
+    clica(&empresa.w, "cmdRecibo");
+    QCOMPARE(c.pf.scalar("select cpf_recibo from cartas").toString(), QString());
+    QVERIFY(c.pf.scalar("select texto_recibo from cartas").toString().startsWith("Recebemos de CORRETORA MODELO a importância de R$ 10,00 (Dez Reais)"));
+}
+
+void TstRecibo::cidadeLongaCabeNaColuna()
+{
+    const recibo::Textos t = recibo::compoe("X", "SÃO JOSÉ DOS CAMPOS DO NORTE DO ESTADO", {"F", "", "", ""}, "1,00",
+                                            "01/09/2024", "30/09/2024", QDate(2024, 9, 30));
+    QCOMPARE(t.cidade.size(), 50);
+    QVERIFY(t.cidade.endsWith(", 30 de Setembro de 2024."));
+}
+
+DALMOR_TEST_MAIN(TstRecibo)
+#include "tst_recibo.moc"
