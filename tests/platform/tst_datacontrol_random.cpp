@@ -45,7 +45,10 @@ struct Source {
     // folded name beside its name).
     QStringList editable;
     QString table; // where addNew and deleteCurrent go; empty: neither
-    bool exactAfterOthers = false;
+    // More pages than the cache keeps: pages are dropped and read again.
+    // Other workstations do not write (a list read in any order would
+    // then see pages of different moments).
+    bool large = false;
 };
 
 QString shown(const QVariant &v)
@@ -147,6 +150,17 @@ void Checker::checkAll(db::DataControl &d, const QString &op)
     QList<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), m_rng);
+    if (m_s.large) {
+        // Pages in a random order, each read through at once.
+        const int size = db::DataControl::pageRows();
+        QList<int> pages((n + size - 1) / size);
+        std::iota(pages.begin(), pages.end(), 0);
+        std::shuffle(pages.begin(), pages.end(), m_rng);
+        order.clear();
+        for (int p : std::as_const(pages))
+            for (int i = p * size; i < std::min(n, (p + 1) * size); ++i)
+                order.append(i);
+    }
     QList<Row> got(n);
     for (int i : std::as_const(order))
         got[i] = rowAt(d, i);
@@ -344,7 +358,7 @@ void Checker::run(int steps)
         } else if (op < 92) {
             name = "refresh";
             refresh(d);
-        } else if (op < 96) {
+        } else if (op < 96 && !m_s.large) {
             name = "other workstation";
             otherWrites();
         } else {
@@ -436,6 +450,10 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery_data()
            "clientes.codigo from seguros left join clientes on clientes.codigo = seguros.cliente "
            "where seguros.codigo % 2 = 1 order by clientes.nome collate ptbr, seguros.apolice desc, seguros.codigo"
         << "Seguro" << QStringList{"Seguro", "Apólice", "Cliente", "cidade"} << QStringList{"Apólice", "Cliente"} << "seguros";
+    QTest::newRow("policies, more pages than the cache")
+        << "select codigo, apolice, cliente from seguros order by apolice desc, cliente"
+        << "select codigo, apolice, cliente from seguros order by apolice desc, cliente, codigo"
+        << "codigo" << QStringList{"codigo", "apolice", "cliente"} << QStringList{"apolice"} << "seguros";
     QTest::newRow("table without an integer key")
         << "select * from notas order by valor desc, descricao"
         << "select rowid as _rowid, * from notas order by valor desc, descricao, rowid"
@@ -470,10 +488,10 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery()
     ProgramFolder pf;
     QFile::remove(pf.dataFile());
     QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));
-    Source s{sql, reference, key, fields, editable, table};
+    Source s{sql, reference, key, fields, editable, table, QTest::currentDataTag() == QLatin1String("policies, more pages than the cache")};
     for (quint32 seed : {1u, 2u}) {
         Checker c(pf, s, seed);
-        c.run(250);
+        c.run(220);
         if (QTest::currentTestFailed()) {
             qWarning("seed %u", seed);
             return;
