@@ -84,6 +84,13 @@ private Q_SLOTS:
     void farJumpsAndNullKeysReadTheSameRowsBothWays();
     void clientNamesEqualButForAccentsKeepTheirCodeOrder();
     void damagedTablePageIsNeverShownAsEmptyRows();
+    void editAfterScrollingAwayWritesTheRowShown();
+    void otherWorkstationsWritesNeverShowARowTwice_data();
+    void otherWorkstationsWritesNeverShowARowTwice();
+    void editThroughAJoinMovesNoOtherRowTwice_data();
+    void editThroughAJoinMovesNoOtherRowTwice();
+    void joinRepeatingTheMainKeyShowsEveryRow();
+    void rolledBackUnitNeverLeavesItsRowsInTheList();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
 };
@@ -895,6 +902,175 @@ void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
     QTRY_VERIFY(byName.recordCount() < 3000);
     QVERIFY(!walk(byName, "Nome do Cliente").contains(QString()));
     QVERIFY(byName.lastError().contains("danificado"));
+}
+
+void TstDataControl::editAfterScrollingAwayWritesTheRowShown()
+{
+    ProgramFolder pf;
+    addClients(pf, 3000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
+    QVERIFY(d.setAbsolutePosition(5));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    // The grid is scrolled far down and back while the row stays current.
+    db::DataModel *model = d.model();
+    for (int row = 64; row < 3000; row += 16)
+        model->data(model->index(row, 1), Qt::DisplayRole);
+    pf.exec("delete from clientes where codigo in (2, 3)");
+    model->data(model->index(0, 1), Qt::DisplayRole);
+    // The form still shows the row the user chose, and the edit goes to it.
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0006"));
+    QVERIFY2(d.update({{"nome", "EDITADO"}}), qPrintable(d.lastError()));
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = 6").toString(), QStringLiteral("EDITADO"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'EDITADO'").toInt(), 1);
+    QVERIFY(d.deleteCurrent());
+    QCOMPARE(pf.scalar("select count(*) from clientes where codigo = 6").toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2997);
+}
+
+void TstDataControl::otherWorkstationsWritesNeverShowARowTwice_data()
+{
+    QTest::addColumn<bool>("sameConnection");
+    QTest::newRow("another workstation") << false;
+    QTest::newRow("the window, through the list's connection") << true;
+}
+
+void TstDataControl::otherWorkstationsWritesNeverShowARowTwice()
+{
+    QFETCH(bool, sameConnection);
+    ProgramFolder pf;
+    addClients(pf, 1000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    // Pages read at both ends and in the middle; a gap between them.
+    d.setAbsolutePosition(10), d.text("nome");
+    d.setAbsolutePosition(700), d.text("nome");
+    // Rows go before the middle and come after it.
+    db::Connection other(pf.dataFile());
+    db::Connection &c = sameConnection ? d.connection() : other;
+    QVERIFY(c.exec("delete from clientes where codigo between 100 and 140"));
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(c.exec("insert into clientes (nome) values (?)", {QStringLiteral("CLIENTE 0800 %1").arg(i)}));
+    // The gaps are filled from either side, and a far page is read anew.
+    QSet<QString> seen;
+    QStringList shown;
+    for (const int row : {400, 300, 200, 639, 640, 500, 900, 950, 850, 999, 100, 64, 63, 128})
+        d.setAbsolutePosition(row), d.text("nome");
+    for (int row = 0; row < d.recordCount(); ++row) {
+        const QString name = d.valueAt(row, 1).toString();
+        if (name.isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("%1 at row %2 shown twice").arg(name).arg(row)));
+        seen.insert(name);
+        shown.append(name);
+    }
+    // Those shown stand in the list's order.
+    QStringList sorted = shown;
+    sorted.sort();
+    QCOMPARE(shown, sorted);
+    QVERIFY(d.refresh());
+    QCOMPARE(walk(d).size(), 989);
+}
+
+void TstDataControl::editThroughAJoinMovesNoOtherRowTwice_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("read by key") << "select seguros.codigo as Seguro, seguros.apolice, clientes.nome as Cliente, clientes.codigo "
+                                    "from seguros join clientes on clientes.codigo = seguros.cliente "
+                                    "order by clientes.nome, seguros.apolice";
+    QTest::newRow("read by offset") << "select s.codigo as Seguro, s.apolice, c.nome as Cliente, c.codigo from seguros s "
+                                       "join clientes c on c.codigo = s.cliente order by c.nome, s.apolice";
+}
+
+void TstDataControl::editThroughAJoinMovesNoOtherRowTwice()
+{
+    QFETCH(QString, sql);
+    ProgramFolder pf;
+    addClients(pf, 300);
+    pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
+            "(select 1 as n union select 2 union select 3)");
+    db::DataControl d;
+    QVERIFY(abre(d, pf, sql));
+    QCOMPARE(d.recordCount(), 900);
+    // Renaming the client moves its other policies to the end of the order.
+    QVERIFY(d.setAbsolutePosition(4));
+    QCOMPARE(d.text("Cliente"), QStringLiteral("CLIENTE 0002"));
+    QVERIFY2(d.update({{"Cliente", "ZZZ"}}), qPrintable(d.lastError()));
+    QStringList keys;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        keys.prepend(d.text("Seguro"));
+    keys.removeAll(QString());
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QCOMPARE(walk(d, "Seguro").size(), 900);
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'ZZZ'").toInt(), 1);
+}
+
+void TstDataControl::joinRepeatingTheMainKeyShowsEveryRow()
+{
+    ProgramFolder pf;
+    addClients(pf, 300);
+    pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
+            "(select 1 as n union select 2 union select 3)");
+    // A row per policy, the client's key first: the key repeats.
+    const QString sql = "select c.codigo, c.nome, s.codigo as Seguro from clientes c "
+                        "join seguros s on s.cliente = c.codigo order by c.nome";
+    db::DataControl d;
+    QVERIFY(abre(d, pf, sql));
+    QCOMPARE(d.recordCount(), 900);
+    QStringList keys = walk(d, "Seguro");
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 900);
+    QStringList back;
+    for (d.moveLast(); !d.bof(); d.movePrevious())
+        back.prepend(d.text("Seguro"));
+    QCOMPARE(QSet<QString>(back.begin(), back.end()).size(), 900);
+    db::DataControl far;
+    QVERIFY(abre(far, pf, sql));
+    QVERIFY(far.setAbsolutePosition(500));
+    QCOMPARE(far.text("nome"), QStringLiteral("CLIENTE 0167"));
+}
+
+void TstDataControl::rolledBackUnitNeverLeavesItsRowsInTheList()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by codigo"));
+    QVERIFY(d.setAbsolutePosition(300));
+    {
+        // The list writes, a later step of the same save fails and is
+        // undone, then the whole save is rolled back.
+        db::Transaction save(d.connection());
+        QVERIFY(d.update({{"nome", "NAO FICA"}}));
+        {
+            db::Transaction step(d.connection());
+            QVERIFY(d.connection().exec("update clientes set nome = 'PASSO' where codigo = 1"));
+        }
+        QCOMPARE(d.text("nome"), QStringLiteral("NAO FICA"));
+    }
+    QCOMPARE(pf.scalar("select nome from clientes where codigo = 301").toString(), QStringLiteral("CLIENTE 0301"));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0301"));
+    // A window writes through the list's connection; the list reads the
+    // row meanwhile; the save is rolled back.
+    {
+        db::Transaction save(d.connection());
+        QVERIFY(d.connection().exec("update clientes set nome = 'TEMPORARIO' where codigo = 500"));
+        QVERIFY(d.setAbsolutePosition(499));
+        QCOMPARE(d.text("nome"), QStringLiteral("TEMPORARIO"));
+    }
+    QCOMPARE(d.absolutePosition(), 499);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0500"));
+    QVERIFY(!walk(d).contains(QStringLiteral("TEMPORARIO")));
+    // A write that fails after one that worked, in the same save: the
+    // list is read again and still says why.
+    QVERIFY(d.setAbsolutePosition(499));
+    {
+        db::Transaction save(d.connection());
+        QVERIFY(d.update({{"nome", "TAMBEM NAO"}}));
+        QVERIFY(!d.update({{"codigo", 2}}));
+        QVERIFY2(!d.lastError().isEmpty(), "the failed write's message was lost");
+    }
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0500"));
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'TAMBEM NAO'").toInt(), 0);
 }
 
 void TstDataControl::engineErrorsAreSaidInPortuguese_data()

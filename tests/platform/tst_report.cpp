@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <random>
 
 using namespace testsupport;
 using report::Band;
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void pagesLaidOutOneByOneMatchTheWholeLayout_data();
     void pagesLaidOutOneByOneMatchTheWholeLayout();
     void longReportWindowKeepsFewPagesAndPrintsThemAll();
+    void randomDesignsLaidOutPageByPageMatchTheWholeLayout();
 };
 
 void TstReport::numberFormats_data()
@@ -909,6 +911,133 @@ void TstReport::longReportWindowKeepsFewPagesAndPrintsThemAll()
     QCOMPARE(pages.size(), int(whole.pages.size()));
     QVERIFY(pages.last().contains("Linha 60000"));
     QVERIFY(pages.last().contains(QStringLiteral("de %1").arg(whole.pages.size())));
+}
+
+// A placed item as the page shows it.
+static QString shownItem(const Placed &p)
+{
+    return QStringLiteral("%1|%2,%3,%4,%5|%6|%7")
+        .arg(p.text)
+        .arg(p.rect.left(), 0, 'f', 4)
+        .arg(p.rect.top(), 0, 'f', 4)
+        .arg(p.rect.width(), 0, 'f', 4)
+        .arg(p.rect.height(), 0, 'f', 4)
+        .arg(int(p.band))
+        .arg(p.row);
+}
+
+static QStringList shownPage(const report::Page &page)
+{
+    QStringList out;
+    for (const Placed &p : page.items)
+        out.append(shownItem(p));
+    return out;
+}
+
+void TstReport::randomDesignsLaidOutPageByPageMatchTheWholeLayout()
+{
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const auto height = [&](double most) { return double(pick(int(most * 10) + 1)) / 10; };
+    for (int round = 0; round < 150; ++round) {
+        report::Report r;
+        r.page.margins = QMarginsF(1, 1, 1, 1);
+        r.reportHeader.height = pick(3) == 0 ? height(3) : 0;
+        if (r.reportHeader.height > 0)
+            r.reportHeader.label(QStringLiteral("Início %p de %P"), 0, 0);
+        if (pick(4) == 0)
+            r.reportHeader.pageBreak = Band::Break::After;
+        r.pageHeader.height = height(1);
+        if (r.pageHeader.height > 0) {
+            r.pageHeader.label(QStringLiteral("Pág %p de %P"), 0, 0);
+            r.pageHeader.sum(QStringLiteral("valor"), 3, 0).runningTotal().withFormat("#,##0.00");
+        }
+        const int levels = pick(3);
+        for (int g = 0; g < levels; ++g) {
+            report::Group group;
+            group.field = g == 0 ? QStringLiteral("a") : QStringLiteral("b");
+            group.header.height = height(1.5);
+            group.header.field(group.field, 0, 0);
+            group.footer.height = height(1);
+            group.footer.sum(QStringLiteral("valor"), 0, 0).withFormat("#,##0.00");
+            group.footer.count(QString(), 3, 0);
+            group.footer.count(QStringLiteral("valor"), 5, 0);
+            group.footer.pageBreak = pick(5) == 0 ? Band::Break::After : pick(5) == 0 ? Band::Break::Before : Band::Break::None;
+            group.header.pageBreak = pick(6) == 0 ? Band::Break::Before : Band::Break::None;
+            r.groups.append(group);
+        }
+        // Now and then a detail taller than the page: it runs over.
+        r.detail.height = pick(20) == 0 ? 12 : 0.2 + height(2);
+        r.detail.field(QStringLiteral("nome"), 0, 0);
+        r.detail.field(QStringLiteral("valor"), 4, 0).withFormat("#,##0.00");
+        r.pageFooter.height = height(1);
+        if (r.pageFooter.height > 0) {
+            r.pageFooter.sum(QStringLiteral("valor"), 0, 0).withFormat("#,##0.00");
+            r.pageFooter.sum(QStringLiteral("valor"), 4, 0).runningTotal().withFormat("#,##0.00");
+            r.pageFooter.count(QString(), 7, 0).runningTotal();
+        }
+        r.reportFooter.height = pick(10) == 0 ? 11 : height(2);
+        r.reportFooter.sum(QStringLiteral("valor"), 0, 0).withFormat("#,##0.00");
+        r.reportFooter.label(QStringLiteral("%p/%P"), 5, 0);
+
+        Data d({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("nome"), QStringLiteral("valor")});
+        const int n = pick(5) == 0 ? pick(3) : pick(250);
+        int a = 0;
+        int b = 0;
+        for (int i = 0; i < n; ++i) {
+            if (pick(8) == 0)
+                ++a, b = 0;
+            else if (pick(3) == 0)
+                ++b;
+            const QVariant valor = pick(6) == 0 ? QVariant() : QVariant(double(pick(2000000) - 300000) / 100);
+            d.append({a, b, QStringLiteral("NOME %1").arg(i), valor});
+        }
+        report::LayoutOptions o;
+        o.printed = kPrinted;
+        o.paper = QSizeF(10, 8 + pick(8));
+        const report::Document whole = report::layout(r, d, o);
+        const QString where = QStringLiteral("round %1, %2 rows, %3 pages").arg(round).arg(n).arg(whole.pages.size());
+        QVERIFY2(!whole.pages.isEmpty(), qPrintable(where));
+        QCOMPARE(report::pageCount(r, d, o), int(whole.pages.size()));
+        // Every row once, in order; running sums and counts carry on.
+        QList<int> rows;
+        double carried = 0;
+        for (int p = 0; p < whole.pages.size(); ++p) {
+            const report::Page &page = whole.pages[p];
+            rows.append(page.rows);
+            for (int row : page.rows)
+                carried += d.value(row, 3).toDouble();
+            if (r.pageFooter.height > 0) {
+                const auto sums = page.fromSource(QStringLiteral("valor"));
+                QVERIFY2(!sums.isEmpty(), qPrintable(where));
+                QCOMPARE(sums.last()->text, report::formatNumber(carried, QStringLiteral("#,##0.00")));
+            }
+        }
+        QCOMPARE(rows.size(), n);
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(rows[i], i);
+        // Page by page: each page as in the whole layout.
+        int streamed = 0;
+        report::layoutEach(r, d, o, [&](const report::Document &doc, int page) {
+            if (shownPage(doc.pages.at(page)) != shownPage(whole.pages.at(page)) || doc.pages.at(page).rows != whole.pages.at(page).rows)
+                return false;
+            ++streamed;
+            return true;
+        });
+        QVERIFY2(streamed == whole.pages.size(), qPrintable(where + QStringLiteral(": page %1 differs").arg(streamed + 1)));
+        // A range of pages, as the preview keeps around the one shown.
+        o.firstKept = pick(int(whole.pages.size()));
+        o.lastKept = o.firstKept + pick(4);
+        const report::Document some = report::layout(r, d, o);
+        QCOMPARE(some.pages.size(), whole.pages.size());
+        for (int p = 0; p < whole.pages.size(); ++p) {
+            QCOMPARE(some.pages[p].rows, whole.pages[p].rows);
+            if (p >= o.firstKept && p <= o.lastKept)
+                QVERIFY2(shownPage(some.pages[p]) == shownPage(whole.pages[p]), qPrintable(where + QStringLiteral(": kept page %1").arg(p + 1)));
+            else
+                QVERIFY(some.pages[p].items.isEmpty());
+        }
+    }
 }
 
 DALMOR_TEST_MAIN(TstReport)

@@ -4,8 +4,10 @@
 #include "schema.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -103,6 +105,13 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Rows this connection has inserted, changed or deleted since it opened.
+qint64 totalChanges(const Connection &c)
+{
+    sqlite3 *h = c.handle();
+    return h ? sqlite3_total_changes64(h) : 0;
+}
+
 bool schemaSaysDate(const QString &table, const QString &column)
 {
     const SchemaColumn *c = Schema::shipped().column(table, column);
@@ -124,15 +133,18 @@ DataControl::DataControl(QObject *parent)
 
 DataControl::~DataControl() = default;
 
-// What this control wrote inside a unit that was then rolled back is not
-// in the file: read the list again and stay at the same position.
+// What this control wrote or read inside a unit that was then rolled back
+// (or rolled back to a savepoint) may not be in the file: read the list
+// again and stay at the same position.
 void DataControl::reloadAfterRollback()
 {
-    if (!m_wroteInUnit)
+    if (!m_wroteInUnit && !m_readInUnit)
         return;
-    m_wroteInUnit = false;
     const int pos = m_pos;
-    refresh();
+    const QString error = m_error; // why the write failed, for its message
+    refresh(); // inside an outer unit, what it reads may be undone too
+    if (m_error.isEmpty())
+        m_error = error;
     if (recordCount() > 0)
         setPosition(std::clamp(pos, 0, recordCount() - 1));
 }
@@ -142,12 +154,16 @@ void DataControl::beginWrite()
 {
     if (!m_conn.inUnit())
         m_wroteInUnit = false;
+    // A window wrote through this connection since: rows may have moved.
+    if (totalChanges(m_conn) != m_changes)
+        m_rowsMoved = true;
 }
 
 void DataControl::endWrite()
 {
     if (m_conn.inUnit())
         m_wroteInUnit = true;
+    m_changes = totalChanges(m_conn);
 }
 
 bool DataControl::setDatabaseName(const QString &path)
@@ -317,6 +333,8 @@ bool DataControl::refresh()
     m_excluded.clear();
     m_outerNames.clear();
     m_wroteInUnit = false;
+    m_readInUnit = m_conn.inUnit();
+    m_rowsMoved = false;
     m_baseCount = 0;
     m_pos = -1;
     m_sql.clear();
@@ -327,16 +345,21 @@ bool DataControl::refresh()
     m_sql = sql;
     if (ok)
         readOuterNames();
+    if (ok) {
+        // The version first: a write between the two reads then counts
+        // as a change made after the count.
+        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+    }
     if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
-        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+        m_changes = totalChanges(m_conn);
     } else if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
-        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+        m_changes = totalChanges(m_conn);
     }
     m_knownCount = -1;
     if (ok)
@@ -533,7 +556,8 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
 // Up to limit rows past the anchor (none: from the first row, or from the
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
-bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const
+bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
+                            const Segment &within) const
 {
     auto *self = const_cast<DataControl *>(this);
     QStringList terms;
@@ -550,7 +574,8 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
             break;
         QVariantList binds = m_params;
         binds.append(seg.binds);
-        const QString where = seg.where + exclusion(&binds);
+        binds.append(within.binds);
+        const QString where = seg.where + within.where + exclusion(&binds);
         binds.append(wanted);
         const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
                                 .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
@@ -666,6 +691,8 @@ void DataControl::applyReadFailure()
 // list's places can be counted from its end as well as from its start.
 bool DataControl::unchangedElsewhere() const
 {
+    if (m_rowsMoved || totalChanges(m_conn) != m_changes)
+        return false;
     auto *self = const_cast<DataControl *>(this);
     Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
     return st.next() && st.value(0).toLongLong() == m_dataVersion;
@@ -681,6 +708,41 @@ static const QByteArray *anchorIn(const QList<QByteArray> &rows, bool last)
             return &r;
     }
     return nullptr;
+}
+
+// Rows after the last row of the nearest kept page before this one and
+// before the first row of the nearest kept page after it.
+DataControl::Segment DataControl::between(int page) const
+{
+    const QByteArray *low = nullptr;
+    const QByteArray *high = nullptr;
+    int lowPage = -1;
+    int highPage = -1;
+    for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it) {
+        if (it.key() < page && it.key() > lowPage) {
+            if (const QByteArray *r = anchorIn(*it, true)) {
+                low = r;
+                lowPage = it.key();
+            }
+        } else if (it.key() > page && (highPage < 0 || it.key() < highPage)) {
+            if (const QByteArray *r = anchorIn(*it, false)) {
+                high = r;
+                highPage = it.key();
+            }
+        }
+    }
+    Segment out;
+    for (const auto &[bound, forward] : {std::pair{low, true}, std::pair{high, false}}) {
+        if (!bound)
+            continue;
+        QStringList either;
+        for (const Segment &s : segments(anchorOf(*bound), forward)) {
+            either.append(QStringLiteral("(") + s.where + QStringLiteral(")"));
+            out.binds.append(s.binds);
+        }
+        out.where += QStringLiteral(" and (") + either.join(QStringLiteral(" or ")) + QStringLiteral(")");
+    }
+    return out;
 }
 
 // A read row's order values, where segments() looks for them.
@@ -706,6 +768,9 @@ bool DataControl::fetchPage(int page) const
 {
     if (m_readFailed)
         return false;
+    // Rows read inside a unit may be undone with it; outside one, the
+    // last unit has ended and what it left is in the file.
+    m_readInUnit = m_conn.inUnit();
     const int first = page * PageSize;
     const int end = std::min(first + PageSize, m_baseCount);
     // The places of the page the select fills: pinned rows keep theirs.
@@ -718,6 +783,7 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
+    const bool unchanged = n == 0 || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
@@ -739,21 +805,25 @@ bool DataControl::fetchPage(int page) const
         }
         const int selectRows = m_baseCount - int(m_pinned.size());
         const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
+        // Once another workstation has written, places no longer match
+        // the file: a page takes only rows between the pages kept around
+        // it, so no row shows twice.
+        const Segment within = unchanged ? Segment{} : between(page);
         if (first == 0 || before || offset == 0) {
-            ok = readKeyed(before, true, n, &read);
+            ok = readKeyed(before, true, n, &read, within);
         } else if (after) {
             forward = false;
-            ok = readKeyed(after, false, n, &read);
-        } else if (offset + n >= selectRows && unchangedElsewhere()) {
+            ok = readKeyed(after, false, n, &read, within);
+        } else if (offset + n >= selectRows && unchanged) {
             // The end of the list: read backwards from its last row.
             forward = false;
             ok = readKeyed(nullptr, false, n, &read);
-        } else if (offset <= selectRows - (offset + n) || !unchangedElsewhere()) {
+        } else if (offset <= selectRows - (offset + n) || !unchanged) {
             // Counted from the start: rows deleted elsewhere leave their
             // places empty at the end, as in the pages read in order.
             Row anchor;
             bool found = false;
-            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read));
+            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read, within));
         } else {
             forward = false;
             Row anchor;
@@ -765,15 +835,42 @@ bool DataControl::fetchPage(int page) const
         readFailure(first);
         return false;
     }
-    // Rows another workstation deleted leave places empty at the far end
-    // of the read; the count stays as of the last refresh.
+    // A row another workstation changed may have moved here from a page
+    // still shown: it stays there only.
+    if (!unchanged) {
+        const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
+        QSet<qint64> shown;
+        for (auto it = m_pages.constBegin(); it != m_pages.constEnd() && k >= 0; ++it) {
+            for (const QByteArray &r : *it) {
+                if (!r.isEmpty())
+                    shown.insert(packedValue(r, k).toLongLong());
+            }
+        }
+        if (!shown.isEmpty()) {
+            for (QByteArray &r : read) {
+                if (shown.contains(packedValue(r, k).toLongLong()))
+                    r.clear();
+            }
+        }
+    }
+    // Rows another workstation deleted leave places empty; the count
+    // stays as of the last refresh.
     QList<QByteArray> rows(end - first);
     for (int i = 0; i < read.size() && i < n; ++i) {
         const int place = forward ? places[i] : places[n - 1 - i];
         rows[place - first] = std::move(read[i]);
     }
-    if (m_pages.size() >= MaxPages && !m_pageUse.isEmpty())
-        m_pages.remove(m_pageUse.takeFirst());
+    if (m_pages.size() >= MaxPages) {
+        // The current row's page stays: the row a form shows is the row
+        // its edits go to, even if the file changed meanwhile.
+        const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
+        for (int i = 0; i < m_pageUse.size(); ++i) {
+            if (m_pageUse[i] != current) {
+                m_pages.remove(m_pageUse.takeAt(i));
+                break;
+            }
+        }
+    }
     m_pages.insert(page, std::move(rows));
     m_pageUse.removeAll(page);
     m_pageUse.append(page);
@@ -787,6 +884,10 @@ const QByteArray *DataControl::packed(int index) const
     const int page = index / PageSize;
     if (!m_pages.contains(page) && !fetchPage(page))
         return nullptr;
+    if (m_pageUse.isEmpty() || m_pageUse.last() != page) {
+        m_pageUse.removeOne(page);
+        m_pageUse.append(page);
+    }
     const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
     return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;
@@ -998,6 +1099,7 @@ bool DataControl::update(const QVariantMap &values)
                 w.cached.append({i, v});
         }
     }
+    valueAt(m_pos, 0); // its page read before the unit, which may be undone
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
@@ -1019,6 +1121,10 @@ bool DataControl::update(const QVariantMap &values)
     if (!tx.commit())
         return fail(tx.lastError());
     endWrite();
+    // A joined table's row is shared by other rows of the list: they may
+    // now sort elsewhere, as after another workstation's write.
+    for (auto it = writes.constBegin(); it != writes.constEnd(); ++it)
+        m_rowsMoved = m_rowsMoved || !sameName(it.key(), m_mainTable);
     Row *r = nullptr;
     if (m_pos >= m_baseCount) {
         r = &m_added[m_pos - m_baseCount];

@@ -17,6 +17,11 @@ class DataModel;
 // a current row with BOF/EOF, an exact count, fields by name, and writes of
 // the current row back to the tables its columns come from. Rows are read
 // in pages as they are needed, so a large list opens as fast as a small one.
+// The count stays as of refresh(). Once another workstation (or a window,
+// through this connection) has written, a page read later holds only rows
+// between the pages kept around it and none already shown: no row shows
+// twice, and places of rows gone stay empty. The current row's page is
+// kept, so the row a form shows is the row its edits go to.
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -72,8 +77,9 @@ public:
     // of the source's main table. Date fields take "dd/mm/yyyy" or a QDate;
     // number fields a number or its plain text, the empty text as Null.
     // A written row keeps its place until refresh(); a row another
-    // workstation deleted is refused. When a unit this control wrote in
-    // is rolled back, the list is read again at the same position.
+    // workstation deleted is refused. When a unit this control wrote or
+    // read in is rolled back (or back to a savepoint), the list is read
+    // again at the same position.
     bool update(const QVariantMap &values);
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
@@ -132,7 +138,9 @@ private:
     QString resolveTerm(const QString &term, int *field) const;
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
-    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out) const;
+    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
+                   const Segment &within = {}) const;
+    Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
     Row anchorOf(const QByteArray &packed) const;
@@ -178,6 +186,11 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    mutable bool m_readInUnit = false; // pages read inside a unit of work
+    // Rows may sort elsewhere than when counted: a joined table was written
+    // through the list, or a window wrote through its connection.
+    bool m_rowsMoved = false;
+    qint64 m_changes = 0; // the connection's rows changed, as of the list's last look
     // Pages are read by key: from the key of a row already read next to
     // them, or from a key found by an index-only read for a far jump. No
     // statement stays open between pages, so no lock outlives a read.
