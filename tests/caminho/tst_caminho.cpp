@@ -58,6 +58,15 @@ void senha(ModalDriver &modal, const QString &janela, const QString &texto)
     });
 }
 
+// Makes the row whose field holds that key current, as a click on the grid does.
+bool vaiPara(db::DataControl *lista, const QString &campo, qint64 chave)
+{
+    for (lista->moveFirst(); !lista->eof(); lista->moveNext())
+        if (lista->value(campo).toLongLong() == chave)
+            return true;
+    return false;
+}
+
 // One value read on a connection of its own.
 QString valor(const ProgramFolder &pf, const QString &sql, const QVariantList &p = {})
 {
@@ -106,8 +115,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     });
     usa(w, "mnuParametros");
     QCOMPARE(modal.pending(), 0);
-    qDebug() << rec.texts();
-    rec.clear();
+    QCOMPARE(rec.texts(), QStringList());
     QCOMPARE(valor(pf, "select nome || '|' || cidade from parametros"), QStringLiteral("CORRETORA CAMINHO|SANTOS"));
     QCOMPARE(valor(pf, "select nome from produtores where corretora = '1'"), QStringLiteral("CORRETORA CAMINHO"));
 
@@ -141,7 +149,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     });
     usa(w, "mnuProdutores");
     QCOMPARE(modal.pending(), 0);
-    qDebug() << rec.texts();
+    QCOMPARE(rec.texts(), QStringList{"Pode incluir produtor ?"});
     rec.clear();
     const qint64 produtor = pf.scalar("select codigo from produtores where nome = 'PEDRO'").toLongLong();
     QVERIFY(produtor > 0);
@@ -166,6 +174,11 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         modal.onNext([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmIncluiCliente"));
             digita(d, "txtNome", "MARIA SOUZA");
+            digita(d, "txtEndereco", "RUA DO PORTO, 45");
+            digita(d, "txtBairro", "GONZAGA");
+            digita(d, "txtCidade", "SANTOS");
+            digita(d, "txtEstado", "SP");
+            digita(d, "mskCep", "11060000");
             clica(d, "cmdConfirma");
         });
         clica(d, "cmdIncluir");
@@ -201,8 +214,10 @@ void TstCaminho::umaApoliceDoComecoAoFim()
                 escolhe(d, "cmbParcelas", "Comissão Parcelada");
                 escolhe(d, "cmbRateio", "Corretora e Produtor");
                 clica(d, "cmdAvanca");
-                qDebug() << child<QComboBox>(d, "cmbProdutor")->currentText() << texto(d, "mskPorCorretora")
-                         << texto(d, "mskPorProdutor");
+                // The policy's producer and his share come from the registers.
+                QCOMPARE(child<QComboBox>(d, "cmbProdutor")->currentText(), QStringLiteral("PEDRO"));
+                QCOMPARE(texto(d, "mskPorCorretora"), QStringLiteral("70"));
+                QCOMPARE(texto(d, "mskPorProdutor"), QStringLiteral("30"));
                 digita(d, "mskPl", "1000");
                 digita(d, "mskComissao", "20");
                 child<MaskedBox>(d, "mskImpostos")->setText("0");
@@ -228,7 +243,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     });
     usa(w, "cmdInicial1");
     QCOMPARE(modal.pending(), 0);
-    qDebug() << rec.texts();
+    QCOMPARE(rec.texts(), (QStringList{"Pode incluir cliente ?", "Pode incluir seguro ?", "Pode Gravar Lançamentos ?"}));
     rec.clear();
     const qint64 cliente = pf.scalar("select codigo from clientes where nome = 'MARIA SOUZA'").toLongLong();
     QVERIFY(cliente > 0);
@@ -237,8 +252,195 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     QCOMPARE(valor(pf, "select ramo || '|' || seguradora || '|' || produtor || '|' || placa || '|' || inicio || '|' || "
                        "final from seguros where codigo = ?", {seguro}),
              QStringLiteral("1|%1|%2|ABC-1234|2024-04-10|2025-04-10").arg(seguradora).arg(produtor));
-    qDebug() << valor(pf, "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || codprodutor, '; ') from comissoes");
-    qDebug() << valor(pf, "select count(*) from cabproducao") << valor(pf, "select count(*) from parcelas") << valor(pf, "select count(*) from producao");
+    const QString produtorTexto = QString::number(produtor);
+    QCOMPARE(valor(pf, "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || codprodutor "
+                       "|| ' ' || codseguro, '; ') from comissoes"),
+             QStringLiteral("2024-05-10 46.67 20.0 %1 %2; 2024-06-10 46.67 20.0 %1 %2; 2024-07-10 46.67 20.0 %1 %2")
+                 .arg(produtor).arg(seguro));
+    QCOMPARE(valor(pf, "select count(*) || '|' || min(seguradora) || '|' || min(codprodutor) from cabproducao where "
+                       "codseguro = ?", {seguro}),
+             QStringLiteral("1|%1|%2").arg(seguradora).arg(produtorTexto));
+    QCOMPARE(valor(pf, "select group_concat(vencimento || ' ' || valor, '; ') from parcelas"),
+             QStringLiteral("2024-05-10 400.0; 2024-06-10 400.0; 2024-07-10 400.0"));
+    QCOMPARE(valor(pf, "select count(*) from producao"), QStringLiteral("1"));
+    const qint64 primeira = pf.scalar("select codcomissao from comissoes where vencimento = '2024-05-10'").toLongLong();
+
+    // Commissions to receive, behind their password: the first instalment
+    // received short, the rest due a month later in a balance row.
+    senha(modal, "frmSenhaComissoes", "3333");
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmComissoesReceber"));
+        clica(d, "cmdOK");
+        auto *lista = d->findChild<db::DataControl *>("dtaComissoes");
+        QVERIFY(lista);
+        QCOMPARE(lista->recordCount(), 3);
+        QVERIFY(lista->findFirst("codcomissao", primeira));
+        modal.onNext([](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmReceberComissao"));
+            QCOMPARE(texto(d, "mskData"), QStringLiteral("15/04/2024"));
+            digita(d, "mskTotal", "60");
+            clica(d, "optGeraSaldo");
+            QCOMPARE(texto(d, "mskDataSaldo"), QStringLiteral("15/05/2024"));
+            clica(d, "cmdConfirma");
+        });
+        clica(d, "cmdReceber");
+        QCOMPARE(lista->recordCount(), 3);
+        clica(d, "cmdVoltar");
+    });
+    usa(w, "cmdComissoes");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Confirma Recebimento ?"});
+    rec.clear();
+    QCOMPARE(valor(pf, "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || "
+                       "coalesce(dtrecebe, '-') || ' ' || coalesce(dtpaga, '-') || ' ' || codseguro, '; ') from "
+                       "(select * from comissoes order by codcomissao)"),
+             QStringLiteral("2024-05-10 42.0 18.0 2024-04-15 - %1; 2024-06-10 46.67 20.0 - - %1; "
+                            "2024-07-10 46.67 20.0 - - %1; 2024-05-15 4.67 2.0 - - %1").arg(seguro));
+
+    // The producer paid his part of what was received.
+    senha(modal, "frmSenhaComissoes", "3333");
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmComissoesPagar"));
+        clica(d, "cmdOK");
+        auto *lista = d->findChild<db::DataControl *>("dtaComissoes");
+        QCOMPARE(lista->recordCount(), 1);
+        modal.onNext([](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmPagarProdutor"));
+            QCOMPARE(texto(d, "mskVltotal"), QStringLiteral("18,00"));
+            digita(d, "mskTotal", "18");
+            clica(d, "cmdConfirma");
+        });
+        clica(d, "cmdPagar");
+        QCOMPARE(lista->recordCount(), 0);
+        clica(d, "cmdVoltar");
+    });
+    usa(w, "mnuPagar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Confirma Pagamento ao Produtor ?"});
+    rec.clear();
+    QCOMPARE(valor(pf, "select dtpaga from comissoes where codcomissao = ?", {primeira}), QStringLiteral("2024-04-15"));
+
+    // The producer's receipt, printed.
+    QTemporaryDir pasta;
+    const QString reciboPdf = pasta.filePath("recibo_produtor.pdf");
+    {
+        PrinterToPdf impressora(reciboPdf);
+        senha(modal, "frmSenhaComissoes", "3333");
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmComissoesPagas"));
+            clica(d, "chkPeriodo");
+            child<MaskedBox>(d, "mskInicio")->setText("01/04/2024");
+            child<MaskedBox>(d, "mskFinal")->setText("30/04/2024");
+            clica(d, "chkProdutor");
+            escolhe(d, "cmbProdutores", "PEDRO");
+            modal.onNext([](QDialog *d) {
+                QCOMPARE(d->objectName(), QStringLiteral("dtrRecibo"));
+                clica(d, "print");
+                clica(d, "close");
+            });
+            clica(d, "cmdRecibo");
+            clica(d, "cmdVoltar");
+        });
+        usa(w, "mnuPagas");
+        QCOMPARE(modal.pending(), 0);
+    }
+    QCOMPARE(rec.texts(), QStringList());
+    const QString recibo = pdfText(reciboPdf).simplified();
+    for (const char *esperado : {"RECIBO", "Recebi de CORRETORA CAMINHO a importância de R$ 18,00 (Dezoito Reais)",
+                                 "período de 01/04/2024 até 30/04/2024.", "SANTOS, 15 de Abril de 2024.",
+                                 "PEDRO DE SOUZA", "CPF: 529.982.247-25"})
+        QVERIFY2(recibo.contains(QString::fromUtf8(esperado)), esperado);
+    QCOMPARE(valor(pf, "select produtor_recibo from cartas"), QStringLiteral("PEDRO DE SOUZA"));
+
+    // The client's instalment receipt, for the policy picked in the picker.
+    const QString parcelaPdf = pasta.filePath("recibo_parcela.pdf");
+    {
+        PrinterToPdf impressora(parcelaPdf);
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmSelecionaCliente"));
+            auto *clientes = d->findChild<db::DataControl *>("dtaClientes");
+            QVERIFY(vaiPara(clientes, "codigo", cliente));
+            auto *seguros = d->findChild<db::DataControl *>("dtaSeguros");
+            QVERIFY(vaiPara(seguros, "codigo", seguro));
+            clica(d, "cmdSeleciona");
+        });
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmReciboParcela"));
+            clica(d, "cmdOK");
+            QCOMPARE(child<QComboBox>(d, "cmbParcela")->count(), 3);
+            QCOMPARE(child<QComboBox>(d, "cmbParcela")->currentText(), QStringLiteral("1/3 - 10/05/2024 - 400,00"));
+            clica(d, "cmdImprimir");
+            clica(d, "cmdCancela");
+        });
+        usa(w, "mnuReciboParcela");
+        QCOMPARE(modal.pending(), 0);
+    }
+    QCOMPARE(rec.texts(), QStringList());
+    const QString parcela = pdfText(parcelaPdf).simplified();
+    for (const char *esperado : {"RECIBO", "Nome: MARIA SOUZA", "Vigência: 10/04/2024 a 10/04/2025",
+                                 "Descrição: UNO MILLE - Placa: ABC-1234", "Seguradora: ALLIANZ",
+                                 "(R$ 400,00) (Quatrocentos Reais)", "Parcela: 1/3", "SANTOS, 15/04/2024",
+                                 "CORRETORA CAMINHO"})
+        QVERIFY2(parcela.contains(QString::fromUtf8(esperado)), esperado);
+
+    // The renewals of April 2025 list the policy.
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmRenovacao"));
+        auto *c = child<QCheckBox>(d, "chkPeriodo");
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        digita(d, "mskInicio", "01042025");
+        digita(d, "mskFinal", "30042025");
+        clica(d, "cmdOK");
+        auto *lista = d->findChild<db::DataControl *>("dtaSeguros");
+        QCOMPARE(lista->recordCount(), 1);
+        QCOMPARE(lista->value("codigo").toLongLong(), seguro);
+        clica(d, "cmdSair");
+    });
+    usa(w, "cmdInicial2");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList());
+
+    // An envelope for the client.
+    const QString envelopePdf = pasta.filePath("envelope.pdf");
+    {
+        PrinterToPdf impressora(envelopePdf);
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmImprimeEnvelope"));
+            auto *clientes = d->findChild<db::DataControl *>("dtaClientes");
+            QVERIFY(clientes);
+            QVERIFY(vaiPara(clientes, "codigo", cliente));
+            clica(d, "cmdImprime");
+            clica(d, "cmdSair");
+        });
+        usa(w, "cmdIncial3");
+        QCOMPARE(modal.pending(), 0);
+    }
+    QCOMPARE(rec.texts(), QStringList());
+    const QString envelope = pdfText(envelopePdf).simplified();
+    for (const char *esperado : {"MARIA SOUZA RUA DO PORTO, 45 GONZAGA SANTOS - SP 11060-000", "CORRETORA CAMINHO"})
+        QVERIFY2(envelope.contains(QString::fromUtf8(esperado)), esperado);
+
+    // The data file backed up.
+    QTemporaryDir destino;
+    ui::hooks().folder = [&destino](const QString &) { return destino.path(); };
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmBackup"));
+        clica(d, "cmdSelecionaPasta");
+        clica(d, "cmdBackup");
+        if (d->isVisible())
+            clica(d, "cmdCancela");
+    });
+    usa(w, "cmdBackup");
+    ui::hooks().folder = nullptr;
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Backup efetuado com sucesso !"});
+    QVERIFY(QFile::exists(destino.filePath("DADOS.MDB")));
+    {
+        db::Connection c(destino.filePath("DADOS.MDB"));
+        QSqlQuery q = c.query("select count(*) from comissoes");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 4);
+    }
 }
 
 DALMOR_TEST_MAIN(TstCaminho)
