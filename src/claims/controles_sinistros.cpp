@@ -54,12 +54,7 @@ widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &
 
 QToolButton *botao_data(QWidget *pai, const QString &nome)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return botao_calendario(pai, nome);
 }
 
 QAbstractButton *botao_figura(QWidget *pai, const QString &nome, const QString &texto)

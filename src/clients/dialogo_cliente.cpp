@@ -110,15 +110,7 @@ void DialogoCliente::monta_tela()
     txtNome = caixa(fraDadosCliente, QStringLiteral("txtNome"), 50);
     lblNascimento = rotulo(fraDadosCliente, QStringLiteral("Nascimento"), QStringLiteral("lblNascimento"));
     mskNascimento = mascarada(fraDadosCliente, QStringLiteral("mskNascimento"), clientes::mascara_data);
-    auto botaoData = [this](QWidget *pai, const QString &nome) {
-        auto *b = new QToolButton(pai);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    cmdNascimento = botaoData(fraDadosCliente, QStringLiteral("cmdNascimento"));
+    cmdNascimento = botao_calendario(fraDadosCliente, QStringLiteral("cmdNascimento"));
     gd->addWidget(rotulo(fraDadosCliente, QStringLiteral("Nome")), 0, 0);
     gd->addWidget(txtNome, 1, 0, 1, 4);
     gd->addWidget(lblNascimento, 0, 4);
@@ -158,7 +150,7 @@ void DialogoCliente::monta_tela()
     txtOrgaoDoc = caixa(fraDocumentos, QStringLiteral("txtOrgaoDoc"), 10);
     lblDataEmissao = rotulo(fraDocumentos, QStringLiteral("Data Emissão"), QStringLiteral("lblDataEmissao"));
     mskDatadoc = mascarada(fraDocumentos, QStringLiteral("mskDatadoc"), clientes::mascara_data);
-    cmdDatadoc = botaoData(fraDocumentos, QStringLiteral("cmdDatadoc"));
+    cmdDatadoc = botao_calendario(fraDocumentos, QStringLiteral("cmdDatadoc"));
     gdoc->addWidget(optRG, 0, 0);
     gdoc->addWidget(optRNE, 0, 1);
     gdoc->addWidget(optOutro, 0, 2);
@@ -263,9 +255,9 @@ void DialogoCliente::monta_tela()
     txtProfissao = caixa(Frame1, QStringLiteral("txtProfissao"), 30);
     txtCnh = caixa(Frame1, QStringLiteral("txtCnh"), 15);
     mskExame = mascarada(Frame1, QStringLiteral("mskExame"), clientes::mascara_data);
-    cmdExame = botaoData(Frame1, QStringLiteral("cmdExame"));
+    cmdExame = botao_calendario(Frame1, QStringLiteral("cmdExame"));
     mskPrimeira = mascarada(Frame1, QStringLiteral("mskPrimeira"), clientes::mascara_data);
-    cmdPrimeira = botaoData(Frame1, QStringLiteral("cmdPrimeira"));
+    cmdPrimeira = botao_calendario(Frame1, QStringLiteral("cmdPrimeira"));
     gf->addWidget(rotulo(Frame1, QStringLiteral("Sexo")), 0, 0);
     gf->addWidget(cmbSexo, 1, 0);
     gf->addWidget(rotulo(Frame1, QStringLiteral("Estado Civil")), 0, 1);

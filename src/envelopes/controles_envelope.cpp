@@ -4,7 +4,9 @@
 #include "platform/widgets/datagrid.h"
 
 #include <QGroupBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,11 +53,46 @@ TipoEnvelope monta_tipo_envelope(QWidget *janela, MotorEnvelope *motor)
     return t;
 }
 
+namespace {
+
+class EnterClica : public QObject {
+public:
+    explicit EnterClica(QPushButton *b)
+        : QObject(b)
+    {
+        b->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) || tecla->isAutoRepeat()
+            || (tecla->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto *b = static_cast<QPushButton *>(alvo);
+        if (b->isEnabled())
+            b->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void enter_clica(QPushButton *b)
+{
+    if (!b->findChild<EnterClica *>(QString(), Qt::FindDirectChildrenOnly))
+        new EnterClica(b);
+}
+
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
+    envelopes::enter_clica(b);
     return b;
 }
 

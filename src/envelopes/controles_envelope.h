@@ -24,5 +24,8 @@ struct TipoEnvelope {
 TipoEnvelope monta_tipo_envelope(QWidget *janela, MotorEnvelope *motor);
 
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto);
+// Enter on the focused button presses it, as on the program's other forms;
+// Enter elsewhere never reaches a button the user did not choose.
+void enter_clica(QPushButton *b);
 
 } // namespace envelopes

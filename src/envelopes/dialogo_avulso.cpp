@@ -1,4 +1,5 @@
 #include "dialogo_avulso.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas_interface.h"
 #include "platform/widgets/keyfilters.h"
@@ -31,15 +32,9 @@ DialogoAvulso::DialogoAvulso(QWidget *parent, const QString &nome)
         g->addWidget(e, int(m_caixas.size()), 1, 1, 3, Qt::AlignLeft);
         m_caixas << e;
     }
-    auto botao = [this](const QString &n, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(n);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
-    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdConfirma = envelopes::botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdCancela = envelopes::botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *cmdAjuda = envelopes::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
     g->addWidget(cmdConfirma, 6, 1);
     g->addWidget(cmdCancela, 6, 2);
     g->addWidget(cmdAjuda, 6, 3);

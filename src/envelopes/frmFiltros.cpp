@@ -84,11 +84,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, fraPeriodo](const QString &nome, widgets::MaskedBox *caixa) {
-        auto *b = new QToolButton(fraPeriodo);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-        b->setFocusPolicy(Qt::NoFocus);
+        auto *b = botao_calendario(fraPeriodo, nome);
         connect(b, &QToolButton::clicked, this, [this, caixa] {
             Rotinas::wc_data_escolhida.clear();
             frmCalendario cal(this);

@@ -1,4 +1,5 @@
 #include "frmPegaEndereco.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas_interface.h"
 #include "frmImprimeEnvelope.h"
@@ -25,15 +26,9 @@ frmPegaEndereco::frmPegaEndereco(frmImprimeEnvelope *envelope)
     envelope->wn_pegaendereco = 1;
     g->addWidget(optEndereco1, 0, 0, 1, 4);
     g->addWidget(optEndereco2, 1, 0, 1, 4);
-    auto botao = [this](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *cmdConfirma = botao(QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
-    auto *cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    auto *cmdConfirma = envelopes::botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"));
+    auto *cmdAjuda = envelopes::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdCancela = envelopes::botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
     g->addWidget(cmdConfirma, 2, 0);
     g->addWidget(cmdAjuda, 2, 1);
     g->addWidget(cmdCancela, 2, 3);

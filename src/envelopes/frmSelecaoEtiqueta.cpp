@@ -1,4 +1,5 @@
 #include "frmSelecaoEtiqueta.h"
+#include "controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -37,9 +38,7 @@ frmSelecaoEtiqueta::frmSelecaoEtiqueta(QWidget *parent)
         if (i % 3 == 0)
             g->addWidget(new QLabel(QStringLiteral("Linha %1").arg(i / 3 + 1, 2, 10, QLatin1Char('0')), this),
                          i / 3 + 2, 0);
-        auto *b = new QPushButton(QStringLiteral("Etiqueta %1").arg(i + 1), this);
-        b->setObjectName(QStringLiteral("cmdEtiqueta%1").arg(i));
-        b->setAutoDefault(false);
+        auto *b = envelopes::botao(this, QStringLiteral("cmdEtiqueta%1").arg(i), QStringLiteral("Etiqueta %1").arg(i + 1));
         g->addWidget(b, i / 3 + 2, i % 3 + 1);
         connect(b, &QPushButton::clicked, this, [this, i] {
             Rotinas::wn_linha_etiqueta = i / 3 + 1;
@@ -48,12 +47,8 @@ frmSelecaoEtiqueta::frmSelecaoEtiqueta(QWidget *parent)
             accept();
         });
     }
-    auto *cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
-    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
-    cmdAjuda->setAutoDefault(false);
-    auto *cmdCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
-    cmdCancela->setAutoDefault(false);
+    auto *cmdAjuda = envelopes::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdCancela = envelopes::botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
     g->addWidget(cmdAjuda, 12, 0);
     g->addWidget(cmdCancela, 12, 3);
     auto *txtHelp = new QLineEdit(QStringLiteral("154"), this);

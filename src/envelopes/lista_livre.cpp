@@ -31,16 +31,20 @@ int ListaLivre::total() const
 
 bool ListaLivre::contem_cliente(const QString &codigo) const
 {
-    for (const QStringList &l : m_linhas)
-        if (l[3] == codigo)
-            return true;
-    return false;
+    return m_codigos.value(codigo) > 0;
+}
+
+void ListaLivre::conta(const QStringList &linha, int delta)
+{
+    if (!linha[3].isEmpty())
+        m_codigos[linha[3]] += delta;
 }
 
 QStringList &ListaLivre::nova_linha()
 {
     if (!vazia())
         m_linhas.append(vazia_());
+    conta(m_linhas.last(), -1);
     m_linhas.last() = vazia_();
     return m_linhas.last();
 }
@@ -70,6 +74,7 @@ bool ListaLivre::inclui_cliente(const db::DataControl &d)
     l[10] = outro.cidade;
     l[11] = outro.estado;
     l[12] = outro.cep;
+    conta(l, 1);
     return true;
 }
 
@@ -83,12 +88,14 @@ void ListaLivre::inclui_avulso(const Destinatario &d)
     l[5] = d.cidade;
     l[6] = d.estado;
     l[7] = d.cep;
+    conta(l, 1);
 }
 
 void ListaLivre::exclui(int i)
 {
     if (i < 0 || i >= m_linhas.size())
         return;
+    conta(m_linhas[i], -1);
     if (m_linhas.size() == 1)
         m_linhas[0] = vazia_();
     else
@@ -98,6 +105,7 @@ void ListaLivre::exclui(int i)
 void ListaLivre::limpa()
 {
     m_linhas = {vazia_()};
+    m_codigos.clear();
 }
 
 bool ListaLivre::troca_endereco(int i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "envelope.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -41,7 +42,11 @@ public:
 
 private:
     QStringList &nova_linha();
+    void conta(const QStringList &linha, int delta);
     QList<QStringList> m_linhas;
+    // How many rows hold each client code, so adding a whole register
+    // stays linear.
+    QHash<QString, int> m_codigos;
 };
 
 } // namespace envelopes

@@ -32,11 +32,7 @@ frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
     mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setFixedWidth(mskData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    auto *cmdData = new QToolButton(this);
-    cmdData->setObjectName(QStringLiteral("cmdData"));
-    cmdData->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdData->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    cmdData->setFocusPolicy(Qt::NoFocus);
+    auto *cmdData = botao_calendario(this, QStringLiteral("cmdData"));
 
     auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);
     auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);

@@ -1,4 +1,5 @@
 #include "frmEtiquetaRemetente.h"
+#include "envelopes/controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -62,6 +63,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
     cmbFonte = new QComboBox(this);
     cmbFonte->setObjectName(QStringLiteral("cmbFonte"));
     cmbFonte->setEditable(false);
+    widgets::enterMovesNext(cmbFonte);
     g->addWidget(new QLabel(QStringLiteral("Tamanho da Letra"), this), linha, 0);
     g->addWidget(cmbFonte, linha++, 1);
     raiz->addLayout(g);
@@ -83,6 +85,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         botoes->addWidget(b);
         return b;
     };

@@ -1,4 +1,5 @@
 #include "frmImprimeCarta.h"
+#include "envelopes/controles_envelope.h"
 
 #include "cartas.h"
 #include "common/rotinas.h"
@@ -90,6 +91,7 @@ frmImprimeCarta::frmImprimeCarta(QWidget *parent)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         b->setMinimumHeight(widgets::twipsToPixels(1035));
         linha->addWidget(b);
         return b;

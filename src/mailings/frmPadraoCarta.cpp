@@ -1,4 +1,5 @@
 #include "frmPadraoCarta.h"
+#include "envelopes/controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -166,6 +167,7 @@ frmPadraoCarta::frmPadraoCarta(QWidget *parent, const QString &tipo)
         auto *b = new QPushButton(t, this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         return b;
     };
     auto *cmdConfirma = botao("cmdConfirma", QStringLiteral("Confirma"));

@@ -1,4 +1,5 @@
 #include "frmTipoMala.h"
+#include "envelopes/controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -34,6 +35,7 @@ frmTipoMala::frmTipoMala(QWidget *parent)
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
+        envelopes::enter_clica(b);
         linha->addWidget(b);
         return b;
     };

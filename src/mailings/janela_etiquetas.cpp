@@ -1,4 +1,5 @@
 #include "janela_etiquetas.h"
+#include "envelopes/controles_envelope.h"
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -22,6 +23,7 @@ QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
+    envelopes::enter_clica(b);
     return b;
 }
 

@@ -271,20 +271,11 @@ void FormularioSeguro::monta_tela()
     l0->addStretch();
     auto *f2 = new QVBoxLayout(Frame2);
     f2->setSpacing(4);
-
-    auto botaoData = [this](QWidget *pai, const QString &nome) {
-        auto *b = new QToolButton(pai);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
     auto *linha1 = new QHBoxLayout;
     mskInicio = mascarada(Frame2, QStringLiteral("mskInicio"), MascaraData);
-    cmdInicio = botaoData(Frame2, QStringLiteral("cmdInicio"));
+    cmdInicio = botao_calendario(Frame2, QStringLiteral("cmdInicio"));
     mskFinal = mascarada(Frame2, QStringLiteral("mskFinal"), MascaraData);
-    cmdFinal = botaoData(Frame2, QStringLiteral("cmdFinal"));
+    cmdFinal = botao_calendario(Frame2, QStringLiteral("cmdFinal"));
     linha1->addWidget(new QLabel(QStringLiteral("Vigência de"), Frame2));
     linha1->addWidget(mskInicio);
     linha1->addWidget(cmdInicio);
@@ -511,7 +502,7 @@ void FormularioSeguro::monta_tela()
     txtNf = caixa(Frame5, QStringLiteral("txtNf"), 12);
     mskValornf = valor(Frame5, QStringLiteral("mskValornf"));
     mskDtsaida = mascarada(Frame5, QStringLiteral("mskDtsaida"), MascaraData);
-    cmdDtsaida = botaoData(Frame5, QStringLiteral("cmdDtsaida"));
+    cmdDtsaida = botao_calendario(Frame5, QStringLiteral("cmdDtsaida"));
     txtConcessionaria = caixa(Frame5, QStringLiteral("txtConcessionaria"), 30);
     auto *saida = new QHBoxLayout;
     saida->addWidget(mskDtsaida);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/widgets/keyfilters.h"
+#include "shell/frmCalendario.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QBoxLayout>
@@ -103,12 +104,7 @@ inline widgets::MaskedBox *caixa_data(QWidget *pai, const QString &nome)
 // The calendar button beside a date box.
 inline QToolButton *botao_data(QWidget *pai, const QString &nome)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return botao_calendario(pai, nome);
 }
 
 } // namespace lancamento::controles

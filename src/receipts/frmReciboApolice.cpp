@@ -46,11 +46,7 @@ frmReciboApolice::frmReciboApolice(QWidget *parent)
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setText(Rotinas::data_texto(ui::hoje()));
     widgets::enterMovesNext(mskData);
-    cmdData = new QToolButton(this);
-    cmdData->setObjectName(QStringLiteral("cmdData"));
-    cmdData->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdData->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-    cmdData->setFocusPolicy(Qt::NoFocus);
+    cmdData = botao_calendario(this, QStringLiteral("cmdData"));
     txtRG = caixa(QStringLiteral("txtRG"), 15, seguro.numdoc);
     txtCliente = caixa(QStringLiteral("txtCliente"), 40, seguro.dnome);
     g->addWidget(chkCidade, 0, 0);

@@ -8,6 +8,8 @@
 #include "platform/widgets/picturebutton.h"
 
 #include <QCalendarWidget>
+#include <QStyle>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -90,4 +92,14 @@ void frmCalendario::escolhe(const QDate &dia)
 {
     Rotinas::wc_data_escolhida = Rotinas::formata_data(dia);
     accept();
+}
+
+QToolButton *botao_calendario(QWidget *pai, const QString &nome)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }

@@ -5,6 +5,7 @@
 
 class QCalendarWidget;
 class QLineEdit;
+class QToolButton;
 namespace widgets {
 class PictureButton;
 }
@@ -33,3 +34,7 @@ private:
 // ("15/08/2024", "5/3/2025"); an invalid date for "", the empty or blank
 // date masks, and for anything that is no real date ("31/02/2024").
 QDate le_data_inicial(const QString &texto);
+
+// The calendar button that stands beside a date box: the picture, the tip,
+// and no stop in the Tab order.
+QToolButton *botao_calendario(QWidget *pai, const QString &nome);

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void regrasDaLista();
     void janelaIncluiTrocaImprime();
     void destinatarioSemNomeRecusado();
+    void enterLevaAteConfirma();
     void filtros();
 };
 
@@ -208,6 +209,37 @@ void TstListaLivre::destinatarioSemNomeRecusado()
     QCOMPARE(w.lista.total(), 1);
     QCOMPARE(w.lista.linha(0)[2], QStringLiteral("RUA SEM NOME"));
     QCOMPARE(child<QLabel>(&w, "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 1"));
+}
+
+// Enter walks the boxes to "Confirma", and Enter there confirms, as a
+// command button does.
+void TstListaLivre::enterLevaAteConfirma()
+{
+    ProgramFolder pf;
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    ModalDriver modal;
+    MessageRecorder msgs;
+    QStringList caminho;
+    modal.onNext([&](QDialog *d) {
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTest::keyClicks(d->focusWidget(), "JOSÉ");
+        for (int i = 0; i < 6; ++i) {
+            caminho << d->focusWidget()->objectName();
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        }
+        caminho << d->focusWidget()->objectName();
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        if (d->isVisible())
+            d->reject();
+    });
+    clica(&w, "cmdAvulso");
+    QCOMPARE(caminho, (QStringList{"txtDestinatario", "txtEndereco", "txtBairro", "txtCidade", "txtEstado", "txtCEP",
+                                   "cmdConfirma"}));
+    QCOMPARE(w.lista.total(), 1);
+    QCOMPARE(w.lista.linha(0)[1], QStringLiteral("JOSÉ"));
+    QVERIFY(msgs.texts().isEmpty());
 }
 
 void TstListaLivre::filtros()

@@ -55,6 +55,25 @@ struct Impressao {
     int dialogos = 0;
 };
 
+// The sender-label window over a data file with the brokerage, counting
+// the printer dialogs it shows (each one cancelled).
+struct Remetente {
+    ProgramFolder pf;
+    int dialogos = 0;
+    PrinterAnswer impressora{[this](QPrinter *) {
+        ++dialogos;
+        return false;
+    }};
+    MessageRecorder msgs;
+    std::unique_ptr<frmEtiquetaRemetente> janela;
+    Remetente()
+    {
+        corretora(pf);
+        janela = std::make_unique<frmEtiquetaRemetente>();
+        janela->show();
+    }
+};
+
 } // namespace
 
 class TstEtiquetasMala : public QObject {
@@ -71,6 +90,7 @@ private Q_SLOTS:
     void remetentePeloMenu();
     void remetenteRecusaQuantidadeInvalida_data();
     void remetenteRecusaQuantidadeInvalida();
+    void remetenteEnterAteImprimir();
     void ajudaDasJanelas_data();
     void ajudaDasJanelas();
 };
@@ -376,21 +396,37 @@ void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida()
     QFETCH(QString, quantidade);
     QFETCH(int, aceita);
     QCOMPARE(cartas::quantidade_etiquetas(quantidade), aceita);
-    ProgramFolder pf;
-    corretora(pf);
-    int dialogos = 0;
-    PrinterAnswer impressora([&](QPrinter *) {
-        ++dialogos;
-        return false;
-    });
-    MessageRecorder msgs;
-    frmEtiquetaRemetente w;
-    w.show();
+    Remetente r;
+    frmEtiquetaRemetente &w = *r.janela;
     child<QLineEdit>(&w, "txtQtd")->setText(quantidade); // pasted
     clica(&w, "cmdImpEtq");
-    QCOMPARE(dialogos, aceita > 0 ? 1 : 0);
-    QCOMPARE(msgs.texts(), aceita > 0 ? QStringList()
+    QCOMPARE(r.dialogos, aceita > 0 ? 1 : 0);
+    QCOMPARE(r.msgs.texts(), aceita > 0 ? QStringList()
                                       : QStringList{"A quantidade de etiquetas deve ser um número inteiro maior que zero."});
+}
+
+// Enter walks the boxes and the size list to "Imprimir Etiquetas", and
+// Enter there prints.
+void TstEtiquetasMala::remetenteEnterAteImprimir()
+{
+    Remetente r;
+    frmEtiquetaRemetente &w = *r.janela;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList caminho;
+    for (int i = 0; i < 8; ++i) {
+        caminho << w.focusWidget()->objectName();
+        if (w.focusWidget()->objectName() == QLatin1String("txtQtd"))
+            QTest::keyClicks(w.focusWidget(), "3");
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    }
+    caminho << w.focusWidget()->objectName();
+    QCOMPARE(caminho, (QStringList{"txtNome", "txtEndereco", "txtBairro", "txtCidade", "txtEstado", "txtCep", "txtQtd",
+                                   "cmbFonte", "cmdImpEtq"}));
+    QCOMPARE(r.dialogos, 0);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCOMPARE(r.dialogos, 1);
+    QVERIFY(r.msgs.texts().isEmpty());
 }
 
 void TstEtiquetasMala::ajudaDasJanelas_data()
