@@ -265,6 +265,29 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     QCOMPARE(valor(pf, "select count(*) from producao"), QStringLiteral("1"));
     const qint64 primeira = pf.scalar("select codcomissao from comissoes where vencimento = '2024-05-10'").toLongLong();
 
+    // The same postings through "Lançamento de Comissões": the picker asks
+    // the posting password before the posting window shows the policy.
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmSelecionaCliente"));
+        QVERIFY(vaiPara(d->findChild<db::DataControl *>("dtaClientes"), "codigo", cliente));
+        QVERIFY(vaiPara(d->findChild<db::DataControl *>("dtaSeguros"), "codigo", seguro));
+        senha(modal, "frmSenhaLanca", "2222");
+        modal.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmLancaComissoes"));
+            QCOMPARE(child<QLabel>(d, "lblCliente")->text(), QStringLiteral("MARIA SOUZA"));
+            QCOMPARE(d->findChild<db::DataControl *>("dtaComissoes")->recordCount(), 3);
+            clica(d, "cmdSair");
+        });
+        clica(d, "cmdSeleciona");
+        if (d->isVisible())
+            clica(d, "cmdSair");
+    });
+    usa(w, "mnuLancarComissao");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(modal.shown().mid(modal.shown().size() - 3),
+             (QStringList{"frmSelecionaCliente", "frmSenhaLanca", "frmLancaComissoes"}));
+    QCOMPARE(rec.texts(), QStringList());
+
     // Commissions to receive, behind their password: the first instalment
     // received short, the rest due a month later in a balance row.
     senha(modal, "frmSenhaComissoes", "3333");
