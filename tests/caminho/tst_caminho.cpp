@@ -417,11 +417,45 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         auto *lista = d->findChild<db::DataControl *>("dtaSeguros");
         QCOMPARE(lista->recordCount(), 1);
         QCOMPARE(lista->value("codigo").toLongLong(), seguro);
+        // Renewed for another year, with its commission posted at once as a
+        // renewal, behind the posting password.
+        modal.onNext([](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmAlteraSeguro2"));
+            child<MaskedBox>(d, "mskInicio")->setText("10/04/2025");
+            child<MaskedBox>(d, "mskFinal")->setText("10/04/2026");
+            clica(d, "cmdConfirma");
+        });
+        senha(modal, "frmSenhaLanca", "2222");
+        modal.onNext([](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmLancaComissoes"));
+            clica(d, "cmdLancar");
+            escolhe(d, "cmbTipo", "Lançamento Avulso");
+            clica(d, "cmdAvanca");
+            QCOMPARE(child<QComboBox>(d, "cmbMotivo2")->currentText(), QStringLiteral("Lançamento de renovação"));
+            child<QCheckBox>(d, "chkProducao")->setChecked(false);
+            digita(d, "mskVlCorretora", "50");
+            child<MaskedBox>(d, "mskData2")->setText("10/05/2025");
+            clica(d, "cmdConfirma2");
+            clica(d, "cmdConfirmaC");
+            clica(d, "cmdSair");
+        });
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::Yes);
+        clica(d, "cmdAlteraSeguro");
+        // Its cover now ends in 2026: the list, read again, no longer has it.
+        QCOMPARE(lista->recordCount(), 0);
         clica(d, "cmdSair");
     });
     usa(w, "cmdInicial2");
     QCOMPARE(modal.pending(), 0);
-    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(rec.texts(), (QStringList{"Pode gravar alterações ?", "Deseja lançar comissão para a renovação ?",
+                                      "Pode Gravar Lançamentos ?"}));
+    rec.clear();
+    QCOMPARE(valor(pf, "select inicio || '|' || final from seguros where codigo = ?", {seguro}),
+             QStringLiteral("2025-04-10|2026-04-10"));
+    QCOMPARE(valor(pf, "select vencimento || '|' || vlcorretora || '|' || m.motivo from comissoes c join motivos m on "
+                       "c.motivo = m.codigo where codseguro = ? and vencimento > '2025'", {seguro}),
+             QStringLiteral("2025-05-10|50.0|Lançamento de renovação"));
 
     // An envelope for the client.
     const QString envelopePdf = pasta.filePath("envelope.pdf");
@@ -462,7 +496,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         db::Connection c(destino.filePath("DADOS.MDB"));
         QSqlQuery q = c.query("select count(*) from comissoes");
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 4);
+        QCOMPARE(q.value(0).toInt(), 5);
     }
 }
 
