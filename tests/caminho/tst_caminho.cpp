@@ -293,6 +293,10 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     senha(modal, "frmSenhaComissoes", "3333");
     modal.onNext([&](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmComissoesReceber"));
+        // Before the first query the filters keep their own height at the top.
+        QWidget *quadro = child<QWidget>(d, "chkPeriodo")->parentWidget();
+        QVERIFY2(quadro->height() <= quadro->sizeHint().height() + 2,
+                 qPrintable(QStringLiteral("%1 > %2").arg(quadro->height()).arg(quadro->sizeHint().height())));
         clica(d, "cmdOK");
         auto *lista = d->findChild<db::DataControl *>("dtaComissoes");
         QVERIFY(lista);
