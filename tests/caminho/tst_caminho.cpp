@@ -306,7 +306,11 @@ void TstCaminho::umaApoliceDoComecoAoFim()
             QCOMPARE(d->objectName(), QStringLiteral("frmReceberComissao"));
             QCOMPARE(texto(d, "mskData"), QStringLiteral("15/04/2024"));
             digita(d, "mskTotal", "60");
+            // The balance date shows in room kept for it: the dialog keeps its size.
+            const QSize antes = d->size();
             clica(d, "optGeraSaldo");
+            QApplication::processEvents();
+            QCOMPARE(d->size(), antes);
             QCOMPARE(texto(d, "mskDataSaldo"), QStringLiteral("15/05/2024"));
             clica(d, "cmdConfirma");
         });
