@@ -67,6 +67,34 @@ bool vaiPara(db::DataControl *lista, const QString &campo, qint64 chave)
     return false;
 }
 
+// Adds a row to a register from the main window: its list window, its
+// insert dialog filled by a function, "Confirma", then back.
+void cadastra(frmPrincipal &w, ModalDriver &modal, const QString &comando, const QString &lista,
+              const QString &dialogo, std::function<void(QDialog *)> preenche)
+{
+    modal.onNext([&modal, lista, dialogo, preenche](QDialog *d) {
+        QCOMPARE(d->objectName(), lista);
+        modal.onNext([dialogo, preenche](QDialog *d) {
+            QCOMPARE(d->objectName(), dialogo);
+            preenche(d);
+            clica(d, "cmdConfirma");
+        });
+        clica(d, "cmdIncluir");
+        clica(d, "cmdSair");
+    });
+    usa(w, comando);
+    QCOMPARE(modal.pending(), 0);
+}
+
+// Types a street address into the boxes the brokerage and client dialogs share.
+void digitaEndereco(QWidget *d, const QString &endereco, const QString &bairro)
+{
+    digita(d, "txtEndereco", endereco);
+    digita(d, "txtBairro", bairro);
+    digita(d, "txtCidade", "SANTOS");
+    digita(d, "txtEstado", "SP");
+}
+
 // One value read on a connection of its own.
 QString valor(const ProgramFolder &pf, const QString &sql, const QVariantList &p = {})
 {
@@ -107,10 +135,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     modal.onNext([](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmParametros"));
         digita(d, "txtNome", "CORRETORA CAMINHO");
-        digita(d, "txtEndereco", "RUA DAS FLORES, 10");
-        digita(d, "txtBairro", "CENTRO");
-        digita(d, "txtCidade", "SANTOS");
-        digita(d, "txtEstado", "SP");
+        digitaEndereco(d, "RUA DAS FLORES, 10", "CENTRO");
         clica(d, "cmdConfirma");
     });
     usa(w, "mnuParametros");
@@ -120,52 +145,22 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     QCOMPARE(valor(pf, "select nome from produtores where corretora = '1'"), QStringLiteral("CORRETORA CAMINHO"));
 
     // An insurer and a producer.
-    modal.onNext([&](QDialog *d) {
-        QCOMPARE(d->objectName(), QStringLiteral("frmSeguradoras"));
-        modal.onNext([](QDialog *d) {
-            QCOMPARE(d->objectName(), QStringLiteral("frmIncluiSeguradora"));
-            digita(d, "txtnome", "ALLIANZ");
-            clica(d, "cmdConfirma");
-        });
-        clica(d, "cmdIncluir");
-        clica(d, "cmdSair");
-    });
-    usa(w, "mnuSeguradoras");
-    QCOMPARE(modal.pending(), 0);
+    cadastra(w, modal, "mnuSeguradoras", "frmSeguradoras", "frmIncluiSeguradora",
+             [](QDialog *d) { digita(d, "txtnome", "ALLIANZ"); });
     const qint64 seguradora = pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
     QVERIFY(seguradora > 0);
-    modal.onNext([&](QDialog *d) {
-        QCOMPARE(d->objectName(), QStringLiteral("frmProdutores"));
-        modal.onNext([](QDialog *d) {
-            QCOMPARE(d->objectName(), QStringLiteral("frmIncluiProdutor"));
-            digita(d, "txtnome", "PEDRO");
-            digita(d, "txtNomeCompleto", "PEDRO DE SOUZA");
-            digita(d, "mskCPF", "52998224725");
-            digita(d, "mskPercentual", "30");
-            clica(d, "cmdConfirma");
-        });
-        clica(d, "cmdIncluir");
-        clica(d, "cmdSair");
+    cadastra(w, modal, "mnuProdutores", "frmProdutores", "frmIncluiProdutor", [](QDialog *d) {
+        digita(d, "txtnome", "PEDRO");
+        digita(d, "txtNomeCompleto", "PEDRO DE SOUZA");
+        digita(d, "mskCPF", "52998224725");
+        digita(d, "mskPercentual", "30");
     });
-    usa(w, "mnuProdutores");
-    QCOMPARE(modal.pending(), 0);
     QCOMPARE(rec.texts(), QStringList{"Pode incluir produtor ?"});
     rec.clear();
     const qint64 produtor = pf.scalar("select codigo from produtores where nome = 'PEDRO'").toLongLong();
     QVERIFY(produtor > 0);
     QCOMPARE(valor(pf, "select porcomissao from produtores where codigo = ?", {produtor}), QStringLiteral("30"));
-    modal.onNext([&](QDialog *d) {
-        QCOMPARE(d->objectName(), QStringLiteral("frmMarcas"));
-        modal.onNext([](QDialog *d) {
-            QCOMPARE(d->objectName(), QStringLiteral("frmIncluiMarca"));
-            digita(d, "txtnome", "FIAT");
-            clica(d, "cmdConfirma");
-        });
-        clica(d, "cmdIncluir");
-        clica(d, "cmdSair");
-    });
-    usa(w, "mnuMarcas");
-    QCOMPARE(modal.pending(), 0);
+    cadastra(w, modal, "mnuMarcas", "frmMarcas", "frmIncluiMarca", [](QDialog *d) { digita(d, "txtnome", "FIAT"); });
     QCOMPARE(rec.texts(), QStringList());
 
     // A new client, then its policies: the new client is the current row.
@@ -174,10 +169,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         modal.onNext([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmIncluiCliente"));
             digita(d, "txtNome", "MARIA SOUZA");
-            digita(d, "txtEndereco", "RUA DO PORTO, 45");
-            digita(d, "txtBairro", "GONZAGA");
-            digita(d, "txtCidade", "SANTOS");
-            digita(d, "txtEstado", "SP");
+            digitaEndereco(d, "RUA DO PORTO, 45", "GONZAGA");
             digita(d, "mskCep", "11060000");
             clica(d, "cmdConfirma");
         });
