@@ -117,8 +117,23 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     ProgramFolder pf;
     pf.exec("update parametros set nome = '', cidade = '', senha = '1111', senhalanca = '2222', senhacomissoes = '3333'");
     // Clients already in the register, before and after the new one.
-    pf.exec("insert into clientes (nome) values ('ANA LIMA')");
+    const qint64 ana = pf.insert("insert into clientes (nome) values ('ANA LIMA')");
     pf.exec("insert into clientes (nome) values ('ZULMIRA COSTA')");
+    // Another client's policy, renewing the same month, with one commission
+    // still to receive and one received whose producer is unpaid: the road
+    // must never touch them.
+    const qint64 seguroAna = pf.insert("insert into seguros (cliente, ativo, naorenova, ramo, seguradora, produtor, "
+                                       "modelo, inicio, final) values (?, '1', 0, 2, 1, 1, 'CASA', '2024-04-20', "
+                                       "'2025-04-20')", {ana});
+    const QString comissaoAna = "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                                "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe) values (?, 'ANA LIMA', 'CASA ', "
+                                "2, 1, ?, 1, 70, 30, 1, 4, ?)";
+    pf.exec(comissaoAna, {seguroAna, "2024-05-01", QVariant()});
+    pf.exec(comissaoAna, {seguroAna, "2024-03-01", "2024-04-01"});
+    const QString estadoAna = "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || "
+                              "coalesce(dtrecebe, '-') || ' ' || coalesce(dtpaga, '-'), '; ') from (select * from "
+                              "comissoes where codseguro = ? order by codcomissao)";
+    const QString anaAntes = "2024-05-01 70.0 30.0 - -; 2024-03-01 70.0 30.0 2024-04-01 -";
     FixedToday hoje(QDate(2024, 4, 15));
     MessageRecorder rec;
     ModalDriver modal;
@@ -246,7 +261,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
              QStringLiteral("1|%1|%2|ABC-1234|2024-04-10|2025-04-10").arg(seguradora).arg(produtor));
     const QString produtorTexto = QString::number(produtor);
     QCOMPARE(valor(pf, "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || codprodutor "
-                       "|| ' ' || codseguro, '; ') from comissoes"),
+                       "|| ' ' || codseguro, '; ') from comissoes where codseguro = ?", {seguro}),
              QStringLiteral("2024-05-10 46.67 20.0 %1 %2; 2024-06-10 46.67 20.0 %1 %2; 2024-07-10 46.67 20.0 %1 %2")
                  .arg(produtor).arg(seguro));
     QCOMPARE(valor(pf, "select count(*) || '|' || min(seguradora) || '|' || min(codprodutor) from cabproducao where "
@@ -292,8 +307,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         clica(d, "cmdOK");
         auto *lista = d->findChild<db::DataControl *>("dtaComissoes");
         QVERIFY(lista);
-        QCOMPARE(lista->recordCount(), 3);
-        QVERIFY(lista->findFirst("codcomissao", primeira));
+        QCOMPARE(lista->recordCount(), 4);
+        QVERIFY(vaiPara(lista, "codcomissao", primeira));
         modal.onNext([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmReceberComissao"));
             QCOMPARE(texto(d, "mskData"), QStringLiteral("15/04/2024"));
@@ -307,7 +322,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
             clica(d, "cmdConfirma");
         });
         clica(d, "cmdReceber");
-        QCOMPARE(lista->recordCount(), 3);
+        QCOMPARE(lista->recordCount(), 4);
         clica(d, "cmdVoltar");
     });
     usa(w, "cmdComissoes");
@@ -316,7 +331,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     rec.clear();
     QCOMPARE(valor(pf, "select group_concat(vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || "
                        "coalesce(dtrecebe, '-') || ' ' || coalesce(dtpaga, '-') || ' ' || codseguro, '; ') from "
-                       "(select * from comissoes order by codcomissao)"),
+                       "(select * from comissoes where codseguro = ? order by codcomissao)", {seguro}),
              QStringLiteral("2024-05-10 42.0 18.0 2024-04-15 - %1; 2024-06-10 46.67 20.0 - - %1; "
                             "2024-07-10 46.67 20.0 - - %1; 2024-05-15 4.67 2.0 - - %1").arg(seguro));
 
@@ -326,7 +341,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         QCOMPARE(d->objectName(), QStringLiteral("frmComissoesPagar"));
         clica(d, "cmdOK");
         auto *lista = d->findChild<db::DataControl *>("dtaComissoes");
-        QCOMPARE(lista->recordCount(), 1);
+        QCOMPARE(lista->recordCount(), 2);
+        QVERIFY(vaiPara(lista, "codcomissao", primeira));
         modal.onNext([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmPagarProdutor"));
             QCOMPARE(texto(d, "mskVltotal"), QStringLiteral("18,00"));
@@ -334,7 +350,7 @@ void TstCaminho::umaApoliceDoComecoAoFim()
             clica(d, "cmdConfirma");
         });
         clica(d, "cmdPagar");
-        QCOMPARE(lista->recordCount(), 0);
+        QCOMPARE(lista->recordCount(), 1);
         clica(d, "cmdVoltar");
     });
     usa(w, "mnuPagar");
@@ -415,8 +431,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         digita(d, "mskFinal", "30042025");
         clica(d, "cmdOK");
         auto *lista = d->findChild<db::DataControl *>("dtaSeguros");
-        QCOMPARE(lista->recordCount(), 1);
-        QCOMPARE(lista->value("codigo").toLongLong(), seguro);
+        QCOMPARE(lista->recordCount(), 2);
+        QVERIFY(vaiPara(lista, "codigo", seguro));
         // Renewed for another year, with its commission posted at once as a
         // renewal, behind the posting password.
         modal.onNext([](QDialog *d) {
@@ -443,7 +459,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         rec.answer(ui::Answer::Yes);
         clica(d, "cmdAlteraSeguro");
         // Its cover now ends in 2026: the list, read again, no longer has it.
-        QCOMPARE(lista->recordCount(), 0);
+        QCOMPARE(lista->recordCount(), 1);
+        QCOMPARE(lista->value("codigo").toLongLong(), seguroAna);
         clica(d, "cmdSair");
     });
     usa(w, "cmdInicial2");
@@ -496,8 +513,11 @@ void TstCaminho::umaApoliceDoComecoAoFim()
         db::Connection c(destino.filePath("DADOS.MDB"));
         QSqlQuery q = c.query("select count(*) from comissoes");
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 5);
+        QCOMPARE(q.value(0).toInt(), 7);
     }
+    // The other client's policy and commissions are as they were.
+    QCOMPARE(valor(pf, estadoAna, {seguroAna}), anaAntes);
+    QCOMPARE(valor(pf, "select final from seguros where codigo = ?", {seguroAna}), QStringLiteral("2025-04-20"));
 }
 
 DALMOR_TEST_MAIN(TstCaminho)
