@@ -206,7 +206,11 @@ void TstCaminho::umaApoliceDoComecoAoFim()
                 digita(d, "mskPlaca", "abc1234");
                 clica(d, "cmdConfirma");
             });
+            // The first policy's details show in room the window already has.
+            const QSize antes = d->size();
             clica(d, "cmdIncluir");
+            QApplication::processEvents();
+            QCOMPARE(d->size(), antes);
             auto *seguros = d->findChild<db::DataControl *>("dtaSeguros");
             QVERIFY(seguros);
             QCOMPARE(seguros->recordCount(), 1);
