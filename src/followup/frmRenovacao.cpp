@@ -76,10 +76,35 @@ void frmRenovacao::renova()
     consulta_de_novo();
 }
 
+// Makes the policy current again after a new reading: first where it was
+// and among its neighbours (a new name moves it only among the rows of the
+// same end of cover), then anywhere in the list.
+bool frmRenovacao::volta_ao_seguro(const QVariant &seguro, int linha)
+{
+    const int coluna = dtaSeguros->fieldIndex(QStringLiteral("seguros_codigo"));
+    const int n = dtaSeguros->recordCount();
+    for (int d = 0; d <= 64; ++d) {
+        for (const int i : {linha - d, linha + d}) {
+            if (i >= 0 && i < n && dtaSeguros->valueAt(i, coluna) == seguro)
+                return dtaSeguros->setAbsolutePosition(i);
+        }
+    }
+    return dtaSeguros->findFirst(QStringLiteral("seguros_codigo"), seguro);
+}
+
 void frmRenovacao::altera_cliente()
 {
     if (!tem_linhas())
         return;
+    const QVariant seguro = dtaSeguros->value(QStringLiteral("seguros_codigo"));
+    const int linha = dtaSeguros->absolutePosition();
     janelas::abre(QStringLiteral("frmAlteraCliente2"), this);
-    dbgRenovacao->viewport()->update();
+    // The client stands on a row of each of its policies: all are read
+    // again, so none shows the old values or hands them to a later edit.
+    // The edited policy stays current (a new name may move it).
+    if (!dtaSeguros->refresh())
+        ui::erroBanco(this, dtaSeguros->lastError());
+    else if (!volta_ao_seguro(seguro, linha))
+        dtaSeguros->moveFirst();
+    Configura_grid();
 }

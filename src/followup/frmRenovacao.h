@@ -26,4 +26,5 @@ public:
 private:
     void renova();
     void altera_cliente();
+    bool volta_ao_seguro(const QVariant &seguro, int linha);
 };

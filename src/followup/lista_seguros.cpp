@@ -14,9 +14,12 @@
 #include "relatorios_seguimento.h"
 #include "shell/frmCalendario.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,18 +145,19 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     auto *lo = new QHBoxLayout(Frame6);
     lblTotal1 = rotulo(this, QString(), QStringLiteral("lblTotal1"));
     if (lista == Lista::Pendentes) {
-        // Blue over grey one pixel lower: the total reads as shadowed text.
+        // Blue over grey one pixel (15 twips) lower: the total reads as
+        // shadowed text.
         auto *sombra = new QWidget(Frame6);
         lblTotal1->setParent(sombra);
         lblTotal1->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
         lblTotal2 = rotulo(sombra, QString(), QStringLiteral("lblTotal2"));
         lblTotal2->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
         auto *g = new QGridLayout(sombra);
-        g->setContentsMargins(0, 0, 1, 1);
+        g->setContentsMargins(0, 0, 0, 1);
         g->addWidget(lblTotal1, 0, 0);
         g->addWidget(lblTotal2, 0, 0);
-        lblTotal1->setContentsMargins(1, 1, 0, 0);
-        lblTotal2->setContentsMargins(0, 0, 1, 1);
+        lblTotal1->setContentsMargins(0, 1, 0, 0);
+        lblTotal2->setContentsMargins(0, 0, 0, 1);
         lblTotal2->raise();
         lo->addWidget(sombra);
         lo->addStretch();
@@ -258,11 +261,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, Frame2](const QString &nome, widgets::MaskedBox *caixa) {
-        auto *b = new QToolButton(Frame2);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        b->setToolTip(QStringLiteral("Clique aqui para abrir um calendário para a escolha da data"));
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton *b = botao_calendario(Frame2, nome);
         connect(b, &QToolButton::clicked, this, [this, caixa] { escolhe_data(caixa); });
         return b;
     };
@@ -486,7 +485,14 @@ void ListaSeguros::escolhe_data(widgets::MaskedBox *caixa)
 bool ListaSeguros::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (auto *combo = qobject_cast<QComboBox *>(watched))
+        // Its own drop-down opening, or another window coming to the front
+        // (the calendar, a message), is not leaving the combo.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        const QWidget *lista = combo ? combo->view()->window() : nullptr;
+        const QWidget *novo = QApplication::focusWidget();
+        const bool naLista = novo && lista && (novo == lista || lista->isAncestorOf(novo));
+        if (combo && !naLista && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
             valida_combo(combo);
     }
     return QDialog::eventFilter(watched, event);

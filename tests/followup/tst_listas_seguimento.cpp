@@ -82,6 +82,17 @@ void periodo(QWidget *w, const QString &de, const QString &ate)
     digita(w, "mskFinal", ate);
 }
 
+// Ticks a register filter and types part of a name into its combo.
+QComboBox *digitaNoCombo(QWidget *w, const char *filtro, const char *combo, const char *texto)
+{
+    marca(w, filtro);
+    auto *c = child<QComboBox>(w, combo);
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    c->lineEdit()->insert(QString::fromUtf8(texto));
+    return c;
+}
+
 QString total(QWidget *w, const char *rotulo = "lblTotal1")
 {
     return child<QLabel>(w, rotulo)->text();
@@ -105,6 +116,9 @@ private Q_SLOTS:
     void ordemSoValeComBotao();
     void filtroDesmarcadoDeixaDeValer();
     void combosDigitadosSaoValidados();
+    void comboSoEValidadoAoSairDele_data();
+    void comboSoEValidadoAoSairDele();
+    void comboAbertoNaoAvisa();
     void semVencimentoNaoDeixaDigitar();
     void gradeDaRenovacao();
     void calendarioPreencheAData();
@@ -186,6 +200,12 @@ void TstListasSeguimento::populacaoAoAbrir()
         QCOMPARE(total(w.get(), "lblTotal2"), totalEsperado);
         QVERIFY(child<QLabel>(w.get(), "lblTotal1")->isVisible());
         QVERIFY(!w->findChild<QCheckBox *>(QStringLiteral("chKTotal")));
+        // The grey text stands one pixel (15 twips) straight below the blue.
+        auto ondeEscreve = [&w](const char *rotulo) {
+            auto *l = child<QLabel>(w.get(), rotulo);
+            return l->mapTo(w.get(), l->contentsRect().topLeft());
+        };
+        QCOMPARE(ondeEscreve("lblTotal1") - ondeEscreve("lblTotal2"), QPoint(0, 1));
     } else {
         QVERIFY(!child<QLabel>(w.get(), "lblTotal1")->isVisible());
     }
@@ -463,6 +483,45 @@ void TstListasSeguimento::combosDigitadosSaoValidados()
     QCOMPARE(cmb->currentText(), QStringLiteral("JOÃO VENDAS"));
     clica(w.get(), "cmdOK");
     QCOMPARE(descricoes(w->dtaSeguros), QStringList{"SAUDE"});
+}
+
+void TstListasSeguimento::comboSoEValidadoAoSairDele_data()
+{
+    QTest::addColumn<int>("motivo");
+    QTest::addColumn<bool>("avisa");
+    // Opening the drop-down or another window taking the front is not
+    // leaving the combo: the typed text is still being chosen.
+    QTest::newRow("lista aberta") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("outra janela à frente") << int(Qt::ActiveWindowFocusReason) << false;
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("clique em outro controle") << int(Qt::MouseFocusReason) << true;
+}
+
+void TstListasSeguimento::comboSoEValidadoAoSairDele()
+{
+    QFETCH(int, motivo);
+    QFETCH(bool, avisa);
+    CarteiraSeguimento c;
+    auto w = abre("frmRenovacao");
+    QComboBox *cmb = digitaNoCombo(w.get(), "chkSeguradora", "cmbSeguradoras", "ALL");
+    MessageRecorder msgs;
+    QFocusEvent saida(QEvent::FocusOut, Qt::FocusReason(motivo));
+    QApplication::sendEvent(cmb, &saida);
+    QCOMPARE(msgs.texts(), avisa ? QStringList{"Seguradora selecionada inválida !"} : QStringList{});
+    QCOMPARE(cmb->currentText(), avisa ? QStringLiteral("ALLIANZ") : QStringLiteral("ALL"));
+}
+
+void TstListasSeguimento::comboAbertoNaoAvisa()
+{
+    CarteiraSeguimento c;
+    auto w = abre("frmInativos");
+    QComboBox *cmb = digitaNoCombo(w.get(), "chkRamo", "cmbRamos", "Res");
+    MessageRecorder msgs;
+    // The user opens the list to pick the line after typing part of it.
+    cmb->showPopup();
+    QApplication::processEvents();
+    QCOMPARE(msgs.texts(), QStringList{});
+    cmb->hidePopup();
 }
 
 void TstListasSeguimento::semVencimentoNaoDeixaDigitar()

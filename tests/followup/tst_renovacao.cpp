@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace testsupport;
@@ -59,6 +60,15 @@ struct Dialogos {
     ~Dialogos() { janelas::gancho() = nullptr; }
 };
 
+// Replaces a box's text in the client edit and confirms it.
+void trocaEConfirma(QDialog *d, const char *caixa, const char *novo)
+{
+    auto *c = child<QLineEdit>(d, caixa);
+    c->selectAll();
+    QTest::keyClicks(c, novo);
+    clica(d, "cmdConfirma");
+}
+
 } // namespace
 
 class TstRenovacao : public QObject {
@@ -79,6 +89,8 @@ private Q_SLOTS:
     void senhaDeLancamento();
     void listaVaziaNaoFazNada();
     void alteraCliente();
+    void clienteAlteradoValeNasOutrasLinhas();
+    void clienteRenomeadoContinuaCorrente();
     void exclusaoRecusada_data();
     void exclusaoRecusada();
     void exclusaoConfirmada();
@@ -293,10 +305,7 @@ void TstRenovacao::alteraCliente()
     modal.onNext([](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmAlteraCliente2"));
         QCOMPARE(texto(d, "txtNome"), QStringLiteral("João D'Ávila"));
-        auto *nome = child<QLineEdit>(d, "txtNome");
-        nome->selectAll();
-        QTest::keyClicks(nome, "Joao Davila Neto");
-        clica(d, "cmdConfirma");
+        trocaEConfirma(d, "txtNome", "Joao Davila Neto");
     });
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
@@ -308,6 +317,60 @@ void TstRenovacao::alteraCliente()
     // The row shows the change without a new query and stays current.
     QCOMPARE(w.dtaSeguros->text("Nome do Cliente"), QStringLiteral("Joao Davila Neto"));
     QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("CASA PRAIA"));
+}
+
+// One client, two policies in the list: what one edit saved shows on the
+// other row, and a later edit from that row does not write it back.
+void TstRenovacao::clienteAlteradoValeNasOutrasLinhas()
+{
+    CarteiraSeguimento c;
+    frmRenovacao w;
+    mostra(&w);
+    QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"CIVIC", "GOL 1.0", "CASA PRAIA", "UNO"}));
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { trocaEConfirma(d, "txtfones", "(11) 9999-0000"); });
+    QString fonesNoSegundo;
+    modal.onNext([&fonesNoSegundo](QDialog *d) {
+        fonesNoSegundo = texto(d, "txtfones");
+        trocaEConfirma(d, "txtNome", "Ana Lima Souza");
+    });
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    msgs.answer(ui::Answer::Yes);
+    escolheLinha(&w, 0);
+    clica(&w, "cmdAlteraCliente");
+    // The same row stays current, the total as it was.
+    QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("CIVIC"));
+    QCOMPARE(child<QLabel>(&w, "lblTotal1")->text(), QStringLiteral("Total de Renovações : 4"));
+    escolheLinha(&w, 1);
+    QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("GOL 1.0"));
+    QCOMPARE(w.dtaSeguros->text("fones"), QStringLiteral("(11) 9999-0000"));
+    clica(&w, "cmdAlteraCliente");
+    QCOMPARE(fonesNoSegundo, QStringLiteral("(11) 9999-0000"));
+    db::Connection conexao(c.pf.dataFile());
+    QCOMPARE(conexao.scalar("select fones from clientes where codigo = ?", {c.ana}).toString(), QStringLiteral("(11) 9999-0000"));
+    QCOMPARE(conexao.scalar("select nome from clientes where codigo = ?", {c.ana}).toString(), QStringLiteral("Ana Lima Souza"));
+    QCOMPARE(w.dtaSeguros->text("Nome do Cliente"), QStringLiteral("Ana Lima Souza"));
+    QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("GOL 1.0"));
+}
+
+// Listed by client, a new name moves the policy: it stays the current row.
+void TstRenovacao::clienteRenomeadoContinuaCorrente()
+{
+    CarteiraSeguimento c;
+    frmRenovacao w;
+    mostra(&w);
+    child<QRadioButton>(&w, "optCliente")->setChecked(true);
+    clica(&w, "cmdOrdenar");
+    QCOMPARE(descricoes(w.dtaSeguros), (QStringList{"CIVIC", "GOL 1.0", "UNO", "CASA PRAIA"}));
+    escolheLinha(&w, 2);
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { trocaEConfirma(d, "txtNome", "Zeca Souza"); });
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmdAlteraCliente");
+    QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("UNO"));
+    QCOMPARE(w.dtaSeguros->text("Nome do Cliente"), QStringLiteral("Zeca Souza"));
 }
 
 void TstRenovacao::exclusaoRecusada_data()
