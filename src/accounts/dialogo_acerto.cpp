@@ -106,6 +106,12 @@ void DialogoAcerto::montaRodape(QBoxLayout *corpo)
     lg->addWidget(linhaData(mskDataSaldo, cmdDataSaldo));
     ld->addLayout(lg);
     ld->addWidget(optDescarta);
+    // Hidden in room kept for them, so showing the date does not resize the dialog.
+    for (QWidget *w : {static_cast<QWidget *>(mskDataSaldo), static_cast<QWidget *>(cmdDataSaldo)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     mskDataSaldo->hide();
     cmdDataSaldo->hide();
     corpo->addWidget(destino);

@@ -75,7 +75,9 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     m_filtros->texto(QStringLiteral("Apólice"), QStringLiteral("chkApolice"), QStringLiteral("txtApolice"), 20);
     auto *cmdOK = botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
     m_filtros->fecha(cmdOK);
-    corpo->addWidget(m_filtros);
+    // At the top at its own height: until the first query the results panel
+    // is hidden and its room stays empty rather than swelling the filters.
+    corpo->addWidget(m_filtros, 0, Qt::AlignTop);
 
     // Results panel.
     fraConsulta = new QGroupBox(this);

@@ -351,6 +351,13 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     l3->addWidget(rotulo(aba3, QStringLiteral("Produção Gerada")));
     l3->addWidget(dbgProducao, 1);
     sstSeguros->addTab(aba3, QStringLiteral("Produção"));
+    // Hidden while the client has no policy, in room kept for them: the
+    // first policy's details must not resize the window off its place.
+    for (QWidget *w : {fraDadosSeguro, fraOutrosSeguro}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     // The buttons on the current policy.
     auto *botoes = new QHBoxLayout;

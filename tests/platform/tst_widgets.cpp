@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ class TestWidgets : public QObject {
 private Q_SLOTS:
     void digitsOnly_data();
     void digitsOnly();
+    void questionBoxFitsItsTitle();
     void digitsOnlyKeepsEditingKeys();
     void onlyChars_data();
     void onlyChars();
@@ -659,6 +662,26 @@ void TestWidgets::modalOpensCentredOnOwner()
     ui::execModal(&d);
     QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() <= 16,
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+
+void TestWidgets::questionBoxFitsItsTitle()
+{
+    // A short question under a longer title: the box widens for the title.
+    const QString titulo = QStringLiteral("Confirma Inclusão de Seguro");
+    int largura = 0;
+    int precisa = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        largura = box->width();
+        // The frame's title bar also holds its icon and three buttons.
+        precisa = box->fontMetrics().horizontalAdvance(titulo) + 100;
+        box->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(ui::message(nullptr, QStringLiteral("Pode ?"), titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes),
+             ui::Answer::No);
+    QVERIFY2(largura > precisa, qPrintable(QStringLiteral("%1 <= %2").arg(largura).arg(precisa)));
 }
 
 DALMOR_TEST_MAIN(TestWidgets)

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,6 +64,13 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
         break;
     }
     box.setDefaultButton(toStandard(defaultButton));
+    // Wide enough for its title, which names the action: a short question
+    // would otherwise leave it cut by the window frame.
+    if (auto *grade = qobject_cast<QGridLayout *>(box.layout())) {
+        const int largura = box.fontMetrics().horizontalAdvance(title) * 5 / 4 + 120;
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                       grade->columnCount());
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
