@@ -15,3 +15,10 @@ build/bench/bench_relatorio 10000 "$dir/relatorio.pdf"
 QT_QPA_PLATFORM=offscreen build/bench/bench_clientes "$dir/DADOS.MDB"
 cmake --build build -j3 --target bench_seguimento >/dev/null
 QT_QPA_PLATFORM=offscreen build/bench/bench_seguimento "$dir/DADOS.MDB"
+cmake --build build -j3 --target bench_contas bench_seguros bench_sinistros bench_envelopes bench_arquivo >/dev/null
+QT_QPA_PLATFORM=offscreen build/bench/bench_contas "$dir/DADOS.MDB"
+QT_QPA_PLATFORM=offscreen build/bench/bench_seguros "$dir/DADOS.MDB"
+QT_QPA_PLATFORM=offscreen build/bench/bench_sinistros "$dir/DADOS.MDB"
+QT_QPA_PLATFORM=offscreen build/bench/bench_envelopes "$dir/DADOS.MDB"
+# Last: it backs the file up and compacts it in place.
+build/bench/bench_arquivo "$dir/DADOS.MDB"
