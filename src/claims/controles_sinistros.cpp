@@ -34,15 +34,6 @@ QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome)
     return l;
 }
 
-QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
-{
-    auto *c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    if (limite > 0)
-        widgets::maxChars(c, limite);
-    return c;
-}
-
 widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
 {
     auto *m = new widgets::MaskedBox(mascara, pai);

@@ -1,4 +1,6 @@
 #pragma once
+#include "clients/controles.h"
+
 #include <QString>
 
 class QAbstractButton;
@@ -22,8 +24,7 @@ inline const QString MascaraPlaca = QStringLiteral(">\?\?\?-####");
 
 // A bold blue field label.
 QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {});
-// A text box that takes at most limite typed characters (0: no limit).
-QLineEdit *caixa(QWidget *pai, const QString &nome, int limite);
+using controles::caixa;
 widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara);
 // The small calendar button beside a date box.
 QToolButton *botao_data(QWidget *pai, const QString &nome);

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using controles::opcao;
 using sinistros::rotulo;
 
 namespace {
@@ -53,13 +54,6 @@ QPlainTextEdit *texto_longo(QWidget *pai, const QString &nome)
     t->setObjectName(nome);
     t->setTabChangesFocus(true);
     return t;
-}
-
-QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *o = new QRadioButton(texto, pai);
-    o->setObjectName(nome);
-    return o;
 }
 
 QString celula(const QTableWidget *g, int linha, int coluna)
@@ -206,26 +200,21 @@ void frmManutencaoSinistro::monta_tela()
         l->addWidget(botao);
         return w;
     };
-    g0->addWidget(rotulo(tab0, QStringLiteral("Data Sinistro")), 0, 0);
-    g0->addWidget(data_com_botao(mskDataSinistro, cmdDtSinistro), 1, 0);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Hora do Sinistro")), 0, 1);
-    g0->addWidget(txtHora, 1, 1);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Nº BO")), 0, 2);
-    g0->addWidget(txtBo, 1, 2);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Local BO")), 0, 3);
-    g0->addWidget(txtLocalbo, 1, 3);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Natureza do Sinistro")), 0, 4);
-    g0->addWidget(cmbNatureza, 1, 4);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Data Aviso")), 2, 0);
-    g0->addWidget(data_com_botao(mskDataAviso, cmdDtAviso), 3, 0);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Nº Aviso CIA")), 2, 1);
-    g0->addWidget(txtNaviso, 3, 1);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Nº Vistoria CIA")), 2, 2);
-    g0->addWidget(txtNvistoria, 3, 2);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Nº Apólice")), 2, 3);
-    g0->addWidget(txtApolice, 3, 3);
-    g0->addWidget(rotulo(tab0, QStringLiteral("Item")), 2, 4);
-    g0->addWidget(txtItem, 3, 4);
+    // Each field under its caption.
+    auto campo = [g0, tab0](const QString &texto, QWidget *w, int linha, int coluna) {
+        g0->addWidget(rotulo(tab0, texto), linha, coluna);
+        g0->addWidget(w, linha + 1, coluna);
+    };
+    campo(QStringLiteral("Data Sinistro"), data_com_botao(mskDataSinistro, cmdDtSinistro), 0, 0);
+    campo(QStringLiteral("Hora do Sinistro"), txtHora, 0, 1);
+    campo(QStringLiteral("Nº BO"), txtBo, 0, 2);
+    campo(QStringLiteral("Local BO"), txtLocalbo, 0, 3);
+    campo(QStringLiteral("Natureza do Sinistro"), cmbNatureza, 0, 4);
+    campo(QStringLiteral("Data Aviso"), data_com_botao(mskDataAviso, cmdDtAviso), 2, 0);
+    campo(QStringLiteral("Nº Aviso CIA"), txtNaviso, 2, 1);
+    campo(QStringLiteral("Nº Vistoria CIA"), txtNvistoria, 2, 2);
+    campo(QStringLiteral("Nº Apólice"), txtApolice, 2, 3);
+    campo(QStringLiteral("Item"), txtItem, 2, 4);
 
     auto *frames = new QHBoxLayout;
     fraGuincho = new QGroupBox(QStringLiteral("O Veículo foi guinchado ?"), tab0);

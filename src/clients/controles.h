@@ -1,6 +1,10 @@
 #pragma once
+#include "platform/widgets/keyfilters.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 
 // Named controls as the client windows build them.
@@ -21,6 +25,23 @@ inline QLabel *rotulo(QWidget *parent, const QString &texto, const QString &nome
     if (!nome.isEmpty())
         l->setObjectName(nome);
     return l;
+}
+
+// A text box that takes at most limite typed characters (0: no limit).
+inline QLineEdit *caixa(QWidget *parent, const QString &nome, int limite)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(nome);
+    if (limite > 0)
+        widgets::maxChars(b, limite);
+    return b;
+}
+
+inline QRadioButton *opcao(QWidget *parent, const QString &nome, const QString &texto)
+{
+    auto *o = new QRadioButton(texto, parent);
+    o->setObjectName(nome);
+    return o;
 }
 
 } // namespace controles

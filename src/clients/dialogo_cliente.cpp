@@ -32,20 +32,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using controles::caixa;
 using controles::rotulo;
 
 using widgets::MaskedBox;
 
 namespace {
-
-QLineEdit *caixa(QWidget *parent, const QString &nome, int limite)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(nome);
-    if (limite > 0)
-        widgets::maxChars(b, limite);
-    return b;
-}
 
 MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascara)
 {

@@ -1,5 +1,6 @@
 #include "formulario_seguro.h"
 
+#include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using controles::opcao;
 using widgets::MaskedBox;
 
 namespace {
@@ -88,13 +90,6 @@ QPlainTextEdit *multilinha(QWidget *pai, const QString &nome)
     return t;
 }
 
-QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *o = new QRadioButton(texto, pai);
-    o->setObjectName(nome);
-    return o;
-}
-
 QCheckBox *marca(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *c = new QCheckBox(texto, pai);
@@ -120,6 +115,17 @@ QComboBox *lista(QWidget *pai, const QString &nome, bool digitavel)
     }
     c->setMaxVisibleItems(12);
     return c;
+}
+
+// A tab whose one frame stands at its top.
+QGroupBox *quadro_da_aba(QWidget *aba, const QString &nome)
+{
+    auto *l = new QVBoxLayout(aba);
+    l->setContentsMargins(4, 4, 4, 4);
+    auto *q = quadro(aba, nome);
+    l->addWidget(q);
+    l->addStretch();
+    return q;
 }
 
 // A caption above its field.
@@ -264,11 +270,7 @@ void FormularioSeguro::monta_tela()
 
     // Tab 0: "Cadastro Básico".
     auto *tab0 = new QWidget;
-    auto *l0 = new QVBoxLayout(tab0);
-    l0->setContentsMargins(4, 4, 4, 4);
-    auto *Frame2 = quadro(tab0, QStringLiteral("Frame2"));
-    l0->addWidget(Frame2);
-    l0->addStretch();
+    auto *Frame2 = quadro_da_aba(tab0, QStringLiteral("Frame2"));
     auto *f2 = new QVBoxLayout(Frame2);
     f2->setSpacing(4);
     auto *linha1 = new QHBoxLayout;
@@ -423,11 +425,7 @@ void FormularioSeguro::monta_tela()
 
     // Tab 1: "Outras Informações" (Auto) or "Coberturas".
     auto *tab1 = new QWidget;
-    auto *l1 = new QVBoxLayout(tab1);
-    l1->setContentsMargins(4, 4, 4, 4);
-    auto *Frame3 = quadro(tab1, QStringLiteral("Frame3"));
-    l1->addWidget(Frame3);
-    l1->addStretch();
+    auto *Frame3 = quadro_da_aba(tab1, QStringLiteral("Frame3"));
     auto *f3 = new QVBoxLayout(Frame3);
     auto *numeros = new QGridLayout;
     txtProposta = caixa(Frame3, QStringLiteral("txtProposta"), 20);

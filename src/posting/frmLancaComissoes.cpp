@@ -63,6 +63,18 @@ QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
     return t;
 }
 
+// An entry panel's foot: Confirma, Cancela and Ajuda at the right of row r.
+QList<QPushButton *> rodape(QGridLayout *g, int r, const QString &confirma, const QString &cancela, const QString &ajuda)
+{
+    auto *fila = new QHBoxLayout;
+    const auto b = botoes(g->parentWidget(), fila,
+                          {{confirma, QStringLiteral("Confirma")},
+                           {cancela, QStringLiteral("Cancela")},
+                           {ajuda, QStringLiteral("Ajuda")}});
+    g->addLayout(fila, r, 0, 1, 3);
+    return b;
+}
+
 // One row of an entry panel: its label, its box and what stands beside
 // it; a list spans both places.
 void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget *aoLado = nullptr)
@@ -363,15 +375,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     linha(gc, r, QStringLiteral("Produtor:"), cmbProdutor);
     gc->addWidget(fraPor, r++, 0, 1, 3);
     linha(gc, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo);
-    auto *bc = new QHBoxLayout;
-    const auto botoesC = botoes(fraLancaCompleto, bc,
-                                {{QStringLiteral("cmdConfirma"), QStringLiteral("Confirma")},
-                                 {QStringLiteral("cmdCancela"), QStringLiteral("Cancela")},
-                                 {QStringLiteral("cmdAjuda5"), QStringLiteral("Ajuda")}});
+    const auto botoesC = rodape(gc, r, QStringLiteral("cmdConfirma"), QStringLiteral("cmdCancela"),
+                                QStringLiteral("cmdAjuda5"));
     cmdConfirma = botoesC[0];
     QPushButton *cmdCancela = botoesC[1];
     QPushButton *cmdAjuda5 = botoesC[2];
-    gc->addLayout(bc, r, 0, 1, 3);
     gc->setColumnStretch(3, 1);
     auto *entrada = new QHBoxLayout;
     auto *paineis = new QVBoxLayout;
@@ -402,15 +410,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     linha(ga, r, QStringLiteral("Data Prevista para Receber 1a. Parcela:"), mskData2, cmdData2);
     linha(ga, r, QStringLiteral("Produtor:"), cmbProdutor2);
     linha(ga, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo2);
-    auto *ba = new QHBoxLayout;
-    const auto botoesA = botoes(fraLancaAvulso, ba,
-                                {{QStringLiteral("cmdConfirma2"), QStringLiteral("Confirma")},
-                                 {QStringLiteral("cmdCancela2"), QStringLiteral("Cancela")},
-                                 {QStringLiteral("cmdAjuda6"), QStringLiteral("Ajuda")}});
+    const auto botoesA = rodape(ga, r, QStringLiteral("cmdConfirma2"), QStringLiteral("cmdCancela2"),
+                                QStringLiteral("cmdAjuda6"));
     cmdConfirma2 = botoesA[0];
     QPushButton *cmdCancela2 = botoesA[1];
     QPushButton *cmdAjuda6 = botoesA[2];
-    ga->addLayout(ba, r, 0, 1, 3);
     ga->setColumnStretch(3, 1);
     paineis->addWidget(fraLancaAvulso);
 
@@ -461,15 +465,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     linha(gg, r, QStringLiteral("Previsão para Receber 1a. Parcela:"), mskData3, cmdData3);
     linha(gg, r, QStringLiteral("Produtor:"), cmbProdutor3);
     linha(gg, r, QStringLiteral("Motivo do Lançamento:"), cmbMotivo3);
-    auto *bg = new QHBoxLayout;
-    const auto botoesG = botoes(fraLancaGrade, bg,
-                                {{QStringLiteral("cmdConfirma3"), QStringLiteral("Confirma")},
-                                 {QStringLiteral("cmdCancela3"), QStringLiteral("Cancela")},
-                                 {QStringLiteral("cmdAjuda7"), QStringLiteral("Ajuda")}});
+    const auto botoesG = rodape(gg, r, QStringLiteral("cmdConfirma3"), QStringLiteral("cmdCancela3"),
+                                QStringLiteral("cmdAjuda7"));
     cmdConfirma3 = botoesG[0];
     QPushButton *cmdCancela3 = botoesG[1];
     QPushButton *cmdAjuda7 = botoesG[2];
-    gg->addLayout(bg, r, 0, 1, 3);
     gg->setColumnStretch(4, 1);
     paineis->addWidget(fraLancaGrade);
     paineis->addStretch();

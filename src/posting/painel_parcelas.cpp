@@ -1,5 +1,6 @@
 #include "painel_parcelas.h"
 
+#include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -25,15 +26,9 @@
 
 using widgets::MaskedBox;
 using namespace lancamento::controles;
+using ::controles::opcao;
 
 namespace {
-
-QRadioButton *opcao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *o = new QRadioButton(texto, pai);
-    o->setObjectName(nome);
-    return o;
-}
 
 bool data_valida(const MaskedBox *m)
 {
