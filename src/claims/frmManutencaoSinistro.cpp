@@ -56,6 +56,21 @@ QPlainTextEdit *texto_longo(QWidget *pai, const QString &nome)
     return t;
 }
 
+// A frame of choices side by side, in the claim windows' small print.
+QGroupBox *quadro_opcoes(QWidget *pai, const QString &nome, const QString &titulo,
+                         const QList<QPair<QString, QString>> &nomesTextos, QList<QRadioButton *> &opcoes)
+{
+    auto *q = new QGroupBox(titulo, pai);
+    q->setObjectName(nome);
+    q->setFont(QFont(QStringLiteral("Arial"), 8));
+    auto *l = new QHBoxLayout(q);
+    for (const auto &[n, texto] : nomesTextos)
+        opcoes.append(opcao(q, n, texto));
+    for (QRadioButton *o : opcoes)
+        l->addWidget(o);
+    return q;
+}
+
 QString celula(const QTableWidget *g, int linha, int coluna)
 {
     const QTableWidgetItem *i = g->item(linha, coluna);
@@ -217,27 +232,25 @@ void frmManutencaoSinistro::monta_tela()
     campo(QStringLiteral("Item"), txtItem, 2, 4);
 
     auto *frames = new QHBoxLayout;
-    fraGuincho = new QGroupBox(QStringLiteral("O Veículo foi guinchado ?"), tab0);
-    fraGuincho->setObjectName(QStringLiteral("fraGuincho"));
-    fraGuincho->setFont(QFont(QStringLiteral("Arial"), 8));
-    auto *lg = new QHBoxLayout(fraGuincho);
-    optNao = opcao(fraGuincho, QStringLiteral("optNao"), QStringLiteral("Não"));
-    optSimCia = opcao(fraGuincho, QStringLiteral("optSimCia"), QStringLiteral("Sim, pela CIA"));
-    optSimParticular = opcao(fraGuincho, QStringLiteral("optSimParticular"), QStringLiteral("Sim, particular"));
-    lg->addWidget(optNao);
-    lg->addWidget(optSimCia);
-    lg->addWidget(optSimParticular);
+    QList<QRadioButton *> guincho;
+    fraGuincho = quadro_opcoes(tab0, QStringLiteral("fraGuincho"), QStringLiteral("O Veículo foi guinchado ?"),
+                               {{QStringLiteral("optNao"), QStringLiteral("Não")},
+                                {QStringLiteral("optSimCia"), QStringLiteral("Sim, pela CIA")},
+                                {QStringLiteral("optSimParticular"), QStringLiteral("Sim, particular")}},
+                               guincho);
+    optNao = guincho[0];
+    optSimCia = guincho[1];
+    optSimParticular = guincho[2];
     optNao->setChecked(true);
-    fraCulpado = new QGroupBox(QStringLiteral("Quem foi o culpado pelo acidente ?"), tab0);
-    fraCulpado->setObjectName(QStringLiteral("fraCulpado"));
-    fraCulpado->setFont(QFont(QStringLiteral("Arial"), 8));
-    auto *lc = new QHBoxLayout(fraCulpado);
-    optSegurado = opcao(fraCulpado, QStringLiteral("optSegurado"), QStringLiteral("Segurado"));
-    optTerceiro = opcao(fraCulpado, QStringLiteral("optTerceiro"), QStringLiteral("Terceiro"));
-    optIndefinido = opcao(fraCulpado, QStringLiteral("optIndefinido"), QStringLiteral("Indefinido"));
-    lc->addWidget(optSegurado);
-    lc->addWidget(optTerceiro);
-    lc->addWidget(optIndefinido);
+    QList<QRadioButton *> culpado;
+    fraCulpado = quadro_opcoes(tab0, QStringLiteral("fraCulpado"), QStringLiteral("Quem foi o culpado pelo acidente ?"),
+                               {{QStringLiteral("optSegurado"), QStringLiteral("Segurado")},
+                                {QStringLiteral("optTerceiro"), QStringLiteral("Terceiro")},
+                                {QStringLiteral("optIndefinido"), QStringLiteral("Indefinido")}},
+                               culpado);
+    optSegurado = culpado[0];
+    optTerceiro = culpado[1];
+    optIndefinido = culpado[2];
     optIndefinido->setChecked(true);
     frames->addWidget(fraGuincho);
     frames->addWidget(fraCulpado);
