@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QString>
 
-// Named controls as the client windows build them.
+// Named controls built alike by the client, policy, posting and claim windows.
 namespace controles {
 
 // A button that Enter in a box never presses by itself.
