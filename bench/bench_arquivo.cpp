@@ -4,6 +4,7 @@
 // the new file, the row counts, the swap by rename).
 // usage: bench_arquivo <data file> [runs=3]
 #include "platform/db/arquivo.h"
+#include "principal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +57,8 @@ void line(const char *what, double ours, double theirs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_arquivo <data file> [runs]\n");
+    if (!argumentos(argc, 2, "bench_arquivo <data file> [runs]"))
         return 2;
-    }
     const QString original = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     // Beside the file, so every copy stays on the same disk.

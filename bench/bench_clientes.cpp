@@ -6,6 +6,7 @@
 #include "clients/frmClientes.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,13 +46,10 @@ void busca(frmClientes &w, const char *rotulo, const QString &opcao, const QStri
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_clientes <data file>\n");
+    if (!argumentos(argc, 2, "bench_clientes <data file>"))
         return 2;
-    }
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
 
     // The first opening also gives the folded name to rows written without it.

@@ -6,6 +6,7 @@
 #include "accounts/consultas_contas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/schema.h"
+#include "principal.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -165,10 +166,8 @@ double sqlite(db::Connection &con, const Caso &k)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_contas <data file> [commission rows]\n");
+    if (!argumentos(argc, 2, "bench_contas <data file> [commission rows]"))
         return 2;
-    }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int linhas = argc > 2 ? std::atoi(argv[2]) : 1000000;
     {

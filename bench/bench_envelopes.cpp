@@ -7,6 +7,7 @@
 #include "envelopes/selecao_envio.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,13 +19,10 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_envelopes <data file> [envelopes]\n");
+    if (!argumentos(argc, 2, "bench_envelopes <data file> [envelopes]"))
         return 2;
-    }
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
     const int n = argc > 2 ? std::atoi(argv[2]) : 5000;
     QTemporaryDir dir;

@@ -10,6 +10,7 @@
 #include "clients/consultas_clientes.h"
 #include "memoria.h"
 #include "platform/db/datacontrol.h"
+#include "principal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -318,10 +319,8 @@ void memory(const QString &path, const List &l)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_lista <data file> [runs]\n");
+    if (!argumentos(argc, 2, "bench_lista <data file> [runs]"))
         return 2;
-    }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const QList<List> lists{
         List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(), QStringLiteral("clientes"),

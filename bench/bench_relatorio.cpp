@@ -10,6 +10,7 @@
 #include "memoria.h"
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
+#include "principal.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -148,8 +149,7 @@ void longReport(int n, const QString &pdf)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath("bench_relatorio.pdf");

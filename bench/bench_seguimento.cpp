@@ -16,6 +16,7 @@
 #include "platform/db/dates.h"
 #include "platform/report/report.h"
 #include "platform/widgets/maskedbox.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,13 +125,10 @@ void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::L
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_seguimento <data file>\n");
+    if (!argumentos(argc, 2, "bench_seguimento <data file>"))
         return 2;
-    }
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
     db::Connection c(Rotinas::wc_caminho_dados);
     if (!c.isOpen()) {

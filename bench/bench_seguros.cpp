@@ -10,6 +10,7 @@
 #include "platform/db/datacontrol.h"
 #include "policies/frmSeguros.h"
 #include "policies/regras_seguros.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -114,13 +115,10 @@ void le_detalhe(db::Connection &c, const QSqlRecord &seguro)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_seguros <data file>\n");
+    if (!argumentos(argc, 2, "bench_seguros <data file>"))
         return 2;
-    }
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
     db::Connection c(Rotinas::wc_caminho_dados);
     if (!c.isOpen()) {

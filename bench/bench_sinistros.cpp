@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/widgets/maskedbox.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,13 +99,10 @@ void consulta(frmSinistro &w, const QString &path, const char *rotulo, const std
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    semTela();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_sinistros <data file> [claims]\n");
+    if (!argumentos(argc, 2, "bench_sinistros <data file> [claims]"))
         return 2;
-    }
     const QString path = QString::fromLocal8Bit(argv[1]);
     if (!semeia(path, argc > 2 ? std::atoi(argv[2]) : 50000))
         return 1;

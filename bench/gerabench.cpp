@@ -6,6 +6,7 @@
 // usage: gerabench <path> [clients=200000] [policies=2 per client] [commissions=1000000]
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "principal.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -87,10 +88,8 @@ QString companyName(QRandomGenerator &rng)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: gerabench <path> [clients] [policies per client] [commissions]\n");
+    if (!argumentos(argc, 2, "gerabench <path> [clients] [policies per client] [commissions]"))
         return 2;
-    }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int clients = argc > 2 ? std::atoi(argv[2]) : 200000;
     const double perClient = argc > 3 ? std::atof(argv[3]) : 2.0;

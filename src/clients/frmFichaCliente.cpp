@@ -7,7 +7,7 @@
 #include "regras_clientes.h"
 #include "platform/db/datacontrol.h"
 #include "platform/print/pagepainter.h"
-#include "platform/print/printers.h"
+#include "platform/print/printjob.h"
 #include "platform/report/reportwindow.h"
 #include "platform/ui/ui.h"
 #include "resumo_seguros.h"
@@ -131,16 +131,13 @@ void frmFichaCliente::imprime_resumo_seguros()
         return;
     }
     QPrinter impressora;
-    print::applyProgramPrinter(impressora);
-    impressora.setPageSize(QPageSize(QPageSize::A4));
-    if (!ui::escolheImpressora(this, &impressora))
+    if (!print::choosePrinter(this, impressora, print::a4Paper))
         return;
-    impressora.setPageSize(QPageSize(QPageSize::A4));
     print::PagePainter pagina(&impressora);
     pagina.setFontName(QStringLiteral("Verdana"));
     pagina.setFontSize(9);
     clientes::imprime_resumo(rsclirel);
-    if (pagina.failed() || !pagina.endDoc()) {
+    if (!print::finishJob(pagina)) {
         erroImpressora();
         return;
     }

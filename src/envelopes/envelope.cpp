@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/print/pagepainter.h"
 #include "platform/print/printers.h"
+#include "platform/print/printjob.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 
@@ -242,13 +243,11 @@ MotorEnvelope::Inicio MotorEnvelope::inicia(QWidget *parent, int tipo, bool esco
     m_pagina = calcula_envelope(m_config, m_logoValido && m_tipoLogo == tipo);
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The job prints where the user says; the program's printer stays.
-    print::applyProgramPrinter(*m_impressora);
-    preparaPapel(*m_impressora, m_pagina);
-    if (escolheImpressora && !ui::escolheImpressora(parent, m_impressora.get())) {
+    const auto papel = [this](QPrinter &impressora) { preparaPapel(impressora, m_pagina); };
+    if (!print::choosePrinter(parent, *m_impressora, papel, escolheImpressora)) {
         m_impressora.reset();
         return Inicio::Cancelado;
     }
-    preparaPapel(*m_impressora, m_pagina);
     m_pintor = std::make_unique<print::PagePainter>(m_impressora.get());
     m_pintor->setFontName(QStringLiteral("Verdana"));
     m_pintor->setFontSize(9);
@@ -275,9 +274,7 @@ bool MotorEnvelope::termina()
 {
     if (!m_pintor)
         return false;
-    const bool ok = !m_pintor->failed() && m_pintor->endDoc();
-    if (!ok)
-        m_pintor->abort();
+    const bool ok = print::finishJob(*m_pintor);
     m_pintor.reset();
     m_impressora.reset();
     return ok;
@@ -348,18 +345,17 @@ CorridaEtiquetas::~CorridaEtiquetas()
 MotorEnvelope::Inicio CorridaEtiquetas::inicia(QWidget *parent, int etiquetaInicial)
 {
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    print::applyProgramPrinter(*m_impressora);
-    m_impressora->setPageSize(QPageSize(QPageSize::A4));
-    m_impressora->setPageOrientation(QPageLayout::Portrait);
-    if (!ui::escolheImpressora(parent, m_impressora.get())) {
+    // The sheet is A4 whatever paper the dialog offered.
+    const auto folha = [](QPrinter &impressora) {
+        print::a4Paper(impressora);
+        impressora.setPageOrientation(QPageLayout::Portrait);
+    };
+    if (!print::choosePrinter(parent, *m_impressora, folha)) {
         m_impressora.reset();
         return MotorEnvelope::Inicio::Cancelado;
     }
     if (m_mantem && m_impressora->outputFormat() == QPrinter::NativeFormat && !m_impressora->printerName().isEmpty())
         print::setProgramPrinter(m_impressora->printerName());
-    // The sheet is A4 whatever paper the dialog offered.
-    m_impressora->setPageSize(QPageSize(QPageSize::A4));
-    m_impressora->setPageOrientation(QPageLayout::Portrait);
     m_pintor = std::make_unique<print::PagePainter>(m_impressora.get());
     m_pintor->setFontName(QStringLiteral("Verdana"));
     m_pintor->setFontSize(m_base);
@@ -384,9 +380,7 @@ bool CorridaEtiquetas::termina()
 {
     if (!m_pintor)
         return false;
-    const bool ok = !m_pintor->failed() && m_pintor->endDoc();
-    if (!ok)
-        m_pintor->abort();
+    const bool ok = print::finishJob(*m_pintor);
     m_pintor.reset();
     m_impressora.reset();
     return ok;

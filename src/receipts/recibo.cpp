@@ -7,7 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 #include "platform/print/pagepainter.h"
-#include "platform/print/printers.h"
+#include "platform/print/printjob.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
@@ -333,20 +333,14 @@ void JanelaRecibo::imprimir()
     if (!pode_imprimir())
         return;
     QPrinter impressora;
-    print::applyProgramPrinter(impressora);
-    impressora.setPageSize(QPageSize(QPageSize::A4));
-    if (!ui::escolheImpressora(this, &impressora))
+    if (!print::choosePrinter(this, impressora, print::a4Paper))
         return;
-    impressora.setPageSize(QPageSize(QPageSize::A4));
     print::PagePainter pagina(&impressora);
     pagina.setFontName(QStringLiteral("Verdana"));
     pagina.setFontSize(8);
     imprime_recibo();
-    // A page that failed halfway is dropped, never sent with a later job.
-    if (pagina.failed() || !pagina.endDoc()) {
-        pagina.abort();
+    if (!print::finishJob(pagina))
         Rotinas::mensagem_aviso(QStringLiteral("Erro na seleção da impressora !"));
-    }
 }
 
 ReciboDeParcelas::ReciboDeParcelas(QWidget *parent, const QString &nome, const QString &titulo, const QString &ajuda)

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The steps every print job shares, whatever it prints.
+namespace print {
+
+class PagePainter;
+
+// Points the printer at the program's printer and asks the user for one
+// (when ask). The paper is set again after the dialog, since the dialog may
+// offer another. False when the user cancels.
+bool choosePrinter(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter &)> &paper,
+                   bool ask = true);
+// Paper for jobs that always print on A4.
+void a4Paper(QPrinter &printer);
+
+// Ends the document. A job that failed anywhere is dropped, never sent with
+// a later one; false then.
+bool finishJob(PagePainter &page);
+
+} // namespace print
