@@ -2,17 +2,17 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
+#include "posting/estados_comissao.h"
 
 namespace limpeza {
 
 namespace {
 
-// Settled and received before the date (the commission tables' own
-// condition). A date stored as the empty text counts as no date, so a
-// row that merely looks received or paid is never taken.
-const QString QuitadaAntesDe = QStringLiteral(
-    "dtrecebe is not null and dtrecebe <> '' and ((dtpaga is not null and dtpaga <> '') or vlprodutor = 0) "
-    "and dtrecebe < ?");
+// The commission tables' own "settled before the date", made stricter for
+// a delete: a date stored as the empty text, or a Null producer part, does
+// not count as settled, so a row that merely looks received or paid stays.
+const QString QuitadaAntesDe = estados_comissao::quitada_antes()
+    + QStringLiteral(" and dtrecebe <> '' and (dtpaga <> '' or vlprodutor = 0)");
 
 int conta(db::Connection &c, const QDate &data)
 {
