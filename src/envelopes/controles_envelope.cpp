@@ -1,5 +1,6 @@
 #include "controles_envelope.h"
 
+#include "clients/controles.h"
 #include "envelope.h"
 #include "platform/widgets/datagrid.h"
 
@@ -89,10 +90,8 @@ void enter_clica(QPushButton *b)
 
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    envelopes::enter_clica(b);
+    auto *b = controles::botao(pai, nome, texto);
+    enter_clica(b);
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "recibo.h"
 
+#include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -301,15 +302,9 @@ void JanelaRecibo::monta_seguro(const QString &nomeNumero, const QString &rotulo
 
 void JanelaRecibo::monta_botoes()
 {
-    auto botao = [this](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdImprimir = botao(QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"));
-    cmdAjuda = botao(QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
+    cmdImprimir = controles::botao(this, QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"));
+    cmdAjuda = controles::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    cmdCancela = controles::botao(this, QStringLiteral("cmdCancela"), QStringLiteral("Cancela"));
     auto *linha = new QHBoxLayout;
     linha->addWidget(cmdImprimir);
     linha->addWidget(cmdAjuda);
@@ -382,9 +377,7 @@ QLayout *ReciboDeParcelas::monta_lancamentos()
         cmbChave->addItem(QString::number(l.chave));
     }
     cmbParcelamento->setCurrentIndex(0);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    cmdOK = controles::botao(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setToolTip(QStringLiteral("Mostra as parcelas do parcelamento escolhido"));
     g->addWidget(new QLabel(QStringLiteral("Parcelamento"), this), 0, 0);
     g->addWidget(cmbParcelamento, 1, 0);
