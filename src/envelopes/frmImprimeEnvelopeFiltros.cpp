@@ -36,7 +36,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     dbgClientes = new widgets::DataGrid(this);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
     dbgClientes->setDataControl(dtaClientes);

@@ -37,7 +37,8 @@ bool pergunta(QWidget *parent, const QString &text, const QString &title,
 // Enter keeps the data. Every such question goes through here.
 Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title,
                          Buttons buttons = Buttons::YesNo, Icon icon = Icon::None);
-// The data layer's error, shown; the window goes on.
+// A write of the data layer that failed, shown ("Não foi possível gravar...
+// Nada foi alterado."); the window goes on. A failed read is never said so.
 void erroBanco(QWidget *parent, const QString &error);
 // A read of the data file that failed: said, never shown as empty rows.
 void erroLeitura(QWidget *parent, const QString &error);
