@@ -338,6 +338,23 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
                                      << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem. "
                                                        "É um arquivo da versão 2.15: atualize-o com o Quorel antes de usá-lo.");
     QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
+    // A data file of this version carrying what is not the program's own.
+    const QString estranho = QStringLiteral("não tem a estrutura de um arquivo de dados deste Dalmor: ");
+    QTest::newRow("gatilho") << QStringLiteral("create trigger apaga after insert on comissoes begin delete from clientes; end")
+                             << estranho + QStringLiteral("ele tem o gatilho apaga, que não é do Dalmor.");
+    QTest::newRow("consulta") << QStringLiteral("create view todos as select * from clientes")
+                              << estranho + QStringLiteral("ele tem a consulta todos, que não é do Dalmor.");
+    QTest::newRow("tabela") << QStringLiteral("create table agenda (nome text)")
+                            << estranho + QStringLiteral("ele tem a tabela agenda, que não é do Dalmor.");
+    QTest::newRow("coluna") << QStringLiteral("alter table clientes add column apelido text")
+                            << estranho + QStringLiteral("ele tem a coluna clientes.apelido, que não é do Dalmor.");
+    QTest::newRow("índice") << QStringLiteral("create index x on clientes (cidade)")
+                            << estranho + QStringLiteral("ele tem o índice clientes (cidade), que não é do Dalmor.");
+    QTest::newRow("sem índice") << QStringLiteral("drop index ix_produtores_nome")
+                                << estranho + QStringLiteral("falta o índice produtores (nome).");
+    QTest::newRow("versão nova") << QStringLiteral("update parametros set versao = '2.17'")
+                                 << QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor "
+                                                   "mais novo para usá-lo.");
 }
 
 void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
@@ -358,6 +375,10 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    } else if (tipo.contains(u' ')) {
+        QVERIFY(db::backupFile(pf.dataFile(), falso));
+        db::Connection c(falso);
+        QVERIFY2(c.exec(tipo), qPrintable(c.lastError()));
     } else if (tipo == QLatin1String("danificado")) {
         // A backup whose middle pages were overwritten.
         QVERIFY(QFile::copy(pf.dataFile(), falso));
@@ -378,6 +399,7 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
     QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
 }
 
 void TstBackup::restauracaoNaoRespondidaNaoMexe()

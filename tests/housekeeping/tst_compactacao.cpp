@@ -83,6 +83,8 @@ private Q_SLOTS:
     void permissoesDoArquivoFicam();
     void discoCheioNaoEstragaOArquivo_data();
     void discoCheioNaoEstragaOArquivo();
+    void erroDeLeituraDitoComoLeitura_data();
+    void erroDeLeituraDitoComoLeitura();
     void ajudaDeCadaJanela_data();
     void ajudaDeCadaJanela();
 };
@@ -493,6 +495,32 @@ void TstCompactacao::discoCheioNaoEstragaOArquivo()
     QVERIFY(!QFileInfo::exists(novo));
     QVERIFY(!QFileInfo::exists(novo + QStringLiteral("-journal")));
     QVERIFY(!QFileInfo::exists(alvo + QStringLiteral("-journal")));
+}
+
+void TstCompactacao::erroDeLeituraDitoComoLeitura_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("clientes") << "frmClientes" << "clientes";
+    QTest::newRow("sinistros") << "frmSinistro" << "cabsinistro";
+}
+
+void TstCompactacao::erroDeLeituraDitoComoLeitura()
+{
+    // A list that cannot be read says so; it never says a save failed.
+    QFETCH(QString, janela);
+    QFETCH(QString, tabela);
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("alter table %1 rename to guardada").arg(tabela));
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { d->reject(); });
+    janelas::abre(janela, nullptr);
+    QVERIFY(!msgs.messages().isEmpty());
+    QVERIFY2(msgs.messages().first().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")),
+             qPrintable(msgs.messages().first().text));
+    for (const ui::Message &m : msgs.messages())
+        QVERIFY2(!m.text.contains(QStringLiteral("gravar")), qPrintable(m.text));
 }
 
 void TstCompactacao::ajudaDeCadaJanela_data()

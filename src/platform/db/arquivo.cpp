@@ -542,6 +542,7 @@ QStringList structureOf(Handle &h, int *rc)
     for (const QString &t : tables) {
         if (*rc != SQLITE_OK)
             break;
+        out.append(QStringLiteral("tabela ") + t);
         const QStringList cols = h.texts(QStringLiteral("select lower(name) || ' ' || upper(type) || ' ' || pk "
                                                         "from pragma_table_info(?)"),
                                          t, rc);
@@ -569,6 +570,8 @@ QString described(const QString &item)
         return QStringLiteral("o gatilho %1").arg(item.mid(8));
     if (item.startsWith(QLatin1String("view ")))
         return QStringLiteral("a consulta %1").arg(item.mid(5));
+    if (item.startsWith(QLatin1String("tabela ")))
+        return QStringLiteral("a tabela %1").arg(item.mid(7));
     if (item.startsWith(QLatin1String("coluna ")))
         return QStringLiteral("a coluna %1").arg(item.mid(7).section(u' ', 0, 0));
     return QStringLiteral("o índice %1").arg(item.mid(7));
@@ -591,13 +594,18 @@ bool hasOwnStructure(const QString &path, QString *error)
     const QStringList found = frc == SQLITE_OK ? structureOf(h, &frc) : QStringList();
     if (rc != SQLITE_OK || frc != SQLITE_OK)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(frc != SQLITE_OK ? frc : rc)));
-    for (const QString &item : found) {
+    // A whole table is named before its columns.
+    QStringList byKind = found.filter(QRegularExpression(QStringLiteral("^tabela ")));
+    byKind += found;
+    for (const QString &item : std::as_const(byKind)) {
         if (!expected.contains(item))
             return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
                                               "ele tem %2, que não é do Dalmor.")
                                    .arg(shown(path), described(item)));
     }
-    for (const QString &item : expected) {
+    QStringList missing = expected.filter(QRegularExpression(QStringLiteral("^tabela ")));
+    missing += expected;
+    for (const QString &item : std::as_const(missing)) {
         if (!found.contains(item))
             return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
                                               "falta %2.")
