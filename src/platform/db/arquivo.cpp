@@ -642,8 +642,9 @@ namespace {
 // is the live file's change counter when the new content was made; when
 // another workstation saved since, nothing is written.
 bool writeInto(Handle &h, const QString &live, const QString &source, quint32 expected, const Progress &progress,
-               QString *error)
+               QString *error, bool *changed)
 {
+    *changed = false;
     Handle src;
     int rc = src.open(source, SQLITE_OPEN_READONLY);
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
@@ -657,6 +658,7 @@ bool writeInto(Handle &h, const QString &live, const QString &source, quint32 ex
     quint32 now = 0;
     if (rc == SQLITE_OK && (!changeCounter(h.get(), &now) || now != expected)) {
         sqlite3_backup_finish(b);
+        *changed = true;
         return fail(error, QStringLiteral("Outra estação gravou no arquivo de dados enquanto esta operação se preparava: "
                                           "nada foi alterado. Tente novamente."));
     }
@@ -717,8 +719,11 @@ int vacuumProgress(void *p)
 
 } // namespace
 
-bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
+namespace {
+
+bool compactOnce(const QString &path, const QString &tempPath, QString *error, const Progress &progress, bool *changed)
 {
+    *changed = false;
     if (!existsNotEmpty(path, error) || !removeLeftover(tempPath, error))
         return false;
     const QString readOnly = readOnlyText(path, QStringLiteral("compactação"));
@@ -802,14 +807,49 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error, c
     }
     // The write lock passes from the reading to the writing of the live file.
     lock.exec("commit");
-    const bool ok = writeInto(lock, path, tempPath, counter, part(progress, 1, 2), error);
+    const bool ok = writeInto(lock, path, tempPath, counter, part(progress, 1, 2), error, changed);
     lock.close();
     removeMade({tempPath});
     return ok;
 }
 
+bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
+                 bool *changed);
+
+} // namespace
+
+// Another station may save in the instant the lock passes from the reading
+// to the writing: the work is then done again on what it saved.
+bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
+{
+    bool changed = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (compactOnce(path, tempPath, error, progress, &changed))
+            return true;
+        if (!changed)
+            return false;
+    }
+    return false;
+}
+
 bool restoreFile(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress)
 {
+    bool changed = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (restoreOnce(source, target, error, kept, progress, &changed))
+            return true;
+        if (!changed)
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
+                 bool *changed)
+{
+    *changed = false;
     if (kept)
         kept->clear();
     if (samePath(source, target))
@@ -909,13 +949,15 @@ bool restoreFile(const QString &source, const QString &target, QString *error, Q
         return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(temp)));
     }
     lock.exec("commit");
-    const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error);
+    const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
     lock.close();
     removeMade(ok ? QStringList{temp} : QStringList{temp, keep});
     if (ok && kept)
         *kept = keep;
     return ok;
 }
+
+} // namespace
 
 ProgramConnectionsClosed::ProgramConnectionsClosed(const QString &path)
 {
