@@ -110,6 +110,7 @@ void frmBackup::faz_backup()
     QString erro;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Copiando o arquivo de dados..."));
     const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao());
+    progresso.fecha();
     if (!feito) {
         if (guardou && !c.exec(QStringLiteral("update parametros set backup = ?"), {anterior}))
             ui::message(this, QStringLiteral("A pasta do Backup anterior não pôde ser guardada de volta no arquivo de dados.\n\n%1")

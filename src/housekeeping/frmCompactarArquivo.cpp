@@ -55,6 +55,7 @@ bool frmCompactarArquivo::compacta_arquivo()
     const QString temporario = QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + Rotinas::wc_arquivo_temp;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Compactando o arquivo de dados..."));
     const bool feita = db::compactFile(Rotinas::wc_caminho_dados, temporario, &erro, progresso.funcao());
+    progresso.fecha();
     if (!feita) {
         if (progresso.cancelado())
             ui::message(this, QStringLiteral("A compactação foi cancelada; o arquivo de dados não foi alterado."),

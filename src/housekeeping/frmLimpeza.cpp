@@ -92,8 +92,10 @@ void frmLimpeza::confirma()
     int mudou = -1;
     bool cancelada = false;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Apagando as comissões quitadas..."));
-    if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro, [&progresso] { return progresso.avanca(0, 0); },
-                                 &cancelada)) {
+    const bool apagou = limpeza::apaga_quitadas(c, data, total, &mudou, &erro,
+                                                [&progresso] { return progresso.avanca(0, 0); }, &cancelada);
+    progresso.fecha();
+    if (!apagou) {
         if (cancelada)
             ui::message(this, QStringLiteral("A limpeza foi cancelada: nenhuma comissão foi apagada."), windowTitle(),
                         ui::Icon::Information);

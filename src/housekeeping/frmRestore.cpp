@@ -116,6 +116,7 @@ void frmRestore::restaura()
         == ui::Answer::Yes) {
         ui::Progresso progresso(this, windowTitle(), QStringLiteral("Restaurando o arquivo de dados..."));
         feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro, &guardado, progresso.funcao());
+        progresso.fecha();
         if (feita)
             avisa_parametros();
         else if (progresso.cancelado())

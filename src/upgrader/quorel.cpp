@@ -40,6 +40,7 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
         // Each step is whole or not done: a cancel between two leaves the
         // file at the version of the last one.
         if (!progresso.avanca(passos.indexOf(passo), passos.size())) {
+            progresso.fecha();
             mostra(QStringLiteral("A atualização foi cancelada. O arquivo de dados ficou na versão %1, sem nenhuma alteração "
                                   "pela metade, e pode ser atualizado de novo. A cópia do arquivo como estava antes da "
                                   "atualização está em %2.")
@@ -48,6 +49,7 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
         }
         QString erro;
         if (!atualiza_versao(c, passo, &erro)) {
+            progresso.fecha();
             mostra(QStringLiteral("A atualização para a versão %1 não pôde ser feita: %2.\n\nO arquivo de dados continua na "
                                   "versão %3, sem nenhuma alteração desta etapa, e pode ser atualizado de novo depois de "
                                   "resolvido o problema. A cópia do arquivo como estava antes da atualização está em %4.")
@@ -57,6 +59,7 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
         versao = passo;
     }
     progresso.avanca(passos.size(), passos.size());
+    progresso.fecha();
     return true;
 }
 
@@ -145,6 +148,7 @@ bool executa_atualizacao(const QString &pasta)
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaDados));
         QString erro;
         if (!copia_arquivo(dados, copia, &erro, progresso.funcao())) {
+            progresso.fecha();
             if (progresso.cancelado())
                 copia_cancelada();
             else
@@ -162,6 +166,7 @@ bool executa_atualizacao(const QString &pasta)
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaAntigo));
         QString erro;
         if (!copia_arquivo(antigo, copia, &erro, progresso.funcao()) || !copia_arquivo(antigo, dados, &erro, progresso.funcao())) {
+            progresso.fecha();
             if (progresso.cancelado()) {
                 QFile::remove(copia);
                 copia_cancelada();

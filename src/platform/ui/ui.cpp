@@ -295,6 +295,12 @@ Progresso::~Progresso()
     delete m_dialogo;
 }
 
+void Progresso::fecha()
+{
+    delete m_dialogo;
+    m_dialogo = nullptr;
+}
+
 bool Progresso::avanca(qint64 feito, qint64 total)
 {
     if (m_cancelado)
@@ -303,6 +309,8 @@ bool Progresso::avanca(qint64 feito, qint64 total)
         m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
         return !m_cancelado;
     }
+    if (!m_dialogo)
+        return true;
     if (total <= 0) {
         m_dialogo->setMaximum(0);
         m_dialogo->setValue(m_dialogo->value() == 0 ? 1 : 0);

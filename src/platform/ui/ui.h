@@ -106,6 +106,8 @@ public:
     void texto(const QString &texto);
     // avanca() as a function, for the layers below the windows.
     std::function<bool(qint64, qint64)> funcao();
+    // The work is over: the dialog goes before its outcome is told.
+    void fecha();
 
 private:
     QWidget *m_parent;
