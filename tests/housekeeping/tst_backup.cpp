@@ -442,7 +442,17 @@ void TstBackup::restauracaoGuardaOConteudoSubstituido()
     fazBackup(destino.path());
     algunsDados(pf);
     const auto substituido = arquivos::tabelas(pf.dataFile());
+    // The header's change counter: other stations keep their cached pages
+    // while it is one they saw, so the restored content must come above it.
+    auto contador = [&pf] {
+        QFile f(pf.dataFile());
+        f.open(QIODevice::ReadOnly);
+        const QByteArray h = f.read(28);
+        return (quint32(uchar(h[24])) << 24) | (quint32(uchar(h[25])) << 16) | (quint32(uchar(h[26])) << 8) | uchar(h[27]);
+    };
+    const quint32 antes = contador();
     const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
+    QVERIFY2(contador() > antes, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(contador())));
     const QStringList novos = QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral("-antes-da-restauracao-"));
     QCOMPARE(novos.size(), 1);
     const QString guardado = pf.path() + QLatin1Char('/') + novos.first();
