@@ -119,11 +119,6 @@ void recusa(QWidget *campo, const QString &mensagem)
         campo->setFocus();
 }
 
-qint64 centesimos(double v)
-{
-    return std::llround(v * 100.0);
-}
-
 class DireitaDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -736,7 +731,7 @@ void frmLancaComissoes::mostra_produtor()
         lblProdutor->clear();
         return;
     }
-    if (centesimos(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) == 0) {
+    if (money::fromReal(dtaComissoes->value(QStringLiteral("vlpro"))) == 0) {
         lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
         return;
     }
