@@ -566,6 +566,7 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
         QTest::addRow("%s copiado", op) << op << int(db::FileStage::Copied) << 1;
         QTest::addRow("%s conferido", op) << op << int(db::FileStage::Checked) << 1;
     }
+    QTest::addRow("restauração gravando no arquivo") << "restauração" << int(db::FileStage::Writing) << 1;
 }
 
 void TstBackup::morteNoMeioNaoEstragaOArquivo()
@@ -591,9 +592,11 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo()
         else
             db::backupFile(pf.dataFile(), copia);
     }));
-    // It died with its new file half made or not yet in place.
+    // It died with its new file half made or not yet in place, or while
+    // writing it into the data file (whose journal the next reader plays back).
     QVERIFY(QFileInfo::exists(alvo + QStringLiteral(".novo")));
-    QCOMPARE(arquivos::resumo(alvo), antes);
+    if (db::FileStage(etapa) != db::FileStage::Writing)
+        QCOMPARE(arquivos::resumo(alvo), antes);
     QVERIFY(db::checkIntegrity(alvo));
     QCOMPARE(arquivos::tabelas(alvo), tabelas);
     // The next run clears what the killed one left and finishes.
