@@ -1,5 +1,7 @@
 #include "dialogo_acerto.h"
 
+#include "acerto.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
 #include "common/rotinas_datas.h"
@@ -182,20 +184,26 @@ void DialogoAcerto::escolheData(widgets::MaskedBox *caixa, bool desdeACaixa)
         caixa->setText(Rotinas::wc_data_escolhida);
 }
 
-bool DialogoAcerto::confere()
+bool DialogoAcerto::confere(double previsto, const QString &nomeValor)
 {
     auto falha = [](QWidget *campo, const QString &mensagem) {
         Rotinas::mensagem_aviso(mensagem);
         campo->setFocus();
         return false;
     };
-    if (!data_valida(mskData))
-        return falha(mskData, QStringLiteral("Data de recebimento inválida."));
-    if (mskTotal->text().trimmed().isEmpty() || Rotinas::converte_valor(mskTotal->text()) == 0)
+    if (const QString aviso = limites::confere_data(mskData->text(), QStringLiteral("Data de recebimento inválida."));
+        !aviso.isEmpty())
+        return falha(mskData, aviso);
+    if (mskTotal->text().trimmed().isEmpty())
         return falha(mskTotal, QStringLiteral("Valor recebido deve ser informado."));
+    if (const QString aviso = acerto::recusa_valor(Rotinas::converte_valor(mskTotal->text()), previsto, nomeValor);
+        !aviso.isEmpty())
+        return falha(mskTotal, aviso);
     if (optGeraSaldo->isChecked()) {
-        if (!data_valida(mskDataSaldo))
-            return falha(mskDataSaldo, QStringLiteral("Data de recebimento do saldo inválida."));
+        if (const QString aviso =
+                limites::confere_data(mskDataSaldo->text(), QStringLiteral("Data de recebimento do saldo inválida."));
+            !aviso.isEmpty())
+            return falha(mskDataSaldo, aviso);
         // The amount may have changed since the option was chosen.
         if (saldoTotal() <= 0)
             return falha(mskTotal, QStringLiteral("Não há Saldo para gerar novo lançamento !"));

@@ -42,8 +42,9 @@ protected:
 
     // The balance a new row would carry (the value of mskSaldoTotal).
     double saldoTotal() const;
-    // Checks of "Confirma", in their order; true when all pass.
-    bool confere();
+    // Checks of "Confirma", in their order; true when all pass. previsto is
+    // the amount the row expects, nomeValor names the amount box.
+    bool confere(double previsto, const QString &nomeValor);
     // The current row takes linha; with the balance option, a new row takes
     // saldo and the columns named in copia, copied from the row just saved.
     // One unit; on failure the message and false, nothing written. The row

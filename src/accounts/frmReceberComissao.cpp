@@ -153,11 +153,19 @@ void frmReceberComissao::parteDigitada(bool corretora)
 
 void frmReceberComissao::confirma()
 {
-    if (!confere())
+    const double previsto = m_dados->value(QStringLiteral("vlcorr")).toDouble() + m_dados->value(QStringLiteral("vlpro")).toDouble();
+    if (!confere(previsto, QStringLiteral("Valor recebido")))
         return;
     for (widgets::MaskedBox *c : {mskTotCorretora, mskTotProdutor})
         if (c->text().trimmed().isEmpty())
             c->setText(QStringLiteral("0"));
+    if (const QString aviso = acerto::recusa_partes(valor(mskTotal), valor(mskTotCorretora), valor(mskTotProdutor));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        widgets::MaskedBox *parte = aviso.contains(QStringLiteral("Corretora")) ? mskTotCorretora : mskTotProdutor;
+        (parte->isEnabled() ? parte : mskTotal)->setFocus();
+        return;
+    }
     if (ui::message(this, QStringLiteral("Confirma Recebimento ?"), QStringLiteral("Salvar"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)

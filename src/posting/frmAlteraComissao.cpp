@@ -1,5 +1,6 @@
 #include "frmAlteraComissao.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -92,10 +93,22 @@ void DialogoAlteraComissao::showEvent(QShowEvent *event)
 
 void DialogoAlteraComissao::confirma()
 {
-    if (!db::parseShownDate(mskData->text()).isValid()) {
-        Rotinas::mensagem_aviso(QStringLiteral("Data Prevista para receber a comissão inválida."));
+    if (const QString aviso = limites::confere_data(mskData->text(),
+                                                   QStringLiteral("Data Prevista para receber a comissão inválida."));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         mskData->setFocus();
         return;
+    }
+    // The schedule shows amounts without sign; a refund is signed when stored.
+    if (!m_aceitaSinal) {
+        for (auto [caixa, nome] : {std::pair{mskCorretora, "Valor da Corretora"}, std::pair{mskProdutor, "Valor do Produtor"}}) {
+            if (!caixa->isHidden() && Rotinas::converte_valor(caixa->text()) < 0) {
+                Rotinas::mensagem_aviso(QString::fromUtf8(nome) + QStringLiteral(" não pode ser negativo."));
+                caixa->setFocus();
+                return;
+            }
+        }
     }
     if (grava())
         accept();

@@ -1,5 +1,6 @@
 #include "frmLancaComissoes.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -126,6 +127,18 @@ void recusa(QWidget *campo, const QString &mensagem)
 qint64 centesimos(double v)
 {
     return std::llround(v * 100.0);
+}
+
+// A box's percentage outside 0..100 (blank passes: its own check says so).
+bool fora_de_0_a_100(const QLineEdit *c)
+{
+    return !em_branco(c) && !limites::percentual(Rotinas::converte_valor(c->text()));
+}
+
+// Amounts are typed without sign: a refund is told by its choice, never by a "-".
+bool negativo(const QLineEdit *c)
+{
+    return !em_branco(c) && Rotinas::converte_valor(c->text()) < 0;
 }
 
 class DireitaDelegate : public QStyledItemDelegate {
@@ -1017,8 +1030,14 @@ void frmLancaComissoes::confirma_grade()
 {
     if (em_branco(mskPremioMensal))
         return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
-    if (!db::parseShownDate(mskData3->text()).isValid())
-        return recusa(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (negativo(mskPremioMensal))
+        return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal não pode ser negativo !"));
+    if (fora_de_0_a_100(mskImpostos3))
+        return recusa(mskImpostos3, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
+    if (const QString aviso = limites::confere_data(
+            mskData3->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData3, aviso);
     if (cmbProdutor3->count() == 0)
         return recusa(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
@@ -1125,22 +1144,36 @@ void frmLancaComissoes::confirma_premio()
 {
     if (em_branco(mskPl))
         return recusa(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
+    if (negativo(mskPl))
+        return recusa(mskPl, QStringLiteral("Prêmio Líquido não pode ser negativo !"));
     if (em_branco(mskComissao))
         return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+    if (fora_de_0_a_100(mskComissao))
+        return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada deve ser de 0 a 100 % !"));
+    if (fora_de_0_a_100(mskImpostos))
+        return recusa(mskImpostos, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
     if (em_branco(txtParcelas))
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
-    const int n = txtParcelas->text().trimmed().toInt();
-    if (n > 12)
+    const std::optional<int> n = limites::numero_digitado(txtParcelas->text());
+    if (!n)
+        return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão deve ser um número de 1 a 12 !"));
+    if (*n > 12)
         return recusa(txtParcelas,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
-    if (n == 0)
+    if (*n == 0)
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
-    if (!db::parseShownDate(mskData->text()).isValid())
-        return recusa(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData, aviso);
     if (em_branco(mskPorCorretora))
         return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+    if (fora_de_0_a_100(mskPorCorretora))
+        return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser de 0 a 100 % !"));
     if (em_branco(mskPorProdutor))
         return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+    if (fora_de_0_a_100(mskPorProdutor))
+        return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser de 0 a 100 % !"));
     QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
     const double soma = Rotinas::converte_valor(mskPorCorretora->text()) + Rotinas::converte_valor(mskPorProdutor->text());
     const double comissao = Rotinas::converte_valor(mskComissao->text());
@@ -1165,27 +1198,38 @@ void frmLancaComissoes::confirma_avulso()
 {
     if (em_branco(mskVlCorretora))
         return recusa(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
+    if (negativo(mskVlCorretora))
+        return recusa(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora não pode ser negativo !"));
     if (em_branco(mskVlProdutor))
         return recusa(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
+    if (negativo(mskVlProdutor))
+        return recusa(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor não pode ser negativo !"));
     if (em_branco(txtParcelas2))
         return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
-    const double n = Rotinas::numero_inicial(txtParcelas2->text());
-    if (n > 12)
+    const std::optional<int> n = limites::numero_digitado(txtParcelas2->text());
+    if (!n)
+        return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão deve ser um número de 1 a 12 !"));
+    if (*n > 12)
         return recusa(txtParcelas2,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
-    if (n == 0)
+    if (*n == 0)
         return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
     // The first number stored must be a real instalment number.
     if (em_branco(txtIniciarParcelas))
         return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
-    const double inicio = Rotinas::numero_inicial(txtIniciarParcelas->text());
-    if (inicio == 0)
+    const std::optional<int> inicio = limites::numero_digitado(txtIniciarParcelas->text());
+    if (!inicio)
+        return recusa(txtIniciarParcelas,
+                     QStringLiteral("Número da parcela para iniciar o lançamento deve ser um número de 1 a 12 !"));
+    if (*inicio == 0)
         return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
-    if (inicio + n > 13)
+    if (*inicio + *n > 13)
         return recusa(txtIniciarParcelas,
                      QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
-    if (!db::parseShownDate(mskData2->text()).isValid())
-        return recusa(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData2->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData2, aviso);
     conclui_entrada();
 }
 

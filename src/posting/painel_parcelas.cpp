@@ -1,6 +1,7 @@
 #include "painel_parcelas.h"
 
 #include "clients/controles.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -29,11 +30,6 @@ using namespace lancamento::controles;
 using ::controles::opcao;
 
 namespace {
-
-bool data_valida(const MaskedBox *m)
-{
-    return db::parseShownDate(m->text()).isValid();
-}
 
 // A single-precision amount as plain text with a decimal comma.
 QString texto_simples(float v)
@@ -310,22 +306,29 @@ bool PainelParcelas::consiste_producao()
     };
     // The header takes this date with either option, so a "Parcelada"
     // posting needs a real one too.
-    if (!data_valida(mskDataProducao))
-        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista,
-                     QStringLiteral("Data de produção inválida."));
+    if (const QString aviso = limites::confere_data(mskDataProducao->text(), QStringLiteral("Data de produção inválida."));
+        !aviso.isEmpty())
+        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista, aviso);
     if (usaPremioTotal && usaPremioTotal()
         && (mskPlAvulso->text().trimmed().isEmpty() || Rotinas::converte_valor(mskPlAvulso->text()) == 0))
         return falha(mskPlAvulso, QStringLiteral("Valor da prêmio líquido deve ser informado para lançamento de produção."));
+    // Amounts are typed without sign: "Restituir" gives a refund its sign.
+    if (usaPremioTotal && usaPremioTotal() && Rotinas::converte_valor(mskPlAvulso->text()) < 0)
+        return falha(mskPlAvulso, QStringLiteral("Prêmio Líquido Total do Seguro não pode ser negativo."));
     if (cmbFormaParcela[0]->count() == 0)
         return falha(nullptr, QStringLiteral("Não há formas de pagamento cadastradas. Entre na opção FORMAS DE PAGAMENTO "
                                              "no menu principal e cadastre pelo menos uma forma de pagamento."));
     for (int i = 0; i < 12; ++i) {
         if (mskVencParcela[i]->isHidden())
             continue;
-        if (!data_valida(mskVencParcela[i]))
-            return falha(mskVencParcela[i], QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
+        if (const QString aviso = limites::confere_data(mskVencParcela[i]->text(),
+                                                       QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
+            !aviso.isEmpty())
+            return falha(mskVencParcela[i], aviso);
         if (mskValParcela[i]->text().trimmed().isEmpty() || Rotinas::converte_valor(mskValParcela[i]->text()) == 0)
             return falha(mskValParcela[i], QStringLiteral("Valor da parcela %1 inválido.").arg(i + 1));
+        if (Rotinas::converte_valor(mskValParcela[i]->text()) < 0)
+            return falha(mskValParcela[i], QStringLiteral("Valor da parcela %1 não pode ser negativo.").arg(i + 1));
     }
     return true;
 }

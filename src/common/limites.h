@@ -1,0 +1,39 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Bounds a brokerage recognises, shared by every window that takes money,
+// percentages, counts and dates: a value outside them is refused with a
+// message before anything is written or printed.
+namespace limites {
+
+// The calendar the program's windows take: 01/01/1900 to 31/12/2050, as
+// the client and policy dialogs accept their dates.
+QDate primeiro_dia();
+QDate ultimo_dia();
+bool no_calendario(const QDate &data);
+
+// The empty text when a typed "dd/mm/yyyy" is a real date in the calendar;
+// otherwise the field's own message, told the calendar's range when the
+// date is real but outside it.
+QString confere_data(const QString &texto, const QString &mensagem);
+
+// A count as typed or pasted: only digits (blanks around them allowed).
+std::optional<int> numero_digitado(const QString &texto);
+
+// A percentage from 0 to 100.
+bool percentual(double valor);
+
+// Amounts in whole cents, rounded half away from zero.
+qint64 centavos(double valor);
+// The largest amount the words of a receipt can say: 9.999.999.999,99.
+constexpr qint64 maior_valor_centavos = 999999999999LL;
+// "9.999.999.999,99"
+QString maior_valor_texto();
+
+// Why an amount cannot be printed on a receipt, in figures and in words;
+// the empty text when it can.
+QString recusa_valor_recibo(double valor);
+
+} // namespace limites
