@@ -1,10 +1,9 @@
 #include "limites.h"
 
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 
 #include <QRegularExpression>
-#include <cmath>
-#include <limits>
 
 namespace limites {
 
@@ -50,21 +49,12 @@ bool percentual(double valor)
 
 qint64 centavos(double valor)
 {
-    // Far past any amount the program takes: kept as a number too large,
-    // never as the undefined result of an overflowing conversion.
-    constexpr double limite = 1e15;
-    if (std::isnan(valor))
-        return 0;
-    if (valor > limite)
-        return std::numeric_limits<qint64>::max();
-    if (valor < -limite)
-        return std::numeric_limits<qint64>::min();
-    return std::llround(valor * 100.0);
+    return money::round(valor, 2);
 }
 
 QString maior_valor_texto()
 {
-    return QStringLiteral("9.999.999.999,99");
+    return money::format(maior_valor_centavos);
 }
 
 QString recusa_valor_recibo(double valor)

@@ -143,6 +143,7 @@ void TstCronograma::arredondamento_data()
     QTest::newRow("meio para o par acima") << 0.375 << 0.38;
     QTest::newRow("comum") << 33.3333 << 33.33;
     QTest::newRow("negativo") << -0.125 << -0.12;
+    QTest::newRow("grande, meio para o par") << 8602648.585 << 8602648.58;
 }
 
 void TstCronograma::arredondamento()

@@ -136,7 +136,8 @@ void TstLimitesLancamento::funcoesDosLimites()
         QVERIFY2(!limites::numero_digitado(QString::fromUtf8(t)), t);
     QVERIFY(limites::percentual(0) && limites::percentual(100));
     QVERIFY(!limites::percentual(-0.01) && !limites::percentual(100.01));
-    QCOMPARE(limites::centavos(1e308), std::numeric_limits<qint64>::max());
+    QVERIFY(limites::centavos(1e308) > limites::maior_valor_centavos);
+    QCOMPARE(limites::maior_valor_texto(), QStringLiteral("9.999.999.999,99"));
 }
 
 void TstLimitesLancamento::lancamentoRecusaForaDosLimites_data()
