@@ -3,7 +3,6 @@
 #include "platform/db/dates.h"
 #include "platform/money/money.h"
 
-#include <QRegularExpression>
 
 namespace limites {
 
@@ -31,15 +30,6 @@ QString confere_data(const QString &texto, const QString &mensagem)
         return mensagem + QStringLiteral(" A data deve estar entre ") + primeiro_dia().toString(QStringLiteral("dd/MM/yyyy"))
                + QStringLiteral(" e ") + ultimo_dia().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
     return {};
-}
-
-std::optional<int> numero_digitado(const QString &texto)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
-    const QString t = texto.trimmed();
-    if (!digitos.match(t).hasMatch())
-        return std::nullopt;
-    return t.toInt();
 }
 
 bool percentual(double valor)

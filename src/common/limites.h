@@ -1,11 +1,10 @@
 #pragma once
 #include <QDate>
 #include <QString>
-#include <optional>
 
 // Bounds a brokerage recognises, shared by every window that takes money,
-// percentages, counts and dates: a value outside them is refused with a
-// message before anything is written or printed.
+// percentages and dates: a value the boxes read but outside these bounds is
+// refused with a message before anything is written or printed.
 namespace limites {
 
 // The calendar the program's windows take: 01/01/1900 to 31/12/2050, as
@@ -18,9 +17,6 @@ bool no_calendario(const QDate &data);
 // otherwise the field's own message, told the calendar's range when the
 // date is real but outside it.
 QString confere_data(const QString &texto, const QString &mensagem);
-
-// A count as typed or pasted: only digits (blanks around them allowed).
-std::optional<int> numero_digitado(const QString &texto);
 
 // A percentage from 0 to 100.
 bool percentual(double valor);

@@ -11,6 +11,7 @@ class QFrame;
 class frmGrades;
 
 namespace widgets {
+class AmountBox;
 class MaskedBox;
 }
 
@@ -37,7 +38,7 @@ protected:
 
 private:
     void confirma();
-    widgets::MaskedBox *caixa(bool corretora, int parcela) const;
+    widgets::AmountBox *caixa(bool corretora, int parcela) const;
 
     db::DataControl &m_dados;
     bool m_alteracao;

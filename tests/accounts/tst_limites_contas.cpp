@@ -81,8 +81,10 @@ std::unique_ptr<Janela> consultada()
 // Types into an amount box over what it holds, as a user would.
 void redigita(QDialog *d, const QString &caixa, const QString &texto)
 {
-    child<QLineEdit>(d, caixa)->selectAll();
-    digita(d, caixa, texto);
+    auto *c = child<QLineEdit>(d, caixa);
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClicks(c, texto);
 }
 
 void fechaRelatorio(QDialog *d)
@@ -140,8 +142,11 @@ void TstLimitesContas::recebimento_data()
     const QString entre = " deve ficar entre 0,00 e o Valor Total Recebido.";
     QTest::newRow("negativo com saldo") << 70.0 << 30.0 << "-1000" << "" << "" << true << "15/04/2024"
                                         << "Valor recebido não pode ser negativo." << "";
+    // A third decimal is no amount: the box says so before any bound.
     QTest::newRow("0,004") << 70.0 << 30.0 << "0,004" << "" << "" << false << "15/04/2024"
-                           << "Valor recebido deve ser informado." << "";
+                           << "O valor de \"Valor Total Recebido\" não é válido. Digite o valor em reais, com vírgula "
+                              "antes dos centavos (por exemplo 1.234,56)."
+                           << "";
     QTest::newRow("zero") << 70.0 << 30.0 << "0" << "" << "" << false << "15/04/2024" << "Valor recebido deve ser informado."
                           << "";
     QTest::newRow("corretora negativa") << 70.0 << 30.0 << "90" << "mskTotCorretora" << "-50" << false << "15/04/2024"
@@ -224,7 +229,7 @@ void TstLimitesContas::pagamento_data()
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("gravado");
     QTest::newRow("negativo com saldo") << 30.0 << "-10" << true << "Valor pago ao produtor não pode ser negativo." << "";
-    QTest::newRow("0,001") << 30.0 << "0,001" << false << "Valor recebido deve ser informado." << "";
+    QTest::newRow("zero") << 30.0 << "0,00" << false << "Valor recebido deve ser informado." << "";
     QTest::newRow("além do extenso") << 30.0 << "99999999999" << false
                                      << "Valor pago ao produtor não pode passar de 9.999.999.999,99." << "";
     QTest::newRow("restituição paga positiva") << -30.0 << "30" << false

@@ -21,6 +21,26 @@ using widgets::MaskedBox;
 
 namespace {
 
+// What the boxes themselves say of a text that is no value for them.
+QString semSinal(const QString &campo)
+{
+    return QStringLiteral("O valor de \"%1\" não é válido. Digite o valor em reais, com vírgula antes dos centavos "
+                          "(por exemplo 1.234,56), sem sinal.")
+        .arg(campo);
+}
+
+QString percentualInvalido(const QString &campo)
+{
+    return QStringLiteral("O percentual de \"%1\" não é válido. Digite só o número, com até 2 casas depois da "
+                          "vírgula (por exemplo 12,5).")
+        .arg(campo);
+}
+
+QString contagem(const QString &campo)
+{
+    return QStringLiteral("\"%1\" deve ser um número inteiro de 0 a 99.").arg(campo);
+}
+
 const QString foraDoCalendario = QStringLiteral(" A data deve estar entre 01/01/1900 e 31/12/2050.");
 
 // The data file as it lies on disk, read again from its first byte.
@@ -113,7 +133,7 @@ private Q_SLOTS:
     void lancamentoRecusaForaDosLimites();
     void parcelamentoRecusaForaDosLimites_data();
     void parcelamentoRecusaForaDosLimites();
-    void alteracaoDaGradeRecusaNegativo();
+    void alteracaoDaGradeRecusa();
 };
 
 void TstLimitesLancamento::init()
@@ -131,9 +151,6 @@ void TstLimitesLancamento::funcoesDosLimites()
     QCOMPARE(limites::confere_data("31/02/2024", "X."), QStringLiteral("X."));
     QCOMPARE(limites::confere_data("31/12/9999", "X."), "X." + foraDoCalendario);
     QCOMPARE(limites::confere_data("29/02/2024", "X."), QString());
-    QCOMPARE(limites::numero_digitado(" 12 "), std::optional<int>(12));
-    for (const char *t : {"-3", "3-", "1e2", "", "+1", "1,0", "١٢"})
-        QVERIFY2(!limites::numero_digitado(QString::fromUtf8(t)), t);
     QVERIFY(limites::percentual(0) && limites::percentual(100));
     QVERIFY(!limites::percentual(-0.01) && !limites::percentual(100.01));
     QVERIFY(limites::centavos(1e308) > limites::maior_valor_centavos);
@@ -149,37 +166,36 @@ void TstLimitesLancamento::lancamentoRecusaForaDosLimites_data()
     const QString primeira = "Data Prevista para receber a primeira parcela de comissão inválida.";
     const QString comissao = "Porcentagem de Comissão Trabalhada deve ser de 0 a 100 % !";
     const QString impostos = "% de Impostos retidos na fonte deve ser de 0 a 100 % !";
-    const QString quantidade = "Quantidade de Parcelas de Comissão deve ser um número de 1 a 12 !";
-    QTest::newRow("prêmio negativo") << 0 << "mskPl" << "-1000" << "Prêmio Líquido não pode ser negativo !";
+    QTest::newRow("prêmio negativo") << 0 << "mskPl" << "-1000" << semSinal("Valor do Prêmio Líquido");
     QTest::newRow("comissão de 150 %") << 0 << "mskComissao" << "150" << comissao;
-    QTest::newRow("comissão de -10 %") << 0 << "mskComissao" << "-10" << comissao;
+    QTest::newRow("comissão de -10 %") << 0 << "mskComissao" << "-10" << percentualInvalido("% Comissão Trabalhada");
     QTest::newRow("impostos de 150 %") << 0 << "mskImpostos" << "150" << impostos;
-    QTest::newRow("impostos de -5 %") << 0 << "mskImpostos" << "-5" << impostos;
-    QTest::newRow("-3 parcelas coladas") << 0 << "txtParcelas" << "-3" << quantidade;
-    QTest::newRow("parcelas com letra") << 0 << "txtParcelas" << "1e" << quantidade;
+    QTest::newRow("impostos de -5 %") << 0 << "mskImpostos" << "-5" << percentualInvalido("% de Impostos retidos na fonte");
+    QTest::newRow("-3 parcelas coladas") << 0 << "txtParcelas" << "-3" << contagem("Qtd. de Parcelas de Comissão");
+    QTest::newRow("parcelas com letra") << 0 << "txtParcelas" << "1e" << contagem("Qtd. de Parcelas de Comissão");
     QTest::newRow("primeira em 9999") << 0 << "mskData" << "31/12/9999" << primeira + foraDoCalendario;
     QTest::newRow("primeira em 1899") << 0 << "mskData" << "31/12/1899" << primeira + foraDoCalendario;
     QTest::newRow("corretora 150 %") << 0 << "mskPorCorretora" << "150"
                                      << "% de Comissão para a Corretora deve ser de 0 a 100 % !";
     QTest::newRow("produtor -50 %") << 0 << "mskPorProdutor" << "-50"
-                                    << "% de Comissão para o Produtor deve ser de 0 a 100 % !";
+                                    << percentualInvalido("% para o Produtor");
     QTest::newRow("produção em 9999") << 0 << "mskDataProducao" << "31/12/9999"
                                       << "Data de produção inválida." + foraDoCalendario;
     QTest::newRow("vencimento em 9999") << 0 << "mskVencParcela1" << "31/12/9999"
                                         << "Data de vencimento da parcela 2 inválida." + foraDoCalendario;
-    QTest::newRow("parcela negativa") << 0 << "mskValParcela1" << "-450" << "Valor da parcela 2 não pode ser negativo.";
+    QTest::newRow("parcela negativa") << 0 << "mskValParcela1" << "-450" << semSinal("Valor da 2a. parcela");
     QTest::newRow("avulso corretora negativa") << 1 << "mskVlCorretora" << "-50"
-                                               << "Valor da Parcela de Comissão da Corretora não pode ser negativo !";
+                                               << semSinal("Valor da Parcela de Comissão para a Corretora");
     QTest::newRow("avulso produtor negativo") << 1 << "mskVlProdutor" << "-10"
-                                              << "Valor da Parcela de Comissão do Produtor não pode ser negativo !";
-    QTest::newRow("avulso -3 parcelas") << 1 << "txtParcelas2" << "-3" << quantidade;
+                                              << semSinal("Valor da Parcela de Comissão para o Produtor");
+    QTest::newRow("avulso -3 parcelas") << 1 << "txtParcelas2" << "-3" << contagem("Quantidade de Parcelas de Comissão");
     QTest::newRow("avulso início -1") << 1 << "txtIniciarParcelas" << "-1"
-                                      << "Número da parcela para iniciar o lançamento deve ser um número de 1 a 12 !";
+                                      << contagem("Iniciar lançamento na parcela nº");
     QTest::newRow("avulso primeira em 2051") << 1 << "mskData2" << "01/01/2051" << primeira + foraDoCalendario;
     QTest::newRow("avulso prêmio total negativo") << 1 << "mskPlAvulso" << "-900"
-                                                  << "Prêmio Líquido Total do Seguro não pode ser negativo.";
+                                                  << semSinal("Prêmio Líquido Total do Seguro");
     QTest::newRow("grade prêmio negativo") << 2 << "mskPremioMensal" << "-100"
-                                           << "Valor do prêmio mensal não pode ser negativo !";
+                                           << semSinal("Valor do Prêmio Mensal");
     QTest::newRow("grade impostos 150 %") << 2 << "mskImpostos3" << "150" << impostos;
     QTest::newRow("grade primeira em 9999") << 2 << "mskData3" << "31/12/9999" << primeira + foraDoCalendario;
     // The bounds themselves pass.
@@ -229,9 +245,9 @@ void TstLimitesLancamento::parcelamentoRecusaForaDosLimites_data()
     QTest::newRow("produção em 9999") << "mskDataProducao" << "31/12/9999" << "Data de produção inválida." + foraDoCalendario;
     QTest::newRow("vencimento em 1800") << "mskVencParcela0" << "10/10/1800"
                                         << "Data de vencimento da parcela 1 inválida." + foraDoCalendario;
-    QTest::newRow("parcela negativa") << "mskValParcela2" << "-100" << "Valor da parcela 3 não pode ser negativo.";
+    QTest::newRow("parcela negativa") << "mskValParcela2" << "-100" << semSinal("Valor da 3a. parcela");
     QTest::newRow("prêmio total negativo") << "mskPlAvulso" << "-1000"
-                                           << "Prêmio Líquido Total do Seguro não pode ser negativo.";
+                                           << semSinal("Prêmio Líquido Total do Seguro");
 }
 
 void TstLimitesLancamento::parcelamentoRecusaForaDosLimites()
@@ -261,7 +277,7 @@ void TstLimitesLancamento::parcelamentoRecusaForaDosLimites()
 }
 
 // The schedule's row edit takes amounts without sign, as the schedule shows them.
-void TstLimitesLancamento::alteracaoDaGradeRecusaNegativo()
+void TstLimitesLancamento::alteracaoDaGradeRecusa()
 {
     ProgramFolder pf;
     prepara(pf, 1);
@@ -278,7 +294,7 @@ void TstLimitesLancamento::alteracaoDaGradeRecusaNegativo()
     modal.onNext([&](QDialog *d) {
         cola(d, "mskCorretora", "-42");
         clica(d, "cmdConfirma");
-        QCOMPARE(rec.texts(), QStringList{"Valor da Corretora não pode ser negativo."});
+        QCOMPARE(rec.texts(), QStringList{semSinal("Valor da Corretora")});
         cola(d, "mskData", "31/12/9999");
         cola(d, "mskCorretora", "42");
         clica(d, "cmdConfirma");

@@ -196,7 +196,7 @@ void TstGrades::teclasECaminhoDoEnter()
         QTest::keyClicks(nome, QStringLiteral("AUTO"));
         QTest::keyClick(nome, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 1, 0));
-        QTest::keyClicks(caixa(d, 1, 0), QStringLiteral("2.5x,"));
+        QTest::keyClicks(caixa(d, 1, 0), QStringLiteral("2,5x,"));
         QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,5"));
         QTest::keyClick(caixa(d, 1, 0), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 2, 0));

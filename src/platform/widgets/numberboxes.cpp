@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QTime>
 
 namespace widgets {
@@ -17,12 +18,27 @@ void refuse(QWidget *field, const QString &message)
     focusField(field);
 }
 
+namespace {
+
+// Shown in the container, counting a page of a tab or stack that is not the
+// current one as shown: focusField brings it forward.
+bool reachable(QWidget *w, QWidget *container)
+{
+    for (QWidget *a = w; a && a != container; a = a->parentWidget()) {
+        if (a->isHidden() && !qobject_cast<QStackedWidget *>(a->parentWidget()))
+            return false;
+    }
+    return w->isEnabled();
+}
+
+} // namespace
+
 bool checkBoxes(QWidget *container)
 {
     if (!container)
         return true;
     for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
-        if (w != container && container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled()) {
+        if (container->isAncestorOf(w) && reachable(w, container)) {
             if (auto *a = qobject_cast<AmountBox *>(w); a && !a->isReadOnly() && !a->isBlank() && !a->units()) {
                 refuse(a, a->refusal());
                 return false;
@@ -71,7 +87,15 @@ std::optional<qint64> AmountBox::unitsOrZero() const
     return isBlank() ? std::optional<qint64>(0) : units();
 }
 
-void AmountBox::setUnits(qint64 units) { setText(money::format(units, m_decimals)); }
+QString AmountBox::shown(qint64 units) const
+{
+    QString t = money::format(units, m_decimals);
+    for (int extra = m_shownDecimals < 0 ? 0 : m_decimals - m_shownDecimals; extra > 0 && t.endsWith(u'0'); --extra)
+        t.chop(1);
+    return t;
+}
+
+void AmountBox::setUnits(qint64 units) { setText(shown(units)); }
 
 double AmountBox::number() const { return money::toReal(units().value_or(0), m_decimals); }
 
@@ -104,8 +128,15 @@ void AmountBox::keyPressEvent(QKeyEvent *event)
 {
     const QChar c = typedChar(event);
     if (!c.isNull() && !isReadOnly()) {
-        const bool takes = (c >= u'0' && c <= u'9') || (c == u',' && m_decimals > 0) || c == u'.'
-            || (c == u'-' && m_negative);
+        // What stays of the text once the typing replaces the selection.
+        QString kept = QLineEdit::text();
+        const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (hasSelectedText())
+            kept.remove(selectionStart(), selectedText().size());
+        // Thousand points stand before the comma only.
+        const bool takes = (c >= u'0' && c <= u'9') || (c == u'.' && !kept.left(at).contains(u','))
+            || (c == u',' && m_decimals > 0 && !kept.contains(u','))
+            || (c == u'-' && m_negative && at == 0 && !kept.contains(u'-'));
         if (!takes) {
             event->accept();
             return;
@@ -120,9 +151,9 @@ void AmountBox::focusOutEvent(QFocusEvent *event)
     if (isReadOnly() || isBlank())
         return;
     if (const auto v = units()) {
-        const QString shown = money::format(*v, m_decimals);
-        if (shown != QLineEdit::text())
-            setText(shown);
+        const QString formatted = shown(*v);
+        if (formatted != QLineEdit::text())
+            setText(formatted);
     }
 }
 
@@ -144,6 +175,8 @@ QString DateBox::refusal() const
 {
     if (isEmpty())
         return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     return QStringLiteral("A data de \"%1\" não existe. Digite uma data válida no formato dd/mm/aaaa.").arg(m_field);
 }
 

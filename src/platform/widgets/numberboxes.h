@@ -14,8 +14,9 @@
 namespace widgets {
 
 // Money or a percentage, held as whole units (money::parse): typing takes
-// digits, "," and "." (a thousands point, never a decimal comma) and, in a
-// signed box, "-"; a paste is taken whole and judged like typing. Leaving
+// digits, one "," and "." (a thousands point, never a decimal comma) and,
+// in a signed box, one "-" in front; a paste is taken whole and judged
+// like typing. Leaving
 // the box shows a valid value formatted ("1.234,56"), so what is saved is
 // what is shown. A MaskedBox without a mask, so forms that read their
 // boxes as MaskedBox keep doing so.
@@ -26,6 +27,10 @@ public:
     AmountBox(QWidget *parent, const QString &field, int decimals = 2, bool negative = false,
               Kind kind = Kind::Money);
     static AmountBox *percent(QWidget *parent, const QString &field, int decimals = 2);
+
+    // Shows at least this many decimals and more only when the value has
+    // them (a grade's 2,50 and 12,3456); all of them by default.
+    void setShownDecimals(int minimum) { m_shownDecimals = minimum; }
 
     QString field() const { return m_field; }
     void setField(const QString &field) { m_field = field; }
@@ -62,6 +67,9 @@ private:
     int m_decimals;
     bool m_negative;
     Kind m_kind;
+    int m_shownDecimals = -1;
+
+    QString shown(qint64 units) const;
 };
 
 // A date "dd/mm/yyyy" on a MaskedBox. An impossible date (31/02/2024) or a
@@ -83,9 +91,13 @@ public:
     // The same, as the data file holds it: ISO text or Null.
     bool readStorage(QVariant *out, bool required = false);
     QString refusal() const;
+    // The window's own words for a date that does not exist, in place of
+    // the box's ("Data de recebimento inválida.").
+    void setRefusal(const QString &message) { m_refusal = message; }
 
 private:
     QString m_field;
+    QString m_refusal;
 };
 
 // A whole number within bounds the window gives (an instalment count, a
