@@ -196,9 +196,17 @@ void frmLancaParcelaProducao::carrega_lancamento()
         painel->optProducaoParcelada->setChecked(true);
     // The rows summed in cents, as stored.
     QSqlQuery producao = c.query(QStringLiteral("select valorprod from producao where chave = ?"), {m_seguro.chave});
+    if (c.failed()) {
+        m_leitura.failed(this, c.lastError());
+        return;
+    }
     qint64 soma = 0;
     while (producao.next())
         soma += money::fromReal(producao.value(0));
+    if (producao.lastError().isValid()) {
+        m_leitura.failed(this, db::errorText(producao.lastError().nativeErrorCode().toInt()));
+        return;
+    }
     producao.finish();
     if (c.failed())
         m_leitura.failed(this, c.lastError());
