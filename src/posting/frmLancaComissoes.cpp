@@ -120,11 +120,6 @@ void recusa(QWidget *campo, const QString &mensagem)
         campo->setFocus();
 }
 
-qint64 centesimos(double v)
-{
-    return std::llround(v * 100.0);
-}
-
 // A box's percentage outside 0..100 (blank passes: its own check says so).
 bool fora_de_0_a_100(const widgets::AmountBox *c)
 {
@@ -743,7 +738,7 @@ void frmLancaComissoes::mostra_produtor()
         lblProdutor->clear();
         return;
     }
-    if (centesimos(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) == 0) {
+    if (money::fromReal(dtaComissoes->value(QStringLiteral("vlpro"))) == 0) {
         lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
         return;
     }

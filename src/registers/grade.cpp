@@ -18,14 +18,6 @@
 
 namespace registros {
 
-float soma_percentuais(const QStringList &textos)
-{
-    float soma = 0;
-    for (const QString &t : textos)
-        soma += float(Rotinas::converte_valor(t));
-    return soma;
-}
-
 QString coluna_grade(bool corretora, int parcela)
 {
     return (corretora ? QStringLiteral("porc") : QStringLiteral("porp"))

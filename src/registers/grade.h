@@ -17,11 +17,6 @@ class MaskedBox;
 
 namespace registros {
 
-// The sum of the percentages a grade's boxes hold, read by converte_valor
-// and added in single precision, as the grade's columns are; an empty box
-// counts 0. A grade is saved only when this is above 0.
-float soma_percentuais(const QStringList &textos);
-
 // The view of a grade's twelve instalments: "Parcela", "% Corretora"
 // (mskValor1C0..11) and "% Produtor" (mskValor2C0..11).
 QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList<widgets::MaskedBox *> *produtor);

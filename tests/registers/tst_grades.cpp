@@ -146,7 +146,6 @@ void TstGrades::gradeSemPercentualRecusada()
              QStringList({QStringLiteral("Nome da grade deve ser preenchido."),
                           QStringLiteral("Deve ser informada pelo menos uma porcentagem para cadastramento da grade.")}));
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from grades")).toInt(), 0);
-    QCOMPARE(registros::soma_percentuais({QStringLiteral(""), QStringLiteral("0"), QStringLiteral("0,00")}), 0.0f);
 }
 
 void TstGrades::umSoPercentualBasta()
