@@ -1,5 +1,7 @@
 #include "dialogo_acerto.h"
 
+#include "acerto.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
 #include "common/rotinas_datas.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/money/money.h"
 #include "platform/widgets/numberboxes.h"
 #include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
@@ -190,15 +193,16 @@ void DialogoAcerto::escolheData(widgets::MaskedBox *caixa, bool desdeACaixa)
         caixa->setText(Rotinas::wc_data_escolhida);
 }
 
-bool DialogoAcerto::confere()
+bool DialogoAcerto::confere(double previsto, const QString &nomeValor)
 {
     auto falha = [](QWidget *campo, const QString &mensagem) {
         Rotinas::mensagem_aviso(mensagem);
         campo->setFocus();
         return false;
     };
-    if (!data_valida(mskData))
-        return falha(mskData, QStringLiteral("Data de recebimento inválida."));
+    if (const QString aviso = limites::confere_data(mskData->text(), QStringLiteral("Data de recebimento inválida."));
+        !aviso.isEmpty())
+        return falha(mskData, aviso);
     // A total that is no amount is refused as such, never as a missing one.
     if (!mskTotal->isBlank() && !mskTotal->units()) {
         widgets::refuse(mskTotal, mskTotal->refusal());
@@ -206,9 +210,14 @@ bool DialogoAcerto::confere()
     }
     if (total() == 0)
         return falha(mskTotal, QStringLiteral("Valor recebido deve ser informado."));
+    if (const QString aviso = acerto::recusa_valor(money::toReal(total()), previsto, nomeValor);
+        !aviso.isEmpty())
+        return falha(mskTotal, aviso);
     if (optGeraSaldo->isChecked()) {
-        if (!data_valida(mskDataSaldo))
-            return falha(mskDataSaldo, QStringLiteral("Data de recebimento do saldo inválida."));
+        if (const QString aviso =
+                limites::confere_data(mskDataSaldo->text(), QStringLiteral("Data de recebimento do saldo inválida."));
+            !aviso.isEmpty())
+            return falha(mskDataSaldo, aviso);
         // The amount may have changed since the option was chosen.
         if (saldoTotal() <= 0)
             return falha(mskTotal, QStringLiteral("Não há Saldo para gerar novo lançamento !"));

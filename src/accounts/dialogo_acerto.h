@@ -49,8 +49,9 @@ protected:
     void mostraSaldoTotal(qint64 centavos);
     // The amount typed in mskTotal, in cents; 0 when blank or not valid.
     qint64 total() const;
-    // Checks of "Confirma", in their order; true when all pass.
-    bool confere();
+    // Checks of "Confirma", in their order; true when all pass. previsto is
+    // the amount the row expects, nomeValor names the amount box.
+    bool confere(double previsto, const QString &nomeValor);
     // The current row takes linha; with the balance option, a new row takes
     // saldo and the columns named in copia, copied from the row just saved.
     // One unit; on failure the message and false, nothing written. The row

@@ -152,13 +152,21 @@ void frmReceberComissao::parteDigitada(bool corretora)
 
 void frmReceberComissao::confirma()
 {
-    if (!confere())
+    if (!confere(money::toReal(m_vlcorr + m_vlpro), QStringLiteral("Valor recebido")))
         return;
     for (widgets::AmountBox *c : {mskTotCorretora, mskTotProdutor})
         if (c->isBlank())
             c->setUnits(0);
     // The balances follow the parts as they stand now.
     acerta_saldo();
+    if (const QString aviso = acerto::recusa_partes(money::toReal(valor(mskTotal)), money::toReal(valor(mskTotCorretora)),
+                                                    money::toReal(valor(mskTotProdutor)));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        widgets::AmountBox *parte = aviso.contains(QStringLiteral("Corretora")) ? mskTotCorretora : mskTotProdutor;
+        (parte->isEnabled() ? parte : mskTotal)->setFocus();
+        return;
+    }
     if (ui::message(this, QStringLiteral("Confirma Recebimento ?"), QStringLiteral("Salvar"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)

@@ -12,6 +12,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
@@ -59,12 +60,7 @@ void largura(QLineEdit *b, const QString &modelo)
 // counts as the item it spells: the combo's own index does not follow typing.
 int item_escolhido(const QComboBox *c)
 {
-    if (c->currentText().isEmpty())
-        return -1;
-    const int i = c->currentIndex();
-    if (i >= 0 && c->itemText(i) == c->currentText())
-        return i;
-    return c->findText(c->currentText(), Qt::MatchFixedString);
+    return widgets::chosenIndex(c);
 }
 
 } // namespace

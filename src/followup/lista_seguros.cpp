@@ -504,7 +504,7 @@ void ListaSeguros::valida_combo(QComboBox *combo)
 {
     if (!combo->isEditable() || combo->count() == 0)
         return;
-    const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
+    const int i = widgets::chosenIndex(combo);
     if (i >= 0) {
         combo->setCurrentIndex(i);
         return;

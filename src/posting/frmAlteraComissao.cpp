@@ -1,5 +1,6 @@
 #include "frmAlteraComissao.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -87,8 +88,10 @@ void DialogoAlteraComissao::confirma()
 {
     if (!widgets::checkBoxes(this))
         return;
-    if (!db::parseShownDate(mskData->text()).isValid()) {
-        Rotinas::mensagem_aviso(QStringLiteral("Data Prevista para receber a comissão inválida."));
+    if (const QString aviso = limites::confere_data(mskData->text(),
+                                                   QStringLiteral("Data Prevista para receber a comissão inválida."));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         mskData->setFocus();
         return;
     }

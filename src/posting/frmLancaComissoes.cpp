@@ -1,5 +1,6 @@
 #include "frmLancaComissoes.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -117,6 +118,12 @@ void recusa(QWidget *campo, const QString &mensagem)
     Rotinas::mensagem_aviso(mensagem);
     if (campo && campo->isEnabled())
         campo->setFocus();
+}
+
+// A box's percentage outside 0..100 (blank passes: its own check says so).
+bool fora_de_0_a_100(const widgets::AmountBox *c)
+{
+    return !c->isBlank() && !limites::percentual(c->number());
 }
 
 class DireitaDelegate : public QStyledItemDelegate {
@@ -1023,8 +1030,12 @@ void frmLancaComissoes::confirma_grade()
         return;
     if (em_branco(mskPremioMensal))
         return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
-    if (!db::parseShownDate(mskData3->text()).isValid())
-        return recusa(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (fora_de_0_a_100(mskImpostos3))
+        return recusa(mskImpostos3, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
+    if (const QString aviso = limites::confere_data(
+            mskData3->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData3, aviso);
     if (cmbProdutor3->count() == 0)
         return recusa(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
@@ -1137,6 +1148,10 @@ void frmLancaComissoes::confirma_premio()
         return recusa(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
     if (em_branco(mskComissao))
         return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+    if (fora_de_0_a_100(mskComissao))
+        return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada deve ser de 0 a 100 % !"));
+    if (fora_de_0_a_100(mskImpostos))
+        return recusa(mskImpostos, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
     if (em_branco(txtParcelas))
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
     const int n = txtParcelas->value().value_or(0);
@@ -1145,12 +1160,18 @@ void frmLancaComissoes::confirma_premio()
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
     if (n == 0)
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
-    if (!db::parseShownDate(mskData->text()).isValid())
-        return recusa(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData, aviso);
     if (em_branco(mskPorCorretora))
         return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+    if (fora_de_0_a_100(mskPorCorretora))
+        return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser de 0 a 100 % !"));
     if (em_branco(mskPorProdutor))
         return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+    if (fora_de_0_a_100(mskPorProdutor))
+        return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser de 0 a 100 % !"));
     QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
     const qint64 soma = mskPorCorretora->units().value_or(0) + mskPorProdutor->units().value_or(0);
     const qint64 comissao = mskComissao->units().value_or(0);
@@ -1196,8 +1217,10 @@ void frmLancaComissoes::confirma_avulso()
     if (inicio + n > 13)
         return recusa(txtIniciarParcelas,
                      QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
-    if (!db::parseShownDate(mskData2->text()).isValid())
-        return recusa(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData2->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData2, aviso);
     conclui_entrada();
 }
 

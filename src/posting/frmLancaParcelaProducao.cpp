@@ -208,6 +208,8 @@ void frmLancaParcelaProducao::carrega_lancamento()
         return;
     }
     producao.finish();
+    if (c.failed())
+        m_leitura.failed(this, c.lastError());
     painel->mskPlAvulso->setUnits(std::abs(soma));
 }
 

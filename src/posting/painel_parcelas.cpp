@@ -1,6 +1,7 @@
 #include "painel_parcelas.h"
 
 #include "clients/controles.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -27,15 +28,6 @@
 using widgets::MaskedBox;
 using namespace lancamento::controles;
 using ::controles::opcao;
-
-namespace {
-
-bool data_valida(const MaskedBox *m)
-{
-    return db::parseShownDate(m->text()).isValid();
-}
-
-} // namespace
 
 PainelParcelas::PainelParcelas(QWidget *parent)
     : QWidget(parent)
@@ -316,9 +308,9 @@ bool PainelParcelas::consiste_producao()
         return false;
     // The header takes this date with either option, so a "Parcelada"
     // posting needs a real one too.
-    if (!data_valida(mskDataProducao))
-        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista,
-                     QStringLiteral("Data de produção inválida."));
+    if (const QString aviso = limites::confere_data(mskDataProducao->text(), QStringLiteral("Data de produção inválida."));
+        !aviso.isEmpty())
+        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista, aviso);
     if (usaPremioTotal && usaPremioTotal()
         && mskPlAvulso->unitsOrZero().value_or(0) == 0)
         return falha(mskPlAvulso, QStringLiteral("Valor da prêmio líquido deve ser informado para lançamento de produção."));
@@ -328,8 +320,10 @@ bool PainelParcelas::consiste_producao()
     for (int i = 0; i < 12; ++i) {
         if (mskVencParcela[i]->isHidden())
             continue;
-        if (!data_valida(mskVencParcela[i]))
-            return falha(mskVencParcela[i], QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
+        if (const QString aviso = limites::confere_data(mskVencParcela[i]->text(),
+                                                       QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
+            !aviso.isEmpty())
+            return falha(mskVencParcela[i], aviso);
         if (mskValParcela[i]->unitsOrZero().value_or(0) == 0)
             return falha(mskValParcela[i], QStringLiteral("Valor da parcela %1 inválido.").arg(i + 1));
     }

@@ -1,5 +1,6 @@
 #include "frmReciboParcela.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -147,6 +148,11 @@ bool frmReciboParcela::pode_imprimir()
     // Checked before the printer dialog, so no page is begun for a bad amount.
     if (!recibos::le_valor(mskValParcela->text(), &m_valor)) {
         Rotinas::mensagem_aviso(QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
+        mskValParcela->setFocus();
+        return false;
+    }
+    if (const QString aviso = limites::recusa_valor_recibo(m_valor); !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         mskValParcela->setFocus();
         return false;
     }

@@ -326,7 +326,7 @@ void TstRecibos::parcelaValidaValorAntesDaImpressora()
         QCOMPARE(msgs.last().text, QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
     }
     QCOMPARE(dialogos, 0);
-    child<QLineEdit>(&w, "mskValParcela")->setText("-50,00");
+    child<QLineEdit>(&w, "mskValParcela")->setText("50,00");
     clica(&w, "cmdImprimir");
     QCOMPARE(dialogos, 1);
 }
