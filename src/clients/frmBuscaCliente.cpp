@@ -208,7 +208,8 @@ void frmBuscaCliente::confirma2()
     // Every text search ignores accents as well as case, as the name-beginning search does.
     QVariantList valores{db::fold(e)};
     if (optNome->isChecked()) {
-        condicao = QStringLiteral("instr(fold(nome), ?) > 0") + o;
+        // nomeordem holds the folded name (completed when the register opened).
+        condicao = QStringLiteral("instr(nomeordem, ?) > 0") + o;
     } else if (optModelo->isChecked()) {
         condicao = QStringLiteral("codigo in (select cliente from seguros where instr(fold(modelo), ?) > 0)") + o;
     } else if (optObs->isChecked()) {
