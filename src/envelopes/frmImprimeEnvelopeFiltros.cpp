@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -205,8 +206,12 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         return;
     if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
         return;
-    for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
-        lista.inclui_cliente(*dtaClientes);
+    {
+        // The grid follows the current row once, at the end, not per row.
+        const QSignalBlocker quieto(dtaClientes);
+        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
+            lista.inclui_cliente(*dtaClientes);
+    }
     dtaClientes->moveFirst();
     mostra_lista();
 }
