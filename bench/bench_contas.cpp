@@ -200,7 +200,12 @@ int main(int argc, char **argv)
     periodo.periodo = true;
     periodo.inicio = QDate(2025, 3, 1);
     periodo.fim = QDate(2025, 3, 31);
-    casos.append({"Receber, one month", Conta::Receber, periodo});
+    // Commissions still to receive are those of the last months.
+    contas::Filtro mesRecente;
+    mesRecente.periodo = true;
+    mesRecente.inicio = QDate(2026, 9, 1);
+    mesRecente.fim = QDate(2026, 9, 30);
+    casos.append({"Receber, one month", Conta::Receber, mesRecente});
     casos.append({"Pagas, one month", Conta::Pagas, periodo});
     contas::Filtro seguradora;
     seguradora.seguradora = 7;
@@ -213,7 +218,7 @@ int main(int argc, char **argv)
     daCorretora.produtorCorretora = true;
     casos.append({"Receber, brokerage", Conta::Receber, daCorretora});
     contas::Filtro ramo;
-    ramo.ramo = 3;
+    ramo.ramo = 1;
     casos.append({"Pagas, line", Conta::Pagas, ramo});
     contas::Filtro cliente;
     cliente.cliente = true;

@@ -17,7 +17,7 @@ constexpr int PageSize = 64;
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
 // Pages read with the one asked for when a list is walked down.
-constexpr int ReadAhead = 3;
+constexpr int ReadAhead = 7;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
