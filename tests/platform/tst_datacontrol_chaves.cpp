@@ -51,6 +51,7 @@ private Q_SLOTS:
     void listasSemOrdemDeChaveLidasPorChave_data();
     void listasSemOrdemDeChaveLidasPorChave();
     void exclusaoNaoVoltaComAPagina();
+    void agrupadaFicaComoFoiContada();
 };
 
 void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave_data()
@@ -127,6 +128,30 @@ void TstDataControlChaves::exclusaoNaoVoltaComAPagina()
     QVERIFY(!codigos.contains(apagado));
     QCOMPARE(codigos.size(), 599);
     QCOMPARE(pf.scalar("select count(*) from seguros where codigo = ?", {apagado}).toInt(), 0);
+}
+
+// A grouped list shows its rows as counted, whatever another workstation
+// writes while it is walked: no row twice, none missing, in order.
+void TstDataControlChaves::agrupadaFicaComoFoiContada()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    const QString fonte = "select clientes.codigo, count(*) as seguros from clientes inner join seguros"
+                          " on seguros.cliente = clientes.codigo group by clientes.codigo order by clientes.nomeordem";
+    const QStringList esperado = linhas_sqlite(pf, fonte);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY(d.refresh());
+    QCOMPARE(linha(d, 0), esperado.first());
+    pf.exec("delete from seguros where cliente % 2 = 0");
+    pf.exec("insert into clientes (nome, nomeordem) values ('AAA', 'aaa')");
+    QStringList lidas;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        lidas.append(linha(d, d.absolutePosition()));
+    QCOMPARE(lidas, esperado);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), esperado.size() / 2);
 }
 
 DALMOR_TEST_MAIN(TstDataControlChaves)

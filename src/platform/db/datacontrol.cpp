@@ -930,7 +930,8 @@ bool DataControl::fetchPage(int page) const
     bool forward = true;
     bool ok = true;
     int ahead = 0; // rows read for the pages after this one
-    const bool unchanged = n == 0 || unchangedElsewhere();
+    // A snapshot holds the rows as they were counted, whatever was written since.
+    const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
