@@ -9,7 +9,9 @@
 #include "accounts/consultas_contas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/schema.h"
+#include "accounts/relatorio_comissoes.h"
 #include "lado_a_lado.h"
+#include "memoria.h"
 #include "principal.h"
 
 #include <QCoreApplication>
@@ -258,6 +260,39 @@ int main(int argc, char **argv)
             },
             [&] { return lado_a_lado::sqlite_le(path, sql, c.valores); }, 3);
         lado_a_lado::linha(qPrintable(QStringLiteral("%1: walk every row").arg(k.nome)), m, n);
+    }
+    {
+        // The paid commissions report of nine months: its rows read and
+        // its first page laid out, as the report window first shows it.
+        contas::Filtro meses;
+        meses.periodo = true;
+        meses.inicio = QDate(2025, 1, 1);
+        meses.fim = QDate(2025, 9, 30);
+        const contas::Condicao c = contas::condicao(Conta::Pagas, meses);
+        const QString sql = relatorio_comissoes::consulta(true, c.texto, contas::ordem(Conta::Pagas, contas::Ordem::Data));
+        report::Report desenho;
+        relatorio_comissoes::monta(desenho, Conta::Pagas);
+        int n = 0;
+        double memoria = 0;
+        const lado_a_lado::Medida m = lado_a_lado::mede(
+            [&] {
+                const double antes = processMb("VmRSS:");
+                QElapsedTimer t;
+                t.start();
+                db::Connection con(path);
+                const report::Data dados = report::Data::fromQuery(con, sql, c.valores);
+                report::LayoutOptions primeira;
+                primeira.lastKept = 0;
+                report::pageCount(desenho, dados, primeira);
+                report::layout(desenho, dados, primeira);
+                n = dados.rowCount();
+                memoria = std::max(memoria, processMb("VmRSS:") - antes);
+                return t.nsecsElapsed() / 1e6;
+            },
+            [&] { return lado_a_lado::sqlite_le(path, sql, c.valores); }, 3);
+        lado_a_lado::linha("commissions paid report: rows read + first page laid out", m, n);
+        std::printf("%-58s %.1f MB held with its rows; peak of the process %.1f MB\n", "  memory", memoria,
+                    processMb("VmHWM:"));
     }
     return 0;
 }
