@@ -1,23 +1,12 @@
 #include "acerto.h"
 
-#include <cmath>
+#include "platform/money/money.h"
 
 namespace acerto {
 
 double arredonda(double x, int casas)
 {
-    const double escala = std::pow(10.0, casas);
-    const double v = x * escala;
-    const double inteiro = std::floor(v);
-    const double resto = v - inteiro;
-    // A half within the noise of binary fractions counts as a half.
-    constexpr double folga = 1e-7;
-    double r;
-    if (std::fabs(resto - 0.5) < folga)
-        r = std::fmod(inteiro, 2.0) == 0 ? inteiro : inteiro + 1;
-    else
-        r = std::round(v);
-    return r / escala;
+    return money::rounded(x, casas);
 }
 
 bool percentuais(double vlcorr, double vlpro, Percentuais *out)

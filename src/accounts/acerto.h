@@ -4,7 +4,7 @@
 // by the row's expected parts, and the balances left.
 namespace acerto {
 
-// x rounded to that many decimals, an exact half going to the even digit.
+// x rounded to that many decimals by the program's one rule (money::round).
 double arredonda(double x, int casas);
 
 // The brokerage's and the producer's share of the expected total, in per

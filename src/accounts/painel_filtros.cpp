@@ -7,6 +7,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QAbstractButton>
@@ -53,9 +54,9 @@ void PainelFiltros::periodo()
     lblde->setObjectName(QStringLiteral("lblde"));
     auto *lblate = new QLabel(QStringLiteral("Até"), q);
     lblate->setObjectName(QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), q);
+    mskInicio = new widgets::DateBox(q, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), q);
+    mskFinal = new widgets::DateBox(q, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     QAbstractButton *cmdInicio = botao_data(q, QStringLiteral("cmdInicio"));
     QAbstractButton *cmdFinal = botao_data(q, QStringLiteral("cmdFinal"));

@@ -1,5 +1,7 @@
 #include "dialogo_cliente.h"
 
+#include "platform/widgets/numberboxes.h"
+
 #include "controles.h"
 #include "common/documentos.h"
 #include "common/rotinas.h"
@@ -41,7 +43,8 @@ namespace {
 
 MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascara)
 {
-    auto *b = new MaskedBox(mascara, parent);
+    // Dates are the program's date box; the dialog's own checks word the refusals.
+    auto *b = mascara == clientes::mascara_data ? new widgets::DateBox(parent, nome) : new MaskedBox(mascara, parent);
     b->setObjectName(nome);
     return b;
 }
