@@ -17,7 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using envelopes::botao;
@@ -43,16 +44,16 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dbgClientes->setMinimumWidth(widgets::twipsToPixels(3300) + 40);
     connect(dtaClientes, &db::DataControl::reloaded, this, &frmImprimeEnvelopeFiltros::monta_grid);
 
-    mshClientes = new QTableWidget(1, envelopes::ListaLivre::Colunas, this);
+    m_modelo = new envelopes::ModeloListaLivre(&lista, this);
+    mshClientes = new QTableView(this);
     mshClientes->setObjectName(QStringLiteral("mshClientes"));
-    mshClientes->setHorizontalHeaderLabels({QStringLiteral("S"), QStringLiteral("Cliente"), QStringLiteral("Endereço")});
+    mshClientes->setModel(m_modelo);
+    // Rows of one height: the view then never measures a whole register.
+    mshClientes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshClientes->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c)
-        mshClientes->setColumnHidden(c, c != 1 && c != 2);
-    mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
-    mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+    colunas_da_lista();
     mshClientes->setMinimumWidth(widgets::twipsToPixels(6000) + 40);
 
     auto *raiz = new QVBoxLayout(this);
@@ -168,24 +169,26 @@ void frmImprimeEnvelopeFiltros::monta_grid()
 void frmImprimeEnvelopeFiltros::mostra_lista()
 {
     const int atual = linha_atual();
-    mshClientes->setRowCount(lista.linhas());
-    for (int r = 0; r < lista.linhas(); ++r)
-        for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c) {
-            auto *item = mshClientes->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                mshClientes->setItem(r, c, item);
-            }
-            item->setText(lista.linha(r)[c]);
-        }
-    mshClientes->setCurrentCell(qBound(0, atual, lista.linhas() - 1), 1);
+    m_modelo->mudou();
+    colunas_da_lista();
+    mshClientes->setCurrentIndex(m_modelo->index(qBound(0, atual, lista.linhas() - 1), 1));
     lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(lista.total()));
     dbgClientes->setFocus();
 }
 
+// The name and the printed street show; a reset of the list may show
+// every column again.
+void frmImprimeEnvelopeFiltros::colunas_da_lista()
+{
+    for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c)
+        mshClientes->setColumnHidden(c, c != 1 && c != 2);
+    mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
+    mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+}
+
 int frmImprimeEnvelopeFiltros::linha_atual() const
 {
-    return qMax(0, mshClientes->currentRow());
+    return qMax(0, mshClientes->currentIndex().row());
 }
 
 void frmImprimeEnvelopeFiltros::incluir_selecionado()
@@ -203,8 +206,12 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         return;
     if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
         return;
-    for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
-        lista.inclui_cliente(*dtaClientes);
+    {
+        // The grid follows the current row once, at the end, not per row.
+        const QSignalBlocker quieto(dtaClientes);
+        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
+            lista.inclui_cliente(*dtaClientes);
+    }
     dtaClientes->moveFirst();
     mostra_lista();
 }
@@ -234,7 +241,7 @@ void frmImprimeEnvelopeFiltros::trocar_endereco()
         return;
     const int r = linha_atual();
     if (!lista.troca_endereco(r)) {
-        Rotinas::mensagem_aviso(QStringLiteral("Cliente ") + lista.linha(r)[1].trimmed()
+        Rotinas::mensagem_aviso(QStringLiteral("Cliente ") + lista.texto(r, 1).trimmed()
                                 + QStringLiteral(" não tem outro endereço cadastrado."));
         return;
     }

@@ -193,6 +193,7 @@ private Q_SLOTS:
     void mudaStatusEVolta();
     void excluiSinistroComTerceirosEAndamento();
     void filtrosDaLista();
+    void listaLongaLidaPorChave();
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
     void tecladoDoEditor();
@@ -856,6 +857,41 @@ void TstSinistros::excluiSinistroComTerceirosEAndamento()
     QCOMPARE(w.dtaSinistro->recordCount(), 1);
     QCOMPARE(w.dtaSinistro->value("chave_sinistro").toLongLong(), outro);
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 2);
+}
+
+// Walked row by row, the claims list reads in its own order the rows
+// its query gives, each page from the row before it, never by counting
+// rows from the start.
+void TstSinistros::listaLongaLidaPorChave()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 cliente = pf.insert("insert into clientes (nome) values (?)",
+                                         {QStringLiteral("%1 Cliente").arg(QChar(u'Z' - i % 26))});
+        const qint64 seguro = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, marca, modelo)"
+                                        " values (?, '1', 1, ?, ?, 'GOL')", {cliente, b.porto, b.vw});
+        pf.exec("insert into cabsinistro (status, data, natureza, codseguro, marca, modelo, seguradora)"
+                " values ('A', ?, ?, ?, ?, ?, ?)",
+                {QDate(2024, 1, 1).addDays(i % 9).toString(Qt::ISODate), b.colisao, seguro, b.vw,
+                 QStringLiteral("GOL %1").arg(i % 3), b.porto});
+    }
+    PageReads leituras;
+    frmSinistro w;
+    w.show();
+    QVariantList valores_filtro;
+    const QString sql = sinistros::consulta_lista(sinistros::Filtro{}, &valores_filtro);
+    QStringList esperado;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(sql, valores_filtro);
+        while (q.next())
+            esperado.append(q.value(QStringLiteral("chave_sinistro")).toString());
+    }
+    QCOMPARE(esperado.size(), 200);
+    QCOMPARE(lista(w.dtaSinistro, "chave_sinistro"), esperado);
+    QVERIFY(leituras.count() > 3);
+    QCOMPARE(leituras.byOffset(), QStringList());
 }
 
 void TstSinistros::filtrosDaLista()

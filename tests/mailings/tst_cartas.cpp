@@ -144,7 +144,8 @@ void TstCartas::margemPeloCodigo()
     pf.exec("update cartas set margem_aniversario = ?", {codigo});
     frmImprimeCarta w;
     const Carta c = imprime(&w, "cmdImprime");
-    const report::Placed *cidade = item(c.doc.pages.value(0), "parametros_cidade");
+    const report::Page pagina = c.doc.pages.value(0); // the item points into it
+    const report::Placed *cidade = item(pagina, "parametros_cidade");
     QVERIFY(cidade);
     QVERIFY(qAbs(cidade->rect.top() - (twips + 340) * 2.54 / 1440) < 1e-6);
 }

@@ -508,6 +508,12 @@ void TstReport::dataFromQuery()
     QCOMPARE(d.value(0, "telefones").toString(), QStringLiteral("Fones: 1111"));
     QVERIFY(d.value(1, "telefones").isNull());
     QCOMPARE(report::formatValue(d.value(1, "nascimento")), QStringLiteral("17/07/1990"));
+    // A row a window adds comes after the rows read.
+    Data mais = d;
+    mais.append({"Total", QVariant(), QVariant()});
+    QCOMPARE(mais.rowCount(), 3);
+    QCOMPARE(mais.value(2, 0).toString(), QStringLiteral("Total"));
+    QCOMPARE(mais.value(1, "nome").toString(), QStringLiteral("Bia"));
 }
 
 void TstReport::badQueryReportsError()

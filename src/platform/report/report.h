@@ -164,13 +164,19 @@ public:
 
     const QStringList &columns() const { return m_columns; }
     int column(const QString &name) const; // case-insensitive, first of that name; -1
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_packed.size() + m_rows.size()); }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const { return value(row, column(name)); }
+    // After the rows read from the file.
     void append(const QVariantList &row) { m_rows.append(row); }
 
 private:
     QStringList m_columns;
+    // Rows read from the file, each packed in one buffer as SQLite gave
+    // its values (db::Statement::packRow): a long report holds its rows
+    // in a fraction of the memory of one QVariant a value.
+    QList<QByteArray> m_packed;
+    QList<bool> m_dates; // columns the data file declares as dates
     QList<QVariantList> m_rows;
 };
 
