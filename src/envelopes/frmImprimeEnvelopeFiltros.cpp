@@ -34,6 +34,8 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    if (dtaClientes->connection().isOpen())
+        clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
         ui::erroBanco(this, dtaClientes->lastError());

@@ -49,6 +49,10 @@ JanelaEtiquetas::JanelaEtiquetas(QWidget *parent, const QString &nome, const QSt
     topo->addWidget(lista->dbgClientes, 1);
     auto *direita = new QVBoxLayout;
     direita->addWidget(lista->fraDadosCliente);
+    // The mailing's total shows whatever the list holds, also when it is
+    // empty and the client frame is hidden.
+    if (tipo == QLatin1String("Mala"))
+        direita->addWidget(lista->lblinfo1);
     direita->addWidget(aviso(this, QStringLiteral("Label2"),
                              QStringLiteral("Utilizar etiquetas com 25,4 mm de altura por 66,7 mm de largura. 10 linhas "
                                             "por 3 colunas, códigos PIMACO número 6080,6180,6280 ou 62580."),

@@ -1,6 +1,8 @@
 #include "dados_sinistros.h"
 #include "support.h"
 
+#include "common/enderecos.h"
+
 #include "claims/dtrSinistroAndamento.h"
 #include "claims/dtrSinistroAuto.h"
 #include "claims/dtrSinistroRE.h"
@@ -384,15 +386,15 @@ void TstRelatoriosSinistro::enderecoJunto_data()
     QTest::addColumn<QVariantList>("partes");
     QTest::addColumn<QString>("junto");
     QTest::newRow("null bairro") << QVariantList{"Rua A", QVariant(), "Santos", "SP", "11000-000"}
-                                 << "Rua A - Santos - SP - 11000-000";
+                                 << "Rua A - Santos - SP - CEP: 11000-000";
     QTest::newRow("empty street, bairro only") << QVariantList{"", "Centro", QVariant(), QVariant(), QVariant()}
                                                << "Centro";
-    QTest::newRow("empty bairro keeps its separator") << QVariantList{"Rua A", "", "Santos", QVariant(), QVariant()}
-                                                      << "Rua A -  - Santos";
-    QTest::newRow("parts untrimmed") << QVariantList{"Rua A ", "Centro", QVariant(), QVariant(), QVariant()}
-                                     << "Rua A  - Centro";
+    QTest::newRow("empty bairro leaves no separator") << QVariantList{"Rua A", "", "Santos", QVariant(), QVariant()}
+                                                      << "Rua A - Santos";
+    QTest::newRow("parts trimmed") << QVariantList{"Rua A ", "Centro", QVariant(), QVariant(), QVariant()}
+                                   << "Rua A - Centro";
     QTest::newRow("empty CEP mask") << QVariantList{"Rua A", QVariant(), QVariant(), QVariant(), "_____-___"}
-                                    << "Rua A - ";
+                                    << "Rua A";
     QTest::newRow("all null") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()} << "";
 }
 
@@ -400,7 +402,7 @@ void TstRelatoriosSinistro::enderecoJunto()
 {
     QFETCH(QVariantList, partes);
     QFETCH(QString, junto);
-    QCOMPARE(sinistros::junta_endereco(partes.at(0), partes.at(1), partes.at(2), partes.at(3), partes.at(4)), junto);
+    QCOMPARE(Rotinas::linha_endereco(partes.at(0), partes.at(1), partes.at(2), partes.at(3), partes.at(4)), junto);
 }
 
 DALMOR_TEST_MAIN(TstRelatoriosSinistro)

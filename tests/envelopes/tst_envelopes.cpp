@@ -205,7 +205,8 @@ void TstEnvelopes::envelopeDesenhado()
     QVERIFY(cidade && !cidade->bold && perto(cidade->y, 7.1));
     // An empty CEP mask prints nothing; the brokerage's blanks are trimmed.
     QVERIFY(p.acha(""));
-    const print::PlacedText *rodape = p.acha("CORRETORA - RUA A, 1 - SANTOS - SP -  - Fone: ");
+    // The footer joins only the parts present: no CEP, no phone.
+    const print::PlacedText *rodape = p.acha("CORRETORA - RUA A, 1 - SANTOS - SP");
     QVERIFY(rodape);
     QCOMPARE(rodape->size, 5.0);
     QVERIFY(perto(rodape->x, 6.05) && perto(rodape->y, 14.7));

@@ -300,7 +300,7 @@ void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()
         QVERIFY2(texto.contains(t), t);
     for (const char *t : {"TRABALHO ANA", "CASA BETO", "99999-999"})
         QVERIFY2(!texto.contains(t), t);
-    // No address at all: the name, empty lines and " - " on the city line.
+    // No address at all: the name and empty lines, no stray " - ".
     QList<PdfWord> palavras;
     QVERIFY(readPdf(pdf, &palavras));
     const PdfWord *eva = findWord(palavras, "EVA");
@@ -308,7 +308,7 @@ void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()
     bool traco = false;
     for (const PdfWord &p : palavras)
         traco = traco || (p.text == "-" && qAbs(p.y - (eva->y + 1.05)) < 0.1 && qAbs(p.x - eva->x) < 0.6);
-    QVERIFY(traco);
+    QVERIFY(!traco);
 }
 
 void TstEtiquetasMala::remetentePeloMenu()

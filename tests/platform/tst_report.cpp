@@ -544,12 +544,13 @@ void TstReport::textIsCutAtItsBox()
 void TstReport::wrappedTextShowsWholeLinesOnly()
 {
     // A notes box two and a half lines high, at 1 cm from the paper's top
-    // and left, holding four lines and a long word.
+    // and left, holding more lines than fit it even drawn smaller.
     report::Report r = smallReport(0, 8, 0);
     r.detail.items.clear();
     const double line = 12 * 1.25 / 72 * 2.54;
     r.detail.field(QStringLiteral("nome"), 0, 0, 6, 2.5 * line).size(12).wrapping();
-    const QString notes = QStringLiteral("primeira\r\nsegunda linha de texto que passa da largura da caixa\r\nterceira\nquarta");
+    const QString notes = QStringLiteral("primeira\r\nsegunda linha de texto que passa da largura da caixa\r\nterceira\nquarta"
+                                         "\nquinta\nsexta\nsétima\noitava");
     Data d({QStringLiteral("nome")}, {{notes}});
     const Document doc = lay(r, d, QSizeF(10, 12));
     const QImage img = report::renderPage(doc, 0, 96).convertToFormat(QImage::Format_RGB32);
@@ -564,7 +565,7 @@ void TstReport::wrappedTextShowsWholeLinesOnly()
     };
     QVERIFY(inkIn(1, 7, 1, 1 + line) > 50);            // the first line
     QVERIFY(inkIn(1, 7, 1 + line, 1 + 2 * line) > 50); // the second, wrapped
-    QCOMPARE(inkIn(1, 9, 1 + 2 * line, 5), 0);          // no half line below
+    QCOMPARE(inkIn(1, 9, 1 + 2.5 * line + 0.05, 5), 0); // no line, whole or half, below the box
     QCOMPARE(inkIn(7.05, 9, 1, 5), 0);                  // nothing past the width
 
     QTemporaryDir dir;
@@ -572,7 +573,8 @@ void TstReport::wrappedTextShowsWholeLinesOnly()
     QVERIFY(report::writePdf(doc, file));
     const QString text = pdfText(file);
     QVERIFY2(text.contains("primeira") && text.contains("segunda"), qPrintable(text));
-    QVERIFY2(!text.contains("terceira") && !text.contains("quarta"), qPrintable(text));
+    QVERIFY2(!text.contains("sétima") && !text.contains("oitava"), qPrintable(text));
+    QVERIFY(!report::textFits(doc.pages.at(0).items.at(0)));
 }
 
 namespace {
