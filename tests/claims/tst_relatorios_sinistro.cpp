@@ -181,7 +181,7 @@ void TstRelatoriosSinistro::avisoAutomovelTextosNoLugar()
         QVERIFY2(perto(i->rect.top(), topo + alto), coluna);
     };
     em("nome_cliente", 0.1, 0.6);
-    em("napolice", 16.7, 1.2);
+    em("napolice", 16.0, 1.2);
     em("descricao_culpado", 14.3, 2.8);
     em("cplaca", 13.8, 8.4);
     em("cecivil", 11.3, 12.0);
@@ -238,6 +238,7 @@ void TstRelatoriosSinistro::apoliceEItem_data()
     QTest::newRow("null item") << QVariant("123") << QVariant() << "123";
     QTest::newRow("no policy number") << QVariant("  ") << QVariant("4") << "";
     QTest::newRow("null policy number") << QVariant() << QVariant("4") << "";
+    QTest::newRow("a long one") << QVariant("0531.2027.004455") << QVariant("1") << "0531.2027.004455 / 1";
 }
 
 void TstRelatoriosSinistro::apoliceEItem()
@@ -251,6 +252,8 @@ void TstRelatoriosSinistro::apoliceEItem()
     pf.exec("update cabsinistro set apolice = ?, item = ?", {apolice, item});
     const Aberto a = imprime("cmdImprimeAviso");
     QCOMPARE(textos(a.doc, "napolice"), QStringList{impresso});
+    // Shown whole in its box, the longest numbers too.
+    QVERIFY(report::textFits(*::item(a.doc, "napolice")));
 }
 
 void TstRelatoriosSinistro::avisoOutrosRamosCoberturas()

@@ -85,8 +85,8 @@ public:
     // drawn smaller, down to MinShrink of the font's size (never below
     // MinPoints), and only then cut, with "…" as the mark.
     void print(const QString &text, double room);
-    static constexpr double MinShrink = 0.6;
-    static constexpr double MinPoints = 5.0;
+    static constexpr double MinShrink = 0.5;
+    static constexpr double MinPoints = 4.0;
     // Width and height of the text in the current font, in cm.
     double textWidth(const QString &text) const;
     double textHeight() const;
