@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QTranslator>
 
 namespace ui {
@@ -205,51 +204,6 @@ bool usePortuguese(QCoreApplication *app)
     }
     qtTexts = translator;
     return true;
-}
-
-Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &texto, int total)
-    : m_parent(parent)
-    , m_titulo(titulo)
-    , m_texto(texto)
-    , m_total(total)
-{
-    m_relogio.start();
-}
-
-Progresso::~Progresso()
-{
-    delete m_dialogo;
-}
-
-bool Progresso::avanca(int feito, int total)
-{
-    if (total >= 0)
-        m_total = total;
-    if (m_cancelado)
-        return false;
-    if (hooks().progress) {
-        m_cancelado = !hooks().progress(m_titulo, feito, m_total);
-        return !m_cancelado;
-    }
-    // Short work never shows the dialog.
-    if (!m_dialogo && m_relogio.elapsed() < 1000)
-        return true;
-    if (!m_dialogo) {
-        QWidget *owner = m_parent ? m_parent : QApplication::activeModalWidget();
-        m_dialogo = new QProgressDialog(m_texto, QStringLiteral("Cancelar"), 0, std::max(1, m_total), owner);
-        m_dialogo->setWindowTitle(m_titulo);
-        m_dialogo->setWindowModality(Qt::WindowModal);
-        m_dialogo->setMinimumDuration(0);
-        m_dialogo->setAutoClose(false);
-        m_dialogo->setAutoReset(false);
-        m_dialogo->show();
-        centreOnOwner(m_dialogo, owner);
-    }
-    m_dialogo->setMaximum(std::max(1, m_total));
-    m_dialogo->setValue(std::min(feito, std::max(1, m_total)));
-    QApplication::processEvents();
-    m_cancelado = m_dialogo->wasCanceled();
-    return !m_cancelado;
 }
 
 QDateTime agora()

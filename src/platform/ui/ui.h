@@ -1,14 +1,12 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
 class QCoreApplication;
 class QDialog;
 class QPrinter;
-class QProgressDialog;
 class QWidget;
 
 // Every message box, file and printer dialog, modal window and reading of
@@ -63,31 +61,6 @@ bool escolheImpressora(QWidget *parent, QPrinter *printer);
 QDate hoje();
 QDateTime agora();
 
-// Work that may take more than a moment (printing, PDF, whole-file work):
-// a progress dialog with "Cancelar", shown once the work has taken a
-// second. The work reports each step; a false answer means the user
-// cancelled, and the work then undoes what it began.
-class Progresso {
-public:
-    Progresso(QWidget *parent, const QString &titulo, const QString &texto, int total);
-    ~Progresso();
-    Progresso(const Progresso &) = delete;
-    Progresso &operator=(const Progresso &) = delete;
-    // Steps done so far (of total; a new total when it becomes known); false
-    // once cancelled.
-    bool avanca(int feito, int total = -1);
-    bool cancelado() const { return m_cancelado; }
-
-private:
-    QWidget *m_parent;
-    QString m_titulo;
-    QString m_texto;
-    int m_total;
-    bool m_cancelado = false;
-    QElapsedTimer m_relogio;
-    QProgressDialog *m_dialogo = nullptr;
-};
-
 // Portuguese throughout, whatever LANG says: the pt_BR locale for numbers
 // ("1.234,56") and dates ("dd/mm/yyyy"), and Qt's own pt_BR texts for its
 // dialogs and buttons ("Sim", "Não"). False when Qt's translation could not
@@ -103,8 +76,6 @@ struct Hooks {
     std::function<QString(const QString &caption)> saveFile;
     std::function<bool(QPrinter *)> printer;
     std::function<QDateTime()> now;
-    // Each step of a progress dialog (title, done, total); false cancels.
-    std::function<bool(const QString &titulo, int feito, int total)> progress;
 };
 Hooks &hooks();
 
