@@ -293,7 +293,7 @@ void ListaComissoes::consulta()
     if (!dtaComissoes->refresh())
         erro = dtaComissoes->lastError();
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
     lblTotCorretora->setText(texto(t.corretora));
     lblTotProdutores->setText(texto(t.produtor));

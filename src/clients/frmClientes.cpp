@@ -250,12 +250,12 @@ frmClientes::frmClientes(QWidget *parent)
     // Load: the list by name, and the total.
     mostra_detalhe(false);
     if (!dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados) || !dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados)) {
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     } else {
         clientes::completa_nomeordem(dtaClientes->connection());
         dtaClientes->setRecordSource(clientes::selecao_cursor() + clientes::ordem_nome());
         if (!dtaClientes->refresh())
-            ui::erroBanco(this, dtaClientes->lastError());
+            ui::erroLeitura(this, dtaClientes->lastError());
     }
     dbgClientes->setDataControl(dtaClientes);
     connect(dtaClientes, &db::DataControl::currentChanged, this, &frmClientes::detalhe);
@@ -359,7 +359,7 @@ void frmClientes::reabre(const QString &sql, const QVariantList &valores)
 {
     dtaClientes->setRecordSource(sql, valores);
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     detalhe();
 }
 
@@ -391,7 +391,7 @@ void frmClientes::exclui()
     dtaSeguros->setRecordSource(QStringLiteral("select * from seguros where cliente = ?"),
                                 {dtaClientes->value(QStringLiteral("Código"))});
     if (!dtaSeguros->refresh()) {
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
         return;
     }
     const QString comSeguro = QStringLiteral("Cliente não pode ser excluido pois possui seguro(s) cadastrado(s).");

@@ -44,6 +44,15 @@ QString pastaPrograma()
 
 } // namespace
 
+QString caminho_logo(const QString &arqlogo)
+{
+    const QString nome = arqlogo.trimmed();
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..") || nome.contains(u'/')
+        || nome.contains(u'\\'))
+        return {};
+    return pastaPrograma() + QLatin1Char('/') + nome;
+}
+
 QString coluna(const QString &nome, int tipo)
 {
     if (nome == QLatin1String("impdetecta"))
@@ -222,7 +231,7 @@ void MotorEnvelope::mostra_logo(int tipo)
         m_logoValido = false;
         return;
     }
-    QImageReader leitor(pastaPrograma() + QLatin1Char('/') + c.arqlogo);
+    QImageReader leitor(caminho_logo(c.arqlogo));
     const QImage imagem = leitor.read();
     if (imagem.isNull() || imagem.height() == 0 || imagem.width() == 0) {
         m_logoValido = false;

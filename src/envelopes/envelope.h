@@ -39,6 +39,9 @@ struct ConfigEnvelope {
 // The column of a setting for a type: "tipoenvelope" / "otipoenvelope";
 // the paper-size flags are impdetecta1 / impdetecta2.
 QString coluna(const QString &nome, int tipo);
+// The logo file as the program folder keeps it, from its stored name; the
+// empty text when the name would lead out of that folder ("../", a path).
+QString caminho_logo(const QString &arqlogo);
 // "l", "e", "r" then "vertical" / "horizontal", after "d" or "m".
 QString coluna_ajuste(char dm, Elemento e, Eixo x, int tipo);
 // Reads a type's settings from the parametros row (columns by name).

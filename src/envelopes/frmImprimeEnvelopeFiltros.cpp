@@ -38,7 +38,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
         clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     dbgClientes = new widgets::DataGrid(this);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
     dbgClientes->setDataControl(dtaClientes);

@@ -194,9 +194,9 @@ frmPadraoCarta::frmPadraoCarta(QWidget *parent, const QString &tipo)
     dtaParametros->setDatabaseName(Rotinas::wc_caminho_dados);
     dtaParametros->setRecordSource(QStringLiteral("select * from parametros"));
     if (!dtaCartas->refresh())
-        ui::erroBanco(this, dtaCartas->lastError());
+        ui::erroLeitura(this, dtaCartas->lastError());
     else if (!dtaParametros->refresh())
-        ui::erroBanco(this, dtaParametros->lastError());
+        ui::erroLeitura(this, dtaParametros->lastError());
 }
 
 void frmPadraoCarta::showEvent(QShowEvent *event)

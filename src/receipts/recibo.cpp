@@ -372,7 +372,7 @@ bool ReciboDeParcelas::carrega_lancamentos()
     if (c.isOpen())
         m_lancamentos = recibos::lancamentos(c, Rotinas::wn_codseguro_recibo, &erro);
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         wl_fecha = true;
         return false;
     }
@@ -458,7 +458,7 @@ void ReciboDeParcelas::ok()
     if (c.isOpen())
         lista = recibos::parcelas(c, cmbChave->currentText().toLongLong(), &erro);
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         return;
     }
     mostra_parcelas(lista);

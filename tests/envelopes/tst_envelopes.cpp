@@ -9,6 +9,7 @@
 #include "shell/frmPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -493,6 +494,19 @@ void TstEnvelopes::logoAusenteAvisa()
     child<QRadioButton>(&w2, "optEnvelope2")->click();
     QCOMPARE(msgs.texts().size(), 2); // type 1 again at load, type 2 loads fine
     QVERIFY(!child<QLabel>(&w2, "imgLogo")->pixmap().isNull());
+    // A stored name that leads out of the program folder is no logo, even
+    // when a picture is there.
+    QDir(pf.path()).mkpath("sub");
+    QVERIFY(logo.save(pf.path() + "/sub/fora.png"));
+    for (const char *fora : {"../logo.png", "sub/fora.png", "/tmp/logo.png", "..", "sub\\fora.png"})
+        QCOMPARE(envelopes::caminho_logo(QString::fromUtf8(fora)), QString());
+    QCOMPARE(envelopes::caminho_logo(" logo.png "), pf.path() + "/logo.png");
+    pf.exec("update parametros set oarqlogo = 'sub/../sub/fora.png'");
+    msgs.clear();
+    frmImprimeEnvelope w3;
+    child<QRadioButton>(&w3, "optEnvelope2")->click();
+    QCOMPARE(msgs.texts().size(), 2);
+    QVERIFY(msgs.texts().last().startsWith("O arquivo selecionado com o logotipo da corretora está ausente"));
 }
 
 DALMOR_TEST_MAIN(TstEnvelopes)
