@@ -250,7 +250,7 @@ bool ReportWindow::printReport()
     options.paper = paper;
     QString error;
     bool printed = false;
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo o relatório..."), int(m_doc.pages.size()));
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo o relatório..."));
     const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
     if (m_long)
         printed = print(m_report, m_data, options, &printer, &error, passo);
@@ -286,7 +286,7 @@ bool ReportWindow::savePdf()
     QString error;
     LayoutOptions options;
     options.printed = m_printed;
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Gravando o arquivo PDF..."), int(m_doc.pages.size()));
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Gravando o arquivo PDF..."));
     const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
     const bool written = m_long ? writePdf(m_report, m_data, options, fileName, &error, passo)
                                 : writePdf(m_doc, fileName, &error, passo);
