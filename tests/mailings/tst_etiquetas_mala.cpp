@@ -82,6 +82,7 @@ private Q_SLOTS:
     void init();
     void etiquetasDaCorridaPeloMenu();
     void corridaVaziaNaoFazNada();
+    void malaVaziaMostraOTotal();
     void etiquetasNaOrdemDaRenovacao();
     void tipoMalaCanceladoNaoAbreNada();
     void conjuntosDaMalaDireta_data();
@@ -484,6 +485,29 @@ void TstEtiquetasMala::ajudaDasJanelas()
     QCOMPARE(help::lastRequestedTopic(), topico);
     QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/%1.html").arg(topico)));
     help::window()->close();
+}
+
+// With no recipient the total still shows, and a client whose folded name
+// another tool left empty takes its place in the name order.
+void TstEtiquetasMala::malaVaziaMostraOTotal()
+{
+    ProgramFolder pf;
+    Rotinas::wn_tipo_mala = 3;
+    {
+        frmImprimeMalaDireta w;
+        w.show();
+        QVERIFY(child<QLabel>(&w, "lblinfo1")->isVisible());
+        QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 0"));
+    }
+    cliente(pf, "BETO", {{"endereco", "CASA BETO"}});
+    const qint64 ana = cliente(pf, "ANA", {{"endereco", "CASA ANA"}});
+    pf.exec("update clientes set nomeordem = '' where codigo = ?", {ana});
+    frmImprimeMalaDireta w;
+    w.show();
+    QCOMPARE(pf.scalar("select nomeordem from clientes where codigo = ?", {ana}).toString(), QStringLiteral("ana"));
+    w.lista->dtaClientes->moveFirst();
+    QCOMPARE(w.lista->dtaClientes->text(QStringLiteral("Nome do Cliente")), QStringLiteral("ANA"));
+    QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 2"));
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)

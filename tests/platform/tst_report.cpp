@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "platform/print/printjob.h"
+
 #include "platform/db/database.h"
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
@@ -106,6 +108,8 @@ private Q_SLOTS:
     void windowSavesPdf();
     void windowCancelIsSilent_data();
     void windowCancelIsSilent();
+    void windowProgressCancelLeavesNothing_data();
+    void windowProgressCancelLeavesNothing();
     void windowPrintsThroughPrinterDialog();
     void windowPrintsOnThePrintersPaper();
     void windowPrintFailureIsShown();
@@ -663,6 +667,55 @@ void TstReport::windowSavesPdf()
     QVERIFY(text.contains("Linha 100"));
     QCOMPARE(text.count("Relatório de Teste"), 3); // the header on each page
     QCOMPARE(text.count(QChar('\f')), 3);
+}
+
+// A long print or PDF reports each page to the progress dialog; its cancel
+// stops the job with no message, no file written and nothing sent, and the
+// job and the file proposed carry the report's and its subject's name.
+void TstReport::windowProgressCancelLeavesNothing_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("save as PDF") << false;
+}
+
+void TstReport::windowProgressCancelLeavesNothing()
+{
+    QFETCH(bool, print);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("saida.pdf");
+    QString docName;
+    PrinterAnswer printer([&](QPrinter *p) {
+        docName = p->docName();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    SaveFileAnswer saveAs(pdf);
+    QList<int> steps;
+    ui::hooks().progress = [&](const QString &, const QString &, qint64 done, qint64 total) {
+        steps << int(done);
+        return !(done == 2 && total == 3); // "Cancelar" during the second page
+    };
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool done = true;
+    modal.onNext([&](QDialog *d) {
+        auto *w = qobject_cast<report::ReportWindow *>(d);
+        done = print ? w->printReport() : w->savePdf();
+        d->reject();
+    });
+    report::Report r = windowReport();
+    r.subject = QStringLiteral("MARIA S.A./SP");
+    report::ReportWindow::run(r, names(100), nullptr);
+    ui::hooks().progress = nullptr;
+    QCOMPARE(steps, (QList<int>{1, 2}));
+    QVERIFY(!done);
+    QVERIFY(messages.messages().isEmpty());
+    QVERIFY2(!QFileInfo::exists(pdf) || QFileInfo(pdf).size() == 0, "a cancelled job leaves no file");
+    if (print)
+        QCOMPARE(docName, r.caption + QStringLiteral(" - MARIA SA-SP"));
+    QCOMPARE(print::documentName(r.caption, r.subject), r.caption + QStringLiteral(" - MARIA SA-SP"));
 }
 
 // Cancelling the printer or the file dialog leaves no message, and only the

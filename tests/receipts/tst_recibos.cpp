@@ -167,6 +167,7 @@ private Q_SLOTS:
     void fechamentoPagina();
     void fechamentoTrezeParcelas();
     void valoresMaisLargos();
+    void trabalhoTemONomeDoRecibo();
     void parcelaValidaValorAntesDaImpressora();
     void parcelaPagina();
     void emissor_data();
@@ -460,6 +461,21 @@ void TstRecibos::valoresMaisLargos()
         QCOMPARE(cortados(t), QStringList());
         QCOMPARE(sobrepostos(t), QStringList());
     }
+}
+
+// The print job is named by the receipt and the client, which the printer
+// dialog proposes as the PDF file's name, instead of print.pdf.
+void TstRecibos::trabalhoTemONomeDoRecibo()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboApolice w;
+    w.show();
+    QString nome;
+    PrinterAnswer impressora([&nome](QPrinter *p) { nome = p->docName(); return false; });
+    clica(&w, "cmdImprimir");
+    QCOMPARE(nome, QStringLiteral("Recibo de Entrega de Apólice - MARIA D'ÁVILA"));
 }
 
 void TstRecibos::parcelaValidaValorAntesDaImpressora()

@@ -1,5 +1,6 @@
 #include "pagepainter.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
 
@@ -173,6 +174,9 @@ void PagePainter::abort()
     if (m_painter.isActive()) {
         m_printer->abort();
         m_painter.end();
+        // A PDF chosen in the printer dialog is not left half written.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+            QFile::remove(m_printer->outputFileName());
     }
     m_breaksOwed = 0;
     m_page = 1;

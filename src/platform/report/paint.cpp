@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -372,6 +373,16 @@ bool goOn(const Progress &progress, int done, int count)
 {
     return !progress || progress(done, count);
 }
+
+// A job stopped part way: nothing reaches the printer, and a PDF the
+// printer dialog chose is not left half written.
+void dropJob(QPrinter *printer, QPainter &painter)
+{
+    printer->abort();
+    painter.end();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        QFile::remove(printer->outputFileName());
+}
 } // namespace
 
 bool writePdf(const Document &doc, const QString &fileName, QString *error, const Progress &progress)
@@ -418,9 +429,7 @@ bool print(const Document &doc, QPrinter *printer, QString *error, const Progres
             printer->newPage();
         paintPage(&painter, doc, n - 1);
         if (!goOn(progress, n - from + 1, to - from + 1)) {
-            // Nothing of a cancelled job reaches the printer.
-            printer->abort();
-            painter.end();
+            dropJob(printer, painter);
             return false;
         }
     }
@@ -449,8 +458,7 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
         return whole && page < to - 1;
     });
     if (!whole) {
-        printer->abort();
-        painter.end();
+        dropJob(printer, painter);
         return false;
     }
     painter.end();
