@@ -405,6 +405,14 @@ void CorridaEtiquetas::imprime(const Destinatario &d)
     m_pintor->newPage();
 }
 
+void CorridaEtiquetas::descarta()
+{
+    if (m_pintor)
+        m_pintor->abort();
+    m_pintor.reset();
+    m_impressora.reset();
+}
+
 bool CorridaEtiquetas::termina()
 {
     if (!m_pintor)

@@ -158,6 +158,8 @@ public:
     void mantem_impressora() { m_mantem = true; }
     void imprime(const Destinatario &d);
     bool termina();
+    // Drops the run (stopped by the user): nothing is sent.
+    void descarta();
     int proxima() const { return m_numero; }
 
 private:

@@ -133,8 +133,17 @@ void JanelaEtiquetas::imprime_todos()
     corrida.mantem_impressora();
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    for (d->moveFirst(); !d->eof(); d->moveNext())
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
+    const qint64 total = d->recordCount();
+    qint64 feitos = 0;
+    for (d->moveFirst(); !d->eof(); d->moveNext()) {
         corrida.imprime(envelopes::endereco_corrida(*d));
+        if (!progresso.avanca(++feitos, total)) {
+            corrida.descarta();
+            d->moveFirst();
+            return;
+        }
+    }
     d->moveFirst();
     if (!corrida.termina())
         envelopes::erro_impressora();

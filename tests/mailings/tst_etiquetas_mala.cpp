@@ -508,6 +508,21 @@ void TstEtiquetasMala::malaVaziaMostraOTotal()
     w.lista->dtaClientes->moveFirst();
     QCOMPARE(w.lista->dtaClientes->text(QStringLiteral("Nome do Cliente")), QStringLiteral("ANA"));
     QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 2"));
+    // The run reports each label; "Cancelar" leaves no file and says nothing.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("m.pdf");
+    PrinterToPdf impressora(pdf);
+    QList<qint64> passos;
+    ui::hooks().progress = [&passos](const QString &, const QString &, qint64 feito, qint64 total) {
+        passos << feito;
+        return !(feito == 1 && total == 2);
+    };
+    MessageRecorder msgs;
+    clica(&w, "cmdImprimeTodos");
+    ui::hooks().progress = nullptr;
+    QCOMPARE(passos, QList<qint64>{1});
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)
