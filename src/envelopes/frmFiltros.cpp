@@ -158,7 +158,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados);
     dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0"));
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     dbgRenovacao = new widgets::DataGrid(this);
     dbgRenovacao->setObjectName(QStringLiteral("dbgRenovacao"));
     dbgRenovacao->setDataControl(dtaSeguros);
@@ -262,7 +262,7 @@ void frmFiltros::filtrar()
                                     + w + QStringLiteral(")") + clientes::ordem_nome(),
                                 valores);
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     wc_where = w;
     wv_valores = valores;
     Configura_grid();
