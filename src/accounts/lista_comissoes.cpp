@@ -498,7 +498,9 @@ void ListaComissoes::recibo()
         ui::erroBanco(this, c.lastError());
         return;
     }
-    relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
+    dtrRecibo r;
+    r.subject = t.produtor;
+    relatorio_mensal::mostra(this, r, QStringLiteral("select * from cartas"), {});
 }
 
 void ListaComissoes::exclui()

@@ -1,6 +1,7 @@
 #include "frmClientes.h"
 
 #include "controles.h"
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -336,8 +337,8 @@ void frmClientes::atualiza_campos()
     mostra(txtorgao, c.text(QStringLiteral("orgaodoc")));
     mostra(txtData, c.text(QStringLiteral("datadoc")));
     auto v = [&c](const char *coluna) { return c.value(QString::fromLatin1(coluna)); };
-    txtEndereco->setPlainText(clientes::junta_endereco(v("endereco"), v("bairro"), v("cidade"), v("estado"), v("cep")));
-    txtoEndereco->setPlainText(clientes::junta_endereco(v("oendereco"), v("obairro"), v("ocidade"), v("oestado"), v("ocep")));
+    txtEndereco->setPlainText(Rotinas::linha_endereco(v("endereco"), v("bairro"), v("cidade"), v("estado"), v("cep")));
+    txtoEndereco->setPlainText(Rotinas::linha_endereco(v("oendereco"), v("obairro"), v("ocidade"), v("oestado"), v("ocep")));
     mostra(txtfones, c.text(QStringLiteral("fones")));
     mostra(txtemail, c.text(QStringLiteral("email")));
     txtobs->setPlainText(c.text(QStringLiteral("obs")));

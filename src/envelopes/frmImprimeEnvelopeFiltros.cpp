@@ -35,6 +35,8 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    if (dtaClientes->connection().isOpen())
+        clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
         ui::erroLeitura(this, dtaClientes->lastError());
@@ -255,8 +257,15 @@ void frmImprimeEnvelopeFiltros::imprimir_envelopes()
         return;
     if (!envelopes::pronto(m_motor.inicia(this, m_tipoEnvelope.tipo(), true)))
         return;
-    for (const envelopes::Destinatario &d : lista.para_imprimir())
-        m_motor.imprime(d);
+    const QList<envelopes::Destinatario> todos = lista.para_imprimir();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo os envelopes..."));
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        m_motor.imprime(todos[i]);
+        if (!progresso.avanca(i + 1, todos.size())) {
+            m_motor.descarta();
+            return;
+        }
+    }
     if (!m_motor.termina())
         envelopes::erro_impressora();
 }
@@ -268,8 +277,15 @@ void frmImprimeEnvelopeFiltros::imprimir_etiquetas()
     envelopes::CorridaEtiquetas corrida;
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    for (const envelopes::Destinatario &d : lista.para_imprimir())
-        corrida.imprime(d);
+    const QList<envelopes::Destinatario> todos = lista.para_imprimir();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        corrida.imprime(todos[i]);
+        if (!progresso.avanca(i + 1, todos.size())) {
+            corrida.descarta();
+            return;
+        }
+    }
     if (!corrida.termina())
         envelopes::erro_impressora();
 }

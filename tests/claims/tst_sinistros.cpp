@@ -282,7 +282,7 @@ void TstSinistros::incluiSinistroAutomovelPeloMenu()
         clica(e, "cmdDadosSegurado");
         QCOMPARE(texto(e, "txtNome"), QStringLiteral("Ana Souza"));
         // A Null bairro is skipped.
-        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - 11000-000"));
+        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - CEP: 11000-000"));
         QCOMPARE(texto(e, "mskNascimento"), QStringLiteral("15/03/1980"));
         QCOMPARE(child<QComboBox>(e, "cmbSexo")->currentText(), QStringLiteral("Feminino"));
         QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Casado(a)"));
@@ -359,7 +359,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
         QVERIFY(child<QGroupBox>(e, "fraGuincho")->isHidden());
         QVERIFY(child<QGroupBox>(e, "fraAuto1")->isHidden());
         QVERIFY(!child<QGroupBox>(e, "fraRE")->isHidden());
-        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
         QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
         QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
         // Only the natures of the elementary lines.
@@ -387,7 +387,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
     QCOMPARE(s.value("natureza").toLongLong(), b.incendio);
     QCOMPARE(s.value("seguradora").toLongLong(), b.allianz);
     QCOMPARE(s.value("modelo").toString(), QStringLiteral("CASA DE PRAIA"));
-    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
     QCOMPARE(s.value("cobertura1").toString(), QStringLiteral("INCÊNDIO"));
     QCOMPARE(s.value("cobertura2").toString(), QStringLiteral("DANOS ELÉTRICOS"));
     QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
@@ -631,7 +631,7 @@ void TstSinistros::enderecoLongoDoMotoristaRecusado()
     clica(&e, "cmdDadosSegurado");
     const QString junto = texto(&e, "txtEndereco");
     // The box takes the whole joined text, never cutting it silently.
-    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - 11000-000");
+    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - CEP: 11000-000");
     QVERIFY(junto.size() > 100);
     child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(0);
     clica(&e, "cmdConfirma");

@@ -206,7 +206,7 @@ void TstCartas::cartaDeUmCliente()
     QVERIFY(t.contains("SANTOS"));
     QVERIFY(t.contains("10/06/2024")); // the letter's date
     QVERIFY(t.contains("CORRETORA BOA"));
-    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - CEP: 11000-000 - SANTOS - SP"));
+    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP - CEP: 11000-000"));
     QVERIFY(t.contains("Fone: 3222-1111 - Fax: 3222-2222 - E-mail: boa@corretora.com"));
     QVERIFY(!t.contains("BIA"));
     // The body wraps in its box; the closing stands below it.
@@ -324,7 +324,7 @@ void TstCartas::parteAusenteNaoApagaALinha()
     frmImprimeCarta w;
     const QStringList t = imprime(&w, "cmdImprime").doc.pages.value(0).texts();
     QVERIFY(t.contains("Fone: 3222-1111 - Fax:  - E-mail: boa@corretora.com"));
-    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - CEP:  - SANTOS - SP"));
+    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP"));
     QVERIFY(t.contains("CASA  "));       // no plate
     QVERIFY(t.contains("Ramo: "));       // a line of business without a name
     QVERIFY(t.contains("Seu seguro vai vencer."));
