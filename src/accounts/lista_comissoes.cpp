@@ -8,6 +8,7 @@
 #include "frmPagarProdutor.h"
 #include "frmReceberComissao.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -365,13 +366,42 @@ bool ListaComissoes::pergunta(const QString &texto, const QString &titulo)
     return ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
 }
 
-void ListaComissoes::grava(const QVariantMap &campos)
+void ListaComissoes::grava(const QVariantMap &campos, const QString &naoFeito)
 {
-    if (!dtaComissoes->update(campos)) {
-        ui::erroBanco(this, dtaComissoes->lastError());
-        return;
+    alteraSeIgual(naoFeito, [&] { return dtaComissoes->update(campos); });
+}
+
+bool ListaComissoes::alteraSeIgual(const QString &naoFeito, const std::function<bool()> &escreve)
+{
+    const db::RowSnapshot lido = dtaComissoes->loaded(
+        QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("dtrecebe"), QStringLiteral("dtpaga"),
+                                      QStringLiteral("vlcorretora"), QStringLiteral("vlprodutor")});
+    db::Connection &c = dtaComissoes->connection();
+    db::Transaction unidade(c);
+    db::Guard guarda(c);
+    QString erro = unidade.ok() ? QString() : unidade.lastError();
+    if (erro.isEmpty() && !guarda.unchanged(lido, QStringLiteral("A comissão foi alterada"), naoFeito)) {
+        unidade.rollback();
+        if (!guarda.changedElsewhere()) {
+            ui::erroBanco(this, guarda.refusal());
+            return false;
+        }
+        // The list then shows the row as the other workstation left it.
+        ui::recusaOutraEstacao(this, guarda.refusal());
+        reconsulta();
+        return false;
+    }
+    if (erro.isEmpty() && !escreve())
+        erro = dtaComissoes->lastError();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
+        return false;
     }
     reconsulta();
+    return true;
 }
 
 void ListaComissoes::receber()
@@ -432,7 +462,7 @@ void ListaComissoes::estornaPagamento()
                 + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Motivo: ") + motivo();
     }
     if (pergunta(texto, QStringLiteral("Estornar")))
-        grava({{QStringLiteral("dtpag"), QVariant()}});
+        grava({{QStringLiteral("dtpag"), QVariant()}}, QStringLiteral("o pagamento não foi estornado"));
 }
 
 void ListaComissoes::estornaRecebimento()
@@ -449,29 +479,18 @@ void ListaComissoes::estornaRecebimento()
                       + dtaComissoes->text(QStringLiteral("dtrec")) + QStringLiteral(" - Motivo: ") + motivo(),
                   QStringLiteral("Estornar")))
         return;
-    // Another workstation may have paid the producer meanwhile: the check
-    // runs again inside the write.
+    // Another workstation may have paid the producer meanwhile: said as
+    // the check itself says it.
     db::Connection &c = dtaComissoes->connection();
-    db::Transaction unidade(c);
     const QVariant paga = c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"),
                                    {dtaComissoes->value(QStringLiteral("codcomissao"))});
-    QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
-    if (erro.isEmpty() && !paga.isNull()) {
-        unidade.rollback();
+    if (!c.failed() && !paga.isNull()) {
         Rotinas::mensagem_aviso(semPagamento);
         reconsulta();
         return;
     }
-    if (erro.isEmpty() && !dtaComissoes->update({{QStringLiteral("dtrec"), QVariant()}}))
-        erro = dtaComissoes->lastError();
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
-        ui::erroBanco(this, erro);
-        return;
-    }
-    reconsulta();
+    // Inside the write, the row as the list showed it (not paid) is checked again.
+    grava({{QStringLiteral("dtrec"), QVariant()}}, QStringLiteral("o recebimento não foi estornado"));
 }
 
 // Prints the rows of the last "Consulta" that ran, in the order chosen now.
@@ -535,11 +554,27 @@ void ListaComissoes::recibo()
                                             ui::hoje());
     produtor.finish();
     corretora.finish();
-    if (!c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
-                               "cidade_recibo = ?, cpf_recibo = ?"),
-                {t.texto, t.valor, t.produtor, t.cidade, t.cpf})) {
-        ui::erroBanco(this, c.lastError());
-        return;
+    {
+        db::Transaction unidade(c);
+        db::Guard guarda(c, QStringLiteral("o recibo não foi emitido"));
+        if (unidade.ok()
+            && guarda.exists(QStringLiteral("produtores"), QStringLiteral("codigo"), codigo,
+                             QStringLiteral("O produtor foi excluído"))
+            && c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
+                                     "cidade_recibo = ?, cpf_recibo = ?"),
+                      {t.texto, t.valor, t.produtor, t.cidade, t.cpf}))
+            guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
+                                          "o recibo não foi emitido."));
+        const QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
+        if (!erro.isEmpty() || !guarda.ok() || !unidade.commit()) {
+            const QString texto = !erro.isEmpty() ? erro : !guarda.ok() ? guarda.refusal() : unidade.lastError();
+            unidade.rollback();
+            if (guarda.changedElsewhere())
+                ui::recusaOutraEstacao(this, texto);
+            else
+                ui::erroBanco(this, texto);
+            return;
+        }
     }
     relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
 }
@@ -565,11 +600,7 @@ void ListaComissoes::exclui()
                       + motivo(),
                   QStringLiteral("Excluir")))
         return;
-    if (!dtaComissoes->deleteCurrent()) {
-        ui::erroBanco(this, dtaComissoes->lastError());
-        return;
-    }
-    reconsulta();
+    alteraSeIgual(QStringLiteral("a linha não foi excluída"), [this] { return dtaComissoes->deleteCurrent(); });
 }
 
 } // namespace contas

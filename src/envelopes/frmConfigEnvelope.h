@@ -70,6 +70,6 @@ private:
     QString valida(const Aba &a) const;
     QVariantMap valores(const Aba &a) const;
 
-    QVariantMap m_parametros;
+    QVariantMap m_parametros; // as read when the window opened
     QTabWidget *SSTEnvelope = nullptr;
 };

@@ -1222,6 +1222,9 @@ bool DataControl::deleteCurrent()
                          .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
+    // A row another workstation deleted meanwhile: nothing was deleted here.
+    if (m_conn.changes() == 0)
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
     endWrite();
     const int at = m_pos;
     if (m_model)
@@ -1243,6 +1246,26 @@ bool DataControl::deleteCurrent()
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
     return true;
+}
+
+RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)
+{
+    RowSnapshot s;
+    s.table = table;
+    s.keyColumn = tableKeyColumn(table);
+    const int k = keyField(table);
+    if (k < 0 || bof() || eof())
+        return s;
+    s.key = valueAt(m_pos, k);
+    for (const QString &column : columns) {
+        const int f = originField(table, column);
+        if (f < 0)
+            continue;
+        s.columns.append(column);
+        s.values.append(valueAt(m_pos, f));
+    }
+    s.found = !s.key.isNull();
+    return s;
 }
 
 int DataControl::pageRows()

@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "guard.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -86,7 +87,12 @@ public:
     bool addNew(const QVariantMap &values);
     qint64 lastKey() const { return m_lastKey; }
     // Deletes the current row of the main table; the next row becomes current.
+    // A row another workstation deleted meanwhile is refused (0 rows deleted).
     bool deleteCurrent();
+    // The current row's columns of a table as this list read them, for
+    // db::Guard::unchanged() inside a later write. A column the list does
+    // not show is left out of the comparison.
+    RowSnapshot loaded(const QString &table, const QStringList &columns);
 
     // The table that inserts and deletes go to: the source table, or the
     // first table whose key the select returns. Can be set explicitly.
