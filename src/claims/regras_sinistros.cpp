@@ -315,6 +315,12 @@ bool exclui(db::Connection &c, qint64 chave, QString *erro)
             return false;
         }
     }
+    // Nothing deleted: another workstation deleted the claim meanwhile.
+    if (c.changes() == 0) {
+        *erro = QStringLiteral("O sinistro foi excluído por outra estação.");
+        unidade.rollback();
+        return false;
+    }
     if (!unidade.commit()) {
         *erro = unidade.lastError();
         return false;

@@ -1153,7 +1153,9 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
             erro = unidade.lastError();
         }
     }
-    if (!ok)
+    if (!ok && m_host.dtaSeguros->refusedAsChanged())
+        ui::recusaOutraEstacao(this, erro);
+    else if (!ok)
         ui::erroBanco(this, erro);
     return ok;
 }

@@ -1074,9 +1074,18 @@ int DataControl::keyField(const QString &table)
     return originField(table, tableKeyColumn(table));
 }
 
+bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+{
+    m_compareText = changed;
+    const bool ok = update(values);
+    m_compareText.clear();
+    return ok;
+}
+
 bool DataControl::update(const QVariantMap &values)
 {
     m_error.clear();
+    m_refusedAsChanged = false;
     if (bof() || eof())
         return fail(QStringLiteral("Não há registro corrente."));
     struct Write {
@@ -1103,6 +1112,22 @@ bool DataControl::update(const QVariantMap &values)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
+    if (!m_compareText.isEmpty()) {
+        Guard guard(m_conn);
+        for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
+            QStringList columns;
+            for (const auto &[field, v] : it->cached) {
+                if (!columns.contains(m_fields[field].column, Qt::CaseInsensitive))
+                    columns.append(m_fields[field].column);
+            }
+            guard.unchanged(loaded(it.key(), columns), m_compareText);
+        }
+        if (!guard.ok()) {
+            m_refusedAsChanged = guard.changedElsewhere();
+            tx.rollback();
+            return fail(guard.refusal());
+        }
+    }
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
         const int k = keyField(it.key());
         if (k < 0)

@@ -82,6 +82,13 @@ public:
     // read in is rolled back (or back to a savepoint), the list is read
     // again at the same position.
     bool update(const QVariantMap &values);
+    // The same, for a window that edits the row it loaded from this list:
+    // inside the unit, the columns written are compared with the values the
+    // list read, and when another workstation changed one of them nothing
+    // is written (lastError() says "<changed> por outra estação; nada foi
+    // gravado.", refusedAsChanged() is true).
+    bool updateLoaded(const QVariantMap &values, const QString &changed);
+    bool refusedAsChanged() const { return m_refusedAsChanged; }
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
     bool addNew(const QVariantMap &values);
@@ -192,6 +199,8 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    bool m_refusedAsChanged = false;
+    QString m_compareText; // set while updateLoaded() runs
     mutable bool m_readInUnit = false; // pages read inside a unit of work
     // Rows may sort elsewhere than when counted: a joined table was written
     // through the list, or a window wrote through its connection.
