@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     db::DataControl *m_dados;
+    db::RowSnapshot m_lido;
     widgets::MaskedBox *mskData = nullptr;
     widgets::MaskedBox *mskTotal = nullptr;
     widgets::MaskedBox *mskSaldoTotal = nullptr;
