@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "controles_contas.h"
+#include "estorno_comissao.h"
 #include "painel_filtros.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -355,55 +356,6 @@ void ListaComissoes::reconsulta()
         dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
 }
 
-QString ListaComissoes::motivo() const
-{
-    return dtaComissoes->text(QStringLiteral("motivo_motivos"));
-}
-
-bool ListaComissoes::pergunta(const QString &texto, const QString &titulo)
-{
-    // "Sim" undoes a settlement or deletes a row: a stray Enter keeps it.
-    return ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
-}
-
-void ListaComissoes::grava(const QVariantMap &campos, const QString &naoFeito)
-{
-    alteraSeIgual(naoFeito, [&] { return dtaComissoes->update(campos); });
-}
-
-bool ListaComissoes::alteraSeIgual(const QString &naoFeito, const std::function<bool()> &escreve)
-{
-    const db::RowSnapshot lido = dtaComissoes->loaded(
-        QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("dtrecebe"), QStringLiteral("dtpaga"),
-                                      QStringLiteral("vlcorretora"), QStringLiteral("vlprodutor")});
-    db::Connection &c = dtaComissoes->connection();
-    db::Transaction unidade(c);
-    db::Guard guarda(c);
-    QString erro = unidade.ok() ? QString() : unidade.lastError();
-    if (erro.isEmpty() && !guarda.unchanged(lido, QStringLiteral("A comissão foi alterada"), naoFeito)) {
-        unidade.rollback();
-        if (!guarda.changedElsewhere()) {
-            ui::erroBanco(this, guarda.refusal());
-            return false;
-        }
-        // The list then shows the row as the other workstation left it.
-        ui::recusaOutraEstacao(this, guarda.refusal());
-        reconsulta();
-        return false;
-    }
-    if (erro.isEmpty() && !escreve())
-        erro = dtaComissoes->lastError();
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
-        ui::erroBanco(this, erro);
-        return false;
-    }
-    reconsulta();
-    return true;
-}
-
 void ListaComissoes::receber()
 {
     if (!temLinha())
@@ -455,42 +407,21 @@ void ListaComissoes::estornaPagamento()
         }
         texto = QStringLiteral("Deseja estornar o pagamento ao Produtor ? Pagamento em: ")
                 + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Valor R$ ")
-                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) + QStringLiteral(" - Motivo: ")
-                + motivo();
+                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble());
     } else {
         texto = QStringLiteral("Deseja estornar o pagamento desta comissão ? Paga ao Produtor em: ")
-                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Motivo: ") + motivo();
+                + dtaComissoes->text(QStringLiteral("dtpag"));
     }
-    if (pergunta(texto, QStringLiteral("Estornar")))
-        grava({{QStringLiteral("dtpag"), QVariant()}}, QStringLiteral("o pagamento não foi estornado"));
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::EstornaPagamento, texto))
+        reconsulta();
 }
 
 void ListaComissoes::estornaRecebimento()
 {
-    if (!temLinha())
-        return;
-    const QString semPagamento = QStringLiteral(
-        "O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !");
-    if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
-        Rotinas::mensagem_aviso(semPagamento);
-        return;
-    }
-    if (!pergunta(QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
-                      + dtaComissoes->text(QStringLiteral("dtrec")) + QStringLiteral(" - Motivo: ") + motivo(),
-                  QStringLiteral("Estornar")))
-        return;
-    // Another workstation may have paid the producer meanwhile: said as
-    // the check itself says it.
-    db::Connection &c = dtaComissoes->connection();
-    const QVariant paga = c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"),
-                                   {dtaComissoes->value(QStringLiteral("codcomissao"))});
-    if (!c.failed() && !paga.isNull()) {
-        Rotinas::mensagem_aviso(semPagamento);
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::EstornaRecebido,
+                                  QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
+                                      + dtaComissoes->text(QStringLiteral("dtrec"))))
         reconsulta();
-        return;
-    }
-    // Inside the write, the row as the list showed it (not paid) is checked again.
-    grava({{QStringLiteral("dtrec"), QVariant()}}, QStringLiteral("o recebimento não foi estornado"));
 }
 
 // Prints the rows of the last "Consulta" that ran, in the order chosen now.
@@ -581,8 +512,6 @@ void ListaComissoes::recibo()
 
 void ListaComissoes::exclui()
 {
-    if (!temLinha())
-        return;
     QString data;
     switch (m_conta) {
     case Conta::Receber:
@@ -596,11 +525,9 @@ void ListaComissoes::exclui()
         data = QStringLiteral("Paga ao Produtor em: ") + dtaComissoes->text(QStringLiteral("dtpag"));
         break;
     }
-    if (!pergunta(QStringLiteral("Deseja excluir lançamento de comissão ? ") + data + QStringLiteral(" - Motivo: ")
-                      + motivo(),
-                  QStringLiteral("Excluir")))
-        return;
-    alteraSeIgual(QStringLiteral("a linha não foi excluída"), [this] { return dtaComissoes->deleteCurrent(); });
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::Exclui,
+                                  QStringLiteral("Deseja excluir lançamento de comissão ? ") + data))
+        reconsulta();
 }
 
 } // namespace contas

@@ -64,14 +64,6 @@ private:
     bool temLinha() const;
     // Reads the list again after a change, on the same row number.
     void reconsulta();
-    QString motivo() const;
-    bool pergunta(const QString &texto, const QString &titulo);
-    // Writes the fields of the current row and refreshes; an error is shown.
-    void grava(const QVariantMap &campos, const QString &naoFeito);
-    // Runs a change of the current row in one unit, after checking that the
-    // row is still as the list showed it (another workstation may have
-    // received, paid, reversed or changed it); false when refused or failed.
-    bool alteraSeIgual(const QString &naoFeito, const std::function<bool()> &escreve);
 
     void receber();
     void pagar();

@@ -5,6 +5,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmCalendario.h"
 
@@ -112,7 +113,7 @@ void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const
     QGroupBox *q = quadro(titulo, nomeCheck);
     auto *caixa = new QLineEdit(q);
     caixa->setObjectName(nomeCaixa);
-    caixa->setMaxLength(maximo);
+    widgets::maxChars(caixa, maximo);
     caixa->hide();
     auto *l = static_cast<QHBoxLayout *>(q->layout());
     l->addWidget(caixa, 1);
