@@ -16,6 +16,7 @@
 #include "accounts/frmComissoesReceber.h"
 #include "claims/frmManutencaoSinistro.h"
 #include "common/rotinas.h"
+#include "common/rotinas_datas.h"
 #include "housekeeping/limpeza.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
@@ -122,7 +123,7 @@ int sorteio(int n)
 // workstation may write meanwhile.
 void pensa()
 {
-    QThread::msleep(unsigned(sorteio(40)));
+    QThread::msleep(unsigned(50 + sorteio(100)));
 }
 
 QString dinheiro(double v)
@@ -137,7 +138,8 @@ qint64 linhaSorteada(QWidget *w)
     auto *d = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
     if (!d || d->recordCount() == 0)
         return 0;
-    d->setAbsolutePosition(sorteio(d->recordCount()));
+    // Both workstations work at the top of their lists, as the day's rows are.
+    d->setAbsolutePosition(sorteio(std::min(d->recordCount(), 5)));
     return d->value(QStringLiteral("codcomissao")).toLongLong();
 }
 
@@ -193,9 +195,14 @@ void papel(const QString &nome, const QString &pasta, int segundos)
                 const double total = dc->value(QStringLiteral("vlcorr")).toDouble() + dc->value(QStringLiteral("vlpro")).toDouble();
                 poe(d, "mskData", QStringLiteral("02/04/2024"));
                 poe(d, "mskTotal", dinheiro(total));
-                corr = dinheiro(dc->value(QStringLiteral("vlcorr")).toDouble());
-                pro = dinheiro(dc->value(QStringLiteral("vlpro")).toDouble());
                 pensa();
+                // The parts the dialog splits the total into are what it stores.
+                auto parte = [d](const char *caixa) {
+                    auto *m = d->findChild<widgets::MaskedBox *>(QString::fromLatin1(caixa));
+                    return m ? dinheiro(Rotinas::converte_valor(m->text())) : QString();
+                };
+                corr = parte("mskTotCorretora");
+                pro = parte("mskTotProdutor");
                 clica(d, "cmdConfirma");
                 if (!d->isVisible() && d->result() == QDialog::Accepted)
                     e.ok(QStringLiteral("recebe %1 %2 %3").arg(k).arg(corr, pro));
@@ -207,7 +214,7 @@ void papel(const QString &nome, const QString &pasta, int segundos)
             auto *dc = w.findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
             if (!dc || dc->recordCount() == 0)
                 continue;
-            dc->setAbsolutePosition(sorteio(dc->recordCount()));
+            dc->setAbsolutePosition(sorteio(std::min(dc->recordCount(), 5)));
             const qint64 k = dc->value(QStringLiteral("codcomissao")).toLongLong();
             const QString corr = dinheiro(1 + sorteio(900));
             const QString pro = dinheiro(sorteio(100));
