@@ -14,6 +14,7 @@
 #include "accounts/frmComissoesPagar.h"
 #include "accounts/frmComissoesPagas.h"
 #include "accounts/frmComissoesReceber.h"
+#include "accounts/frmComissoesRecebidas.h"
 #include "claims/frmManutencaoSinistro.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -214,7 +215,16 @@ void papel(const QString &nome, const QString &pasta, int segundos)
             auto *dc = w.findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
             if (!dc || dc->recordCount() == 0)
                 continue;
-            dc->setAbsolutePosition(sorteio(std::min(dc->recordCount(), 5)));
+            // The rows not yet received, as the other workstation receives them.
+            QList<int> abertas;
+            for (int i = 0; i < dc->recordCount() && abertas.size() < 5; ++i) {
+                dc->setAbsolutePosition(i);
+                if (dc->value(QStringLiteral("dtrec")).isNull())
+                    abertas << i;
+            }
+            if (abertas.isEmpty())
+                continue;
+            dc->setAbsolutePosition(abertas.at(sorteio(int(abertas.size()))));
             const qint64 k = dc->value(QStringLiteral("codcomissao")).toLongLong();
             const QString corr = dinheiro(1 + sorteio(900));
             const QString pro = dinheiro(sorteio(100));
@@ -244,7 +254,7 @@ void papel(const QString &nome, const QString &pasta, int segundos)
                     e.ok(QStringLiteral("paga %1").arg(k));
             };
             clica(&w, "cmdPagar");
-        } else if (nome == QLatin1String("estorna")) {
+        } else if (nome == QLatin1String("estorna") && passo % 2) {
             frmComissoesPagas w;
             w.show();
             const qint64 k = linhaSorteada(&w);
@@ -255,6 +265,26 @@ void papel(const QString &nome, const QString &pasta, int segundos)
             // Only the question was said: the reversal was stored.
             if (e.mensagens.size() == 1 && e.mensagens.first().startsWith(QLatin1String("Deseja estornar")))
                 e.ok(QStringLiteral("estorna %1").arg(k));
+        } else if (nome == QLatin1String("estorna")) {
+            // The receipt of a row to pay reversed, as the other workstation pays it.
+            frmComissoesRecebidas w;
+            w.show();
+            clica(&w, "cmdOK");
+            auto *dc = w.findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+            QList<int> aPagar;
+            for (int i = 0; dc && i < dc->recordCount() && aPagar.size() < 5; ++i) {
+                dc->setAbsolutePosition(i);
+                if (dc->value(QStringLiteral("dtpag")).isNull() && dc->value(QStringLiteral("vlpro")).toDouble() != 0)
+                    aPagar << i;
+            }
+            if (aPagar.isEmpty())
+                continue;
+            dc->setAbsolutePosition(aPagar.at(sorteio(int(aPagar.size()))));
+            const qint64 k = dc->value(QStringLiteral("codcomissao")).toLongLong();
+            pensa();
+            clica(&w, "cmdEstornaRecebimento");
+            if (e.mensagens.size() == 1 && e.mensagens.first().startsWith(QLatin1String("Deseja estornar")))
+                e.ok(QStringLiteral("estorna_rec %1").arg(k));
         } else if (nome == QLatin1String("inclui_seguro")) {
             const qint64 cliente = c.scalar(QStringLiteral("select codigo from clientes order by random() limit 1")).toLongLong();
             db::DataControl seg, cob, cobs;
@@ -458,14 +488,20 @@ Figuras confere(const Pareamento &p, const QString &pasta)
         QMap<qint64, QString> estado;
         for (const Evento &e : std::as_const(ev)) {
             const qint64 k = e.campos[1].toLongLong();
-            if (e.campos[0] == QLatin1String("paga") && estado.value(k) == QLatin1String("paga"))
+            // Paid again with no reversal between, or paid while not received.
+            if (e.campos[0] == QLatin1String("paga")
+                && (estado.value(k) == QLatin1String("paga") || estado.value(k) == QLatin1String("estorna_rec")))
                 ++f.duplas;
             estado[k] = e.campos[0];
         }
         for (auto it = estado.cbegin(); it != estado.cend(); ++it) {
             const bool paga = n(QStringLiteral("select count(*) from comissoes where codcomissao = ? and dtpaga is not null"),
                                 {it.key()});
-            if (paga != (it.value() == QLatin1String("paga")))
+            const bool recebida = n(QStringLiteral("select count(*) from comissoes where codcomissao = ? and dtrecebe is not null"),
+                                    {it.key()});
+            const bool esperaPaga = it.value() == QLatin1String("paga");
+            const bool esperaRecebida = it.value() != QLatin1String("estorna_rec");
+            if (paga != esperaPaga || recebida != esperaRecebida)
                 ++f.perdidas;
         }
     } else if (nome.startsWith(QLatin1String("inclusao"))) {
