@@ -85,13 +85,14 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     m_filtros = new contas::PainelFiltros(tab0);
     m_filtros->periodo();
     fraRamo = m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamo"),
-                               QStringLiteral("cmbCramo"), QStringLiteral("Ramo selecionado inválido !"));
+                               QStringLiteral("cmbCramo"), QStringLiteral("Ramo selecionado inválido !"),
+                               contas::sem_ramos());
     fraProdutor = m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"),
                                    QStringLiteral("cmbProdutor"), QStringLiteral("cmbCprodutor"),
-                                   QStringLiteral("Produtor selecionado inválido !"));
+                                   QStringLiteral("Produtor selecionado inválido !"), contas::sem_produtores());
     fraSeguradora = m_filtros->combo(QStringLiteral("Seguradora"), QStringLiteral("chkSeguradora"),
                                      QStringLiteral("cmbSeguradora"), QStringLiteral("cmbCseguradora"),
-                                     QStringLiteral("Seguradora selecionada inválida !"));
+                                     QStringLiteral("Seguradora selecionada inválida !"), contas::sem_seguradoras());
     fraRamo->setObjectName(QStringLiteral("fraRamo"));
     fraProdutor->setObjectName(QStringLiteral("fraProdutor"));
     fraSeguradora->setObjectName(QStringLiteral("fraSeguradora"));

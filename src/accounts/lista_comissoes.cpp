@@ -1,5 +1,6 @@
 #include "lista_comissoes.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
 #include "estorno_comissao.h"
@@ -466,6 +467,13 @@ void ListaComissoes::recibo()
     if (dtaComissoes->recordCount() == 0) {
         Rotinas::mensagem_aviso(
             QStringLiteral("Não há comissões para emissão do recido neste período e/ou para este produtor."));
+        return;
+    }
+    // The total is printed in figures and in words: refunds that outweigh
+    // the commissions, or a total past what words can say, print nothing.
+    if (const QString aviso = limites::recusa_valor_recibo(Rotinas::converte_valor(lblTotProdutores->text()));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         return;
     }
     QSqlQuery produtor = c.query(QStringLiteral("select pessoa, nomecompleto, cpf, cnpj from produtores where codigo = ?"),

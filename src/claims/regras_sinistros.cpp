@@ -111,16 +111,6 @@ QString item_segurado(bool automovel, const QString &modelo, const QString &anof
     return texto.trimmed();
 }
 
-QString texto_valor(double valor)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
-}
-
-double le_valor(const QString &texto)
-{
-    return std::round(Rotinas::converte_valor(texto) * 100.0) / 100.0;
-}
-
 QString consulta_lista(const Filtro &f, QVariantList *valores)
 {
     valores->clear();

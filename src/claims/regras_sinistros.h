@@ -39,11 +39,6 @@ QString veiculo_terceiro(const QString &veiculo, const QString &placa, const QSt
 QString item_segurado(bool automovel, const QString &modelo, const QString &anofab, const QString &anomod,
                       const QString &placa);
 
-// An amount as the amount boxes show it, "1.234,56".
-QString texto_valor(double valor);
-// An amount in a box's text, rounded to cents; the empty text gives 0.
-double le_valor(const QString &texto);
-
 // The filters of the claims list.
 struct Filtro {
     enum Status { Aberto, Encerrado, Todos };

@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -79,9 +80,9 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     lblde->setObjectName(QStringLiteral("lblde"));
     auto *lblate = new QLabel(QStringLiteral("Até"), fraPeriodo);
     lblate->setObjectName(QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+    mskInicio = new widgets::DateBox(fraPeriodo, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+    mskFinal = new widgets::DateBox(fraPeriodo, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, fraPeriodo](const QString &nome, widgets::MaskedBox *caixa) {
         auto *b = botao_calendario(fraPeriodo, nome);

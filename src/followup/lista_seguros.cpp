@@ -10,6 +10,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "policies/aviso_exclusao.h"
 #include "relatorios_seguimento.h"
 #include "shell/frmCalendario.h"
@@ -256,9 +257,9 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     chkPeriodo = filtro(Frame2, QStringLiteral("chkPeriodo"));
     auto *lblde = rotulo(Frame2, QStringLiteral("De"), QStringLiteral("lblde"));
     auto *lblate = rotulo(Frame2, QStringLiteral("Até"), QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
+    mskInicio = new widgets::DateBox(Frame2, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
+    mskFinal = new widgets::DateBox(Frame2, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, Frame2](const QString &nome, widgets::MaskedBox *caixa) {
         QToolButton *b = botao_calendario(Frame2, nome);
@@ -503,7 +504,7 @@ void ListaSeguros::valida_combo(QComboBox *combo)
 {
     if (!combo->isEditable() || combo->count() == 0)
         return;
-    const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
+    const int i = widgets::chosenIndex(combo);
     if (i >= 0) {
         combo->setCurrentIndex(i);
         return;

@@ -8,6 +8,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
                                          "aconselhamos que outros usuários parem de usá-lo no momento."));
     auto *Label2 = rotulo(this, QStringLiteral("Label2"), QStringLiteral("Apagar comissões anteriores a:"), true);
     Label2->setWordWrap(false);
-    mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
+    mskData = new widgets::DateBox(this, QStringLiteral("Data"));
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setFixedWidth(mskData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto *cmdData = botao_calendario(this, QStringLiteral("cmdData"));

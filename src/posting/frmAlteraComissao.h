@@ -9,7 +9,8 @@ namespace db {
 class DataControl;
 }
 namespace widgets {
-class MaskedBox;
+class AmountBox;
+class DateBox;
 }
 
 // Changes the expected date and the two amounts of one commission
@@ -18,9 +19,9 @@ class MaskedBox;
 class DialogoAlteraComissao : public QDialog {
     Q_OBJECT
 public:
-    widgets::MaskedBox *mskData = nullptr;
-    widgets::MaskedBox *mskCorretora = nullptr;
-    widgets::MaskedBox *mskProdutor = nullptr;
+    widgets::DateBox *mskData = nullptr;
+    widgets::AmountBox *mskCorretora = nullptr;
+    widgets::AmountBox *mskProdutor = nullptr;
 
 protected:
     DialogoAlteraComissao(const QString &nome, bool aceitaSinal, QWidget *parent);

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ frmReciboApolice::frmReciboApolice(QWidget *parent)
     chkRG = marca(QStringLiteral("chkRG"), QStringLiteral("Exibir RG"));
     chkNome = marca(QStringLiteral("chkNome"), QStringLiteral("Exibir Nome"));
     txtCidade = caixa(QStringLiteral("txtCidade"), 40, cidade);
-    mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
+    mskData = new widgets::DateBox(this, QStringLiteral("Data"));
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setText(Rotinas::data_texto(ui::hoje()));
     widgets::enterMovesNext(mskData);

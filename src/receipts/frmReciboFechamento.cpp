@@ -1,5 +1,6 @@
 #include "frmReciboFechamento.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -200,7 +201,13 @@ bool frmReciboFechamento::eventFilter(QObject *dono, QEvent *event)
 
 bool frmReciboFechamento::pode_imprimir()
 {
-    return m_mostrou && le_emissor();
+    if (!m_mostrou)
+        return false;
+    if (const QString aviso = limites::recusa_valor_recibo(wn_tot); !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        return false;
+    }
+    return le_emissor();
 }
 
 void frmReciboFechamento::imprime_recibo()

@@ -1,11 +1,14 @@
 #include "frmReciboParcela.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
+#include "platform/money/money.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,13 +53,12 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
         widgets::maxChars(c, largura);
         return c;
     };
-    mskValParcela = caixa(QStringLiteral("mskValParcela"), 12);
-    mskValParcela->setAlignment(Qt::AlignRight);
+    mskValParcela = new widgets::AmountBox(fraParcelas, QStringLiteral("Valor Pago"), 2, true);
+    mskValParcela->setObjectName(QStringLiteral("mskValParcela"));
     txtBanco = caixa(QStringLiteral("txtBanco"), 3);
     txtAgencia = caixa(QStringLiteral("txtAgencia"), 6);
     txtConta = caixa(QStringLiteral("txtConta"), 12);
     txtCheque = caixa(QStringLiteral("txtCheque"), 6);
-    widgets::amountKeys(mskValParcela);
     widgets::digitsOnly(txtBanco);
     widgets::digitsOnly(txtCheque);
     for (QWidget *w : std::initializer_list<QWidget *>{cmbParcela, mskValParcela, cmbForma, txtBanco, txtAgencia, txtConta, txtCheque})
@@ -115,7 +117,7 @@ void frmReciboParcela::mostra_parcelas(const QList<recibos::Parcela> &lista)
         const QString valor = recibos::valor_formatado(p.valor);
         cmbParcela->addItem(numero + QStringLiteral(" - ") + p.vencimento + QStringLiteral(" - ") + valor);
         cmbCParcela->addItem(QString::number(p.formapagto));
-        cmbValor->addItem(valor);
+        cmbValor->addItem(valor, money::round(p.valor));
         cmbNparcela->addItem(numero);
     }
     cmbParcela->setCurrentIndex(n > 0 ? 0 : -1);
@@ -136,7 +138,7 @@ void frmReciboParcela::escolhe_parcela()
     cmbValor->setCurrentIndex(i);
     cmbCParcela->setCurrentIndex(i);
     Rotinas::posiciona_combo(cmbForma, cmbCforma, cmbCParcela);
-    mskValParcela->setText(cmbValor->currentText());
+    mskValParcela->setUnits(cmbValor->currentData().toLongLong());
 }
 
 bool frmReciboParcela::pode_imprimir()
@@ -146,6 +148,11 @@ bool frmReciboParcela::pode_imprimir()
     // Checked before the printer dialog, so no page is begun for a bad amount.
     if (!recibos::le_valor(mskValParcela->text(), &m_valor)) {
         Rotinas::mensagem_aviso(QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
+        mskValParcela->setFocus();
+        return false;
+    }
+    if (const QString aviso = limites::recusa_valor_recibo(m_valor); !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         mskValParcela->setFocus();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "recibo.h"
 
+#include "platform/money/money.h"
+
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -190,11 +192,10 @@ QString numero_cheque(double numero)
 
 bool le_valor(const QString &texto, double *valor)
 {
-    static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d{1,2})?$"));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch())
+    const std::optional<qint64> centavos = money::parse(texto, 2, true);
+    if (!centavos)
         return false;
-    *valor = Rotinas::converte_valor(t);
+    *valor = money::toReal(*centavos);
     return true;
 }
 

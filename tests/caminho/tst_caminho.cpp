@@ -227,8 +227,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
                 clica(d, "cmdAvanca");
                 // The policy's producer and his share come from the registers.
                 QCOMPARE(child<QComboBox>(d, "cmbProdutor")->currentText(), QStringLiteral("PEDRO"));
-                QCOMPARE(texto(d, "mskPorCorretora"), QStringLiteral("70"));
-                QCOMPARE(texto(d, "mskPorProdutor"), QStringLiteral("30"));
+                QCOMPARE(texto(d, "mskPorCorretora"), QStringLiteral("70,00"));
+                QCOMPARE(texto(d, "mskPorProdutor"), QStringLiteral("30,00"));
                 digita(d, "mskPl", "1000");
                 digita(d, "mskComissao", "20");
                 child<MaskedBox>(d, "mskImpostos")->setText("0");

@@ -287,7 +287,7 @@ void TstSinistros::incluiSinistroAutomovelPeloMenu()
         QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Casado(a)"));
         clica(e, "cmdOficinas");
         QCOMPARE(texto(e, "txtNomeOficina"), QStringLiteral("Auto Center Sul"));
-        poe(e, "mskValor", "2500.5");
+        poe(e, "mskValor", "2500,5");
         QCOMPARE(texto(e, "mskValor"), QStringLiteral("2500,5"));
         aba(e, 2);
         clica(e, "cmdIncluir");
@@ -367,7 +367,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
         escolhe(e, "cmbNatureza", "INCÊNDIO");
         longo(e, "txtDescricao", "Curto na cozinha");
         const QStringList coberturas{"INCÊNDIO", "DANOS ELÉTRICOS", "VENDAVAL"};
-        const QStringList valores{"12345,67", "800", "1.5"};
+        const QStringList valores{"12345,67", "800", "1,5"};
         const QStringList franquias{"500", "", "0,5"};
         for (int i = 0; i < 3; ++i) {
             poe(e, QStringLiteral("txtCobertura%1").arg(i), coberturas.at(i));
@@ -997,7 +997,8 @@ void TstSinistros::tecladoDoEditor()
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "txtmodelo"));
     auto *valor = child<QLineEdit>(&e, "mskValor");
     valor->setFocus();
-    QTest::keyClicks(valor, "12a.5,3.");
+    // Letters, a second comma and a point after the comma are dropped.
+    QTest::keyClicks(valor, "12a,5,3.");
     QCOMPARE(valor->text(), QStringLiteral("12,53"));
     QTest::keyClick(valor, Qt::Key_Return);
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "cmdConfirma"));
@@ -1044,8 +1045,10 @@ void TstSinistros::larguras()
     QCOMPARE(widgets::charLimit(box), largura);
     box->setText(QString());
     box->setFocus();
-    QTest::keyClicks(box, QString(largura + 3, u'y'));
-    QCOMPARE(box->text(), QString(largura, u'y'));
+    // The time and year boxes take digits only.
+    const QChar tecla = caixa == "txtHora" || caixa.startsWith("txtano") ? u'1' : u'y';
+    QTest::keyClicks(box, QString(largura + 3, tecla));
+    QCOMPARE(box->text(), QString(largura, tecla));
 }
 
 void TstSinistros::larguraContaCaracteres_data()

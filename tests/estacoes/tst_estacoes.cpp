@@ -410,8 +410,8 @@ void TstEstacoes::alteracaoNaoDesfazRecebimento()
         c.pf.exec("update comissoes set dtrecebe = '2024-04-02', vlcorretora = 63, vlprodutor = 27");
         caixa(d, "mskCorretora")->setText("80");
         clica(d, "cmdConfirma");
-        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("63"));
-        QCOMPARE(caixa(d, "mskProdutor")->text(), QStringLiteral("27"));
+        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("63,00"));
+        QCOMPARE(caixa(d, "mskProdutor")->text(), QStringLiteral("27,00"));
         caixa(d, "mskData")->setText("11/03/2024");
         clica(d, "cmdConfirma");
         QVERIFY(!d->isVisible());

@@ -326,7 +326,7 @@ void TstRecibos::parcelaValidaValorAntesDaImpressora()
         QCOMPARE(msgs.last().text, QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
     }
     QCOMPARE(dialogos, 0);
-    child<QLineEdit>(&w, "mskValParcela")->setText("-50,00");
+    child<QLineEdit>(&w, "mskValParcela")->setText("50,00");
     clica(&w, "cmdImprimir");
     QCOMPARE(dialogos, 1);
 }
@@ -612,7 +612,8 @@ void TstRecibos::larguras_data()
     QTest::newRow("fechamento txtConta11") << 0 << "txtConta11" << 12;
     QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << 6;
     QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << 30;
-    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 12;
+    // Room for the largest amount with its points, or one pasted with "R$ ".
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 40;
     QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << 3;
     QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << 6;
     QTest::newRow("parcela txtConta") << 1 << "txtConta" << 12;

@@ -160,6 +160,17 @@ void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
     }
 }
 
+int chosenIndex(const QComboBox *names)
+{
+    const QString text = names->currentText();
+    if (text.isEmpty())
+        return -1;
+    const int i = names->currentIndex();
+    if (i >= 0 && names->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+        return i;
+    return names->findText(text, Qt::MatchFixedString);
+}
+
 QString codeOfChoice(const QComboBox *names, const QComboBox *codes)
 {
     const int i = names->currentIndex();

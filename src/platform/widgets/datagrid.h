@@ -51,5 +51,9 @@ void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
                    const QString &nameField, const QString &codeField);
 // The code beside the chosen name; the empty text when none is chosen.
 QString codeOfChoice(const QComboBox *names, const QComboBox *codes);
+// The entry an editable list stands on: its current entry while the text
+// still spells it (case aside), so of two equal names the one picked stays
+// picked; else the first entry the typed text spells; -1 for none.
+int chosenIndex(const QComboBox *names);
 
 } // namespace widgets
