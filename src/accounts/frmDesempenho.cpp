@@ -331,7 +331,7 @@ void frmDesempenho::mostra_detalhado()
 {
     dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
     if (!dtaProducao->refresh())
-        ui::erroBanco(this, dtaProducao->lastError());
+        ui::erroLeitura(this, dtaProducao->lastError());
     lblTotal->clear();
     if (dtaProducao->recordCount() > 0) {
         const QVariant total = dtaProducao->connection().scalar(producao::consulta_total({wc_where, wc_valores}), wc_valores);

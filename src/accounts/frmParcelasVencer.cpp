@@ -131,7 +131,7 @@ void frmParcelasVencer::le()
 {
     dtaParcelas->setRecordSource(parcelas::consulta_lista({wc_where, wc_valores}), wc_valores);
     if (!dtaParcelas->refresh())
-        ui::erroBanco(this, dtaParcelas->lastError());
+        ui::erroLeitura(this, dtaParcelas->lastError());
 }
 
 void frmParcelasVencer::consulta()

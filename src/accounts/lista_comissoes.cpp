@@ -296,7 +296,7 @@ void ListaComissoes::consulta()
     if (!dtaComissoes->refresh())
         erro = dtaComissoes->lastError();
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
     lblTotCorretora->setText(texto(t.corretora));
     lblTotProdutores->setText(texto(t.produtor));
@@ -515,7 +515,9 @@ void ListaComissoes::recibo()
             return;
         }
     }
-    relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
+    dtrRecibo r;
+    r.subject = t.produtor;
+    relatorio_mensal::mostra(this, r, QStringLiteral("select * from cartas"), {});
 }
 
 void ListaComissoes::exclui()

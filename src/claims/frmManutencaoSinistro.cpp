@@ -5,6 +5,7 @@
 #include "frmOficinas.h"
 #include "regras_sinistros.h"
 
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -651,7 +652,7 @@ void frmManutencaoSinistro::carrega_campos_novo()
         mskFranquia->setUnits(money::fromReal(dtaSeguros->value(QStringLiteral("franquia"))));
         posiciona(cmbSeguradoras, cmbCseguradoras, dtaSeguros->value(QStringLiteral("seguradora")));
     } else {
-        txtLocal->setPlainText(sinistros::junta_endereco(
+        txtLocal->setPlainText(Rotinas::linha_endereco(
             dtaSeguros->value(QStringLiteral("endereco")), dtaSeguros->value(QStringLiteral("bairro")),
             dtaSeguros->value(QStringLiteral("cidade")), dtaSeguros->value(QStringLiteral("estado")),
             dtaSeguros->value(QStringLiteral("cep"))));
@@ -850,7 +851,7 @@ void frmManutencaoSinistro::usa_dados_segurado()
 {
     auto campo = [this](const char *nome) { return dtaSeguros->value(QString::fromLatin1(nome)); };
     sinistros::poe_texto(txtNome, campo("nome").toString());
-    sinistros::poe_texto(txtEndereco, sinistros::junta_endereco(campo("endereco"), campo("bairro"), campo("cidade"),
+    sinistros::poe_texto(txtEndereco, Rotinas::linha_endereco(campo("endereco"), campo("bairro"), campo("cidade"),
                                                                 campo("estado"), campo("cep")));
     sinistros::poe_texto(txtfones, campo("fones").toString());
     sinistros::poe_texto(txtProfissao, campo("profissao").toString());

@@ -23,21 +23,6 @@ QString sem_mascara(const QString &texto)
 
 } // namespace
 
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep)
-{
-    QString texto;
-    for (const QVariant &parte : {endereco, bairro, cidade, estado, cep}) {
-        if (parte.isNull())
-            continue;
-        const QString p = sem_mascara(parte.toString());
-        if (!texto.isEmpty())
-            texto += QStringLiteral(" - ");
-        texto += p;
-    }
-    return texto;
-}
-
 int grupo_natureza(int ramo)
 {
     if (ramo == 1)

@@ -14,11 +14,7 @@ class Connection;
 // What the claim windows compute and write apart from their controls.
 namespace sinistros {
 
-// The client's address as one text: endereco, bairro, cidade, estado and
-// cep in that order, " - " between them. A Null part is skipped; an empty
-// one still brings its separator. An empty CEP mask reads as empty.
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep);
+// The client's address is joined by Rotinas::linha_endereco.
 
 // The nature group of a policy's line: 1 automobile, 2 elementary lines,
 // 3 personal insurance.

@@ -440,7 +440,7 @@ bool DialogoCliente::duplicidade(bool avisaFoco)
             QStringLiteral("select codigo,%1,nome from clientes where codigo <> ? and %1 = ?").arg(coluna),
             {codigo_atual(), numero});
     if (!dtaDuplica->refresh()) {
-        ui::erroBanco(this, dtaDuplica->lastError());
+        ui::erroLeitura(this, dtaDuplica->lastError());
         return false;
     }
     if (dtaDuplica->recordCount() == 0)

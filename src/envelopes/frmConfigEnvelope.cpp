@@ -86,7 +86,7 @@ QString tipoMsg(int tipo)
 
 bool carregaFigura(const QString &arquivo, QImage *figura)
 {
-    QImageReader leitor(QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + QLatin1Char('/') + arquivo);
+    QImageReader leitor(envelopes::caminho_logo(arquivo));
     *figura = leitor.read();
     return !figura->isNull() && figura->width() > 0 && figura->height() > 0;
 }
@@ -136,8 +136,7 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
     for (Aba &a : aba) {
         carrega(a);
         if (!a.txtArqlogo->text().isEmpty() && a.logo.isNull()
-            && Rotinas::arquivo_existe(QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + QLatin1Char('/')
-                                       + a.txtArqlogo->text()))
+            && Rotinas::arquivo_existe(envelopes::caminho_logo(a.txtArqlogo->text())))
             ilegiveis << a.txtArqlogo->text();
     }
     SSTEnvelope->setCurrentIndex(0);

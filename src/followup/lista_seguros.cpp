@@ -218,7 +218,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     // Load: the registers, then the whole population in the opening order.
     for (db::DataControl *d : {dtaSeguros, dtaSeguradoras, dtaProdutores, dtaRamos}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             return;
         }
     }
@@ -230,7 +230,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     dtaRamos->setRecordSource(QStringLiteral("select * from ramos order by ramo collate ptbr"));
     for (db::DataControl *d : {dtaSeguradoras, dtaProdutores, dtaRamos}) {
         if (!d->refresh())
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
     }
     dbgRenovacao->setDataControl(dtaSeguros);
     const QString onde = seguimento::condicao_base(lista);
@@ -399,7 +399,7 @@ bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
     dtaSeguros->setRecordSource(sql, valores);
     const bool lido = dtaSeguros->refresh();
     if (!lido)
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     escreve_total();
     return lido;
 }

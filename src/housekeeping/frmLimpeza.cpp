@@ -91,8 +91,14 @@ void frmLimpeza::confirma()
     if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
         return;
     int mudou = -1;
-    if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro)) {
-        if (mudou >= 0)
+    bool cancelada = false;
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Apagando as comissões quitadas..."));
+    if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro, [&progresso] { return progresso.avanca(0, 0); },
+                                 &cancelada)) {
+        if (cancelada)
+            ui::message(this, QStringLiteral("A limpeza foi cancelada: nenhuma comissão foi apagada."), windowTitle(),
+                        ui::Icon::Information);
+        else if (mudou >= 0)
             Rotinas::mensagem_aviso(QStringLiteral("Outro usuário alterou as comissões: agora são %1 comissões quitadas "
                                                    "anteriores a %2. Nenhuma comissão foi apagada; confirme novamente.")
                                         .arg(mudou)

@@ -620,7 +620,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     // Load.
     for (db::DataControl *d : findChildren<db::DataControl *>()) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             m_semSeguro = true;
             return;
         }

@@ -118,7 +118,7 @@ void frmLancaParcelaProducao::monta()
     // Load.
     for (db::DataControl *d : {dtaMotivos, dtaFormaPagto}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             m_semLancamento = true;
             return;
         }

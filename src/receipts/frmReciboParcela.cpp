@@ -84,7 +84,7 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
     // No payment form is chosen until an instalment is.
     {
         db::Connection c(Rotinas::wc_caminho_dados);
-        QSqlQuery q = c.query(QStringLiteral("select descricao, codigo from formapagto order by descricao"));
+        QSqlQuery q = c.query(QStringLiteral("select descricao, codigo from formapagto order by descricao collate ptbr, codigo"));
         while (q.next()) {
             cmbForma->addItem(q.value(0).toString());
             cmbCforma->addItem(q.value(1).toString());
@@ -137,7 +137,11 @@ void frmReciboParcela::escolhe_parcela()
     cmbNparcela->setCurrentIndex(i);
     cmbValor->setCurrentIndex(i);
     cmbCParcela->setCurrentIndex(i);
-    Rotinas::posiciona_combo(cmbForma, cmbCforma, cmbCParcela);
+    // An instalment with no payment form, or one no longer registered,
+    // proposes none: the user chooses, as the page will say it.
+    const int forma = cmbCforma->findText(cmbCParcela->currentText(), Qt::MatchFixedString);
+    cmbForma->setCurrentIndex(forma);
+    cmbCforma->setCurrentIndex(forma);
     mskValParcela->setUnits(cmbValor->currentData().toLongLong());
 }
 
@@ -156,6 +160,17 @@ bool frmReciboParcela::pode_imprimir()
         mskValParcela->setFocus();
         return false;
     }
+    if (cmbForma->count() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há formas de pagamento cadastradas. No menu principal, clique em "
+                                               "CADASTROS AUXILIARES / FORMAS DE PAGAMENTO e cadastre pelo menos uma "
+                                               "forma de pagamento."));
+        return false;
+    }
+    if (cmbForma->currentIndex() < 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Escolha a forma de pagamento."));
+        cmbForma->setFocus();
+        return false;
+    }
     return le_emissor();
 }
 
@@ -165,9 +180,10 @@ void frmReciboParcela::imprime_recibo()
     recibos::imprime_dados(seguro, seguro.dnome, QStringLiteral("Apólice:"), txtNumero->text(), txtSeguro->text());
     recibos::imprime_valores(QStringLiteral("R$ ") + recibos::valor_formatado(m_valor), m_valor);
     imprime_texto(1.2, 9.9, QStringLiteral("Parcela:"), 8, false, true);
-    imprime_texto(3.8, 9.9, cmbNparcela->currentText(), 8, true, false);
+    const double largura = recibos::Direita - 3.8;
+    imprime_texto(3.8, 9.9, cmbNparcela->currentText(), 8, true, false, largura);
     imprime_texto(1.2, 10.3, QStringLiteral("Forma Pagto:"), 8, false, true);
-    imprime_texto(3.8, 10.3, cmbForma->currentText(), 8, true, false);
+    imprime_texto(3.8, 10.3, cmbForma->currentText(), 8, true, false, largura);
     const QList<std::pair<QString, QLineEdit *>> banco{{QStringLiteral("Banco:"), txtBanco},
                                                        {QStringLiteral("Agência:"), txtAgencia},
                                                        {QStringLiteral("Conta:"), txtConta},
@@ -177,7 +193,7 @@ void frmReciboParcela::imprime_recibo()
         if (caixa->text().trimmed().isEmpty())
             continue;
         imprime_texto(1.2, y, rotulo, 8, false, true);
-        imprime_texto(3.8, y, caixa->text(), 8, true, false);
+        imprime_texto(3.8, y, caixa->text(), 8, true, false, largura);
         y += 0.4;
     }
     recibos::imprime_rodape(15.5, cidade, emissor);

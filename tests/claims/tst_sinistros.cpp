@@ -193,6 +193,7 @@ private Q_SLOTS:
     void mudaStatusEVolta();
     void excluiSinistroComTerceirosEAndamento();
     void filtrosDaLista();
+    void listaLongaLidaPorChave();
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
     void tecladoDoEditor();
@@ -281,7 +282,7 @@ void TstSinistros::incluiSinistroAutomovelPeloMenu()
         clica(e, "cmdDadosSegurado");
         QCOMPARE(texto(e, "txtNome"), QStringLiteral("Ana Souza"));
         // A Null bairro is skipped.
-        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - 11000-000"));
+        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - CEP: 11000-000"));
         QCOMPARE(texto(e, "mskNascimento"), QStringLiteral("15/03/1980"));
         QCOMPARE(child<QComboBox>(e, "cmbSexo")->currentText(), QStringLiteral("Feminino"));
         QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Casado(a)"));
@@ -358,7 +359,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
         QVERIFY(child<QGroupBox>(e, "fraGuincho")->isHidden());
         QVERIFY(child<QGroupBox>(e, "fraAuto1")->isHidden());
         QVERIFY(!child<QGroupBox>(e, "fraRE")->isHidden());
-        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
         QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
         QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
         // Only the natures of the elementary lines.
@@ -386,7 +387,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
     QCOMPARE(s.value("natureza").toLongLong(), b.incendio);
     QCOMPARE(s.value("seguradora").toLongLong(), b.allianz);
     QCOMPARE(s.value("modelo").toString(), QStringLiteral("CASA DE PRAIA"));
-    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
     QCOMPARE(s.value("cobertura1").toString(), QStringLiteral("INCÊNDIO"));
     QCOMPARE(s.value("cobertura2").toString(), QStringLiteral("DANOS ELÉTRICOS"));
     QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
@@ -630,7 +631,7 @@ void TstSinistros::enderecoLongoDoMotoristaRecusado()
     clica(&e, "cmdDadosSegurado");
     const QString junto = texto(&e, "txtEndereco");
     // The box takes the whole joined text, never cutting it silently.
-    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - 11000-000");
+    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - CEP: 11000-000");
     QVERIFY(junto.size() > 100);
     child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(0);
     clica(&e, "cmdConfirma");
@@ -856,6 +857,41 @@ void TstSinistros::excluiSinistroComTerceirosEAndamento()
     QCOMPARE(w.dtaSinistro->recordCount(), 1);
     QCOMPARE(w.dtaSinistro->value("chave_sinistro").toLongLong(), outro);
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 2);
+}
+
+// Walked row by row, the claims list reads in its own order the rows
+// its query gives, each page from the row before it, never by counting
+// rows from the start.
+void TstSinistros::listaLongaLidaPorChave()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 cliente = pf.insert("insert into clientes (nome) values (?)",
+                                         {QStringLiteral("%1 Cliente").arg(QChar(u'Z' - i % 26))});
+        const qint64 seguro = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, marca, modelo)"
+                                        " values (?, '1', 1, ?, ?, 'GOL')", {cliente, b.porto, b.vw});
+        pf.exec("insert into cabsinistro (status, data, natureza, codseguro, marca, modelo, seguradora)"
+                " values ('A', ?, ?, ?, ?, ?, ?)",
+                {QDate(2024, 1, 1).addDays(i % 9).toString(Qt::ISODate), b.colisao, seguro, b.vw,
+                 QStringLiteral("GOL %1").arg(i % 3), b.porto});
+    }
+    PageReads leituras;
+    frmSinistro w;
+    w.show();
+    QVariantList valores_filtro;
+    const QString sql = sinistros::consulta_lista(sinistros::Filtro{}, &valores_filtro);
+    QStringList esperado;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(sql, valores_filtro);
+        while (q.next())
+            esperado.append(q.value(QStringLiteral("chave_sinistro")).toString());
+    }
+    QCOMPARE(esperado.size(), 200);
+    QCOMPARE(lista(w.dtaSinistro, "chave_sinistro"), esperado);
+    QVERIFY(leituras.count() > 3);
+    QCOMPARE(leituras.byOffset(), QStringList());
 }
 
 void TstSinistros::filtrosDaLista()

@@ -657,6 +657,10 @@ bool isDamage(int code)
 
 QString errorText(int code)
 {
+    // Another program put a new file under the data file's name while this
+    // one had it open: only a new start reaches the new file.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("O arquivo de dados foi substituído: feche e abra o Dalmor.");
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -110,6 +111,10 @@ public:
     // Rows read from the file at a time (a page).
     static int pageRows();
 
+    // Tests watch the statements pages are read with (one observer for
+    // the program; empty to stop).
+    static void setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer);
+
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
     bool hasReadFailure() const { return m_readFailed || m_cut; }
@@ -148,7 +153,10 @@ private:
     QString outerName(int column) const;
     void keepOutOfPages(const Row &r);
     bool planOrder();
-    QString resolveTerm(const QString &term, int *field) const;
+    QString resolveTerm(const QString &term, int *field, QString *hidden) const;
+    QString fieldList() const;
+    bool takeSnapshot();
+    void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
@@ -188,6 +196,7 @@ private:
     QString m_mainTable;
     QString m_error;
     QList<Field> m_fields;
+    mutable QHash<QString, int> m_fieldCache; // names asked for -> field
     QHash<QString, QString> m_keyColumns; // table -> its integer key column
     int m_baseCount = 0;
     int m_pos = -1;
@@ -211,6 +220,7 @@ private:
     // statement stays open between pages, so no lock outlives a read.
     QString m_inner;              // the source without its final order by
     QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
+    QString m_snapshot;           // the temporary table a list without a usable order is read from
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTranslator>
 
 namespace ui {
@@ -280,6 +281,65 @@ bool usePortuguese(QCoreApplication *app)
 QDateTime agora()
 {
     return hooks().now ? hooks().now() : QDateTime::currentDateTime();
+}
+
+Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &texto)
+    : m_parent(parent), m_titulo(titulo), m_texto(texto)
+{
+    if (hooks().progress)
+        return;
+    m_dialogo = new QProgressDialog(texto, QStringLiteral("Cancelar"), 0, 1000, parent);
+    m_dialogo->setObjectName(QStringLiteral("progresso"));
+    m_dialogo->setWindowTitle(titulo);
+    m_dialogo->setWindowModality(Qt::ApplicationModal);
+    m_dialogo->setAutoReset(false);
+    m_dialogo->setAutoClose(false);
+    // Shown only when the work lasts: a quick one flashes nothing.
+    m_dialogo->setMinimumDuration(1000);
+    m_dialogo->setMinimumWidth(360);
+    m_dialogo->setValue(0);
+    QObject::connect(m_dialogo, &QProgressDialog::canceled, m_dialogo, [this] { m_cancelado = true; });
+}
+
+Progresso::~Progresso()
+{
+    delete m_dialogo;
+}
+
+bool Progresso::avanca(qint64 feito, qint64 total)
+{
+    if (m_cancelado)
+        return false;
+    if (hooks().progress) {
+        m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
+        return !m_cancelado;
+    }
+    if (total <= 0) {
+        m_dialogo->setMaximum(0);
+        m_dialogo->setValue(m_dialogo->value() == 0 ? 1 : 0);
+    } else {
+        m_dialogo->setMaximum(1000);
+        m_dialogo->setValue(int(std::clamp<qint64>(feito * 1000 / total, 0, 999)));
+    }
+    if (m_dialogo->isVisible()) {
+        if (!m_centrado)
+            centreOnOwner(m_dialogo, m_parent);
+        m_centrado = true;
+        QCoreApplication::processEvents();
+    }
+    return !m_cancelado;
+}
+
+void Progresso::texto(const QString &texto)
+{
+    m_texto = texto;
+    if (m_dialogo)
+        m_dialogo->setLabelText(texto);
+}
+
+std::function<bool(qint64, qint64)> Progresso::funcao()
+{
+    return [this](qint64 feito, qint64 total) { return avanca(feito, total); };
 }
 
 QDate hoje()
