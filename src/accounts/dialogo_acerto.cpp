@@ -38,6 +38,11 @@ DialogoAcerto::DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, con
                              const QString &titulo, const QString &ajuda)
     : QDialog(parent), m_dados(dtaComissoes)
 {
+    // The row as the dialog shows it; settled against it only if no other
+    // workstation changed it meanwhile.
+    m_lido = m_dados->loaded(QStringLiteral("comissoes"),
+                             {QStringLiteral("vencimento"), QStringLiteral("vlcorretora"), QStringLiteral("vlprodutor"),
+                              QStringLiteral("dtrecebe"), QStringLiteral("dtpaga")});
     setObjectName(nome);
     setWindowTitle(titulo);
     txtHelp = new QLineEdit(ajuda, this);
@@ -243,6 +248,13 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
     } else if (!gravada.isNull()) {
         unidade.rollback();
         Rotinas::mensagem_aviso(jaFeita(db::dateFromStorage(gravada)));
+        return false;
+    } else if (db::Guard guarda(c); !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
+        unidade.rollback();
+        if (guarda.changedElsewhere())
+            ui::recusaOutraEstacao(this, guarda.refusal());
+        else
+            ui::erroBanco(this, guarda.refusal());
         return false;
     } else if (!m_dados->update(linha)) {
         erro = m_dados->lastError();

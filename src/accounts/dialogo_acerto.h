@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     db::DataControl *m_dados;
+    db::RowSnapshot m_lido;
     widgets::DateBox *mskData = nullptr;
     widgets::AmountBox *mskTotal = nullptr;
     widgets::AmountBox *mskSaldoTotal = nullptr;

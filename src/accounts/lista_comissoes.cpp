@@ -10,6 +10,7 @@
 #include "frmPagarProdutor.h"
 #include "frmReceberComissao.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -492,11 +493,27 @@ void ListaComissoes::recibo()
                                             ui::hoje());
     produtor.finish();
     corretora.finish();
-    if (!c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
-                               "cidade_recibo = ?, cpf_recibo = ?"),
-                {t.texto, t.valor, t.produtor, t.cidade, t.cpf})) {
-        ui::erroBanco(this, c.lastError());
-        return;
+    {
+        db::Transaction unidade(c);
+        db::Guard guarda(c, QStringLiteral("o recibo não foi emitido"));
+        if (unidade.ok()
+            && guarda.exists(QStringLiteral("produtores"), QStringLiteral("codigo"), codigo,
+                             QStringLiteral("O produtor foi excluído"))
+            && c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
+                                     "cidade_recibo = ?, cpf_recibo = ?"),
+                      {t.texto, t.valor, t.produtor, t.cidade, t.cpf}))
+            guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
+                                          "o recibo não foi emitido."));
+        const QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
+        if (!erro.isEmpty() || !guarda.ok() || !unidade.commit()) {
+            const QString texto = !erro.isEmpty() ? erro : !guarda.ok() ? guarda.refusal() : unidade.lastError();
+            unidade.rollback();
+            if (guarda.changedElsewhere())
+                ui::recusaOutraEstacao(this, texto);
+            else
+                ui::erroBanco(this, texto);
+            return;
+        }
     }
     dtrRecibo r;
     r.subject = t.produtor;

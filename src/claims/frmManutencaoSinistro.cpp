@@ -175,6 +175,8 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
             return;
         }
         carrega_campos_altera();
+        m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
+        m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
     }
     configura_grid_terceiros();
     mshTerceiros->setCurrentCell(0, 1);
@@ -590,6 +592,25 @@ void frmManutencaoSinistro::showEvent(QShowEvent *event)
     }
 }
 
+void frmManutencaoSinistro::rele()
+{
+    if (!dtaSinistro->refresh() || !dtaTerceiros->refresh()) {
+        ui::erroLeitura(this, dtaSinistro->lastError() + dtaTerceiros->lastError());
+        return;
+    }
+    if (dtaSinistro->recordCount() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outro usuário."));
+        reject();
+        return;
+    }
+    carrega_campos_altera();
+    m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
+    m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
+    configura_grid_terceiros();
+    mshTerceiros->setCurrentCell(0, 1);
+    atualiza_terceiros();
+}
+
 void frmManutencaoSinistro::carrega_combos()
 {
     widgets::fillComboPair(cmbSeguradoras, cmbCseguradoras, dtaSeguradoras, QStringLiteral("nome"), QStringLiteral("codigo"));
@@ -925,6 +946,8 @@ void frmManutencaoSinistro::confirma()
     g.chave = m_chave;
     g.codseguro = qint64(Rotinas::wn_codseguro);
     g.automovel = m_automovel;
+    g.lido = m_lido;
+    g.terceirosLidos = m_terceirosLidos;
     QVariantMap &c = g.colunas;
     // Which box each column comes from, for the message of a text too long.
     QHash<QString, std::pair<QString, QWidget *>> origem;
@@ -1033,8 +1056,12 @@ void frmManutencaoSinistro::confirma()
         return;
     qint64 chave = 0;
     QString erro;
-    if (!sinistros::grava(dtaSinistro->connection(), g, &chave, &erro)) {
-        ui::erroBanco(this, erro);
+    bool recusada = false;
+    if (!sinistros::grava(dtaSinistro->connection(), g, &chave, &erro, &recusada)) {
+        if (!recusada)
+            ui::erroBanco(this, erro);
+        else if (ui::recusaOutraEstacao(this, erro, !m_inclusao))
+            rele();
         return;
     }
     m_chave = chave;

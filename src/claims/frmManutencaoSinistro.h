@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // "I" or "A" for the third party dialog.
     QString wc_operaterceiro;
 
+    // Reads the claim again after a save refused for another workstation's change.
+    void rele();
     void carrega_combos();
     void carrega_campos_novo();
     void carrega_campos_altera();
@@ -90,6 +93,8 @@ private:
     db::DataControl *dtaTerceiros = nullptr;
     bool m_automovel = false;
     bool m_inclusao = true;
+    db::RowSnapshot m_lido;
+    db::RowSnapshot m_terceirosLidos;
     qint64 m_chave = 0;
     bool wl_primeira = true;
 

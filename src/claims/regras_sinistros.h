@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -65,7 +66,15 @@ struct Gravacao {
     bool automovel = false;
     QVariantMap colunas;
     QList<Terceiro> terceiros;
+    // An alteration: the claim and its third parties as the window loaded
+    // them; the save is refused when another workstation changed either.
+    db::RowSnapshot lido;
+    db::RowSnapshot terceirosLidos;
 };
+
+// The claim and its third parties as they stand now, for Gravacao.
+db::RowSnapshot le_sinistro(db::Connection &c, qint64 chave);
+db::RowSnapshot le_terceiros(db::Connection &c, qint64 chave);
 
 // The first text longer than its column allows, as "table.column";
 // "" when every text fits.
@@ -75,7 +84,10 @@ int largura_coluna(const QString &tabela, const QString &coluna);
 // Writes the claim in one unit: a new claim sets the policy's claim mark
 // and gets its key from the insert; the third parties are replaced as a
 // whole. Nothing is written when any step fails (*erro says why).
-bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro);
+// The rows it points to are checked inside the unit; when another
+// workstation deleted or changed them nothing is written and *recusada is
+// set (*erro then says what changed).
+bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro, bool *recusada = nullptr);
 
 // Deletes a claim with its third parties and progress log in one unit.
 bool exclui(db::Connection &c, qint64 chave, QString *erro);

@@ -773,9 +773,13 @@ void DialogoCliente::confirma()
     data(mskPrimeira, QStringLiteral("primeira"));
     v.insert(QStringLiteral("mala"), optResidencial->isChecked() ? 1 : 2);
 
-    const bool ok = inclusao ? m_cursor->addNew(v) : m_cursor->update(v);
+    // An edit is refused when another workstation changed the client since it was shown.
+    const bool ok = inclusao ? m_cursor->addNew(v) : m_cursor->updateLoaded(v, QStringLiteral("O cliente foi alterado"));
     if (!ok) {
-        ui::erroBanco(this, m_cursor->lastError());
+        if (m_cursor->refusedAsChanged())
+            ui::recusaOutraEstacao(this, m_cursor->lastError());
+        else
+            ui::erroBanco(this, m_cursor->lastError());
         return;
     }
     accept();

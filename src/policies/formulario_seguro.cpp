@@ -5,6 +5,7 @@
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 #include "platform/money/money.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
@@ -1097,7 +1098,7 @@ int FormularioSeguro::carrega_edicao(const QString &colunaCodigo, const QString 
     return ramo;
 }
 
-bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas)
+bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas, qint64 cliente)
 {
     db::Connection &conexao = m_host.dtaSeguros->connection();
     QString erro;
@@ -1107,6 +1108,36 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
         ok = unidade.ok();
         if (!ok)
             erro = unidade.lastError();
+        // The registers the policy points to may have been deleted by
+        // another workstation since the combos were filled.
+        db::Guard guarda(conexao, cliente != 0 ? QStringLiteral("o seguro não foi gravado")
+                                               : QStringLiteral("a alteração não foi gravada"));
+        if (ok) {
+            if (cliente != 0)
+                guarda.exists(QStringLiteral("clientes"), QStringLiteral("codigo"), cliente,
+                              QStringLiteral("O cliente foi excluído"));
+            else
+                guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), m_seguro,
+                              QStringLiteral("O seguro foi excluído"));
+            guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"),
+                               codigo_escolhido(cmbSeguradoras, cmbSEG), QStringLiteral("A seguradora foi excluída"));
+            guarda.existsIfSet(QStringLiteral("produtores"), QStringLiteral("codigo"),
+                               codigo_escolhido(cmbProdutores, cmbPRO), QStringLiteral("O produtor foi excluído"));
+            if (optAuto->isChecked())
+                guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), codigo_escolhido(cmbMarcas, cmbMAR),
+                                   QStringLiteral("A marca foi excluída"));
+            for (const seguros::LinhaCobertura &l : linhas_cobertura())
+                guarda.existsIfSet(QStringLiteral("coberturas"), QStringLiteral("codigo"), l.cobertura,
+                                   QStringLiteral("A cobertura foi excluída"));
+            if (!guarda.ok()) {
+                unidade.rollback();
+                if (guarda.changedElsewhere())
+                    ui::recusaOutraEstacao(this, guarda.refusal());
+                else
+                    ui::erroBanco(this, guarda.refusal());
+                return false;
+            }
+        }
         if (ok)
             ok = escritas(conexao, &erro);
         if (ok && !unidade.commit()) {
@@ -1114,7 +1145,9 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
             erro = unidade.lastError();
         }
     }
-    if (!ok)
+    if (!ok && m_host.dtaSeguros->refusedAsChanged())
+        ui::recusaOutraEstacao(this, erro);
+    else if (!ok)
         ui::erroBanco(this, erro);
     return ok;
 }

@@ -80,7 +80,9 @@ protected:
     int carrega_edicao(const QString &colunaCodigo, const QString &colunaObs, const QString &colunaPlaca);
     // Runs the writes of a save as one unit on the policy list's
     // connection; on a failure the user is told and nothing is kept.
-    bool grava(const std::function<bool(db::Connection &, QString *)> &escritas);
+    // First, inside the unit, the client (of a new policy: cliente), the
+    // policy being edited and the registers chosen are checked to exist.
+    bool grava(const std::function<bool(db::Connection &, QString *)> &escritas, qint64 cliente = 0);
     // Leaves the host's coverage list on the policy's lines.
     void mostra_coberturas_gravadas(qint64 codigo);
     // Steps 1 to 9 of a save, after the edits' refusal when the form was

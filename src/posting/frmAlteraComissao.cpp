@@ -161,24 +161,62 @@ bool frmAlteraComissao::grava()
     return true;
 }
 
+namespace {
+
+const QStringList ColunasAlteradas{QStringLiteral("vencimento"), QStringLiteral("vlcorretora"),
+                                   QStringLiteral("vlprodutor"), QStringLiteral("dtrecebe"), QStringLiteral("dtpaga")};
+
+} // namespace
+
 frmAlteraComissaoLancada::frmAlteraComissaoLancada(db::DataControl *dtaComissoes, QWidget *parent)
     : DialogoAlteraComissao(QStringLiteral("frmAlteraComissaoLancada"), true, parent)
     , m_lista(dtaComissoes)
 {
     lblParcela->setText(QStringLiteral("Parcela: ") + m_lista->text(QStringLiteral("parcela")));
-    mskData->setText(db::dateFromStorage(m_lista->value(QStringLiteral("dtvenc"))));
-    mskCorretora->setUnits(money::fromReal(m_lista->value(QStringLiteral("vlcorr"))));
-    mskProdutor->setUnits(money::fromReal(m_lista->value(QStringLiteral("vlpro"))));
+    mostra(m_lista->loaded(QStringLiteral("comissoes"), ColunasAlteradas));
+}
+
+void frmAlteraComissaoLancada::mostra(const db::RowSnapshot &linha)
+{
+    m_lido = linha;
+    auto valor = [&linha](const QString &coluna) { return linha.values.value(linha.columns.indexOf(coluna)); };
+    mskData->setText(db::dateFromStorage(valor(QStringLiteral("vencimento"))));
+    mskCorretora->setUnits(money::fromReal(valor(QStringLiteral("vlcorretora"))));
+    mskProdutor->setUnits(money::fromReal(valor(QStringLiteral("vlprodutor"))));
 }
 
 bool frmAlteraComissaoLancada::grava()
 {
+    // Only the date and the amounts are written; a receipt or payment
+    // recorded elsewhere since the boxes were filled refuses the save.
     const QVariantMap valores{
         {QStringLiteral("dtvenc"), mskData->text()},
         {QStringLiteral("vlcorr"), money::toReal(mskCorretora->unitsOrZero().value_or(0))},
         {QStringLiteral("vlpro"), money::toReal(mskProdutor->unitsOrZero().value_or(0))}};
-    if (!m_lista->update(valores)) {
-        ui::erroBanco(this, m_lista->lastError());
+    db::Connection &c = m_lista->connection();
+    db::Transaction unidade(c);
+    db::Guard guarda(c);
+    if (unidade.ok() && !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
+        unidade.rollback();
+        if (!guarda.changedElsewhere()) {
+            ui::erroBanco(this, guarda.refusal());
+        } else if (ui::recusaOutraEstacao(this, guarda.refusal(), true)) {
+            const db::RowSnapshot agora = db::readRow(c, m_lido.table, m_lido.keyColumn, m_lido.key, ColunasAlteradas);
+            if (agora.found)
+                mostra(agora);
+            else
+                reject();
+        }
+        return false;
+    }
+    QString erro = unidade.ok() ? QString() : unidade.lastError();
+    if (erro.isEmpty() && !m_lista->update(valores))
+        erro = m_lista->lastError();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/db/guard.h"
 
 class QLabel;
 class QPushButton;
@@ -63,5 +64,9 @@ protected:
     bool grava() override;
 
 private:
+    void mostra(const db::RowSnapshot &linha);
     db::DataControl *m_lista;
+    // The row as the boxes were filled from it; a save is refused when
+    // another workstation changed it since (a receipt recorded meanwhile).
+    db::RowSnapshot m_lido;
 };

@@ -627,8 +627,7 @@ void TstContas::exclusaoDeLinhaRecebidaPorOutroRecusada()
     rec.answer(ui::Answer::Yes);
     clica(w.get(), "cmdExclui");
     QCOMPARE(rec.texts().size(), 2);
-    QCOMPARE(rec.texts().last(), QStringLiteral("Este lançamento de comissão foi alterado por outro usuário. "
-                                                "Confira-o na lista e tente de novo."));
+    QCOMPARE(rec.texts().last(), QStringLiteral("A comissão foi alterada por outra estação; a linha não foi excluída."));
     QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-30"));
     QCOMPARE(w->dtaComissoes->recordCount(), 0);
 }

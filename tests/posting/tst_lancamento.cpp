@@ -376,14 +376,15 @@ void TstLancamento::linhaMudadaPorOutroNaoEscreve_data()
     QTest::addColumn<QString>("aviso");
     QTest::addColumn<QString>("depois");
     QTest::addColumn<int>("listadas");
-    const QString alterada("Este lançamento de comissão foi alterado por outro usuário. Confira-o na lista e tente de novo.");
-    const QString excluida("O registro foi excluído por outro usuário.");
+    const QString alterada("A comissão foi alterada por outra estação; a linha não foi excluída.");
+    const QString naoEstornada("A comissão foi alterada por outra estação; o recebimento não foi estornado.");
+    const QString excluida("O registro foi excluído por outra estação; a linha não foi excluída.");
     QTest::newRow("excluir uma aberta que foi recebida")
         << 0 << "cmdExclui" << "update comissoes set dtrecebe = '2024-04-01'" << alterada << "2024-04-01|NULL|100" << 1;
     QTest::newRow("excluir uma aberta que foi corrigida")
         << 0 << "cmdExclui" << "update comissoes set vlcorretora = 120" << alterada << "NULL|NULL|120" << 1;
     QTest::newRow("estornar uma paga cujo pagamento foi estornado")
-        << 1 << "cmdEstorna" << "update comissoes set dtpaga = null" << alterada << "2024-02-26|NULL|100" << 0;
+        << 1 << "cmdEstorna" << "update comissoes set dtpaga = null" << naoEstornada << "2024-02-26|NULL|100" << 0;
     QTest::newRow("excluir uma recebida excluída")
         << 1 << "cmdExcluiRecebido" << "delete from comissoes" << excluida << "" << 0;
 }

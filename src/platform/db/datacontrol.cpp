@@ -1246,9 +1246,18 @@ int DataControl::keyField(const QString &table)
     return originField(table, tableKeyColumn(table));
 }
 
+bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+{
+    m_compareText = changed;
+    const bool ok = update(values);
+    m_compareText.clear();
+    return ok;
+}
+
 bool DataControl::update(const QVariantMap &values)
 {
     m_error.clear();
+    m_refusedAsChanged = false;
     if (bof() || eof())
         return fail(QStringLiteral("Não há registro corrente."));
     struct Write {
@@ -1275,6 +1284,22 @@ bool DataControl::update(const QVariantMap &values)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
+    if (!m_compareText.isEmpty()) {
+        Guard guard(m_conn);
+        for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
+            QStringList columns;
+            for (const auto &[field, v] : it->cached) {
+                if (!columns.contains(m_fields[field].column, Qt::CaseInsensitive))
+                    columns.append(m_fields[field].column);
+            }
+            guard.unchanged(loaded(it.key(), columns), m_compareText);
+        }
+        if (!guard.ok()) {
+            m_refusedAsChanged = guard.changedElsewhere();
+            tx.rollback();
+            return fail(guard.refusal());
+        }
+    }
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
         const int k = keyField(it.key());
         if (k < 0)
@@ -1394,6 +1419,9 @@ bool DataControl::deleteCurrent()
                          .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
+    // A row another workstation deleted meanwhile: nothing was deleted here.
+    if (m_conn.changes() == 0)
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
     endWrite();
     const int at = m_pos;
     // A snapshot still holds the row: it must not come back with a page.
@@ -1420,6 +1448,26 @@ bool DataControl::deleteCurrent()
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
     return true;
+}
+
+RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)
+{
+    RowSnapshot s;
+    s.table = table;
+    s.keyColumn = tableKeyColumn(table);
+    const int k = keyField(table);
+    if (k < 0 || bof() || eof())
+        return s;
+    s.key = valueAt(m_pos, k);
+    for (const QString &column : columns) {
+        const int f = originField(table, column);
+        if (f < 0)
+            continue;
+        s.columns.append(column);
+        s.values.append(valueAt(m_pos, f));
+    }
+    s.found = !s.key.isNull();
+    return s;
 }
 
 int DataControl::pageRows()

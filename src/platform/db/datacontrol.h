@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "guard.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -82,12 +83,24 @@ public:
     // read in is rolled back (or back to a savepoint), the list is read
     // again at the same position.
     bool update(const QVariantMap &values);
+    // The same, for a window that edits the row it loaded from this list:
+    // inside the unit, the columns written are compared with the values the
+    // list read, and when another workstation changed one of them nothing
+    // is written (lastError() says "<changed> por outra estação; nada foi
+    // gravado.", refusedAsChanged() is true).
+    bool updateLoaded(const QVariantMap &values, const QString &changed);
+    bool refusedAsChanged() const { return m_refusedAsChanged; }
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
     bool addNew(const QVariantMap &values);
     qint64 lastKey() const { return m_lastKey; }
     // Deletes the current row of the main table; the next row becomes current.
+    // A row another workstation deleted meanwhile is refused (0 rows deleted).
     bool deleteCurrent();
+    // The current row's columns of a table as this list read them, for
+    // db::Guard::unchanged() inside a later write. A column the list does
+    // not show is left out of the comparison.
+    RowSnapshot loaded(const QString &table, const QStringList &columns);
 
     // The table that inserts and deletes go to: the source table, or the
     // first table whose key the select returns. Can be set explicitly.
@@ -195,6 +208,8 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    bool m_refusedAsChanged = false;
+    QString m_compareText; // set while updateLoaded() runs
     mutable bool m_readInUnit = false; // pages read inside a unit of work
     // Rows may sort elsewhere than when counted: a joined table was written
     // through the list, or a window wrote through its connection.

@@ -100,6 +100,17 @@ void erroBanco(QWidget *parent, const QString &error)
             QStringLiteral("Erro"), Icon::Critical);
 }
 
+bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload)
+{
+    if (!offerReload) {
+        message(parent, refusal, QStringLiteral("Aviso"), Icon::Exclamation);
+        return false;
+    }
+    return message(parent, refusal + QStringLiteral("\n\nDeseja ler de novo os dados gravados?"), QStringLiteral("Aviso"),
+                   Icon::Exclamation, Buttons::YesNo, Answer::Yes)
+        == Answer::Yes;
+}
+
 void erroLeitura(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),

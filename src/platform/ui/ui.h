@@ -43,6 +43,11 @@ Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &ti
 void erroBanco(QWidget *parent, const QString &error);
 // A read of the data file that failed: said, never shown as empty rows.
 void erroLeitura(QWidget *parent, const QString &error);
+// A write refused because another workstation changed or deleted what it
+// relied on (db::Guard): said as a warning; nothing was written. With
+// offerReload the window asks whether to read the stored row again; true
+// when the user said "Sim".
+bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload = false);
 
 // A window whose data could not be read whole never saves over it: its
 // loads report each failed read here (shown at once, as erroLeitura), and
