@@ -1274,17 +1274,17 @@ bool FormularioSeguro::valida()
             return false;
         }
     }
-    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), db::lastDate());
     if (!inicio.isValid())
         return falha(mskInicio, QStringLiteral("Data de início de vigência inválida."));
     QDate final;
     if (!chkVigencia->isChecked()) {
-        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), db::lastDate());
         if (!final.isValid())
             return falha(mskFinal, QStringLiteral("Data de final de vigência inválida."));
     }
     if (mskDtsaida->text() != DataVazia
-        && !seguros::data_no_intervalo(mskDtsaida->text(), QDate(1900, 1, 1), QDate(2050, 12, 31)).isValid())
+        && !seguros::data_no_intervalo(mskDtsaida->text(), db::firstDate(), db::lastDate()).isValid())
         return falha(mskDtsaida, QStringLiteral("Data de saída do veículo inválida."));
     if (indice(cmbSeguradoras) < 0)
         return falha(nullptr, QStringLiteral("Selecione uma Seguradora."));
