@@ -630,6 +630,10 @@ void TstCaixas::varredura()
                   [&] { return doSinistro("anofab").toString(); }, {}};
     casos << Caso{"Sinistro mskDataSinistro", "mskDataSinistro", Tipo::Data, sinistroComo, fotoSinistro, editor,
                   [&] { return iso(doSinistro("data")); }, {}};
+    casos << Caso{"Sinistro mskDataAviso", "mskDataAviso", Tipo::Data, sinistroComo, fotoSinistro, editor,
+                  [&] { return iso(doSinistro("dataaviso")); }, {}};
+    casos << Caso{"Sinistro txtanomod", "txtanomod", Tipo::Ano, sinistroComo, fotoSinistro, editor,
+                  [&] { return doSinistro("anomod").toString(); }, {}};
 
     for (const Caso &c : std::as_const(casos))
         roda(c, rec, p);
@@ -662,7 +666,7 @@ void TstCaixas::varreduraDoSeguro()
     auto ultima = [&](const char *coluna) {
         return pf.scalar(QStringLiteral("select \"%1\" from seguros order by codigo desc limit 1").arg(QString::fromLatin1(coluna)));
     };
-    const QList<Caso> casos{
+    QList<Caso> casos{
         {"Novo Seguro mskIS", "mskIS", Tipo::Valor, [] {}, foto, novo, [&] { return unidades(ultima("is")); }, {}},
         {"Novo Seguro mskFranquia", "mskFranquia", Tipo::Valor, [] {}, foto, novo,
          [&] { return unidades(ultima("franquia")); }, {}},
@@ -670,6 +674,15 @@ void TstCaixas::varreduraDoSeguro()
          [&] { return unidades(ultima("valornf")); }, {}},
         {"Novo Seguro mskDtsaida", "mskDtsaida", Tipo::Data, [] {}, foto, novo, [&] { return iso(ultima("dtsaida")); }, {}},
     };
+    for (const auto &[caixa, coluna] : {std::pair{"mskDM", "dm"}, std::pair{"mskDC", "dc"},
+                                        std::pair{"mskCarroceria", "carroceria"}, std::pair{"mskAppMorte", "appmorte"},
+                                        std::pair{"mskAppInv", "appinv"}, std::pair{"mskAppDmh", "appdmh"},
+                                        std::pair{"mskDmorais", "dmorais"}})
+        casos << Caso{QStringLiteral("Novo Seguro ") + QString::fromLatin1(caixa), QString::fromLatin1(caixa), Tipo::Valor,
+                      [] {}, foto, novo, [&, coluna] { return unidades(ultima(coluna)); }, {}};
+    for (const char *ano : {"anofab", "anomod"})
+        casos << Caso{QStringLiteral("Novo Seguro txt") + QString::fromLatin1(ano), QStringLiteral("txt") + QString::fromLatin1(ano),
+                      Tipo::Ano, [] {}, foto, novo, [&, ano] { return ultima(ano).toString(); }, {}};
     for (const Caso &c : casos)
         roda(c, rec, m_placar);
     QCOMPARE(m_placar.falhas, QStringList());
