@@ -108,6 +108,7 @@ double janela(const QString &path, const Caso &k, int *linhas)
     lista.setKnownCount(totais.linhas);
     if (!lista.refresh()) {
         std::fprintf(stderr, "%s\n", qPrintable(lista.lastError()));
+        medicaoFalhou() = true;
         return -1;
     }
     db::DataModel *m = lista.model();
@@ -150,6 +151,7 @@ double sqlite(db::Connection &con, const Caso &k)
         if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK || !liga(st, c.valores)) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
             sqlite3_finalize(st);
+            medicaoFalhou() = true;
             return -1;
         }
         const int colunas = sqlite3_column_count(st);
@@ -234,5 +236,5 @@ int main(int argc, char **argv)
         }
         std::printf("%-26s %9d %12.1f %12.1f %7.2f\n", k.nome, n, melhorJanela, melhorSqlite, melhorJanela / melhorSqlite);
     }
-    return 0;
+    return resultado();
 }

@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "controles_contas.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -64,6 +65,7 @@ void PainelFiltros::periodo()
     for (QWidget *w : itens) {
         l->addWidget(w);
         w->hide();
+        widgets::keepRoomWhenHidden(w);
     }
     l->addStretch();
     connect(check(QStringLiteral("chkPeriodo")), &QCheckBox::toggled, this, [itens](bool marcado) {
@@ -83,6 +85,7 @@ QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck,
     par.nomes->setInsertPolicy(QComboBox::NoInsert);
     par.nomes->setMinimumWidth(180);
     par.nomes->hide();
+    widgets::keepRoomWhenHidden(par.nomes);
     par.codigos = new QComboBox(q);
     par.codigos->setObjectName(codigos);
     par.codigos->hide();
@@ -114,6 +117,7 @@ void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const
     caixa->setObjectName(nomeCaixa);
     caixa->setMaxLength(maximo);
     caixa->hide();
+    widgets::keepRoomWhenHidden(caixa);
     auto *l = static_cast<QHBoxLayout *>(q->layout());
     l->addWidget(caixa, 1);
     l->addStretch();

@@ -5,6 +5,7 @@
 #include "controles_envelope.h"
 #include "envelope.h"
 #include "frmSelecionaLogo.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -76,6 +77,14 @@ QGroupBox *par(QWidget *pai, const QString &titulo, QRadioButton *&a, const char
     l->addWidget(b);
     l->addStretch(1);
     return f;
+}
+
+// A question beside its options, wrapped so the page fits a 1024-pixel screen.
+QLabel *questao(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setWordWrap(true);
+    return l;
 }
 
 QString tipoMsg(int tipo)
@@ -186,7 +195,7 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     auto *fraRodape = par(pagina, QStringLiteral(" Rodapé "), a.optRodape1, n.optRodape1, QStringLiteral("Sim"),
                           a.optRodape2, n.optRodape2, QStringLiteral("Não"));
     static_cast<QBoxLayout *>(fraRodape->layout())
-        ->insertWidget(0, new QLabel(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape));
+        ->insertWidget(0, questao(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape), 1);
     g->addWidget(fraRodape, 3, 0);
 
     auto *fraImpressao = new QGroupBox(QStringLiteral(" Impressão do Logotipo "), pagina);
@@ -194,7 +203,7 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     auto *opcoesLogo = par(fraImpressao, QString(), a.optLogo1, n.optLogo1, QStringLiteral("Sim"), a.optLogo2,
                            n.optLogo2, QStringLiteral("Não"));
     static_cast<QBoxLayout *>(opcoesLogo->layout())
-        ->insertWidget(0, new QLabel(QStringLiteral("Deseja imprimir o logotipo da corretora no envelope ?"), opcoesLogo));
+        ->insertWidget(0, questao(QStringLiteral("Deseja imprimir o logotipo da corretora no envelope ?"), opcoesLogo), 1);
     opcoesLogo->setFlat(true);
     vl->addWidget(opcoesLogo);
     a.fraLogo = nomeado(new QGroupBox(fraImpressao), n.fraLogo);
@@ -213,13 +222,14 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     info->setFlat(true);
     gl->addWidget(a.cmdSelecionaLogo, 0, 0);
     gl->addWidget(a.Slider1, 1, 0);
-    gl->addWidget(new QLabel(QStringLiteral("Largura e Altura que será impresso o logotipo no envelope"), a.fraLogo), 2, 0);
+    gl->addWidget(questao(QStringLiteral("Largura e Altura que será impresso o logotipo no envelope"), a.fraLogo), 2, 0);
     gl->addWidget(a.lblMedidaLogo, 3, 0);
     gl->addWidget(info, 4, 0);
     gl->addWidget(a.imgLogo, 0, 1, 5, 1);
-    QSizePolicy sp = a.fraLogo->sizePolicy();
-    sp.setRetainSizeWhenHidden(true);
-    a.fraLogo->setSizePolicy(sp);
+    // Frames shown by the options keep their room while hidden: a choice
+    // never moves the boxes under the pointer nor grows the window.
+    for (QWidget *w : std::initializer_list<QWidget *>{a.fraLogo, a.fraPapel, a.fraMedidas, a.imgRetrato, a.imgPaisagem})
+        widgets::keepRoomWhenHidden(w);
     vl->addWidget(a.fraLogo);
     g->addWidget(fraImpressao, 0, 1, 2, 1);
 
@@ -232,20 +242,20 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     vi->addWidget(pergunta);
     auto *bandejas = new QGroupBox(fraImpressora);
     bandejas->setFlat(true);
-    auto *hb = new QHBoxLayout(bandejas);
+    auto *hb = new QGridLayout(bandejas);
     const char *nb[] = {n.optBandeja1, n.optBandeja2, n.optBandeja3};
     const QString tb[] = {QStringLiteral("A esquerda da bandeja"), QStringLiteral("A direita da bandeja"),
                           QStringLiteral("Ao centro da bandeja")};
     for (int i = 0; i < 3; ++i) {
         a.optBandeja[i] = nomeado(new QRadioButton(tb[i], bandejas), nb[i]);
-        hb->addWidget(a.optBandeja[i]);
+        hb->addWidget(a.optBandeja[i], i / 2, i % 2);
     }
     vi->addWidget(bandejas);
     auto *detecta = par(fraImpressora, QString(), a.optSimDetecta, n.optSimDetecta, QStringLiteral("Sim"),
                         a.optNaoDetecta, n.optNaoDetecta, QStringLiteral("Não"));
     detecta->setFlat(true);
     static_cast<QBoxLayout *>(detecta->layout())
-        ->insertWidget(0, new QLabel(QStringLiteral("Impressora detecta tamanho do papel ?"), detecta));
+        ->insertWidget(0, questao(QStringLiteral("Impressora detecta tamanho do papel ?"), detecta), 1);
     vi->addWidget(detecta);
     g->addWidget(fraImpressora, 2, 1);
 

@@ -7,6 +7,7 @@
 #include "frmEnvelopeAvulsoNovo.h"
 #include "frmFiltros.h"
 #include "frmSelecaoEtiqueta.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -176,7 +177,7 @@ void frmImprimeEnvelopeFiltros::mostra_lista()
                 item = new QTableWidgetItem;
                 mshClientes->setItem(r, c, item);
             }
-            item->setText(lista.linha(r)[c]);
+            item->setText(widgets::blankIfEmptyMask(lista.linha(r)[c]));
         }
     mshClientes->setCurrentCell(qBound(0, atual, lista.linhas() - 1), 1);
     lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(lista.total()));

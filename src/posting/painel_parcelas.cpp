@@ -1,6 +1,7 @@
 #include "painel_parcelas.h"
 
 #include "clients/controles.h"
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -90,6 +91,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
         mskVencParcela[i] = caixa_data(fraParcelas, QStringLiteral("mskVencParcela%1").arg(i));
         mskValParcela[i] = caixa_valor(fraParcelas, QStringLiteral("mskValParcela%1").arg(i), 12);
         cmbFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbFormaParcela%1").arg(i));
+        listas::avisa_quando_vazia(cmbFormaParcela[i], listas::Cadastro::FormasPagamento);
         cmbCFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbCFormaParcela%1").arg(i), true);
         const int linha = i % 6 + 2;
         const int coluna = i < 6 ? 0 : 4;

@@ -655,7 +655,7 @@ void TstSinistros::conferenciasDaGravacao_data()
     QTest::newRow("birth date") << true << "mskNascimento" << "30/02/1990" << "Data de nascimento inválida." << 1;
     QTest::newRow("licence date") << true << "mskExame" << "1/1/" << "Data de validade da CNH inválida." << 1;
     QTest::newRow("blank description") << false << "txtDescricaoSeguro" << " "
-                                        << "Descricão do seguro veículo deve ser informada." << 1;
+                                        << "Descrição do seguro veículo deve ser informada." << 1;
 }
 
 void TstSinistros::conferenciasDaGravacao()
@@ -693,7 +693,7 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
         frmManutencaoSinistro &e = c.abre("I", b.gol);
     poe(&e, "txtBo", "55");
     clica(&e, "cmdCancela"); // unanswered: the default button
-    QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alerações ?"));
+    QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alterações ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Sair"));
     QCOMPARE(msgs.last().answer, ui::Answer::No);
     QVERIFY(e.isVisible());

@@ -388,7 +388,7 @@ void TstIncluiSeguro::incluiCadaRamo()
     if (!coberturas.isEmpty()) {
         QCOMPARE(grade(&d)->rowCount(), coberturas.size());
         QCOMPARE(celula(&d, 1, 0), coberturas[0]);
-        QCOMPARE(grade(&d)->horizontalHeaderItem(0)->text(), QStringLiteral("Descricão"));
+        QCOMPARE(grade(&d)->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
         QCOMPARE(grade(&d)->isColumnHidden(2), !franquia);
         QVERIFY(grade(&d)->isColumnHidden(3));
         // Into the grid by Enter from the renewal code.
@@ -690,9 +690,14 @@ void TstIncluiSeguro::filtrosDeTeclas()
     // Digits only, up to each box's width; masks; free text.
     const std::tuple<const char *, const char *, const char *> casos[] = {
         {"txtanofab", "20a1-9x9", "2019"},       {"txtportas", "x45", "4"},
-        {"txtRenavam", "12345678901", "1234567890"}, {"mskPlaca", "k1p2q5870", "KPQ5870"},
+        {"txtRenavam", "123456789012", "12345678901"}, {"mskPlaca", "k1p2q5870", "KPQ5870"},
+        // The Mercosul plate; the old one typed with its hyphen; the last
+        // character stays a digit.
+        {"mskPlaca", "abc1d23", "ABC1D23"},      {"mskPlaca", "abc-1234", "ABC1234"},
+        {"mskPlaca", "abc1d2e3", "ABC1D23"},
         {"mskInicio", "ab1", "1_/__/____"},      {"txtChassi", "abc-1", "abc-1"}};
     for (const auto &[caixa, teclas, resultado] : casos) {
+        child<QLineEdit>(&d, caixa)->clear();
         digita(&d, caixa, teclas);
         QCOMPARE(texto(&d, caixa), QString::fromUtf8(resultado));
     }

@@ -673,7 +673,7 @@ void TstLancamento::gradeDozeParcelasSempreRecebimento()
     frmLancaComissoes w;
     w.show();
     QCOMPARE(combo(&w, "cmbTipo")->count(), 3);
-    // "Comissão à Restituir" left in the hidden choice does not make a refund.
+    // "Comissão a Restituir" left in the hidden choice does not make a refund.
     combo(&w, "cmbDC")->setCurrentIndex(1);
     combo(&w, "cmbTipo")->setCurrentIndex(2);
     QVERIFY(child<QWidget>(&w, "fraCmbDC")->isHidden());
