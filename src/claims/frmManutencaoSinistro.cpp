@@ -430,6 +430,7 @@ void frmManutencaoSinistro::monta_tela()
     mshTerceiros->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshTerceiros->setSelectionMode(QAbstractItemView::SingleSelection);
     mshTerceiros->verticalHeader()->hide();
+    widgets::hideBlankOnlyRow(mshTerceiros, 1);
     l2->addWidget(mshTerceiros, 1);
     fraTerceiros = new QGroupBox(tab2);
     fraTerceiros->setObjectName(QStringLiteral("fraTerceiros"));

@@ -46,6 +46,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
 
     mshClientes = new QTableWidget(1, envelopes::ListaLivre::Colunas, this);
     mshClientes->setObjectName(QStringLiteral("mshClientes"));
+    widgets::hideBlankOnlyRow(mshClientes, 1);
     mshClientes->setHorizontalHeaderLabels({QStringLiteral("S"), QStringLiteral("Cliente"), QStringLiteral("Endereço")});
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,5 +1,6 @@
 #include "apolices_teste.h"
 
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/help/helpwindow.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void umaEntradaEscolhida();
     void leituraQueFalhaEDita();
     void validacoesEmOrdem();
+    void registroVazioDizOndeCadastrar();
     void incluiAutoComTudo();
     void incluiCadaRamo_data();
     void incluiCadaRamo();
@@ -167,6 +169,52 @@ void TstIncluiSeguro::leituraQueFalhaEDita()
     QCOMPARE(rec.last().icon, ui::Icon::Critical);
     QCOMPARE(child<QComboBox>(&d, "cmbMarcas")->count(), 0);
     QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->count(), 2);
+}
+
+// The first Auto policy of a new office, with no brand registered: the
+// brand box says where brands are registered as soon as it is reached,
+// typing there is never dropped unsaid, and Confirma brings the box's tab
+// forward with the same words.
+void TstIncluiSeguro::registroVazioDizOndeCadastrar()
+{
+    ProgramFolder pf;
+    Registros r = registros(pf);
+    pf.exec("delete from marcas");
+    Janela j(pf, r.cliente);
+    MessageRecorder rec;
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QString aviso = listas::aviso_vazia(listas::Cadastro::Marcas);
+    QVERIFY(aviso.contains("CADASTROS AUXILIARES / MARCAS DE VEÍCULOS"));
+    auto *marcas = child<QComboBox>(&d, "cmbMarcas");
+    QCOMPARE(marcas->count(), 0);
+    child<QComboBox>(&d, "cmbProdutores")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    // Said once while the user stays; the typing is not taken.
+    QTest::keyClicks(QApplication::focusWidget(), "FIAT");
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    QCOMPARE(marcas->currentText(), QString());
+    // Left and reached again with a click: said again.
+    child<QLineEdit>(&d, "txtmodelo")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(marcas, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.texts(), (QStringList{aviso, aviso}));
+    // Confirma on the second tab: the brand's tab comes forward.
+    rec.clear();
+    digita(&d, "mskInicio", "10032023");
+    child<MaskedBox>(&d, "mskFinal")->setText("10032024");
+    escolhe(&d, "cmbSeguradoras", 1);
+    escolhe(&d, "cmbProdutores", 1);
+    auto *tabs = child<QTabWidget>(&d, "sstSeguros");
+    tabs->setCurrentIndex(1);
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(marcas->hasFocus() || marcas->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(d.isVisible());
 }
 
 void TstIncluiSeguro::validacoesEmOrdem()

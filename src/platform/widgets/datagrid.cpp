@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 
 namespace widgets {
 
@@ -164,6 +165,24 @@ QString codeOfChoice(const QComboBox *names, const QComboBox *codes)
 {
     const int i = names->currentIndex();
     return (i < 0 || i >= codes->count()) ? QString() : codes->itemText(i);
+}
+
+void hideBlankOnlyRow(QTableWidget *grid, int column)
+{
+    auto update = [grid, column] {
+        const QTableWidgetItem *item = grid->rowCount() == 1 ? grid->item(0, column) : nullptr;
+        const bool blank = grid->rowCount() == 1 && (!item || item->text().trimmed().isEmpty());
+        if (grid->rowCount() > 0 && grid->isRowHidden(0) != blank)
+            grid->setRowHidden(0, blank);
+        if (blank && grid->selectionModel() && grid->selectionModel()->hasSelection())
+            grid->clearSelection();
+    };
+    QObject::connect(grid, &QTableWidget::itemChanged, grid, update);
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, update);
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsRemoved, grid, update);
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid, update);
+    QObject::connect(grid, &QTableWidget::currentCellChanged, grid, update, Qt::QueuedConnection);
+    update();
 }
 
 } // namespace widgets
