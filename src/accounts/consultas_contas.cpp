@@ -98,9 +98,9 @@ Condicao condicao(Conta conta, const Filtro &f)
     if (f.ramo.isValid())
         junta(QStringLiteral("comissoes.ramo = ?"), {f.ramo});
     if (f.cliente)
-        junta(QStringLiteral("instr(comissoes.cliente, ?)"), {f.textoCliente.trimmed()});
+        junta(db::containsFolded(QStringLiteral("comissoes.cliente")), {db::searchTerm(f.textoCliente)});
     if (f.apolice)
-        junta(QStringLiteral("instr(seguros.apolice, ?)"), {f.textoApolice.trimmed()});
+        junta(db::containsFolded(QStringLiteral("seguros.apolice")), {db::searchTerm(f.textoApolice)});
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "consultas_parcelas.h"
+#include "platform/db/database.h"
 
 #include "platform/db/dates.h"
 
@@ -52,7 +53,7 @@ contas::Condicao condicao(const Filtro &f)
     if (f.forma.isValid())
         junta(QStringLiteral("parcelas.formapagto = ?"), f.forma);
     if (f.cliente)
-        junta(QStringLiteral("instr(clientes.nome, ?)"), f.textoCliente.trimmed());
+        junta(db::containsFolded(QStringLiteral("clientes.nome")), db::searchTerm(f.textoCliente));
     return c;
 }
 

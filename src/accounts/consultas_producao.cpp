@@ -56,7 +56,7 @@ contas::Condicao condicao(const Filtro &f)
     if (f.produtor.isValid())
         junta(QStringLiteral("cabproducao.codprodutor = ?"), f.produtor);
     if (f.cliente)
-        junta(QStringLiteral("instr(clientes.nome, ?)"), f.textoCliente.trimmed());
+        junta(db::containsFolded(QStringLiteral("clientes.nome")), db::searchTerm(f.textoCliente));
     return c;
 }
 

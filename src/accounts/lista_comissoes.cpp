@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "controles_contas.h"
+#include "estorno_comissao.h"
 #include "painel_filtros.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -363,26 +364,6 @@ void ListaComissoes::reconsulta()
         dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
 }
 
-QString ListaComissoes::motivo() const
-{
-    return dtaComissoes->text(QStringLiteral("motivo_motivos"));
-}
-
-bool ListaComissoes::pergunta(const QString &texto, const QString &titulo)
-{
-    // "Sim" undoes a settlement or deletes a row: a stray Enter keeps it.
-    return ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes;
-}
-
-void ListaComissoes::grava(const QVariantMap &campos)
-{
-    if (!dtaComissoes->update(campos)) {
-        ui::erroBanco(this, dtaComissoes->lastError());
-        return;
-    }
-    reconsulta();
-}
-
 void ListaComissoes::receber()
 {
     if (!temLinha())
@@ -434,53 +415,21 @@ void ListaComissoes::estornaPagamento()
         }
         texto = QStringLiteral("Deseja estornar o pagamento ao Produtor ? Pagamento em: ")
                 + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Valor R$ ")
-                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) + QStringLiteral(" - Motivo: ")
-                + motivo();
+                + db::moneyText(dtaComissoes->value(QStringLiteral("vlpro")).toDouble());
     } else {
         texto = QStringLiteral("Deseja estornar o pagamento desta comissão ? Paga ao Produtor em: ")
-                + dtaComissoes->text(QStringLiteral("dtpag")) + QStringLiteral(" - Motivo: ") + motivo();
+                + dtaComissoes->text(QStringLiteral("dtpag"));
     }
-    if (pergunta(texto, QStringLiteral("Estornar")))
-        grava({{QStringLiteral("dtpag"), QVariant()}});
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::EstornaPagamento, texto))
+        reconsulta();
 }
 
 void ListaComissoes::estornaRecebimento()
 {
-    if (!temLinha())
-        return;
-    const QString semPagamento = QStringLiteral(
-        "O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !");
-    if (!dtaComissoes->value(QStringLiteral("dtpag")).isNull()) {
-        Rotinas::mensagem_aviso(semPagamento);
-        return;
-    }
-    if (!pergunta(QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
-                      + dtaComissoes->text(QStringLiteral("dtrec")) + QStringLiteral(" - Motivo: ") + motivo(),
-                  QStringLiteral("Estornar")))
-        return;
-    // Another workstation may have paid the producer meanwhile: the check
-    // runs again inside the write.
-    db::Connection &c = dtaComissoes->connection();
-    db::Transaction unidade(c);
-    const QVariant paga = c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"),
-                                   {dtaComissoes->value(QStringLiteral("codcomissao"))});
-    QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
-    if (erro.isEmpty() && !paga.isNull()) {
-        unidade.rollback();
-        Rotinas::mensagem_aviso(semPagamento);
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::EstornaRecebido,
+                                  QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
+                                      + dtaComissoes->text(QStringLiteral("dtrec"))))
         reconsulta();
-        return;
-    }
-    if (erro.isEmpty() && !dtaComissoes->update({{QStringLiteral("dtrec"), QVariant()}}))
-        erro = dtaComissoes->lastError();
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
-        ui::erroBanco(this, erro);
-        return;
-    }
-    reconsulta();
 }
 
 // Prints the rows of the last "Consulta" that ran, in the order chosen now.
@@ -555,8 +504,6 @@ void ListaComissoes::recibo()
 
 void ListaComissoes::exclui()
 {
-    if (!temLinha())
-        return;
     QString data;
     switch (m_conta) {
     case Conta::Receber:
@@ -570,15 +517,9 @@ void ListaComissoes::exclui()
         data = QStringLiteral("Paga ao Produtor em: ") + dtaComissoes->text(QStringLiteral("dtpag"));
         break;
     }
-    if (!pergunta(QStringLiteral("Deseja excluir lançamento de comissão ? ") + data + QStringLiteral(" - Motivo: ")
-                      + motivo(),
-                  QStringLiteral("Excluir")))
-        return;
-    if (!dtaComissoes->deleteCurrent()) {
-        ui::erroBanco(this, dtaComissoes->lastError());
-        return;
-    }
-    reconsulta();
+    if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::Exclui,
+                                  QStringLiteral("Deseja excluir lançamento de comissão ? ") + data))
+        reconsulta();
 }
 
 } // namespace contas

@@ -63,10 +63,6 @@ private:
     bool temLinha() const;
     // Reads the list again after a change, on the same row number.
     void reconsulta();
-    QString motivo() const;
-    bool pergunta(const QString &texto, const QString &titulo);
-    // Writes the fields of the current row and refreshes; an error is shown.
-    void grava(const QVariantMap &campos);
 
     void receber();
     void pagar();

@@ -6,6 +6,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmCalendario.h"
 
@@ -115,7 +116,7 @@ void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const
     QGroupBox *q = quadro(titulo, nomeCheck);
     auto *caixa = new QLineEdit(q);
     caixa->setObjectName(nomeCaixa);
-    caixa->setMaxLength(maximo);
+    widgets::maxChars(caixa, maximo);
     caixa->hide();
     widgets::keepRoomWhenHidden(caixa);
     auto *l = static_cast<QHBoxLayout *>(q->layout());

@@ -129,7 +129,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
     }
     if (dtaNatureza->recordCount() == 0) {
         Rotinas::mensagem_aviso(
-            QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\r\r"
+            QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n"
                            "No menu principal, clique em CADASTROS AUXILIARES / NATUREZA DO SINISTRO e cadastre uma opção para o ramo."));
         wl_unload = true;
         return;
@@ -543,6 +543,7 @@ void frmManutencaoSinistro::monta_tela()
     connect(mshTerceiros, &QTableWidget::currentCellChanged, this, [this] { atualiza_terceiros(); });
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmManutencaoSinistro::confirma);
     connect(pe.cancela, &QAbstractButton::clicked, this, &frmManutencaoSinistro::cancela);
+    ui::closeAsCancel(this, [this] { cancela(); });
 }
 
 void frmManutencaoSinistro::enter(QWidget *de, QWidget *para)
@@ -575,8 +576,8 @@ bool frmManutencaoSinistro::eventFilter(QObject *watched, QEvent *event)
 
 void frmManutencaoSinistro::keyPressEvent(QKeyEvent *event)
 {
-    // Neither Enter nor Escape closes the editor by itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    // Enter never closes the editor by itself (Escape asks as "Cancela").
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

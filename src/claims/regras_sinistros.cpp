@@ -143,12 +143,12 @@ QString consulta_lista(const Filtro &f, QVariantList *valores)
         *valores << f.ramo;
     }
     if (f.veiculo) {
-        onde += QStringLiteral(" and instr(cabsinistro.modelo, ?) > 0");
-        *valores << f.textoVeiculo.trimmed();
+        onde += QStringLiteral(" and ") + db::containsFolded(QStringLiteral("cabsinistro.modelo"));
+        *valores << db::searchTerm(f.textoVeiculo);
     }
     if (f.cliente) {
-        onde += QStringLiteral(" and instr(clientes.nome, ?) > 0");
-        *valores << f.textoCliente.trimmed();
+        onde += QStringLiteral(" and ") + db::containsFolded(QStringLiteral("clientes.nome"));
+        *valores << db::searchTerm(f.textoCliente);
     }
     if (!f.placa.isEmpty()) {
         onde += QStringLiteral(" and cabsinistro.placa = ?");

@@ -319,6 +319,7 @@ void DialogoCliente::monta_tela()
     connect(cmdPrimeira, &QToolButton::clicked, this, [this] { escolhe_data(mskPrimeira); });
     connect(cmdConfirma, &QAbstractButton::clicked, this, &DialogoCliente::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &DialogoCliente::cancela);
+    ui::closeAsCancel(this, [this] { cancela(); });
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     for (MaskedBox *d : {mskNascimento, mskDatadoc, mskExame, mskPrimeira})
@@ -627,16 +628,6 @@ void DialogoCliente::proximo(QWidget *atual)
     // A combo reached by Enter takes what is typed in place of its item.
     if (auto *c = qobject_cast<QComboBox *>(alvo); c && c->lineEdit())
         c->lineEdit()->selectAll();
-}
-
-// The dialog has no cancel button: Escape must not drop what was typed.
-void DialogoCliente::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)

@@ -33,7 +33,6 @@ protected:
     DialogoCliente(QWidget *parent, db::DataControl *cursor, Modo modo);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void monta_tela();

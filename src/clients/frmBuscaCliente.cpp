@@ -212,13 +212,15 @@ void frmBuscaCliente::confirma2()
     // Every text search ignores accents as well as case, as the name-beginning search does.
     QVariantList valores{db::fold(e)};
     if (optNome->isChecked()) {
-        condicao = QStringLiteral("instr(fold(nome), ?) > 0") + o;
+        condicao = db::containsFolded(QStringLiteral("nome")) + o;
     } else if (optModelo->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(fold(modelo), ?) > 0)") + o;
+        condicao = QStringLiteral("codigo in (select cliente from seguros where ")
+                   + db::containsFolded(QStringLiteral("modelo")) + QStringLiteral(")") + o;
     } else if (optObs->isChecked()) {
-        condicao = QStringLiteral("instr(fold(obs), ?) > 0") + clientes::ordem_nome();
+        condicao = db::containsFolded(QStringLiteral("obs")) + clientes::ordem_nome();
     } else if (optApolice->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where instr(fold(apolice), ?) > 0)") + o;
+        condicao = QStringLiteral("codigo in (select cliente from seguros where ")
+                   + db::containsFolded(QStringLiteral("apolice")) + QStringLiteral(")") + o;
     } else if (optCodigo->isChecked()) {
         // Only a whole number can be a code.
         static const QRegularExpression inteiro(QStringLiteral("^[+-]?\\d{1,18}$"));

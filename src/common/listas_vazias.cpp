@@ -43,22 +43,22 @@ QString aviso_vazia(Cadastro cadastro, const QString &ramo)
     const QString sub = ramo.isEmpty() ? QString() : QStringLiteral(" / ") + ramo.toUpper();
     switch (cadastro) {
     case Cadastro::Marcas:
-        return QStringLiteral("Você deve cadastrar pelo menos uma marca de veículo.\r\r") + menu
+        return QStringLiteral("Você deve cadastrar pelo menos uma marca de veículo.\n\n") + menu
             + QStringLiteral("MARCAS DE VEÍCULOS e cadastre uma marca.");
     case Cadastro::Seguradoras:
-        return QStringLiteral("Você deve cadastrar pelo menos uma seguradora.\r\r") + menu
+        return QStringLiteral("Você deve cadastrar pelo menos uma seguradora.\n\n") + menu
             + QStringLiteral("SEGURADORAS e cadastre uma seguradora.");
     case Cadastro::Produtores:
-        return QStringLiteral("Você deve cadastrar pelo menos um produtor.\r\r") + menu
+        return QStringLiteral("Você deve cadastrar pelo menos um produtor.\n\n") + menu
             + QStringLiteral("PRODUTORES e cadastre um produtor.");
     case Cadastro::Coberturas:
-        return QStringLiteral("Você deve cadastrar pelo menos uma cobertura para este ramo.\r\r") + menu
+        return QStringLiteral("Você deve cadastrar pelo menos uma cobertura para este ramo.\n\n") + menu
             + QStringLiteral("COBERTURAS") + sub + QStringLiteral(" e cadastre uma cobertura.");
     case Cadastro::FormasPagamento:
-        return QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\r\r") + menu
+        return QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\n\n") + menu
             + QStringLiteral("FORMAS DE PAGAMENTO e cadastre uma forma de pagamento.");
     case Cadastro::Naturezas:
-        return QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\r\r")
+        return QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n")
             + menu + QStringLiteral("NATUREZA DO SINISTRO") + sub + QStringLiteral(" e cadastre uma natureza.");
     }
     return {};

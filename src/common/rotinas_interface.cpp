@@ -54,7 +54,7 @@ bool texto_do_valor(const QVariant &valor, QString *texto)
 
 void erro_impressora(qint64 numero, const QString &descricao)
 {
-    ui::message(nullptr, QStringLiteral("Error No: ") + QString::number(numero) + QStringLiteral("\r\n") + descricao,
+    ui::message(nullptr, QStringLiteral("Error No: ") + QString::number(numero) + QStringLiteral("\n") + descricao,
                 QStringLiteral("Erro!"), ui::Icon::Critical);
 }
 

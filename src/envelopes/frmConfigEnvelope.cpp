@@ -129,11 +129,12 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
     connect(cmdAjuda, &QPushButton::clicked, this, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
     connect(cmdConfirma, &QPushButton::clicked, this, &frmConfigEnvelope::confirma);
     connect(cmdCancela, &QPushButton::clicked, this, &frmConfigEnvelope::cancela);
+    ui::closeAsCancel(this, [this] { cancela(); });
 
     db::Connection c(Rotinas::wc_caminho_dados);
     QSqlQuery q = c.query(QStringLiteral("select * from parametros"));
     if (c.failed() || !q.next()) {
-        ui::erroBanco(this, c.failed() ? c.lastError() : QStringLiteral("A tabela de parâmetros está vazia."));
+        m_leitura.failed(this, c.failed() ? c.lastError() : QStringLiteral("A tabela de parâmetros está vazia."));
     } else {
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i)
@@ -498,6 +499,8 @@ QVariantMap frmConfigEnvelope::valores(const Aba &a) const
 
 void frmConfigEnvelope::confirma()
 {
+    if (!m_leitura.allowsSave(this))
+        return;
     for (Aba &a : aba) {
         const QString erro = valida(a);
         if (!erro.isEmpty()) {
@@ -540,11 +543,3 @@ void frmConfigEnvelope::cancela()
         reject();
 }
 
-void frmConfigEnvelope::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cancela();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

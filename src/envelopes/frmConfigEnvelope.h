@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/ui.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QVariantMap>
@@ -58,7 +60,6 @@ public:
 
 protected:
     // Esc asks as "Cancela" does, so typing is not lost to a stray key.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void monta_aba(Aba &a, QWidget *pagina);
@@ -71,5 +72,7 @@ private:
     QVariantMap valores(const Aba &a) const;
 
     QVariantMap m_parametros;
+    // The settings shown are the stored ones only when they were read.
+    ui::ReadGuard m_leitura;
     QTabWidget *SSTEnvelope = nullptr;
 };

@@ -251,8 +251,8 @@ void frmFiltros::filtrar()
     }
     // A policy without a number never contains a piece of one.
     if (chkApolice->isChecked()) {
-        w += QStringLiteral(" and seguros.apolice <> '' and instr(seguros.apolice, ?) > 0");
-        valores << txtApolice->text().trimmed();
+        w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
+        valores << db::searchTerm(txtApolice->text());
     }
     const QString colunas = QStringLiteral(
         "nome, clientes.codigo, endereco, bairro, cidade, estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala");

@@ -32,8 +32,8 @@ QString numero_e_item(const QString &rotulo)
 // empty text finds every row whose column holds a value.
 void contem(Condicao &c, const QString &coluna, const QString &texto)
 {
-    c.texto += QStringLiteral(" and instr(fold(%1),?)>0").arg(coluna);
-    c.valores << db::fold(texto.trimmed());
+    c.texto += QStringLiteral(" and ") + db::containsFolded(coluna);
+    c.valores << db::searchTerm(texto);
 }
 
 void igual(Condicao &c, const QString &coluna, const QVariant &codigo)
@@ -202,8 +202,10 @@ Condicao selecao_clientes(const FiltrosClientes &f)
     if (f.cidade) {
         switch (f.endereco) {
         case Endereco::Ambos: {
-            const QString t = db::fold(f.textoCidade.trimmed());
-            w.texto += QStringLiteral(" and (instr(fold(clientes.cidade),?)>0 or instr(fold(clientes.ocidade),?)>0)");
+            const QString t = db::searchTerm(f.textoCidade);
+            w.texto += QStringLiteral(" and (") + db::containsFolded(QStringLiteral("clientes.cidade"))
+                       + QStringLiteral(" or ") + db::containsFolded(QStringLiteral("clientes.ocidade"))
+                       + QStringLiteral(")");
             w.valores << t << t;
             break;
         }

@@ -186,6 +186,7 @@ frmPadraoCarta::frmPadraoCarta(QWidget *parent, const QString &tipo)
 
     connect(cmdConfirma, &QPushButton::clicked, this, &frmPadraoCarta::confirma);
     connect(cmdCancela, &QPushButton::clicked, this, &frmPadraoCarta::cancela);
+    ui::closeAsCancel(this, [this] { cancela(); });
     connect(cmdAjuda, &QPushButton::clicked, this, [txtHelp] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     dtaCartas->setDatabaseName(Rotinas::wc_caminho_dados);
@@ -193,9 +194,9 @@ frmPadraoCarta::frmPadraoCarta(QWidget *parent, const QString &tipo)
     dtaParametros->setDatabaseName(Rotinas::wc_caminho_dados);
     dtaParametros->setRecordSource(QStringLiteral("select * from parametros"));
     if (!dtaCartas->refresh())
-        ui::erroBanco(this, dtaCartas->lastError());
+        m_leitura.failed(this, dtaCartas->lastError());
     else if (!dtaParametros->refresh())
-        ui::erroBanco(this, dtaParametros->lastError());
+        ui::erroLeitura(this, dtaParametros->lastError());
 }
 
 void frmPadraoCarta::showEvent(QShowEvent *event)
@@ -232,6 +233,8 @@ void frmPadraoCarta::ativacao()
 
 void frmPadraoCarta::confirma()
 {
+    if (!m_leitura.allowsSave(this))
+        return;
     if (ui::message(this, QStringLiteral("Pode Salvar Padrão da Carta ?"), QStringLiteral("Salvar Carta"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)

@@ -1,5 +1,6 @@
 #pragma once
 #include "cartas.h"
+#include "platform/ui/ui.h"
 
 #include <QDialog>
 
@@ -41,6 +42,8 @@ private:
     QLabel *lblEndereco = nullptr;
     QLabel *lblFone = nullptr;
     bool m_primeira = true;
+    // The model's texts are saved only over texts that were read.
+    ui::ReadGuard m_leitura;
 };
 
 class frmPadraoCartaAniversario : public frmPadraoCarta {

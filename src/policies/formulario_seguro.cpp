@@ -70,7 +70,7 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
     auto *b = new QLineEdit(pai);
     b->setObjectName(nome);
     if (limite > 0)
-        b->setMaxLength(limite);
+        widgets::maxChars(b, limite);
     return b;
 }
 
@@ -556,6 +556,7 @@ void FormularioSeguro::monta_tela()
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
     connect(cmdConfirma, &QAbstractButton::clicked, this, [this] { confirma(); });
     connect(cmdCancela, &QAbstractButton::clicked, this, [this] { cancelaClick(); });
+    ui::closeAsCancel(this, [this] { cancelaClick(); });
     connect(cmdInicio, &QToolButton::clicked, this, [this] { escolhe_data(mskInicio, false); });
     connect(cmdFinal, &QToolButton::clicked, this, [this] { escolhe_data(mskFinal, true); });
     connect(cmdDtsaida, &QToolButton::clicked, this, [this] { escolhe_data(mskDtsaida, false); });
@@ -679,16 +680,6 @@ void FormularioSeguro::proximo(QWidget *campo)
     QWidget *alvo = alvo_enter(campo);
     if (alvo)
         alvo->setFocus(Qt::TabFocusReason);
-}
-
-void FormularioSeguro::keyPressEvent(QKeyEvent *event)
-{
-    // No cancel button on the form: Escape must not drop what was typed.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool FormularioSeguro::eventFilter(QObject *watched, QEvent *event)
@@ -858,13 +849,17 @@ void FormularioSeguro::carrega_coberturas()
     mshCoberturas->setColumnCount(4);
     db::DataControl *catalogo = m_host.dtaCoberturas ? m_host.dtaCoberturas : dtaCatalogo;
     catalogo->setRecordSource(QStringLiteral("select * from coberturas where ramo = ? order by codigo"), {wc_ramo});
-    if (!catalogo->refresh())
-        ui::erroLeitura(this, catalogo->lastError());
+    const bool lido = catalogo->refresh();
+    if (!lido)
+        m_leitura.failed(this, catalogo->lastError());
     mshCoberturas->clearContents();
     const int n = catalogo->recordCount();
     if (n == 0) {
         mshCoberturas->setRowCount(1);
         mostra_grade(false);
+        // Not "no coverages registered": they could not be read.
+        if (!lido)
+            Label14->hide();
     } else {
         mshCoberturas->setRowCount(n);
         mostra_grade(true);
@@ -874,12 +869,15 @@ void FormularioSeguro::carrega_coberturas()
             poe_celula(mshCoberturas, i, 0, catalogo->valueAt(i - 1, descricao).toString());
             poe_celula(mshCoberturas, i, 3, QString::number(catalogo->valueAt(i - 1, codigo).toLongLong()));
         }
+        if (catalogo->hasReadFailure())
+            m_leitura.failed(this, catalogo->lastError());
     }
     if (m_tipo != Tipo::Inclusao && m_host.dtaSegurosCob) {
         db::DataControl *cob = m_host.dtaSegurosCob;
         cob->setRecordSource(QStringLiteral("select * from seguroscob where seguro = ?"), {m_seguro});
-        if (!cob->refresh())
-            ui::erroLeitura(this, cob->lastError());
+        const bool gravadosLidos = cob->refresh();
+        if (!gravadosLidos)
+            m_leitura.failed(this, cob->lastError());
         const int fc = cob->fieldIndex(QStringLiteral("cobertura"));
         const int fv = cob->fieldIndex(QStringLiteral("valor"));
         const int ff = cob->fieldIndex(QStringLiteral("franq"));
@@ -896,6 +894,8 @@ void FormularioSeguro::carrega_coberturas()
                     poe_celula(mshCoberturas, i, 2, quantia(franq.toDouble()));
             }
         }
+        if (gravadosLidos && cob->hasReadFailure())
+            m_leitura.failed(this, cob->lastError());
     }
     grid_coberturas();
 }
@@ -1022,12 +1022,12 @@ void FormularioSeguro::carrega_combos(const db::DataControl *linha)
          QStringLiteral("marca")}};
     for (const Registro &r : registros) {
         if (!r.dados->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroLeitura(this, r.dados->lastError());
+            m_leitura.failed(this, r.dados->lastError());
             continue;
         }
         r.dados->setRecordSource(r.sql);
         if (!r.dados->refresh())
-            ui::erroLeitura(this, r.dados->lastError());
+            m_leitura.failed(this, r.dados->lastError());
     }
     for (const Registro &r : registros) {
         widgets::fillComboPair(r.nomes, r.codigos, r.dados, QStringLiteral("nome"), QStringLiteral("codigo"));
@@ -1143,13 +1143,9 @@ void FormularioSeguro::mostra_coberturas_gravadas(qint64 codigo)
 void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString &colunaObs, const QString &colunaPlaca)
 {
     auto texto_de = [linha](const QString &coluna) { return linha->text(coluna); };
-    // A stored text longer than its box is shown whole, never cut.
-    auto poe = [&](QLineEdit *caixa, const QString &coluna) {
-        const QString t = texto_de(coluna);
-        if (t.size() > caixa->maxLength())
-            caixa->setMaxLength(t.size());
-        caixa->setText(t);
-    };
+    // A stored text longer than its box is shown whole, never cut (the
+    // boxes' character limit holds for typing only).
+    auto poe = [&](QLineEdit *caixa, const QString &coluna) { caixa->setText(texto_de(coluna)); };
     auto data = [&](MaskedBox *caixa, const QString &coluna) {
         const QVariant v = linha->value(coluna);
         if (!v.isNull())
@@ -1211,10 +1207,7 @@ void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString
     numero(mskDmorais, QStringLiteral("dmorais"));
     poe(txtVistoria, QStringLiteral("vistoria"));
     poe(txtClausulas, QStringLiteral("clausulas"));
-    const QString renavam = texto_de(QStringLiteral("renavam")).trimmed();
-    if (renavam.size() > txtRenavam->maxLength())
-        txtRenavam->setMaxLength(renavam.size());
-    txtRenavam->setText(renavam);
+    txtRenavam->setText(texto_de(QStringLiteral("renavam")).trimmed());
     chkZero->setChecked(texto_de(QStringLiteral("zero")) == QLatin1String("1"));
     poe(txtNf, QStringLiteral("nf"));
     numero(mskValornf, QStringLiteral("valornf"));
@@ -1234,6 +1227,9 @@ void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString
 
 bool FormularioSeguro::valida()
 {
+    // A new policy writes over nothing; an edit would replace what it never showed.
+    if (m_tipo != Tipo::Inclusao && !m_leitura.allowsSave(this))
+        return false;
     auto falha = [this](QWidget *campo, const QString &mensagem) {
         Rotinas::mensagem_aviso(mensagem);
         if (campo)

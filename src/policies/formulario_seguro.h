@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/ui.h"
 #include "regras_seguro.h"
 
 #include <QDialog>
@@ -73,7 +74,6 @@ public:
 protected:
     FormularioSeguro(QWidget *parent, Tipo tipo, const HospedeiroSeguro &hospedeiro);
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Opens the register lists and fills every pick list; for an edit the
@@ -92,7 +92,8 @@ protected:
     bool grava(const std::function<bool(db::Connection &, QString *)> &escritas);
     // Leaves the host's coverage list on the policy's lines.
     void mostra_coberturas_gravadas(qint64 codigo);
-    // Steps 1 to 9 of a save; false when one failed (its message shown).
+    // Steps 1 to 9 of a save, after the edits' refusal when the form was
+    // not read whole; false when one failed (its message shown).
     bool valida();
     // Step 10: the confirmation; No puts the focus in the start of cover.
     bool confirmada();
@@ -122,6 +123,9 @@ protected:
     QString m_placaMostrada;
     bool wl_primeira = true;
     qint64 m_seguro = 0;
+    // The reads of the registers, the coverage catalogue and the stored
+    // amounts: an edit never saves over what it could not show.
+    ui::ReadGuard m_leitura;
 
     QTabWidget *sstSeguros = nullptr;
     widgets::MaskedBox *mskInicio = nullptr;

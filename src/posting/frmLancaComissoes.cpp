@@ -57,7 +57,7 @@ QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
     auto *t = new QLineEdit(pai);
     t->setObjectName(nome);
     if (tamanho > 0)
-        t->setMaxLength(tamanho);
+        widgets::maxChars(t, tamanho);
     largura(t, QStringLiteral("00000"));
     widgets::digitsOnly(t);
     return t;
@@ -303,9 +303,6 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     QPushButton *cmdSair2 = botoes1[3];
     l1->addLayout(b1);
     sstComissoes->addTab(aba1, QStringLiteral("Recebido"));
-    // Reversal and deletion of rows belong to the commission accounts.
-    for (QPushButton *b : {cmdExclui, cmdEstorna, cmdExcluiRecebido})
-        b->setEnabled(false);
 
     // Tab 2: a new posting.
     auto *aba2 = new QWidget;
@@ -585,6 +582,13 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     connect(cmdPagar, &QPushButton::clicked, this, [this] { abre_acerto(QStringLiteral("frmPagarProdutor")); });
     connect(cmdAlterar, &QPushButton::clicked, this,
             [this] { abre_alteracao(QStringLiteral("frmAlteraComissaoLancada")); });
+    connect(cmdExclui, &QPushButton::clicked, this,
+            [this] { estorna(estorno_comissao::Acao::Exclui, QStringLiteral("Deseja excluir"), true); });
+    connect(cmdEstorna, &QPushButton::clicked, this, [this] {
+        estorna(estorno_comissao::Acao::EstornaRecebimento, QStringLiteral("Deseja estornar"), false);
+    });
+    connect(cmdExcluiRecebido, &QPushButton::clicked, this,
+            [this] { estorna(estorno_comissao::Acao::Exclui, QStringLiteral("Deseja excluir"), false); });
     connect(cmdAltera, &QPushButton::clicked, this, [this] { abre_alteracao(QStringLiteral("frmAlteraComissao")); });
     connect(cmbTipo, &QComboBox::currentIndexChanged, this, &frmLancaComissoes::tipo_mudou);
     connect(cmdAvanca, &QPushButton::clicked, this, &frmLancaComissoes::avanca);
@@ -1369,6 +1373,20 @@ void frmLancaComissoes::abre_acerto(const QString &janela)
     janelas::abre(janela, this);
     if (wl_atualiza)
         monta_receber();
+}
+
+// A row of the list on screen undone or deleted as the account windows do;
+// the list is read again on the same row number.
+void frmLancaComissoes::estorna(estorno_comissao::Acao acao, const QString &verbo, bool abertos)
+{
+    const QString pergunta = verbo + QStringLiteral(" lançamento de comissão ? Vencimento: ")
+                             + dtaComissoes->text(QStringLiteral("dtvenc"));
+    if (!estorno_comissao::executa(this, dtaComissoes, acao, pergunta))
+        return;
+    const int linha = dtaComissoes->absolutePosition();
+    monta_lista(abertos);
+    if (linha > 0 && dtaComissoes->recordCount() > 0)
+        dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
 }
 
 void frmLancaComissoes::abre_alteracao(const QString &janela)

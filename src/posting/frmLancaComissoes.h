@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/estorno_comissao.h"
 #include "chamador_comissao.h"
 
 #include <QDialog>
@@ -68,6 +69,7 @@ private:
     void grava();
     void abre_acerto(const QString &janela);
     void abre_alteracao(const QString &janela);
+    void estorna(estorno_comissao::Acao acao, const QString &verbo, bool abertos);
     void escolhe_data(widgets::MaskedBox *caixa);
     QWidget *proximo(QWidget *de) const;
     void volta_a_escolha();

@@ -7,6 +7,7 @@
 #include "controles_lancamento.h"
 #include "gravacao_lancamento.h"
 #include "painel_parcelas.h"
+#include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,9 +124,11 @@ void frmLancaParcelaProducao::monta()
         }
     }
     dtaMotivos->setRecordSource(QStringLiteral("select * from motivos where ramo = ? order by codigo"), {m_seguro.ramo});
-    dtaMotivos->refresh();
+    if (!dtaMotivos->refresh())
+        m_leitura.failed(this, dtaMotivos->lastError());
     dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
-    dtaFormaPagto->refresh();
+    if (!dtaFormaPagto->refresh())
+        m_leitura.failed(this, dtaFormaPagto->lastError());
     cmbDC->setEnabled(!m_altera);
     // Opened at its final size, so it stays centred on the policy window.
     resize(sizeHint().expandedTo(QSize(900, 560)));
@@ -148,7 +152,11 @@ void frmLancaParcelaProducao::carrega_lancamento()
 {
     db::Connection &c = dtaMotivos->connection();
     QSqlQuery cab = c.query(QStringLiteral("select data, motivo from cabproducao where chave = ?"), {m_seguro.chave});
-    if (c.failed() || !cab.next()) {
+    if (c.failed()) {
+        m_leitura.failed(this, c.lastError());
+        return;
+    }
+    if (!cab.next()) {
         m_semLancamento = true;
         return;
     }
@@ -158,6 +166,10 @@ void frmLancaParcelaProducao::carrega_lancamento()
     QSqlQuery parcelas = c.query(QStringLiteral("select formapagto, vencimento, valor from parcelas where chave = ? "
                                                 "order by nparcela limit 12"),
                                  {m_seguro.chave});
+    if (c.failed()) {
+        m_leitura.failed(this, c.lastError());
+        return;
+    }
     int b = 0;
     while (parcelas.next()) {
         Rotinas::posiciona_combo(painel->cmbFormaParcela[b], painel->cmbCFormaParcela[b], parcelas.value(0));
@@ -168,6 +180,10 @@ void frmLancaParcelaProducao::carrega_lancamento()
         painel->mskValParcela[b]->setText(cronograma::formata_valor(std::abs(valor)));
         painel->cmbQtdParcelas->setCurrentIndex(b);
         ++b;
+    }
+    if (parcelas.lastError().isValid()) {
+        m_leitura.failed(this, db::errorText(parcelas.lastError().nativeErrorCode().toInt()));
+        return;
     }
     parcelas.finish();
     painel->mskDataProducao->setText(db::dateFromStorage(data));
@@ -180,6 +196,8 @@ void frmLancaParcelaProducao::carrega_lancamento()
         painel->optProducaoParcelada->setChecked(true);
     const float soma = float(
         c.scalar(QStringLiteral("select total(valorprod) from producao where chave = ?"), {m_seguro.chave}).toDouble());
+    if (c.failed())
+        m_leitura.failed(this, c.lastError());
     painel->mskPlAvulso->setText(cronograma::formata_valor(std::abs(double(soma))));
 }
 
@@ -212,6 +230,8 @@ void frmLancaParcelaProducao::dc_mudou()
 
 void frmLancaParcelaProducao::grava()
 {
+    if (!m_leitura.allowsSave(this))
+        return;
     if (!painel->consiste_producao())
         return;
     if (cmbMotivo->currentIndex() < 0) {

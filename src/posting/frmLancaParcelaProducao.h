@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/ui.h"
 #include "seguro_atual.h"
 
 #include <QDialog>
@@ -35,6 +36,8 @@ private:
     SeguroAtual m_seguro;
     bool m_altera = false;
     bool m_semLancamento = false;
+    // An edit saves the instalments over the stored ones: only when they were read.
+    ui::ReadGuard m_leitura;
     bool wl_primeira = true;
     db::DataControl *dtaMotivos = nullptr;
     db::DataControl *dtaFormaPagto = nullptr;

@@ -146,10 +146,11 @@ frmPlacasLicenciamento::frmPlacasLicenciamento(QWidget *parent)
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmPlacasLicenciamento::cmdConfirma_Click);
     connect(cmdCancela, &QAbstractButton::clicked, this, &frmPlacasLicenciamento::cmdCancela_Click);
+    ui::closeAsCancel(this, [this] { cmdCancela_Click(); });
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     if (!dtaLicencia->setDatabaseName(Rotinas::wc_caminho_dados))
-        mostraErroLeitura(dtaLicencia->lastError());
+        m_leitura.failed(this, dtaLicencia->lastError());
     carrega_combos();
 }
 
@@ -172,7 +173,7 @@ void frmPlacasLicenciamento::carrega_combos()
         cmbCaminhao[n]->setCurrentIndex(caminhao >= 1 && caminhao <= 12 ? caminhao - 1 : -1);
     }
     if (!erro.isEmpty() && dtaLicencia->connection().isOpen())
-        mostraErroLeitura(erro);
+        m_leitura.failed(this, erro);
 }
 
 QList<licenciamento::MesesFinal> frmPlacasLicenciamento::meses_escolhidos() const
@@ -190,6 +191,8 @@ QList<licenciamento::MesesFinal> frmPlacasLicenciamento::meses_escolhidos() cons
 
 void frmPlacasLicenciamento::cmdConfirma_Click()
 {
+    if (!m_leitura.allowsSave(this))
+        return;
     if (ui::message(this, QStringLiteral("Pode gravar alterações ?"), QStringLiteral("Gravar"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes)
         return;

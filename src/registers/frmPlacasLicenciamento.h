@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/ui.h"
 #include "registro.h"
 
 #include <QList>
@@ -45,4 +46,6 @@ private:
 
     QComboBox *cmbVeiculo[10] = {};
     QComboBox *cmbCaminhao[10] = {};
+    // Months are saved only over months that were read.
+    ui::ReadGuard m_leitura;
 };

@@ -79,6 +79,7 @@ frmParametros::frmParametros(QWidget *parent)
 
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmParametros::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &frmParametros::cancela);
+    ui::closeAsCancel(this, [this] { cancela(); });
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     dtaParametros.setDatabaseName(Rotinas::wc_caminho_dados);
@@ -101,16 +102,6 @@ void frmParametros::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     txtNome->setFocus();
-}
-
-// Esc is the keyboard's "Cancela": typed data is never dropped unasked.
-void frmParametros::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancela();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmParametros::confirma()

@@ -47,7 +47,7 @@ QLineEdit *caixa(QDialog *janela, const QString &nome, int topoTwips)
     auto *box = new QLineEdit(janela);
     box->setObjectName(nome);
     box->setGeometry(px(240), px(topoTwips), px(4335), px(495));
-    box->setMaxLength(8);
+    widgets::maxChars(box, 8);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     widgets::digitsOnly(box);

@@ -5,9 +5,12 @@
 #include "platform/db/database.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace testsupport;
+
+Q_DECLARE_METATYPE(contas::Filtro)
 
 class TstAcerto : public QObject {
     Q_OBJECT
@@ -19,7 +22,8 @@ private Q_SLOTS:
     void semValorPrevistoNaoHaPercentual();
     void moedaNoSql_data();
     void moedaNoSql();
-    void filtrosComValoresLigados();
+    void filtrosEscolhemAsLinhas_data();
+    void filtrosEscolhemAsLinhas();
     void textoDigitadoNuncaEntraNoSql();
     void ordensTerminamNaDataDoEstado_data();
     void ordensTerminamNaDataDoEstado();
@@ -109,36 +113,100 @@ void TstAcerto::moedaNoSql()
         QCOMPARE(v.toString(), texto.toString());
 }
 
-// The example of the filter panel: every filter ticked, each value bound.
-void TstAcerto::filtrosComValoresLigados()
+namespace {
+
+// The rows a commission list reads, named by their seguro text, in order.
+QStringList lidas(const ProgramFolder &pf, contas::Conta conta, const contas::Filtro &f, contas::Ordem o)
 {
-    contas::Filtro f;
-    f.periodo = true;
-    f.inicio = QDate(2024, 3, 1);
-    f.fim = QDate(2024, 3, 31);
-    f.seguradora = 3;
-    f.produtor = 5;
-    f.ramo = 1;
-    f.cliente = true;
-    f.textoCliente = "  SILVA ";
-    f.apolice = true;
-    f.textoApolice = "123";
-    const contas::Condicao c = contas::condicao(contas::Conta::Receber, f);
-    QCOMPARE(c.texto, QStringLiteral("(dtrecebe is null) and vencimento >= ? and vencimento <= ? and "
-                                     "comissoes.seguradora = ? and codprodutor = ? and vlprodutor <> 0 and "
-                                     "comissoes.ramo = ? and instr(comissoes.cliente, ?) and instr(seguros.apolice, ?)"));
-    QCOMPARE(c.valores, (QVariantList{"2024-03-01", "2024-03-31", 3, 5, 1, "SILVA", "123"}));
-    f = {};
-    f.produtor = 1;
-    f.produtorCorretora = true;
-    const contas::Condicao corretora = contas::condicao(contas::Conta::Pagas, f);
-    QCOMPARE(corretora.texto, QStringLiteral("(dtpaga is not null) and vlcorretora <> 0"));
-    QVERIFY(corretora.valores.isEmpty());
-    f = {};
-    f.periodo = true;
-    f.inicio = f.fim = QDate(2024, 5, 2);
-    QCOMPARE(contas::condicao(contas::Conta::Pagar, f).texto,
-             QStringLiteral("(dtrecebe is not null and dtpaga is null and ifnull(vlprodutor, 0) <> 0) and dtrecebe >= ? and dtrecebe <= ?"));
+    const contas::Condicao c = contas::condicao(conta, f);
+    db::Connection con(pf.dataFile());
+    QSqlQuery q = con.query(contas::consulta_lista(conta, c, contas::ordem(conta, o)), c.valores);
+    QStringList r;
+    while (q.next())
+        r << q.value("seguro").toString();
+    if (con.failed())
+        r << con.lastError();
+    return r;
+}
+
+} // namespace
+
+void TstAcerto::filtrosEscolhemAsLinhas_data()
+{
+    QTest::addColumn<int>("conta");
+    QTest::addColumn<contas::Filtro>("filtro");
+    QTest::addColumn<QStringList>("linhas");
+    auto filtro = [](auto muda) {
+        contas::Filtro f;
+        muda(f);
+        return f;
+    };
+    const int receber = int(contas::Conta::Receber);
+    QTest::newRow("nenhum") << receber << contas::Filtro{} << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("período, os dois dias incluídos") << receber << filtro([](contas::Filtro &f) {
+        f.periodo = true;
+        f.inicio = QDate(2024, 3, 1);
+        f.fim = QDate(2024, 3, 31);
+    }) << QStringList{"a", "b"};
+    QTest::newRow("seguradora") << receber << filtro([](contas::Filtro &f) { f.seguradora = 3; })
+                                << QStringList{"d", "a", "c"};
+    // A producer's rows with a producer part only.
+    QTest::newRow("produtor") << receber << filtro([](contas::Filtro &f) { f.produtor = 5; })
+                              << QStringList{"a", "b"};
+    // The brokerage's own row stands for every row with a brokerage part.
+    QTest::newRow("corretora") << receber << filtro([](contas::Filtro &f) {
+        f.produtor = 1;
+        f.produtorCorretora = true;
+    }) << QStringList{"d", "a", "b"};
+    QTest::newRow("ramo") << receber << filtro([](contas::Filtro &f) { f.ramo = 2; }) << QStringList{"c"};
+    QTest::newRow("cliente sem acentos") << receber << filtro([](contas::Filtro &f) {
+        f.cliente = true;
+        f.textoCliente = " joao ";
+    }) << QStringList{"d", "a", "c"};
+    QTest::newRow("apólice") << receber << filtro([](contas::Filtro &f) {
+        f.apolice = true;
+        f.textoApolice = "531";
+    }) << QStringList{"d", "a", "b"};
+    QTest::newRow("todos juntos") << receber << filtro([](contas::Filtro &f) {
+        f.periodo = true;
+        f.inicio = QDate(2024, 3, 1);
+        f.fim = QDate(2024, 3, 31);
+        f.seguradora = 3;
+        f.produtor = 5;
+        f.ramo = 1;
+        f.cliente = true;
+        f.textoCliente = "JOÃO";
+        f.apolice = true;
+        f.textoApolice = "5310";
+    }) << QStringList{"a"};
+    // To pay: the period is of the receipt date.
+    QTest::newRow("a pagar pela data de recebimento") << int(contas::Conta::Pagar) << filtro([](contas::Filtro &f) {
+        f.periodo = true;
+        f.inicio = f.fim = QDate(2024, 3, 15);
+    }) << QStringList{"e"};
+}
+
+void TstAcerto::filtrosEscolhemAsLinhas()
+{
+    QFETCH(int, conta);
+    QFETCH(contas::Filtro, filtro);
+    QFETCH(QStringList, linhas);
+    ProgramFolder pf;
+    const qint64 s1 = pf.insert("insert into seguros (cliente, ativo, ramo, apolice) values (1, '1', 1, '5310')");
+    const qint64 s2 = pf.insert("insert into seguros (cliente, ativo, ramo, apolice) values (1, '1', 2, '7788')");
+    auto poe = [&](const char *nome, const char *vencimento, int seguradora, int produtor, double vlcorr, double vlpro,
+                   int ramo, const char *cliente, qint64 seguro, const QVariant &recebe = {}) {
+        pf.exec("insert into comissoes (seguro, vencimento, seguradora, codprodutor, vlcorretora, vlprodutor, ramo, "
+                "cliente, codseguro, dtrecebe) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {nome, vencimento, seguradora, produtor, vlcorr, vlpro, ramo, QString::fromUtf8(cliente), seguro,
+                 recebe});
+    };
+    poe("a", "2024-03-01", 3, 5, 50, 10, 1, "JOÃO SILVA", s1);
+    poe("b", "2024-03-31", 4, 5, 50, 10, 1, "ANA", s1);
+    poe("c", "2024-04-01", 3, 6, 0, 10, 2, "JOÃO SILVA", s2);
+    poe("d", "2024-02-29", 3, 5, 50, 0, 1, "JOAO SILVA", s1);
+    poe("e", "2024-02-01", 3, 5, 50, 10, 1, "ANA", s1, "2024-03-15");
+    QCOMPARE(lidas(pf, contas::Conta(conta), filtro, contas::Ordem::Data), linhas);
 }
 
 // A quote in a typed client name finds the name and breaks nothing.
@@ -166,22 +234,47 @@ void TstAcerto::ordensTerminamNaDataDoEstado_data()
 {
     QTest::addColumn<int>("conta");
     QTest::addColumn<int>("ordem");
-    QTest::addColumn<QString>("texto");
-    QTest::newRow("receber") << int(contas::Conta::Receber) << int(contas::Ordem::Data) << "vencimento,comissoes.codcomissao";
-    QTest::newRow("recebidas cliente") << int(contas::Conta::Recebidas) << int(contas::Ordem::Cliente)
-                                       << "comissoes.cliente collate ptbr,dtrecebe,comissoes.codcomissao";
-    QTest::newRow("pagas seguradora") << int(contas::Conta::Pagas) << int(contas::Ordem::Seguradora)
-                                      << "comissoes.seguradora,dtpaga,comissoes.codcomissao";
-    QTest::newRow("pagar ramo") << int(contas::Conta::Pagar) << int(contas::Ordem::Ramo)
-                                << "comissoes.ramo,dtrecebe,comissoes.codcomissao";
+    QTest::addColumn<QStringList>("linhas");
+    using contas::Conta;
+    using contas::Ordem;
+    // Rows tied on the column chosen follow the state date, then the order
+    // they were posted in; names sort as a dictionary does.
+    QTest::newRow("a receber por vencimento") << int(Conta::Receber) << int(Ordem::Data)
+                                              << QStringList{"k2", "k3", "k4", "k1"};
+    QTest::newRow("recebidas por cliente") << int(Conta::Recebidas) << int(Ordem::Cliente)
+                                           << QStringList{"k2", "k4", "k3", "k1"};
+    QTest::newRow("pagas por seguradora") << int(Conta::Pagas) << int(Ordem::Seguradora)
+                                          << QStringList{"k3", "k4", "k2", "k1"};
+    QTest::newRow("a pagar por ramo") << int(Conta::Pagar) << int(Ordem::Ramo) << QStringList{"k3", "k2", "k4", "k1"};
 }
 
 void TstAcerto::ordensTerminamNaDataDoEstado()
 {
     QFETCH(int, conta);
     QFETCH(int, ordem);
-    QFETCH(QString, texto);
-    QCOMPARE(contas::ordem(contas::Conta(conta), contas::Ordem(ordem)), texto);
+    QFETCH(QStringList, linhas);
+    ProgramFolder pf;
+    // Each row in the list's state, its state date the one given.
+    auto poe = [&](const char *nome, const char *cliente, int seguradora, int ramo, const char *data) {
+        QVariant vencimento = "2024-01-01", recebe, paga;
+        switch (contas::Conta(conta)) {
+        case contas::Conta::Receber: vencimento = data; break;
+        case contas::Conta::Recebidas:
+        case contas::Conta::Pagar: recebe = data; break;
+        case contas::Conta::Pagas:
+            recebe = "2024-01-01";
+            paga = data;
+            break;
+        }
+        pf.exec("insert into comissoes (seguro, cliente, seguradora, ramo, vencimento, dtrecebe, dtpaga, vlcorretora, "
+                "vlprodutor) values (?, ?, ?, ?, ?, ?, ?, 5, 10)",
+                {nome, QString::fromUtf8(cliente), seguradora, ramo, vencimento, recebe, paga});
+    };
+    poe("k1", "BRUNO", 4, 2, "2024-05-02");
+    poe("k2", "Álvaro", 4, 2, "2024-05-01");
+    poe("k3", "BRUNO", 3, 1, "2024-05-01");
+    poe("k4", "Álvaro", 3, 2, "2024-05-01");
+    QCOMPARE(lidas(pf, contas::Conta(conta), {}, contas::Ordem(ordem)), linhas);
 }
 
 DALMOR_TEST_MAIN(TstAcerto)

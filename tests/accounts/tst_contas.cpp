@@ -129,6 +129,7 @@ private Q_SLOTS:
     void acertoFeitoPorOutroNaoGravaDeNovo_data();
     void acertoFeitoPorOutroNaoGravaDeNovo();
     void estornoSemPagamentoRecusado();
+    void exclusaoDeLinhaRecebidaPorOutroRecusada();
     void listaVaziaNaoPerguntaNada();
     void periodoInvalidoMantemUltimoFiltro();
     void filtroDeProdutorECorretora();
@@ -614,6 +615,24 @@ void TstContas::estornoSemPagamentoRecusado()
     QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-21"));
 }
 
+// Received by another workstation after the list was read: "Sim" to the
+// deletion of the row "to receive" deletes nothing.
+void TstContas::exclusaoDeLinhaRecebidaPorOutroRecusada()
+{
+    Corretora c;
+    const qint64 a = c.comissao("2024-03-11", 70, 30);
+    MessageRecorder rec;
+    auto w = consultada(Conta::Receber);
+    c.pf.exec("update comissoes set dtrecebe = '2024-03-30' where codcomissao = ?", {a});
+    rec.answer(ui::Answer::Yes);
+    clica(w.get(), "cmdExclui");
+    QCOMPARE(rec.texts().size(), 2);
+    QCOMPARE(rec.texts().last(), QStringLiteral("Este lançamento de comissão foi alterado por outro usuário. "
+                                                "Confira-o na lista e tente de novo."));
+    QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-30"));
+    QCOMPARE(w->dtaComissoes->recordCount(), 0);
+}
+
 void TstContas::listaVaziaNaoPerguntaNada()
 {
     Corretora c;
@@ -712,7 +731,7 @@ void TstContas::filtrosDeClienteEApolice()
     digita(w.get(), "txtCliente", " sil ");
     clica(w.get(), "cmdOK");
     QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), (QStringList{"JOSE DA SILVA", "SILVANA"}));
-    child<QLineEdit>(w.get(), "txtCliente")->setText("d'á");
+    child<QLineEdit>(w.get(), "txtCliente")->setText("d'a");
     clica(w.get(), "cmdOK");
     QCOMPARE(valores(w->dtaComissoes, "comissoes_cliente"), QStringList{"MARIA D'ÁVILA"});
     clica(w.get(), "chkCliente");

@@ -145,7 +145,8 @@ void TstParcelas::filtrosComValoresLigados()
     w.show();
     clica(&w, "chkPeriodo");
     clica(&w, "chkCliente");
-    child<QLineEdit>(&w, "txtCliente")->setText("d'á");
+    // A quote is a value; accents and case are not compared.
+    child<QLineEdit>(&w, "txtCliente")->setText("d'a");
     clica(&w, "cmdOK");
     QCOMPARE(w.dtaParcelas->recordCount(), 3);
     clica(&w, "chkCliente");

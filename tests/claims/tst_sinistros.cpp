@@ -698,8 +698,14 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
     QCOMPARE(msgs.last().answer, ui::Answer::No);
     QVERIFY(e.isVisible());
     QCOMPARE(texto(&e, "txtBo"), QStringLiteral("55"));
+    // Escape and the window frame's close ask the same question.
+    QTest::keyClick(child<QLineEdit>(&e, "txtBo"), Qt::Key_Escape);
+    e.close();
+    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar alerações ?")));
+    QVERIFY(e.isVisible());
+    QCOMPARE(texto(&e, "txtBo"), QStringLiteral("55"));
     msgs.answer(ui::Answer::Yes);
-    clica(&e, "cmdCancela");
+    e.close();
     QVERIFY(!e.isVisible());
     QVERIFY(!Rotinas::wl_gravou);
     QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
@@ -773,7 +779,7 @@ void TstSinistros::semNaturezaNoGrupoNaoAbreEditor()
     clica(&w, "cmdIncluir");
     QCOMPARE(modal.shown(), QStringList{"frmSelecionaCliente"});
     QCOMPARE(msgs.texts(),
-             QStringList{"Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\r\r"
+             QStringList{"Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n"
                          "No menu principal, clique em CADASTROS AUXILIARES / NATUREZA DO SINISTRO e cadastre uma opção para o ramo."});
     QCOMPARE(pf.scalar("select count(*) from cabsinistro").toInt(), 0);
     Q_UNUSED(b);
@@ -860,6 +866,7 @@ void TstSinistros::filtrosDaLista()
     dados_sinistros::sinistro_auto(pf, b, "E", "2024-02-10");
     dados_sinistros::sinistro_re(pf, b, "2024-03-01");
     pf.exec("update clientes set nome = 'Beto D''Ávila' where codigo = ?", {b.beto});
+    pf.exec("update clientes set nome = 'JOÃO SOUZA' where codigo = ?", {b.ana});
     MessageRecorder msgs;
     frmSinistro w;
     w.show();
@@ -870,6 +877,13 @@ void TstSinistros::filtrosDaLista()
     // A client text with a quote is a value, never SQL.
     child<QCheckBox>(&w, "chkCliente")->click();
     poe(&w, "txtCliente", "d'ávila");
+    clica(&w, "cmdOK");
+    QCOMPARE(valores(w.dtaSinistro, "Cliente"), QStringList{"Beto D'Ávila"});
+    // Typed without accents or case, as every search of the program.
+    poe(&w, "txtCliente", "joao");
+    clica(&w, "cmdOK");
+    QCOMPARE(valores(w.dtaSinistro, "Cliente"), (QStringList{"JOÃO SOUZA", "JOÃO SOUZA"}));
+    poe(&w, "txtCliente", " D'AVILA ");
     clica(&w, "cmdOK");
     QCOMPARE(valores(w.dtaSinistro, "Cliente"), QStringList{"Beto D'Ávila"});
     child<QCheckBox>(&w, "chkCliente")->click();
@@ -892,7 +906,7 @@ void TstSinistros::filtrosDaLista()
     child<QCheckBox>(&w, "chkPeriodo")->click();
     // Description text and plate.
     child<QCheckBox>(&w, "chkVeiculo")->click();
-    QTest::keyClicks(child<QLineEdit>(&w, "txtVeiculo"), "gol");
+    child<QLineEdit>(&w, "txtVeiculo")->setText("Gól");
     clica(&w, "cmdOK");
     QCOMPARE(lista(w.dtaSinistro, "Data"), (QStringList{"02/04/2024", "10/02/2024"}));
     child<QCheckBox>(&w, "chkVeiculo")->click();

@@ -765,7 +765,9 @@ void TstClientes::escapeNaoFechaEComboPorEnterAceitaDigitado()
     w.show();
     modal.onNext([&rec](QDialog *d) {
         digita(d, "txtNome", "NOVO");
+        // Escape asks as "Cancela" does; Enter on the question keeps the typing.
         QTest::keyClick(child<QWidget>(d, "txtNome"), Qt::Key_Escape);
+        QCOMPARE(rec.last().text, QStringLiteral("Pode sair sem gravar ?"));
         QVERIFY(d->isVisible());
         QCOMPARE(texto(d, "txtNome"), QStringLiteral("NOVO"));
         child<QTabWidget>(d, "sstIncluiCliente")->setCurrentIndex(1);

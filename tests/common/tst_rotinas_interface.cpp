@@ -326,7 +326,7 @@ void TstRotinasInterface::alteraImpressoraUnknownName()
     QCOMPARE(m.title, QStringLiteral("Erro!"));
     QCOMPARE(m.icon, ui::Icon::Critical);
     QCOMPARE(m.buttons, ui::Buttons::Ok);
-    QCOMPARE(m.text, QStringLiteral("Error No: -2147352567\r\nO nome da impressora é inválido."));
+    QCOMPARE(m.text, QStringLiteral("Error No: -2147352567\nO nome da impressora é inválido."));
     QCOMPARE(Rotinas::impressora_padrao(), QStringLiteral("Jato"));
     QCOMPARE(messages.messages().size(), 1);
 }
@@ -340,8 +340,8 @@ void TstRotinasInterface::impressoraPadraoWithoutPrinters()
     const ui::Message m = messages.last();
     QCOMPARE(m.title, QStringLiteral("Erro!"));
     QCOMPARE(m.icon, ui::Icon::Critical);
-    QVERIFY(m.text.startsWith(QStringLiteral("Error No: 484\r\n")));
-    QVERIFY(m.text.size() > QStringLiteral("Error No: 484\r\n").size());
+    QVERIFY(m.text.startsWith(QStringLiteral("Error No: 484\n")));
+    QVERIFY(m.text.size() > QStringLiteral("Error No: 484\n").size());
 }
 
 void TstRotinasInterface::imprimeTextoPlacesTextInThePdf()

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void valoresNulosMostramOPadrao();
     void escolhaDoLogo();
     void cancelaPergunta();
+    void leituraQueFalhouNaoGrava();
 };
 
 void TstConfigEnvelope::validacao_data()
@@ -241,12 +242,35 @@ void TstConfigEnvelope::cancelaPergunta()
     QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Sair"));
     QVERIFY(w.isVisible());
+    // Escape and the window frame's close ask the same.
     QTest::keyClick(&w, Qt::Key_Escape);
+    w.close();
+    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar ?")));
     QVERIFY(w.isVisible());
     msgs.answer(ui::Answer::Yes);
-    clica(&w, "cmdCancela");
+    w.close();
     QVERIFY(!w.isVisible());
     QCOMPARE(pf.scalar("select tipoenvelope from parametros").toString(), QStringLiteral("1"));
+}
+
+// The settings could not be read when the window opened: the defaults it
+// shows are never written over the stored ones.
+void TstConfigEnvelope::leituraQueFalhouNaoGrava()
+{
+    ProgramFolder pf;
+    pf.exec("update parametros set tipoenvelope = '2', largura = 230, altura = 160");
+    const QVariant antes = pf.scalar("select tipoenvelope || '/' || largura || '/' || altura from parametros");
+    MessageRecorder msgs;
+    pf.exec("alter table parametros rename to fora_do_ar");
+    frmConfigEnvelope w;
+    pf.exec("alter table fora_do_ar rename to parametros");
+    w.show();
+    QCOMPARE(msgs.messages().size(), 1);
+    QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    clica(&w, "cmdConfirma");
+    QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não é possível gravar")));
+    QVERIFY(w.isVisible());
+    QCOMPARE(pf.scalar("select tipoenvelope || '/' || largura || '/' || altura from parametros"), antes);
 }
 
 DALMOR_TEST_MAIN(TstConfigEnvelope)

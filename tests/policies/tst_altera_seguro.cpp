@@ -99,6 +99,8 @@ private Q_SLOTS:
     void outroRamoGravaVeiculoVazio();
     void falhaNoMeioNaoAltera_data();
     void falhaNoMeioNaoAltera();
+    void leituraQueFalhouNaoGrava_data();
+    void leituraQueFalhouNaoGrava();
     void cancela();
     void endossoPeloSeletor();
     void endossoCanceladoNaoGrava();
@@ -405,6 +407,49 @@ void TstAlteraSeguro::falhaNoMeioNaoAltera()
     // The list still stands on the policy, as stored.
     QCOMPARE(e.j.dtaSeguros.value("codigo").toLongLong(), s);
     QCOMPARE(e.j.dtaSeguros.text("Descrição"), QStringLiteral("CASA"));
+}
+
+void TstAlteraSeguro::leituraQueFalhouNaoGrava_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("catálogo de coberturas") << "coberturas";
+    QTest::newRow("valores gravados") << "seguroscob";
+}
+
+// The catalogue or the stored amounts could not be read when the dialog
+// opened (the file is readable again by the save): "Confirma" refuses,
+// saying why, and the policy's coverage lines stay.
+void TstAlteraSeguro::leituraQueFalhouNaoGrava()
+{
+    QFETCH(QString, tabela);
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    const qint64 s = apolice_ramo(pf, r, 2);
+    pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 100, 0)", {s, cobertura(pf, "ROUBO")});
+    pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 900, 50)",
+            {s, cobertura(pf, "INCÊNDIO")});
+    const QStringList antes = linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob");
+    Edicao e(pf, r, s);
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    pf.exec("alter table " + tabela + " rename to fora_do_ar");
+    frmAlteraSeguro d(nullptr, e.j.host());
+    pf.exec("alter table fora_do_ar rename to " + tabela);
+    d.show();
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY(rec.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    // Not told that the line has no coverages.
+    if (tabela == "coberturas")
+        QVERIFY(child<QLabel>(&d, "Label14")->isHidden());
+    digita(&d, "txtmodelo", " NOVA");
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts().size(), 2);
+    QVERIFY2(rec.last().text.startsWith(QStringLiteral("Não é possível gravar: os dados desta janela não foram lidos "
+                                                       "por inteiro")),
+             qPrintable(rec.last().text));
+    QVERIFY(d.isVisible());
+    QVERIFY(!Rotinas::wl_gravou);
+    QCOMPARE(linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob"), antes);
 }
 
 void TstAlteraSeguro::cancela()

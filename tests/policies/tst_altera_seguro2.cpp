@@ -70,6 +70,7 @@ private Q_SLOTS:
     void autoPerdeCoberturas();
     void trocaDeRamoGravaSoANova();
     void falhaNaoAltera();
+    void leituraQueFalhouNaoGrava();
     void abrePorNomeAvisaALista();
 };
 
@@ -237,6 +238,36 @@ void TstAlteraSeguro2::falhaNaoAltera()
     QCOMPARE(pf.scalar("select final from seguros").toString(), QStringLiteral("2024-03-10"));
     QCOMPARE(pf.scalar("select sinistro from seguros").toInt(), 1);
     QCOMPARE(pf.scalar("select valor from seguroscob").toDouble(), 10.0);
+}
+
+// The coverage catalogue could not be read when the renewal opened: its
+// "Confirma" refuses and the policy's lines stay.
+void TstAlteraSeguro2::leituraQueFalhouNaoGrava()
+{
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    const qint64 s = apolice(pf, r, 2, 1);
+    pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 10, 0)", {s, cobertura(pf, "ROUBO")});
+    pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 20, 5)",
+            {s, cobertura(pf, "INCÊNDIO")});
+    Renovacao l(pf);
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    pf.exec("alter table coberturas rename to fora_do_ar");
+    frmAlteraSeguro2 d(nullptr, l.host());
+    pf.exec("alter table fora_do_ar rename to coberturas");
+    d.show();
+    QCOMPARE(rec.texts().size(), 1);
+    child<MaskedBox>(&d, "mskInicio")->setText("10/03/2024");
+    child<MaskedBox>(&d, "mskFinal")->setText("10/03/2025");
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts().size(), 2);
+    QVERIFY(rec.last().text.startsWith(QStringLiteral("Não é possível gravar")));
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.wl_atualiza);
+    QCOMPARE(pf.scalar("select final from seguros").toString(), QStringLiteral("2024-03-10"));
+    QCOMPARE(pf.scalar("select group_concat(valor, '+') from (select valor from seguroscob order by valor)").toString(),
+             QStringLiteral("10.0+20.0"));
 }
 
 void TstAlteraSeguro2::abrePorNomeAvisaALista()

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void trocaDeRamo();
     void falhaNaGravacaoDesfazTudo();
     void cancela();
+    void emojiNoLimiteFicaInteiro();
     void pelaJanelaDeSeguros();
     void cabeNaTela_data();
     void cabeNaTela();
@@ -974,13 +975,45 @@ void TstIncluiSeguro::cancela()
     QVERIFY(d.isVisible());
     QVERIFY(child<MaskedBox>(&d, "mskInicio")->hasFocus());
     QCOMPARE(texto(&d, "txtmodelo"), QStringLiteral("UNO MILLE"));
-    // Escape drops nothing either.
+    // Escape and the window frame's close ask the same question.
     QTest::keyClick(&d, Qt::Key_Escape);
+    d.close();
+    QCOMPARE(rec.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar ?")));
+    QCOMPARE(rec.last().answer, ui::Answer::No);
     QVERIFY(d.isVisible());
+    QCOMPARE(texto(&d, "txtmodelo"), QStringLiteral("UNO MILLE"));
     rec.answer(ui::Answer::Yes);
-    clica(&d, "cmdCancela");
+    d.close();
     QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 0);
+}
+
+// Boxes count characters: an emoji typed or pasted at a box's limit is kept
+// whole and stored so, never as half a character.
+void TstIncluiSeguro::emojiNoLimiteFicaInteiro()
+{
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
+    preenche_auto(&d);
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    auto *modelo = child<QLineEdit>(&d, "txtmodelo");
+    modelo->clear();
+    modelo->setFocus();
+    // Typed one character per key, the emoji's two halves in one key.
+    for (const char32_t c : (QString(39, u'A') + emoji + u'B').toUcs4()) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QApplication::sendEvent(modelo, &tecla);
+    }
+    QCOMPARE(modelo->text(), QString(39, u'A') + emoji);
+    auto *apolice = child<QLineEdit>(&d, "txtApolice");
+    apolice->insert(QString(19, u'9') + emoji + u'9'); // a paste
+    QCOMPARE(apolice->text(), QString(19, u'9') + emoji);
+    rec.answer(ui::Answer::Yes);
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{"Pode incluir seguro ?"});
+    QCOMPARE(pf.scalar("select modelo || '|' || apolice from seguros").toString(),
+             QString(39, u'A') + emoji + u'|' + QString(19, u'9') + emoji);
 }
 
 void TstIncluiSeguro::pelaJanelaDeSeguros()

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "clients/frmSelecionaCliente.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
@@ -147,8 +148,11 @@ class TstLancamento : public QObject {
 private Q_SLOTS:
     void init();
     void abrePeloMenuESeletor();
-    void seletorAvisaJanelaQueNaoAbre();
+    void endossoPeloSeletorLancaComMotivoDoEndosso();
     void listasETotais();
+    void estornoEExclusaoDaLinha();
+    void linhaMudadaPorOutroNaoEscreve_data();
+    void linhaMudadaPorOutroNaoEscreve();
     void premioComRateioDoProdutor();
     void comissaoTrabalhadaDoProdutorTipo2();
     void restituicaoComProducaoAVista();
@@ -213,23 +217,46 @@ void TstLancamento::abrePeloMenuESeletor()
     QCOMPARE(Rotinas::wn_codseguro, double(d.seguro));
 }
 
-void TstLancamento::seletorAvisaJanelaQueNaoAbre()
+// The endorsement through the picker: the policy saved, "Sim" to the
+// commission question opens the posting window on the endorsement reason.
+void TstLancamento::endossoPeloSeletorLancaComMotivoDoEndosso()
 {
     ProgramFolder pf;
-    prepara(pf);
+    const Dados d = prepara(pf);
+    const qint64 seguradora = pf.insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
+    pf.insert("insert into marcas (nome) values ('VW')");
+    pf.exec("update seguros set seguradora = ?, final = '2025-01-10', cobertura = 1, tipois = 1 where codigo = ?",
+            {seguradora, d.seguro});
     MessageRecorder rec;
     ModalDriver modal;
     Rotinas::wn_modo_selecao = 2;
-    // The endorsement dialog is not in this program yet.
-    QWidget host;
-    modal.onNext([&](QDialog *seletor) {
-        clica(seletor, "cmdSeleciona");
-        clica(seletor, "cmdSair");
+    frmSelecionaCliente seletor;
+    seletor.show();
+    modal.onNext([&](QDialog *endosso) {
+        QCOMPARE(endosso->objectName(), QStringLiteral("frmAlteraSeguro"));
+        combo(endosso, "cmbMarcas")->setCurrentIndex(0);
+        digita(endosso, "txtmodelo", "GOL G5");
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::Yes);
+        clica(endosso, "cmdConfirma");
     });
-    if (janelas::existe("frmAlteraSeguro"))
-        QSKIP("the endorsement dialog exists");
-    janelas::abre("frmSelecionaCliente", &host);
-    QCOMPARE(rec.texts(), QStringList{"Esta opção não está disponível nesta versão do programa."});
+    QString motivo;
+    modal.onNext([&](QDialog *w) {
+        QCOMPARE(w->objectName(), QStringLiteral("frmLancaComissoes"));
+        avanca(w, 1, 0, 0, 0);
+        motivo = combo(w, "cmbMotivo2")->currentText();
+        clica(w, "cmdCancela2");
+        clica(w, "cmdSair3");
+    });
+    clica(&seletor, "cmdSeleciona");
+    Rotinas::wn_modo_selecao = 0;
+    Rotinas::wl_modo_endosso = false;
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts().mid(1), (QStringList{"Pode gravar alterações ?", "Deseja lançar comissão para o endosso ?"}));
+    QCOMPARE(motivo, QStringLiteral("Lançamento de endosso"));
+    QCOMPARE(Rotinas::wn_motivo_inicial, 0);
+    QCOMPARE(pf.scalar("select modelo from seguros").toString(), QStringLiteral("GOL G5"));
+    QVERIFY(seletor.isVisible());
 }
 
 void TstLancamento::listasETotais()
@@ -264,6 +291,131 @@ void TstLancamento::listasETotais()
     QCOMPARE(child<QLabel>(&w, "lbltotcorretora_recebido")->text(), QStringLiteral("100,00"));
     QCOMPARE(child<QLabel>(&w, "lbltotprodutor_recebido")->text(), QStringLiteral("5,00"));
     QCOMPARE(child<QLabel>(&w, "lblProdutor")->text(), QStringLiteral("Comissão só da Corretora"));
+}
+
+// A commission row of the policy; returns its key.
+qint64 comissao(const ProgramFolder &pf, const Dados &d, const char *vencimento, double corr, double prod,
+                const QVariant &recebe = {}, const QVariant &paga = {}, const QVariant &motivo = {})
+{
+    return pf.insert("insert into comissoes (codseguro, vencimento, parcela, vlcorretora, vlprodutor, codprodutor, "
+                     "motivo, dtrecebe, dtpaga) values (?, ?, 1, ?, ?, ?, ?, ?, ?)",
+                     {d.seguro, vencimento, corr, prod, d.joao, motivo, recebe, paga});
+}
+
+// "Excluir Linha" on both tabs and "Estornar Recebimento" ask and write as
+// the account windows' buttons do.
+void TstLancamento::estornoEExclusaoDaLinha()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    const qint64 aberta = comissao(pf, d, "2024-03-10", 100, 20, {}, {}, d.motivoNormal);
+    comissao(pf, d, "2024-04-10", 100, 20, {}, {}, d.motivoNormal);
+    const qint64 paga = comissao(pf, d, "2024-02-25", 63, 27, "2024-02-26", "2024-03-01", d.motivoNormal);
+    const qint64 semMotivo = comissao(pf, d, "2024-02-27", 70, 0, "2024-02-28");
+    auto existe = [&](qint64 codigo) {
+        return pf.scalar("select count(*) from comissoes where codcomissao = ?", {codigo}).toInt() == 1;
+    };
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    auto *abas = child<QTabWidget>(&w, "sstComissoes");
+
+    // Enter on the question keeps the row.
+    clica(&w, "cmdExclui");
+    const QString excluiAberta("Deseja excluir lançamento de comissão ? Vencimento: 10/03/2024 - Motivo: Lançamento normal");
+    QCOMPARE(rec.texts(), QStringList{excluiAberta});
+    QCOMPARE(rec.last().title, QStringLiteral("Excluir"));
+    QCOMPARE(rec.last().icon, ui::Icon::None);
+    QCOMPARE(rec.last().answer, ui::Answer::No);
+    QVERIFY(existe(aberta));
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdExclui");
+    QVERIFY(!existe(aberta));
+    QCOMPARE(valores(w.dtaComissoes, "dtvenc"), QStringList{"2024-04-10"});
+    QCOMPARE(child<QLabel>(&w, "lbltotcorretora_receber")->text(), QStringLiteral("100,00"));
+
+    abas->setCurrentIndex(1);
+    QCOMPARE(valores(w.dtaComissoes, "dtvenc"), (QStringList{"2024-02-25", "2024-02-27"}));
+    rec.clear();
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdEstorna");
+    QCOMPARE(rec.texts(),
+             QStringList{"Deseja estornar lançamento de comissão ? Vencimento: 25/02/2024 - Motivo: Lançamento normal"});
+    QCOMPARE(rec.last().title, QStringLiteral("Estornar"));
+    // Receipt and payment are undone together; the amounts received stay.
+    QCOMPARE(linhas(pf, QStringLiteral("select dtrecebe, dtpaga, vlcorretora, vlprodutor from comissoes "
+                                       "where codcomissao = %1").arg(paga)),
+             QStringList{"NULL|NULL|63|27"});
+    QCOMPARE(valores(w.dtaComissoes, "dtvenc"), QStringList{"2024-02-27"});
+    QCOMPARE(child<QLabel>(&w, "lbltotcorretora_recebido")->text(), QStringLiteral("70,00"));
+    // A row without a reason ends its question after "Motivo: ".
+    rec.clear();
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdExcluiRecebido");
+    QCOMPARE(rec.texts(), QStringList{"Deseja excluir lançamento de comissão ? Vencimento: 27/02/2024 - Motivo: "});
+    QCOMPARE(rec.last().title, QStringLiteral("Excluir"));
+    QVERIFY(!existe(semMotivo));
+    QCOMPARE(w.dtaComissoes->recordCount(), 0);
+    QCOMPARE(child<QLabel>(&w, "lbltotcorretora_recebido")->text(), QString());
+    // An empty list asks nothing.
+    rec.clear();
+    clica(&w, "cmdEstorna");
+    clica(&w, "cmdExcluiRecebido");
+    QVERIFY(rec.messages().isEmpty());
+    // The reversed row is open again.
+    abas->setCurrentIndex(0);
+    QCOMPARE(valores(w.dtaComissoes, "dtvenc"), (QStringList{"2024-02-25", "2024-04-10"}));
+    QCOMPARE(child<QLabel>(&w, "lbltotcorretora_receber")->text(), QStringLiteral("163,00"));
+}
+
+void TstLancamento::linhaMudadaPorOutroNaoEscreve_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("depois");
+    QTest::addColumn<int>("listadas");
+    const QString alterada("Este lançamento de comissão foi alterado por outro usuário. Confira-o na lista e tente de novo.");
+    const QString excluida("O registro foi excluído por outro usuário.");
+    QTest::newRow("excluir uma aberta que foi recebida")
+        << 0 << "cmdExclui" << "update comissoes set dtrecebe = '2024-04-01'" << alterada << "2024-04-01|NULL|100" << 1;
+    QTest::newRow("excluir uma aberta que foi corrigida")
+        << 0 << "cmdExclui" << "update comissoes set vlcorretora = 120" << alterada << "NULL|NULL|120" << 1;
+    QTest::newRow("estornar uma paga cujo pagamento foi estornado")
+        << 1 << "cmdEstorna" << "update comissoes set dtpaga = null" << alterada << "2024-02-26|NULL|100" << 0;
+    QTest::newRow("excluir uma recebida excluída")
+        << 1 << "cmdExcluiRecebido" << "delete from comissoes" << excluida << "" << 0;
+}
+
+// Another workstation changed the row after the list was read: the
+// question's "Sim" writes nothing, and the list is read again.
+void TstLancamento::linhaMudadaPorOutroNaoEscreve()
+{
+    QFETCH(int, aba);
+    QFETCH(QString, botao);
+    QFETCH(QString, mudanca);
+    QFETCH(QString, aviso);
+    QFETCH(QString, depois);
+    QFETCH(int, listadas);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    if (aba == 0)
+        comissao(pf, d, "2024-03-10", 100, 20);
+    else
+        comissao(pf, d, "2024-03-10", 100, 20, "2024-02-26", "2024-03-01");
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    child<QTabWidget>(&w, "sstComissoes")->setCurrentIndex(aba);
+    QCOMPARE(w.dtaComissoes->recordCount(), 1);
+    pf.exec(mudanca);
+    rec.answer(ui::Answer::Yes);
+    clica(&w, botao);
+    QCOMPARE(rec.texts().size(), 2);
+    QCOMPARE(rec.last().text, aviso);
+    QCOMPARE(linhas(pf, "select dtrecebe, dtpaga, vlcorretora from comissoes").join(u','), depois);
+    QCOMPARE(w.dtaComissoes->recordCount(), listadas);
 }
 
 void TstLancamento::premioComRateioDoProdutor()

@@ -47,9 +47,10 @@ private Q_SLOTS:
     void digitarNaCaixaEscolheJaneiro();
     void mesZeroFicaVazioEGravaZero();
     void cancelaPerguntaSempre();
-    void fecharPelaBarraNaoPerguntaNemGrava();
+    void fecharPelaBarraPerguntaComoCancela();
     void gravacaoEhTudoOuNada();
     void erroNaGravacaoMantemJanela();
+    void leituraQueFalhouNaoGrava();
     void linhaAusenteEhCriada();
     void ajudaAbreOCalendario();
 };
@@ -166,7 +167,9 @@ void TstLicenciamento::cancelaPerguntaSempre()
     QCOMPARE(noArquivo(pf), kComoVem);
 }
 
-void TstLicenciamento::fecharPelaBarraNaoPerguntaNemGrava()
+// The title bar's close and Escape ask as "Cancela" does: months chosen are
+// never dropped unasked.
+void TstLicenciamento::fecharPelaBarraPerguntaComoCancela()
 {
     ProgramFolder pf;
     MessageRecorder mensagens;
@@ -174,8 +177,13 @@ void TstLicenciamento::fecharPelaBarraNaoPerguntaNemGrava()
     w.show();
     veiculo(&w, 0)->setCurrentIndex(1);
     w.close();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(mensagens.texts(), QStringList(2, QStringLiteral("Pode sair sem gravar alterações ?")));
+    QVERIFY(w.isVisible());
+    QCOMPARE(veiculo(&w, 0)->currentIndex(), 1);
+    mensagens.answer(ui::Answer::Yes);
+    w.close();
     QVERIFY(!w.isVisible());
-    QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(noArquivo(pf), kComoVem);
 }
 
@@ -214,6 +222,26 @@ void TstLicenciamento::erroNaGravacaoMantemJanela()
     QCOMPARE(mensagens.messages().size(), 2);
     QCOMPARE(mensagens.last().icon, ui::Icon::Critical);
     QVERIFY(mensagens.last().text.contains("falha simulada"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(noArquivo(pf), kComoVem);
+}
+
+// The months could not be read when the window opened: the empty boxes are
+// never written over the stored months.
+void TstLicenciamento::leituraQueFalhouNaoGrava()
+{
+    ProgramFolder pf;
+    MessageRecorder mensagens;
+    pf.exec("alter table licencia rename to fora_do_ar");
+    frmPlacasLicenciamento w;
+    pf.exec("alter table fora_do_ar rename to licencia");
+    w.show();
+    QCOMPARE(mensagens.messages().size(), 1);
+    QVERIFY(mensagens.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    mensagens.answer(ui::Answer::Yes);
+    clica(&w, "cmdConfirma");
+    QCOMPARE(mensagens.messages().size(), 2);
+    QVERIFY(mensagens.last().text.startsWith(QStringLiteral("Não é possível gravar")));
     QVERIFY(w.isVisible());
     QCOMPARE(noArquivo(pf), kComoVem);
 }

@@ -68,7 +68,6 @@ private slots:
     void erroNoProdutorNaoGravaNada();
     void cancela_data();
     void cancela();
-    void fechaSemPerguntar();
     void cepSoDigitosEHifen();
     void enterSegueAOrdemEConfirmaNoBotao();
     void gravaIdentidadeSemWindow();
@@ -255,17 +254,19 @@ void TstParametros::erroNoProdutorNaoGravaNada()
 void TstParametros::cancela_data()
 {
     QTest::addColumn<bool>("sim");
-    QTest::addColumn<bool>("esc");
-    QTest::newRow("sim") << true << false;
-    QTest::newRow("nao") << false << false;
-    QTest::newRow("Esc, sim") << true << true;
-    QTest::newRow("Esc, nao") << false << true;
+    QTest::addColumn<int>("como"); // 0 "Cancela", 1 Esc, 2 the window frame's close
+    QTest::newRow("sim") << true << 0;
+    QTest::newRow("nao") << false << 0;
+    QTest::newRow("Esc, sim") << true << 1;
+    QTest::newRow("Esc, nao") << false << 1;
+    QTest::newRow("moldura, sim") << true << 2;
+    QTest::newRow("moldura, nao") << false << 2;
 }
 
 void TstParametros::cancela()
 {
     QFETCH(bool, sim);
-    QFETCH(bool, esc);
+    QFETCH(int, como);
     testsupport::ProgramFolder pasta;
     pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
     testsupport::MessageRecorder msgs;
@@ -274,8 +275,10 @@ void TstParametros::cancela()
     frmParametros d;
     d.show();
     escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
-    if (esc)
+    if (como == 1)
         QTest::keyClick(testsupport::child<QLineEdit>(&d, QStringLiteral("txtEmail")), Qt::Key_Escape);
+    else if (como == 2)
+        d.close();
     else
         clica(&d, QStringLiteral("cmdCancela"));
     QCOMPARE(msgs.messages().size(), 1);
@@ -286,22 +289,6 @@ void TstParametros::cancela()
     QCOMPARE(msgs.last().answer == ui::Answer::Yes, sim);
     QCOMPARE(d.isVisible(), !sim);
     QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
-}
-
-void TstParametros::fechaSemPerguntar()
-{
-    testsupport::ProgramFolder pasta;
-    pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
-    testsupport::MessageRecorder msgs;
-    frmParametros d;
-    d.show();
-    escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
-    // The close box leaves without the question and without writing.
-    d.close();
-    QVERIFY(!d.isVisible());
-    QVERIFY(msgs.messages().isEmpty());
-    QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
-    QCOMPARE(pasta.scalar(QStringLiteral("select nome from produtores where corretora = '1'")).toString(), QString());
 }
 
 void TstParametros::cepSoDigitosEHifen()

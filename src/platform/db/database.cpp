@@ -159,6 +159,16 @@ int compareText(const QString &a, const QString &b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+QString containsFolded(const QString &column)
+{
+    return QStringLiteral("instr(fold(%1), ?) > 0").arg(column);
+}
+
+QString searchTerm(const QString &typed)
+{
+    return fold(typed.trimmed());
+}
+
 QString fold(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);

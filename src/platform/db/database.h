@@ -195,5 +195,10 @@ QString moneyText(double value);
 int compareText(const QString &a, const QString &b);
 // Text without accents and case, for searches and the folded sort columns.
 QString fold(const QString &text);
+// Every search of a typed fragment: "the column holds the text", without
+// regard to accents or case. Bind searchTerm(typed) to its one "?".
+QString containsFolded(const QString &column);
+// The typed fragment as containsFolded() compares it: trimmed and folded.
+QString searchTerm(const QString &typed);
 
 } // namespace db

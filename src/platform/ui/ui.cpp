@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,15 +40,17 @@ QMessageBox::StandardButton toStandard(Answer a)
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons, Answer defaultButton)
 {
+    QString texto = text;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (hooks().message)
-        return hooks().message(Message{text, title, icon, buttons, defaultButton});
+        return hooks().message(Message{texto, title, icon, buttons, defaultButton});
 
     // Centred on the window the user is working in: the modal one first.
     QWidget *owner = parent ? parent : QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
     QMessageBox box(owner);
-    box.setText(text);
+    box.setText(texto);
     box.setWindowTitle(title);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -101,6 +104,63 @@ void erroLeitura(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
             Icon::Critical);
+}
+
+void ReadGuard::failed(QWidget *parent, const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+    erroLeitura(parent, error);
+}
+
+bool ReadGuard::allowsSave(QWidget *parent) const
+{
+    if (m_error.isEmpty())
+        return true;
+    message(parent,
+            QStringLiteral("Não é possível gravar: os dados desta janela não foram lidos por inteiro, e gravar "
+                           "apagaria o que não foi lido. Feche a janela e abra-a de novo.\n\n%1")
+                .arg(m_error),
+            QStringLiteral("Erro"), Icon::Critical);
+    return false;
+}
+
+namespace {
+
+// Escape and the frame's close, routed to the dialog's "Cancela".
+class CloseAsCancel : public QObject {
+public:
+    CloseAsCancel(QDialog *dialog, std::function<void()> cancela)
+        : QObject(dialog), m_cancela(std::move(cancela))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return false;
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+                            && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier;
+        if (event->type() != QEvent::Close && !escape)
+            return false;
+        event->ignore();
+        // "Sim" closes the dialog from inside the handler.
+        if (static_cast<QWidget *>(watched)->isVisible())
+            m_cancela();
+        return true;
+    }
+
+private:
+    std::function<void()> m_cancela;
+};
+
+} // namespace
+
+void closeAsCancel(QDialog *dialog, std::function<void()> cancela)
+{
+    dialog->installEventFilter(new CloseAsCancel(dialog, std::move(cancela)));
 }
 
 void centreOnOwner(QWidget *window, QWidget *owner)

@@ -26,7 +26,8 @@ struct Message {
 };
 
 // Shows a message box and returns the button the user pressed.
-// defaultButton is the one Enter presses.
+// defaultButton is the one Enter presses. Line breaks written "\r\n" or
+// "\r" (as the original's texts have them) break as "\n".
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok);
 // A Yes/No question with the question icon; true on Yes.
@@ -41,6 +42,25 @@ Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &ti
 void erroBanco(QWidget *parent, const QString &error);
 // A read of the data file that failed: said, never shown as empty rows.
 void erroLeitura(QWidget *parent, const QString &error);
+
+// A window whose data could not be read whole never saves over it: its
+// loads report each failed read here (shown at once, as erroLeitura), and
+// its save asks allowsSave() first.
+class ReadGuard {
+public:
+    void failed(QWidget *parent, const QString &error);
+    bool ok() const { return m_error.isEmpty(); }
+    // True when every read succeeded; else the refusal, with the reason, and false.
+    bool allowsSave(QWidget *parent) const;
+
+private:
+    QString m_error;
+};
+
+// For a dialog whose "Cancela" asks before discarding what was typed:
+// Escape and the close of the window frame run cancela (which asks, and
+// closes the dialog on "Sim") instead of closing it at once.
+void closeAsCancel(QDialog *dialog, std::function<void()> cancela);
 
 // Runs a modal window, then the caller's activation work: what a window
 // does when it becomes active again after a child closes. The window opens
