@@ -156,10 +156,10 @@ void frmImprimeEnvelopeFiltros::showEvent(QShowEvent *event)
 
 void frmImprimeEnvelopeFiltros::ativacao()
 {
-    lblInicio->setText(envelopes::texto_inicio(
+    envelopes::mostra_inicio(lblInicio,
         QStringLiteral("Para impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da folha. "
                        "Para outra etiqueta, clique no botão Seleciona Etiqueta."),
-        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha "));
 }
 
 void frmImprimeEnvelopeFiltros::monta_grid()

@@ -701,7 +701,7 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
     // Escape and the window frame's close ask the same question.
     QTest::keyClick(child<QLineEdit>(&e, "txtBo"), Qt::Key_Escape);
     e.close();
-    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar alerações ?")));
+    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar alterações ?")));
     QVERIFY(e.isVisible());
     QCOMPARE(texto(&e, "txtBo"), QStringLiteral("55"));
     msgs.answer(ui::Answer::Yes);
