@@ -7,6 +7,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -79,7 +79,7 @@ QGroupBox *par(QWidget *pai, const QString &titulo, QRadioButton *&a, const char
     return f;
 }
 
-// A question beside its options, wrapped so the page fits a 1024-pixel screen.
+// A question wrapped over its options, so the page fits a 1024-pixel screen.
 QLabel *questao(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -168,6 +168,9 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
                                            "largura e altura do mesmo, clique nesta opção."),
                             fraTipo);
     nota->setWordWrap(true);
+    // Wide enough for the note to take few lines: the page is tall already.
+    fraTipo->setMinimumWidth(fraTipo->fontMetrics().averageCharWidth() * 44);
+    nota->setMinimumHeight(nota->fontMetrics().lineSpacing() * 6);
     fraTipo->layout()->addWidget(nota);
     g->addWidget(fraTipo, 0, 0);
     a.fraPapel = par(pagina, QStringLiteral(" Orientação Papel "), a.optPapel1, n.optPapel1, QStringLiteral("Retrato"),
@@ -195,8 +198,11 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     g->addWidget(a.fraMedidas, 2, 0);
     auto *fraRodape = par(pagina, QStringLiteral(" Rodapé "), a.optRodape1, n.optRodape1, QStringLiteral("Sim"),
                           a.optRodape2, n.optRodape2, QStringLiteral("Não"));
-    static_cast<QBoxLayout *>(fraRodape->layout())
-        ->insertWidget(0, questao(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape), 1);
+    // The question over its options: beside them the page would not fit a
+    // 1024-pixel screen.
+    auto *rodape = static_cast<QBoxLayout *>(fraRodape->layout());
+    rodape->setDirection(QBoxLayout::TopToBottom);
+    rodape->insertWidget(0, questao(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape));
     g->addWidget(fraRodape, 3, 0);
 
     auto *fraImpressao = new QGroupBox(QStringLiteral(" Impressão do Logotipo "), pagina);
@@ -204,7 +210,7 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     auto *opcoesLogo = par(fraImpressao, QString(), a.optLogo1, n.optLogo1, QStringLiteral("Sim"), a.optLogo2,
                            n.optLogo2, QStringLiteral("Não"));
     static_cast<QBoxLayout *>(opcoesLogo->layout())
-        ->insertWidget(0, questao(QStringLiteral("Deseja imprimir o logotipo da corretora no envelope ?"), opcoesLogo), 1);
+        ->insertWidget(0, new QLabel(QStringLiteral("Deseja imprimir o logotipo da corretora no envelope ?"), opcoesLogo));
     opcoesLogo->setFlat(true);
     vl->addWidget(opcoesLogo);
     a.fraLogo = nomeado(new QGroupBox(fraImpressao), n.fraLogo);
@@ -223,7 +229,7 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     info->setFlat(true);
     gl->addWidget(a.cmdSelecionaLogo, 0, 0);
     gl->addWidget(a.Slider1, 1, 0);
-    gl->addWidget(questao(QStringLiteral("Largura e Altura que será impresso o logotipo no envelope"), a.fraLogo), 2, 0);
+    gl->addWidget(new QLabel(QStringLiteral("Largura e Altura que será impresso o logotipo no envelope"), a.fraLogo), 2, 0);
     gl->addWidget(a.lblMedidaLogo, 3, 0);
     gl->addWidget(info, 4, 0);
     gl->addWidget(a.imgLogo, 0, 1, 5, 1);
@@ -243,20 +249,20 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     vi->addWidget(pergunta);
     auto *bandejas = new QGroupBox(fraImpressora);
     bandejas->setFlat(true);
-    auto *hb = new QGridLayout(bandejas);
+    auto *hb = new QHBoxLayout(bandejas);
     const char *nb[] = {n.optBandeja1, n.optBandeja2, n.optBandeja3};
     const QString tb[] = {QStringLiteral("A esquerda da bandeja"), QStringLiteral("A direita da bandeja"),
                           QStringLiteral("Ao centro da bandeja")};
     for (int i = 0; i < 3; ++i) {
         a.optBandeja[i] = nomeado(new QRadioButton(tb[i], bandejas), nb[i]);
-        hb->addWidget(a.optBandeja[i], i / 2, i % 2);
+        hb->addWidget(a.optBandeja[i]);
     }
     vi->addWidget(bandejas);
     auto *detecta = par(fraImpressora, QString(), a.optSimDetecta, n.optSimDetecta, QStringLiteral("Sim"),
                         a.optNaoDetecta, n.optNaoDetecta, QStringLiteral("Não"));
     detecta->setFlat(true);
     static_cast<QBoxLayout *>(detecta->layout())
-        ->insertWidget(0, questao(QStringLiteral("Impressora detecta tamanho do papel ?"), detecta), 1);
+        ->insertWidget(0, new QLabel(QStringLiteral("Impressora detecta tamanho do papel ?"), detecta));
     vi->addWidget(detecta);
     g->addWidget(fraImpressora, 2, 1);
 

@@ -24,8 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QSqlRecord>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace testsupport;

@@ -14,13 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace testsupport;
