@@ -10,7 +10,6 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra poppler-utils
   sqlite3
 )
-if ! command -v ccache >/dev/null 2>&1; then packages+=(ccache); fi
 
 missing=()
 for p in "${packages[@]}"; do
