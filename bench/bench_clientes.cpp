@@ -6,6 +6,8 @@
 #include "clients/frmClientes.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "clients/consultas_clientes.h"
+#include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QApplication>
@@ -17,10 +19,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using lado_a_lado::ms;
 
 // Runs one search of the dialog, as the user fills it in and confirms.
 void busca(frmClientes &w, const char *rotulo, const QString &opcao, const QString &texto)
@@ -40,6 +39,40 @@ void busca(frmClientes &w, const char *rotulo, const QString &opcao, const QStri
     QApplication::processEvents();
     std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", rotulo, ms(t), w.dtaClientes->recordCount(),
                 qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
+}
+
+// The any-part name search, the window's own beside SQLite counting the
+// same rows and reading the first page of them.
+void qualquer_parte(const QString &path, const QString &texto)
+{
+    using namespace lado_a_lado;
+    const QVariantList valores{db::fold(texto)};
+    const QString sql = clientes::selecao_cursor() + QStringLiteral(" where instr(nomeordem, ?) > 0") + clientes::ordem_nome();
+    int linhas = 0;
+    const Medida m = mede([&] {
+        frmClientes w;
+        w.show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        frmBuscaCliente b(&w);
+        b.findChild<QPushButton *>(QStringLiteral("cmdAvancada"))->click();
+        b.findChild<QRadioButton *>(QStringLiteral("optNome"))->setChecked(true);
+        b.findChild<QLineEdit *>(QStringLiteral("txtExpressao"))->setText(texto);
+        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma2"))->click();
+        QApplication::processEvents();
+        linhas = w.dtaClientes->recordCount();
+        return ms(t);
+    }, [&] {
+        QElapsedTimer t;
+        t.start();
+        {
+            db::Connection c(path);
+            c.scalar(QStringLiteral("select count(*) from clientes where instr(nomeordem, ?) > 0"), valores);
+        }
+        return ms(t) + sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
+    });
+    linha(qPrintable(QStringLiteral("\"Qualquer parte do nome\" '%1': count + first page").arg(texto)), m, linhas);
 }
 
 } // namespace
@@ -70,6 +103,7 @@ int main(int argc, char **argv)
     busca(w, "name begins 'márcia d'", {}, QStringLiteral("márcia d"));
     busca(w, "name begins 'zzz' (nothing)", {}, QStringLiteral("zzz"));
     busca(w, "any part of the name 'silva'", QStringLiteral("optNome"), QStringLiteral("silva"));
+    qualquer_parte(Rotinas::wc_caminho_dados, QStringLiteral("silva"));
     busca(w, "client code 150000", QStringLiteral("optCodigo"), QStringLiteral("150000"));
     {
         QElapsedTimer t;

@@ -1,11 +1,17 @@
 // Times the four commission account lists over a large data file: the
 // window's first page of rows and its two totals, beside the same SQL run
-// straight on SQLite's C interface over the same file, in the same run.
+// straight on SQLite's C interface over the same file, in the same run
+// (each side on a fresh connection, taking turns, the median of 5); then
+// the lists to pay and received walked row by row, every field read,
+// beside SQLite stepping the same query to its end.
 // usage: bench_contas <data file> [commission rows=1000000]
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/schema.h"
+#include "accounts/relatorio_comissoes.h"
+#include "lado_a_lado.h"
+#include "memoria.h"
 #include "principal.h"
 
 #include <QCoreApplication>
@@ -21,7 +27,6 @@ using contas::Conta;
 namespace {
 
 constexpr int pagina = 256; // what a list reads at a time
-constexpr int repeticoes = 3;
 
 // Policies of many clients and their commissions in every state: a third
 // to receive, the rest received; of those, most paid, some to pay, some
@@ -138,8 +143,9 @@ bool liga(sqlite3_stmt *st, const QVariantList &valores)
 // The same two statements stepped straight on SQLite: a page of the list
 // and the totals (with the count). The connection is the program's own, only for the
 // functions and the collation the SQL names.
-double sqlite(db::Connection &con, const Caso &k)
+double sqlite(const QString &path, const Caso &k)
 {
+    db::Connection con(path);
     sqlite3 *h = con.handle();
     QElapsedTimer t;
     t.start();
@@ -196,9 +202,14 @@ int main(int argc, char **argv)
         casos.append({nome, conta, {}});
     contas::Filtro periodo;
     periodo.periodo = true;
-    periodo.inicio = QDate(2023, 3, 1);
-    periodo.fim = QDate(2023, 3, 31);
-    casos.append({"Receber, one month", Conta::Receber, periodo});
+    periodo.inicio = QDate(2025, 3, 1);
+    periodo.fim = QDate(2025, 3, 31);
+    // Commissions still to receive are those of the last months.
+    contas::Filtro mesRecente;
+    mesRecente.periodo = true;
+    mesRecente.inicio = QDate(2026, 9, 1);
+    mesRecente.fim = QDate(2026, 9, 30);
+    casos.append({"Receber, one month", Conta::Receber, mesRecente});
     casos.append({"Pagas, one month", Conta::Pagas, periodo});
     contas::Filtro seguradora;
     seguradora.seguradora = 7;
@@ -211,7 +222,7 @@ int main(int argc, char **argv)
     daCorretora.produtorCorretora = true;
     casos.append({"Receber, brokerage", Conta::Receber, daCorretora});
     contas::Filtro ramo;
-    ramo.ramo = 3;
+    ramo.ramo = 1;
     casos.append({"Pagas, line", Conta::Pagas, ramo});
     contas::Filtro cliente;
     cliente.cliente = true;
@@ -225,16 +236,65 @@ int main(int argc, char **argv)
     casos.append({"Recebidas by insurer", Conta::Recebidas, {}, contas::Ordem::Seguradora});
     casos.append({"Pagas by line", Conta::Pagas, {}, contas::Ordem::Ramo});
 
-    std::printf("%-26s %9s %12s %12s %7s\n", "list (first page + totals)", "rows", "window ms", "sqlite ms", "ratio");
     for (const Caso &k : casos) {
-        // Best of a few runs each, the two measured in turn.
-        double melhorJanela = 1e18, melhorSqlite = 1e18;
         int n = 0;
-        for (int r = 0; r < repeticoes; ++r) {
-            melhorJanela = qMin(melhorJanela, janela(path, k, &n));
-            melhorSqlite = qMin(melhorSqlite, sqlite(con, k));
-        }
-        std::printf("%-26s %9d %12.1f %12.1f %7.2f\n", k.nome, n, melhorJanela, melhorSqlite, melhorJanela / melhorSqlite);
+        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(path, k, &n); }, [&] { return sqlite(path, k); });
+        lado_a_lado::linha(qPrintable(QStringLiteral("%1: open + \"Consulta\" (first page + totals)").arg(k.nome)), m, n);
+    }
+    for (const Caso &k : {Caso{"commissions to pay", Conta::Pagar, {}}, Caso{"commissions received", Conta::Recebidas, {}}}) {
+        const contas::Condicao c = contas::condicao(k.conta, k.filtro);
+        const QString sql = contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem));
+        int n = 0;
+        const lado_a_lado::Medida m = lado_a_lado::mede(
+            [&] {
+                db::DataControl lista;
+                lista.setDatabaseName(path);
+                lista.setRecordSource(sql, c.valores);
+                lista.refresh();
+                QElapsedTimer t;
+                t.start();
+                for (lista.moveFirst(); !lista.eof(); lista.moveNext()) {
+                    for (int col = 0; col < lista.fieldCount(); ++col)
+                        lista.valueAt(lista.absolutePosition(), col);
+                }
+                n = lista.recordCount();
+                return t.nsecsElapsed() / 1e6;
+            },
+            [&] { return lado_a_lado::sqlite_le(path, sql, c.valores); }, 3);
+        lado_a_lado::linha(qPrintable(QStringLiteral("%1: walk every row").arg(k.nome)), m, n);
+    }
+    {
+        // The paid commissions report of nine months: its rows read and
+        // its first page laid out, as the report window first shows it.
+        contas::Filtro meses;
+        meses.periodo = true;
+        meses.inicio = QDate(2025, 1, 1);
+        meses.fim = QDate(2025, 9, 30);
+        const contas::Condicao c = contas::condicao(Conta::Pagas, meses);
+        const QString sql = relatorio_comissoes::consulta(true, c.texto, contas::ordem(Conta::Pagas, contas::Ordem::Data));
+        report::Report desenho;
+        relatorio_comissoes::monta(desenho, Conta::Pagas);
+        int n = 0;
+        double memoria = 0;
+        const lado_a_lado::Medida m = lado_a_lado::mede(
+            [&] {
+                const double antes = processMb("VmRSS:");
+                QElapsedTimer t;
+                t.start();
+                db::Connection con(path);
+                const report::Data dados = report::Data::fromQuery(con, sql, c.valores);
+                report::LayoutOptions primeira;
+                primeira.lastKept = 0;
+                report::pageCount(desenho, dados, primeira);
+                report::layout(desenho, dados, primeira);
+                n = dados.rowCount();
+                memoria = std::max(memoria, processMb("VmRSS:") - antes);
+                return t.nsecsElapsed() / 1e6;
+            },
+            [&] { return lado_a_lado::sqlite_le(path, sql, c.valores); }, 3);
+        lado_a_lado::linha("commissions paid report: rows read + first page laid out", m, n);
+        std::printf("%-58s %.1f MB held with its rows; peak of the process %.1f MB\n", "  memory", memoria,
+                    processMb("VmHWM:"));
     }
     return resultado();
 }

@@ -1,13 +1,26 @@
-// Times a mailing run of envelopes laid out as a PDF: the first N clients of
+// Times the free recipient list's filters ("Filtrar" and "Confirma") and
+// "Incluir Todos" (every client into the list, and the memory the list
+// takes), each beside SQLite reading the same rows of the same query;
+// then a mailing run of envelopes laid out as a PDF: the first N clients of
 // the register in name order, one envelope each, as "Imprime Todos" prints
-// them; beside it, SQLite reading the same rows on the same file.
+// them, beside SQLite reading the same rows (the PDF is the program's own
+// work: the figure says what a run costs, not a ratio).
 // usage: bench_envelopes <data file> [envelopes=5000]
 #include "common/rotinas.h"
 #include "envelopes/envelope.h"
 #include "envelopes/selecao_envio.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
+#include "clients/consultas_clientes.h"
+#include "envelopes/frmFiltros.h"
+#include "envelopes/frmImprimeEnvelopeFiltros.h"
+#include "lado_a_lado.h"
+#include "memoria.h"
+#include "platform/widgets/maskedbox.h"
 #include "principal.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +29,58 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+
+namespace {
+
+// "Filtrar" then "Confirma" over the active policies ending in a month:
+// the clients found go into the free list.
+void filtros(const QString &path)
+{
+    using namespace lado_a_lado;
+    const QVariantList valores{QStringLiteral("2027-03-01"), QStringLiteral("2027-03-31")};
+    QString fonte;
+    int linhas = 0;
+    const Medida m = mede([&] {
+        frmImprimeEnvelopeFiltros lista;
+        frmFiltros w(&lista);
+        w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/03/2027"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("31/03/2027"));
+        QElapsedTimer t;
+        t.start();
+        w.findChild<QPushButton *>(QStringLiteral("cmdFiltro"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+        const double tempo = ms(t);
+        fonte = w.dtaSeguros->recordSource();
+        linhas = lista.lista.total();
+        return tempo;
+    }, [&] { return fonte.isEmpty() ? 0.0 : sqlite_le(path, fonte, valores); });
+    linha("envelope filters: \"Filtrar\" + \"Confirma\" (a month's ends)", m, linhas);
+}
+
+void incluir_todos(const QString &path)
+{
+    using namespace lado_a_lado;
+    int linhas = 0;
+    double memoria = 0;
+    const Medida m = mede([&] {
+        frmImprimeEnvelopeFiltros w;
+        QApplication::processEvents();
+        const double antes = processMb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        w.findChild<QPushButton *>(QStringLiteral("cmd2Direita"))->click();
+        QApplication::processEvents();
+        const double tempo = ms(t);
+        memoria = std::max(memoria, processMb("VmRSS:") - antes);
+        linhas = w.lista.total();
+        return tempo;
+    }, [&] { return sqlite_le(path, clientes::selecao_lista() + clientes::ordem_nome(), {}); }, 3);
+    linha("\"Incluir Todos\": every client into the free list", m, linhas);
+    std::printf("%-58s %.1f MB\n", "  memory the free list took", memoria);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,6 +97,10 @@ int main(int argc, char **argv)
         p->setOutputFileName(pdf);
         return true;
     };
+
+    ui::hooks().message = [](const ui::Message &) { return ui::Answer::Yes; };
+    filtros(Rotinas::wc_caminho_dados);
+    incluir_todos(Rotinas::wc_caminho_dados);
 
     const envelopes::Consulta c = envelopes::consulta_envio(QStringLiteral("Normal"), 1, 2024, envelopes::JanelaEnvio::Envelopes);
     QElapsedTimer t;

@@ -16,6 +16,7 @@
 #include "platform/db/dates.h"
 #include "platform/report/report.h"
 #include "platform/widgets/maskedbox.h"
+#include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QApplication>
@@ -28,10 +29,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using lado_a_lado::ms;
 
 void prepara(db::Connection &c)
 {
@@ -94,23 +92,25 @@ double sqlite_lista(sqlite3 *db, const QString &sql, const QVariantList &valores
     return ms(t);
 }
 
-// Runs the program's work and SQLite's alone five times each, in turns,
-// and prints the best time of each: the figures of a warm file.
+// Runs the program's work and SQLite's alone five times each, taking
+// turns at going first, and prints the median of each.
 void mede(const char *rotulo, const std::function<int()> &programa, const std::function<void()> &base)
 {
-    double melhorPrograma = 1e12, melhorBase = 1e12;
     int linhas = 0;
-    for (int vez = 0; vez < 5; ++vez) {
-        QElapsedTimer t;
-        t.start();
-        linhas = programa();
-        melhorPrograma = std::min(melhorPrograma, ms(t));
-        t.restart();
-        base();
-        melhorBase = std::min(melhorBase, ms(t));
-    }
-    std::printf("%-36s %8.1f ms   sqlite %8.1f ms   ratio %4.2f   rows %d\n", rotulo, melhorPrograma, melhorBase,
-                melhorPrograma / melhorBase, linhas);
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            linhas = programa();
+            return ms(t);
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            base();
+            return ms(t);
+        });
+    lado_a_lado::linha(rotulo, m, linhas);
 }
 
 void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::Lista lista, const QString &where,
@@ -146,15 +146,30 @@ int main(int argc, char **argv)
         w.show();
         QApplication::processEvents();
         w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
-        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/06/2026"));
-        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("30/06/2026"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/02/2027"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("28/02/2027"));
         auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
         consulta->click();
-        mede("renewals of June, Consulta", [&] {
+        mede("renewals due in February 2027: Consulta", [&] {
             consulta->click();
             QApplication::processEvents();
             return w.dtaSeguros->recordCount();
         }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
+        // Walked row by row on the window's own select, every field read,
+        // beside SQLite stepping it to its end on a fresh connection.
+        const QString arquivo = Rotinas::wc_caminho_dados;
+        mede("renewals due in a month: walk every row", [&] {
+            db::DataControl d;
+            d.setDatabaseName(arquivo);
+            d.setRecordSource(w.wc_select, w.wc_valores);
+            d.setMainTable(QStringLiteral("seguros"));
+            d.refresh();
+            for (d.moveFirst(); !d.eof(); d.moveNext()) {
+                for (int col = 0; col < d.fieldCount(); ++col)
+                    d.valueAt(d.absolutePosition(), col);
+            }
+            return d.recordCount();
+        }, [&] { lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores); });
         relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
     }
     // The whole renewal population, as the window opens.

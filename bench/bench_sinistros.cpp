@@ -1,7 +1,8 @@
 // Times the claims list window on a large data file beside SQLite's own run
-// of the same query (its count and first rows) on the same file: opening it
-// (the open claims), and its filters as a user runs them. Adds claims to the
-// file when it has none.
+// of the same query on the same file: opening it (the open claims; SQLite:
+// the count and the first page), walking and paging it (SQLite: the same
+// rows, every column), and its filters as a user runs them. Adds claims to
+// the file when it has none.
 // usage: bench_sinistros <data file from gerabench> [claims=50000]
 #include "claims/frmSinistro.h"
 #include "claims/regras_sinistros.h"
@@ -9,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/widgets/maskedbox.h"
+#include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QApplication>
@@ -22,10 +24,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using lado_a_lado::ms;
 
 // Claims of the first policies, one a policy, dates over two years.
 bool semeia(const QString &path, int quantos)
@@ -61,19 +60,18 @@ bool semeia(const QString &path, int quantos)
     return true;
 }
 
-// SQLite alone: the count and the first 40 rows of the same query.
+// SQLite alone: the count and the first page of the same query, every column.
 double sqlite_proprio(const QString &path, const sinistros::Filtro &f)
 {
     QVariantList valores;
     const QString sql = sinistros::consulta_lista(f, &valores);
-    db::Connection c(path);
     QElapsedTimer t;
     t.start();
-    c.scalar("select count(*) from (" + sql + ")", valores);
-    QSqlQuery q = c.query(sql, valores);
-    for (int i = 0; i < 40 && q.next(); ++i)
-        q.value(1);
-    return ms(t);
+    {
+        db::Connection c(path);
+        c.scalar("select count(*) from (" + sql + ")", valores);
+    }
+    return ms(t) + lado_a_lado::sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
 }
 
 void linha(const char *rotulo, double janela, double proprio, const frmSinistro &w)
@@ -93,6 +91,77 @@ void consulta(frmSinistro &w, const QString &path, const char *rotulo, const std
     QApplication::processEvents();
     const double janela = ms(t);
     linha(rotulo, janela, sqlite_proprio(path, f), w);
+}
+
+// The window's list of open claims, opened on a fresh connection.
+std::unique_ptr<db::DataControl> lista_aberta(const QString &path)
+{
+    QVariantList valores;
+    auto d = std::make_unique<db::DataControl>();
+    d->setDatabaseName(path);
+    d->setRecordSource(sinistros::consulta_lista({}, &valores), valores);
+    d->refresh();
+    return d;
+}
+
+// Every field of rows [de, ate) as the grid reads them.
+void le(db::DataControl &d, int de, int ate)
+{
+    for (int r = de; r < ate; ++r) {
+        for (int c = 0; c < d.fieldCount(); ++c)
+            d.valueAt(r, c);
+    }
+}
+
+// The list walked and paged as a user does, beside SQLite reading the
+// same rows of the same query.
+void percursos(const QString &path)
+{
+    using namespace lado_a_lado;
+    QVariantList valores;
+    const QString sql = sinistros::consulta_lista({}, &valores);
+    const int n = lista_aberta(path)->recordCount();
+    const int pagina = db::DataControl::pageRows();
+    long long lidas = 0;
+    linha("claims list (open claims): walk every row",
+          mede([&] {
+              auto d = lista_aberta(path);
+              QElapsedTimer t;
+              t.start();
+              for (d->moveFirst(); !d->eof(); d->moveNext()) {
+                  for (int c = 0; c < d->fieldCount(); ++c)
+                      d->value(d->fieldName(c));
+              }
+              return ms(t);
+          }, [&] { return sqlite_le(path, sql, valores, &lidas); }), n);
+    linha("claims list: jump to last row (its page)",
+          mede([&] {
+              auto d = lista_aberta(path);
+              QElapsedTimer t;
+              t.start();
+              d->moveLast();
+              le(*d, n - pagina, n);
+              return ms(t);
+          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n - pagina); }), pagina);
+    linha("claims list: page up from the end",
+          mede([&] {
+              auto d = lista_aberta(path);
+              d->moveLast();
+              le(*d, n - pagina, n);
+              QElapsedTimer t;
+              t.start();
+              le(*d, n - 2 * pagina, n - pagina);
+              return ms(t);
+          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n - 2 * pagina); }), pagina);
+    linha("claims list: page in the middle",
+          mede([&] {
+              auto d = lista_aberta(path);
+              QElapsedTimer t;
+              t.start();
+              d->setAbsolutePosition(n / 2);
+              le(*d, n / 2, n / 2 + pagina);
+              return ms(t);
+          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n / 2); }), pagina);
 }
 
 } // namespace
@@ -115,6 +184,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const double abre = ms(t);
     linha("open frmSinistro (open claims)", abre, sqlite_proprio(path, {}), w);
+
+    percursos(path);
 
     sinistros::Filtro todos;
     todos.status = sinistros::Filtro::Todos;

@@ -1,23 +1,13 @@
 #include "acerto.h"
 
-#include <cmath>
+#include "common/limites.h"
+#include "platform/money/money.h"
 
 namespace acerto {
 
 double arredonda(double x, int casas)
 {
-    const double escala = std::pow(10.0, casas);
-    const double v = x * escala;
-    const double inteiro = std::floor(v);
-    const double resto = v - inteiro;
-    // A half within the noise of binary fractions counts as a half.
-    constexpr double folga = 1e-7;
-    double r;
-    if (std::fabs(resto - 0.5) < folga)
-        r = std::fmod(inteiro, 2.0) == 0 ? inteiro : inteiro + 1;
-    else
-        r = std::round(v);
-    return r / escala;
+    return money::rounded(x, casas);
 }
 
 bool percentuais(double vlcorr, double vlpro, Percentuais *out)
@@ -38,6 +28,35 @@ Partes divide(double recebido, const Percentuais &p)
 double saldo(double previsto, double pago)
 {
     return arredonda(previsto - pago, 2);
+}
+
+QString recusa_valor(double valor, double previsto, const QString &nome)
+{
+    const qint64 v = limites::centavos(valor);
+    const qint64 p = limites::centavos(previsto);
+    if (v == 0)
+        return QStringLiteral("Valor recebido deve ser informado.");
+    if (p > 0 && v < 0)
+        return nome + QStringLiteral(" não pode ser negativo.");
+    if (p < 0 && v > 0)
+        return nome + QStringLiteral(" de uma restituição deve ser negativo, como o valor previsto.");
+    if (v > limites::maior_valor_centavos || v < -limites::maior_valor_centavos)
+        return nome + QStringLiteral(" não pode passar de ") + limites::maior_valor_texto() + u'.';
+    return {};
+}
+
+QString recusa_partes(double total, double corretora, double produtor)
+{
+    const qint64 t = limites::centavos(total);
+    auto fora = [t](double parte) {
+        const qint64 c = limites::centavos(parte);
+        return t >= 0 ? (c < 0 || c > t) : (c > 0 || c < t);
+    };
+    if (fora(corretora))
+        return QStringLiteral("Valor Recebido para Corretora deve ficar entre 0,00 e o Valor Total Recebido.");
+    if (fora(produtor))
+        return QStringLiteral("Valor Recebido para Produtor deve ficar entre 0,00 e o Valor Total Recebido.");
+    return {};
 }
 
 } // namespace acerto

@@ -1,10 +1,11 @@
 #pragma once
+#include <QString>
 
 // The sums of settling a commission row: the split of an amount received
 // by the row's expected parts, and the balances left.
 namespace acerto {
 
-// x rounded to that many decimals, an exact half going to the even digit.
+// x rounded to that many decimals by the program's one rule (money::round).
 double arredonda(double x, int casas);
 
 // The brokerage's and the producer's share of the expected total, in per
@@ -26,5 +27,16 @@ Partes divide(double recebido, const Percentuais &p);
 
 // What is still owed: expected minus paid, in whole cents.
 double saldo(double previsto, double pago);
+
+// Why an amount cannot settle a row whose expected amount is previsto; the
+// empty text when it can. It must come to at least one cent, have the
+// expected amount's sign (a refund is settled in negative amounts, so the
+// balance is never larger than what was expected) and stay within what a
+// receipt can say in words. nome names the box ("Valor recebido").
+QString recusa_valor(double valor, double previsto, const QString &nome);
+
+// Why the parts of an amount received cannot stand; the empty text when
+// they can. Each part lies between zero and the total, on the total's side.
+QString recusa_partes(double total, double corretora, double produtor);
 
 } // namespace acerto

@@ -1,4 +1,5 @@
 #include "consultas_producao.h"
+#include "platform/money/money.h"
 
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
@@ -87,13 +88,15 @@ bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, A
         *erro = c.lastError();
         return false;
     }
+    // The total is the sum of the groups' amounts, each to the cent.
+    qint64 centavos = 0;
     while (q.next()) {
         Linha l{q.value(1).toString(), q.value(2).toDouble(), q.value(3).toLongLong()};
-        out->total += l.valor;
+        centavos += money::round(l.valor);
         out->seguros += l.seguros;
         out->grupos.append(l);
     }
-    out->total = std::round(out->total * 100) / 100;
+    out->total = money::toReal(centavos);
     std::stable_sort(out->grupos.begin(), out->grupos.end(),
                      [](const Linha &a, const Linha &b) { return a.valor > b.valor; });
     return true;

@@ -1,5 +1,7 @@
 #include "dialogo_acerto.h"
 
+#include "acerto.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
 #include "common/rotinas_datas.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/money/money.h"
+#include "platform/widgets/numberboxes.h"
 #include "platform/widgets/picturebutton.h"
 #include "shell/frmCalendario.h"
 
@@ -23,8 +27,6 @@
 
 namespace {
 
-const QString mascaraData = QStringLiteral("##/##/####");
-
 bool data_valida(const widgets::MaskedBox *caixa)
 {
     return db::parseShownDate(caixa->text()).isValid();
@@ -36,35 +38,39 @@ DialogoAcerto::DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, con
                              const QString &titulo, const QString &ajuda)
     : QDialog(parent), m_dados(dtaComissoes)
 {
+    // The row as the dialog shows it; settled against it only if no other
+    // workstation changed it meanwhile.
+    m_lido = m_dados->loaded(QStringLiteral("comissoes"),
+                             {QStringLiteral("vencimento"), QStringLiteral("vlcorretora"), QStringLiteral("vlprodutor"),
+                              QStringLiteral("dtrecebe"), QStringLiteral("dtpaga")});
     setObjectName(nome);
     setWindowTitle(titulo);
     txtHelp = new QLineEdit(ajuda, this);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();
 
-    mskData = new widgets::MaskedBox(mascaraData, this);
+    mskData = new widgets::DateBox(this, QStringLiteral("Data"));
     mskData->setObjectName(QStringLiteral("mskData"));
+    mskData->setRefusal(QStringLiteral("Data de recebimento inválida."));
     mskData->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
     cmdData = contas::botao_data(this, QStringLiteral("cmdData"));
     mskTotal = caixaValor(QStringLiteral("mskTotal"), true);
     mskSaldoTotal = caixaValor(QStringLiteral("mskSaldoTotal"), false);
-    mskDataSaldo = new widgets::MaskedBox(mascaraData, this);
+    mskDataSaldo = new widgets::DateBox(this, QStringLiteral("Gerar Novo Lançamento do Saldo para dia"));
     mskDataSaldo->setObjectName(QStringLiteral("mskDataSaldo"));
+    mskDataSaldo->setRefusal(QStringLiteral("Data de recebimento do saldo inválida."));
     mskDataSaldo->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
     cmdDataSaldo = contas::botao_data(this, QStringLiteral("cmdDataSaldo"));
     connect(cmdData, &QAbstractButton::clicked, this, [this] { escolheData(mskData, false); });
     connect(cmdDataSaldo, &QAbstractButton::clicked, this, [this] { escolheData(mskDataSaldo, true); });
 }
 
-widgets::MaskedBox *DialogoAcerto::caixaValor(const QString &nome, bool editavel)
+widgets::AmountBox *DialogoAcerto::caixaValor(const QString &nome, bool editavel)
 {
-    auto *c = new widgets::MaskedBox(this);
+    auto *c = new widgets::AmountBox(this, nome, 2, true);
     c->setObjectName(nome);
-    c->setMaxLength(12);
-    c->setAlignment(Qt::AlignRight);
     if (editavel) {
         c->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-        widgets::signedAmountKeys(c);
     } else {
         c->setReadOnly(true);
         c->setFocusPolicy(Qt::NoFocus);
@@ -75,6 +81,10 @@ widgets::MaskedBox *DialogoAcerto::caixaValor(const QString &nome, bool editavel
 void DialogoAcerto::poe(QGridLayout *grade, int linha, int coluna, const QString &legenda, QWidget *caixa)
 {
     grade->addWidget(new QLabel(legenda, this), linha * 2, coluna);
+    if (auto *valor = qobject_cast<widgets::AmountBox *>(caixa))
+        valor->setField(legenda);
+    for (auto *data : caixa->findChildren<widgets::DateBox *>())
+        data->setField(legenda);
     grade->addWidget(caixa, linha * 2 + 1, coluna);
 }
 
@@ -151,9 +161,15 @@ void DialogoAcerto::showEvent(QShowEvent *event)
     mskTotal->setFocus();
 }
 
-double DialogoAcerto::saldoTotal() const
+void DialogoAcerto::mostraSaldoTotal(qint64 centavos)
 {
-    return Rotinas::converte_valor(mskSaldoTotal->text());
+    m_saldoTotal = centavos;
+    mskSaldoTotal->setUnits(centavos);
+}
+
+qint64 DialogoAcerto::total() const
+{
+    return mskTotal->unitsOrZero().value_or(0);
 }
 
 void DialogoAcerto::geraSaldo()
@@ -182,25 +198,37 @@ void DialogoAcerto::escolheData(widgets::MaskedBox *caixa, bool desdeACaixa)
         caixa->setText(Rotinas::wc_data_escolhida);
 }
 
-bool DialogoAcerto::confere()
+bool DialogoAcerto::confere(double previsto, const QString &nomeValor)
 {
     auto falha = [](QWidget *campo, const QString &mensagem) {
         Rotinas::mensagem_aviso(mensagem);
         campo->setFocus();
         return false;
     };
-    if (!data_valida(mskData))
-        return falha(mskData, QStringLiteral("Data de recebimento inválida."));
-    if (mskTotal->text().trimmed().isEmpty() || Rotinas::converte_valor(mskTotal->text()) == 0)
+    if (const QString aviso = limites::confere_data(mskData->text(), QStringLiteral("Data de recebimento inválida."));
+        !aviso.isEmpty())
+        return falha(mskData, aviso);
+    // A total that is no amount is refused as such, never as a missing one.
+    if (!mskTotal->isBlank() && !mskTotal->units()) {
+        widgets::refuse(mskTotal, mskTotal->refusal());
+        return false;
+    }
+    if (total() == 0)
         return falha(mskTotal, QStringLiteral("Valor recebido deve ser informado."));
+    if (const QString aviso = acerto::recusa_valor(money::toReal(total()), previsto, nomeValor);
+        !aviso.isEmpty())
+        return falha(mskTotal, aviso);
     if (optGeraSaldo->isChecked()) {
-        if (!data_valida(mskDataSaldo))
-            return falha(mskDataSaldo, QStringLiteral("Data de recebimento do saldo inválida."));
+        if (const QString aviso =
+                limites::confere_data(mskDataSaldo->text(), QStringLiteral("Data de recebimento do saldo inválida."));
+            !aviso.isEmpty())
+            return falha(mskDataSaldo, aviso);
         // The amount may have changed since the option was chosen.
         if (saldoTotal() <= 0)
             return falha(mskTotal, QStringLiteral("Não há Saldo para gerar novo lançamento !"));
     }
-    return true;
+    // The rest of the boxes (the parts typed) hold amounts.
+    return widgets::checkBoxes(this);
 }
 
 bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QStringList &copia, const QString &feita,
@@ -220,6 +248,13 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
     } else if (!gravada.isNull()) {
         unidade.rollback();
         Rotinas::mensagem_aviso(jaFeita(db::dateFromStorage(gravada)));
+        return false;
+    } else if (db::Guard guarda(c); !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
+        unidade.rollback();
+        if (guarda.changedElsewhere())
+            ui::recusaOutraEstacao(this, guarda.refusal());
+        else
+            ui::erroBanco(this, guarda.refusal());
         return false;
     } else if (!m_dados->update(linha)) {
         erro = m_dados->lastError();

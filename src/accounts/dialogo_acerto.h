@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@ namespace db {
 class DataControl;
 }
 namespace widgets {
+class AmountBox;
+class DateBox;
 class MaskedBox;
 }
 
@@ -30,9 +33,10 @@ protected:
     DialogoAcerto(QWidget *parent, db::DataControl *dtaComissoes, const QString &nome, const QString &titulo,
                   const QString &ajuda);
 
-    // An amount box (no mask), yellow and taking signed amounts when editable.
-    widgets::MaskedBox *caixaValor(const QString &nome, bool editavel);
-    // A caption above its box, in a grid of the frame.
+    // An amount box, yellow and taking signed amounts when editable.
+    widgets::AmountBox *caixaValor(const QString &nome, bool editavel);
+    // A caption above its box, in a grid of the frame; the caption names the
+    // box in its messages.
     void poe(QGridLayout *grade, int linha, int coluna, const QString &legenda, QWidget *caixa);
     // The date box with its calendar button.
     QWidget *linhaData(widgets::MaskedBox *caixa, QAbstractButton *botao);
@@ -40,10 +44,15 @@ protected:
     // foot of corpo.
     void montaRodape(QBoxLayout *corpo);
 
-    // The balance a new row would carry (the value of mskSaldoTotal).
-    double saldoTotal() const;
-    // Checks of "Confirma", in their order; true when all pass.
-    bool confere();
+    // The balance a new row would carry (the value of mskSaldoTotal), in
+    // cents, as the window worked it out (never read back from the box).
+    qint64 saldoTotal() const { return m_saldoTotal; }
+    void mostraSaldoTotal(qint64 centavos);
+    // The amount typed in mskTotal, in cents; 0 when blank or not valid.
+    qint64 total() const;
+    // Checks of "Confirma", in their order; true when all pass. previsto is
+    // the amount the row expects, nomeValor names the amount box.
+    bool confere(double previsto, const QString &nomeValor);
     // The current row takes linha; with the balance option, a new row takes
     // saldo and the columns named in copia, copied from the row just saved.
     // One unit; on failure the message and false, nothing written. The row
@@ -56,10 +65,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     db::DataControl *m_dados;
-    widgets::MaskedBox *mskData = nullptr;
-    widgets::MaskedBox *mskTotal = nullptr;
-    widgets::MaskedBox *mskSaldoTotal = nullptr;
-    widgets::MaskedBox *mskDataSaldo = nullptr;
+    db::RowSnapshot m_lido;
+    widgets::DateBox *mskData = nullptr;
+    widgets::AmountBox *mskTotal = nullptr;
+    widgets::AmountBox *mskSaldoTotal = nullptr;
+    widgets::DateBox *mskDataSaldo = nullptr;
     QAbstractButton *cmdData = nullptr;
     QAbstractButton *cmdDataSaldo = nullptr;
     QRadioButton *optGeraSaldo = nullptr;
@@ -68,6 +78,7 @@ protected:
     QLineEdit *txtHelp = nullptr;
 
 private:
+    qint64 m_saldoTotal = 0;
     void escolheData(widgets::MaskedBox *caixa, bool desdeACaixa);
     void geraSaldo();
 };

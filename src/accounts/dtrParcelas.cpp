@@ -6,9 +6,9 @@ dtrParcelas::dtrParcelas()
 {
     using report::Align;
     relatorio_linhas::monta(*this, QStringLiteral("dtrParcelas"), QStringLiteral("Relatório de Parcelas"),
-                            {{"Vencimento", "parcelas_vencimento", 0, 960, 960},
-                             {"Valor", "parcelas_valor", 964, 615, 615, Align::Right},
-                             {"Nº", "parcelas_numero", 1587, 570, 567, Align::Center},
+                            {{"Vencimento", "parcelas_vencimento", 0, 800, 800},
+                             {"Valor", "parcelas_valor", 810, 760, 760, Align::Right},
+                             {"Nº", "parcelas_numero", 1590, 560, 560, Align::Center},
                              {"Cliente", "parcelas_cliente", 2154, 2595, 2608},
                              {"Descrição do Seguro", "parcelas_seguro", 4819, 2610, 2608},
                              {"Forma de Pagamento", "parcelas_forma", 7483, 1695, 1635},

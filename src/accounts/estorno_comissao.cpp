@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 
@@ -16,27 +17,6 @@ namespace {
 const QString semPagamento =
     QStringLiteral("O pagamento ao Produtor desta comissão deve ser estornado antes do recebimento !");
 
-// What the question was asked about: the dates and amounts of the row.
-struct Linha {
-    QVariant vencimento, recebe, paga, corretora, produtor;
-};
-
-bool mesmaData(const QVariant &a, const QVariant &b)
-{
-    return a.isNull() == b.isNull() && a.toString() == b.toString();
-}
-
-bool mesmoValor(const QVariant &a, const QVariant &b)
-{
-    return a.isNull() == b.isNull() && std::llround(a.toDouble() * 100) == std::llround(b.toDouble() * 100);
-}
-
-bool igual(const Linha &a, const Linha &b)
-{
-    return mesmaData(a.vencimento, b.vencimento) && mesmaData(a.recebe, b.recebe) && mesmaData(a.paga, b.paga)
-           && mesmoValor(a.corretora, b.corretora) && mesmoValor(a.produtor, b.produtor);
-}
-
 bool temLinha(const db::DataControl *lista)
 {
     return lista->recordCount() > 0 && !lista->eof() && !lista->bof();
@@ -48,10 +28,11 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
 {
     if (!temLinha(lista))
         return false;
-    const Linha vista{lista->value(QStringLiteral("dtvenc")), lista->value(QStringLiteral("dtrec")),
-                      lista->value(QStringLiteral("dtpag")), lista->value(QStringLiteral("vlcorr")),
-                      lista->value(QStringLiteral("vlpro"))};
-    if (acao == Acao::EstornaRecebido && !vista.paga.isNull()) {
+    // The row as the list showed it when the question was asked.
+    const db::RowSnapshot vista = lista->loaded(
+        QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("dtrecebe"), QStringLiteral("dtpaga"),
+                                      QStringLiteral("vlcorretora"), QStringLiteral("vlprodutor")});
+    if (acao == Acao::EstornaRecebido && !lista->value(QStringLiteral("dtpag")).isNull()) {
         Rotinas::mensagem_aviso(semPagamento);
         return false;
     }
@@ -69,31 +50,24 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
         ui::erroBanco(janela, unidade.lastError());
         return false;
     }
-    QSqlQuery q = c.query(QStringLiteral("select vencimento, dtrecebe, dtpaga, vlcorretora, vlprodutor "
-                                         "from comissoes where codcomissao = ?"),
-                          {codigo});
-    if (c.failed()) {
-        const QString erro = c.lastError();
+    const QString naoFeito = acao == Acao::Exclui            ? QStringLiteral("a linha não foi excluída")
+                             : acao == Acao::EstornaPagamento ? QStringLiteral("o pagamento não foi estornado")
+                                                              : QStringLiteral("o recebimento não foi estornado");
+    db::Guard guarda(c);
+    // Paid elsewhere meanwhile: said as the check before the question says it.
+    if (acao == Acao::EstornaRecebido
+        && !c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"), {codigo}).isNull()
+        && !c.failed())
+        guarda.refuse(semPagamento);
+    guarda.unchanged(vista, QStringLiteral("A comissão foi alterada"), naoFeito);
+    if (!guarda.ok()) {
         unidade.rollback();
-        ui::erroBanco(janela, erro);
+        if (guarda.changedElsewhere()) {
+            ui::recusaOutraEstacao(janela, guarda.refusal());
+            return true;
+        }
+        ui::erroBanco(janela, guarda.refusal());
         return false;
-    }
-    QString recusa;
-    if (!q.next()) {
-        recusa = QStringLiteral("O registro foi excluído por outro usuário.");
-    } else {
-        const Linha gravada{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
-        if (acao == Acao::EstornaRecebido && !gravada.paga.isNull())
-            recusa = semPagamento;
-        else if (!igual(vista, gravada))
-            recusa = QStringLiteral("Este lançamento de comissão foi alterado por outro usuário. "
-                                    "Confira-o na lista e tente de novo.");
-    }
-    q.finish();
-    if (!recusa.isEmpty()) {
-        unidade.rollback();
-        Rotinas::mensagem_aviso(recusa);
-        return true;
     }
     QString sql;
     switch (acao) {
@@ -107,6 +81,8 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
     QString erro;
     if (!c.exec(sql, {codigo}))
         erro = c.lastError();
+    else if (!guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoFeito + u'.'))
+        erro = guarda.refusal();
     else if (!unidade.commit())
         erro = unidade.lastError();
     if (!erro.isEmpty()) {

@@ -85,13 +85,14 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     m_filtros = new contas::PainelFiltros(tab0);
     m_filtros->periodo();
     fraRamo = m_filtros->combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamo"),
-                               QStringLiteral("cmbCramo"), QStringLiteral("Ramo selecionado inválido !"));
+                               QStringLiteral("cmbCramo"), QStringLiteral("Ramo selecionado inválido !"),
+                               contas::sem_ramos());
     fraProdutor = m_filtros->combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"),
                                    QStringLiteral("cmbProdutor"), QStringLiteral("cmbCprodutor"),
-                                   QStringLiteral("Produtor selecionado inválido !"));
+                                   QStringLiteral("Produtor selecionado inválido !"), contas::sem_produtores());
     fraSeguradora = m_filtros->combo(QStringLiteral("Seguradora"), QStringLiteral("chkSeguradora"),
                                      QStringLiteral("cmbSeguradora"), QStringLiteral("cmbCseguradora"),
-                                     QStringLiteral("Seguradora selecionada inválida !"));
+                                     QStringLiteral("Seguradora selecionada inválida !"), contas::sem_seguradoras());
     fraRamo->setObjectName(QStringLiteral("fraRamo"));
     fraProdutor->setObjectName(QStringLiteral("fraProdutor"));
     fraSeguradora->setObjectName(QStringLiteral("fraSeguradora"));
@@ -330,7 +331,7 @@ void frmDesempenho::mostra_detalhado()
 {
     dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
     if (!dtaProducao->refresh())
-        ui::erroBanco(this, dtaProducao->lastError());
+        ui::erroLeitura(this, dtaProducao->lastError());
     lblTotal->clear();
     if (dtaProducao->recordCount() > 0) {
         const QVariant total = dtaProducao->connection().scalar(producao::consulta_total({wc_where, wc_valores}), wc_valores);

@@ -6,7 +6,9 @@
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
+#include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -44,7 +46,8 @@ frmPagarProdutor::frmPagarProdutor(QWidget *parent, db::DataControl *dtaComissoe
 
     const QString paga = m_dados->text(QStringLiteral("dtpag"));
     mskData->setText(paga.isEmpty() ? Rotinas::formata_data(ui::hoje()) : paga);
-    mskVltotal->setText(db::moneyText(m_dados->value(QStringLiteral("vlpro")).toDouble()));
+    m_vlpro = money::fromReal(m_dados->value(QStringLiteral("vlpro")));
+    mskVltotal->setUnits(m_vlpro);
     acerta_saldo();
 
     connect(mskTotal, &QLineEdit::textChanged, this, &frmPagarProdutor::acerta_saldo);
@@ -53,23 +56,22 @@ frmPagarProdutor::frmPagarProdutor(QWidget *parent, db::DataControl *dtaComissoe
 
 void frmPagarProdutor::acerta_saldo()
 {
-    mskSaldoTotal->setText(
-        db::moneyText(Rotinas::converte_valor(mskVltotal->text()) - Rotinas::converte_valor(mskTotal->text())));
+    mostraSaldoTotal(m_vlpro - total());
 }
 
 void frmPagarProdutor::confirma()
 {
-    if (!confere())
+    if (!confere(m_dados->value(QStringLiteral("vlpro")).toDouble(), QStringLiteral("Valor pago ao produtor")))
         return;
     if (ui::message(this, QStringLiteral("Confirma Pagamento ao Produtor ?"), QStringLiteral("Salvar"),
                     ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)
         return;
     const QVariantMap linha{{QStringLiteral("dtpag"), mskData->text()},
-                            {QStringLiteral("vlpro"), acerto::arredonda(Rotinas::converte_valor(mskTotal->text()), 2)}};
+                            {QStringLiteral("vlpro"), money::toReal(total())}};
     const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
                             {QStringLiteral("vlcorr"), 0.0},
-                            {QStringLiteral("vlpro"), acerto::arredonda(saldoTotal(), 2)}};
+                            {QStringLiteral("vlpro"), money::toReal(saldoTotal())}};
     const QStringList copia{QStringLiteral("codseguro"),         QStringLiteral("dtrec"),
                             QStringLiteral("codprodutor"),       QStringLiteral("motivo_comissoes"),
                             QStringLiteral("ramo_comissoes"),    QStringLiteral("seguradora_comissoes"),

@@ -17,5 +17,6 @@ public:
 private:
     void confirma();
 
-    widgets::MaskedBox *mskVltotal = nullptr;
+    widgets::AmountBox *mskVltotal = nullptr;
+    qint64 m_vlpro = 0; // expected, in cents
 };

@@ -43,7 +43,9 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
     m_filtros->cadastros();
     m_filtros->combo(QStringLiteral("Forma Pagamento"), QStringLiteral("chkFormapagto"),
                      QStringLiteral("cmbFormapagto"), QStringLiteral("cmbcFormapagto"),
-                     QStringLiteral("Forma de pagamento selecionada inválida !"));
+                     QStringLiteral("Forma de pagamento selecionada inválida !"),
+                     QStringLiteral("Não há formas de pagamento cadastradas. Cadastre uma forma de pagamento ou "
+                                    "desmarque o filtro de forma de pagamento."));
     m_filtros->texto(QStringLiteral("Cliente"), QStringLiteral("chkCliente"), QStringLiteral("txtCliente"), 50);
     auto *cmdOK = contas::botao(this, QStringLiteral("cmdOK"), QStringLiteral("Consulta"));
     m_filtros->fecha(cmdOK);
@@ -129,7 +131,7 @@ void frmParcelasVencer::le()
 {
     dtaParcelas->setRecordSource(parcelas::consulta_lista({wc_where, wc_valores}), wc_valores);
     if (!dtaParcelas->refresh())
-        ui::erroBanco(this, dtaParcelas->lastError());
+        ui::erroLeitura(this, dtaParcelas->lastError());
 }
 
 void frmParcelasVencer::consulta()

@@ -5,7 +5,9 @@
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
+#include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -16,14 +18,10 @@
 
 namespace {
 
-double valor(const widgets::MaskedBox *caixa)
+// What an editable part holds, in cents; 0 while blank or not valid.
+qint64 valor(const widgets::AmountBox *caixa)
 {
-    return Rotinas::converte_valor(caixa->text());
-}
-
-void mostra(widgets::MaskedBox *caixa, double v)
-{
-    caixa->setText(db::moneyText(v));
+    return caixa->unitsOrZero().value_or(0);
 }
 
 QString percentual(double p)
@@ -98,21 +96,21 @@ frmReceberComissao::frmReceberComissao(QWidget *parent, db::DataControl *dtaComi
     db::DataControl &d = *m_dados;
     const QString recebida = d.text(QStringLiteral("dtrec"));
     mskData->setText(recebida.isEmpty() ? Rotinas::formata_data(ui::hoje()) : recebida);
-    const double vlcorr = d.value(QStringLiteral("vlcorr")).toDouble();
-    const double vlpro = d.value(QStringLiteral("vlpro")).toDouble();
-    mostra(mskVlCorretora, vlcorr);
-    mostra(mskVlProdutor, vlpro);
-    mostra(mskVltotal, vlcorr + vlpro);
+    m_vlcorr = money::fromReal(d.value(QStringLiteral("vlcorr")));
+    m_vlpro = money::fromReal(d.value(QStringLiteral("vlpro")));
+    mskVlCorretora->setUnits(m_vlcorr);
+    mskVlProdutor->setUnits(m_vlpro);
+    mskVltotal->setUnits(m_vlcorr + m_vlpro);
     acerto::Percentuais p;
-    if (acerto::percentuais(vlcorr, vlpro, &p)) {
+    if (acerto::percentuais(money::toReal(m_vlcorr), money::toReal(m_vlpro), &p)) {
         wn_porcorretora = p.corretora;
         wn_porprodutor = p.produtor;
     }
     lblPorCorretora->setText(lblPorCorretora->text() + percentual(wn_porcorretora));
     lblPorProdutor->setText(lblPorProdutor->text() + percentual(wn_porprodutor));
-    if (valor(mskVlCorretora) == 0 || valor(mskVlProdutor) == 0) {
+    if (m_vlcorr == 0 || m_vlpro == 0) {
         // One part alone: the split follows the shares and is not typed.
-        for (widgets::MaskedBox *c : {mskTotCorretora, mskTotProdutor}) {
+        for (widgets::AmountBox *c : {mskTotCorretora, mskTotProdutor}) {
             c->setEnabled(false);
             c->setStyleSheet(QStringLiteral("background-color: white;"));
         }
@@ -130,45 +128,56 @@ frmReceberComissao::frmReceberComissao(QWidget *parent, db::DataControl *dtaComi
 
 void frmReceberComissao::acerta_partes()
 {
-    const acerto::Partes partes = acerto::divide(valor(mskTotal), {wn_porcorretora, wn_porprodutor});
-    mostra(mskTotCorretora, partes.corretora);
-    mostra(mskTotProdutor, partes.produtor);
+    const acerto::Partes partes = acerto::divide(money::toReal(total()), {wn_porcorretora, wn_porprodutor});
+    mskTotCorretora->setUnits(money::round(partes.corretora));
+    mskTotProdutor->setUnits(money::round(partes.produtor));
 }
 
 void frmReceberComissao::acerta_saldo()
 {
-    mostra(mskSaldoTotal, valor(mskVltotal) - valor(mskTotal));
-    mostra(mskSaldoCorretora, valor(mskVlCorretora) - valor(mskTotCorretora));
-    mostra(mskSaldoProdutor, valor(mskVlProdutor) - valor(mskTotProdutor));
+    mostraSaldoTotal(m_vlcorr + m_vlpro - total());
+    m_saldoCorretora = m_vlcorr - valor(mskTotCorretora);
+    m_saldoProdutor = m_vlpro - valor(mskTotProdutor);
+    mskSaldoCorretora->setUnits(m_saldoCorretora);
+    mskSaldoProdutor->setUnits(m_saldoProdutor);
 }
 
 void frmReceberComissao::parteDigitada(bool corretora)
 {
-    const double total = valor(mskTotal);
     if (corretora)
-        mostra(mskTotProdutor, total - valor(mskTotCorretora));
+        mskTotProdutor->setUnits(total() - valor(mskTotCorretora));
     else
-        mostra(mskTotCorretora, total - valor(mskTotProdutor));
+        mskTotCorretora->setUnits(total() - valor(mskTotProdutor));
     acerta_saldo();
 }
 
 void frmReceberComissao::confirma()
 {
-    if (!confere())
+    if (!confere(money::toReal(m_vlcorr + m_vlpro), QStringLiteral("Valor recebido")))
         return;
-    for (widgets::MaskedBox *c : {mskTotCorretora, mskTotProdutor})
-        if (c->text().trimmed().isEmpty())
-            c->setText(QStringLiteral("0"));
+    for (widgets::AmountBox *c : {mskTotCorretora, mskTotProdutor})
+        if (c->isBlank())
+            c->setUnits(0);
+    // The balances follow the parts as they stand now.
+    acerta_saldo();
+    if (const QString aviso = acerto::recusa_partes(money::toReal(valor(mskTotal)), money::toReal(valor(mskTotCorretora)),
+                                                    money::toReal(valor(mskTotProdutor)));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        widgets::AmountBox *parte = aviso.contains(QStringLiteral("Corretora")) ? mskTotCorretora : mskTotProdutor;
+        (parte->isEnabled() ? parte : mskTotal)->setFocus();
+        return;
+    }
     if (ui::message(this, QStringLiteral("Confirma Recebimento ?"), QStringLiteral("Salvar"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)
         return;
     const QVariantMap linha{{QStringLiteral("dtrec"), mskData->text()},
-                            {QStringLiteral("vlcorr"), acerto::arredonda(valor(mskTotCorretora), 2)},
-                            {QStringLiteral("vlpro"), acerto::arredonda(valor(mskTotProdutor), 2)}};
+                            {QStringLiteral("vlcorr"), money::toReal(valor(mskTotCorretora))},
+                            {QStringLiteral("vlpro"), money::toReal(valor(mskTotProdutor))}};
     const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
-                            {QStringLiteral("vlcorr"), acerto::arredonda(valor(mskSaldoCorretora), 2)},
-                            {QStringLiteral("vlpro"), acerto::arredonda(valor(mskSaldoProdutor), 2)}};
+                            {QStringLiteral("vlcorr"), money::toReal(m_saldoCorretora)},
+                            {QStringLiteral("vlpro"), money::toReal(m_saldoProdutor)}};
     const QStringList copia{QStringLiteral("codseguro"),        QStringLiteral("codprodutor"),
                             QStringLiteral("motivo_comissoes"), QStringLiteral("ramo_comissoes"),
                             QStringLiteral("seguradora_comissoes"), QStringLiteral("comissoes_cliente"),

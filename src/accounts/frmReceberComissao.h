@@ -25,11 +25,18 @@ private:
     void confirma();
     void parteDigitada(bool corretora);
 
-    widgets::MaskedBox *mskVlCorretora = nullptr;
-    widgets::MaskedBox *mskVlProdutor = nullptr;
-    widgets::MaskedBox *mskVltotal = nullptr;
-    widgets::MaskedBox *mskSaldoCorretora = nullptr;
-    widgets::MaskedBox *mskSaldoProdutor = nullptr;
-    widgets::MaskedBox *mskTotCorretora = nullptr;
-    widgets::MaskedBox *mskTotProdutor = nullptr;
+    widgets::AmountBox *mskVlCorretora = nullptr;
+    widgets::AmountBox *mskVlProdutor = nullptr;
+    widgets::AmountBox *mskVltotal = nullptr;
+    widgets::AmountBox *mskSaldoCorretora = nullptr;
+    widgets::AmountBox *mskSaldoProdutor = nullptr;
+    widgets::AmountBox *mskTotCorretora = nullptr;
+    widgets::AmountBox *mskTotProdutor = nullptr;
+
+    // The expected parts and the balances in cents, as worked out: the
+    // read-only boxes only show them.
+    qint64 m_vlcorr = 0;
+    qint64 m_vlpro = 0;
+    qint64 m_saldoCorretora = 0;
+    qint64 m_saldoProdutor = 0;
 };

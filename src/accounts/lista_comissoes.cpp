@@ -1,5 +1,6 @@
 #include "lista_comissoes.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
 #include "estorno_comissao.h"
@@ -10,6 +11,7 @@
 #include "frmReceberComissao.h"
 #include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -303,7 +305,7 @@ void ListaComissoes::consulta()
     if (!dtaComissoes->refresh())
         erro = dtaComissoes->lastError();
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
     lblTotCorretora->setText(texto(t.corretora));
     lblTotProdutores->setText(texto(t.produtor));
@@ -476,6 +478,13 @@ void ListaComissoes::recibo()
             QStringLiteral("Não há comissões para emissão do recido neste período e/ou para este produtor."));
         return;
     }
+    // The total is printed in figures and in words: refunds that outweigh
+    // the commissions, or a total past what words can say, print nothing.
+    if (const QString aviso = limites::recusa_valor_recibo(Rotinas::converte_valor(lblTotProdutores->text()));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        return;
+    }
     QSqlQuery produtor = c.query(QStringLiteral("select pessoa, nomecompleto, cpf, cnpj from produtores where codigo = ?"),
                                  {codigo});
     QSqlQuery corretora = c.query(QStringLiteral("select nome, cidade from parametros"));
@@ -493,13 +502,31 @@ void ListaComissoes::recibo()
                                             ui::hoje());
     produtor.finish();
     corretora.finish();
-    if (!c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
-                               "cidade_recibo = ?, cpf_recibo = ?"),
-                {t.texto, t.valor, t.produtor, t.cidade, t.cpf})) {
-        ui::erroBanco(this, c.lastError());
-        return;
+    {
+        db::Transaction unidade(c);
+        db::Guard guarda(c, QStringLiteral("o recibo não foi emitido"));
+        if (unidade.ok()
+            && guarda.exists(QStringLiteral("produtores"), QStringLiteral("codigo"), codigo,
+                             QStringLiteral("O produtor foi excluído"))
+            && c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
+                                     "cidade_recibo = ?, cpf_recibo = ?"),
+                      {t.texto, t.valor, t.produtor, t.cidade, t.cpf}))
+            guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
+                                          "o recibo não foi emitido."));
+        const QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
+        if (!erro.isEmpty() || !guarda.ok() || !unidade.commit()) {
+            const QString texto = !erro.isEmpty() ? erro : !guarda.ok() ? guarda.refusal() : unidade.lastError();
+            unidade.rollback();
+            if (guarda.changedElsewhere())
+                ui::recusaOutraEstacao(this, texto);
+            else
+                ui::erroBanco(this, texto);
+            return;
+        }
     }
-    relatorio_mensal::mostra(this, dtrRecibo(), QStringLiteral("select * from cartas"), {});
+    dtrRecibo r;
+    r.subject = t.produtor;
+    relatorio_mensal::mostra(this, r, QStringLiteral("select * from cartas"), {});
 }
 
 void ListaComissoes::exclui()

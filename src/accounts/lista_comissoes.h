@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "consultas_contas.h"
 #include "posting/chamador_comissao.h"
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,21 @@
 #include <QLineEdit>
 
 namespace contas {
+
+QString sem_seguradoras()
+{
+    return QStringLiteral("Não há seguradoras cadastradas. Cadastre uma seguradora ou desmarque o filtro de seguradora.");
+}
+
+QString sem_produtores()
+{
+    return QStringLiteral("Não há produtores cadastrados. Cadastre um produtor ou desmarque o filtro de produtor.");
+}
+
+QString sem_ramos()
+{
+    return QStringLiteral("Não há ramos de seguro no arquivo de dados. Desmarque o filtro de ramo.");
+}
 
 PainelFiltros::PainelFiltros(QWidget *janela) : QWidget(janela), m_grade(new QGridLayout(this))
 {
@@ -54,9 +70,9 @@ void PainelFiltros::periodo()
     lblde->setObjectName(QStringLiteral("lblde"));
     auto *lblate = new QLabel(QStringLiteral("Até"), q);
     lblate->setObjectName(QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), q);
+    mskInicio = new widgets::DateBox(q, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), q);
+    mskFinal = new widgets::DateBox(q, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     QAbstractButton *cmdInicio = botao_data(q, QStringLiteral("cmdInicio"));
     QAbstractButton *cmdFinal = botao_data(q, QStringLiteral("cmdFinal"));
@@ -76,7 +92,7 @@ void PainelFiltros::periodo()
 }
 
 QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck, const QString &nomes,
-                                const QString &codigos, const QString &mensagem)
+                                const QString &codigos, const QString &mensagem, const QString &vazio)
 {
     QGroupBox *q = quadro(titulo, nomeCheck);
     Par par;
@@ -91,6 +107,7 @@ QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck,
     par.codigos->setObjectName(codigos);
     par.codigos->hide();
     par.mensagem = mensagem;
+    par.vazio = vazio;
     auto *l = static_cast<QHBoxLayout *>(q->layout());
     l->addWidget(par.nomes, 1);
     l->addStretch();
@@ -104,11 +121,11 @@ QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck,
 void PainelFiltros::cadastros()
 {
     combo(QStringLiteral(" Seguradora "), QStringLiteral("chkSeguradora"), QStringLiteral("cmbSeguradoras"),
-          QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"));
+          QStringLiteral("cmbSEG"), QStringLiteral("Seguradora selecionada inválida !"), sem_seguradoras());
     combo(QStringLiteral(" Produtor "), QStringLiteral("chkProdutor"), QStringLiteral("cmbProdutores"),
-          QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"));
+          QStringLiteral("cmbPRO"), QStringLiteral("Produtor selecionado inválido !"), sem_produtores());
     combo(QStringLiteral(" Ramo "), QStringLiteral("chkRamo"), QStringLiteral("cmbRamos"), QStringLiteral("cmbRAM"),
-          QStringLiteral("Ramo selecionado inválido !"));
+          QStringLiteral("Ramo selecionado inválido !"), sem_ramos());
 }
 
 void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const QString &nomeCaixa, int maximo)
@@ -155,11 +172,15 @@ bool PainelFiltros::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// A name typed that matches no entry is refused and the first entry chosen.
+// A name typed that matches no entry is refused and the first entry chosen;
+// an entry picked in the list stays picked, whatever other entry shares its name.
 bool PainelFiltros::escolhaValida(const Par &par)
 {
     QComboBox *nomes = par.nomes;
-    const int i = nomes->findText(nomes->currentText(), Qt::MatchFixedString);
+    // An empty register has nothing to choose: "Consulta" says why.
+    if (nomes->count() == 0)
+        return false;
+    const int i = widgets::chosenIndex(nomes);
     if (i >= 0) {
         if (nomes->currentIndex() != i)
             nomes->setCurrentIndex(i);
@@ -202,6 +223,10 @@ bool PainelFiltros::leCodigo(const QString &nomeCheck, QVariant *codigo)
     if (!check(nomeCheck)->isChecked())
         return true;
     const Par par = m_pares.value(nomeCheck);
+    if (par.nomes->count() == 0) {
+        Rotinas::mensagem_aviso(par.vazio);
+        return false;
+    }
     if (par.nomes->currentIndex() < 0 || !escolhaValida(par) || par.nomes->currentIndex() < 0)
         return false;
     par.codigos->setCurrentIndex(par.nomes->currentIndex());

@@ -22,6 +22,11 @@ class MaskedBox;
 
 namespace contas {
 
+// Why a ticked filter over an empty register cannot run.
+QString sem_seguradoras();
+QString sem_produtores();
+QString sem_ramos();
+
 // The filter panel of the account and analysis lists: framed filters, each
 // with its "Filtro" box that shows or hides its input, laid three to a row
 // with "Consulta" at the right. Controls keep the names the windows give.
@@ -33,9 +38,10 @@ public:
     // calendar buttons (cmdInicio, cmdFinal).
     void periodo();
     // A name list over a hidden code list; a typed name that is no entry's
-    // is refused with the message when the list loses the focus.
+    // is refused with the message when the list loses the focus. vazio says
+    // why the filter cannot run when its register has no row.
     QGroupBox *combo(const QString &titulo, const QString &check, const QString &nomes, const QString &codigos,
-                     const QString &mensagem);
+                     const QString &mensagem, const QString &vazio);
     // The insurer, producer and line lists of the account windows (cmbSeguradoras,
     // cmbProdutores, cmbRamos over cmbSEG, cmbPRO, cmbRAM).
     void cadastros();
@@ -50,8 +56,9 @@ public:
     // The period when ticked; false after the message of a bad date, with
     // the focus in its box.
     bool lePeriodo(bool *marcado, QDate *inicio, QDate *fim);
-    // The code chosen when the filter is ticked (invalid when not); false
-    // after the list's message when no entry is chosen.
+    // The code of the entry chosen when the filter is ticked (invalid when
+    // not); false after the list's message when no entry is chosen or the
+    // register is empty.
     bool leCodigo(const QString &check, QVariant *codigo);
 
     QCheckBox *check(const QString &nome) const;
@@ -66,6 +73,7 @@ private:
         QComboBox *nomes = nullptr;
         QComboBox *codigos = nullptr;
         QString mensagem;
+        QString vazio;
     };
     QGroupBox *quadro(const QString &titulo, const QString &check);
     bool escolhaValida(const Par &par);

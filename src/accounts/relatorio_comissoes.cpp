@@ -7,6 +7,7 @@ namespace {
 using report::fromTwips;
 
 constexpr double Largura = 10710; // twips, the rules' width
+constexpr double Divisa = 3610;   // the rule between the amounts and the names
 
 struct Diferencas {
     const char *nome;
@@ -63,37 +64,39 @@ void monta(report::Report &r, contas::Conta conta)
     h.pageNumber(fromTwips(9751), 0.05, fromTwips(1020)).right();
     h.line(fromTwips(57), fromTwips(454), fromTwips(57 + Largura), fromTwips(454));
     h.line(fromTwips(57), fromTwips(907), fromTwips(57 + Largura), fromTwips(907));
-    h.line(fromTwips(3798), fromTwips(454), fromTwips(3798), fromTwips(904));
+    h.line(fromTwips(Divisa), fromTwips(454), fromTwips(Divisa), fromTwips(904));
 
     report::Band &det = r.detail;
     det.height = fromTwips(480);
     det.line(fromTwips(57), fromTwips(454), fromTwips(57 + Largura), fromTwips(454));
-    det.line(fromTwips(3800), 0, fromTwips(3800), fromTwips(480));
+    det.line(fromTwips(Divisa), 0, fromTwips(Divisa), fromTwips(480));
 
-    // Captions in two rows over the two lines of each commission.
+    // Captions in two rows over the two lines of each commission. Every box
+    // ends short of the next and of the right rule (57 + Largura), wide
+    // enough for its column's longest value drawn no smaller than half size.
     constexpr double linha1 = 480, linha2 = 690, campo1 = 10, campo2 = 227;
-    texto(h, false, QString::fromUtf8(d.legendaData), 57, linha1, 1304).wrapping().height = fromTwips(420);
-    texto(det, true, QString::fromUtf8(d.campoData), 57, campo1, 1304);
-    texto(h, false, QStringLiteral("Valor Corretora"), 1361, linha1, 900).right().wrapping().height = fromTwips(420);
-    texto(det, true, QStringLiteral("mostravlcorr"), 1361, campo1, 900).right();
-    texto(h, false, QStringLiteral("Valor Produtor"), 2268, linha1, 900).right().wrapping().height = fromTwips(420);
-    texto(det, true, QStringLiteral("mostravlpro"), 2268, campo1, 900).right();
-    texto(h, false, QStringLiteral("Parc."), 3231, linha1, 510).center();
-    texto(det, true, QStringLiteral("parcela"), 3231, campo1, 510).center();
-    texto(h, false, QStringLiteral("Segurado"), 3855, linha1, 3062);
-    texto(det, true, QStringLiteral("comissoes_cliente"), 3855, campo1, 3062);
-    texto(h, false, QStringLiteral("Motivo"), 3855, linha2, 1640);
-    texto(det, true, QStringLiteral("motivo_motivos"), 3855, campo2, 1640);
-    texto(h, false, QStringLiteral("Seguradora"), 5499, linha2, 1418);
-    texto(det, true, QStringLiteral("nome_seguradora"), 5499, campo2, 1418);
-    texto(h, false, QStringLiteral("Descrição Seguro"), 6973, linha1, 2325);
-    texto(det, true, QStringLiteral("comissoes_seguro"), 6973, campo1, 2325);
-    texto(h, false, QStringLiteral("Produtor"), 6973, linha2, 2325);
-    texto(det, true, QStringLiteral("nome_produtor"), 6973, campo2, 2325);
-    texto(h, false, QStringLiteral("Apólice/Item"), 9354, linha1, 1418);
-    texto(det, true, QStringLiteral("mostra_apolice"), 9354, campo1, 1418);
-    texto(h, false, QStringLiteral("Ramo"), 9354, linha2, 1418);
-    texto(det, true, QStringLiteral("nome_ramo"), 9354, campo2, 1418);
+    texto(h, false, QString::fromUtf8(d.legendaData), 57, linha1, 1000).wrapping().height = fromTwips(420);
+    texto(det, true, QString::fromUtf8(d.campoData), 57, campo1, 1000);
+    texto(h, false, QStringLiteral("Valor Corretora"), 1080, linha1, 1000).right().wrapping().height = fromTwips(420);
+    texto(det, true, QStringLiteral("mostravlcorr"), 1080, campo1, 1000).right();
+    texto(h, false, QStringLiteral("Valor Produtor"), 2110, linha1, 1000).right().wrapping().height = fromTwips(420);
+    texto(det, true, QStringLiteral("mostravlpro"), 2110, campo1, 1000).right();
+    texto(h, false, QStringLiteral("Parc."), 3140, linha1, 440).center();
+    texto(det, true, QStringLiteral("parcela"), 3140, campo1, 440).center();
+    texto(h, false, QStringLiteral("Segurado"), 3655, linha1, 2800);
+    texto(det, true, QStringLiteral("comissoes_cliente"), 3655, campo1, 2800);
+    texto(h, false, QStringLiteral("Motivo"), 3655, linha2, 1250);
+    texto(det, true, QStringLiteral("motivo_motivos"), 3655, campo2, 1250);
+    texto(h, false, QStringLiteral("Seguradora"), 4965, linha2, 1490);
+    texto(det, true, QStringLiteral("nome_seguradora"), 4965, campo2, 1490);
+    texto(h, false, QStringLiteral("Descrição Seguro"), 6515, linha1, 2800);
+    texto(det, true, QStringLiteral("comissoes_seguro"), 6515, campo1, 2800);
+    texto(h, false, QStringLiteral("Produtor"), 6515, linha2, 2800);
+    texto(det, true, QStringLiteral("nome_produtor"), 6515, campo2, 2800);
+    texto(h, false, QStringLiteral("Apólice/Item"), 9375, linha1, 1380);
+    texto(det, true, QStringLiteral("mostra_apolice"), 9375, campo1, 1380);
+    texto(h, false, QStringLiteral("Ramo"), 9375, linha2, 1380);
+    texto(det, true, QStringLiteral("nome_ramo"), 9375, campo2, 1380);
 
     r.pageFooter.height = fromTwips(885);
     report::Band &f = r.reportFooter;

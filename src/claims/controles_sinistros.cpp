@@ -1,5 +1,7 @@
 #include "controles_sinistros.h"
 
+#include "platform/widgets/numberboxes.h"
+
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
@@ -36,7 +38,8 @@ QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome)
 
 widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
 {
-    auto *m = new widgets::MaskedBox(mascara, pai);
+    // A date is the program's date box, which refuses a date that does not exist.
+    auto *m = mascara == MascaraData ? new widgets::DateBox(pai, nome) : new widgets::MaskedBox(mascara, pai);
     m->setObjectName(nome);
     // Room for the whole mask, however narrow its row.
     m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QString(mascara.size() + 1, u'0')) + 12);

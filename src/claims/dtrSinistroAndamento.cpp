@@ -54,5 +54,7 @@ void dtrSinistroAndamento::mostra(QWidget *parent, qint64 chave, const QString &
         return;
     auto campo = [&](const char *nome) { return sinistro.value(0, QString::fromLatin1(nome)).toString(); };
     const QString seguro = sinistros::item_segurado(automovel, campo("modelo"), campo("anofab"), campo("anomod"), campo("placa"));
-    report::ReportWindow::run(dtrSinistroAndamento(cliente, seguro), entradas, parent);
+    dtrSinistroAndamento andamento(cliente, seguro);
+    andamento.subject = cliente;
+    report::ReportWindow::run(andamento, entradas, parent);
 }

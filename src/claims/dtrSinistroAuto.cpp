@@ -184,6 +184,9 @@ void dtrSinistroAuto::mostra(QWidget *parent, qint64 chave, const QString &culpa
                              const QString &sexo, const QString &ecivil)
 {
     report::Data d;
-    if (dados(parent, chave, culpado, guincho, sexo, ecivil, &d))
-        report::ReportWindow::run(dtrSinistroAuto(), d, parent);
+    if (!dados(parent, chave, culpado, guincho, sexo, ecivil, &d))
+        return;
+    dtrSinistroAuto aviso;
+    aviso.subject = d.value(0, QStringLiteral("nome_cliente")).toString();
+    report::ReportWindow::run(aviso, d, parent);
 }

@@ -88,6 +88,9 @@ QString dtrSinistroRE::sql()
 void dtrSinistroRE::mostra(QWidget *parent, qint64 chave)
 {
     report::Data d;
-    if (sinistros::le_dados(parent, sql(), {chave}, &d))
-        report::ReportWindow::run(dtrSinistroRE(), d, parent);
+    if (!sinistros::le_dados(parent, sql(), {chave}, &d))
+        return;
+    dtrSinistroRE aviso;
+    aviso.subject = d.value(0, QStringLiteral("nome_cliente")).toString();
+    report::ReportWindow::run(aviso, d, parent);
 }

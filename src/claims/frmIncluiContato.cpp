@@ -1,4 +1,5 @@
 #include "frmIncluiContato.h"
+#include "platform/db/guard.h"
 
 #include "controles_sinistros.h"
 #include "frmAndamento.h"
@@ -61,6 +62,8 @@ frmIncluiContato::frmIncluiContato(frmAndamento *log)
         mskData->setText(db::dateFromStorage(log_->value(QStringLiteral("Data"))));
         sinistros::poe_texto(txtHora, log_->text(QStringLiteral("Hora")));
         txtobs->setPlainText(log_->text(QStringLiteral("Descrição")));
+        m_lido = log_->loaded(QStringLiteral("andamento"),
+                              {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("descricao")});
     }
 }
 
@@ -104,15 +107,37 @@ void frmIncluiContato::confirma()
     QVariantMap campos{{QStringLiteral("Data"), mskData->text()},
                        {QStringLiteral("Hora"), txtHora->text()},
                        {QStringLiteral("Descrição"), txtobs->toPlainText()}};
-    bool ok;
-    if (Rotinas::wc_operacao == QLatin1String("I")) {
+    const bool inclusao = Rotinas::wc_operacao == QLatin1String("I");
+    // The claim (of a new entry) and the entry (of an edit) are checked
+    // inside the write: another workstation may have deleted or changed them.
+    db::Transaction unidade(log->connection());
+    db::Guard guarda(log->connection(), QStringLiteral("o contato não foi gravado"));
+    if (unidade.ok()) {
+        if (inclusao)
+            guarda.exists(QStringLiteral("cabsinistro"), QStringLiteral("chave"), m_log->chave_sinistro(),
+                          QStringLiteral("O sinistro foi excluído"));
+        else
+            guarda.unchanged(m_lido, QStringLiteral("O contato foi alterado"));
+    }
+    if (!guarda.ok()) {
+        unidade.rollback();
+        if (guarda.changedElsewhere())
+            ui::recusaOutraEstacao(this, guarda.refusal());
+        else
+            ui::erroBanco(this, guarda.refusal());
+        return;
+    }
+    bool ok = unidade.ok();
+    if (ok && inclusao) {
         campos.insert(QStringLiteral("chavesinistro"), m_log->chave_sinistro());
         ok = log->addNew(campos);
-    } else {
+    } else if (ok) {
         ok = log->update(campos);
     }
-    if (!ok) {
-        ui::erroBanco(this, log->lastError());
+    const QString erro = !unidade.ok() ? unidade.lastError() : !ok ? log->lastError() : QString();
+    if (!ok || !unidade.commit()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro.isEmpty() ? unidade.lastError() : erro);
         return;
     }
     Rotinas::wl_gravou = true;

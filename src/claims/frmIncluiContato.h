@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -23,6 +24,7 @@ private:
     void confirma();
 
     frmAndamento *m_log;
+    db::RowSnapshot m_lido; // the entry as loaded, for an edit
     bool wl_primeira = true;
     widgets::MaskedBox *mskData = nullptr;
     QLineEdit *txtHora = nullptr;

@@ -5,6 +5,7 @@
 #include "frmOficinas.h"
 #include "regras_sinistros.h"
 
+#include "common/enderecos.h"
 #include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -15,6 +16,8 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/money/money.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -173,6 +176,8 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
             return;
         }
         carrega_campos_altera();
+        m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
+        m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
     }
     configura_grid_terceiros();
     mshTerceiros->setCurrentCell(0, 1);
@@ -196,13 +201,18 @@ void frmManutencaoSinistro::monta_tela()
     auto *tab0 = new QWidget;
     auto *g0 = new QGridLayout(tab0);
     mskDataSinistro = sinistros::mascarada(tab0, QStringLiteral("mskDataSinistro"), sinistros::MascaraData);
+    static_cast<widgets::DateBox *>(mskDataSinistro)->setField(QStringLiteral("Data do Sinistro"));
+    static_cast<widgets::DateBox *>(mskDataSinistro)->setRefusal(QStringLiteral("Data do sinistro inválida."));
     auto *cmdDtSinistro = sinistros::botao_data(tab0, QStringLiteral("cmdDtSinistro"));
-    txtHora = sinistros::caixa(tab0, QStringLiteral("txtHora"), 5);
+    txtHora = new widgets::TimeBox(tab0, QStringLiteral("Hora do Sinistro"));
+    txtHora->setObjectName(QStringLiteral("txtHora"));
     txtBo = sinistros::caixa(tab0, QStringLiteral("txtBo"), 15);
     txtLocalbo = sinistros::caixa(tab0, QStringLiteral("txtLocalbo"), 20);
     cmbNatureza = combo(tab0, QStringLiteral("cmbNatureza"));
     cmbCnatureza = combo(tab0, QStringLiteral("cmbCnatureza"), false);
     mskDataAviso = sinistros::mascarada(tab0, QStringLiteral("mskDataAviso"), sinistros::MascaraData);
+    static_cast<widgets::DateBox *>(mskDataAviso)->setField(QStringLiteral("Data do Aviso"));
+    static_cast<widgets::DateBox *>(mskDataAviso)->setRefusal(QStringLiteral("Data do aviso inválida."));
     auto *cmdDtAviso = sinistros::botao_data(tab0, QStringLiteral("cmdDtAviso"));
     txtNaviso = sinistros::caixa(tab0, QStringLiteral("txtNaviso"), 15);
     txtNvistoria = sinistros::caixa(tab0, QStringLiteral("txtNvistoria"), 15);
@@ -281,9 +291,15 @@ void frmManutencaoSinistro::monta_tela()
     cmbCmarcas = combo(fraAuto1, QStringLiteral("cmbCmarcas"), false);
     txtmodelo = sinistros::caixa(fraAuto1, QStringLiteral("txtmodelo"), 40);
     mskPlaca = sinistros::mascarada(fraAuto1, QStringLiteral("mskPlaca"), sinistros::MascaraPlaca);
-    txtanofab = sinistros::caixa(fraAuto1, QStringLiteral("txtanofab"), 4);
-    txtanomod = sinistros::caixa(fraAuto1, QStringLiteral("txtanomod"), 4);
-    mskFranquia = sinistros::caixa(fraAuto1, QStringLiteral("mskFranquia"), 10);
+    // A year as a brokerage writes it: four digits.
+    txtanofab = new widgets::CountBox(fraAuto1, QStringLiteral("Ano de Fabricação"), 1900, 2100);
+    txtanofab->setObjectName(QStringLiteral("txtanofab"));
+    widgets::maxChars(txtanofab, 4);
+    txtanomod = new widgets::CountBox(fraAuto1, QStringLiteral("Ano do Modelo"), 1900, 2100);
+    txtanomod->setObjectName(QStringLiteral("txtanomod"));
+    widgets::maxChars(txtanomod, 4);
+    mskFranquia = new widgets::AmountBox(fraAuto1, QStringLiteral("Franquia"));
+    mskFranquia->setObjectName(QStringLiteral("mskFranquia"));
     ga->addWidget(rotulo(fraAuto1, QStringLiteral("Seguradora")), 0, 0);
     ga->addWidget(cmbSeguradoras, 1, 0);
     ga->addWidget(rotulo(fraAuto1, QStringLiteral("Marca")), 0, 1);
@@ -317,9 +333,13 @@ void frmManutencaoSinistro::monta_tela()
     txtfones = sinistros::caixa(fraAuto2, QStringLiteral("txtfones"), 50);
     txtProfissao = sinistros::caixa(fraAuto2, QStringLiteral("txtProfissao"), 30);
     mskNascimento = sinistros::mascarada(fraAuto2, QStringLiteral("mskNascimento"), sinistros::MascaraData);
+    static_cast<widgets::DateBox *>(mskNascimento)->setField(QStringLiteral("Data de Nascimento"));
+    static_cast<widgets::DateBox *>(mskNascimento)->setRefusal(QStringLiteral("Data de nascimento inválida."));
     auto *cmdNascimento = sinistros::botao_data(fraAuto2, QStringLiteral("cmdNascimento"));
     txtCnh = sinistros::caixa(fraAuto2, QStringLiteral("txtCnh"), 15);
     mskExame = sinistros::mascarada(fraAuto2, QStringLiteral("mskExame"), sinistros::MascaraData);
+    static_cast<widgets::DateBox *>(mskExame)->setField(QStringLiteral("Validade da CNH"));
+    static_cast<widgets::DateBox *>(mskExame)->setRefusal(QStringLiteral("Data de validade da CNH inválida."));
     auto *cmdExame = sinistros::botao_data(fraAuto2, QStringLiteral("cmdExame"));
     cmbSexo = combo(fraAuto2, QStringLiteral("cmbSexo"));
     cmbSexo->addItems({QStringLiteral("Não informado"), QStringLiteral("Masculino"), QStringLiteral("Feminino")});
@@ -367,8 +387,8 @@ void frmManutencaoSinistro::monta_tela()
     txtEnderecoOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtEnderecoOficina"), 100);
     txtFonesOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtFonesOficina"), 50);
     txtContatoOficina = sinistros::caixa(fraAuto3, QStringLiteral("txtContatoOficina"), 30);
-    mskValor = sinistros::caixa(fraAuto3, QStringLiteral("mskValor"), 10);
-    widgets::amountKeys(mskValor);
+    mskValor = new widgets::AmountBox(fraAuto3, QStringLiteral("Valor Orçamento"));
+    mskValor->setObjectName(QStringLiteral("mskValor"));
     go->addWidget(cmdOficinas, 0, 0, 1, 2);
     go->addWidget(rotulo(fraAuto3, QStringLiteral("Nome")), 1, 0);
     go->addWidget(txtNomeOficina, 1, 1, 1, 5);
@@ -405,11 +425,11 @@ void frmManutencaoSinistro::monta_tela()
     }
     for (int i = 0; i < 3; ++i) {
         txtCobertura << sinistros::caixa(fraRE, QStringLiteral("txtCobertura%1").arg(i), 30);
-        mskValorRE << sinistros::caixa(fraRE, QStringLiteral("mskValorRE%1").arg(i), 10);
-        mskFranquiaRE << sinistros::caixa(fraRE, QStringLiteral("mskFranquiaRE%1").arg(i), 10);
+        mskValorRE << new widgets::AmountBox(fraRE, QStringLiteral("Valor do Prejuízo da %1a. cobertura").arg(i + 1));
+        mskValorRE.last()->setObjectName(QStringLiteral("mskValorRE%1").arg(i));
+        mskFranquiaRE << new widgets::AmountBox(fraRE, QStringLiteral("Franquia da %1a. cobertura").arg(i + 1));
+        mskFranquiaRE.last()->setObjectName(QStringLiteral("mskFranquiaRE%1").arg(i));
         txtObsRE << sinistros::caixa(fraRE, QStringLiteral("txtObsRE%1").arg(i), 30);
-        widgets::amountKeys(mskValorRE.at(i));
-        widgets::amountKeys(mskFranquiaRE.at(i));
         gr->addWidget(txtCobertura.at(i), 3 + i, 0);
         gr->addWidget(mskValorRE.at(i), 3 + i, 1);
         gr->addWidget(mskFranquiaRE.at(i), 3 + i, 2);
@@ -517,16 +537,6 @@ void frmManutencaoSinistro::monta_tela()
     listas::avisa_quando_vazia(cmbMarcas, listas::Cadastro::Marcas);
     for (QComboBox *c : {cmbNatureza, cmbSeguradoras, cmbSeguradoras2, cmbMarcas, cmbSexo, cmbEcivil})
         c->installEventFilter(this);
-    // Amounts show in their display form once the box is left.
-    QList<QLineEdit *> valores{mskFranquia, mskValor};
-    valores << mskValorRE << mskFranquiaRE;
-    for (QLineEdit *v : std::as_const(valores)) {
-        v->setAlignment(Qt::AlignRight);
-        connect(v, &QLineEdit::editingFinished, v, [v] {
-            if (!v->text().trimmed().isEmpty())
-                sinistros::poe_texto(v, sinistros::texto_valor(sinistros::le_valor(v->text())));
-        });
-    }
 
     connect(cmdDtSinistro, &QToolButton::clicked, this, [this] { sinistros::escolhe_data(this, mskDataSinistro); });
     connect(cmdDtAviso, &QToolButton::clicked, this, [this] { sinistros::escolhe_data(this, mskDataAviso); });
@@ -593,6 +603,25 @@ void frmManutencaoSinistro::showEvent(QShowEvent *event)
     }
 }
 
+void frmManutencaoSinistro::rele()
+{
+    if (!dtaSinistro->refresh() || !dtaTerceiros->refresh()) {
+        ui::erroLeitura(this, dtaSinistro->lastError() + dtaTerceiros->lastError());
+        return;
+    }
+    if (dtaSinistro->recordCount() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outro usuário."));
+        reject();
+        return;
+    }
+    carrega_campos_altera();
+    m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
+    m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
+    configura_grid_terceiros();
+    mshTerceiros->setCurrentCell(0, 1);
+    atualiza_terceiros();
+}
+
 void frmManutencaoSinistro::carrega_combos()
 {
     widgets::fillComboPair(cmbSeguradoras, cmbCseguradoras, dtaSeguradoras, QStringLiteral("nome"), QStringLiteral("codigo"));
@@ -631,10 +660,10 @@ void frmManutencaoSinistro::carrega_campos_novo()
         mskPlaca->setText(campo("placa"));
         sinistros::poe_texto(txtanofab, campo("anofab").trimmed());
         sinistros::poe_texto(txtanomod, campo("anomod").trimmed());
-        sinistros::poe_texto(mskFranquia, sinistros::texto_valor(dtaSeguros->value(QStringLiteral("franquia")).toDouble()));
+        mskFranquia->setUnits(money::fromReal(dtaSeguros->value(QStringLiteral("franquia"))));
         posiciona(cmbSeguradoras, cmbCseguradoras, dtaSeguros->value(QStringLiteral("seguradora")));
     } else {
-        txtLocal->setPlainText(sinistros::junta_endereco(
+        txtLocal->setPlainText(Rotinas::linha_endereco(
             dtaSeguros->value(QStringLiteral("endereco")), dtaSeguros->value(QStringLiteral("bairro")),
             dtaSeguros->value(QStringLiteral("cidade")), dtaSeguros->value(QStringLiteral("estado")),
             dtaSeguros->value(QStringLiteral("cep"))));
@@ -649,8 +678,8 @@ void frmManutencaoSinistro::carrega_campos_altera()
 {
     auto texto = [this](const char *nome) { return dtaSinistro->text(QString::fromLatin1(nome)).trimmed(); };
     auto valor = [this](const char *nome) { return dtaSinistro->value(QString::fromLatin1(nome)); };
-    auto quantia = [this](const char *nome) {
-        return sinistros::texto_valor(dtaSinistro->value(QString::fromLatin1(nome)).toDouble());
+    auto quantia = [this](widgets::AmountBox *caixa, const char *nome) {
+        caixa->setUnits(money::fromReal(dtaSinistro->value(QString::fromLatin1(nome))));
     };
     posiciona(cmbNatureza, cmbCnatureza, valor("natureza"));
     mskDataSinistro->setText(db::dateFromStorage(valor("data")));
@@ -678,7 +707,7 @@ void frmManutencaoSinistro::carrega_campos_altera()
         sinistros::poe_texto(txtanofab, texto("anofab"));
         sinistros::poe_texto(txtanomod, texto("anomod"));
         mskPlaca->setText(dtaSinistro->text(QStringLiteral("placa")));
-        sinistros::poe_texto(mskFranquia, quantia("franquia"));
+        quantia(mskFranquia, "franquia");
         sinistros::poe_texto(txtNome, texto("motorista"));
         sinistros::poe_texto(txtEndereco, texto("endereco"));
         if (!valor("nascimento").isNull())
@@ -692,7 +721,7 @@ void frmManutencaoSinistro::carrega_campos_altera()
         sinistros::poe_texto(txtEnderecoOficina, texto("enderecooficina"));
         sinistros::poe_texto(txtFonesOficina, texto("foneoficina"));
         sinistros::poe_texto(txtContatoOficina, texto("contato"));
-        sinistros::poe_texto(mskValor, quantia("valor"));
+        quantia(mskValor, "valor");
         const QString guincho = dtaSinistro->text(QStringLiteral("guincho"));
         if (guincho == QLatin1String("N"))
             optNao->setChecked(true);
@@ -739,8 +768,8 @@ void frmManutencaoSinistro::carrega_campos_altera()
         for (int i = 0; i < 3; ++i) {
             const QByteArray n = QByteArray::number(i + 1);
             sinistros::poe_texto(txtCobertura.at(i), texto(("cobertura" + n).constData()));
-            sinistros::poe_texto(mskValorRE.at(i), quantia(("prejuizo" + n).constData()));
-            sinistros::poe_texto(mskFranquiaRE.at(i), quantia(("franquiare" + n).constData()));
+            quantia(mskValorRE.at(i), ("prejuizo" + n).constData());
+            quantia(mskFranquiaRE.at(i), ("franquiare" + n).constData());
             sinistros::poe_texto(txtObsRE.at(i), texto(("obsre" + n).constData()));
         }
     }
@@ -833,7 +862,7 @@ void frmManutencaoSinistro::usa_dados_segurado()
 {
     auto campo = [this](const char *nome) { return dtaSeguros->value(QString::fromLatin1(nome)); };
     sinistros::poe_texto(txtNome, campo("nome").toString());
-    sinistros::poe_texto(txtEndereco, sinistros::junta_endereco(campo("endereco"), campo("bairro"), campo("cidade"),
+    sinistros::poe_texto(txtEndereco, Rotinas::linha_endereco(campo("endereco"), campo("bairro"), campo("cidade"),
                                                                 campo("estado"), campo("cep")));
     sinistros::poe_texto(txtfones, campo("fones").toString());
     sinistros::poe_texto(txtProfissao, campo("profissao").toString());
@@ -886,6 +915,8 @@ bool frmManutencaoSinistro::confere_escolha(QComboBox *nomes, const QString &vaz
 
 void frmManutencaoSinistro::confirma()
 {
+    if (!widgets::checkBoxes(this))
+        return;
     const QString semData = QStringLiteral("__/__/____");
     if (!db::parseShownDate(mskDataSinistro->text()).isValid())
         return recusa(QStringLiteral("Data do sinistro inválida."), mskDataSinistro);
@@ -922,6 +953,8 @@ void frmManutencaoSinistro::confirma()
     g.chave = m_chave;
     g.codseguro = qint64(Rotinas::wn_codseguro);
     g.automovel = m_automovel;
+    g.lido = m_lido;
+    g.terceirosLidos = m_terceirosLidos;
     QVariantMap &c = g.colunas;
     // Which box each column comes from, for the message of a text too long.
     QHash<QString, std::pair<QString, QWidget *>> origem;
@@ -942,7 +975,9 @@ void frmManutencaoSinistro::confirma()
         return QVariant(widgets::codeOfChoice(nomes, codigos).toLongLong());
     };
     data("data", mskDataSinistro);
-    linha("hora", txtHora, QStringLiteral("Hora do Sinistro"));
+    QString hora;
+    txtHora->read(&hora);
+    texto("hora", txtHora, QStringLiteral("Hora do Sinistro"), hora);
     longo("local", txtLocal, QStringLiteral("Local do Sinistro"));
     c.insert(QStringLiteral("natureza"), codigo(cmbNatureza, cmbCnatureza));
     data("dataaviso", mskDataAviso);
@@ -965,7 +1000,8 @@ void frmManutencaoSinistro::confirma()
     c.insert(QStringLiteral("placa"), mskPlaca->text());
     c.insert(QStringLiteral("seguradora"), m_automovel ? codigo(cmbSeguradoras, cmbCseguradoras)
                                                        : codigo(cmbSeguradoras2, cmbCSeguradoras2));
-    c.insert(QStringLiteral("franquia"), sinistros::le_valor(mskFranquia->text()));
+    auto quantia = [](const widgets::AmountBox *caixa) { return money::toReal(caixa->unitsOrZero().value_or(0)); };
+    c.insert(QStringLiteral("franquia"), quantia(mskFranquia));
     linha("motorista", txtNome, QStringLiteral("Nome"));
     linha("endereco", txtEndereco, QStringLiteral("Endereço Completo"));
     data("nascimento", mskNascimento);
@@ -977,7 +1013,7 @@ void frmManutencaoSinistro::confirma()
     linha("enderecooficina", txtEnderecoOficina, QStringLiteral("Endereço Completo da oficina"));
     linha("foneoficina", txtFonesOficina, QStringLiteral("Fones da oficina"));
     linha("contato", txtContatoOficina, QStringLiteral("Contato"));
-    c.insert(QStringLiteral("valor"), sinistros::le_valor(mskValor->text()));
+    c.insert(QStringLiteral("valor"), quantia(mskValor));
     c.insert(QStringLiteral("guincho"), optSimCia->isChecked() ? QStringLiteral("C")
                                         : optSimParticular->isChecked() ? QStringLiteral("P")
                                                                         : QStringLiteral("N"));
@@ -989,8 +1025,8 @@ void frmManutencaoSinistro::confirma()
     for (int i = 0; i < 3; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         linha(("cobertura" + n).constData(), txtCobertura.at(i), QStringLiteral("Cobertura Afetada"));
-        c.insert(QStringLiteral("prejuizo") + QString::fromLatin1(n), sinistros::le_valor(mskValorRE.at(i)->text()));
-        c.insert(QStringLiteral("franquiare") + QString::fromLatin1(n), sinistros::le_valor(mskFranquiaRE.at(i)->text()));
+        c.insert(QStringLiteral("prejuizo") + QString::fromLatin1(n), quantia(mskValorRE.at(i)));
+        c.insert(QStringLiteral("franquiare") + QString::fromLatin1(n), quantia(mskFranquiaRE.at(i)));
         linha(("obsre" + n).constData(), txtObsRE.at(i), QStringLiteral("Observações"));
     }
     if (m_automovel) {
@@ -1027,8 +1063,12 @@ void frmManutencaoSinistro::confirma()
         return;
     qint64 chave = 0;
     QString erro;
-    if (!sinistros::grava(dtaSinistro->connection(), g, &chave, &erro)) {
-        ui::erroBanco(this, erro);
+    bool recusada = false;
+    if (!sinistros::grava(dtaSinistro->connection(), g, &chave, &erro, &recusada)) {
+        if (!recusada)
+            ui::erroBanco(this, erro);
+        else if (ui::recusaOutraEstacao(this, erro, !m_inclusao))
+            rele();
         return;
     }
     m_chave = chave;

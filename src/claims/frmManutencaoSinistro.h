@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -17,7 +18,10 @@ namespace db {
 class DataControl;
 }
 namespace widgets {
+class AmountBox;
+class CountBox;
 class MaskedBox;
+class TimeBox;
 }
 
 // The claim editor: a new claim of the policy wn_codseguro (wc_operacao
@@ -36,6 +40,8 @@ public:
     // "I" or "A" for the third party dialog.
     QString wc_operaterceiro;
 
+    // Reads the claim again after a save refused for another workstation's change.
+    void rele();
     void carrega_combos();
     void carrega_campos_novo();
     void carrega_campos_altera();
@@ -87,13 +93,15 @@ private:
     db::DataControl *dtaTerceiros = nullptr;
     bool m_automovel = false;
     bool m_inclusao = true;
+    db::RowSnapshot m_lido;
+    db::RowSnapshot m_terceirosLidos;
     qint64 m_chave = 0;
     bool wl_primeira = true;
 
     QLabel *lblCliente = nullptr;
     QTabWidget *sstSinistro = nullptr;
     widgets::MaskedBox *mskDataSinistro = nullptr;
-    QLineEdit *txtHora = nullptr;
+    widgets::TimeBox *txtHora = nullptr;
     QLineEdit *txtBo = nullptr;
     QLineEdit *txtLocalbo = nullptr;
     QComboBox *cmbNatureza = nullptr;
@@ -124,9 +132,9 @@ private:
     QComboBox *cmbCmarcas = nullptr;
     QLineEdit *txtmodelo = nullptr;
     widgets::MaskedBox *mskPlaca = nullptr;
-    QLineEdit *txtanofab = nullptr;
-    QLineEdit *txtanomod = nullptr;
-    QLineEdit *mskFranquia = nullptr;
+    widgets::CountBox *txtanofab = nullptr;
+    widgets::CountBox *txtanomod = nullptr;
+    widgets::AmountBox *mskFranquia = nullptr;
     QLineEdit *txtNome = nullptr;
     QLineEdit *txtEndereco = nullptr;
     QLineEdit *txtfones = nullptr;
@@ -136,15 +144,15 @@ private:
     widgets::MaskedBox *mskExame = nullptr;
     QComboBox *cmbSexo = nullptr;
     QComboBox *cmbEcivil = nullptr;
-    QLineEdit *mskValor = nullptr;
+    widgets::AmountBox *mskValor = nullptr;
 
     QGroupBox *fraRE = nullptr;
     QComboBox *cmbSeguradoras2 = nullptr;
     QComboBox *cmbCSeguradoras2 = nullptr;
     QLineEdit *txtDescricaoSeguro = nullptr;
     QList<QLineEdit *> txtCobertura;
-    QList<QLineEdit *> mskValorRE;
-    QList<QLineEdit *> mskFranquiaRE;
+    QList<widgets::AmountBox *> mskValorRE;
+    QList<widgets::AmountBox *> mskFranquiaRE;
     QList<QLineEdit *> txtObsRE;
 
     QGroupBox *fraTerceiros = nullptr;

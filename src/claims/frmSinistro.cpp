@@ -248,7 +248,7 @@ frmSinistro::frmSinistro(QWidget *parent)
     // Load: the open claims, newest first.
     for (db::DataControl *d : {dtaSinistro, dtaSeguradoras, dtaRamos}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             return;
         }
     }

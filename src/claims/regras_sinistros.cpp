@@ -23,21 +23,6 @@ QString sem_mascara(const QString &texto)
 
 } // namespace
 
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep)
-{
-    QString texto;
-    for (const QVariant &parte : {endereco, bairro, cidade, estado, cep}) {
-        if (parte.isNull())
-            continue;
-        const QString p = sem_mascara(parte.toString());
-        if (!texto.isEmpty())
-            texto += QStringLiteral(" - ");
-        texto += p;
-    }
-    return texto;
-}
-
 int grupo_natureza(int ramo)
 {
     if (ramo == 1)
@@ -109,16 +94,6 @@ QString item_segurado(bool automovel, const QString &modelo, const QString &anof
     const QString texto = modelo.trimmed() + QStringLiteral("  ") + anofab.trimmed() + u'/' + anomod.trimmed()
         + QStringLiteral("  ") + sem_mascara(placa).trimmed();
     return texto.trimmed();
-}
-
-QString texto_valor(double valor)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
-}
-
-double le_valor(const QString &texto)
-{
-    return std::round(Rotinas::converte_valor(texto) * 100.0) / 100.0;
 }
 
 QString consulta_lista(const Filtro &f, QVariantList *valores)
@@ -203,8 +178,20 @@ QString coluna_excedida(const Gravacao &g)
     return QString();
 }
 
-bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro)
+db::RowSnapshot le_sinistro(db::Connection &c, qint64 chave)
 {
+    return db::readRow(c, QStringLiteral("cabsinistro"), QStringLiteral("chave"), chave);
+}
+
+db::RowSnapshot le_terceiros(db::Connection &c, qint64 chave)
+{
+    return db::readRows(c, QStringLiteral("terceiros"), QStringLiteral("chavesinistro"), chave, QStringLiteral("chave"));
+}
+
+bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro, bool *recusada)
+{
+    if (recusada)
+        *recusada = false;
     const QString excedida = coluna_excedida(g);
     if (!excedida.isEmpty()) {
         *erro = QStringLiteral("O texto de %1 passa da largura da coluna.").arg(excedida);
@@ -220,6 +207,27 @@ bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro)
         unidade.rollback();
         return false;
     };
+    db::Guard guarda(c, g.inclusao ? QStringLiteral("o sinistro não foi gravado")
+                                   : QStringLiteral("a alteração não foi gravada"));
+    guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), g.codseguro, QStringLiteral("O seguro foi excluído"));
+    if (!g.inclusao) {
+        guarda.unchanged(g.lido, QStringLiteral("O sinistro foi alterado"));
+        if (g.automovel)
+            guarda.unchanged(g.terceirosLidos, QStringLiteral("Os terceiros do sinistro foram alterados"));
+    }
+    guarda.existsIfSet(QStringLiteral("natureza"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("natureza")),
+                       QStringLiteral("A natureza foi excluída"));
+    guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("marca")),
+                       QStringLiteral("A marca foi excluída"));
+    guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("seguradora")),
+                       QStringLiteral("A seguradora foi excluída"));
+    if (!guarda.ok()) {
+        *erro = guarda.refusal();
+        if (recusada)
+            *recusada = guarda.changedElsewhere();
+        unidade.rollback();
+        return false;
+    }
     QStringList colunas = g.colunas.keys();
     QVariantList valores;
     for (const QString &col : std::as_const(colunas))
@@ -281,6 +289,12 @@ bool exclui(db::Connection &c, qint64 chave, QString *erro)
             unidade.rollback();
             return false;
         }
+    }
+    // Nothing deleted: another workstation deleted the claim meanwhile.
+    if (c.changes() == 0) {
+        *erro = QStringLiteral("O sinistro foi excluído por outra estação.");
+        unidade.rollback();
+        return false;
     }
     if (!unidade.commit()) {
         *erro = unidade.lastError();

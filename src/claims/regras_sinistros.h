@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,11 +14,7 @@ class Connection;
 // What the claim windows compute and write apart from their controls.
 namespace sinistros {
 
-// The client's address as one text: endereco, bairro, cidade, estado and
-// cep in that order, " - " between them. A Null part is skipped; an empty
-// one still brings its separator. An empty CEP mask reads as empty.
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep);
+// The client's address is joined by Rotinas::linha_endereco.
 
 // The nature group of a policy's line: 1 automobile, 2 elementary lines,
 // 3 personal insurance.
@@ -37,11 +34,6 @@ QString veiculo_terceiro(const QString &veiculo, const QString &placa, const QSt
 // model, year of manufacture/model year and plate; else the description.
 QString item_segurado(bool automovel, const QString &modelo, const QString &anofab, const QString &anomod,
                       const QString &placa);
-
-// An amount as the amount boxes show it, "1.234,56".
-QString texto_valor(double valor);
-// An amount in a box's text, rounded to cents; the empty text gives 0.
-double le_valor(const QString &texto);
 
 // The filters of the claims list.
 struct Filtro {
@@ -74,7 +66,15 @@ struct Gravacao {
     bool automovel = false;
     QVariantMap colunas;
     QList<Terceiro> terceiros;
+    // An alteration: the claim and its third parties as the window loaded
+    // them; the save is refused when another workstation changed either.
+    db::RowSnapshot lido;
+    db::RowSnapshot terceirosLidos;
 };
+
+// The claim and its third parties as they stand now, for Gravacao.
+db::RowSnapshot le_sinistro(db::Connection &c, qint64 chave);
+db::RowSnapshot le_terceiros(db::Connection &c, qint64 chave);
 
 // The first text longer than its column allows, as "table.column";
 // "" when every text fits.
@@ -84,7 +84,10 @@ int largura_coluna(const QString &tabela, const QString &coluna);
 // Writes the claim in one unit: a new claim sets the policy's claim mark
 // and gets its key from the insert; the third parties are replaced as a
 // whole. Nothing is written when any step fails (*erro says why).
-bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro);
+// The rows it points to are checked inside the unit; when another
+// workstation deleted or changed them nothing is written and *recusada is
+// set (*erro then says what changed).
+bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro, bool *recusada = nullptr);
 
 // Deletes a claim with its third parties and progress log in one unit.
 bool exclui(db::Connection &c, qint64 chave, QString *erro);

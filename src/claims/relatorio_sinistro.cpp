@@ -55,14 +55,16 @@ void monta_dados_sinistro(report::Band &b)
     b.field(QStringLiteral("nome_cliente"), 0.1, 0.6, LarguraRelatorio - 0.1).family(QStringLiteral("Arial")).size(11.25).bold();
     b.line(0, 1.1, LarguraRelatorio, 1.1);
     linha_legendada(b,
+                    // The policy number and item ("0531.2027.004455 / 1")
+                    // get the room the B.O. gave up.
                     {{"data", "Data Sinistro", 0.1, 1.6},
                      {"hora", "Hora", 1.8, 0.9},
-                     {"descricao_bo", "B.O.", 2.8, 4.2},
-                     {"descricao_natureza", "Natureza", 7.1, 3.0},
-                     {"dataaviso", "Data Aviso", 10.1, 1.8},
-                     {"naviso", "Nº Aviso CIA", 12.0, 2.2},
-                     {"nvistoria", "Nº Vistoria CIA", 14.3, 2.3},
-                     {"napolice", "Apólice", 16.7, 2.3}},
+                     {"descricao_bo", "B.O.", 2.8, 3.6},
+                     {"descricao_natureza", "Natureza", 6.5, 3.0},
+                     {"dataaviso", "Data Aviso", 9.6, 1.6},
+                     {"naviso", "Nº Aviso CIA", 11.3, 2.2},
+                     {"nvistoria", "Nº Vistoria CIA", 13.6, 2.3},
+                     {"napolice", "Apólice", 16.0, 3.0}},
                     1.2, 1.6, QStringLiteral("Verdana"), 6.75);
     b.line(0, 2.0, LarguraRelatorio, 2.0);
 }

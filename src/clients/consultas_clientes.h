@@ -61,10 +61,12 @@ inline void completa_nomeordem(db::Connection &c)
 {
     // Read first: an update takes the write lock even when it changes nothing.
     // Folded names that begin with a blank sort before "!" (the index finds them).
-    if (!c.scalar(QStringLiteral("select 1 from clientes where (nomeordem is null and nome is not null) "
+    // Another tool may leave it empty rather than Null.
+    if (!c.scalar(QStringLiteral("select 1 from clientes where ((nomeordem is null or nomeordem = '') and nome <> '') "
                                  "or (nomeordem >= ' ' and nomeordem < '!') limit 1")).isValid())
         return;
-    c.exec(QStringLiteral("update clientes set nomeordem = fold(ltrim(nome, ' ')) where (nomeordem is null and nome is not null) "
+    c.exec(QStringLiteral("update clientes set nomeordem = fold(ltrim(nome, ' ')) "
+                          "where ((nomeordem is null or nomeordem = '') and nome <> '') "
                           "or (nomeordem >= ' ' and nomeordem < '!')"));
 }
 

@@ -1,5 +1,7 @@
 #include "dialogo_cliente.h"
 
+#include "platform/widgets/numberboxes.h"
+
 #include "controles.h"
 #include "common/documentos.h"
 #include "common/rotinas.h"
@@ -10,6 +12,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/picturebutton.h"
@@ -41,7 +44,8 @@ namespace {
 
 MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascara)
 {
-    auto *b = new MaskedBox(mascara, parent);
+    // Dates are the program's date box; the dialog's own checks word the refusals.
+    auto *b = mascara == clientes::mascara_data ? new widgets::DateBox(parent, nome) : new MaskedBox(mascara, parent);
     b->setObjectName(nome);
     return b;
 }
@@ -56,12 +60,7 @@ void largura(QLineEdit *b, const QString &modelo)
 // counts as the item it spells: the combo's own index does not follow typing.
 int item_escolhido(const QComboBox *c)
 {
-    if (c->currentText().isEmpty())
-        return -1;
-    const int i = c->currentIndex();
-    if (i >= 0 && c->itemText(i) == c->currentText())
-        return i;
-    return c->findText(c->currentText(), Qt::MatchFixedString);
+    return widgets::chosenIndex(c);
 }
 
 } // namespace
@@ -441,7 +440,7 @@ bool DialogoCliente::duplicidade(bool avisaFoco)
             QStringLiteral("select codigo,%1,nome from clientes where codigo <> ? and %1 = ?").arg(coluna),
             {codigo_atual(), numero});
     if (!dtaDuplica->refresh()) {
-        ui::erroBanco(this, dtaDuplica->lastError());
+        ui::erroLeitura(this, dtaDuplica->lastError());
         return false;
     }
     if (dtaDuplica->recordCount() == 0)
@@ -774,9 +773,13 @@ void DialogoCliente::confirma()
     data(mskPrimeira, QStringLiteral("primeira"));
     v.insert(QStringLiteral("mala"), optResidencial->isChecked() ? 1 : 2);
 
-    const bool ok = inclusao ? m_cursor->addNew(v) : m_cursor->update(v);
+    // An edit is refused when another workstation changed the client since it was shown.
+    const bool ok = inclusao ? m_cursor->addNew(v) : m_cursor->updateLoaded(v, QStringLiteral("O cliente foi alterado"));
     if (!ok) {
-        ui::erroBanco(this, m_cursor->lastError());
+        if (m_cursor->refusedAsChanged())
+            ui::recusaOutraEstacao(this, m_cursor->lastError());
+        else
+            ui::erroBanco(this, m_cursor->lastError());
         return;
     }
     accept();

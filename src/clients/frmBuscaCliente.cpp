@@ -212,7 +212,9 @@ void frmBuscaCliente::confirma2()
     // Every text search ignores accents as well as case, as the name-beginning search does.
     QVariantList valores{db::fold(e)};
     if (optNome->isChecked()) {
-        condicao = db::containsFolded(QStringLiteral("nome")) + o;
+        // nomeordem holds the name folded (completed when the register
+        // opened): no name folded row by row.
+        condicao = QStringLiteral("instr(nomeordem, ?) > 0") + o;
     } else if (optModelo->isChecked()) {
         condicao = QStringLiteral("codigo in (select cliente from seguros where ")
                    + db::containsFolded(QStringLiteral("modelo")) + QStringLiteral(")") + o;

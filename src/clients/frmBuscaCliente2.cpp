@@ -111,7 +111,7 @@ void frmBuscaCliente2::reabre(const QString &condicao, const QVariantList &valor
     if (db::DataControl *d = alvo()) {
         d->setRecordSource(clientes::selecao_lista() + condicao + clientes::ordem_nome(), valores);
         if (!d->refresh()) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "frmClientes.h"
 
 #include "controles.h"
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
@@ -249,12 +250,12 @@ frmClientes::frmClientes(QWidget *parent)
     // Load: the list by name, and the total.
     mostra_detalhe(false);
     if (!dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados) || !dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados)) {
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     } else {
         clientes::completa_nomeordem(dtaClientes->connection());
         dtaClientes->setRecordSource(clientes::selecao_cursor() + clientes::ordem_nome());
         if (!dtaClientes->refresh())
-            ui::erroBanco(this, dtaClientes->lastError());
+            ui::erroLeitura(this, dtaClientes->lastError());
     }
     dbgClientes->setDataControl(dtaClientes);
     connect(dtaClientes, &db::DataControl::currentChanged, this, &frmClientes::detalhe);
@@ -336,8 +337,8 @@ void frmClientes::atualiza_campos()
     mostra(txtorgao, c.text(QStringLiteral("orgaodoc")));
     mostra(txtData, c.text(QStringLiteral("datadoc")));
     auto v = [&c](const char *coluna) { return c.value(QString::fromLatin1(coluna)); };
-    txtEndereco->setPlainText(clientes::junta_endereco(v("endereco"), v("bairro"), v("cidade"), v("estado"), v("cep")));
-    txtoEndereco->setPlainText(clientes::junta_endereco(v("oendereco"), v("obairro"), v("ocidade"), v("oestado"), v("ocep")));
+    txtEndereco->setPlainText(Rotinas::linha_endereco(v("endereco"), v("bairro"), v("cidade"), v("estado"), v("cep")));
+    txtoEndereco->setPlainText(Rotinas::linha_endereco(v("oendereco"), v("obairro"), v("ocidade"), v("oestado"), v("ocep")));
     mostra(txtfones, c.text(QStringLiteral("fones")));
     mostra(txtemail, c.text(QStringLiteral("email")));
     txtobs->setPlainText(c.text(QStringLiteral("obs")));
@@ -358,7 +359,7 @@ void frmClientes::reabre(const QString &sql, const QVariantList &valores)
 {
     dtaClientes->setRecordSource(sql, valores);
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     detalhe();
 }
 
@@ -390,7 +391,7 @@ void frmClientes::exclui()
     dtaSeguros->setRecordSource(QStringLiteral("select * from seguros where cliente = ?"),
                                 {dtaClientes->value(QStringLiteral("Código"))});
     if (!dtaSeguros->refresh()) {
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
         return;
     }
     const QString comSeguro = QStringLiteral("Cliente não pode ser excluido pois possui seguro(s) cadastrado(s).");

@@ -1,6 +1,7 @@
 #include "frmFichaCliente.h"
 
 #include "controles.h"
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "dtrFichaCliente.h"
@@ -72,7 +73,7 @@ void frmFichaCliente::imprime_ficha()
     auto linha = [&](int i) {
         if (!achou || q.value(i).isNull() || q.value(i).toString().isEmpty())
             return QStringLiteral("");
-        return clientes::endereco_ficha(q.value(i), q.value(i + 1), q.value(i + 2), q.value(i + 3), q.value(i + 4));
+        return Rotinas::linha_endereco(q.value(i), q.value(i + 1), q.value(i + 2), q.value(i + 3), q.value(i + 4));
     };
     const QVariantList valores{linha(0), linha(5), codigo};
     QString lista = QStringLiteral("*,? as end1,? as end2");
@@ -91,10 +92,16 @@ void frmFichaCliente::imprime_ficha()
         ui::erroBanco(this, erro);
         return;
     }
-    if (fisica)
-        report::ReportWindow::run(dtrFichaCliente(), rsclirel, this);
-    else
-        report::ReportWindow::run(dtrFichaClientePJ(), rsclirel, this);
+    const QString nome = rsclirel.value(0, QStringLiteral("nome")).toString();
+    if (fisica) {
+        dtrFichaCliente ficha;
+        ficha.subject = nome;
+        report::ReportWindow::run(ficha, rsclirel, this);
+    } else {
+        dtrFichaClientePJ ficha;
+        ficha.subject = nome;
+        report::ReportWindow::run(ficha, rsclirel, this);
+    }
     accept();
 }
 
@@ -131,6 +138,7 @@ void frmFichaCliente::imprime_resumo_seguros()
         return;
     }
     QPrinter impressora;
+    impressora.setDocName(print::documentName(windowTitle(), rsclirel.value(0, QStringLiteral("nome")).toString()));
     if (!print::choosePrinter(this, impressora, print::a4Paper))
         return;
     print::PagePainter pagina(&impressora);

@@ -107,14 +107,14 @@ frmSelecionaCliente::frmSelecionaCliente(QWidget *parent)
     // Load.
     for (db::DataControl *d : {dtaClientes, dtaSeguros, dtaSegurosCob, dtaCoberturas}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             break;
         }
     }
     clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     lblTopo->setText(Rotinas::wn_modo_selecao == 2
                          ? QStringLiteral("Escolha o Cliente e o Seguro e depois clique no botão Seleciona. Somente seguros do Ramo Automóvel")
                          : QStringLiteral("Escolha o Cliente e o Seguro e depois clique no botão Seleciona"));
@@ -169,7 +169,7 @@ void frmSelecionaCliente::atualiza_seguros()
         : QStringLiteral("select modelo as Descrição,placa as Placas,* from seguros where cliente = ? order by modelo collate ptbr");
     dtaSeguros->setRecordSource(sql, {cliente});
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     monta_seguros();
 }
 

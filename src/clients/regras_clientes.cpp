@@ -22,32 +22,6 @@ bool numero_vazio(const QString &texto, bool fisica)
     return texto == cnpj_vazio || texto == QLatin1String("  .   .   /    -  ");
 }
 
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep)
-{
-    QString linha;
-    for (const QVariant &parte : {endereco, bairro, cidade, estado}) {
-        if (preenchido(parte))
-            linha += parte.toString() + QStringLiteral(" - ");
-    }
-    if (preenchido(cep) && cep.toString() != cep_vazio)
-        linha += cep.toString();
-    return linha;
-}
-
-QString endereco_ficha(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep)
-{
-    QStringList partes;
-    for (const QVariant &parte : {endereco, bairro, cidade, estado}) {
-        if (preenchido(parte) && !parte.toString().trimmed().isEmpty())
-            partes.append(parte.toString().trimmed());
-    }
-    if (preenchido(cep) && !widgets::isEmptyMask(cep.toString()) && !cep.toString().trimmed().isEmpty())
-        partes.append(QStringLiteral("CEP: ") + cep.toString());
-    return partes.join(QStringLiteral(" - "));
-}
-
 QString texto_sexo(const QString &sexo)
 {
     if (sexo == QLatin1String("M"))

@@ -17,17 +17,7 @@ inline const QString data_vazia = QStringLiteral("__/__/____");
 // A CPF or CNPJ box with no digit typed, with the prompt or with blanks.
 bool numero_vazio(const QString &texto, bool fisica);
 
-// An address on one line: each of street, district, city and state that
-// is neither Null nor empty followed by " - ", then the postal code unless
-// it is Null, empty or the empty mask.
-QString junta_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep);
-
-// An address line of the record sheet: trimmed street, district and city,
-// the state, then "CEP: " and the postal code, joined by " - ". A part that
-// is Null or empty is left out, and so is a postal code with no digit.
-QString endereco_ficha(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
-                       const QVariant &estado, const QVariant &cep);
+// Addresses are joined by Rotinas::linha_endereco (common/enderecos.h).
 
 // "Masculino"/"Feminino" for "M"/"F"; empty for anything else.
 QString texto_sexo(const QString &sexo);

@@ -11,6 +11,9 @@ namespace clientes {
 
 namespace {
 
+// The rules' right end: 90 rule characters of Verdana from 2 cm.
+constexpr double Direita = 20.0;
+
 QString texto(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -26,17 +29,17 @@ QString data(const QVariant &v)
 void cabecalho(const report::Data &linhas, int linha, int pagina)
 {
     using Rotinas::imprime_texto;
-    const QString regra(90, u'_');
-    imprime_texto(2.0, 1.5, texto(linhas.value(linha, QStringLiteral("nome"))).toUpper(), 9, true, true);
-    imprime_texto(2.0, 2.0, widgets::blankIfEmptyMask(texto(linhas.value(linha, QStringLiteral("cpfcnpj")))), 9, true, true);
-    imprime_texto(18.0, 2.0, QStringLiteral("Pag: ") + QString::number(pagina), 8, false, false);
-    imprime_texto(2.0, 2.4, regra, 9, false, false);
+    imprime_texto(2.0, 1.5, texto(linhas.value(linha, QStringLiteral("nome"))).toUpper(), 9, true, true, Direita - 2.0);
+    imprime_texto(2.0, 2.0, widgets::blankIfEmptyMask(texto(linhas.value(linha, QStringLiteral("cpfcnpj")))), 9, true,
+                  true, 15.8);
+    imprime_texto(18.0, 2.0, QStringLiteral("Pag: ") + QString::number(pagina), 8, false, false, Direita - 18.0);
+    Rotinas::imprime_regua(2.0, 2.4, Direita - 2.0);
     imprime_texto(2.4, 3.0, QStringLiteral("Início de"), 8, true, true);
     imprime_texto(5.0, 3.0, QStringLiteral("Final de"), 8, true, true);
     imprime_texto(7.4, 3.0, QStringLiteral("Descrição"), 8, true, true);
     imprime_texto(2.4, 3.4, QStringLiteral("Vigência"), 8, true, true);
     imprime_texto(5.0, 3.4, QStringLiteral("Vigência"), 8, true, true);
-    imprime_texto(2.0, 3.8, regra, 9, false, false);
+    Rotinas::imprime_regua(2.0, 3.8, Direita - 2.0);
 }
 
 } // namespace
@@ -74,7 +77,7 @@ void imprime_resumo(const report::Data &linhas)
                       descricao_resumo(linhas.value(r, QStringLiteral("ramo")), linhas.value(r, QStringLiteral("modelo")),
                                        linhas.value(r, QStringLiteral("anofab")), linhas.value(r, QStringLiteral("anomod")),
                                        linhas.value(r, QStringLiteral("placa"))),
-                      8, false, false);
+                      8, false, false, Direita - 7.4);
         if (!texto(linhas.value(r, QStringLiteral("modelo"))).isEmpty())
             ++itens;
         posicao += 0.5f;

@@ -95,6 +95,12 @@ bool arquivo_existe(const QString &caminho)
 
 bool imprime_texto(double x, double y, const QString &texto, int tamanho, bool negrito, bool italico)
 {
+    return imprime_texto(x, y, texto, double(tamanho), negrito, italico, 0);
+}
+
+bool imprime_texto(double x, double y, const QString &texto, double tamanho, bool negrito, bool italico,
+                   double largura)
+{
     print::PagePainter *pagina = print::PagePainter::current();
     if (!pagina) {
         qWarning("imprime_texto: no page painter is open");
@@ -105,8 +111,21 @@ bool imprime_texto(double x, double y, const QString &texto, int tamanho, bool n
     pagina->setFontSize(tamanho);
     pagina->setBold(negrito);
     pagina->setItalic(italico);
-    pagina->print(texto);
+    pagina->print(texto, largura);
     return !pagina->failed();
+}
+
+void imprime_regua(double x, double y, double largura, int tamanho)
+{
+    print::PagePainter *pagina = print::PagePainter::current();
+    if (!pagina)
+        return;
+    pagina->setFontSize(tamanho);
+    pagina->setBold(false);
+    pagina->setItalic(false);
+    const double um = pagina->textWidth(QStringLiteral("_"));
+    const int n = um > 0 ? int(largura / um + 1e-6) : 0;
+    imprime_texto(x, y, QString(n, QLatin1Char('_')), tamanho, false, false);
 }
 
 QString impressora_padrao()

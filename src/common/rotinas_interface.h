@@ -36,6 +36,13 @@ bool arquivo_existe(const QString &caminho);
 //     Rotinas::imprime_texto(2.0, 1.5, nome, 9, true, true);
 //     if (!pagina.endDoc()) ...
 bool imprime_texto(double x, double y, const QString &texto, int tamanho, bool negrito, bool italico);
+// A rule of "_" characters from x, as long as the given width (cm) in the
+// current face, whichever face stands in for the one asked for.
+void imprime_regua(double x, double y, double largura, int tamanho = 9);
+// The same within a room of the given width (cm), drawn smaller or cut to
+// fit it (print::PagePainter::print).
+bool imprime_texto(double x, double y, const QString &texto, double tamanho, bool negrito, bool italico,
+                   double largura);
 
 // The name of the printer the program prints on; on failure (no printer)
 // the printer error box and "".

@@ -1,5 +1,6 @@
 #include "envelope.h"
 
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/print/pagepainter.h"
@@ -9,10 +10,12 @@
 #include "platform/widgets/maskedbox.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QImageReader>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QWidget>
 
 namespace envelopes {
 
@@ -40,6 +43,15 @@ QString pastaPrograma()
 }
 
 } // namespace
+
+QString caminho_logo(const QString &arqlogo)
+{
+    const QString nome = arqlogo.trimmed();
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..") || nome.contains(u'/')
+        || nome.contains(u'\\'))
+        return {};
+    return pastaPrograma() + QLatin1Char('/') + nome;
+}
 
 QString coluna(const QString &nome, int tipo)
 {
@@ -106,6 +118,7 @@ PaginaEnvelope calcula_envelope(const ConfigEnvelope &c, bool logoValido)
         p.y = H / 20.0 - 1.5;
         p.xr = T + 0.5;
         p.yr = H / 10.0 - 1.5;
+        p.direita = T + L / 10.0;
     } else {
         const double G = (310 - L) / 10.0;
         p.xl = G - 3;
@@ -114,6 +127,7 @@ PaginaEnvelope calcula_envelope(const ConfigEnvelope &c, bool logoValido)
         p.y = T + (H - 25) / 20.0 - 1;
         p.xr = G - 3;
         p.yr = T + H / 10.0 - 1.5;
+        p.direita = G - 3.5 + L / 10.0;
     }
     return p;
 }
@@ -136,16 +150,16 @@ TamanhoLogo tamanho_logo(int escala, int larguraPixels, int alturaPixels)
 
 QString texto_rodape(const QVariantMap &p)
 {
-    QStringList partes;
-    for (const char *c : {"nome", "endereco", "cidade", "estado", "cep"})
-        partes << (QLatin1String(c) == QLatin1String("cep") ? cep_impresso(texto(p, QString::fromLatin1(c)))
-                                                             : texto(p, QString::fromLatin1(c)).trimmed());
-    return partes.join(QStringLiteral(" - ")) + QStringLiteral(" - Fone: ") + texto(p, QStringLiteral("fone")).trimmed();
+    const QString fone = texto(p, QStringLiteral("fone")).trimmed();
+    return Rotinas::junta_partes({p.value(QStringLiteral("nome")), p.value(QStringLiteral("endereco")),
+                                  p.value(QStringLiteral("cidade")), p.value(QStringLiteral("estado")),
+                                  cep_impresso(texto(p, QStringLiteral("cep"))),
+                                  fone.isEmpty() ? QString() : QStringLiteral("Fone: ") + fone});
 }
 
 QString cep_impresso(const QString &cep)
 {
-    return widgets::blankIfEmptyMask(cep);
+    return Rotinas::cep_impresso(cep);
 }
 
 void imprime_envelope(print::PagePainter &p, const PaginaEnvelope &pagina, const ConfigEnvelope &c,
@@ -158,20 +172,26 @@ void imprime_envelope(print::PagePainter &p, const PaginaEnvelope &pagina, const
     }
     const double x = pagina.x + deslocamento(c, Endereco, Horizontal);
     const double y0 = pagina.y + deslocamento(c, Endereco, Vertical);
-    const QStringList linhas{d.nome, d.endereco, d.bairro, d.cidade.trimmed() + QStringLiteral(" - ") + d.estado,
+    const QStringList linhas{d.nome, d.endereco, d.bairro, Rotinas::junta_partes({d.cidade, d.estado}),
                              cep_impresso(d.cep)};
+    // Every line stays on the envelope: a long one is drawn smaller, then cut.
+    const auto ate_a_borda = [&pagina](double desde) { return std::max(1.0, pagina.direita - 0.5 - desde); };
+    const double tamanho = p.fontSize();
     for (int i = 0; i < linhas.size(); ++i) {
         p.setBold(i == 0);
+        p.setFontSize(tamanho);
         p.setCurrentX(x);
         p.setCurrentY(y0 + 0.5 * i);
-        p.print(linhas[i]);
+        p.print(linhas[i], ate_a_borda(x));
     }
     p.setBold(false);
+    p.setFontSize(tamanho);
     if (c.rodape == QLatin1String("1")) {
         p.setFontSize(pagina.tamanhoRodape);
-        p.setCurrentX(pagina.xr + deslocamento(c, Rodape, Horizontal));
+        const double xr = pagina.xr + deslocamento(c, Rodape, Horizontal);
+        p.setCurrentX(xr);
         p.setCurrentY(pagina.yr + deslocamento(c, Rodape, Vertical));
-        p.print(rodape);
+        p.print(rodape, ate_a_borda(xr));
     }
 }
 
@@ -211,7 +231,7 @@ void MotorEnvelope::mostra_logo(int tipo)
         m_logoValido = false;
         return;
     }
-    QImageReader leitor(pastaPrograma() + QLatin1Char('/') + c.arqlogo);
+    QImageReader leitor(caminho_logo(c.arqlogo));
     const QImage imagem = leitor.read();
     if (imagem.isNull() || imagem.height() == 0 || imagem.width() == 0) {
         m_logoValido = false;
@@ -226,6 +246,12 @@ void MotorEnvelope::mostra_logo(int tipo)
 }
 
 namespace {
+
+// A run is named by the window that prints it.
+QString nome_do_trabalho(QWidget *parent)
+{
+    return print::documentName(parent ? parent->window()->windowTitle() : QStringLiteral("Envelopes"));
+}
 
 void preparaPapel(QPrinter &impressora, const PaginaEnvelope &pagina)
 {
@@ -242,6 +268,7 @@ MotorEnvelope::Inicio MotorEnvelope::inicia(QWidget *parent, int tipo, bool esco
     m_config = le_config(m_parametros, tipo);
     m_pagina = calcula_envelope(m_config, m_logoValido && m_tipoLogo == tipo);
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_impressora->setDocName(nome_do_trabalho(parent));
     // The job prints where the user says; the program's printer stays.
     const auto papel = [this](QPrinter &impressora) { preparaPapel(impressora, m_pagina); };
     if (!print::choosePrinter(parent, *m_impressora, papel, escolheImpressora)) {
@@ -313,19 +340,20 @@ void imprime_etiqueta(print::PagePainter &p, const Destinatario &d, int numero, 
 {
     const PosicaoEtiqueta pos = posicao_etiqueta(numero);
     const QStringList linhas{d.nome.toUpper(), d.endereco.toUpper(), d.bairro.toUpper(),
-                             (d.cidade.trimmed() + QStringLiteral(" - ") + d.estado).toUpper()};
-    p.setFontSize(tamanhoBase);
+                             Rotinas::junta_partes({d.cidade, d.estado}).toUpper()};
+    const double largura = LarguraEtiqueta - MargemEtiqueta;
     for (int i = 0; i < linhas.size(); ++i) {
+        p.setFontSize(tamanhoBase);
         p.setBold(i == 0);
         p.setCurrentX(pos.x);
         p.setCurrentY(pos.y + 0.35 * i);
-        p.print(linhas[i]);
+        p.print(linhas[i], largura);
     }
     p.setBold(true);
     p.setFontSize(remetente ? tamanhoBase : 8);
     p.setCurrentX(pos.x);
     p.setCurrentY(pos.y + 1.4);
-    p.print(cep_impresso(d.cep));
+    p.print(cep_impresso(d.cep), largura);
     p.setBold(false);
     p.setFontSize(tamanhoBase);
 }
@@ -345,6 +373,7 @@ CorridaEtiquetas::~CorridaEtiquetas()
 MotorEnvelope::Inicio CorridaEtiquetas::inicia(QWidget *parent, int etiquetaInicial)
 {
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_impressora->setDocName(nome_do_trabalho(parent));
     // The sheet is A4 whatever paper the dialog offered.
     const auto folha = [](QPrinter &impressora) {
         print::a4Paper(impressora);
@@ -374,6 +403,14 @@ void CorridaEtiquetas::imprime(const Destinatario &d)
     }
     m_numero = 1;
     m_pintor->newPage();
+}
+
+void CorridaEtiquetas::descarta()
+{
+    if (m_pintor)
+        m_pintor->abort();
+    m_pintor.reset();
+    m_impressora.reset();
 }
 
 bool CorridaEtiquetas::termina()

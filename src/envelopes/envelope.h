@@ -39,6 +39,9 @@ struct ConfigEnvelope {
 // The column of a setting for a type: "tipoenvelope" / "otipoenvelope";
 // the paper-size flags are impdetecta1 / impdetecta2.
 QString coluna(const QString &nome, int tipo);
+// The logo file as the program folder keeps it, from its stored name; the
+// empty text when the name would lead out of that folder ("../", a path).
+QString caminho_logo(const QString &arqlogo);
 // "l", "e", "r" then "vertical" / "horizontal", after "d" or "m".
 QString coluna_ajuste(char dm, Elemento e, Eixo x, int tipo);
 // Reads a type's settings from the parametros row (columns by name).
@@ -51,6 +54,8 @@ struct PaginaEnvelope {
     bool forcaA4 = true;
     bool temLogo = false;
     double xl = 0, yl = 0, x = 0, y = 0, xr = 0, yr = 0;
+    // The envelope's right edge on the page (cm): lines stop 0.5 cm short.
+    double direita = 0;
     double tamanhoRodape = 7;
 };
 PaginaEnvelope calcula_envelope(const ConfigEnvelope &c, bool logoValido);
@@ -133,7 +138,10 @@ struct PosicaoEtiqueta {
 PosicaoEtiqueta posicao_etiqueta(int numero);
 
 // Draws one label at its place on the sheet: lines 1 to 4 in capitals, the
-// CEP as stored; the sender labels print the CEP at the base size.
+// CEP as stored; the sender labels print the CEP at the base size. A line
+// too long for the label is drawn smaller, then cut with a mark.
+constexpr double LarguraEtiqueta = 6.67;
+constexpr double MargemEtiqueta = 0.2;
 void imprime_etiqueta(print::PagePainter &p, const Destinatario &d, int numero, double tamanhoBase,
                       bool remetente = false);
 
@@ -150,6 +158,8 @@ public:
     void mantem_impressora() { m_mantem = true; }
     void imprime(const Destinatario &d);
     bool termina();
+    // Drops the run (stopped by the user): nothing is sent.
+    void descarta();
     int proxima() const { return m_numero; }
 
 private:

@@ -7,6 +7,7 @@
 #include "frmSelecionaLogo.h"
 #include "platform/widgets/appearance.h"
 #include "platform/db/database.h"
+#include "platform/db/guard.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
@@ -94,7 +95,7 @@ QString tipoMsg(int tipo)
 
 bool carregaFigura(const QString &arquivo, QImage *figura)
 {
-    QImageReader leitor(QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + QLatin1Char('/') + arquivo);
+    QImageReader leitor(envelopes::caminho_logo(arquivo));
     *figura = leitor.read();
     return !figura->isNull() && figura->width() > 0 && figura->height() > 0;
 }
@@ -132,7 +133,7 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
     ui::closeAsCancel(this, [this] { cancela(); });
 
     db::Connection c(Rotinas::wc_caminho_dados);
-    QSqlQuery q = c.query(QStringLiteral("select * from parametros"));
+    QSqlQuery q = c.query(QStringLiteral("select rowid as linha_parametros, * from parametros"));
     if (c.failed() || !q.next()) {
         m_leitura.failed(this, c.failed() ? c.lastError() : QStringLiteral("A tabela de parâmetros está vazia."));
     } else {
@@ -144,8 +145,7 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
     for (Aba &a : aba) {
         carrega(a);
         if (!a.txtArqlogo->text().isEmpty() && a.logo.isNull()
-            && Rotinas::arquivo_existe(QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + QLatin1Char('/')
-                                       + a.txtArqlogo->text()))
+            && Rotinas::arquivo_existe(envelopes::caminho_logo(a.txtArqlogo->text())))
             ilegiveis << a.txtArqlogo->text();
     }
     SSTEnvelope->setCurrentIndex(0);
@@ -527,15 +527,43 @@ void frmConfigEnvelope::confirma()
         }
     QVariantMap v = valores(aba[0]);
     v.insert(valores(aba[1]));
+    // Only what was changed here is written, so two workstations setting
+    // up different envelope types keep each other's settings; a setting
+    // another workstation changed since this window read it is refused.
     QStringList sets;
     QVariantList params;
+    db::RowSnapshot lido{QStringLiteral("parametros"), QStringLiteral("rowid"), m_parametros.value(QStringLiteral("linha_parametros")),
+                         {}, {}, true};
     for (auto it = v.cbegin(); it != v.cend(); ++it) {
+        const QVariant gravado = m_parametros.value(it.key().toLower());
+        if (!gravado.isNull() && gravado.toString() == it.value().toString())
+            continue;
         sets << it.key() + QStringLiteral(" = ?");
         params << it.value();
+        lido.columns << it.key();
+        lido.values << m_parametros.value(it.key().toLower());
+    }
+    if (sets.isEmpty()) {
+        accept();
+        return;
     }
     db::Connection c(Rotinas::wc_caminho_dados);
-    if (!c.isOpen() || !c.exec(QStringLiteral("update parametros set ") + sets.join(QStringLiteral(", ")), params)) {
-        ui::erroBanco(this, c.lastError());
+    db::Transaction unidade(c);
+    db::Guard guarda(c);
+    QString erro = !c.isOpen() ? c.lastError() : !unidade.ok() ? unidade.lastError() : QString();
+    if (erro.isEmpty()
+        && (!guarda.unchanged(lido, QStringLiteral("A configuração do envelope foi alterada"))
+            || !c.exec(QStringLiteral("update parametros set ") + sets.join(QStringLiteral(", ")), params)
+            || !guarda.touched(QStringLiteral("A tabela de parâmetros está vazia."))))
+        erro = guarda.ok() ? c.lastError() : guarda.refusal();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        if (guarda.changedElsewhere())
+            ui::recusaOutraEstacao(this, erro);
+        else
+            ui::erroBanco(this, erro);
         return;
     }
     accept();

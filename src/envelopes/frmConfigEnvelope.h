@@ -71,7 +71,7 @@ private:
     QString valida(const Aba &a) const;
     QVariantMap valores(const Aba &a) const;
 
-    QVariantMap m_parametros;
+    QVariantMap m_parametros; // as read when the window opened
     // The settings shown are the stored ones only when they were read.
     ui::ReadGuard m_leitura;
     QTabWidget *SSTEnvelope = nullptr;

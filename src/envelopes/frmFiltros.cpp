@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QCheckBox>
@@ -80,9 +81,9 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     lblde->setObjectName(QStringLiteral("lblde"));
     auto *lblate = new QLabel(QStringLiteral("Até"), fraPeriodo);
     lblate->setObjectName(QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+    mskInicio = new widgets::DateBox(fraPeriodo, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), fraPeriodo);
+    mskFinal = new widgets::DateBox(fraPeriodo, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, fraPeriodo](const QString &nome, widgets::MaskedBox *caixa) {
         auto *b = botao_calendario(fraPeriodo, nome);
@@ -158,7 +159,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados);
     dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0"));
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     dbgRenovacao = new widgets::DataGrid(this);
     dbgRenovacao->setObjectName(QStringLiteral("dbgRenovacao"));
     dbgRenovacao->setDataControl(dtaSeguros);
@@ -255,16 +256,14 @@ void frmFiltros::filtrar()
         w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
         valores << db::searchTerm(txtApolice->text());
     }
-    const QString colunas = QStringLiteral(
-        "nome, clientes.codigo, endereco, bairro, cidade, estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala");
-    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente], clientes.codigo as codigo, endereco, bairro, "
-                                               "cidade, estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala "
-                                               "from seguros inner join clientes on seguros.cliente = clientes.codigo where ")
-                                    + w + QStringLiteral(" group by ") + colunas
-                                    + clientes::ordem_nome(),
+    // Each client once, read from its own table: a list paged by key.
+    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                               "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
+                                               "where codigo in (select seguros.cliente from seguros where ")
+                                    + w + QStringLiteral(")") + clientes::ordem_nome(),
                                 valores);
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     wc_where = w;
     wv_valores = valores;
     Configura_grid();

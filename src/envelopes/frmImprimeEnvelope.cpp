@@ -238,8 +238,17 @@ void frmImprimeEnvelope::imprime_todos()
         return;
     if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
         return;
-    for (d->moveFirst(); !d->eof(); d->moveNext())
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo os envelopes..."));
+    const qint64 total = d->recordCount();
+    qint64 feitos = 0;
+    for (d->moveFirst(); !d->eof(); d->moveNext()) {
         m_motor.imprime(envelopes::endereco_corrida(*d));
+        if (!progresso.avanca(++feitos, total)) {
+            m_motor.descarta();
+            d->moveFirst();
+            return;
+        }
+    }
     d->moveFirst();
     conclui(m_motor.termina());
 }

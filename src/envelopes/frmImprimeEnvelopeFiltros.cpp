@@ -18,7 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using envelopes::botao;
@@ -35,26 +36,28 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    if (dtaClientes->connection().isOpen())
+        clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
     if (!dtaClientes->refresh())
-        ui::erroBanco(this, dtaClientes->lastError());
+        ui::erroLeitura(this, dtaClientes->lastError());
     dbgClientes = new widgets::DataGrid(this);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
     dbgClientes->setDataControl(dtaClientes);
     dbgClientes->setMinimumWidth(widgets::twipsToPixels(3300) + 40);
     connect(dtaClientes, &db::DataControl::reloaded, this, &frmImprimeEnvelopeFiltros::monta_grid);
 
-    mshClientes = new QTableWidget(1, envelopes::ListaLivre::Colunas, this);
+    m_modelo = new envelopes::ModeloListaLivre(&lista, this);
+    mshClientes = new QTableView(this);
     mshClientes->setObjectName(QStringLiteral("mshClientes"));
+    mshClientes->setModel(m_modelo);
     widgets::hideBlankOnlyRow(mshClientes, 1);
-    mshClientes->setHorizontalHeaderLabels({QStringLiteral("S"), QStringLiteral("Cliente"), QStringLiteral("Endereço")});
+    // Rows of one height: the view then never measures a whole register.
+    mshClientes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshClientes->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c)
-        mshClientes->setColumnHidden(c, c != 1 && c != 2);
-    mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
-    mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+    colunas_da_lista();
     mshClientes->setMinimumWidth(widgets::twipsToPixels(6000) + 40);
 
     auto *raiz = new QVBoxLayout(this);
@@ -170,24 +173,26 @@ void frmImprimeEnvelopeFiltros::monta_grid()
 void frmImprimeEnvelopeFiltros::mostra_lista()
 {
     const int atual = linha_atual();
-    mshClientes->setRowCount(lista.linhas());
-    for (int r = 0; r < lista.linhas(); ++r)
-        for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c) {
-            auto *item = mshClientes->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                mshClientes->setItem(r, c, item);
-            }
-            item->setText(widgets::blankIfEmptyMask(lista.linha(r)[c]));
-        }
-    mshClientes->setCurrentCell(qBound(0, atual, lista.linhas() - 1), 1);
+    m_modelo->mudou();
+    colunas_da_lista();
+    mshClientes->setCurrentIndex(m_modelo->index(qBound(0, atual, lista.linhas() - 1), 1));
     lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(lista.total()));
     dbgClientes->setFocus();
 }
 
+// The name and the printed street show; a reset of the list may show
+// every column again.
+void frmImprimeEnvelopeFiltros::colunas_da_lista()
+{
+    for (int c = 0; c < envelopes::ListaLivre::Colunas; ++c)
+        mshClientes->setColumnHidden(c, c != 1 && c != 2);
+    mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
+    mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+}
+
 int frmImprimeEnvelopeFiltros::linha_atual() const
 {
-    return qMax(0, mshClientes->currentRow());
+    return qMax(0, mshClientes->currentIndex().row());
 }
 
 void frmImprimeEnvelopeFiltros::incluir_selecionado()
@@ -205,8 +210,12 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         return;
     if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
         return;
-    for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
-        lista.inclui_cliente(*dtaClientes);
+    {
+        // The grid follows the current row once, at the end, not per row.
+        const QSignalBlocker quieto(dtaClientes);
+        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
+            lista.inclui_cliente(*dtaClientes);
+    }
     dtaClientes->moveFirst();
     mostra_lista();
 }
@@ -236,7 +245,7 @@ void frmImprimeEnvelopeFiltros::trocar_endereco()
         return;
     const int r = linha_atual();
     if (!lista.troca_endereco(r)) {
-        Rotinas::mensagem_aviso(QStringLiteral("Cliente ") + lista.linha(r)[1].trimmed()
+        Rotinas::mensagem_aviso(QStringLiteral("Cliente ") + lista.texto(r, 1).trimmed()
                                 + QStringLiteral(" não tem outro endereço cadastrado."));
         return;
     }
@@ -250,8 +259,15 @@ void frmImprimeEnvelopeFiltros::imprimir_envelopes()
         return;
     if (!envelopes::pronto(m_motor.inicia(this, m_tipoEnvelope.tipo(), true)))
         return;
-    for (const envelopes::Destinatario &d : lista.para_imprimir())
-        m_motor.imprime(d);
+    const QList<envelopes::Destinatario> todos = lista.para_imprimir();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo os envelopes..."));
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        m_motor.imprime(todos[i]);
+        if (!progresso.avanca(i + 1, todos.size())) {
+            m_motor.descarta();
+            return;
+        }
+    }
     if (!m_motor.termina())
         envelopes::erro_impressora();
 }
@@ -263,8 +279,15 @@ void frmImprimeEnvelopeFiltros::imprimir_etiquetas()
     envelopes::CorridaEtiquetas corrida;
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    for (const envelopes::Destinatario &d : lista.para_imprimir())
-        corrida.imprime(d);
+    const QList<envelopes::Destinatario> todos = lista.para_imprimir();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
+    for (qsizetype i = 0; i < todos.size(); ++i) {
+        corrida.imprime(todos[i]);
+        if (!progresso.avanca(i + 1, todos.size())) {
+            corrida.descarta();
+            return;
+        }
+    }
     if (!corrida.termina())
         envelopes::erro_impressora();
 }

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace db {
 class DataControl;
@@ -24,7 +24,7 @@ public:
 
     envelopes::ListaLivre lista;
     db::DataControl *dtaClientes = nullptr;
-    QTableWidget *mshClientes = nullptr;
+    QTableView *mshClientes = nullptr;
 
     void monta_grid();
     // Shows the list again and its total, focus back on the client list.
@@ -44,7 +44,9 @@ protected:
 private:
     void ativacao();
     int linha_atual() const;
+    void colunas_da_lista();
 
+    envelopes::ModeloListaLivre *m_modelo = nullptr;
     envelopes::MotorEnvelope m_motor;
     envelopes::TipoEnvelope m_tipoEnvelope;
     widgets::DataGrid *dbgClientes = nullptr;

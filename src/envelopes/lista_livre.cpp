@@ -1,27 +1,85 @@
 #include "lista_livre.h"
 
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
 #include "selecao_envio.h"
 
 namespace envelopes {
 
 namespace {
 
+constexpr char Separador = '\x1f';
+
+QByteArray empacota(const QStringList &linha)
+{
+    QByteArray out;
+    for (int c = 0; c < ListaLivre::Colunas; ++c) {
+        if (c > 0)
+            out += Separador;
+        out += linha.value(c).toUtf8();
+    }
+    return out;
+}
+
 QStringList vazia_()
 {
     return QStringList(ListaLivre::Colunas, QString());
+}
+
+// The code of a row, as counted: a typed recipient's "0" counts too.
+bool codigo_da_linha(const QByteArray &linha, qint64 *codigo)
+{
+    qsizetype inicio = 0;
+    for (int c = 0; c < 3; ++c) {
+        inicio = linha.indexOf(Separador, inicio);
+        if (inicio < 0)
+            return false;
+        ++inicio;
+    }
+    const qsizetype fim = linha.indexOf(Separador, inicio);
+    const QByteArray texto = linha.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    if (texto.isEmpty())
+        return false;
+    bool ok = false;
+    *codigo = texto.toLongLong(&ok);
+    return ok;
 }
 
 } // namespace
 
 ListaLivre::ListaLivre()
 {
-    m_linhas.append(vazia_());
+    m_linhas.append(empacota(vazia_()));
+}
+
+QStringList ListaLivre::linha(int i) const
+{
+    QStringList out;
+    out.reserve(Colunas);
+    for (const QByteArray &t : m_linhas.value(i).split(Separador))
+        out.append(QString::fromUtf8(t));
+    while (out.size() < Colunas)
+        out.append(QString());
+    return out;
+}
+
+QString ListaLivre::texto(int i, int coluna) const
+{
+    const QByteArray &l = m_linhas[i];
+    qsizetype inicio = 0;
+    for (int c = 0; c < coluna; ++c) {
+        inicio = l.indexOf(Separador, inicio);
+        if (inicio < 0)
+            return {};
+        ++inicio;
+    }
+    const qsizetype fim = l.indexOf(Separador, inicio);
+    return QString::fromUtf8(l.mid(inicio, fim < 0 ? -1 : fim - inicio));
 }
 
 bool ListaLivre::vazia() const
 {
-    return m_linhas.last()[1].trimmed().isEmpty();
+    return texto(int(m_linhas.size()) - 1, 1).trimmed().isEmpty();
 }
 
 int ListaLivre::total() const
@@ -31,22 +89,33 @@ int ListaLivre::total() const
 
 bool ListaLivre::contem_cliente(const QString &codigo) const
 {
-    return m_codigos.value(codigo) > 0;
+    bool ok = false;
+    const qint64 n = codigo.toLongLong(&ok);
+    return ok && m_codigos.value(n) > 0;
 }
 
-void ListaLivre::conta(const QStringList &linha, int delta)
+void ListaLivre::conta(const QByteArray &linha, int delta)
 {
-    if (!linha[3].isEmpty())
-        m_codigos[linha[3]] += delta;
+    qint64 codigo = 0;
+    if (!codigo_da_linha(linha, &codigo))
+        return;
+    int &n = m_codigos[codigo];
+    n += delta;
+    if (n <= 0)
+        m_codigos.remove(codigo);
 }
 
-QStringList &ListaLivre::nova_linha()
+// The row goes after the last, or takes the place of the empty last row.
+void ListaLivre::acrescenta(const QStringList &linha)
 {
-    if (!vazia())
-        m_linhas.append(vazia_());
-    conta(m_linhas.last(), -1);
-    m_linhas.last() = vazia_();
-    return m_linhas.last();
+    const QByteArray l = empacota(linha);
+    if (vazia()) {
+        conta(m_linhas.last(), -1);
+        m_linhas.last() = l;
+    } else {
+        m_linhas.append(l);
+    }
+    conta(l, 1);
 }
 
 bool ListaLivre::inclui_cliente(const db::DataControl &d)
@@ -61,34 +130,15 @@ bool ListaLivre::inclui_cliente(const db::DataControl &d)
     const bool primeiro = temUm && temDois ? d.value(QStringLiteral("mala")).toString() == QLatin1String("1") : temUm;
     const Destinatario &impresso = primeiro ? um : dois;
     const Destinatario &outro = primeiro ? dois : um;
-    QStringList &l = nova_linha();
-    l[1] = d.text(QStringLiteral("Nome do Cliente"));
-    l[2] = impresso.endereco;
-    l[3] = codigo;
-    l[4] = impresso.bairro;
-    l[5] = impresso.cidade;
-    l[6] = impresso.estado;
-    l[7] = impresso.cep;
-    l[8] = outro.endereco;
-    l[9] = outro.bairro;
-    l[10] = outro.cidade;
-    l[11] = outro.estado;
-    l[12] = outro.cep;
-    conta(l, 1);
+    acrescenta({QString(), d.text(QStringLiteral("Nome do Cliente")), impresso.endereco, codigo, impresso.bairro,
+                impresso.cidade, impresso.estado, impresso.cep, outro.endereco, outro.bairro, outro.cidade, outro.estado,
+                outro.cep});
     return true;
 }
 
 void ListaLivre::inclui_avulso(const Destinatario &d)
 {
-    QStringList &l = nova_linha();
-    l[1] = d.nome;
-    l[2] = d.endereco;
-    l[3] = QStringLiteral("0");
-    l[4] = d.bairro;
-    l[5] = d.cidade;
-    l[6] = d.estado;
-    l[7] = d.cep;
-    conta(l, 1);
+    acrescenta({QString(), d.nome, d.endereco, QStringLiteral("0"), d.bairro, d.cidade, d.estado, d.cep});
 }
 
 void ListaLivre::exclui(int i)
@@ -97,24 +147,25 @@ void ListaLivre::exclui(int i)
         return;
     conta(m_linhas[i], -1);
     if (m_linhas.size() == 1)
-        m_linhas[0] = vazia_();
+        m_linhas[0] = empacota(vazia_());
     else
         m_linhas.removeAt(i);
 }
 
 void ListaLivre::limpa()
 {
-    m_linhas = {vazia_()};
+    m_linhas = {empacota(vazia_())};
     m_codigos.clear();
 }
 
 bool ListaLivre::troca_endereco(int i)
 {
-    if (i < 0 || i >= m_linhas.size() || m_linhas[i][8].trimmed().isEmpty())
+    if (i < 0 || i >= m_linhas.size() || texto(i, 8).trimmed().isEmpty())
         return false;
-    QStringList &l = m_linhas[i];
+    QStringList l = linha(i);
     for (const auto &[a, b] : {std::pair{2, 8}, {4, 9}, {5, 10}, {6, 11}, {7, 12}})
         std::swap(l[a], l[b]);
+    m_linhas[i] = empacota(l);
     return true;
 }
 
@@ -123,10 +174,50 @@ QList<Destinatario> ListaLivre::para_imprimir() const
     QList<Destinatario> r;
     if (vazia())
         return r;
-    for (const QStringList &l : m_linhas)
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        const QStringList l = linha(i);
         if (!l[2].trimmed().isEmpty())
             r.append({l[1], l[2], l[4], l[5], l[6], l[7]});
+    }
     return r;
+}
+
+ModeloListaLivre::ModeloListaLivre(const ListaLivre *lista, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_lista(lista)
+{
+}
+
+int ModeloListaLivre::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_lista->linhas();
+}
+
+int ModeloListaLivre::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ListaLivre::Colunas;
+}
+
+QVariant ModeloListaLivre::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    // An empty CEP stored as its mask shows blank.
+    return widgets::blankIfEmptyMask(m_lista->texto(index.row(), index.column()));
+}
+
+QVariant ModeloListaLivre::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole || o != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, o, role);
+    static const char *const titulos[] = {"S", "Cliente", "Endereço"};
+    return section < 3 ? QVariant(QString::fromUtf8(titulos[section])) : QVariant(QString());
+}
+
+void ModeloListaLivre::mudou()
+{
+    beginResetModel();
+    endResetModel();
 }
 
 } // namespace envelopes

@@ -1,6 +1,8 @@
 #pragma once
 #include "envelope.h"
 
+#include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -15,6 +17,7 @@ namespace envelopes {
 // (1 name, 2 street, 3 client code or "0" for a typed recipient, 4-7 district,
 // city, state, CEP of the printed address, 8-12 the other address). It
 // always has one row; it counts as empty while the last row has no name.
+// A whole register fits: each row is kept packed in one buffer.
 class ListaLivre {
 public:
     static constexpr int Colunas = 13;
@@ -23,7 +26,8 @@ public:
     bool vazia() const;
     int total() const;
     int linhas() const { return int(m_linhas.size()); }
-    const QStringList &linha(int i) const { return m_linhas[i]; }
+    QStringList linha(int i) const;
+    QString texto(int i, int coluna) const;
     bool contem_cliente(const QString &codigo) const;
 
     // Adds the current client of a list, printed at the address its mailing
@@ -41,12 +45,29 @@ public:
     QList<Destinatario> para_imprimir() const;
 
 private:
-    QStringList &nova_linha();
-    void conta(const QStringList &linha, int delta);
-    QList<QStringList> m_linhas;
+    void acrescenta(const QStringList &linha);
+    void conta(const QByteArray &linha, int delta);
+    QList<QByteArray> m_linhas; // the texts in UTF-8, separated by a unit separator
     // How many rows hold each client code, so adding a whole register
     // stays linear.
-    QHash<QString, int> m_codigos;
+    QHash<qint64, int> m_codigos;
+};
+
+// The list as the recipient grid shows it: rows read from the list when
+// the view paints them, no cell kept apart.
+class ModeloListaLivre : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloListaLivre(const ListaLivre *lista, QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // The list changed: the view asks for what it shows again.
+    void mudou();
+
+private:
+    const ListaLivre *m_lista;
 };
 
 } // namespace envelopes

@@ -1,5 +1,6 @@
 #include "selecao_envio.h"
 
+#include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
@@ -166,6 +167,9 @@ ListaEnvio::ListaEnvio(QDialog *janela, const QString &tipo)
 bool ListaEnvio::abre(const Consulta &consulta, QString *erro)
 {
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
+    // Lists ordered by the folded name need it filled, as every client list.
+    if (dtaClientes->connection().isOpen())
+        clientes::completa_nomeordem(dtaClientes->connection());
     dtaClientes->setRecordSource(consulta.sql, consulta.valores);
     if (!dtaClientes->refresh()) {
         *erro = dtaClientes->lastError();

@@ -36,6 +36,14 @@ void contem(Condicao &c, const QString &coluna, const QString &texto)
     c.valores << db::searchTerm(texto);
 }
 
+// The name already folded in nomeordem (kept by the lists that open
+// this one): no name folded row by row.
+void contem_nome(Condicao &c, const QString &texto)
+{
+    c.texto += QStringLiteral(" and instr(clientes.nomeordem,?)>0");
+    c.valores << db::searchTerm(texto);
+}
+
 void igual(Condicao &c, const QString &coluna, const QVariant &codigo)
 {
     c.texto += QStringLiteral(" and %1 = ?").arg(coluna);
@@ -92,7 +100,7 @@ Condicao condicao(Lista lista, const Filtros &f)
     }
     cadastros(c, f);
     if (f.cliente)
-        contem(c, QStringLiteral("clientes.nome"), f.nome);
+        contem_nome(c, f.nome);
     if (f.apolice && lista != Lista::Pendentes)
         contem(c, QStringLiteral("seguros.apolice"), f.numero);
     return c;

@@ -183,7 +183,7 @@ frmRelatoriosClientes::frmRelatoriosClientes(QWidget *parent)
     dtaRamos->setRecordSource(QStringLiteral("select * from ramos order by ramo collate ptbr"));
     for (db::DataControl *d : {dtaProdutores, dtaSeguradoras, dtaRamos}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados) || !d->refresh()) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             return;
         }
     }

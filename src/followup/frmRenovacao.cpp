@@ -32,7 +32,7 @@ frmRenovacao::frmRenovacao(QWidget *parent)
     if (dtaSegurosCob->setDatabaseName(Rotinas::wc_caminho_dados) && dtaCoberturas->setDatabaseName(Rotinas::wc_caminho_dados)) {
         dtaSegurosCob->setRecordSource(QStringLiteral("select * from seguroscob limit 1"));
         if (!dtaSegurosCob->refresh())
-            ui::erroBanco(this, dtaSegurosCob->lastError());
+            ui::erroLeitura(this, dtaSegurosCob->lastError());
     }
 
     auto *cmdAlteraSeguro = botao(this, QStringLiteral("cmdAlteraSeguro"), QStringLiteral("Renovar"));
@@ -103,7 +103,7 @@ void frmRenovacao::altera_cliente()
     // again, so none shows the old values or hands them to a later edit.
     // The edited policy stays current (a new name may move it).
     if (!dtaSeguros->refresh())
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     else if (!volta_ao_seguro(seguro, linha))
         dtaSeguros->moveFirst();
     Configura_grid();

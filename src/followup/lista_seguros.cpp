@@ -11,6 +11,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "policies/aviso_exclusao.h"
 #include "relatorios_seguimento.h"
 #include "shell/frmCalendario.h"
@@ -220,7 +221,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     // Load: the registers, then the whole population in the opening order.
     for (db::DataControl *d : {dtaSeguros, dtaSeguradoras, dtaProdutores, dtaRamos}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             return;
         }
     }
@@ -232,7 +233,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     dtaRamos->setRecordSource(QStringLiteral("select * from ramos order by ramo collate ptbr"));
     for (db::DataControl *d : {dtaSeguradoras, dtaProdutores, dtaRamos}) {
         if (!d->refresh())
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
     }
     dbgRenovacao->setDataControl(dtaSeguros);
     const QString onde = seguimento::condicao_base(lista);
@@ -259,9 +260,9 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     chkPeriodo = filtro(Frame2, QStringLiteral("chkPeriodo"));
     auto *lblde = rotulo(Frame2, QStringLiteral("De"), QStringLiteral("lblde"));
     auto *lblate = rotulo(Frame2, QStringLiteral("Até"), QStringLiteral("lblate"));
-    mskInicio = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
+    mskInicio = new widgets::DateBox(Frame2, QStringLiteral("Data Inicial"));
     mskInicio->setObjectName(QStringLiteral("mskInicio"));
-    mskFinal = new widgets::MaskedBox(QStringLiteral("##/##/####"), Frame2);
+    mskFinal = new widgets::DateBox(Frame2, QStringLiteral("Data Final"));
     mskFinal->setObjectName(QStringLiteral("mskFinal"));
     auto calendario = [this, Frame2](const QString &nome, widgets::MaskedBox *caixa) {
         QToolButton *b = botao_calendario(Frame2, nome);
@@ -403,7 +404,7 @@ bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
     dtaSeguros->setRecordSource(sql, valores);
     const bool lido = dtaSeguros->refresh();
     if (!lido)
-        ui::erroBanco(this, dtaSeguros->lastError());
+        ui::erroLeitura(this, dtaSeguros->lastError());
     escreve_total();
     return lido;
 }
@@ -508,7 +509,7 @@ void ListaSeguros::valida_combo(QComboBox *combo)
 {
     if (!combo->isEditable() || combo->count() == 0)
         return;
-    const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
+    const int i = widgets::chosenIndex(combo);
     if (i >= 0) {
         combo->setCurrentIndex(i);
         return;

@@ -9,7 +9,6 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,19 +97,30 @@ void frmBackup::faz_backup()
         falhou(QString());
         return;
     }
+    // The folder is stored first, so the copy carries it: a restore of
+    // this copy still knows where the backups go. A copy that fails puts
+    // the earlier folder back; a file that cannot be written is copied all
+    // the same.
+    db::Connection c;
+    QVariant anterior;
+    const bool guardou = c.open(Rotinas::wc_caminho_dados)
+        && (anterior = c.scalar(QStringLiteral("select backup from parametros")), !c.failed())
+        && c.exec(QStringLiteral("update parametros set backup = ?"), {pasta_backup::para_guardar(pasta)});
+    const QString erroPasta = c.lastError();
     QString erro;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro);
-    QApplication::restoreOverrideCursor();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Copiando o arquivo de dados..."));
+    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao());
+    progresso.fecha();
     if (!feito) {
-        falhou(erro);
+        if (guardou && !c.exec(QStringLiteral("update parametros set backup = ?"), {anterior}))
+            ui::message(this, QStringLiteral("A pasta do Backup anterior não pôde ser guardada de volta no arquivo de dados.\n\n%1")
+                                  .arg(c.lastError()),
+                        QStringLiteral("Erro"), ui::Icon::Critical);
+        falhou(progresso.cancelado() ? QStringLiteral("O Backup foi cancelado; nenhuma cópia foi gravada.") : erro);
         return;
     }
-    db::Connection c;
-    const bool guardou = c.open(Rotinas::wc_caminho_dados)
-        && c.exec(QStringLiteral("update parametros set backup = ?"), {pasta_backup::para_guardar(pasta)});
-    Rotinas::mensagem_aviso(QStringLiteral("Backup efetuado com sucesso !"));
+    ui::message(this, QStringLiteral("Backup efetuado com sucesso !"), QStringLiteral("Aviso"), ui::Icon::Information);
     if (!guardou)
-        ui::message(this, QStringLiteral("A pasta do Backup não pôde ser guardada no arquivo de dados.\n\n%1").arg(c.lastError()),
+        ui::message(this, QStringLiteral("A pasta do Backup não pôde ser guardada no arquivo de dados.\n\n%1").arg(erroPasta),
                     QStringLiteral("Erro"), ui::Icon::Critical);
 }

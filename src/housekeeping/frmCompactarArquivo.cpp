@@ -7,7 +7,6 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -53,15 +52,19 @@ void frmCompactarArquivo::confirma()
 bool frmCompactarArquivo::compacta_arquivo()
 {
     QString erro;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString temporario = QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + Rotinas::wc_arquivo_temp;
-    const bool feita = db::compactFile(Rotinas::wc_caminho_dados, temporario, &erro);
-    QApplication::restoreOverrideCursor();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Compactando o arquivo de dados..."));
+    const bool feita = db::compactFile(Rotinas::wc_caminho_dados, temporario, &erro, progresso.funcao());
+    progresso.fecha();
     if (!feita) {
-        ui::message(this, erro + QStringLiteral("\n\nA compactação não foi executada; o arquivo de dados não foi alterado."),
-                    windowTitle(), ui::Icon::Critical);
+        if (progresso.cancelado())
+            ui::message(this, QStringLiteral("A compactação foi cancelada; o arquivo de dados não foi alterado."),
+                        windowTitle(), ui::Icon::Information);
+        else
+            ui::message(this, erro + QStringLiteral("\n\nA compactação não foi executada; o arquivo de dados não foi alterado."),
+                        windowTitle(), ui::Icon::Critical);
         return false;
     }
-    Rotinas::mensagem_aviso(QStringLiteral("Compactação executada com sucesso."));
+    ui::message(this, QStringLiteral("Compactação executada com sucesso."), QStringLiteral("Aviso"), ui::Icon::Information);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
                                          "aconselhamos que outros usuários parem de usá-lo no momento."));
     auto *Label2 = rotulo(this, QStringLiteral("Label2"), QStringLiteral("Apagar comissões anteriores a:"), true);
     Label2->setWordWrap(false);
-    mskData = new widgets::MaskedBox(QStringLiteral("##/##/####"), this);
+    mskData = new widgets::DateBox(this, QStringLiteral("Data"));
     mskData->setObjectName(QStringLiteral("mskData"));
     mskData->setFixedWidth(mskData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto *cmdData = botao_calendario(this, QStringLiteral("cmdData"));
@@ -90,8 +91,16 @@ void frmLimpeza::confirma()
     if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
         return;
     int mudou = -1;
-    if (!limpeza::apaga_quitadas(c, data, total, &mudou, &erro)) {
-        if (mudou >= 0)
+    bool cancelada = false;
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Apagando as comissões quitadas..."));
+    const bool apagou = limpeza::apaga_quitadas(c, data, total, &mudou, &erro,
+                                                [&progresso] { return progresso.avanca(0, 0); }, &cancelada);
+    progresso.fecha();
+    if (!apagou) {
+        if (cancelada)
+            ui::message(this, QStringLiteral("A limpeza foi cancelada: nenhuma comissão foi apagada."), windowTitle(),
+                        ui::Icon::Information);
+        else if (mudou >= 0)
             Rotinas::mensagem_aviso(QStringLiteral("Outro usuário alterou as comissões: agora são %1 comissões quitadas "
                                                    "anteriores a %2. Nenhuma comissão foi apagada; confirme novamente.")
                                         .arg(mudou)

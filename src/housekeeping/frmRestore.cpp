@@ -11,13 +11,16 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace janela_arquivo;
+
+namespace {
+const QString NaoSelecionado = QStringLiteral("Ainda não foi selecionado o arquivo para Restauração");
+}
 
 frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
 {
@@ -57,7 +60,7 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
     const QString candidato = pasta.isNull() ? QString() : pasta_backup::arquivo(pasta);
     wl_existe = !candidato.isEmpty() && Rotinas::arquivo_existe(candidato);
     txtPastaDestino->setText(wl_existe ? QDir::toNativeSeparators(candidato)
-                                       : QStringLiteral("Ainda não foi selecionado o arquivo para Restauração"));
+                                       : NaoSelecionado);
 }
 
 void frmRestore::seleciona()
@@ -89,29 +92,49 @@ void frmRestore::avisa_parametros()
 
 void frmRestore::restaura()
 {
-    const QString origem = QDir::fromNativeSeparators(txtPastaDestino->text().trimmed());
-    if (!wl_existe || origem.isEmpty()) {
+    QString origem = QDir::fromNativeSeparators(txtPastaDestino->text().trimmed());
+    // A typed path counts as chosen when it names a file; a folder stands
+    // for the backup inside it.
+    if (!origem.isEmpty() && QFileInfo(origem).isDir())
+        origem = pasta_backup::arquivo(origem);
+    if (origem.isEmpty() || (!wl_existe && txtPastaDestino->text() == NaoSelecionado)) {
         Rotinas::mensagem_aviso(QStringLiteral("Você deve selecionar um arquivo para fazer a Restauração !"));
+        return;
+    }
+    if (!QFileInfo(origem).isFile()) {
+        Rotinas::mensagem_aviso(QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(origem)));
         return;
     }
     bool feita = false;
     QString erro;
+    QString guardado;
     if (ui::perguntaArriscada(this,
                               QStringLiteral("O arquivo de dados em uso será substituído pelo arquivo de backup %1. "
                                              "Deseja continuar ?")
                                   .arg(QDir::toNativeSeparators(origem)),
                               windowTitle(), ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro);
-        QApplication::restoreOverrideCursor();
+        ui::Progresso progresso(this, windowTitle(), QStringLiteral("Restaurando o arquivo de dados..."));
+        feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro, &guardado, progresso.funcao());
+        progresso.fecha();
         if (feita)
             avisa_parametros();
+        else if (progresso.cancelado())
+            ui::message(this, QStringLiteral("A restauração foi cancelada; o arquivo de dados em uso não foi alterado."),
+                        windowTitle(), ui::Icon::Information);
         else
             ui::message(this, erro + QStringLiteral("\n\nO arquivo de dados em uso não foi alterado."), windowTitle(),
                         ui::Icon::Critical);
     }
-    Rotinas::mensagem_aviso(feita ? QStringLiteral("Restauração efetuada com sucesso !")
-                                  : QStringLiteral("Restauração não foi efetuada !"));
+    if (feita)
+        ui::message(this,
+                    QStringLiteral("Restauração efetuada com sucesso !")
+                        + (guardado.isEmpty() ? QString()
+                                              : QStringLiteral("\n\nO arquivo de dados como estava antes da restauração foi "
+                                                               "guardado em %1.")
+                                                    .arg(QDir::toNativeSeparators(guardado))),
+                    QStringLiteral("Aviso"), ui::Icon::Information);
+    else
+        Rotinas::mensagem_aviso(QStringLiteral("Restauração não foi efetuada !"));
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -16,6 +17,9 @@ int conta_quitadas(db::Connection &c, const QDate &data, QString *erro);
 // Deletes them in one statement and one transaction. The count is taken
 // again inside it: when it is no longer the one the user confirmed, nothing
 // is deleted and false comes back with *mudou set to the new count.
-bool apaga_quitadas(db::Connection &c, const QDate &data, int confirmadas, int *mudou, QString *erro);
+// continua is asked now and then while the rows go; false stops it and
+// the whole deletion is undone (*cancelada then true).
+bool apaga_quitadas(db::Connection &c, const QDate &data, int confirmadas, int *mudou, QString *erro,
+                    const std::function<bool()> &continua = {}, bool *cancelada = nullptr);
 
 } // namespace limpeza

@@ -43,15 +43,23 @@ QString parte(const QString &coluna)
     return QStringLiteral("coalesce(%1, '')").arg(coluna);
 }
 
+// A part of the address line: " - " and the trimmed part, or nothing.
+QString parte_endereco(const QString &coluna, const QString &rotulo = QString())
+{
+    return QStringLiteral("coalesce(' - %2' || nullif(trim(%1), ''), '')").arg(coluna, rotulo);
+}
+
 // The brokerage lines; Null when the client's key finds no parametros row.
+// The address joins the parts present as Rotinas::linha_endereco does.
 QString linhas_corretora()
 {
-    const QString cep = QStringLiteral("coalesce(nullif(parametros.cep, '_____-___'), '')");
-    return QStringLiteral("case when parametros.rowid is null then null else ")
-        + parte(QStringLiteral("parametros.endereco")) + QStringLiteral(" || ' - ' || ")
-        + parte(QStringLiteral("parametros.bairro")) + QStringLiteral(" || ' - CEP: ' || ") + cep
-        + QStringLiteral(" || ' - ' || ") + parte(QStringLiteral("parametros.cidade")) + QStringLiteral(" || ' - ' || ")
-        + parte(QStringLiteral("parametros.estado")) + QStringLiteral(" end as endereco_corretora,")
+    const QString cep = QStringLiteral("(case when parametros.cep glob '*[0-9]*' then parametros.cep end)");
+    return QStringLiteral("case when parametros.rowid is null then null else substr(")
+        + parte_endereco(QStringLiteral("parametros.endereco")) + QStringLiteral(" || ")
+        + parte_endereco(QStringLiteral("parametros.bairro")) + QStringLiteral(" || ")
+        + parte_endereco(QStringLiteral("parametros.cidade")) + QStringLiteral(" || ")
+        + parte_endereco(QStringLiteral("parametros.estado")) + QStringLiteral(" || ")
+        + parte_endereco(cep, QStringLiteral("CEP: ")) + QStringLiteral(", 4) end as endereco_corretora,")
         + QStringLiteral("case when parametros.rowid is null then null else 'Fone: ' || ")
         + parte(QStringLiteral("parametros.fone")) + QStringLiteral(" || ' - Fax: ' || ")
         + parte(QStringLiteral("parametros.fax")) + QStringLiteral(" || ' - E-mail: ' || ")

@@ -1,6 +1,7 @@
 #include "frmPadraoCarta.h"
 #include "envelopes/controles_envelope.h"
 
+#include "common/enderecos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
@@ -214,9 +215,8 @@ void frmPadraoCarta::ativacao()
     lblCidade->setText(parte(p, "cidade"));
     lblData->setText(ui::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     lblCorretora->setText(parte(p, "nome"));
-    lblEndereco->setText(parte(p, "endereco") + QStringLiteral(" - ") + parte(p, "bairro") + QStringLiteral(" - CEP: ")
-                         + widgets::blankIfEmptyMask(parte(p, "cep")) + QStringLiteral(" - ") + parte(p, "cidade")
-                         + QStringLiteral(" - ") + parte(p, "estado"));
+    lblEndereco->setText(Rotinas::linha_endereco(parte(p, "endereco"), parte(p, "bairro"), parte(p, "cidade"),
+                                                 parte(p, "estado"), parte(p, "cep")));
     lblFone->setText(QStringLiteral("Fone: ") + parte(p, "fone") + QStringLiteral(" - Fax: ") + parte(p, "fax")
                      + QStringLiteral(" - E-mail: ") + parte(p, "email"));
     for (QLabel *l : {lblCidade, lblData, lblCorretora, lblEndereco, lblFone})

@@ -49,6 +49,10 @@ JanelaEtiquetas::JanelaEtiquetas(QWidget *parent, const QString &nome, const QSt
     topo->addWidget(lista->dbgClientes, 1);
     auto *direita = new QVBoxLayout;
     direita->addWidget(lista->fraDadosCliente);
+    // The mailing's total shows whatever the list holds, also when it is
+    // empty and the client frame is hidden.
+    if (tipo == QLatin1String("Mala"))
+        direita->addWidget(lista->lblinfo1);
     direita->addWidget(aviso(this, QStringLiteral("Label2"),
                              QStringLiteral("Utilizar etiquetas com 25,4 mm de altura por 66,7 mm de largura. 10 linhas "
                                             "por 3 colunas, códigos PIMACO número 6080,6180,6280 ou 62580."),
@@ -129,8 +133,17 @@ void JanelaEtiquetas::imprime_todos()
     corrida.mantem_impressora();
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    for (d->moveFirst(); !d->eof(); d->moveNext())
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
+    const qint64 total = d->recordCount();
+    qint64 feitos = 0;
+    for (d->moveFirst(); !d->eof(); d->moveNext()) {
         corrida.imprime(envelopes::endereco_corrida(*d));
+        if (!progresso.avanca(++feitos, total)) {
+            corrida.descarta();
+            d->moveFirst();
+            return;
+        }
+    }
     d->moveFirst();
     if (!corrida.termina())
         envelopes::erro_impressora();

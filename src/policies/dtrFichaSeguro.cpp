@@ -1,5 +1,7 @@
 #include "dtrFichaSeguro.h"
 
+#include "common/enderecos.h"
+
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/report/reportwindow.h"
@@ -265,12 +267,7 @@ QString endereco(const QVariant &rua, const QVariant &bairro, const QVariant &ci
 {
     if (!preenchido(rua))
         return {};
-    auto parte = [](const QVariant &v) { return v.toString().trimmed(); };
-    QString codigo = parte(cep);
-    if (codigo == QLatin1String("_____-___"))
-        codigo.clear();
-    return parte(rua) + QStringLiteral(" - ") + parte(bairro) + QStringLiteral(" - ") + parte(cidade)
-           + QStringLiteral(" - ") + parte(estado) + QStringLiteral(" - CEP: ") + codigo;
+    return Rotinas::linha_endereco(rua, bairro, cidade, estado, cep);
 }
 
 QString sexo(const QVariant &sexo)
@@ -437,7 +434,9 @@ void mostra(QWidget *parent, qint64 seguro, const QString &pessoa, int ramo)
                     QStringLiteral("Erro"), ui::Icon::Critical);
         return;
     }
-    report::ReportWindow::run(*desenho(pessoa, ramo), linha, parent);
+    const std::unique_ptr<report::Report> ficha = desenho(pessoa, ramo);
+    ficha->subject = linha.value(0, QStringLiteral("nome")).toString();
+    report::ReportWindow::run(*ficha, linha, parent);
 }
 
 } // namespace ficha_seguro

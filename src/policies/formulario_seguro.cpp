@@ -7,8 +7,11 @@
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
+#include "platform/money/money.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
@@ -48,12 +51,6 @@ bool enter(const QKeyEvent *ev)
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
 }
 
-// Money as the form shows it, "#,###,##0.00", from the amount in cents.
-QString quantia(double valor)
-{
-    return seguros::formata_valor(seguros::centavos(valor));
-}
-
 // An empty box gives the empty text, never Null.
 QString texto(const QString &t)
 {
@@ -76,7 +73,7 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int limite)
 
 MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
 {
-    auto *b = new MaskedBox(mascara, pai);
+    auto *b = mascara == MascaraData ? new widgets::DateBox(pai, nome) : new MaskedBox(mascara, pai);
     b->setObjectName(nome);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 14);
     return b;
@@ -140,6 +137,10 @@ QVBoxLayout *legenda(QWidget *pai, const QString &texto, QWidget *campo, QLabel 
         *rotulo = l;
     v->addWidget(l);
     v->addWidget(campo);
+    if (auto *valor = qobject_cast<widgets::AmountBox *>(campo))
+        valor->setField(texto);
+    else if (auto *data = qobject_cast<widgets::DateBox *>(campo))
+        data->setField(texto);
     return v;
 }
 
@@ -174,52 +175,23 @@ void poe_celula(QTableWidget *g, int linha, int coluna, const QString &texto)
 
 // ---------------------------------------------------------------------------
 
-CaixaValor::CaixaValor(QWidget *parent, const QString &nome, int maximo)
-    : QLineEdit(parent)
+CaixaValor::CaixaValor(QWidget *parent, const QString &nome) : widgets::AmountBox(parent, nome)
 {
     setObjectName(nome);
-    setProperty("maximo", maximo);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,000")) + 14);
 }
 
-void CaixaValor::carrega(const QString &t)
+void CaixaValor::carrega(const QVariant &armazenado)
 {
-    setText(t);
-    if (!hasFocus())
-        formata();
+    if (armazenado.isNull() || !armazenado.isValid())
+        clear();
+    else
+        setUnits(money::fromReal(armazenado));
 }
 
 double CaixaValor::valor() const
 {
-    return seguros::centavos(Rotinas::converte_valor(text()));
-}
-
-void CaixaValor::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    formata();
-}
-
-void CaixaValor::formata()
-{
-    if (text().trimmed().isEmpty())
-        return;
-    setText(quantia(Rotinas::converte_valor(text())));
-}
-
-bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo)
-{
-    const QChar c = widgets::typedChar(tecla);
-    if (c.isNull())
-        return false;
-    const bool cheia = caixa->text().size() - caixa->selectedText().size() >= maximo;
-    if (c >= u'0' && c <= u'9')
-        return cheia;
-    // The whole text counts: a comma there, selected or not, is the one.
-    if ((c == u',' || c == u'.') && !caixa->text().contains(u',') && !cheia)
-        caixa->insert(QStringLiteral(","));
-    return true;
+    return money::toReal(unitsOrZero().value_or(0));
 }
 
 HospedeiroSeguro hospedeiro_de(QWidget *janela)
@@ -280,6 +252,10 @@ void FormularioSeguro::monta_tela()
     cmdInicio = botao_calendario(Frame2, QStringLiteral("cmdInicio"));
     mskFinal = mascarada(Frame2, QStringLiteral("mskFinal"), MascaraData);
     cmdFinal = botao_calendario(Frame2, QStringLiteral("cmdFinal"));
+    static_cast<widgets::DateBox *>(mskInicio)->setField(QStringLiteral("Início de Vigência"));
+    static_cast<widgets::DateBox *>(mskFinal)->setField(QStringLiteral("Final de Vigência"));
+    static_cast<widgets::DateBox *>(mskInicio)->setRefusal(QStringLiteral("Data de início de vigência inválida."));
+    static_cast<widgets::DateBox *>(mskFinal)->setRefusal(QStringLiteral("Data de final de vigência inválida."));
     linha1->addWidget(new QLabel(QStringLiteral("Vigência de"), Frame2));
     linha1->addWidget(mskInicio);
     linha1->addWidget(cmdInicio);
@@ -396,7 +372,7 @@ void FormularioSeguro::monta_tela()
     anos->addLayout(legenda(fraAuto, QStringLiteral("Portas"), txtportas));
     ga->addLayout(anos, 0, 4);
     auto valor = [this](QWidget *pai, const QString &nome) {
-        auto *v = new CaixaValor(pai, nome, 10);
+        auto *v = new CaixaValor(pai, nome);
         m_valores.append(v);
         return v;
     };
@@ -470,7 +446,7 @@ void FormularioSeguro::monta_tela()
     gc->addWidget(Label14, 0, 0, Qt::AlignCenter);
     gc->addWidget(mshCoberturas, 0, 0, Qt::AlignTop | Qt::AlignLeft);
     Label14->hide();
-    mskValor = new QLineEdit(fraCoberturas);
+    mskValor = new widgets::AmountBox(fraCoberturas, QStringLiteral("Valor"));
     mskValor->setObjectName(QStringLiteral("mskValor"));
     mskValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mskValor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 192); }"));
@@ -506,6 +482,8 @@ void FormularioSeguro::monta_tela()
     mskValornf = valor(Frame5, QStringLiteral("mskValornf"));
     mskDtsaida = mascarada(Frame5, QStringLiteral("mskDtsaida"), MascaraData);
     cmdDtsaida = botao_calendario(Frame5, QStringLiteral("cmdDtsaida"));
+    static_cast<widgets::DateBox *>(mskDtsaida)->setField(QStringLiteral("Data de Saída"));
+    static_cast<widgets::DateBox *>(mskDtsaida)->setRefusal(QStringLiteral("Data de saída do veículo inválida."));
     txtConcessionaria = caixa(Frame5, QStringLiteral("txtConcessionaria"), 30);
     auto *saida = new QHBoxLayout;
     saida->addWidget(mskDtsaida);
@@ -691,7 +669,7 @@ bool FormularioSeguro::eventFilter(QObject *watched, QEvent *event)
                 tecla_caixa(k);
                 return true;
             }
-            return filtra_tecla_valor(mskValor, k, 12);
+            return false;
         }
         if (event->type() == QEvent::FocusOut)
             mskValor->hide();
@@ -713,8 +691,6 @@ bool FormularioSeguro::eventFilter(QObject *watched, QEvent *event)
             proximo(static_cast<QWidget *>(dono));
             return true;
         }
-        if (auto *v = qobject_cast<CaixaValor *>(watched))
-            return filtra_tecla_valor(v, k, v->property("maximo").toInt());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -888,10 +864,13 @@ void FormularioSeguro::carrega_coberturas()
             for (int i = 1; i <= mshCoberturas->rowCount(); ++i) {
                 if (celula(mshCoberturas, i, 3) != cobertura)
                     continue;
-                if (!valor.isNull() && valor.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 1, quantia(valor.toDouble()));
-                if (!franq.isNull() && franq.toDouble() != 0)
-                    poe_celula(mshCoberturas, i, 2, quantia(franq.toDouble()));
+                for (const auto &[coluna, armazenado] : {std::pair{1, valor}, std::pair{2, franq}}) {
+                    const qint64 centavos = money::fromReal(armazenado);
+                    if (centavos != 0) {
+                        poe_celula(mshCoberturas, i, coluna, money::format(centavos));
+                        mshCoberturas->item(i - 1, coluna)->setData(Qt::UserRole, centavos);
+                    }
+                }
             }
         }
         if (gravadosLidos && cob->hasReadFailure())
@@ -928,7 +907,12 @@ void FormularioSeguro::abre_caixa()
     mskValor->show();
     mskValor->raise();
     const QString atual = celula(mshCoberturas, m_linha, m_coluna);
-    mskValor->setText(atual.isEmpty() ? QString() : seguros::texto_numero(Rotinas::converte_valor(atual)));
+    const QTableWidgetItem *item = mshCoberturas->item(m_linha - 1, m_coluna);
+    const QVariant centavos = item ? item->data(Qt::UserRole) : QVariant();
+    if (centavos.isValid())
+        mskValor->setUnits(centavos.toLongLong());
+    else
+        mskValor->setText(atual);
     transfere_para_grid();
     mskValor->setFocus();
 }
@@ -948,8 +932,14 @@ void FormularioSeguro::transfere_para_grid()
 {
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount())
         return;
-    const double v = Rotinas::converte_valor(mskValor->text());
-    poe_celula(mshCoberturas, m_linha, m_coluna, v != 0 ? quantia(v) : QString());
+    // The cell shows the amount the box holds and keeps its cents; a text
+    // that is no amount stays as typed, with no cents, and the save refuses it.
+    const std::optional<qint64> v = mskValor->units();
+    // A 0,00 typed still counts: the row is stored with 0.
+    poe_celula(mshCoberturas, m_linha, m_coluna,
+               mskValor->isBlank() ? QString() : v ? money::format(*v) : mskValor->text());
+    QTableWidgetItem *item = mshCoberturas->item(m_linha - 1, m_coluna);
+    item->setData(Qt::UserRole, v && !mskValor->isBlank() ? QVariant(*v) : QVariant());
 }
 
 void FormularioSeguro::tecla_caixa(QKeyEvent *)
@@ -983,8 +973,11 @@ QList<seguros::LinhaCobertura> FormularioSeguro::linhas_cobertura() const
         const QString franq = celula(mshCoberturas, i, 2);
         if (is.isEmpty() && franq.isEmpty())
             continue;
-        linhas.append({celula(mshCoberturas, i, 3).toLongLong(), Rotinas::converte_valor(is),
-                       Rotinas::converte_valor(franq)});
+        auto centavos = [this, i](int coluna) {
+            const QTableWidgetItem *item = mshCoberturas->item(i - 1, coluna);
+            return money::toReal(item ? item->data(Qt::UserRole).toLongLong() : 0);
+        };
+        linhas.append({celula(mshCoberturas, i, 3).toLongLong(), centavos(1), centavos(2)});
     }
     return linhas;
 }
@@ -1110,7 +1103,7 @@ int FormularioSeguro::carrega_edicao(const QString &colunaCodigo, const QString 
     return ramo;
 }
 
-bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas)
+bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas, qint64 cliente)
 {
     db::Connection &conexao = m_host.dtaSeguros->connection();
     QString erro;
@@ -1120,6 +1113,36 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
         ok = unidade.ok();
         if (!ok)
             erro = unidade.lastError();
+        // The registers the policy points to may have been deleted by
+        // another workstation since the combos were filled.
+        db::Guard guarda(conexao, cliente != 0 ? QStringLiteral("o seguro não foi gravado")
+                                               : QStringLiteral("a alteração não foi gravada"));
+        if (ok) {
+            if (cliente != 0)
+                guarda.exists(QStringLiteral("clientes"), QStringLiteral("codigo"), cliente,
+                              QStringLiteral("O cliente foi excluído"));
+            else
+                guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), m_seguro,
+                              QStringLiteral("O seguro foi excluído"));
+            guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"),
+                               codigo_escolhido(cmbSeguradoras, cmbSEG), QStringLiteral("A seguradora foi excluída"));
+            guarda.existsIfSet(QStringLiteral("produtores"), QStringLiteral("codigo"),
+                               codigo_escolhido(cmbProdutores, cmbPRO), QStringLiteral("O produtor foi excluído"));
+            if (optAuto->isChecked())
+                guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), codigo_escolhido(cmbMarcas, cmbMAR),
+                                   QStringLiteral("A marca foi excluída"));
+            for (const seguros::LinhaCobertura &l : linhas_cobertura())
+                guarda.existsIfSet(QStringLiteral("coberturas"), QStringLiteral("codigo"), l.cobertura,
+                                   QStringLiteral("A cobertura foi excluída"));
+            if (!guarda.ok()) {
+                unidade.rollback();
+                if (guarda.changedElsewhere())
+                    ui::recusaOutraEstacao(this, guarda.refusal());
+                else
+                    ui::erroBanco(this, guarda.refusal());
+                return false;
+            }
+        }
         if (ok)
             ok = escritas(conexao, &erro);
         if (ok && !unidade.commit()) {
@@ -1127,7 +1150,9 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
             erro = unidade.lastError();
         }
     }
-    if (!ok)
+    if (!ok && m_host.dtaSeguros->refusedAsChanged())
+        ui::recusaOutraEstacao(this, erro);
+    else if (!ok)
         ui::erroBanco(this, erro);
     return ok;
 }
@@ -1152,7 +1177,7 @@ void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString
             caixa->setText(db::dateFromStorage(v));
     };
     auto numero = [&](CaixaValor *caixa, const QString &coluna) {
-        caixa->carrega(seguros::texto_numero(linha->value(coluna)));
+        caixa->carrega(linha->value(coluna));
     };
     auto marcada = [&](QCheckBox *c, const QString &coluna) {
         const QVariant v = linha->value(coluna);
@@ -1236,6 +1261,24 @@ bool FormularioSeguro::valida()
             foca(campo);
         return false;
     };
+    if (!widgets::checkBoxes(this))
+        return false;
+    // A coverage cell whose text is no amount holds no cents.
+    for (int i = 1; ramo_escolhido() >= 2 && !mshCoberturas->isHidden() && i <= mshCoberturas->rowCount(); ++i) {
+        for (int coluna : {1, 2}) {
+            const QTableWidgetItem *item = mshCoberturas->item(i - 1, coluna);
+            if (!item || item->text().isEmpty() || item->data(Qt::UserRole).isValid())
+                continue;
+            const QTableWidgetItem *cabeca = mshCoberturas->horizontalHeaderItem(coluna);
+            mskValor->setField(celula(mshCoberturas, i, 0) + (cabeca ? QStringLiteral(" - ") + cabeca->text() : QString()));
+            m_linha = i;
+            m_coluna = coluna;
+            widgets::focusField(mshCoberturas);
+            abre_caixa();
+            widgets::refuse(mskValor, mskValor->refusal());
+            return false;
+        }
+    }
     const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
     if (!inicio.isValid())
         return falha(mskInicio, QStringLiteral("Data de início de vigência inválida."));

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/ui.h"
 #include "regras_seguro.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,27 +28,17 @@ namespace widgets {
 class MaskedBox;
 }
 
-// An amount box of the policy form: digits and one decimal comma ("."
-// becomes ","), at most a given number of typed characters, and the value
-// shown as "#,###,##0.00" whenever the box is left.
-class CaixaValor : public QLineEdit {
+// An amount box of the policy form: the program's amount box, filled from
+// the stored column.
+class CaixaValor : public widgets::AmountBox {
     Q_OBJECT
 public:
-    CaixaValor(QWidget *parent, const QString &nome, int maximo);
-    // Puts a text in and shows it formatted unless the box is being typed in.
-    void carrega(const QString &texto);
+    CaixaValor(QWidget *parent, const QString &nome);
+    // The stored value (Null leaves the box empty).
+    void carrega(const QVariant &armazenado);
+    // The value to store; the form has checked the box first.
     double valor() const;
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    void formata();
 };
-
-// The key rule of the amount boxes: true when the key is dropped (a comma
-// it stands for may have been put in its place).
-bool filtra_tecla_valor(QLineEdit *caixa, QKeyEvent *tecla, int maximo);
 
 // The window that the policy dialogs write through: its policy list, the
 // list that adds and replaces coverage lines, and the coverage catalogue
@@ -89,7 +80,9 @@ protected:
     int carrega_edicao(const QString &colunaCodigo, const QString &colunaObs, const QString &colunaPlaca);
     // Runs the writes of a save as one unit on the policy list's
     // connection; on a failure the user is told and nothing is kept.
-    bool grava(const std::function<bool(db::Connection &, QString *)> &escritas);
+    // First, inside the unit, the client (of a new policy: cliente), the
+    // policy being edited and the registers chosen are checked to exist.
+    bool grava(const std::function<bool(db::Connection &, QString *)> &escritas, qint64 cliente = 0);
     // Leaves the host's coverage list on the policy's lines.
     void mostra_coberturas_gravadas(qint64 codigo);
     // Steps 1 to 9 of a save, after the edits' refusal when the form was
@@ -187,7 +180,7 @@ protected:
     QLineEdit *txtCr = nullptr;
     QGroupBox *fraCoberturas = nullptr;
     QTableWidget *mshCoberturas = nullptr;
-    QLineEdit *mskValor = nullptr;
+    widgets::AmountBox *mskValor = nullptr;
     QLabel *Label14 = nullptr;
     QGroupBox *fraAutoDetalhe = nullptr;
     QComboBox *cmbBonus = nullptr;

@@ -70,7 +70,7 @@ void frmAlteraSeguro::confirma()
     const bool endosso = Rotinas::wl_modo_endosso;
 
     const bool gravou = grava([&](db::Connection &c, QString *erro) {
-        if (!lista->update(v)) {
+        if (!lista->updateLoaded(v, QStringLiteral("O seguro foi alterado"))) {
             *erro = lista->lastError();
             return false;
         }

@@ -34,7 +34,7 @@ void frmAlteraSeguro2::confirma()
     }
     const qint64 codigo = m_seguro;
     const bool gravou = grava([&](db::Connection &c, QString *erro) {
-        if (!lista->update(v)) {
+        if (!lista->updateLoaded(v, QStringLiteral("O seguro foi alterado"))) {
             *erro = lista->lastError();
             return false;
         }

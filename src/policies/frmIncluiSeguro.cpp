@@ -46,7 +46,7 @@ void frmIncluiSeguro::confirma()
         }
         codigo = lista->lastKey();
         return seguros::grava_coberturas(c, codigo, linhas_cobertura(), false, erro);
-    });
+    }, m_cliente);
     if (!gravou) {
         // Rolled back: the list was read again; it stays where it was.
         if (antes >= 0)

@@ -1,4 +1,5 @@
 #include "regras_seguro.h"
+#include "platform/money/money.h"
 
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
@@ -33,7 +34,7 @@ QString placa_gravada(const QString &digitada)
 
 double centavos(double valor)
 {
-    return std::round(valor * 100.0) / 100.0;
+    return money::rounded(valor);
 }
 
 QString texto_numero(const QVariant &valor)

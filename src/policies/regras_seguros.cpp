@@ -185,6 +185,17 @@ bool executa(db::Connection &c, const QString &sql, const QVariant &valor, QStri
     return false;
 }
 
+// The row was there to delete: another workstation may have deleted it
+// since the list showed it, and "0 rows" is not a deletion.
+bool excluiu(db::Connection &c, const QString &oque, QString *erro)
+{
+    if (c.changes() > 0)
+        return true;
+    if (erro)
+        *erro = oque + QStringLiteral(" foi excluído por outra estação.");
+    return false;
+}
+
 } // namespace
 
 Exclusao verifica_exclusao(db::Connection &c, qint64 codigo, QString *erro)
@@ -224,7 +235,8 @@ Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro)
         || !executa(c, QStringLiteral("delete from producao") + daPostagem, codigo, erro)
         || !executa(c, QStringLiteral("delete from cabproducao where codseguro = ?"), codigo, erro)
         || !executa(c, QStringLiteral("delete from seguroscob where seguro = ?"), codigo, erro)
-        || !executa(c, QStringLiteral("delete from seguros where codigo = ?"), codigo, erro))
+        || !executa(c, QStringLiteral("delete from seguros where codigo = ?"), codigo, erro)
+        || !excluiu(c, QStringLiteral("O seguro"), erro))
         return Exclusao::Falhou;
     if (!t.commit()) {
         if (erro)
@@ -240,7 +252,7 @@ bool exclui_lancamento(db::Connection &c, qint64 chave, QString *erro)
     const bool feito = t.ok() && executa(c, QStringLiteral("delete from parcelas where chave = ?"), chave, erro)
                        && executa(c, QStringLiteral("delete from producao where chave = ?"), chave, erro)
                        && executa(c, QStringLiteral("delete from cabproducao where chave = ?"), chave, erro)
-                       && t.commit();
+                       && excluiu(c, QStringLiteral("O lançamento"), erro) && t.commit();
     if (!feito && erro && erro->isEmpty())
         *erro = t.lastError();
     return feito;

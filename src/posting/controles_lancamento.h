@@ -2,6 +2,8 @@
 #include "platform/widgets/keyfilters.h"
 #include "shell/frmCalendario.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/money/money.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidgetItem>
 #include <QToolButton>
 
 // Named controls as the posting windows build them.
@@ -81,24 +84,59 @@ inline void largura(QLineEdit *caixa, const QString &maior)
     caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
 }
 
-// An amount typed the Brazilian way: digits and one decimal comma.
-inline widgets::MaskedBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho)
+// An amount typed or pasted the Brazilian way, as wide as tamanho digits.
+// The caption of its row names it in messages (see campo).
+inline widgets::AmountBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho, bool sinal = false)
 {
-    auto *m = new widgets::MaskedBox(pai);
+    auto *m = new widgets::AmountBox(pai, nome, 2, sinal);
     m->setObjectName(nome);
-    m->setMaxLength(tamanho);
-    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     largura(m, QString(tamanho + 2, u'0'));
-    widgets::amountKeys(m);
     return m;
 }
 
-inline widgets::MaskedBox *caixa_data(QWidget *pai, const QString &nome)
+// A percentage with two decimals ("12,5").
+inline widgets::AmountBox *caixa_percentual(QWidget *pai, const QString &nome)
 {
-    auto *m = new widgets::MaskedBox(QStringLiteral("##/##/####"), pai);
+    auto *m = widgets::AmountBox::percent(pai, nome);
+    m->setObjectName(nome);
+    widgets::maxChars(m, 6);
+    largura(m, QStringLiteral("00000000"));
+    return m;
+}
+
+inline widgets::DateBox *caixa_data(QWidget *pai, const QString &nome)
+{
+    auto *m = new widgets::DateBox(pai, nome);
     m->setObjectName(nome);
     largura(m, QStringLiteral("00/00/00000"));
     return m;
+}
+
+// Names a box in its messages by the caption it stands under or beside.
+inline void campo(QWidget *caixa, QString legenda)
+{
+    legenda = legenda.trimmed();
+    while (legenda.endsWith(u':'))
+        legenda.chop(1);
+    legenda = legenda.trimmed();
+    if (auto *a = qobject_cast<widgets::AmountBox *>(caixa))
+        a->setField(legenda);
+    else if (auto *d = qobject_cast<widgets::DateBox *>(caixa))
+        d->setField(legenda);
+    else if (auto *c = qobject_cast<widgets::CountBox *>(caixa))
+        c->setField(legenda);
+}
+
+// A money cell of a schedule grid: shown formatted, its cents kept in the
+// item, so what is stored is what is shown and never read back from text.
+inline void poe_centavos(QTableWidgetItem *item, qint64 centavos)
+{
+    item->setText(money::format(centavos));
+    item->setData(Qt::UserRole, centavos);
+}
+inline qint64 centavos_de(const QTableWidgetItem *item)
+{
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
 // The calendar button beside a date box.

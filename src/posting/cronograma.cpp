@@ -2,30 +2,19 @@
 
 #include "common/rotinas_datas.h"
 
-#include <QLocale>
-#include <cfenv>
-#include <cmath>
+#include "platform/money/money.h"
+
 
 namespace cronograma {
 
 double arredonda(double valor, int casas)
 {
-    const double escala = std::pow(10.0, casas);
-    // Scaling can land a hair beside an exact half (0,125 × 100); judge the
-    // half on the scaled value rounded to a few more digits.
-    const double escalado = std::round(valor * escala * 1e6) / 1e6;
-    const int modo = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(escalado);
-    std::fesetround(modo);
-    return r / escala;
+    return money::rounded(valor, casas);
 }
 
 QString formata_valor(double valor)
 {
-    // Half a cent away from zero, as the display format does.
-    const double centavos = std::round(std::round(valor * 100.0 * 1e6) / 1e6);
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(centavos / 100.0, 'f', 2);
+    return money::format(money::round(valor));
 }
 
 QDate vencimento(const QDate &primeira, int parcela)
@@ -76,16 +65,16 @@ QList<Linha> por_grade(const Grade &e)
     return linhas;
 }
 
-float valor_producao(const BaseProducao &b)
+double valor_producao(const BaseProducao &b)
 {
     const int n = qMax(1, b.parcelas);
     switch (b.tipo) {
     case Tipo::Premio:
-        return b.parcelada ? float(b.premio / n) : float(b.premio);
+        return b.parcelada ? b.premio / n : b.premio;
     case Tipo::Avulso:
-        return b.parcelada ? float(b.premioTotal / n) : float(b.premioTotal);
+        return b.parcelada ? b.premioTotal / n : b.premioTotal;
     case Tipo::Grade:
-        return b.parcelada ? float(b.premioMensal) : float(n * b.premioMensal);
+        return b.parcelada ? b.premioMensal : n * b.premioMensal;
     }
     return 0;
 }
@@ -94,6 +83,30 @@ double valor_producao_gravado(const BaseProducao &b, bool restituir)
 {
     const double v = valor_producao(b);
     return arredonda(restituir ? -v : v, 2);
+}
+
+QList<double> producao_gravada(const BaseProducao &b, bool restituir)
+{
+    const int n = qMax(1, b.parcelas);
+    const int sinal = restituir ? -1 : 1;
+    QList<double> linhas;
+    if (!b.parcelada || b.tipo == Tipo::Grade) {
+        const double v = money::toReal(sinal * money::round(valor_producao(b)));
+        for (int i = 0; i < (b.parcelada ? n : 1); ++i)
+            linhas.append(v);
+        return linhas;
+    }
+    const qint64 total = money::round(b.tipo == Tipo::Premio ? b.premio : b.premioTotal);
+    // Each row the total over n, a half cent to the even cent; the last row
+    // what is left.
+    qint64 parte = total / n;
+    const qint64 resto = total % n;
+    if (2 * resto > n || (2 * resto == n && parte % 2 != 0))
+        ++parte;
+    for (int i = 1; i < n; ++i)
+        linhas.append(money::toReal(sinal * parte));
+    linhas.append(money::toReal(sinal * (total - parte * (n - 1))));
+    return linhas;
 }
 
 QDate vencimento_proposto(const QDate &d, int n, bool trintaDias)

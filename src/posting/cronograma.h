@@ -17,7 +17,7 @@ struct Linha {
     double produtor = 0;
 };
 
-// Round to a number of decimals, an exact half going to the even digit.
+// Round to a number of decimals by the program's one rule (money::round).
 double arredonda(double valor, int casas);
 // Money as the confirmation grid and the lists show it: "1.234,56".
 QString formata_valor(double valor);
@@ -65,9 +65,14 @@ struct BaseProducao {
     double premioTotal = 0; // total net premium typed for free amounts
     double premioMensal = 0; // monthly premium of the grade panel
 };
-float valor_producao(const BaseProducao &b);
-// The stored figure: signed and rounded to cents.
+double valor_producao(const BaseProducao &b);
+// The stored figure of one row: signed and rounded to cents.
 double valor_producao_gravado(const BaseProducao &b, bool restituir);
+// The stored figures of a posting's production rows, signed: one row
+// "A vista"; with "Parcelada" one per instalment, the total split in cents
+// and the last row taking what the division leaves, so the rows add up to
+// the total typed (a grade's rows are each the monthly premium).
+QList<double> producao_gravada(const BaseProducao &b, bool restituir);
 
 // A due date proposed for the instalment n rows after one due on d: n times
 // 30 days, or the same day n months later.

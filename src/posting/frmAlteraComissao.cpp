@@ -1,5 +1,6 @@
 #include "frmAlteraComissao.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -23,16 +24,6 @@
 using widgets::MaskedBox;
 using namespace lancamento::controles;
 
-namespace {
-
-// An amount as the boxes show it: plain, decimal comma, sign kept.
-QString texto_simples(double v)
-{
-    return QString::number(cronograma::arredonda(v, 2), 'g', 15).replace(u'.', u',');
-}
-
-} // namespace
-
 DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSinal, QWidget *parent)
     : QDialog(parent)
     , m_aceitaSinal(aceitaSinal)
@@ -42,10 +33,11 @@ DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSin
     auto *g = new QGridLayout(this);
     lblParcela = rotulo(this, QString(), QStringLiteral("lblParcela"));
     mskData = caixa_data(this, QStringLiteral("mskData"));
+    mskData->setField(QStringLiteral("Data Prevista"));
+    mskData->setRefusal(QStringLiteral("Data Prevista para receber a comissão inválida."));
     auto *cmdData = botao_data(this, QStringLiteral("cmdData"));
-    auto valor = [this](const QString &n) {
-        auto *m = caixa_valor(this, n, 12);
-        // Seen before the amount filter, which would drop the sign.
+    auto valor = [this, aceitaSinal](const QString &n) {
+        auto *m = caixa_valor(this, n, 12, aceitaSinal);
         m->installEventFilter(this);
         return m;
     };
@@ -53,6 +45,8 @@ DialogoAlteraComissao::DialogoAlteraComissao(const QString &nome, bool aceitaSin
     mskProdutor = valor(QStringLiteral("mskProdutor"));
     lblCorretora = rotulo(this, QStringLiteral("Valor da Corretora"), QStringLiteral("lblCorretora"));
     lblProdutor = rotulo(this, QStringLiteral("Valor do Produtor"), QStringLiteral("lblProdutor"));
+    campo(mskCorretora, lblCorretora->text());
+    campo(mskProdutor, lblProdutor->text());
 
     g->addWidget(lblParcela, 0, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Data Prevista"), this), 1, 0);
@@ -92,8 +86,12 @@ void DialogoAlteraComissao::showEvent(QShowEvent *event)
 
 void DialogoAlteraComissao::confirma()
 {
-    if (!db::parseShownDate(mskData->text()).isValid()) {
-        Rotinas::mensagem_aviso(QStringLiteral("Data Prevista para receber a comissão inválida."));
+    if (!widgets::checkBoxes(this))
+        return;
+    if (const QString aviso = limites::confere_data(mskData->text(),
+                                                   QStringLiteral("Data Prevista para receber a comissão inválida."));
+        !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
         mskData->setFocus();
         return;
     }
@@ -117,11 +115,6 @@ bool DialogoAlteraComissao::eventFilter(QObject *watched, QEvent *event)
                 proximo->setFocus();
                 return true;
             }
-        } else if (k->text() == QStringLiteral("-") && (watched == mskCorretora || watched == mskProdutor)) {
-            auto *caixa = static_cast<MaskedBox *>(watched);
-            if (m_aceitaSinal && !caixa->text().contains(u'-'))
-                caixa->insert(QStringLiteral("-"));
-            return true;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -141,11 +134,11 @@ frmAlteraComissao::frmAlteraComissao(QTableWidget *mshConfirma, QWidget *parent)
     const bool corretora = m_grade && !m_grade->isColumnHidden(2);
     const bool produtor = m_grade && !m_grade->isColumnHidden(3);
     if (corretora)
-        mskCorretora->setText(texto_simples(Rotinas::converte_valor(celula(2))));
+        mskCorretora->setUnits(centavos_de(m_grade->item(m_linha, 2)));
     lblCorretora->setVisible(corretora);
     mskCorretora->setVisible(corretora);
     if (produtor)
-        mskProdutor->setText(texto_simples(Rotinas::converte_valor(celula(3))));
+        mskProdutor->setUnits(centavos_de(m_grade->item(m_linha, 3)));
     lblProdutor->setVisible(produtor);
     mskProdutor->setVisible(produtor);
     adjustSize();
@@ -160,31 +153,70 @@ bool frmAlteraComissao::grava()
             item->setText(texto);
     };
     // A hidden box holds no amount: its column becomes 0,00.
-    auto valor = [](const MaskedBox *m) { return m->isHidden() ? 0.0 : Rotinas::converte_valor(m->text()); };
+    auto valor = [](const widgets::AmountBox *m) { return m->isHidden() ? 0 : m->unitsOrZero().value_or(0); };
     poe(1, mskData->text());
-    poe(2, cronograma::formata_valor(valor(mskCorretora)));
-    poe(3, cronograma::formata_valor(valor(mskProdutor)));
+    for (int c : {2, 3})
+        if (QTableWidgetItem *item = m_grade->item(m_linha, c))
+            poe_centavos(item, valor(c == 2 ? mskCorretora : mskProdutor));
     return true;
 }
+
+namespace {
+
+const QStringList ColunasAlteradas{QStringLiteral("vencimento"), QStringLiteral("vlcorretora"),
+                                   QStringLiteral("vlprodutor"), QStringLiteral("dtrecebe"), QStringLiteral("dtpaga")};
+
+} // namespace
 
 frmAlteraComissaoLancada::frmAlteraComissaoLancada(db::DataControl *dtaComissoes, QWidget *parent)
     : DialogoAlteraComissao(QStringLiteral("frmAlteraComissaoLancada"), true, parent)
     , m_lista(dtaComissoes)
 {
     lblParcela->setText(QStringLiteral("Parcela: ") + m_lista->text(QStringLiteral("parcela")));
-    mskData->setText(db::dateFromStorage(m_lista->value(QStringLiteral("dtvenc"))));
-    mskCorretora->setText(texto_simples(m_lista->value(QStringLiteral("vlcorr")).toDouble()));
-    mskProdutor->setText(texto_simples(m_lista->value(QStringLiteral("vlpro")).toDouble()));
+    mostra(m_lista->loaded(QStringLiteral("comissoes"), ColunasAlteradas));
+}
+
+void frmAlteraComissaoLancada::mostra(const db::RowSnapshot &linha)
+{
+    m_lido = linha;
+    auto valor = [&linha](const QString &coluna) { return linha.values.value(linha.columns.indexOf(coluna)); };
+    mskData->setText(db::dateFromStorage(valor(QStringLiteral("vencimento"))));
+    mskCorretora->setUnits(money::fromReal(valor(QStringLiteral("vlcorretora"))));
+    mskProdutor->setUnits(money::fromReal(valor(QStringLiteral("vlprodutor"))));
 }
 
 bool frmAlteraComissaoLancada::grava()
 {
+    // Only the date and the amounts are written; a receipt or payment
+    // recorded elsewhere since the boxes were filled refuses the save.
     const QVariantMap valores{
         {QStringLiteral("dtvenc"), mskData->text()},
-        {QStringLiteral("vlcorr"), cronograma::arredonda(Rotinas::converte_valor(mskCorretora->text()), 2)},
-        {QStringLiteral("vlpro"), cronograma::arredonda(Rotinas::converte_valor(mskProdutor->text()), 2)}};
-    if (!m_lista->update(valores)) {
-        ui::erroBanco(this, m_lista->lastError());
+        {QStringLiteral("vlcorr"), money::toReal(mskCorretora->unitsOrZero().value_or(0))},
+        {QStringLiteral("vlpro"), money::toReal(mskProdutor->unitsOrZero().value_or(0))}};
+    db::Connection &c = m_lista->connection();
+    db::Transaction unidade(c);
+    db::Guard guarda(c);
+    if (unidade.ok() && !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
+        unidade.rollback();
+        if (!guarda.changedElsewhere()) {
+            ui::erroBanco(this, guarda.refusal());
+        } else if (ui::recusaOutraEstacao(this, guarda.refusal(), true)) {
+            const db::RowSnapshot agora = db::readRow(c, m_lido.table, m_lido.keyColumn, m_lido.key, ColunasAlteradas);
+            if (agora.found)
+                mostra(agora);
+            else
+                reject();
+        }
+        return false;
+    }
+    QString erro = unidade.ok() ? QString() : unidade.lastError();
+    if (erro.isEmpty() && !m_lista->update(valores))
+        erro = m_lista->lastError();
+    if (erro.isEmpty() && !unidade.commit())
+        erro = unidade.lastError();
+    if (!erro.isEmpty()) {
+        unidade.rollback();
+        ui::erroBanco(this, erro);
         return false;
     }
     return true;

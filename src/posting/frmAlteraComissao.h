@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/db/guard.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +9,8 @@ namespace db {
 class DataControl;
 }
 namespace widgets {
-class MaskedBox;
+class AmountBox;
+class DateBox;
 }
 
 // Changes the expected date and the two amounts of one commission
@@ -17,9 +19,9 @@ class MaskedBox;
 class DialogoAlteraComissao : public QDialog {
     Q_OBJECT
 public:
-    widgets::MaskedBox *mskData = nullptr;
-    widgets::MaskedBox *mskCorretora = nullptr;
-    widgets::MaskedBox *mskProdutor = nullptr;
+    widgets::DateBox *mskData = nullptr;
+    widgets::AmountBox *mskCorretora = nullptr;
+    widgets::AmountBox *mskProdutor = nullptr;
 
 protected:
     DialogoAlteraComissao(const QString &nome, bool aceitaSinal, QWidget *parent);
@@ -62,5 +64,9 @@ protected:
     bool grava() override;
 
 private:
+    void mostra(const db::RowSnapshot &linha);
     db::DataControl *m_lista;
+    // The row as the boxes were filled from it; a save is refused when
+    // another workstation changed it since (a receipt recorded meanwhile).
+    db::RowSnapshot m_lido;
 };

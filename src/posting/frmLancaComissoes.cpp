@@ -1,5 +1,6 @@
 #include "frmLancaComissoes.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -52,14 +53,15 @@ enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
 
 const QString mascaraData = QStringLiteral("##/##/####");
 
-QLineEdit *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
+// A count box; its bounds are wide so the window's own checks say what is
+// out of range in their words.
+widgets::CountBox *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
 {
-    auto *t = new QLineEdit(pai);
+    auto *t = new widgets::CountBox(pai, nome, 0, 99);
     t->setObjectName(nome);
     if (tamanho > 0)
         widgets::maxChars(t, tamanho);
     largura(t, QStringLiteral("00000"));
-    widgets::digitsOnly(t);
     return t;
 }
 
@@ -80,6 +82,7 @@ QList<QPushButton *> rodape(QGridLayout *g, int r, const QString &confirma, cons
 void linha(QGridLayout *g, int &r, const QString &texto, QWidget *campo, QWidget *aoLado = nullptr)
 {
     g->addWidget(rotulo(campo->parentWidget(), texto), r, 0);
+    lancamento::controles::campo(campo, texto);
     if (qobject_cast<QComboBox *>(campo)) {
         g->addWidget(campo, r, 1, 1, 2);
     } else if (qobject_cast<QToolButton *>(aoLado)) {
@@ -103,12 +106,6 @@ QString texto_numero(double v)
     return QString::number(v, 'g', 12).replace(u'.', u',');
 }
 
-// A single-precision figure as its own digits (12,3, never 12,3000001907).
-QString texto_simples(float v)
-{
-    return QString::number(double(v), 'g', 7).replace(u'.', u',');
-}
-
 bool em_branco(const QLineEdit *c)
 {
     return c->text().trimmed().isEmpty();
@@ -123,9 +120,10 @@ void recusa(QWidget *campo, const QString &mensagem)
         campo->setFocus();
 }
 
-qint64 centesimos(double v)
+// A box's percentage outside 0..100 (blank passes: its own check says so).
+bool fora_de_0_a_100(const widgets::AmountBox *c)
 {
-    return std::llround(v * 100.0);
+    return !c->isBlank() && !limites::percentual(c->number());
 }
 
 class DireitaDelegate : public QStyledItemDelegate {
@@ -338,10 +336,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     fraLancaCompleto->setObjectName(QStringLiteral("fraLancaCompleto"));
     auto *gc = new QGridLayout(fraLancaCompleto);
     mskPl = caixa_valor(fraLancaCompleto, QStringLiteral("mskPl"), 12);
-    mskComissao = caixa_valor(fraLancaCompleto, QStringLiteral("mskComissao"), 6);
-    mskImpostos = caixa_valor(fraLancaCompleto, QStringLiteral("mskImpostos"), 6);
+    mskComissao = caixa_percentual(fraLancaCompleto, QStringLiteral("mskComissao"));
+    mskImpostos = caixa_percentual(fraLancaCompleto, QStringLiteral("mskImpostos"));
     txtParcelas = caixa_numero(fraLancaCompleto, QStringLiteral("txtParcelas"), 2);
     mskData = caixa_data(fraLancaCompleto, QStringLiteral("mskData"));
+    mskData->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
     auto *cmdData = botao_data(fraLancaCompleto, QStringLiteral("cmdData"));
     cmbProdutor = lista(fraLancaCompleto, QStringLiteral("cmbProdutor"));
     cmbSubProdutor = lista(fraLancaCompleto, QStringLiteral("cmbSubProdutor"), true);
@@ -349,8 +348,10 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     cmbTipoComissoes = lista(fraLancaCompleto, QStringLiteral("cmbTipoComissoes"), true);
     auto *fraPor = new QGroupBox(QStringLiteral("% para Corretora / % para o Produtor"), fraLancaCompleto);
     auto *lp = new QGridLayout(fraPor);
-    mskPorCorretora = caixa_valor(fraPor, QStringLiteral("mskPorCorretora"), 6);
-    mskPorProdutor = caixa_valor(fraPor, QStringLiteral("mskPorProdutor"), 6);
+    mskPorCorretora = caixa_percentual(fraPor, QStringLiteral("mskPorCorretora"));
+    mskPorProdutor = caixa_percentual(fraPor, QStringLiteral("mskPorProdutor"));
+    mskPorCorretora->setField(QStringLiteral("% para Corretora"));
+    mskPorProdutor->setField(QStringLiteral("% para o Produtor"));
     opt100 = new QRadioButton(QStringLiteral("% Sobre 100%"), fraPor);
     opt100->setObjectName(QStringLiteral("opt100"));
     opt0 = new QRadioButton(QStringLiteral("% da Comissão Trabalhada"), fraPor);
@@ -392,6 +393,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     txtIniciarParcelas = caixa_numero(fraLancaAvulso, QStringLiteral("txtIniciarParcelas"), 2);
     txtIniciarParcelas->setText(QStringLiteral("1"));
     mskData2 = caixa_data(fraLancaAvulso, QStringLiteral("mskData2"));
+    mskData2->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
     auto *cmdData2 = botao_data(fraLancaAvulso, QStringLiteral("cmdData2"));
     cmbProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbProdutor2"));
     cmbSubProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"), true);
@@ -444,8 +446,9 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
                                    + 12 * mshGrade->verticalHeader()->defaultSectionSize());
     }
     mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
-    mskImpostos3 = caixa_valor(fraLancaGrade, QStringLiteral("mskImpostos3"), 6);
+    mskImpostos3 = caixa_percentual(fraLancaGrade, QStringLiteral("mskImpostos3"));
     mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
+    mskData3->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
     auto *cmdData3 = botao_data(fraLancaGrade, QStringLiteral("cmdData3"));
     cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
     cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
@@ -617,7 +620,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     // Load.
     for (db::DataControl *d : findChildren<db::DataControl *>()) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             m_semSeguro = true;
             return;
         }
@@ -735,7 +738,7 @@ void frmLancaComissoes::mostra_produtor()
         lblProdutor->clear();
         return;
     }
-    if (centesimos(dtaComissoes->value(QStringLiteral("vlpro")).toDouble()) == 0) {
+    if (money::fromReal(dtaComissoes->value(QStringLiteral("vlpro"))) == 0) {
         lblProdutor->setText(QStringLiteral("Comissão só da Corretora"));
         return;
     }
@@ -790,9 +793,10 @@ void frmLancaComissoes::tipo_mudou()
 void frmLancaComissoes::limpa_variaveis()
 {
     for (QLineEdit *c : {static_cast<QLineEdit *>(mskPl), static_cast<QLineEdit *>(mskComissao),
-                         static_cast<QLineEdit *>(mskImpostos), txtParcelas, static_cast<QLineEdit *>(mskPorCorretora),
-                         static_cast<QLineEdit *>(mskPorProdutor), static_cast<QLineEdit *>(mskVlCorretora),
-                         static_cast<QLineEdit *>(mskVlProdutor), txtParcelas2,
+                         static_cast<QLineEdit *>(mskImpostos), static_cast<QLineEdit *>(txtParcelas),
+                         static_cast<QLineEdit *>(mskPorCorretora), static_cast<QLineEdit *>(mskPorProdutor),
+                         static_cast<QLineEdit *>(mskVlCorretora), static_cast<QLineEdit *>(mskVlProdutor),
+                         static_cast<QLineEdit *>(txtParcelas2),
                          static_cast<QLineEdit *>(mskPremioMensal)})
         c->clear();
     mskData->clear();
@@ -893,7 +897,7 @@ void frmLancaComissoes::avanca()
     fraLancaCompleto->setVisible(!avulso);
     fraLancaAvulso->setVisible(avulso);
     const bool antecipada = cmbParcelas->currentIndex() == 0;
-    for (QLineEdit *t : {txtParcelas, txtParcelas2}) {
+    for (widgets::CountBox *t : {txtParcelas, txtParcelas2}) {
         t->setText(antecipada ? QStringLiteral("1") : QString());
         t->setReadOnly(antecipada);
     }
@@ -911,14 +915,14 @@ void frmLancaComissoes::avanca()
     case SoProdutor: {
         const bool corretora = rateio == SoCorretora;
         opt100->setChecked(true);
-        mskPorCorretora->setText(corretora ? QStringLiteral("100") : QStringLiteral("0"));
-        mskPorProdutor->setText(corretora ? QStringLiteral("0") : QStringLiteral("100"));
+        mskPorCorretora->setUnits(corretora ? 10000 : 0);
+        mskPorProdutor->setUnits(corretora ? 0 : 10000);
         mskPorCorretora->setEnabled(false);
         mskPorProdutor->setEnabled(false);
         opt0->setEnabled(false);
         mskVlCorretora->setEnabled(corretora);
         mskVlProdutor->setEnabled(!corretora);
-        (corretora ? mskVlProdutor : mskVlCorretora)->setText(QStringLiteral("0"));
+        (corretora ? mskVlProdutor : mskVlCorretora)->setUnits(0);
         break;
     }
     default:
@@ -932,7 +936,10 @@ void frmLancaComissoes::avanca()
     const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
     // A percentage kept in single precision shows its own digits, not the
     // noise a six-character box would cut.
-    mskImpostos->setText(impostos.isNull() ? QString() : texto_simples(float(impostos.toDouble())));
+    if (impostos.isNull())
+        mskImpostos->clear();
+    else
+        mskImpostos->setUnits(money::round(double(float(impostos.toDouble()))));
 
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
@@ -955,15 +962,15 @@ void frmLancaComissoes::atualiza_visaograde()
     cmbGRA->setCurrentIndex(cmbGrade->currentIndex());
     dtaGrades->setRecordSource(QStringLiteral("select * from grades where codigo = ?"), {cmbGRA->currentText()});
     dtaGrades->refresh();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     float totalCorretora = 0;
     float totalProdutor = 0;
     for (int m = 1; m <= 12; ++m) {
         const float pc = float(dtaGrades->value(QStringLiteral("porc%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
         const float pp = float(dtaGrades->value(QStringLiteral("porp%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
-        const QStringList celulas{QString::number(m), br.toString(double(pc), 'f', 2), br.toString(double(pp), 'f', 2)};
         for (int c = 0; c < 3; ++c) {
-            auto *item = new QTableWidgetItem(celulas[c]);
+            auto *item = new QTableWidgetItem(QString::number(m));
+            if (c > 0)
+                poe_centavos(item, money::round(double(c == 1 ? pc : pp)));
             item->setTextAlignment(Qt::AlignCenter);
             mshGrade->setItem(m - 1, c, item);
         }
@@ -1019,10 +1026,16 @@ void frmLancaComissoes::carrega_combos3()
 
 void frmLancaComissoes::confirma_grade()
 {
+    if (!widgets::checkBoxes(fraLancaGrade))
+        return;
     if (em_branco(mskPremioMensal))
         return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
-    if (!db::parseShownDate(mskData3->text()).isValid())
-        return recusa(mskData3, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (fora_de_0_a_100(mskImpostos3))
+        return recusa(mskImpostos3, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
+    if (const QString aviso = limites::confere_data(
+            mskData3->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData3, aviso);
     if (cmbProdutor3->count() == 0)
         return recusa(cmbGrade, QStringLiteral("Não pode haver comissão para produtor, pois não há nenhum produtor "
                                               "cadastrado. Entre na opção produtores no menu principal e cadastre "
@@ -1042,7 +1055,10 @@ void frmLancaComissoes::carrega_combos(bool avulso)
         produtor->addItem(dtaProdutores->text(QStringLiteral("nome")));
         subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
         // Files older than the producers' terms read as having none.
-        cmbComissoes->addItem(texto_simples(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        // The percentage in hundredths of a point rides with its text.
+        const qint64 porcomissao =
+            money::round(double(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        cmbComissoes->addItem(money::format(porcomissao), porcomissao);
         cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
     }
     dtaProdutores->moveFirst();
@@ -1067,24 +1083,23 @@ void frmLancaComissoes::rateio_comissoes()
     const int i = cmbProdutor->currentIndex();
     cmbComissoes->setCurrentIndex(i);
     cmbTipoComissoes->setCurrentIndex(i);
-    const QString texto = cmbComissoes->currentText();
-    const double percentual = Rotinas::converte_valor(texto);
-    if (Rotinas::numero_inicial(texto) == 0) {
+    const qint64 percentual = cmbComissoes->currentData().toLongLong();
+    if (percentual == 0) {
         mskPorCorretora->clear();
         mskPorProdutor->clear();
         opt100->setChecked(true);
         return;
     }
     if (cmbTipoComissoes->currentText() == QStringLiteral("1")) {
-        mskPorProdutor->setText(texto);
-        mskPorCorretora->setText(texto_numero(100.0 - percentual));
+        mskPorProdutor->setUnits(percentual);
+        mskPorCorretora->setUnits(10000 - percentual);
         opt100->setChecked(true);
         return;
     }
-    const double comissao = Rotinas::converte_valor(mskComissao->text());
-    if (!em_branco(mskComissao) && comissao != 0) {
-        mskPorProdutor->setText(texto);
-        mskPorCorretora->setText(texto_numero(cronograma::arredonda(comissao - percentual, 4)));
+    const qint64 comissao = mskComissao->units().value_or(0);
+    if (comissao != 0) {
+        mskPorProdutor->setUnits(percentual);
+        mskPorCorretora->setUnits(comissao - percentual);
     } else {
         mskPorCorretora->clear();
         mskPorProdutor->clear();
@@ -1113,8 +1128,8 @@ bool frmLancaComissoes::grava_padroes()
 {
     QVariantMap valores;
     if (tipo() != Avulso) {
-        MaskedBox *impostos = tipo() == Grade ? mskImpostos3 : mskImpostos;
-        valores.insert(QStringLiteral("impostos"), em_branco(impostos) ? 0.0 : Rotinas::converte_valor(impostos->text()));
+        widgets::AmountBox *impostos = tipo() == Grade ? mskImpostos3 : mskImpostos;
+        valores.insert(QStringLiteral("impostos"), money::toReal(impostos->unitsOrZero().value_or(0)));
     }
     valores.insert(QStringLiteral("habilitaproducao"),
                    chkProducao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
@@ -1127,38 +1142,50 @@ bool frmLancaComissoes::grava_padroes()
 
 void frmLancaComissoes::confirma_premio()
 {
+    if (!widgets::checkBoxes(fraLancaCompleto))
+        return;
     if (em_branco(mskPl))
         return recusa(mskPl, QStringLiteral("Prêmio Líquido deve ser informado !"));
     if (em_branco(mskComissao))
         return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada tem que ser informada !"));
+    if (fora_de_0_a_100(mskComissao))
+        return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada deve ser de 0 a 100 % !"));
+    if (fora_de_0_a_100(mskImpostos))
+        return recusa(mskImpostos, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
     if (em_branco(txtParcelas))
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
-    const int n = txtParcelas->text().trimmed().toInt();
+    const int n = txtParcelas->value().value_or(0);
     if (n > 12)
         return recusa(txtParcelas,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
     if (n == 0)
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
-    if (!db::parseShownDate(mskData->text()).isValid())
-        return recusa(mskData, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData, aviso);
     if (em_branco(mskPorCorretora))
         return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser informada !"));
+    if (fora_de_0_a_100(mskPorCorretora))
+        return recusa(mskPorCorretora, QStringLiteral("% de Comissão para a Corretora deve ser de 0 a 100 % !"));
     if (em_branco(mskPorProdutor))
         return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser informada !"));
+    if (fora_de_0_a_100(mskPorProdutor))
+        return recusa(mskPorProdutor, QStringLiteral("% de Comissão para o Produtor deve ser de 0 a 100 % !"));
     QWidget *focoSoma = mskPorCorretora->isEnabled() ? mskPorCorretora : mskPorProdutor;
-    const double soma = Rotinas::converte_valor(mskPorCorretora->text()) + Rotinas::converte_valor(mskPorProdutor->text());
-    const double comissao = Rotinas::converte_valor(mskComissao->text());
+    const qint64 soma = mskPorCorretora->units().value_or(0) + mskPorProdutor->units().value_or(0);
+    const qint64 comissao = mskComissao->units().value_or(0);
     if (opt100->isChecked()) {
-        if (centesimos(soma) != 10000)
+        if (soma != 10000)
             return recusa(focoSoma,
                          QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de 100%."));
     } else {
         // The shares are parts of the commission: with none there is
         // nothing to share.
-        if (centesimos(comissao) == 0)
+        if (comissao == 0)
             return recusa(mskComissao, QStringLiteral("Porcentagem de Comissão Trabalhada não pode ser zero com a "
                                                      "opção % da Comissão Trabalhada !"));
-        if (centesimos(soma) != centesimos(comissao))
+        if (soma != comissao)
             return recusa(focoSoma, QStringLiteral("Soma das porcentagens de comissão da Corretora e Produtor tem que de ")
                                        + mskComissao->text() + QStringLiteral(" %."));
     }
@@ -1167,13 +1194,15 @@ void frmLancaComissoes::confirma_premio()
 
 void frmLancaComissoes::confirma_avulso()
 {
+    if (!widgets::checkBoxes(fraLancaAvulso))
+        return;
     if (em_branco(mskVlCorretora))
         return recusa(mskVlCorretora, QStringLiteral("Valor da Parcela de Comissão da Corretora deve ser informado !"));
     if (em_branco(mskVlProdutor))
         return recusa(mskVlProdutor, QStringLiteral("Valor da Parcela de Comissão do Produtor deve ser informado !"));
     if (em_branco(txtParcelas2))
         return recusa(txtParcelas2, QStringLiteral("Quantidade de Parcelas de Comissão tem que ser informada !"));
-    const double n = Rotinas::numero_inicial(txtParcelas2->text());
+    const int n = txtParcelas2->value().value_or(0);
     if (n > 12)
         return recusa(txtParcelas2,
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
@@ -1182,14 +1211,16 @@ void frmLancaComissoes::confirma_avulso()
     // The first number stored must be a real instalment number.
     if (em_branco(txtIniciarParcelas))
         return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento deve ser informado !"));
-    const double inicio = Rotinas::numero_inicial(txtIniciarParcelas->text());
+    const int inicio = txtIniciarParcelas->value().value_or(0);
     if (inicio == 0)
         return recusa(txtIniciarParcelas, QStringLiteral("Número da parcela para iniciar o lançamento não pode ser zero !"));
     if (inicio + n > 13)
         return recusa(txtIniciarParcelas,
                      QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
-    if (!db::parseShownDate(mskData2->text()).isValid())
-        return recusa(mskData2, QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(
+            mskData2->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+        !aviso.isEmpty())
+        return recusa(mskData2, aviso);
     conclui_entrada();
 }
 
@@ -1209,29 +1240,28 @@ void frmLancaComissoes::confirma_lancamento()
     QList<cronograma::Linha> linhas;
     if (tipo() == Premio) {
         cronograma::Premio e;
-        e.premio = Rotinas::converte_valor(mskPl->text());
-        e.comissao = Rotinas::converte_valor(mskComissao->text());
-        e.impostos = Rotinas::converte_valor(mskImpostos->text());
-        e.parcelas = txtParcelas->text().trimmed().toInt();
+        e.premio = mskPl->number();
+        e.comissao = mskComissao->number();
+        e.impostos = mskImpostos->number();
+        e.parcelas = txtParcelas->value().value_or(1);
         e.primeira = db::parseShownDate(mskData->text());
         e.sobre100 = opt100->isChecked();
-        e.porCorretora = Rotinas::converte_valor(mskPorCorretora->text());
-        e.porProdutor = Rotinas::converte_valor(mskPorProdutor->text());
+        e.porCorretora = mskPorCorretora->number();
+        e.porProdutor = mskPorProdutor->number();
         linhas = cronograma::por_premio(e);
     } else if (tipo() == Grade) {
         cronograma::Grade g;
-        g.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
-        g.impostos = Rotinas::converte_valor(mskImpostos3->text());
+        g.premioMensal = mskPremioMensal->number();
+        g.impostos = mskImpostos3->number();
         g.primeira = db::parseShownDate(mskData3->text());
         for (int m = 0; m < 12; ++m) {
-            g.porCorretora[m] = Rotinas::converte_valor(mshGrade->item(m, 1) ? mshGrade->item(m, 1)->text() : QString());
-            g.porProdutor[m] = Rotinas::converte_valor(mshGrade->item(m, 2) ? mshGrade->item(m, 2)->text() : QString());
+            g.porCorretora[m] = money::toReal(centavos_de(mshGrade->item(m, 1)));
+            g.porProdutor[m] = money::toReal(centavos_de(mshGrade->item(m, 2)));
         }
         linhas = cronograma::por_grade(g);
     } else {
-        linhas = cronograma::avulso(Rotinas::converte_valor(mskVlCorretora->text()),
-                                    Rotinas::converte_valor(mskVlProdutor->text()),
-                                    int(Rotinas::numero_inicial(txtParcelas2->text())),
+        linhas = cronograma::avulso(mskVlCorretora->number(), mskVlProdutor->number(),
+                                    txtParcelas2->value().value_or(1),
                                     db::parseShownDate(mskData2->text()));
     }
     mshConfirma->clear();
@@ -1239,10 +1269,11 @@ void frmLancaComissoes::confirma_lancamento()
     mshConfirma->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {
         const cronograma::Linha &l = linhas[i];
-        const QStringList celulas{QString::number(l.parcela), Rotinas::formata_data(l.vencimento),
-                                  cronograma::formata_valor(l.corretora), cronograma::formata_valor(l.produtor)};
+        const QStringList celulas{QString::number(l.parcela), Rotinas::formata_data(l.vencimento)};
         for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(celulas[c]);
+            auto *item = new QTableWidgetItem(c < 2 ? celulas[c] : QString());
+            if (c >= 2)
+                poe_centavos(item, money::round(c == 2 ? l.corretora : l.produtor));
             item->setTextAlignment(Qt::AlignCenter);
             mshConfirma->setItem(i, c, item);
         }
@@ -1320,11 +1351,11 @@ void frmLancaComissoes::grava()
     l.seguradora = dtaSeguros->value(QStringLiteral("seguradora")).toLongLong();
     l.produtor = subProdutor->currentText().toLongLong();
     l.motivo = subMotivo->currentText().toLongLong();
-    const int inicio = avulso ? int(Rotinas::numero_inicial(txtIniciarParcelas->text())) : 1;
+    const int inicio = avulso ? txtIniciarParcelas->value().value_or(1) : 1;
     for (int i = 0; i < mshConfirma->rowCount(); ++i) {
         auto celula = [this, i](int c) { return mshConfirma->item(i, c) ? mshConfirma->item(i, c)->text() : QString(); };
-        const double corretora = cronograma::arredonda(Rotinas::converte_valor(celula(2)), 2);
-        const double produtorValor = cronograma::arredonda(Rotinas::converte_valor(celula(3)), 2);
+        const double corretora = money::toReal(centavos_de(mshConfirma->item(i, 2)));
+        const double produtorValor = money::toReal(centavos_de(mshConfirma->item(i, 3)));
         l.comissoes.append({db::parseShownDate(celula(1)), inicio + i,
                             estados_comissao::valor_gravado(corretora, devolve),
                             estados_comissao::valor_gravado(produtorValor, devolve)});
@@ -1336,17 +1367,17 @@ void frmLancaComissoes::grava()
         l.parcelas = painel->parcelas(devolve);
         cronograma::BaseProducao base;
         base.tipo = avulso ? cronograma::Tipo::Avulso : (grade ? cronograma::Tipo::Grade : cronograma::Tipo::Premio);
-        base.premioMensal = Rotinas::converte_valor(mskPremioMensal->text());
+        base.premioMensal = mskPremioMensal->number();
         base.parcelada = painel->parcelada();
         base.parcelas = l.tparcelas;
-        base.premio = Rotinas::converte_valor(mskPl->text());
-        base.premioTotal = Rotinas::converte_valor(painel->mskPlAvulso->text());
-        const double valor = cronograma::valor_producao_gravado(base, devolve);
+        base.premio = mskPl->number();
+        base.premioTotal = painel->mskPlAvulso->number();
+        const QList<double> valores = cronograma::producao_gravada(base, devolve);
         if (base.parcelada) {
-            for (const lancamento::Parcela &p : std::as_const(l.parcelas))
-                l.producao.append({p.vencimento, valor, QStringLiteral("P"), p.nparcela});
+            for (qsizetype i = 0; i < l.parcelas.size() && i < valores.size(); ++i)
+                l.producao.append({l.parcelas[i].vencimento, valores[i], QStringLiteral("P"), l.parcelas[i].nparcela});
         } else {
-            l.producao.append({l.dataProducao, valor, QStringLiteral("A"), 1});
+            l.producao.append({l.dataProducao, valores.value(0), QStringLiteral("A"), 1});
         }
     }
     QString erro;

@@ -20,6 +20,9 @@ class DataControl;
 }
 namespace widgets {
 class DataGrid;
+class AmountBox;
+class CountBox;
+class DateBox;
 class MaskedBox;
 }
 
@@ -113,15 +116,15 @@ private:
     QPushButton *cmdAjuda3 = nullptr;
 
     QGroupBox *fraLancaCompleto = nullptr;
-    widgets::MaskedBox *mskPl = nullptr;
-    widgets::MaskedBox *mskComissao = nullptr;
-    widgets::MaskedBox *mskImpostos = nullptr;
-    QLineEdit *txtParcelas = nullptr;
-    widgets::MaskedBox *mskData = nullptr;
+    widgets::AmountBox *mskPl = nullptr;
+    widgets::AmountBox *mskComissao = nullptr;
+    widgets::AmountBox *mskImpostos = nullptr;
+    widgets::CountBox *txtParcelas = nullptr;
+    widgets::DateBox *mskData = nullptr;
     QComboBox *cmbProdutor = nullptr;
     QComboBox *cmbSubProdutor = nullptr;
-    widgets::MaskedBox *mskPorCorretora = nullptr;
-    widgets::MaskedBox *mskPorProdutor = nullptr;
+    widgets::AmountBox *mskPorCorretora = nullptr;
+    widgets::AmountBox *mskPorProdutor = nullptr;
     QRadioButton *opt100 = nullptr;
     QRadioButton *opt0 = nullptr;
     QComboBox *cmbMotivo = nullptr;
@@ -132,11 +135,11 @@ private:
     QPushButton *cmdConfirma = nullptr;
 
     QGroupBox *fraLancaAvulso = nullptr;
-    widgets::MaskedBox *mskVlCorretora = nullptr;
-    widgets::MaskedBox *mskVlProdutor = nullptr;
-    QLineEdit *txtParcelas2 = nullptr;
-    QLineEdit *txtIniciarParcelas = nullptr;
-    widgets::MaskedBox *mskData2 = nullptr;
+    widgets::AmountBox *mskVlCorretora = nullptr;
+    widgets::AmountBox *mskVlProdutor = nullptr;
+    widgets::CountBox *txtParcelas2 = nullptr;
+    widgets::CountBox *txtIniciarParcelas = nullptr;
+    widgets::DateBox *mskData2 = nullptr;
     QComboBox *cmbProdutor2 = nullptr;
     QComboBox *cmbSubProdutor2 = nullptr;
     QComboBox *cmbMotivo2 = nullptr;
@@ -149,9 +152,9 @@ private:
     QComboBox *cmbGrade = nullptr;
     QComboBox *cmbGRA = nullptr;
     QTableWidget *mshGrade = nullptr;
-    widgets::MaskedBox *mskPremioMensal = nullptr;
-    widgets::MaskedBox *mskImpostos3 = nullptr;
-    widgets::MaskedBox *mskData3 = nullptr;
+    widgets::AmountBox *mskPremioMensal = nullptr;
+    widgets::AmountBox *mskImpostos3 = nullptr;
+    widgets::DateBox *mskData3 = nullptr;
     QComboBox *cmbProdutor3 = nullptr;
     QComboBox *cmbSubProdutor3 = nullptr;
     QComboBox *cmbMotivo3 = nullptr;

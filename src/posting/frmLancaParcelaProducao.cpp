@@ -118,7 +118,7 @@ void frmLancaParcelaProducao::monta()
     // Load.
     for (db::DataControl *d : {dtaMotivos, dtaFormaPagto}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::erroBanco(this, d->lastError());
+            ui::erroLeitura(this, d->lastError());
             m_semLancamento = true;
             return;
         }
@@ -174,10 +174,10 @@ void frmLancaParcelaProducao::carrega_lancamento()
     while (parcelas.next()) {
         Rotinas::posiciona_combo(painel->cmbFormaParcela[b], painel->cmbCFormaParcela[b], parcelas.value(0));
         painel->mskVencParcela[b]->setText(db::dateFromStorage(parcelas.value(1)));
-        const double valor = parcelas.value(2).toDouble();
+        const qint64 valor = money::fromReal(parcelas.value(2));
         if (valor < 0)
             cmbDC->setCurrentIndex(1);
-        painel->mskValParcela[b]->setText(cronograma::formata_valor(std::abs(valor)));
+        painel->mskValParcela[b]->setUnits(std::abs(valor));
         painel->cmbQtdParcelas->setCurrentIndex(b);
         ++b;
     }
@@ -194,11 +194,23 @@ void frmLancaParcelaProducao::carrega_lancamento()
         painel->optProdVista->setChecked(true);
     else
         painel->optProducaoParcelada->setChecked(true);
-    const float soma = float(
-        c.scalar(QStringLiteral("select total(valorprod) from producao where chave = ?"), {m_seguro.chave}).toDouble());
+    // The rows summed in cents, as stored.
+    QSqlQuery producao = c.query(QStringLiteral("select valorprod from producao where chave = ?"), {m_seguro.chave});
+    if (c.failed()) {
+        m_leitura.failed(this, c.lastError());
+        return;
+    }
+    qint64 soma = 0;
+    while (producao.next())
+        soma += money::fromReal(producao.value(0));
+    if (producao.lastError().isValid()) {
+        m_leitura.failed(this, db::errorText(producao.lastError().nativeErrorCode().toInt()));
+        return;
+    }
+    producao.finish();
     if (c.failed())
         m_leitura.failed(this, c.lastError());
-    painel->mskPlAvulso->setText(cronograma::formata_valor(std::abs(double(soma))));
+    painel->mskPlAvulso->setUnits(std::abs(soma));
 }
 
 void frmLancaParcelaProducao::showEvent(QShowEvent *event)
@@ -232,7 +244,7 @@ void frmLancaParcelaProducao::grava()
 {
     if (!m_leitura.allowsSave(this))
         return;
-    if (!painel->consiste_producao())
+    if (!widgets::checkBoxes(this) || !painel->consiste_producao())
         return;
     if (cmbMotivo->currentIndex() < 0) {
         Rotinas::mensagem_aviso(QStringLiteral("Selecione uma opção !"));
@@ -259,13 +271,13 @@ void frmLancaParcelaProducao::grava()
     base.tipo = cronograma::Tipo::Avulso;
     base.parcelada = painel->parcelada();
     base.parcelas = p.tparcelas;
-    base.premioTotal = Rotinas::converte_valor(painel->mskPlAvulso->text());
-    const double valor = cronograma::valor_producao_gravado(base, devolve);
+    base.premioTotal = painel->mskPlAvulso->number();
+    const QList<double> valores = cronograma::producao_gravada(base, devolve);
     if (base.parcelada) {
-        for (const lancamento::Parcela &x : std::as_const(p.parcelas))
-            p.producao.append({x.vencimento, valor, QStringLiteral("P"), x.nparcela});
+        for (qsizetype i = 0; i < p.parcelas.size() && i < valores.size(); ++i)
+            p.producao.append({p.parcelas[i].vencimento, valores[i], QStringLiteral("P"), p.parcelas[i].nparcela});
     } else {
-        p.producao.append({p.data, valor, QStringLiteral("A"), 1});
+        p.producao.append({p.data, valores.value(0), QStringLiteral("A"), 1});
     }
     QString erro;
     if (!lancamento::grava_parcelamento(dtaMotivos->connection(), p, &erro)) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
+#include "platform/db/guard.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -45,18 +46,34 @@ bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<P
     return true;
 }
 
-// Runs the writes as one unit: all of them, or none when one fails.
-template <typename Escritas>
-bool em_uma_transacao(db::Connection &c, QString *erro, Escritas escreve)
+// Runs the writes as one unit: all of them, or none when one fails. The
+// rows they point to are checked first, inside the unit: another
+// workstation may have deleted them since the window read them.
+template <typename Conferencia, typename Escritas>
+bool em_uma_transacao(db::Connection &c, QString *erro, const QString &naoGravado, Conferencia confere,
+                      Escritas escreve)
 {
     if (erro)
         erro->clear();
     db::Transaction t(c);
-    if (t.ok() && escreve() && t.commit())
+    db::Guard guarda(c, naoGravado);
+    if (t.ok() && !confere(guarda)) {
+        if (erro)
+            *erro = guarda.refusal();
+        return false;
+    }
+    if (t.ok() && escreve(guarda) && guarda.ok() && t.commit())
         return true;
     if (erro && erro->isEmpty())
-        *erro = t.lastError();
+        *erro = guarda.ok() ? t.lastError() : guarda.refusal();
     return false;
+}
+
+// A posting belongs to its policy: the registers it copies (insurer,
+// producer, reason) are the policy's and stay with it.
+bool confere_seguro(db::Guard &g, qint64 codseguro)
+{
+    return g.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), codseguro, QStringLiteral("O seguro foi excluído"));
 }
 
 } // namespace
@@ -69,7 +86,12 @@ QString descricao_seguro(const QString &modelo, const QString &placa)
 bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
 {
     qint64 novaChave = 0;
-    const bool ok = em_uma_transacao(c, erro, [&] {
+    const bool ok = em_uma_transacao(
+        c, erro, QStringLiteral("o lançamento não foi gravado"),
+        [&](db::Guard &g) {
+            return confere_seguro(g, l.codseguro);
+        },
+        [&](db::Guard &) {
         for (const Comissao &r : l.comissoes) {
             if (zero(r.corretora) && zero(r.produtor))
                 continue;
@@ -93,7 +115,15 @@ bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
 bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, qint64 *chave)
 {
     qint64 k = p.chave;
-    const bool ok = em_uma_transacao(c, erro, [&] {
+    const bool ok = em_uma_transacao(
+        c, erro, QStringLiteral("o lançamento não foi gravado"),
+        [&](db::Guard &g) {
+            if (k != 0)
+                return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), k,
+                                QStringLiteral("O lançamento foi excluído"));
+            return confere_seguro(g, p.codseguro);
+        },
+        [&](db::Guard &) {
         QList<Parcela> parcelas = p.parcelas;
         QList<Producao> producao = p.producao;
         if (k == 0) {
@@ -137,9 +167,19 @@ bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas,
 {
     const QString valor = cancelar ? QStringLiteral("S") : QStringLiteral("N");
     const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
-    return em_uma_transacao(c, erro, [&] {
+    const QString naoFeito = cancelar ? QStringLiteral("a parcela não foi cancelada")
+                                      : QStringLiteral("a parcela não foi reativada");
+    return em_uma_transacao(
+        c, erro, naoFeito,
+        [&](db::Guard &g) {
+            return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), chave,
+                            QStringLiteral("O lançamento foi excluído"));
+        },
+        [&](db::Guard &g) {
+        // No instalment of that number left: a refusal, never a success.
         return c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
                       {valor, chave, nparcela})
+            && g.touched(QStringLiteral("A parcela foi excluída por outra estação; ") + naoFeito + u'.')
             && c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
                       {valor, chave, nparcela});
     });

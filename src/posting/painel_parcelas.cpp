@@ -1,6 +1,7 @@
 #include "painel_parcelas.h"
 
 #include "clients/controles.h"
+#include "common/limites.h"
 #include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -28,21 +29,6 @@
 using widgets::MaskedBox;
 using namespace lancamento::controles;
 using ::controles::opcao;
-
-namespace {
-
-bool data_valida(const MaskedBox *m)
-{
-    return db::parseShownDate(m->text()).isValid();
-}
-
-// A single-precision amount as plain text with a decimal comma.
-QString texto_simples(float v)
-{
-    return QString::number(double(v), 'g', 7).replace(u'.', u',');
-}
-
-} // namespace
 
 PainelParcelas::PainelParcelas(QWidget *parent)
     : QWidget(parent)
@@ -90,6 +76,9 @@ PainelParcelas::PainelParcelas(QWidget *parent)
         lblParc[i] = rotulo(fraParcelas, QStringLiteral("%1a.").arg(i + 1), QStringLiteral("lblParc%1").arg(i));
         mskVencParcela[i] = caixa_data(fraParcelas, QStringLiteral("mskVencParcela%1").arg(i));
         mskValParcela[i] = caixa_valor(fraParcelas, QStringLiteral("mskValParcela%1").arg(i), 12);
+        mskVencParcela[i]->setField(QStringLiteral("Vencimento da %1a. parcela").arg(i + 1));
+        mskValParcela[i]->setField(QStringLiteral("Valor da %1a. parcela").arg(i + 1));
+        mskVencParcela[i]->setRefusal(QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
         cmbFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbFormaParcela%1").arg(i));
         listas::avisa_quando_vazia(cmbFormaParcela[i], listas::Cadastro::FormasPagamento);
         cmbCFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbCFormaParcela%1").arg(i), true);
@@ -134,6 +123,8 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     gr->addWidget(rotulo(fraProducao, QStringLiteral("Data da Produção"), QStringLiteral("Label74")));
     auto *data = new QHBoxLayout;
     mskDataProducao = caixa_data(fraProducao, QStringLiteral("mskDataProducao"));
+    mskDataProducao->setField(QStringLiteral("Data da Produção"));
+    mskDataProducao->setRefusal(QStringLiteral("Data de produção inválida."));
     cmdDataProducao = botao_data(fraProducao, QStringLiteral("cmdDataProducao"));
     data->addWidget(mskDataProducao);
     data->addWidget(cmdDataProducao);
@@ -141,6 +132,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     gr->addLayout(data);
     Label13 = rotulo(fraProducao, QStringLiteral("Prêmio Líquido Total do Seguro:"), QStringLiteral("Label13"));
     mskPlAvulso = caixa_valor(fraProducao, QStringLiteral("mskPlAvulso"), 12);
+    mskPlAvulso->setField(QStringLiteral("Prêmio Líquido Total do Seguro"));
     gr->addWidget(Label13);
     gr->addWidget(mskPlAvulso);
     gr->addStretch();
@@ -280,9 +272,13 @@ void PainelParcelas::propoe_valores(int linha)
 {
     if (linha >= 11)
         return;
-    const float v = float(Rotinas::converte_valor(mskValParcela[linha]->text()));
+    // The same amount, to the cent; nothing is proposed from a text that is
+    // no amount.
+    const std::optional<qint64> v = mskValParcela[linha]->units();
+    if (!v)
+        return;
     for (int i = linha + 1; i <= 11; ++i)
-        mskValParcela[i]->setText(texto_simples(v));
+        mskValParcela[i]->setUnits(*v);
 }
 
 void PainelParcelas::propoe_forma(int linha)
@@ -310,13 +306,15 @@ bool PainelParcelas::consiste_producao()
             campo->setFocus();
         return false;
     };
+    if (!widgets::checkBoxes(fraProducao) || !widgets::checkBoxes(fraParcelas))
+        return false;
     // The header takes this date with either option, so a "Parcelada"
     // posting needs a real one too.
-    if (!data_valida(mskDataProducao))
-        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista,
-                     QStringLiteral("Data de produção inválida."));
+    if (const QString aviso = limites::confere_data(mskDataProducao->text(), QStringLiteral("Data de produção inválida."));
+        !aviso.isEmpty())
+        return falha(mskDataProducao->isEnabled() ? static_cast<QWidget *>(mskDataProducao) : optProdVista, aviso);
     if (usaPremioTotal && usaPremioTotal()
-        && (mskPlAvulso->text().trimmed().isEmpty() || Rotinas::converte_valor(mskPlAvulso->text()) == 0))
+        && mskPlAvulso->unitsOrZero().value_or(0) == 0)
         return falha(mskPlAvulso, QStringLiteral("Valor da prêmio líquido deve ser informado para lançamento de produção."));
     if (cmbFormaParcela[0]->count() == 0)
         return falha(nullptr, QStringLiteral("Não há formas de pagamento cadastradas. Entre na opção FORMAS DE PAGAMENTO "
@@ -324,9 +322,11 @@ bool PainelParcelas::consiste_producao()
     for (int i = 0; i < 12; ++i) {
         if (mskVencParcela[i]->isHidden())
             continue;
-        if (!data_valida(mskVencParcela[i]))
-            return falha(mskVencParcela[i], QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
-        if (mskValParcela[i]->text().trimmed().isEmpty() || Rotinas::converte_valor(mskValParcela[i]->text()) == 0)
+        if (const QString aviso = limites::confere_data(mskVencParcela[i]->text(),
+                                                       QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
+            !aviso.isEmpty())
+            return falha(mskVencParcela[i], aviso);
+        if (mskValParcela[i]->unitsOrZero().value_or(0) == 0)
             return falha(mskValParcela[i], QStringLiteral("Valor da parcela %1 inválido.").arg(i + 1));
     }
     return true;
@@ -339,7 +339,7 @@ QList<lancamento::Parcela> PainelParcelas::parcelas(bool restituir) const
         if (mskVencParcela[i]->isHidden())
             continue;
         cmbCFormaParcela[i]->setCurrentIndex(cmbFormaParcela[i]->currentIndex());
-        const double v = cronograma::arredonda(Rotinas::converte_valor(mskValParcela[i]->text()), 2);
+        const double v = money::toReal(mskValParcela[i]->units().value_or(0));
         lista.append({i + 1, db::parseShownDate(mskVencParcela[i]->text()), restituir ? -v : v,
                       cmbCFormaParcela[i]->currentText().toLongLong()});
     }

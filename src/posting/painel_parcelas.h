@@ -15,6 +15,8 @@ namespace db {
 class DataControl;
 }
 namespace widgets {
+class AmountBox;
+class DateBox;
 class MaskedBox;
 }
 
@@ -38,8 +40,8 @@ public:
     QRadioButton *opt30dias = nullptr;
     QRadioButton *optMesmoDia = nullptr;
     std::array<QLabel *, 12> lblParc{};
-    std::array<widgets::MaskedBox *, 12> mskVencParcela{};
-    std::array<widgets::MaskedBox *, 12> mskValParcela{};
+    std::array<widgets::DateBox *, 12> mskVencParcela{};
+    std::array<widgets::AmountBox *, 12> mskValParcela{};
     std::array<QComboBox *, 12> cmbFormaParcela{};
     std::array<QComboBox *, 12> cmbCFormaParcela{};
     QRadioButton *optProdVista = nullptr;
@@ -47,11 +49,11 @@ public:
     QGroupBox *fraDataProducao = nullptr;
     QRadioButton *optVigencia = nullptr;
     QRadioButton *optHoje = nullptr;
-    widgets::MaskedBox *mskDataProducao = nullptr;
+    widgets::DateBox *mskDataProducao = nullptr;
     QToolButton *cmdDataProducao = nullptr;
     QLabel *lblExplicaProducao = nullptr;
     QLabel *Label13 = nullptr;
-    widgets::MaskedBox *mskPlAvulso = nullptr;
+    widgets::AmountBox *mskPlAvulso = nullptr;
 
     // The start of cover, offered as the production date.
     std::function<QDate()> inicio;

@@ -1,10 +1,13 @@
 #include "frmReciboFechamento.h"
 
+#include "common/limites.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
+#include "platform/print/pagepainter.h"
 #include "platform/widgets/keyfilters.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +40,18 @@ QLineEdit *caixa(QWidget *pai, const QString &nome, int n, int largura, bool edi
 
 } // namespace
 
+namespace recibos {
+
+QList<int> folhas_fechamento(int linhas)
+{
+    QList<int> inicio{0};
+    for (int n = PrimeiraFolha; n < linhas; n += PorFolha)
+        inicio.append(n);
+    return inicio;
+}
+
+} // namespace recibos
+
 frmReciboFechamento::frmReciboFechamento(QWidget *parent)
     : ReciboDeParcelas(parent, QStringLiteral("frmReciboFechamento"), QStringLiteral("Recibo de Fechamento de Proposta"),
                        QStringLiteral("771"))
@@ -49,49 +66,29 @@ frmReciboFechamento::frmReciboFechamento(QWidget *parent)
 
     fraParcelas = new QGroupBox(QStringLiteral(" Parcelas do Seguro "), this);
     fraParcelas->setObjectName(QStringLiteral("fraParcelas"));
-    auto *g = new QGridLayout(fraParcelas);
+    auto *moldura = new QVBoxLayout(fraParcelas);
+    // Twelve rows in sight; a posting with more scrolls, so the window
+    // keeps its size whatever the posting.
+    scrParcelas = new QScrollArea(fraParcelas);
+    scrParcelas->setObjectName(QStringLiteral("scrParcelas"));
+    scrParcelas->setFrameShape(QFrame::NoFrame);
+    scrParcelas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrParcelas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrParcelas->setWidgetResizable(true);
+    auto *linhas = new QWidget(scrParcelas);
+    m_grade = new QGridLayout(linhas);
+    m_grade->setContentsMargins(0, 0, 0, 0);
     const QStringList titulos{QString(), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                               QStringLiteral("Forma de Pagamento"), QStringLiteral("Banco"), QStringLiteral("Agência"),
                               QStringLiteral("Conta"), QStringLiteral("Nº Cheque")};
     for (int c = 0; c < titulos.size(); ++c)
-        g->addWidget(new QLabel(titulos[c], fraParcelas), 0, c);
+        m_grade->addWidget(new QLabel(titulos[c], linhas), 0, c);
+    for (int i = 0; i < Linhas; ++i)
+        cria_linha();
     const int ch = fontMetrics().averageCharWidth();
-    for (int i = 0; i < Linhas; ++i) {
-        lblParc[i] = new QLabel(QString::number(i + 1), fraParcelas);
-        lblParc[i]->setObjectName(QStringLiteral("lblParc%1").arg(i));
-        lblParc[i]->setFixedWidth(ch * 7);
-        QSizePolicy p = lblParc[i]->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        lblParc[i]->setSizePolicy(p);
-        lblParc[i]->hide();
-        mskVencParcela[i] = caixa(fraParcelas, QStringLiteral("mskVencParcela"), i, 0, false);
-        mskValParcela[i] = caixa(fraParcelas, QStringLiteral("mskValParcela"), i, 0, false);
-        mskValParcela[i]->setAlignment(Qt::AlignRight);
-        txtForma[i] = caixa(fraParcelas, QStringLiteral("txtForma"), i, 0, false);
-        txtBanco[i] = caixa(fraParcelas, QStringLiteral("txtBanco"), i, 3, true);
-        txtAgencia[i] = caixa(fraParcelas, QStringLiteral("txtAgencia"), i, 6, true);
-        txtConta[i] = caixa(fraParcelas, QStringLiteral("txtConta"), i, 12, true);
-        txtCheque[i] = caixa(fraParcelas, QStringLiteral("txtCheque"), i, 6, true);
-        mskVencParcela[i]->setFixedWidth(ch * 14);
-        mskValParcela[i]->setFixedWidth(ch * 16);
-        txtForma[i]->setMinimumWidth(ch * 26);
-        txtBanco[i]->setFixedWidth(ch * 6);
-        txtAgencia[i]->setFixedWidth(ch * 9);
-        txtConta[i]->setFixedWidth(ch * 15);
-        txtCheque[i]->setFixedWidth(ch * 10);
-        widgets::digitsOnly(txtBanco[i]);
-        widgets::digitsOnly(txtCheque[i]);
-        const QList<QWidget *> l = linha(i);
-        for (int c = 0; c < l.size(); ++c)
-            g->addWidget(l[c], i + 1, c);
-        for (QLineEdit *e : {txtBanco[i], txtAgencia[i], txtConta[i], txtCheque[i]})
-            e->installEventFilter(this);
-        for (QLineEdit *e : {txtBanco[i], txtAgencia[i], txtConta[i]})
-            widgets::enterMovesNext(e);
-    }
-    lblTot = new QLabel(QStringLiteral("TOTAL"), fraParcelas);
+    lblTot = new QLabel(QStringLiteral("TOTAL"), linhas);
     lblTot->setObjectName(QStringLiteral("lblTot"));
-    lblTotal = new QLabel(fraParcelas);
+    lblTotal = new QLabel(linhas);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setMinimumWidth(ch * 22);
     for (QLabel *l : {lblTot, lblTotal}) {
@@ -100,8 +97,18 @@ frmReciboFechamento::frmReciboFechamento(QWidget *parent)
         l->setSizePolicy(r);
         l->hide();
     }
-    g->addWidget(lblTot, Linhas + 1, 0);
-    g->addWidget(lblTotal, Linhas + 1, 2);
+    m_grade->addWidget(lblTot, Linhas + 1, 0);
+    m_grade->addWidget(lblTotal, Linhas + 1, 2);
+    m_grade->setRowStretch(Linhas + 2, 1);
+    scrParcelas->setWidget(linhas);
+    const QSize cabe = linhas->sizeHint();
+    scrParcelas->setMinimumSize(cabe.width() + scrParcelas->verticalScrollBar()->sizeHint().width(), cabe.height());
+    moldura->addWidget(scrParcelas);
+    // A box reached with Tab or Enter comes into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (agora && scrParcelas->widget()->isAncestorOf(agora))
+            scrParcelas->ensureWidgetVisible(agora);
+    });
     QSizePolicy p = fraParcelas->sizePolicy();
     p.setRetainSizeWhenHidden(true);
     fraParcelas->setSizePolicy(p);
@@ -109,6 +116,55 @@ frmReciboFechamento::frmReciboFechamento(QWidget *parent)
     m_layout->addWidget(fraParcelas);
     monta_emissor();
     monta_botoes();
+}
+
+void frmReciboFechamento::cria_linha()
+{
+    QWidget *pai = scrParcelas->widget() ? scrParcelas->widget() : m_grade->parentWidget();
+    const int i = int(lblParc.size());
+    const int ch = fontMetrics().averageCharWidth();
+    auto *rotulo = new QLabel(QString::number(i + 1), pai);
+    rotulo->setObjectName(QStringLiteral("lblParc%1").arg(i));
+    rotulo->setFixedWidth(ch * 7);
+    QSizePolicy p = rotulo->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    rotulo->setSizePolicy(p);
+    rotulo->hide();
+    lblParc.append(rotulo);
+    mskVencParcela.append(caixa(pai, QStringLiteral("mskVencParcela"), i, 0, false));
+    mskValParcela.append(caixa(pai, QStringLiteral("mskValParcela"), i, 0, false));
+    mskValParcela[i]->setAlignment(Qt::AlignRight);
+    txtForma.append(caixa(pai, QStringLiteral("txtForma"), i, 0, false));
+    txtBanco.append(caixa(pai, QStringLiteral("txtBanco"), i, 3, true));
+    txtAgencia.append(caixa(pai, QStringLiteral("txtAgencia"), i, 6, true));
+    txtConta.append(caixa(pai, QStringLiteral("txtConta"), i, 12, true));
+    txtCheque.append(caixa(pai, QStringLiteral("txtCheque"), i, 6, true));
+    mskVencParcela[i]->setFixedWidth(ch * 14);
+    mskValParcela[i]->setFixedWidth(ch * 16);
+    txtForma[i]->setMinimumWidth(ch * 26);
+    txtBanco[i]->setFixedWidth(ch * 6);
+    txtAgencia[i]->setFixedWidth(ch * 9);
+    txtConta[i]->setFixedWidth(ch * 15);
+    txtCheque[i]->setFixedWidth(ch * 10);
+    widgets::digitsOnly(txtBanco[i]);
+    widgets::digitsOnly(txtCheque[i]);
+    const QList<QWidget *> l = linha(i);
+    for (int c = 0; c < l.size(); ++c)
+        m_grade->addWidget(l[c], i + 1, c);
+    for (QLineEdit *e : {txtBanco[i], txtAgencia[i], txtConta[i], txtCheque[i]})
+        e->installEventFilter(this);
+    for (QLineEdit *e : {txtBanco[i], txtAgencia[i], txtConta[i]})
+        widgets::enterMovesNext(e);
+    // A new row takes what the rows above would have copied into it.
+    if (i > 0) {
+        for (const auto *coluna : {&txtBanco, &txtAgencia, &txtConta})
+            (*coluna)[i]->setText((*coluna)[i - 1]->text());
+        if (!txtCheque[i - 1]->text().isEmpty())
+            txtCheque[i]->setText(recibos::numero_cheque(Rotinas::converte_valor(txtCheque[i - 1]->text()) + 1));
+    }
+    // Tab goes along the row, then to the next row's bank box.
+    if (i > 0)
+        setTabOrder(txtCheque[i - 1], txtBanco[i]);
 }
 
 QList<QWidget *> frmReciboFechamento::linha(int n) const
@@ -119,7 +175,7 @@ QList<QWidget *> frmReciboFechamento::linha(int n) const
 
 void frmReciboFechamento::ocultar_campos()
 {
-    for (int i = 0; i < Linhas; ++i)
+    for (int i = 0; i < lblParc.size(); ++i)
         for (QWidget *w : linha(i))
             w->hide();
 }
@@ -128,10 +184,12 @@ void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
 {
     ocultar_campos();
     wn_tot = 0;
-    // The posting windows write at most twelve instalments; a thirteenth
-    // written by another tool is left off the page rather than overflow it.
-    m_mostradas = int(qMin<qsizetype>(lista.size(), Linhas));
-    auto *g = static_cast<QGridLayout *>(fraParcelas->layout());
+    // Every instalment is shown and counted, however many another tool
+    // wrote: the rows beyond the twelfth scroll.
+    m_mostradas = int(lista.size());
+    while (lblParc.size() < m_mostradas)
+        cria_linha();
+    auto *g = m_grade;
     for (int i = 0; i < m_mostradas; ++i) {
         const recibos::Parcela &p = lista[i];
         mskVencParcela[i]->setText(p.vencimento);
@@ -149,11 +207,15 @@ void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
     g->removeWidget(lblTotal);
     g->addWidget(lblTot, m_mostradas + 1, 0);
     g->addWidget(lblTotal, m_mostradas + 1, 2);
+    for (int r = 0; r < g->rowCount(); ++r)
+        g->setRowStretch(r, 0);
+    g->setRowStretch(int(lblParc.size()) + 2, 1);
     lblTot->show();
     lblTotal->setText(QStringLiteral("R$ ") + recibos::valor_formatado(wn_tot));
     lblTotal->show();
     fraParcelas->show();
     m_mostrou = true;
+    scrParcelas->verticalScrollBar()->setValue(0);
     if (m_mostradas > 0)
         txtBanco[0]->setFocus();
     else
@@ -162,17 +224,18 @@ void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
 
 void frmReciboFechamento::sai_da_linha(QLineEdit *caixa)
 {
-    for (int n = 0; n < Linhas - 1; ++n) {
+    const int total = int(lblParc.size());
+    for (int n = 0; n < total - 1; ++n) {
         for (const auto *coluna : {&txtBanco, &txtAgencia, &txtConta}) {
             if ((*coluna)[n] != caixa)
                 continue;
-            for (int k = n + 1; k < Linhas; ++k)
+            for (int k = n + 1; k < total; ++k)
                 (*coluna)[k]->setText(caixa->text());
             return;
         }
         if (txtCheque[n] == caixa && !caixa->text().isEmpty()) {
             const double c = Rotinas::converte_valor(caixa->text());
-            for (int k = n; k < Linhas; ++k)
+            for (int k = n; k < total; ++k)
                 txtCheque[k]->setText(recibos::numero_cheque(c + (k - n)));
             return;
         }
@@ -186,9 +249,9 @@ bool frmReciboFechamento::eventFilter(QObject *dono, QEvent *event)
         sai_da_linha(caixa);
     if (caixa && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(event)->key();
-        const int n = int(std::find(txtCheque.begin(), txtCheque.end(), caixa) - txtCheque.begin());
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && n < Linhas) {
-            if (n + 1 < Linhas && txtBanco[n + 1]->isVisible())
+        const int n = int(txtCheque.indexOf(caixa));
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && n >= 0) {
+            if (n + 1 < m_mostradas && txtBanco[n + 1]->isVisibleTo(this))
                 txtBanco[n + 1]->setFocus();
             else
                 cmdImprimir->setFocus();
@@ -200,34 +263,74 @@ bool frmReciboFechamento::eventFilter(QObject *dono, QEvent *event)
 
 bool frmReciboFechamento::pode_imprimir()
 {
-    return m_mostrou && le_emissor();
+    if (!m_mostrou)
+        return false;
+    if (const QString aviso = limites::recusa_valor_recibo(wn_tot); !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        return false;
+    }
+    return le_emissor();
+}
+
+void frmReciboFechamento::imprime_tabela(double topo, int primeira, int ultima)
+{
+    using Rotinas::imprime_texto;
+    // Columns and the room of each, within the rules (1.2 to 19.4 cm).
+    struct Coluna {
+        double x;
+        QString titulo;
+    };
+    static const QList<Coluna> colunas{{1.4, QStringLiteral("Parcela")},   {3.0, QStringLiteral("Vencimento")},
+                                       {5.3, QStringLiteral("Valor")},     {7.7, QStringLiteral("Forma de Pagamento")},
+                                       {11.3, QStringLiteral("Banco")},    {12.5, QStringLiteral("Agência")},
+                                       {14.2, QStringLiteral("Conta")},    {17.4, QStringLiteral("Nº Cheque")}};
+    auto largura = [](int c) {
+        return (c + 1 < colunas.size() ? colunas[c + 1].x : recibos::Direita) - colunas[c].x - 0.1;
+    };
+    recibos::imprime_regua(topo);
+    recibos::imprime_regua(topo + 0.67);
+    for (int k = 1; k <= ultima - primeira; ++k)
+        recibos::imprime_regua(topo + 0.67 + 0.67 * k);
+    for (int c = 0; c < colunas.size(); ++c)
+        imprime_texto(colunas[c].x, topo + 0.5, colunas[c].titulo, 8, true, false, largura(c));
+    double y = topo + 0.67;
+    for (int i = primeira; i < ultima; ++i) {
+        const QStringList textos{lblParc[i]->text(),   mskVencParcela[i]->text(), mskValParcela[i]->text(),
+                                 txtForma[i]->text(),  txtBanco[i]->text(),       txtAgencia[i]->text(),
+                                 txtConta[i]->text(),  txtCheque[i]->text()};
+        for (int c = 0; c < colunas.size(); ++c)
+            imprime_texto(colunas[c].x, y + 0.5, textos[c], 8, false, false, largura(c));
+        y += 0.67;
+    }
 }
 
 void frmReciboFechamento::imprime_recibo()
 {
     using Rotinas::imprime_texto;
-    const QString regua(90, QLatin1Char('_'));
-    imprime_texto(1.2, 10.3, regua, 9, false, false);
-    imprime_texto(1.2, 10.97, regua, 9, false, false);
-    for (int k = 1; k <= m_mostradas; ++k)
-        imprime_texto(1.2, 10.97 + 0.67 * k, regua, 9, false, false);
-    recibos::imprime_dados(seguro, seguro.dnome, QStringLiteral("Proposta:"), txtNumero->text(), txtSeguro->text());
-    recibos::imprime_valores(lblTotal->text(), wn_tot);
-    const QList<std::pair<double, QString>> colunas{
-        {1.4, QStringLiteral("Parcela")}, {3.0, QStringLiteral("Vencimento")}, {5.4, QStringLiteral("Valor")},
-        {7.6, QStringLiteral("Forma de Pagamento")}, {11.5, QStringLiteral("Banco")}, {13.0, QStringLiteral("Agência")},
-        {15.2, QStringLiteral("Conta")}, {17.2, QStringLiteral("Nº Cheque")}};
-    for (const auto &[x, titulo] : colunas)
-        imprime_texto(x, 10.8, titulo, 8, true, false);
-    double y = 10.97;
-    for (int i = 0; i < m_mostradas; ++i) {
-        const QList<std::pair<double, QString>> textos{
-            {1.4, lblParc[i]->text()}, {3.0, mskVencParcela[i]->text()}, {5.4, mskValParcela[i]->text()},
-            {7.6, txtForma[i]->text()}, {11.5, txtBanco[i]->text()}, {13.0, txtAgencia[i]->text()},
-            {15.2, txtConta[i]->text()}, {17.2, txtCheque[i]->text()}};
-        for (const auto &[x, texto] : textos)
-            imprime_texto(x, y + 0.5, texto, 8, false, false);
-        y += 0.67;
+    const QList<int> folhas = recibos::folhas_fechamento(m_mostradas);
+    for (int f = 0; f < folhas.size(); ++f) {
+        const int primeira = folhas[f];
+        const int ultima = f + 1 < folhas.size() ? folhas[f + 1] : m_mostradas;
+        if (f == 0) {
+            recibos::imprime_dados(seguro, seguro.dnome, QStringLiteral("Proposta:"), txtNumero->text(),
+                                   txtSeguro->text());
+            recibos::imprime_valores(lblTotal->text(), wn_tot);
+            imprime_tabela(10.3, primeira, ultima);
+        } else {
+            print::PagePainter::current()->newPage();
+            // The following pages say whose receipt they continue.
+            imprime_texto(9.2, 1.2, QStringLiteral("RECIBO"), 14, true, false);
+            imprime_texto(1.2, 2.7, QStringLiteral("Parcelas do Seguro (continuação)"), 10, true, true);
+            recibos::imprime_regua(2.85);
+            imprime_texto(1.2, 3.3, QStringLiteral("Nome:"), 8, false, true);
+            imprime_texto(3.8, 3.3, seguro.dnome, 8, true, false, recibos::Direita - 3.8);
+            imprime_texto(1.2, 3.7, QStringLiteral("Proposta:"), 8, false, true);
+            imprime_texto(3.8, 3.7, txtNumero->text(), 8, true, false, recibos::Direita - 3.8);
+            imprime_tabela(4.3, primeira, ultima);
+        }
+        if (f + 1 < folhas.size())
+            imprime_texto(1.2, 19.4, QStringLiteral("Continua na folha seguinte (%1 de %2)").arg(f + 1).arg(folhas.size()),
+                          8, false, true);
+        recibos::imprime_rodape(20.5, cidade, emissor);
     }
-    recibos::imprime_rodape(20.5, cidade, emissor);
 }

@@ -1,12 +1,15 @@
 #include "frmReciboParcela.h"
 
+#include "common/limites.h"
 #include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
+#include "platform/money/money.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,13 +55,12 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
         widgets::maxChars(c, largura);
         return c;
     };
-    mskValParcela = caixa(QStringLiteral("mskValParcela"), 12);
-    mskValParcela->setAlignment(Qt::AlignRight);
+    mskValParcela = new widgets::AmountBox(fraParcelas, QStringLiteral("Valor Pago"), 2, true);
+    mskValParcela->setObjectName(QStringLiteral("mskValParcela"));
     txtBanco = caixa(QStringLiteral("txtBanco"), 3);
     txtAgencia = caixa(QStringLiteral("txtAgencia"), 6);
     txtConta = caixa(QStringLiteral("txtConta"), 12);
     txtCheque = caixa(QStringLiteral("txtCheque"), 6);
-    widgets::amountKeys(mskValParcela);
     widgets::digitsOnly(txtBanco);
     widgets::digitsOnly(txtCheque);
     for (QWidget *w : std::initializer_list<QWidget *>{cmbParcela, mskValParcela, cmbForma, txtBanco, txtAgencia, txtConta, txtCheque})
@@ -84,7 +86,7 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
     // No payment form is chosen until an instalment is.
     {
         db::Connection c(Rotinas::wc_caminho_dados);
-        QSqlQuery q = c.query(QStringLiteral("select descricao, codigo from formapagto order by descricao"));
+        QSqlQuery q = c.query(QStringLiteral("select descricao, codigo from formapagto order by descricao collate ptbr, codigo"));
         while (q.next()) {
             cmbForma->addItem(q.value(0).toString());
             cmbCforma->addItem(q.value(1).toString());
@@ -117,7 +119,7 @@ void frmReciboParcela::mostra_parcelas(const QList<recibos::Parcela> &lista)
         const QString valor = recibos::valor_formatado(p.valor);
         cmbParcela->addItem(numero + QStringLiteral(" - ") + p.vencimento + QStringLiteral(" - ") + valor);
         cmbCParcela->addItem(QString::number(p.formapagto));
-        cmbValor->addItem(valor);
+        cmbValor->addItem(valor, money::round(p.valor));
         cmbNparcela->addItem(numero);
     }
     cmbParcela->setCurrentIndex(n > 0 ? 0 : -1);
@@ -137,8 +139,12 @@ void frmReciboParcela::escolhe_parcela()
     cmbNparcela->setCurrentIndex(i);
     cmbValor->setCurrentIndex(i);
     cmbCParcela->setCurrentIndex(i);
-    Rotinas::posiciona_combo(cmbForma, cmbCforma, cmbCParcela);
-    mskValParcela->setText(cmbValor->currentText());
+    // An instalment with no payment form, or one no longer registered,
+    // proposes none: the user chooses, as the page will say it.
+    const int forma = cmbCforma->findText(cmbCParcela->currentText(), Qt::MatchFixedString);
+    cmbForma->setCurrentIndex(forma);
+    cmbCforma->setCurrentIndex(forma);
+    mskValParcela->setUnits(cmbValor->currentData().toLongLong());
 }
 
 bool frmReciboParcela::pode_imprimir()
@@ -151,6 +157,22 @@ bool frmReciboParcela::pode_imprimir()
         mskValParcela->setFocus();
         return false;
     }
+    if (const QString aviso = limites::recusa_valor_recibo(m_valor); !aviso.isEmpty()) {
+        Rotinas::mensagem_aviso(aviso);
+        mskValParcela->setFocus();
+        return false;
+    }
+    if (cmbForma->count() == 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Não há formas de pagamento cadastradas. No menu principal, clique em "
+                                               "CADASTROS AUXILIARES / FORMAS DE PAGAMENTO e cadastre pelo menos uma "
+                                               "forma de pagamento."));
+        return false;
+    }
+    if (cmbForma->currentIndex() < 0) {
+        Rotinas::mensagem_aviso(QStringLiteral("Escolha a forma de pagamento."));
+        cmbForma->setFocus();
+        return false;
+    }
     return le_emissor();
 }
 
@@ -160,9 +182,10 @@ void frmReciboParcela::imprime_recibo()
     recibos::imprime_dados(seguro, seguro.dnome, QStringLiteral("Apólice:"), txtNumero->text(), txtSeguro->text());
     recibos::imprime_valores(QStringLiteral("R$ ") + recibos::valor_formatado(m_valor), m_valor);
     imprime_texto(1.2, 9.9, QStringLiteral("Parcela:"), 8, false, true);
-    imprime_texto(3.8, 9.9, cmbNparcela->currentText(), 8, true, false);
+    const double largura = recibos::Direita - 3.8;
+    imprime_texto(3.8, 9.9, cmbNparcela->currentText(), 8, true, false, largura);
     imprime_texto(1.2, 10.3, QStringLiteral("Forma Pagto:"), 8, false, true);
-    imprime_texto(3.8, 10.3, cmbForma->currentText(), 8, true, false);
+    imprime_texto(3.8, 10.3, cmbForma->currentText(), 8, true, false, largura);
     const QList<std::pair<QString, QLineEdit *>> banco{{QStringLiteral("Banco:"), txtBanco},
                                                        {QStringLiteral("Agência:"), txtAgencia},
                                                        {QStringLiteral("Conta:"), txtConta},
@@ -172,7 +195,7 @@ void frmReciboParcela::imprime_recibo()
         if (caixa->text().trimmed().isEmpty())
             continue;
         imprime_texto(1.2, y, rotulo, 8, false, true);
-        imprime_texto(3.8, y, caixa->text(), 8, true, false);
+        imprime_texto(3.8, y, caixa->text(), 8, true, false, largura);
         y += 0.4;
     }
     recibos::imprime_rodape(15.5, cidade, emissor);

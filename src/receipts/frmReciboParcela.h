@@ -1,6 +1,9 @@
 #pragma once
 #include "recibo.h"
 
+namespace widgets {
+class AmountBox;
+}
 class QComboBox;
 class QLineEdit;
 
@@ -25,7 +28,7 @@ private:
     QComboBox *cmbCParcela = nullptr;
     QComboBox *cmbForma = nullptr;
     QComboBox *cmbCforma = nullptr;
-    QLineEdit *mskValParcela = nullptr;
+    widgets::AmountBox *mskValParcela = nullptr;
     QLineEdit *txtBanco = nullptr;
     QLineEdit *txtAgencia = nullptr;
     QLineEdit *txtConta = nullptr;

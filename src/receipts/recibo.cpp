@@ -1,5 +1,7 @@
 #include "recibo.h"
 
+#include "platform/money/money.h"
+
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
@@ -29,14 +31,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace recibos {
 
 namespace {
 
-QString regua()
-{
-    return QString(90, QLatin1Char('_'));
-}
+// Values run from 3.8 cm to the right end of the rules.
+constexpr double Valores = 3.8;
 
 // A Null column, or a mask never filled in, is absent.
 QString campo(const QSqlQuery &q, const char *nome)
@@ -164,9 +166,19 @@ bool le_emissor(db::Connection &c, bool corretora, qint64 produtor, const QStrin
     e->nome = q.value(0).toString().trimmed();
     if (e->nome.isEmpty())
         e->nome = corretora ? nomeCorretora : q.value(1).toString();
-    e->numero = q.value(2).toString() == QLatin1String("F")
-        ? QStringLiteral("CPF: ") + widgets::blankIfEmptyMask(q.value(3).toString())
-        : QStringLiteral("CNPJ: ") + widgets::blankIfEmptyMask(q.value(4).toString());
+    const bool fisica = q.value(2).toString() == QLatin1String("F");
+    const QString numero = widgets::blankIfEmptyMask(q.value(fisica ? 3 : 4).toString()).trimmed();
+    // A receipt never prints a number label with nothing after it.
+    if (numero.isEmpty() || !numero.contains(QRegularExpression(QStringLiteral("\\d")))) {
+        const QString qual = fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+        *falta = corretora
+            ? QStringLiteral("O %1 da corretora não está preenchido. Preencha-o no cadastro da corretora em "
+                             "CADASTROS AUXILIARES / PRODUTORES antes de emitir o recibo.").arg(qual)
+            : QStringLiteral("O %1 do produtor %2 não está preenchido. Preencha-o em CADASTROS AUXILIARES / "
+                             "PRODUTORES, ou escolha \"Recibo da Corretora\".").arg(qual, e->nome);
+        return false;
+    }
+    e->numero = (fisica ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + numero;
     return true;
 }
 
@@ -190,56 +202,66 @@ QString numero_cheque(double numero)
 
 bool le_valor(const QString &texto, double *valor)
 {
-    static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d{1,2})?$"));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch())
+    const std::optional<qint64> centavos = money::parse(texto, 2, true);
+    if (!centavos)
         return false;
-    *valor = Rotinas::converte_valor(t);
+    *valor = money::toReal(*centavos);
     return true;
+}
+
+void imprime_regua(double y)
+{
+    // As long as the designed 90 rule characters of Verdana, so the rules
+    // frame the columns.
+    Rotinas::imprime_regua(Esquerda, y, Direita - Esquerda);
 }
 
 void imprime_dados(const Seguro &s, const QString &nome, const QString &rotuloNumero, const QString &numero,
                    const QString &descricao)
 {
     using Rotinas::imprime_texto;
-    imprime_texto(1.2, 2.85, regua(), 9, false, false);
-    imprime_texto(1.2, 5.15, regua(), 9, false, false);
+    const double largura = Direita - Valores;
+    imprime_regua(2.85);
+    imprime_regua(5.15);
     imprime_texto(1.2, 2.7, QStringLiteral("Dados do Segurado"), 10, true, true);
     imprime_texto(1.2, 3.3, QStringLiteral("Nome:"), 8, false, true);
-    imprime_texto(3.8, 3.3, nome, 8, true, false);
+    imprime_texto(Valores, 3.3, nome, 8, true, false, largura);
     const bool fisica = s.pessoa == QLatin1String("F");
     imprime_texto(1.2, 3.7, fisica ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:"), 8, false, true);
-    imprime_texto(3.8, 3.7, fisica ? s.cpf : s.cnpj, 8, true, false);
+    imprime_texto(Valores, 3.7, fisica ? s.cpf : s.cnpj, 8, true, false, largura);
     imprime_texto(1.2, 5.0, QStringLiteral("Dados do Seguro"), 10, true, true);
     imprime_texto(1.2, 5.6, QStringLiteral("Vigência:"), 8, false, true);
-    imprime_texto(3.8, 5.6, s.inicio + QStringLiteral(" a ") + s.final, 8, true, false);
+    imprime_texto(Valores, 5.6, s.inicio + QStringLiteral(" a ") + s.final, 8, true, false, largura);
     imprime_texto(1.2, 6.0, rotuloNumero, 8, false, true);
-    imprime_texto(3.8, 6.0, numero, 8, true, false);
+    imprime_texto(Valores, 6.0, numero, 8, true, false, largura);
     imprime_texto(1.2, 6.4, QStringLiteral("Ramo:"), 8, false, true);
-    imprime_texto(3.8, 6.4, s.dramo, 8, true, false);
+    imprime_texto(Valores, 6.4, s.dramo, 8, true, false, largura);
     imprime_texto(1.2, 6.8, QStringLiteral("Descrição:"), 8, false, true);
-    imprime_texto(3.8, 6.8, descricao, 8, true, false);
+    imprime_texto(Valores, 6.8, descricao, 8, true, false, largura);
     imprime_texto(1.2, 7.2, QStringLiteral("Seguradora:"), 8, false, true);
-    imprime_texto(3.8, 7.2, s.dseguradora, 8, true, false);
+    imprime_texto(Valores, 7.2, s.dseguradora, 8, true, false, largura);
 }
 
 void imprime_valores(const QString &figura, double valor)
 {
     using Rotinas::imprime_texto;
     imprime_texto(9.2, 1.2, QStringLiteral("RECIBO"), 14, true, false);
-    imprime_texto(1.2, 8.65, regua(), 9, false, false);
+    imprime_regua(8.65);
     imprime_texto(1.2, 8.5, QStringLiteral("Valores"), 10, true, true);
     imprime_texto(1.2, 9.1, QStringLiteral("Valor Total:"), 8, false, true);
-    imprime_texto(3.8, 9.1, QStringLiteral("(") + figura + QStringLiteral(")"), 8, true, false);
-    imprime_texto(3.8, 9.5, QStringLiteral("(") + Rotinas::valor_extenso(valor) + QStringLiteral(")"), 8, false, false);
+    imprime_texto(Valores, 9.1, QStringLiteral("(") + figura + QStringLiteral(")"), 8, true, false, Direita - Valores);
+    imprime_texto(Valores, 9.5, QStringLiteral("(") + Rotinas::valor_extenso(valor) + QStringLiteral(")"), 8, false,
+                  false, Direita - Valores);
 }
 
 void imprime_rodape(double y, const QString &cidade, const Emissor &e)
 {
     using Rotinas::imprime_texto;
-    imprime_texto(1.2, y, cidade.trimmed() + QStringLiteral(", ") + Rotinas::formata_data(ui::hoje()), 8, false, false);
-    imprime_texto(1.2, y + 2.2, e.nome, 8, true, false);
-    imprime_texto(1.2, y + 2.7, e.numero, 8, false, false);
+    const double largura = Direita - Esquerda;
+    imprime_texto(1.2, y, cidade.trimmed() + QStringLiteral(", ") + Rotinas::formata_data(ui::hoje()), 8, false, false,
+                  largura);
+    imprime_texto(1.2, y + 2.2, e.nome, 8, true, false, largura);
+    imprime_texto(1.2, y + 2.7, e.numero, 8, false, false, largura);
 }
 
 } // namespace recibos
@@ -328,6 +350,7 @@ void JanelaRecibo::imprimir()
     if (!pode_imprimir())
         return;
     QPrinter impressora;
+    impressora.setDocName(print::documentName(windowTitle(), seguro.dnome));
     if (!print::choosePrinter(this, impressora, print::a4Paper))
         return;
     print::PagePainter pagina(&impressora);
@@ -350,7 +373,7 @@ bool ReciboDeParcelas::carrega_lancamentos()
     if (c.isOpen())
         m_lancamentos = recibos::lancamentos(c, Rotinas::wn_codseguro_recibo, &erro);
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         wl_fecha = true;
         return false;
     }
@@ -436,7 +459,7 @@ void ReciboDeParcelas::ok()
     if (c.isOpen())
         lista = recibos::parcelas(c, cmbChave->currentText().toLongLong(), &erro);
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         return;
     }
     mostra_parcelas(lista);

@@ -62,7 +62,8 @@ struct Emissor {
     QString numero; // "CPF: ..." or "CNPJ: ..."
 };
 // The issuer of a receipt: the brokerage's own producer row, or the policy's
-// producer. False with *falta telling what is missing in the registers.
+// producer. False with *falta telling what is missing in the registers (the
+// row, or its CPF/CNPJ, and where to fill it in).
 bool le_emissor(db::Connection &c, bool corretora, qint64 produtor, const QString &nomeCorretora,
                 Emissor *e, QString *falta);
 
@@ -78,6 +79,13 @@ QString numero_cheque(double numero);
 // A typed amount in Brazilian form ("1.234,56", "-50,00"); false for
 // anything else, the empty text included.
 bool le_valor(const QString &texto, double *valor);
+
+// The rules of a receipt run from 1.2 cm to 19.4 cm, as 90 rule characters
+// of 9-point Verdana do; every text stays within them.
+constexpr double Esquerda = 1.2;
+constexpr double Direita = 19.4;
+// A rule at y cm, in any face as long as the designed one.
+void imprime_regua(double y);
 
 // Page items every receipt prints: the rules at 2.85 and 5.15 cm and the
 // insured and policy blocks.

@@ -5,7 +5,9 @@
 #include "frmGrades.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -15,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace registros {
-
-float soma_percentuais(const QStringList &textos)
-{
-    float soma = 0;
-    for (const QString &t : textos)
-        soma += float(Rotinas::converte_valor(t));
-    return soma;
-}
 
 QString coluna_grade(bool corretora, int parcela)
 {
@@ -44,9 +38,17 @@ QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList
     for (int k = 0; k < 12; ++k) {
         grade->addWidget(new QLabel(QStringLiteral("%1a.").arg(k + 1), quadro), k + 1, 0);
         for (int lado = 0; lado < 2; ++lado) {
-            auto *caixa = new widgets::MaskedBox(quadro);
+            // Four decimals kept, two at least shown: what another program
+            // wrote with more shows whole and is saved as shown.
+            auto *caixa = widgets::AmountBox::percent(
+                quadro,
+                QStringLiteral("% %1 da %2a. parcela")
+                    .arg(lado == 0 ? QStringLiteral("Corretora") : QStringLiteral("Produtor"))
+                    .arg(k + 1),
+                4);
+            caixa->setShownDecimals(2);
             caixa->setObjectName(QStringLiteral("mskValor%1C%2").arg(lado + 1).arg(k));
-            caixa->setAlignment(Qt::AlignRight);
+            widgets::maxChars(caixa, 6);
             caixa->setFixedWidth(largura);
             grade->addWidget(caixa, k + 1, lado + 1);
             (lado == 0 ? corretora : produtor)->append(caixa);
@@ -77,10 +79,6 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     // Enter walks the boxes row by row: brokerage, producer, next instalment.
     enterVai(txtnome, [this] { return mskValor1C[0]; });
     for (int k = 0; k < 12; ++k) {
-        widgets::amountKeys(mskValor1C[k]);
-        widgets::amountKeys(mskValor2C[k]);
-        widgets::maxChars(mskValor1C[k], 6);
-        widgets::maxChars(mskValor2C[k], 6);
         enterVai(mskValor1C[k], [this, k] { return mskValor2C[k]; });
         if (k < 11)
             enterVai(mskValor2C[k], [this, k] { return mskValor1C[k + 1]; });
@@ -92,15 +90,12 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
 
     if (m_alteracao) {
         txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));
-        // Decimal comma: converte_valor reads a point as a thousands separator.
-        for (int n = 1; n <= 12; ++n) {
-            mskValor1C[n - 1]->setText(texto_numero(m_dados.value(coluna_grade(true, n)).toDouble()));
-            mskValor2C[n - 1]->setText(texto_numero(m_dados.value(coluna_grade(false, n)).toDouble()));
-        }
-    }
-    for (int k = 0; k < 12; ++k) {
-        formatoPercentual(mskValor1C[k]);
-        formatoPercentual(mskValor2C[k]);
+        for (int n = 1; n <= 12; ++n)
+            for (bool corretora : {true, false}) {
+                const QVariant v = m_dados.value(coluna_grade(corretora, n));
+                if (!v.isNull())
+                    caixa(corretora, n)->setUnits(money::round(double(float(v.toDouble())), 4));
+            }
     }
     if (m_alteracao) {
         for (int n = 1; n <= 12; ++n)
@@ -109,9 +104,9 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     }
 }
 
-widgets::MaskedBox *DialogoGrade::caixa(bool corretora, int parcela) const
+widgets::AmountBox *DialogoGrade::caixa(bool corretora, int parcela) const
 {
-    return (corretora ? mskValor1C : mskValor2C).at(parcela - 1);
+    return static_cast<widgets::AmountBox *>((corretora ? mskValor1C : mskValor2C).at(parcela - 1));
 }
 
 void DialogoGrade::showEvent(QShowEvent *event)
@@ -127,10 +122,13 @@ void DialogoGrade::confirma()
         txtnome->setFocus();
         return;
     }
-    QStringList textos;
-    for (int k = 0; k < 12; ++k)
-        textos << mskValor1C[k]->text() << mskValor2C[k]->text();
-    if (!(soma_percentuais(textos) > 0)) {
+    if (!widgets::checkBoxes(this))
+        return;
+    qint64 soma = 0;
+    for (int n = 1; n <= 12; ++n)
+        for (bool corretora : {true, false})
+            soma += caixa(corretora, n)->unitsOrZero().value_or(0);
+    if (!(soma > 0)) {
         Rotinas::mensagem_aviso(QStringLiteral("Deve ser informada pelo menos uma porcentagem para cadastramento da grade."));
         mskValor1C[0]->setFocus();
         return;
@@ -153,7 +151,7 @@ void DialogoGrade::confirma()
             const QString texto = caixa(corretora, n)->text();
             const auto carga = m_carga.constFind(coluna);
             campos.insert(coluna, carga != m_carga.constEnd() && carga->first == texto ? carga->second
-                                                                                       : QVariant(Rotinas::converte_valor(texto)));
+                                                                                       : QVariant(money::toReal(caixa(corretora, n)->unitsOrZero().value_or(0), 4)));
         }
     }
     grava(m_dados, m_alteracao, campos);

@@ -11,15 +11,11 @@ class QFrame;
 class frmGrades;
 
 namespace widgets {
+class AmountBox;
 class MaskedBox;
 }
 
 namespace registros {
-
-// The sum of the percentages a grade's boxes hold, read by converte_valor
-// and added in single precision, as the grade's columns are; an empty box
-// counts 0. A grade is saved only when this is above 0.
-float soma_percentuais(const QStringList &textos);
 
 // The view of a grade's twelve instalments: "Parcela", "% Corretora"
 // (mskValor1C0..11) and "% Produtor" (mskValor2C0..11).
@@ -37,7 +33,7 @@ protected:
 
 private:
     void confirma();
-    widgets::MaskedBox *caixa(bool corretora, int parcela) const;
+    widgets::AmountBox *caixa(bool corretora, int parcela) const;
 
     db::DataControl &m_dados;
     bool m_alteracao;

@@ -6,7 +6,9 @@
 #include "frmProdutores.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -93,7 +95,8 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
         "para a corretora. Neste caso, informe o percentual do campo abaixo como 10."), fraComissao));
     auto *linhaPercentual = new QHBoxLayout;
     linhaPercentual->addWidget(new QLabel(QStringLiteral("% de Comissão"), fraComissao));
-    mskPercentual = new widgets::MaskedBox(fraComissao);
+    mskPercentual = widgets::AmountBox::percent(fraComissao, QStringLiteral("% de Comissão"), 4);
+    mskPercentual->setShownDecimals(2);
     mskPercentual->setObjectName(QStringLiteral("mskPercentual"));
     widgets::maxChars(mskPercentual, 6);
     mskPercentual->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
@@ -108,7 +111,6 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     opt1->setChecked(true);
     connect(optFisica, &QRadioButton::toggled, this, &DialogoProdutor::escolhePessoa);
 
-    widgets::amountKeys(mskPercentual);
     enterVai(txtnome, [this] { return mskCPF; });
     enterVai(mskCPF, [this] { return txtNomeCompleto; });
     enterVai(txtNomeCompleto, [this]() -> QWidget * {
@@ -123,7 +125,6 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
         fraComissao->hide();
     if (m_alteracao)
         carregaLinha();
-    formatoPercentual(mskPercentual);
 }
 
 void DialogoProdutor::escolhePessoa()
@@ -147,8 +148,12 @@ void DialogoProdutor::carregaLinha()
     if (!comissaoVisivel())
         return;
     (m_dados.value(QStringLiteral("Tipo")).toInt() == 2 ? opt2 : opt1)->setChecked(true);
-    // Decimal comma: converte_valor reads a point as a thousands separator.
-    mskPercentual->setText(texto_numero(m_dados.value(QStringLiteral("Percentual")).toDouble()));
+    m_percentualGravado = m_dados.value(QStringLiteral("Percentual"));
+    if (m_percentualGravado.isNull())
+        mskPercentual->clear();
+    else
+        mskPercentual->setUnits(money::round(double(float(m_percentualGravado.toDouble())), 4));
+    m_percentualMostrado = mskPercentual->text();
 }
 
 bool DialogoProdutor::comissaoVisivel() const
@@ -195,7 +200,11 @@ void DialogoProdutor::confirma()
             return;
         }
     }
-    const double percentual = Rotinas::converte_valor(mskPercentual->text());
+    if (comissaoVisivel() && !widgets::checkBoxes(fraComissao))
+        return;
+    const bool comoCarregado = m_alteracao && mskPercentual->text() == m_percentualMostrado;
+    const double percentual = comoCarregado ? m_percentualGravado.toDouble()
+                                            : money::toReal(mskPercentual->unitsOrZero().value_or(0), 4);
     if (comissaoVisivel() && opt1->isChecked() && percentual > 100) {
         Rotinas::mensagem_aviso(
             QStringLiteral("Percentual de comissaão para este tipo de lançamento não pode ser superior a 100%"));
@@ -216,7 +225,7 @@ void DialogoProdutor::confirma()
     campos.insert(QStringLiteral("Nome para Recibo"), txtNomeCompleto->text());
     if (comissaoVisivel()) {
         campos.insert(QStringLiteral("Tipo"), opt1->isChecked() ? 1 : 2);
-        campos.insert(QStringLiteral("Percentual"), percentual);
+        campos.insert(QStringLiteral("Percentual"), comoCarregado ? m_percentualGravado : QVariant(percentual));
     }
     campos.insert(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"), mskCPF->text());
     campos.insert(QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J"));

@@ -6,6 +6,7 @@ class QRadioButton;
 class frmProdutores;
 
 namespace widgets {
+class AmountBox;
 class MaskedBox;
 }
 
@@ -38,7 +39,11 @@ private:
     QGroupBox *fraComissao = nullptr;
     QRadioButton *opt1 = nullptr;
     QRadioButton *opt2 = nullptr;
-    widgets::MaskedBox *mskPercentual = nullptr;
+    widgets::AmountBox *mskPercentual = nullptr;
+    // The percentage as loaded: shown (to the hundredth) and stored; left
+    // as loaded, the stored value is written back whole.
+    QString m_percentualMostrado;
+    QVariant m_percentualGravado;
     QAbstractButton *cmdConfirma = nullptr;
 };
 

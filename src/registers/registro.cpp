@@ -218,8 +218,12 @@ void JanelaRegistro::mostraErroLeitura(const QString &erro)
 
 void JanelaRegistro::grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos)
 {
-    if (!(alteracao ? dados.update(campos) : dados.addNew(campos))) {
-        ui::erroBanco(this, dados.lastError());
+    // An edit is refused when another workstation changed the row since it was shown.
+    if (!(alteracao ? dados.updateLoaded(campos, QStringLiteral("O registro foi alterado")) : dados.addNew(campos))) {
+        if (dados.refusedAsChanged())
+            ui::recusaOutraEstacao(this, dados.lastError());
+        else
+            ui::erroBanco(this, dados.lastError());
         return;
     }
     accept();

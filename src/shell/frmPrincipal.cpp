@@ -10,6 +10,7 @@
 #include "frmSenhaProducao.h"
 #include "janelas.h"
 #include "parametros.h"
+#include "platform/db/arquivo.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -437,6 +438,14 @@ QString frmPrincipal::le_parametros()
     wp_senhacomissoes = leitura(q.value(2));
     wp_senhaproducao = leitura(q.value(3));
     wp_cidade = leitura(q.value(4));
+    q.finish();
+    // A file a later Dalmor has upgraded holds what this one does not know:
+    // its saves could undo that program's rules.
+    if (c.hasColumn(QStringLiteral("parametros"), QStringLiteral("versao"))) {
+        const QString nova = db::newerVersion(c.scalar(QStringLiteral("select versao from parametros")).toString());
+        if (!nova.isEmpty())
+            return db::newerVersionText(Rotinas::wc_caminho_dados, nova) + fim;
+    }
     return {};
 }
 

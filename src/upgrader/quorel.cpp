@@ -31,12 +31,25 @@ void falha_copia(const QString &motivo)
 
 // Runs the steps in order; on a failure tells the user where the file
 // stands and where its copy is.
-bool roda_passos(db::Connection &c, const QStringList &passos, const QString &anterior, const QString &copia)
+bool roda_passos(db::Connection &c, const QStringList &passos, const QString &anterior, const QString &copia,
+                 ui::Progresso &progresso)
 {
     QString versao = anterior;
     for (const QString &passo : passos) {
+        progresso.texto(QStringLiteral("Atualizando o arquivo de dados para a versão %1...").arg(passo));
+        // Each step is whole or not done: a cancel between two leaves the
+        // file at the version of the last one.
+        if (!progresso.avanca(passos.indexOf(passo), passos.size())) {
+            progresso.fecha();
+            mostra(QStringLiteral("A atualização foi cancelada. O arquivo de dados ficou na versão %1, sem nenhuma alteração "
+                                  "pela metade, e pode ser atualizado de novo. A cópia do arquivo como estava antes da "
+                                  "atualização está em %2.")
+                       .arg(versao, QDir::toNativeSeparators(copia)));
+            return false;
+        }
         QString erro;
         if (!atualiza_versao(c, passo, &erro)) {
+            progresso.fecha();
             mostra(QStringLiteral("A atualização para a versão %1 não pôde ser feita: %2.\n\nO arquivo de dados continua na "
                                   "versão %3, sem nenhuma alteração desta etapa, e pode ser atualizado de novo depois de "
                                   "resolvido o problema. A cópia do arquivo como estava antes da atualização está em %4.")
@@ -45,7 +58,14 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
         }
         versao = passo;
     }
+    progresso.avanca(passos.size(), passos.size());
+    progresso.fecha();
     return true;
+}
+
+void copia_cancelada()
+{
+    mostra(QStringLiteral("A atualização foi cancelada. Nenhum arquivo foi alterado."));
 }
 
 } // namespace
@@ -68,9 +88,10 @@ QString nome_livre(const QString &caminho)
     }
 }
 
-bool copia_arquivo(const QString &origem, const QString &destino, QString *erro)
+bool copia_arquivo(const QString &origem, const QString &destino, QString *erro,
+                   const std::function<bool(qint64, qint64)> &progresso)
 {
-    return db::backupFile(origem, destino, erro);
+    return db::backupFile(origem, destino, erro, progresso);
 }
 
 QString localiza(const QString &pasta, const QString &nome)
@@ -87,8 +108,12 @@ QString localiza(const QString &pasta, const QString &nome)
 
 bool executa_atualizacao(const QString &pasta)
 {
-    const QString dados = QDir(pasta).filePath(ArquivoDados);
+    // Both names are found in any case of letters: a folder copied from
+    // another system may hold "dados.mdb".
+    const QString achado = localiza(pasta, ArquivoDados);
+    const QString dados = achado.isEmpty() ? QDir(pasta).filePath(ArquivoDados) : achado;
     const QString antigo = localiza(pasta, ArquivoAntigo);
+    ui::Progresso progresso(nullptr, Titulo, QStringLiteral("Copiando o arquivo de dados..."));
     if (arquivo_existe(dados)) {
         db::Connection c;
         const Versao v = c.open(dados) ? le_versao(c) : Versao{};
@@ -106,6 +131,14 @@ bool executa_atualizacao(const QString &pasta)
                    + EmailSuporte + QStringLiteral("."));
             return false;
         }
+        // The file of today's name is the one upgraded; one of the earlier
+        // name beside it is never converted over it.
+        if (!antigo.isEmpty() && arquivo_existe(antigo))
+            mostra(QStringLiteral("A pasta %1 tem, além do arquivo de dados %2, um arquivo com o nome antigo (%3). Somente %2 "
+                                  "é atualizado; %3 não foi convertido nem alterado. Caso os dados da corretora estejam em "
+                                  "%3, entre em contato com nosso suporte pelo email ")
+                       .arg(QDir::toNativeSeparators(pasta), QFileInfo(dados).fileName(), QFileInfo(antigo).fileName())
+                   + EmailSuporte + QStringLiteral("."));
         bool conhecida = true;
         const QStringList passos = v.tipo == Versao::SemColuna ? todos_os_passos() : passos_para(v.texto, &conhecida);
         if (passos.isEmpty())
@@ -114,21 +147,32 @@ bool executa_atualizacao(const QString &pasta)
         c.close();
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaDados));
         QString erro;
-        if (!copia_arquivo(dados, copia, &erro)) {
-            falha_copia(erro);
+        if (!copia_arquivo(dados, copia, &erro, progresso.funcao())) {
+            progresso.fecha();
+            if (progresso.cancelado())
+                copia_cancelada();
+            else
+                falha_copia(erro);
             return false;
         }
         if (!c.open(dados)) {
             mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
             return false;
         }
-        return roda_passos(c, passos, v.tipo == Versao::SemColuna ? QStringLiteral("2.10") : v.texto.left(4), copia);
+        return roda_passos(c, passos, v.tipo == Versao::SemColuna ? QStringLiteral("2.10") : v.texto.left(4), copia,
+                           progresso);
     }
     if (!antigo.isEmpty() && arquivo_existe(antigo)) {
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaAntigo));
         QString erro;
-        if (!copia_arquivo(antigo, copia, &erro) || !copia_arquivo(antigo, dados, &erro)) {
-            falha_copia(erro);
+        if (!copia_arquivo(antigo, copia, &erro, progresso.funcao()) || !copia_arquivo(antigo, dados, &erro, progresso.funcao())) {
+            progresso.fecha();
+            if (progresso.cancelado()) {
+                QFile::remove(copia);
+                copia_cancelada();
+            } else {
+                falha_copia(erro);
+            }
             return false;
         }
         QFile::remove(antigo);
@@ -137,7 +181,7 @@ bool executa_atualizacao(const QString &pasta)
             mostra(QStringLiteral("O arquivo %1 não pode ser aberto. A atualização não foi efetuada.").arg(QDir::toNativeSeparators(dados)));
             return false;
         }
-        if (!roda_passos(c, todos_os_passos(), QStringLiteral("2.10"), copia))
+        if (!roda_passos(c, todos_os_passos(), QStringLiteral("2.10"), copia, progresso))
             return false;
         mostra(QStringLiteral("Conversão de Arquivos e Atualização com sucesso !"), QStringLiteral("Atualização"));
         return true;

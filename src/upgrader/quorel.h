@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // Quorel's own routines: the run over the data file of its folder and the
 // file operations it rests on. Quorel shares no code with Dalmor's windows.
@@ -20,7 +21,9 @@ bool arquivo_existe(const QString &caminho);
 QString nome_livre(const QString &caminho);
 // Copies a data file through SQLite's backup into a new file, proven before
 // it takes its name; false and *erro when the copy could not be made whole.
-bool copia_arquivo(const QString &origem, const QString &destino, QString *erro);
+// progresso (optional) follows the copy and may cancel it.
+bool copia_arquivo(const QString &origem, const QString &destino, QString *erro,
+                   const std::function<bool(qint64, qint64)> &progresso = {});
 // The file in the folder with that name in any case of letters, or "".
 QString localiza(const QString &pasta, const QString &nome);
 

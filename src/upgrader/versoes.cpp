@@ -78,9 +78,10 @@ bool atualiza_dados(db::Connection &c, const QString &versao, QString *erro)
                 return false;
         }
     }
-    // The client lists order and search by the folded name, kept beside it.
+    // The client lists order and search by the folded name without its
+    // leading blanks, kept beside it, as the program writes it.
     if (versao == QLatin1String("2.16")
-        && !executa(c, QStringLiteral("update clientes set nomeordem = fold(nome)"), erro))
+        && !executa(c, QStringLiteral("update clientes set nomeordem = fold(ltrim(nome, ' '))"), erro))
         return false;
     if (!c.exec(QStringLiteral("update parametros set versao = ?"), {versao})) {
         *erro = motivo(c);

@@ -41,6 +41,10 @@ void TstAcerto::arredondaMetadeParaOPar_data()
     QTest::newRow("66,67 -> 66,7") << 66.67 << 1 << 66.7;
     QTest::newRow("-2,5 -> -2") << -2.5 << 0 << -2.0;
     QTest::newRow("63 exato") << 63.0 << 2 << 63.0;
+    // Large amounts tie as written, the same rule as the posting's.
+    QTest::newRow("8 602 648,585 -> ,58") << 8602648.585 << 2 << 8602648.58;
+    QTest::newRow("5 368 709,125 -> ,12") << 5368709.125 << 2 << 5368709.12;
+    QTest::newRow("100 000 000,99 exato") << 100000000.99 << 2 << 100000000.99;
 }
 
 void TstAcerto::arredondaMetadeParaOPar()

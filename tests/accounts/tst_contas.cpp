@@ -374,8 +374,8 @@ void TstContas::recebimentoMostraPartesESaldos()
         QCOMPARE(label(d, "lblPorProdutor"), QStringLiteral("Percentual do Produtor: 33,30 %"));
         QCOMPARE(texto(d, "mskData"), QStringLiteral("31/01/2024"));
         QVERIFY(child<QWidget>(d, "mskTotal")->hasFocus());
-        // Letters and a second comma are dropped; a point is a comma.
-        digita(d, "mskTotal", "1x00.0,0");
+        // Letters and a second comma are dropped.
+        digita(d, "mskTotal", "1x00,0,0");
         QCOMPARE(texto(d, "mskTotal"), QStringLiteral("100,00"));
         QCOMPARE(texto(d, "mskTotCorretora"), QStringLiteral("66,70"));
         QCOMPARE(texto(d, "mskTotProdutor"), QStringLiteral("33,30"));
@@ -627,8 +627,7 @@ void TstContas::exclusaoDeLinhaRecebidaPorOutroRecusada()
     rec.answer(ui::Answer::Yes);
     clica(w.get(), "cmdExclui");
     QCOMPARE(rec.texts().size(), 2);
-    QCOMPARE(rec.texts().last(), QStringLiteral("Este lançamento de comissão foi alterado por outro usuário. "
-                                                "Confira-o na lista e tente de novo."));
+    QCOMPARE(rec.texts().last(), QStringLiteral("A comissão foi alterada por outra estação; a linha não foi excluída."));
     QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-30"));
     QCOMPARE(w->dtaComissoes->recordCount(), 0);
 }

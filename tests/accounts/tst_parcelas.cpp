@@ -218,7 +218,7 @@ void TstParcelas::imprimeAUltimaConsulta()
     const report::Placed *valor = p.fromSource("parcelas_valor").value(1);
     QCOMPARE(valor->text, QStringLiteral("250,50"));
     QCOMPARE(valor->align, report::Align::Right);
-    QCOMPARE(valor->rect.left(), report::fromTwips(500 + 964));
+    QCOMPARE(valor->rect.left(), report::fromTwips(500 + 810));
     QVERIFY(p.find("Relatório de Parcelas"));
     QVERIFY(p.find("Forma de Pagamento"));
 }

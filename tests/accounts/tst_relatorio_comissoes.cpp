@@ -227,9 +227,13 @@ void TstRelatorioComissoes::posicoesDaLinha()
     const report::Page &p = a.doc.pages.first();
     const double margem = report::fromTwips(500);
     auto esquerda = [&](const QString &fonte) { return p.fromSource(fonte).value(0)->rect.left(); };
-    QCOMPARE(esquerda("comissoes_cliente"), margem + report::fromTwips(3855));
-    QCOMPARE(esquerda("nome_produtor"), margem + report::fromTwips(6973));
-    QCOMPARE(esquerda("mostra_apolice"), margem + report::fromTwips(9354));
+    QCOMPARE(esquerda("comissoes_cliente"), margem + report::fromTwips(3655));
+    QCOMPARE(esquerda("nome_produtor"), margem + report::fromTwips(6515));
+    QCOMPARE(esquerda("mostra_apolice"), margem + report::fromTwips(9375));
+    // The policy number's box ends at the right rule, the reason's before the insurer's.
+    const report::Placed *apolice = p.fromSource("mostra_apolice").value(0);
+    QVERIFY(apolice->rect.right() <= margem + report::fromTwips(57 + 10710) + 1e-9);
+    QVERIFY(p.fromSource("motivo_motivos").value(0)->rect.right() < p.fromSource("nome_seguradora").value(0)->rect.left());
     QCOMPARE(p.fromSource("mostravlcorr").value(0)->align, report::Align::Right);
     // The second line of a commission lies below the first.
     QVERIFY(p.fromSource("motivo_motivos").value(0)->rect.top() > p.fromSource("comissoes_cliente").value(0)->rect.top());

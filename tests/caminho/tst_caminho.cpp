@@ -175,6 +175,24 @@ void TstCaminho::umaApoliceDoComecoAoFim()
     const qint64 produtor = pf.scalar("select codigo from produtores where nome = 'PEDRO'").toLongLong();
     QVERIFY(produtor > 0);
     QCOMPARE(valor(pf, "select porcomissao from produtores where codigo = ?", {produtor}), QStringLiteral("30"));
+    // The brokerage's own CNPJ, which its receipts print, on its producer row.
+    const qint64 corretora = pf.scalar("select codigo from produtores where corretora = '1'").toLongLong();
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("frmProdutores"));
+        QVERIFY(vaiPara(d->findChild<db::DataControl *>("dtaProdutores"), "codigo", corretora));
+        modal.onNext([](QDialog *d) {
+            child<QRadioButton>(d, "optJuridica")->click();
+            digita(d, "mskCPF", "11222333000181");
+            digita(d, "txtNomeCompleto", "CORRETORA CAMINHO LTDA");
+            clica(d, "cmdConfirma");
+        });
+        clica(d, "cmdAlterar");
+        clica(d, "cmdSair");
+    });
+    usa(w, "mnuProdutores");
+    QCOMPARE(modal.pending(), 0);
+    rec.clear();
+    QCOMPARE(valor(pf, "select pessoa || cnpj from produtores where corretora = '1'"), QStringLiteral("J11.222.333/0001-81"));
     cadastra(w, modal, "mnuMarcas", "frmMarcas", "frmIncluiMarca", [](QDialog *d) { digita(d, "txtnome", "FIAT"); });
     QCOMPARE(rec.texts(), QStringList());
 
@@ -227,8 +245,8 @@ void TstCaminho::umaApoliceDoComecoAoFim()
                 clica(d, "cmdAvanca");
                 // The policy's producer and his share come from the registers.
                 QCOMPARE(child<QComboBox>(d, "cmbProdutor")->currentText(), QStringLiteral("PEDRO"));
-                QCOMPARE(texto(d, "mskPorCorretora"), QStringLiteral("70"));
-                QCOMPARE(texto(d, "mskPorProdutor"), QStringLiteral("30"));
+                QCOMPARE(texto(d, "mskPorCorretora"), QStringLiteral("70,00"));
+                QCOMPARE(texto(d, "mskPorProdutor"), QStringLiteral("30,00"));
                 digita(d, "mskPl", "1000");
                 digita(d, "mskComissao", "20");
                 child<MaskedBox>(d, "mskImpostos")->setText("0");

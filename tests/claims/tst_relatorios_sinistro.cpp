@@ -1,6 +1,8 @@
 #include "dados_sinistros.h"
 #include "support.h"
 
+#include "common/enderecos.h"
+
 #include "claims/dtrSinistroAndamento.h"
 #include "claims/dtrSinistroAuto.h"
 #include "claims/dtrSinistroRE.h"
@@ -179,7 +181,7 @@ void TstRelatoriosSinistro::avisoAutomovelTextosNoLugar()
         QVERIFY2(perto(i->rect.top(), topo + alto), coluna);
     };
     em("nome_cliente", 0.1, 0.6);
-    em("napolice", 16.7, 1.2);
+    em("napolice", 16.0, 1.2);
     em("descricao_culpado", 14.3, 2.8);
     em("cplaca", 13.8, 8.4);
     em("cecivil", 11.3, 12.0);
@@ -236,6 +238,7 @@ void TstRelatoriosSinistro::apoliceEItem_data()
     QTest::newRow("null item") << QVariant("123") << QVariant() << "123";
     QTest::newRow("no policy number") << QVariant("  ") << QVariant("4") << "";
     QTest::newRow("null policy number") << QVariant() << QVariant("4") << "";
+    QTest::newRow("a long one") << QVariant("0531.2027.004455") << QVariant("1") << "0531.2027.004455 / 1";
 }
 
 void TstRelatoriosSinistro::apoliceEItem()
@@ -249,6 +252,8 @@ void TstRelatoriosSinistro::apoliceEItem()
     pf.exec("update cabsinistro set apolice = ?, item = ?", {apolice, item});
     const Aberto a = imprime("cmdImprimeAviso");
     QCOMPARE(textos(a.doc, "napolice"), QStringList{impresso});
+    // Shown whole in its box, the longest numbers too.
+    QVERIFY(report::textFits(*::item(a.doc, "napolice")));
 }
 
 void TstRelatoriosSinistro::avisoOutrosRamosCoberturas()
@@ -384,15 +389,15 @@ void TstRelatoriosSinistro::enderecoJunto_data()
     QTest::addColumn<QVariantList>("partes");
     QTest::addColumn<QString>("junto");
     QTest::newRow("null bairro") << QVariantList{"Rua A", QVariant(), "Santos", "SP", "11000-000"}
-                                 << "Rua A - Santos - SP - 11000-000";
+                                 << "Rua A - Santos - SP - CEP: 11000-000";
     QTest::newRow("empty street, bairro only") << QVariantList{"", "Centro", QVariant(), QVariant(), QVariant()}
                                                << "Centro";
-    QTest::newRow("empty bairro keeps its separator") << QVariantList{"Rua A", "", "Santos", QVariant(), QVariant()}
-                                                      << "Rua A -  - Santos";
-    QTest::newRow("parts untrimmed") << QVariantList{"Rua A ", "Centro", QVariant(), QVariant(), QVariant()}
-                                     << "Rua A  - Centro";
+    QTest::newRow("empty bairro leaves no separator") << QVariantList{"Rua A", "", "Santos", QVariant(), QVariant()}
+                                                      << "Rua A - Santos";
+    QTest::newRow("parts trimmed") << QVariantList{"Rua A ", "Centro", QVariant(), QVariant(), QVariant()}
+                                   << "Rua A - Centro";
     QTest::newRow("empty CEP mask") << QVariantList{"Rua A", QVariant(), QVariant(), QVariant(), "_____-___"}
-                                    << "Rua A - ";
+                                    << "Rua A";
     QTest::newRow("all null") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()} << "";
 }
 
@@ -400,7 +405,7 @@ void TstRelatoriosSinistro::enderecoJunto()
 {
     QFETCH(QVariantList, partes);
     QFETCH(QString, junto);
-    QCOMPARE(sinistros::junta_endereco(partes.at(0), partes.at(1), partes.at(2), partes.at(3), partes.at(4)), junto);
+    QCOMPARE(Rotinas::linha_endereco(partes.at(0), partes.at(1), partes.at(2), partes.at(3), partes.at(4)), junto);
 }
 
 DALMOR_TEST_MAIN(TstRelatoriosSinistro)

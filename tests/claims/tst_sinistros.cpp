@@ -194,6 +194,7 @@ private Q_SLOTS:
     void mudaStatusEVolta();
     void excluiSinistroComTerceirosEAndamento();
     void filtrosDaLista();
+    void listaLongaLidaPorChave();
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
     void tecladoDoEditor();
@@ -282,13 +283,13 @@ void TstSinistros::incluiSinistroAutomovelPeloMenu()
         clica(e, "cmdDadosSegurado");
         QCOMPARE(texto(e, "txtNome"), QStringLiteral("Ana Souza"));
         // A Null bairro is skipped.
-        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - 11000-000"));
+        QCOMPARE(texto(e, "txtEndereco"), QStringLiteral("Rua das Flores, 10 - Santos - SP - CEP: 11000-000"));
         QCOMPARE(texto(e, "mskNascimento"), QStringLiteral("15/03/1980"));
         QCOMPARE(child<QComboBox>(e, "cmbSexo")->currentText(), QStringLiteral("Feminino"));
         QCOMPARE(child<QComboBox>(e, "cmbEcivil")->currentText(), QStringLiteral("Casado(a)"));
         clica(e, "cmdOficinas");
         QCOMPARE(texto(e, "txtNomeOficina"), QStringLiteral("Auto Center Sul"));
-        poe(e, "mskValor", "2500.5");
+        poe(e, "mskValor", "2500,5");
         QCOMPARE(texto(e, "mskValor"), QStringLiteral("2500,5"));
         aba(e, 2);
         clica(e, "cmdIncluir");
@@ -359,7 +360,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
         QVERIFY(child<QGroupBox>(e, "fraGuincho")->isHidden());
         QVERIFY(child<QGroupBox>(e, "fraAuto1")->isHidden());
         QVERIFY(!child<QGroupBox>(e, "fraRE")->isHidden());
-        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+        QCOMPARE(texto(e, "txtLocal"), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
         QCOMPARE(texto(e, "txtDescricaoSeguro"), QStringLiteral("CASA DE PRAIA"));
         QCOMPARE(child<QComboBox>(e, "cmbSeguradoras2")->currentText(), QStringLiteral("ALLIANZ"));
         // Only the natures of the elementary lines.
@@ -368,7 +369,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
         escolhe(e, "cmbNatureza", "INCÊNDIO");
         longo(e, "txtDescricao", "Curto na cozinha");
         const QStringList coberturas{"INCÊNDIO", "DANOS ELÉTRICOS", "VENDAVAL"};
-        const QStringList valores{"12345,67", "800", "1.5"};
+        const QStringList valores{"12345,67", "800", "1,5"};
         const QStringList franquias{"500", "", "0,5"};
         for (int i = 0; i < 3; ++i) {
             poe(e, QStringLiteral("txtCobertura%1").arg(i), coberturas.at(i));
@@ -387,7 +388,7 @@ void TstSinistros::incluiSinistroOutrosRamosComTresCoberturas()
     QCOMPARE(s.value("natureza").toLongLong(), b.incendio);
     QCOMPARE(s.value("seguradora").toLongLong(), b.allianz);
     QCOMPARE(s.value("modelo").toString(), QStringLiteral("CASA DE PRAIA"));
-    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - 13000-000"));
+    QCOMPARE(s.value("local").toString(), QStringLiteral("Av. Central, 500 - Centro - Campinas - SP - CEP: 13000-000"));
     QCOMPARE(s.value("cobertura1").toString(), QStringLiteral("INCÊNDIO"));
     QCOMPARE(s.value("cobertura2").toString(), QStringLiteral("DANOS ELÉTRICOS"));
     QCOMPARE(s.value("cobertura3").toString(), QStringLiteral("VENDAVAL"));
@@ -631,7 +632,7 @@ void TstSinistros::enderecoLongoDoMotoristaRecusado()
     clica(&e, "cmdDadosSegurado");
     const QString junto = texto(&e, "txtEndereco");
     // The box takes the whole joined text, never cutting it silently.
-    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - 11000-000");
+    QCOMPARE(junto, rua + " - " + QString(30, u'B') + " - " + QString(30, u'C') + " - SP - CEP: 11000-000");
     QVERIFY(junto.size() > 100);
     child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(0);
     clica(&e, "cmdConfirma");
@@ -859,6 +860,41 @@ void TstSinistros::excluiSinistroComTerceirosEAndamento()
     QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 2);
 }
 
+// Walked row by row, the claims list reads in its own order the rows
+// its query gives, each page from the row before it, never by counting
+// rows from the start.
+void TstSinistros::listaLongaLidaPorChave()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 cliente = pf.insert("insert into clientes (nome) values (?)",
+                                         {QStringLiteral("%1 Cliente").arg(QChar(u'Z' - i % 26))});
+        const qint64 seguro = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, marca, modelo)"
+                                        " values (?, '1', 1, ?, ?, 'GOL')", {cliente, b.porto, b.vw});
+        pf.exec("insert into cabsinistro (status, data, natureza, codseguro, marca, modelo, seguradora)"
+                " values ('A', ?, ?, ?, ?, ?, ?)",
+                {QDate(2024, 1, 1).addDays(i % 9).toString(Qt::ISODate), b.colisao, seguro, b.vw,
+                 QStringLiteral("GOL %1").arg(i % 3), b.porto});
+    }
+    PageReads leituras;
+    frmSinistro w;
+    w.show();
+    QVariantList valores_filtro;
+    const QString sql = sinistros::consulta_lista(sinistros::Filtro{}, &valores_filtro);
+    QStringList esperado;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(sql, valores_filtro);
+        while (q.next())
+            esperado.append(q.value(QStringLiteral("chave_sinistro")).toString());
+    }
+    QCOMPARE(esperado.size(), 200);
+    QCOMPARE(lista(w.dtaSinistro, "chave_sinistro"), esperado);
+    QVERIFY(leituras.count() > 3);
+    QCOMPARE(leituras.byOffset(), QStringList());
+}
+
 void TstSinistros::filtrosDaLista()
 {
     ProgramFolder pf;
@@ -998,7 +1034,8 @@ void TstSinistros::tecladoDoEditor()
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "txtmodelo"));
     auto *valor = child<QLineEdit>(&e, "mskValor");
     valor->setFocus();
-    QTest::keyClicks(valor, "12a.5,3.");
+    // Letters, a second comma and a point after the comma are dropped.
+    QTest::keyClicks(valor, "12a,5,3.");
     QCOMPARE(valor->text(), QStringLiteral("12,53"));
     QTest::keyClick(valor, Qt::Key_Return);
     QCOMPARE(e.focusWidget(), child<QWidget>(&e, "cmdConfirma"));
@@ -1045,8 +1082,10 @@ void TstSinistros::larguras()
     QCOMPARE(widgets::charLimit(box), largura);
     box->setText(QString());
     box->setFocus();
-    QTest::keyClicks(box, QString(largura + 3, u'y'));
-    QCOMPARE(box->text(), QString(largura, u'y'));
+    // The time and year boxes take digits only.
+    const QChar tecla = caixa == "txtHora" || caixa.startsWith("txtano") ? u'1' : u'y';
+    QTest::keyClicks(box, QString(largura + 3, tecla));
+    QCOMPARE(box->text(), QString(largura, tecla));
 }
 
 void TstSinistros::larguraContaCaracteres_data()

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "common/enderecos.h"
+
 #include "clients/consultas_clientes.h"
 #include "clients/frmAlteraCliente.h"
 #include "clients/frmAlteraCliente2.h"
@@ -334,11 +336,11 @@ void TstClientes::enderecoJunta_data()
     QTest::addColumn<QString>("esperado");
     const QVariant nulo;
     QTest::newRow("completo") << QVariantList{"R. A, 1", "Centro", "Santos", "SP", "11010-000"}
-                              << "R. A, 1 - Centro - Santos - SP - 11010-000";
+                              << "R. A, 1 - Centro - Santos - SP - CEP: 11010-000";
     QTest::newRow("sem cep") << QVariantList{"R. A, 1", "Centro", "Santos", "SP", nulo}
-                             << "R. A, 1 - Centro - Santos - SP - ";
-    QTest::newRow("cep vazio") << QVariantList{"R. A", nulo, "", "SP", "_____-___"} << "R. A - SP - ";
-    QTest::newRow("so cep") << QVariantList{nulo, nulo, nulo, nulo, "11010-000"} << "11010-000";
+                             << "R. A, 1 - Centro - Santos - SP";
+    QTest::newRow("cep vazio") << QVariantList{"R. A", nulo, "", "SP", "_____-___"} << "R. A - SP";
+    QTest::newRow("so cep") << QVariantList{nulo, nulo, nulo, nulo, "11010-000"} << "CEP: 11010-000";
     QTest::newRow("nada") << QVariantList{nulo, nulo, nulo, nulo, nulo} << "";
 }
 
@@ -346,7 +348,7 @@ void TstClientes::enderecoJunta()
 {
     QFETCH(QVariantList, partes);
     QFETCH(QString, esperado);
-    QCOMPARE(clientes::junta_endereco(partes[0], partes[1], partes[2], partes[3], partes[4]), esperado);
+    QCOMPARE(Rotinas::linha_endereco(partes[0], partes[1], partes[2], partes[3], partes[4]), esperado);
 }
 
 void TstClientes::datasDoCliente_data()
@@ -386,7 +388,7 @@ void TstClientes::abrePorNomeComDetalhe()
     QCOMPARE(texto(&w, "txtNome"), QStringLiteral("Álvaro Souza"));
     QCOMPARE(texto(&w, "txtCPF"), cpfA);
     QCOMPARE(texto(&w, "txtNascimento"), QStringLiteral("04/05/1970"));
-    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua X, 10 - Centro - Santos - SP - "));
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua X, 10 - Centro - Santos - SP"));
     QCOMPARE(texto(&w, "txtSexo"), QString());
     QCOMPARE(texto(&w, "txtEcivil"), QStringLiteral("Casado(a)"));
     QCOMPARE(texto(&w, "txtobs"), QStringLiteral("nota"));
@@ -1114,7 +1116,7 @@ void TstClientes::semCpfNemCepMostraEmBranco()
     frmClientes w;
     w.show();
     QCOMPARE(texto(&w, "txtCPF"), QString());
-    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua A - "));
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua A"));
 }
 
 void TstClientes::alteraDaRenovacao()

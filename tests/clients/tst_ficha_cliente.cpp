@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "common/enderecos.h"
+
 #include "clients/consultas_clientes.h"
 #include "clients/frmFichaCliente.h"
 #include "clients/regras_clientes.h"
@@ -211,13 +213,16 @@ void TstFichaCliente::enderecoDaFicha_data()
     QTest::newRow("cep mascara vazia") << QVariantList{"Rua A", "Centro", "Santos", "SP", "_____-___"}
                                        << "Rua A - Centro - Santos - SP";
     QTest::newRow("cep nulo, cidade vazia") << QVariantList{"Rua A", "Centro", "", n, n} << "Rua A - Centro";
+    QTest::newRow("partes em branco, cep sem dígitos") << QVariantList{"Rua Y", "  ", "Santos", "", "     -   "}
+                                                       << "Rua Y - Santos";
+    QTest::newRow("só o cep") << QVariantList{n, n, n, n, "11010-000"} << "CEP: 11010-000";
 }
 
 void TstFichaCliente::enderecoDaFicha()
 {
     QFETCH(QVariantList, v);
     QFETCH(QString, esperado);
-    QCOMPARE(clientes::endereco_ficha(v[0], v[1], v[2], v[3], v[4]), esperado);
+    QCOMPARE(Rotinas::linha_endereco(v[0], v[1], v[2], v[3], v[4]), esperado);
 }
 
 // An older file's row: no district, an empty CEP mask, and codes the

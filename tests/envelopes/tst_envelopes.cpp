@@ -9,6 +9,7 @@
 #include "shell/frmPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void cepVazioEmBranco();
     void todosDaCorridaUmPorPagina();
     void etiquetaNaPosicaoEscolhida();
+    void linhasLongasCabemNaEtiquetaENoEnvelope();
     void logoAusenteAvisa();
 };
 
@@ -206,7 +208,8 @@ void TstEnvelopes::envelopeDesenhado()
     QVERIFY(cidade && !cidade->bold && perto(cidade->y, 7.1));
     // An empty CEP mask prints nothing; the brokerage's blanks are trimmed.
     QVERIFY(p.acha(""));
-    const print::PlacedText *rodape = p.acha("CORRETORA - RUA A, 1 - SANTOS - SP -  - Fone: ");
+    // The footer joins only the parts present: no CEP, no phone.
+    const print::PlacedText *rodape = p.acha("CORRETORA - RUA A, 1 - SANTOS - SP");
     QVERIFY(rodape);
     QCOMPARE(rodape->size, 5.0);
     QVERIFY(perto(rodape->x, 6.05) && perto(rodape->y, 14.7));
@@ -506,6 +509,52 @@ void TstEnvelopes::logoAusenteAvisa()
     child<QRadioButton>(&w2, "optEnvelope2")->click();
     QCOMPARE(msgs.texts().size(), 2); // type 1 again at load, type 2 loads fine
     QVERIFY(!child<QLabel>(&w2, "imgLogo")->pixmap().isNull());
+    // A stored name that leads out of the program folder is no logo, even
+    // when a picture is there.
+    QDir(pf.path()).mkpath("sub");
+    QVERIFY(logo.save(pf.path() + "/sub/fora.png"));
+    for (const char *fora : {"../logo.png", "sub/fora.png", "/tmp/logo.png", "..", "sub\\fora.png"})
+        QCOMPARE(envelopes::caminho_logo(QString::fromUtf8(fora)), QString());
+    QCOMPARE(envelopes::caminho_logo(" logo.png "), pf.path() + "/logo.png");
+    pf.exec("update parametros set oarqlogo = 'sub/../sub/fora.png'");
+    msgs.clear();
+    frmImprimeEnvelope w3;
+    child<QRadioButton>(&w3, "optEnvelope2")->click();
+    QCOMPARE(msgs.texts().size(), 2);
+    QVERIFY(msgs.texts().last().startsWith("O arquivo selecionado com o logotipo da corretora está ausente"));
+}
+
+// The longest name and address a client can have stay on the label and on
+// the envelope: drawn smaller, or cut with a mark when even that is too wide.
+void TstEnvelopes::linhasLongasCabemNaEtiquetaENoEnvelope()
+{
+    const Destinatario d{QString(50, 'W'), QString(50, 'W'), QString(30, 'W'), QString(30, 'W'), "SP", "11000-000"};
+    {
+        Pagina p;
+        imprime_etiqueta(*p.p, d, 3, 6.5);
+        const double direita = posicao_etiqueta(3).x + LarguraEtiqueta - MargemEtiqueta;
+        for (const print::PlacedText &t : p.p->placedTexts())
+            QVERIFY2(t.x + t.width <= direita + 1e-6, qPrintable(t.text));
+        // A long name in bold, as the issue measured: drawn smaller, then marked where cut.
+        const print::PlacedText &nome = p.p->placedTexts().first();
+        QVERIFY(nome.bold && nome.size < 6.5);
+        QVERIFY(nome.cut && nome.text.endsWith(QChar(0x2026)));
+        // A name that fits at a smaller size is drawn whole.
+        Pagina q;
+        imprime_etiqueta(*q.p, {"MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA", "", "", "", "", ""}, 1, 6.5);
+        QVERIFY(!q.p->placedTexts().first().cut);
+        QCOMPARE(q.p->placedTexts().first().text, QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA"));
+    }
+    {
+        ConfigEnvelope c;
+        c.tipoenvelope = "1";
+        c.rodape = "1";
+        const PaginaEnvelope pagina = calcula_envelope(c, false);
+        Pagina p;
+        imprime_envelope(*p.p, pagina, c, d, QString(200, 'W'), QImage());
+        for (const print::PlacedText &t : p.p->placedTexts())
+            QVERIFY2(t.x + t.width <= pagina.direita - 0.5 + 1e-6, qPrintable(t.text));
+    }
 }
 
 DALMOR_TEST_MAIN(TstEnvelopes)

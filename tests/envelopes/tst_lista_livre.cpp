@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -77,6 +77,7 @@ private Q_SLOTS:
     void destinatarioSemNomeRecusado();
     void enterLevaAteConfirma();
     void filtros();
+    void filtrosEIncluirTodosLidosPorChave();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -152,13 +153,14 @@ void TstListaLivre::janelaIncluiTrocaImprime()
         msgs.answer(ui::Answer::Yes);
         clica(w, "cmd2Direita");
         QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 4"));
-        QCOMPARE(w->mshClientes->item(2, 2)->text(), QStringLiteral("RUA C2"));
-        w->mshClientes->setCurrentCell(2, 1);
+        auto celula = [w](int r, int c) { return w->mshClientes->model()->index(r, c); };
+        QCOMPARE(celula(2, 2).data().toString(), QStringLiteral("RUA C2"));
+        w->mshClientes->setCurrentIndex(celula(2, 1));
         clica(w, "cmdTrocaEndereco");
         QCOMPARE(msgs.last().text, QStringLiteral("Cliente CARLA não tem outro endereço cadastrado."));
-        w->mshClientes->setCurrentCell(1, 1);
+        w->mshClientes->setCurrentIndex(celula(1, 1));
         clica(w, "cmdTrocaEndereco");
-        QCOMPARE(w->mshClientes->item(1, 2)->text(), QStringLiteral("RUA B1"));
+        QCOMPARE(celula(1, 2).data().toString(), QStringLiteral("RUA B1"));
         // Envelopes: one page per recipient with a street (DANI has none).
         const QString pdf = dir.filePath("env.pdf");
         {
@@ -183,7 +185,7 @@ void TstListaLivre::janelaIncluiTrocaImprime()
         msgs.answer(ui::Answer::Yes);
         clica(w, "cmd2Esquerda");
         QCOMPARE(total->text(), QStringLiteral("Total de Clientes Selecionados: 0"));
-        QCOMPARE(w->mshClientes->rowCount(), 1);
+        QCOMPARE(w->mshClientes->model()->rowCount(), 1);
         clica(w, "cmdSair");
     });
     child<QAction>(&principal, "mnuEnvelopeFiltro")->trigger();
@@ -303,6 +305,44 @@ void TstListaLivre::filtros()
     QCOMPARE(lista.lista.total(), 3);
     QCOMPARE(lista.lista.linha(2)[1], QStringLiteral("BETO"));
     QVERIFY(!w.isVisible());
+}
+
+// The filters' clients and "Incluir Todos" over lists of several pages:
+// every page read from the row before it, never by counting from the start.
+void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
+{
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction tx(c);
+        for (int i = 0; i < 300; ++i) {
+            const QString nome = QStringLiteral("%1 CLIENTE %2").arg(QChar(u'A' + i % 26)).arg(i);
+            QVERIFY(c.exec("insert into clientes (nome, nomeordem, endereco) values (?, ?, 'RUA')", {nome, nome.toLower()}));
+            const qint64 cliente = c.lastInsertId();
+            // Two policies for some: each client is listed once.
+            for (int p = 0; p < 1 + i % 2; ++p)
+                QVERIFY(c.exec("insert into seguros (cliente, ativo, ramo) values (?, ?, 1)", {cliente, i % 3 ? "1" : "0"}));
+        }
+        QVERIFY(tx.commit());
+    }
+    PageReads leituras;
+    MessageRecorder msgs;
+    frmImprimeEnvelopeFiltros lista;
+    frmFiltros w(&lista);
+    w.show();
+    clica(&w, "cmdFiltro");
+    QCOMPARE(w.dtaSeguros->recordCount(), 200);
+    clica(&w, "cmdConfirma");
+    QCOMPARE(lista.lista.total(), 200);
+    const QStringList nomes = pf.scalar("select group_concat(nome, '|') from (select nome from clientes where codigo % 3 <> 1"
+                                        " order by nomeordem, codigo)").toString().split(u'|');
+    for (int i = 0; i < 200; i += 37)
+        QCOMPARE(lista.lista.linha(i)[1], nomes.at(i));
+    msgs.answer(ui::Answer::Yes);
+    clica(&lista, "cmd2Direita");
+    QCOMPARE(lista.lista.total(), 300);
+    QVERIFY(leituras.count() > 2);
+    QCOMPARE(leituras.byOffset(), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

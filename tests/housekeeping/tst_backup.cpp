@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -103,6 +104,9 @@ private Q_SLOTS:
     void restauracaoRecusaArquivoQueNaoEhDeDados();
     void restauracaoNaoRespondidaNaoMexe();
     void restauracaoReabreConexoesDoPrograma();
+    void restauracaoGuardaOConteudoSubstituido();
+    void restauracaoDeCaminhoDigitado_data();
+    void restauracaoDeCaminhoDigitado();
     void restauracaoSobreArquivoEstragado();
     void restauracaoComArquivoEmUso();
     void morteNoMeioNaoEstragaOArquivo_data();
@@ -117,7 +121,14 @@ void TstBackup::backupERestauracaoPelaJanelaPrincipal()
     QTemporaryDir destino;
     frmPrincipal w;
     QVERIFY(w.carrega(pf.path()));
-    const auto antes = arquivos::tabelas(pf.dataFile());
+    // The copy carries the folder it went to: the folder is stored first,
+    // so a restore of this copy still knows where the backups go.
+    const auto antes = [&] {
+        pf.exec(QStringLiteral("update parametros set backup = ?"), {destino.path()});
+        const auto t = arquivos::tabelas(pf.dataFile());
+        pf.exec(QStringLiteral("update parametros set backup = null"));
+        return t;
+    }();
     {
         MessageRecorder msgs;
         Pasta escolha(destino.path());
@@ -136,6 +147,7 @@ void TstBackup::backupERestauracaoPelaJanelaPrincipal()
         QTest::mouseClick(child<QToolButton>(&w, QStringLiteral("cmdBackup")), Qt::LeftButton);
         QCOMPARE(modal.shown(), QStringList{QStringLiteral("frmBackup")});
         QCOMPARE(msgs.texts().last(), QStringLiteral("Backup efetuado com sucesso !"));
+        QCOMPARE(msgs.last().icon, ui::Icon::Information);
     }
     const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
     QCOMPARE(arquivos::tabelas(copia), antes);
@@ -162,9 +174,12 @@ void TstBackup::backupERestauracaoPelaJanelaPrincipal()
         child<QAction>(&w, QStringLiteral("mnuRestaurar"))->trigger();
         QCOMPARE(msgs.messages().size(), 2);
         QCOMPARE(msgs.messages().first().buttons, ui::Buttons::YesNo);
-        QCOMPARE(msgs.last().text, QStringLiteral("Restauração efetuada com sucesso !"));
+        QVERIFY(msgs.last().text.startsWith(QStringLiteral("Restauração efetuada com sucesso !")));
+        QCOMPARE(msgs.last().icon, ui::Icon::Information);
     }
     QCOMPARE(arquivos::tabelas(pf.dataFile()), antes);
+    // The folder of the backups is still known.
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), destino.path());
     QVERIFY(db::checkIntegrity(pf.dataFile()));
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
     // The main window's copies follow the restored file at once.
@@ -323,6 +338,23 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
                                      << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem. "
                                                        "É um arquivo da versão 2.15: atualize-o com o Quorel antes de usá-lo.");
     QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
+    // A data file of this version carrying what is not the program's own.
+    const QString estranho = QStringLiteral("não tem a estrutura de um arquivo de dados deste Dalmor: ");
+    QTest::newRow("gatilho") << QStringLiteral("create trigger apaga after insert on comissoes begin delete from clientes; end")
+                             << estranho + QStringLiteral("ele tem o gatilho apaga, que não é do Dalmor.");
+    QTest::newRow("consulta") << QStringLiteral("create view todos as select * from clientes")
+                              << estranho + QStringLiteral("ele tem a consulta todos, que não é do Dalmor.");
+    QTest::newRow("tabela") << QStringLiteral("create table agenda (nome text)")
+                            << estranho + QStringLiteral("ele tem a tabela agenda, que não é do Dalmor.");
+    QTest::newRow("coluna") << QStringLiteral("alter table clientes add column apelido text")
+                            << estranho + QStringLiteral("ele tem a coluna clientes.apelido, que não é do Dalmor.");
+    QTest::newRow("índice") << QStringLiteral("create index x on clientes (cidade)")
+                            << estranho + QStringLiteral("ele tem o índice clientes (cidade), que não é do Dalmor.");
+    QTest::newRow("sem índice") << QStringLiteral("drop index ix_produtores_nome")
+                                << estranho + QStringLiteral("falta o índice produtores (nome).");
+    QTest::newRow("versão nova") << QStringLiteral("update parametros set versao = '2.17'")
+                                 << QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor "
+                                                   "mais novo para usá-lo.");
 }
 
 void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
@@ -343,6 +375,10 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    } else if (tipo.contains(u' ')) {
+        QVERIFY(db::backupFile(pf.dataFile(), falso));
+        db::Connection c(falso);
+        QVERIFY2(c.exec(tipo), qPrintable(c.lastError()));
     } else if (tipo == QLatin1String("danificado")) {
         // A backup whose middle pages were overwritten.
         QVERIFY(QFile::copy(pf.dataFile(), falso));
@@ -363,6 +399,7 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
     QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
 }
 
 void TstBackup::restauracaoNaoRespondidaNaoMexe()
@@ -387,12 +424,93 @@ void TstBackup::restauracaoReabreConexoesDoPrograma()
     // restored file.
     db::Connection aberta(pf.dataFile());
     QCOMPARE(aberta.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 1);
-    QCOMPARE(restaura(destino.path() + QStringLiteral("/DADOS.MDB")).last(),
-             QStringLiteral("Restauração efetuada com sucesso !"));
+    QVERIFY(restaura(destino.path() + QStringLiteral("/DADOS.MDB")).last().startsWith(
+        QStringLiteral("Restauração efetuada com sucesso !")));
     QCOMPARE(aberta.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 0);
     QCOMPARE(aberta.scalar(QStringLiteral("select fold('Álvaro')")).toString(), QStringLiteral("alvaro"));
     QVERIFY(aberta.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
     QCOMPARE(pf.scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("DEPOIS"));
+}
+
+void TstBackup::restauracaoGuardaOConteudoSubstituido()
+{
+    // A wrong backup chosen by mistake loses nothing: the content it
+    // replaced is kept beside the data file, under a dated name the
+    // message gives, with the data file's permissions.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    fazBackup(destino.path());
+    algunsDados(pf);
+    const auto substituido = arquivos::tabelas(pf.dataFile());
+    // The header's change counter: other stations keep their cached pages
+    // while it is one they saw, so the restored content must come above it.
+    auto contador = [&pf] {
+        QFile f(pf.dataFile());
+        f.open(QIODevice::ReadOnly);
+        const QByteArray h = f.read(28);
+        return (quint32(uchar(h[24])) << 24) | (quint32(uchar(h[25])) << 16) | (quint32(uchar(h[26])) << 8) | uchar(h[27]);
+    };
+    const quint32 antes = contador();
+    const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
+    QVERIFY2(contador() > antes, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(contador())));
+    const QStringList novos = QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral("-antes-da-restauracao-"));
+    QCOMPARE(novos.size(), 1);
+    const QString guardado = pf.path() + QLatin1Char('/') + novos.first();
+    QVERIFY2(QRegularExpression(QStringLiteral("^DADOS-antes-da-restauracao-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.MDB$"))
+                 .match(novos.first())
+                 .hasMatch(),
+             qPrintable(novos.first()));
+    QCOMPARE(msgs.last(), QStringLiteral("Restauração efetuada com sucesso !\n\nO arquivo de dados como estava antes da "
+                                         "restauração foi guardado em %1.")
+                              .arg(guardado));
+    QCOMPARE(arquivos::tabelas(guardado), substituido);
+    QCOMPARE(QFile::permissions(guardado), QFile::permissions(pf.dataFile()));
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 0);
+    // A second restore keeps its own copy beside the first.
+    restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral("-antes-da-restauracao-")).size(), 2);
+}
+
+void TstBackup::restauracaoDeCaminhoDigitado_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("restaura");
+    QTest::newRow("o arquivo") << "<copia>" << true;
+    QTest::newRow("a pasta do backup") << "<pasta>" << true;
+    QTest::newRow("arquivo que não existe") << "<pasta>/NADA.MDB" << false;
+}
+
+void TstBackup::restauracaoDeCaminhoDigitado()
+{
+    // A path typed in the box, never chosen in the dialog, is used when it
+    // names a file (or the folder of a backup).
+    QFETCH(QString, digitado);
+    QFETCH(bool, restaura);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    pf.exec(QStringLiteral("update parametros set backup = null"));
+    QVERIFY(db::backupFile(pf.dataFile(), destino.path() + QStringLiteral("/DADOS.MDB")));
+    algunsDados(pf);
+    digitado.replace(QStringLiteral("<copia>"), destino.path() + QStringLiteral("/DADOS.MDB"));
+    digitado.replace(QStringLiteral("<pasta>"), destino.path());
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    abre(QStringLiteral("frmRestore"), [&](QDialog *d) {
+        QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), NaoSelecionado);
+        auto *caixa = child<QLineEdit>(d, QStringLiteral("txtPastaDestino"));
+        caixa->selectAll();
+        QTest::keyClicks(caixa, digitado);
+        clica(d, QStringLiteral("cmdRestore"));
+        // Refused, the window stays for another choice.
+        QCOMPARE(d->isVisible(), !restaura);
+        if (d->isVisible())
+            clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes")).toInt(), restaura ? 0 : 1);
+    if (restaura)
+        QVERIFY(msgs.last().text.startsWith(QStringLiteral("Restauração efetuada com sucesso !")));
+    else
+        QVERIFY2(msgs.texts().join(u'|').contains(QStringLiteral("não foi encontrado")), qPrintable(msgs.texts().join(u'|')));
 }
 
 void TstBackup::restauracaoSobreArquivoEstragado()
@@ -448,6 +566,7 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo_data()
         QTest::addRow("%s copiado", op) << op << int(db::FileStage::Copied) << 1;
         QTest::addRow("%s conferido", op) << op << int(db::FileStage::Checked) << 1;
     }
+    QTest::addRow("restauração gravando no arquivo") << "restauração" << int(db::FileStage::Writing) << 1;
 }
 
 void TstBackup::morteNoMeioNaoEstragaOArquivo()
@@ -473,9 +592,11 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo()
         else
             db::backupFile(pf.dataFile(), copia);
     }));
-    // It died with its new file half made or not yet in place.
+    // It died with its new file half made or not yet in place, or while
+    // writing it into the data file (whose journal the next reader plays back).
     QVERIFY(QFileInfo::exists(alvo + QStringLiteral(".novo")));
-    QCOMPARE(arquivos::resumo(alvo), antes);
+    if (db::FileStage(etapa) != db::FileStage::Writing)
+        QCOMPARE(arquivos::resumo(alvo), antes);
     QVERIFY(db::checkIntegrity(alvo));
     QCOMPARE(arquivos::tabelas(alvo), tabelas);
     // The next run clears what the killed one left and finishes.

@@ -7,6 +7,10 @@
 #include "shell/janelas.h"
 
 #include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <algorithm>
+#include <sys/stat.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -22,6 +26,22 @@ void comLinhasApagadas(const ProgramFolder &pf)
     pf.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor, dtrecebe) "
                            "values (7, 'ANA', '2026-02-01', 10.5, 1.25, '2026-02-03')"));
     pf.exec(QStringLiteral("delete from clientes where codigo % 3 <> 0"));
+}
+
+// Protects a file against writing, for root as well (the immutable flag),
+// or lifts the protection; false when it cannot be done here.
+bool protegeArquivo(const QString &caminho, bool sim)
+{
+    QFile::Permissions p = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup;
+    if (!sim)
+        p |= QFile::WriteOwner | QFile::WriteUser;
+    if (::geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {sim ? QStringLiteral("+i") : QStringLiteral("-i"), caminho});
+    QFile::setPermissions(caminho, p);
+    if (!sim)
+        return true;
+    QFile f(caminho);
+    return !f.open(QIODevice::ReadWrite | QIODevice::Append);
 }
 
 QString temporario(const ProgramFolder &pf)
@@ -51,13 +71,20 @@ private Q_SLOTS:
     void temporarioAntigoApagadoAntes();
     void arquivoEmUsoNaoEhCompactado();
     void conexoesDoProgramaContinuam();
-    void outraEstacaoAbertaNaoGravaNoArquivoVelho();
+    void outraEstacaoAbertaGravaNoArquivoCompactado();
+    void arquivoMovidoDitoComoTal();
+    void recusas_data();
+    void recusas();
+    void cancelamentoNaoDeixaNada_data();
+    void cancelamentoNaoDeixaNada();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
     void permissoesDoArquivoFicam_data();
     void permissoesDoArquivoFicam();
     void discoCheioNaoEstragaOArquivo_data();
     void discoCheioNaoEstragaOArquivo();
+    void erroDeLeituraDitoComoLeitura_data();
+    void erroDeLeituraDitoComoLeitura();
     void ajudaDeCadaJanela_data();
     void ajudaDeCadaJanela();
 };
@@ -86,6 +113,7 @@ void TstCompactacao::encolheEGuardaTodasAsLinhas()
     QCOMPARE(pergunta.icon, ui::Icon::None);
     QCOMPARE(pergunta.buttons, ui::Buttons::YesNo);
     QCOMPARE(msgs.last().text, QStringLiteral("Compactação executada com sucesso."));
+    QCOMPARE(msgs.last().icon, ui::Icon::Information);
     QVERIFY2(QFileInfo(pf.dataFile()).size() < tamanho / 2,
              qPrintable(QStringLiteral("%1 -> %2").arg(tamanho).arg(QFileInfo(pf.dataFile()).size())));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), antes);
@@ -152,10 +180,10 @@ void TstCompactacao::conexoesDoProgramaContinuam()
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes")).toInt(), clientes + 1);
 }
 
-void TstCompactacao::outraEstacaoAbertaNaoGravaNoArquivoVelho()
+void TstCompactacao::outraEstacaoAbertaGravaNoArquivoCompactado()
 {
-    // A station left open through the compaction cannot save into the file
-    // that was replaced: its save is refused, never silently lost.
+    // A station left open through the compaction reads the compacted
+    // content and saves into it: the file was never swapped under it.
     ProgramFolder pf;
     comLinhasApagadas(pf);
     sqlite3 *outra = nullptr;
@@ -164,10 +192,25 @@ void TstCompactacao::outraEstacaoAbertaNaoGravaNoArquivoVelho()
     QCOMPARE(sqlite3_exec(outra, "select count(*) from clientes", nullptr, nullptr, nullptr), SQLITE_OK);
     QString erro;
     QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
-    QCOMPARE(sqlite3_exec(outra, "insert into clientes (nome) values ('PERDIDO')", nullptr, nullptr, nullptr),
-             SQLITE_READONLY_DBMOVED);
+    QCOMPARE(sqlite3_exec(outra, "insert into clientes (nome) values ('GRAVADO DEPOIS')", nullptr, nullptr, nullptr),
+             SQLITE_OK);
     sqlite3_close(outra);
-    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'PERDIDO'")).toInt(), 0);
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'GRAVADO DEPOIS'")).toInt(), 1);
+    QVERIFY(db::isDataFile(pf.dataFile()));
+}
+
+void TstCompactacao::arquivoMovidoDitoComoTal()
+{
+    // Should another program still put a new file under the name, the
+    // station that had the old one is told so, not "read-only" or "damaged".
+    ProgramFolder pf;
+    db::Connection aberta(pf.dataFile());
+    QVERIFY(aberta.scalar(QStringLiteral("select count(*) from clientes")).isValid());
+    QVERIFY(db::backupFile(pf.dataFile(), pf.path() + QStringLiteral("/outro.mdb")));
+    QVERIFY(std::rename(QFile::encodeName(pf.path() + QStringLiteral("/outro.mdb")).constData(),
+                        QFile::encodeName(pf.dataFile()).constData()) == 0);
+    QVERIFY(!aberta.exec(QStringLiteral("insert into clientes (nome) values ('X')")));
+    QCOMPARE(aberta.lastError(), QStringLiteral("O arquivo de dados foi substituído: feche e abra o Dalmor."));
 }
 
 void TstCompactacao::morteNoMeioNaoEstragaOArquivo_data()
@@ -177,6 +220,7 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo_data()
     QTest::newRow("compactando") << int(db::FileStage::Copying) << 3;
     QTest::newRow("compactado") << int(db::FileStage::Copied) << 1;
     QTest::newRow("conferido") << int(db::FileStage::Checked) << 1;
+    QTest::newRow("gravando no arquivo") << int(db::FileStage::Writing) << 1;
 }
 
 void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
@@ -189,7 +233,10 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
     const auto tabelas = arquivos::tabelas(pf.dataFile());
     QVERIFY(arquivos::mortoNoMeio(db::FileStage(etapa), vez, [&] { db::compactFile(pf.dataFile(), temporario(pf)); }));
     QVERIFY(QFileInfo::exists(temporario(pf)));
-    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    // Killed while writing into the data file, it left the journal the
+    // next reader plays back; before that, it had not touched the file.
+    if (db::FileStage(etapa) != db::FileStage::Writing)
+        QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(db::isDataFile(pf.dataFile()));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
     // The next compaction clears the leftover and is done.
@@ -201,28 +248,211 @@ void TstCompactacao::morteNoMeioNaoEstragaOArquivo()
 void TstCompactacao::permissoesDoArquivoFicam_data()
 {
     QTest::addColumn<QString>("operacao");
+    QTest::newRow("backup") << QStringLiteral("backup");
     QTest::newRow("compactação") << QStringLiteral("compactação");
     QTest::newRow("restauração") << QStringLiteral("restauração");
 }
 
 void TstCompactacao::permissoesDoArquivoFicam()
 {
-    // A data file every user of the shared folder may write stays so after
-    // it was replaced by its compacted or restored copy.
+    // Every file an operation makes (the copy, its temporary file, the
+    // compaction's, the content kept by a restore) has the data file's
+    // permissions from its first byte, whatever the umask gives; the data
+    // file keeps its own.
     QFETCH(QString, operacao);
     ProgramFolder pf;
     comLinhasApagadas(pf);
     QTemporaryDir outra;
     const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
     QVERIFY(db::backupFile(pf.dataFile(), copia));
-    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
-        | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(pf.dataFile(), todos));
+    QVERIFY(QFile::remove(copia));
+    const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(pf.dataFile(), modo));
+    if (operacao == QStringLiteral("restauração")) {
+        QVERIFY(db::backupFile(pf.dataFile(), copia));
+        QVERIFY(QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    QStringList vistos;
+    QStringList errados;
+    auto confere = [&](db::FileStage) {
+        for (const QString &pasta : {pf.path(), outra.path()}) {
+            for (const QFileInfo &f : QDir(pasta).entryInfoList(QDir::Files)) {
+                if (f.absoluteFilePath() == QFileInfo(copia).absoluteFilePath() && operacao == QStringLiteral("restauração"))
+                    continue;
+                if (!vistos.contains(f.fileName()))
+                    vistos.append(f.fileName());
+                if (f.permissions() != modo && !errados.contains(f.fileName()))
+                    errados.append(f.fileName());
+            }
+        }
+    };
+    const mode_t mascara = ::umask(022);
+    db::fileStageHook() = confere;
     QString erro;
-    const bool feito = operacao == QStringLiteral("compactação") ? db::compactFile(pf.dataFile(), temporario(pf), &erro)
-                                                                 : db::restoreFile(copia, pf.dataFile(), &erro);
+    QString guardado;
+    bool feito = false;
+    if (operacao == QStringLiteral("backup"))
+        feito = db::backupFile(pf.dataFile(), copia, &erro);
+    else if (operacao == QStringLiteral("compactação"))
+        feito = db::compactFile(pf.dataFile(), temporario(pf), &erro);
+    else
+        feito = db::restoreFile(copia, pf.dataFile(), &erro, &guardado);
+    db::fileStageHook() = nullptr;
+    ::umask(mascara);
     QVERIFY2(feito, qPrintable(erro));
-    QCOMPARE(QFile::permissions(pf.dataFile()), todos);
+    confere(db::FileStage::Checked);
+    QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QStringLiteral(", "))));
+    // The files made while it ran were seen.
+    const QString feitoAParte = operacao == QStringLiteral("backup") ? QStringLiteral("DADOS.MDB.novo")
+        : operacao == QStringLiteral("compactação")                   ? QStringLiteral("dadostemp.mdb")
+                                                                      : QStringLiteral("DADOS.MDB.novo");
+    QVERIFY2(vistos.contains(feitoAParte), qPrintable(vistos.join(QStringLiteral(", "))));
+    if (operacao == QStringLiteral("restauração")) {
+        QVERIFY(vistos.contains(QFileInfo(guardado).fileName() + QStringLiteral(".novo")));
+        QCOMPARE(QFile::permissions(guardado), modo);
+    }
+    QCOMPARE(QFile::permissions(pf.dataFile()), modo);
+}
+
+void TstCompactacao::recusas_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensagem");
+    const QString leitura = QStringLiteral("está protegido contra gravação (somente leitura): a %1 não pode ser feita.");
+    const QString nova = QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor mais novo "
+                                        "para usá-lo.");
+    for (const char *op : {"compactação", "restauração"}) {
+        QTest::addRow("%s: somente leitura", op) << QString::fromUtf8(op) << "somente leitura" << leitura.arg(QString::fromUtf8(op));
+        QTest::addRow("%s: versão nova", op) << QString::fromUtf8(op) << "versão nova" << nova;
+    }
+}
+
+void TstCompactacao::recusas()
+{
+    // A data file that cannot be written, or one a later Dalmor made, is
+    // refused before anything is written, and left as it was.
+    QFETCH(QString, operacao);
+    QFETCH(QString, caso);
+    QFETCH(QString, mensagem);
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    const bool restauracao = operacao == QStringLiteral("restauração");
+    if (caso == QStringLiteral("versão nova")) {
+        db::Connection c(restauracao ? copia : pf.dataFile());
+        QVERIFY(c.exec(QStringLiteral("update parametros set versao = '2.17'")));
+    }
+    const QFileInfo dono(pf.dataFile());
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const bool protegido = caso == QStringLiteral("somente leitura");
+    if (protegido && !protegeArquivo(pf.dataFile(), true))
+        QSKIP("the file cannot be protected against writing here");
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    if (restauracao) {
+        ui::hooks().file = [copia](const QString &) { return copia; };
+        ModalDriver modal;
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdRestore"));
+        });
+        janelas::abre(QStringLiteral("frmRestore"), nullptr);
+        ui::hooks().file = nullptr;
+    } else {
+        confirmaEFica();
+    }
+    if (protegido)
+        protegeArquivo(pf.dataFile(), false);
+    QVERIFY(msgs.messages().size() >= 2);
+    const ui::Message recusa = msgs.messages().at(1);
+    QVERIFY2(recusa.text.contains(mensagem), qPrintable(recusa.text));
+    QCOMPARE(recusa.icon, ui::Icon::Critical);
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QFileInfo(pf.dataFile()).ownerId(), dono.ownerId());
+    QCOMPARE(QFileInfo(pf.dataFile()).groupId(), dono.groupId());
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+}
+
+void TstCompactacao::cancelamentoNaoDeixaNada_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("parte");
+    // The progress counts thousandths of each part of the operation.
+    QTest::newRow("backup") << "backup" << 0;
+    QTest::newRow("compactação: compactando") << "compactação" << 0;
+    QTest::newRow("compactação: gravando") << "compactação" << 1;
+    QTest::newRow("restauração: copiando") << "restauração" << 0;
+    QTest::newRow("restauração: guardando o atual") << "restauração" << 1;
+    QTest::newRow("restauração: gravando") << "restauração" << 2;
+}
+
+void TstCompactacao::cancelamentoNaoDeixaNada()
+{
+    // "Cancelar" in the progress dialog at any part: the data file as it
+    // was, no copy, no temporary file, and the window says it was cancelled.
+    QFETCH(QString, operacao);
+    QFETCH(int, parte);
+    ProgramFolder pf;
+    arquivos::enche(pf.dataFile(), 6000);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    if (operacao == QStringLiteral("restauração"))
+        QVERIFY(db::backupFile(pf.dataFile(), copia));
+    pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
+    const auto tabelas = arquivos::tabelas(pf.dataFile());
+    const QStringList arquivosAntes = QDir(outra.path()).entryList(QDir::Files);
+    int chamadas = 0;
+    bool cancelou = false;
+    QString titulo;
+    ui::hooks().progress = [&](const QString &t, const QString &, qint64 feito, qint64 total) {
+        titulo = t;
+        ++chamadas;
+        const int partes = operacao == QStringLiteral("restauração") ? 3 : (operacao == QStringLiteral("backup") ? 1 : 2);
+        if (total == partes * 1000 && feito > parte * 1000 && feito < (parte + 1) * 1000)
+            cancelou = true;
+        else if (operacao == QStringLiteral("backup") && total > 0 && feito < total)
+            cancelou = true;
+        return !cancelou;
+    };
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    ModalDriver modal;
+    if (operacao == QStringLiteral("backup")) {
+        ui::hooks().folder = [&outra](const QString &) { return outra.path(); };
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdBackup"));
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmBackup"), nullptr));
+    } else if (operacao == QStringLiteral("compactação")) {
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdConfirma"));
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
+    } else {
+        ui::hooks().file = [copia](const QString &) { return copia; };
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdRestore"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmRestore"), nullptr));
+    }
+    ui::hooks().progress = nullptr;
+    ui::hooks().folder = nullptr;
+    ui::hooks().file = nullptr;
+    QVERIFY2(cancelou, qPrintable(QString::number(chamadas)));
+    QVERIFY(!titulo.isEmpty());
+    QVERIFY2(std::any_of(msgs.messages().cbegin(), msgs.messages().cend(),
+                         [](const ui::Message &m) { return m.text.contains(QStringLiteral("cancelad")); }),
+             qPrintable(msgs.texts().join(u'|')));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), tabelas);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    QCOMPARE(QDir(outra.path()).entryList(QDir::Files), arquivosAntes);
 }
 
 void TstCompactacao::discoCheioNaoEstragaOArquivo_data()
@@ -263,6 +493,34 @@ void TstCompactacao::discoCheioNaoEstragaOArquivo()
     QCOMPARE(arquivos::resumo(alvo), antes);
     QCOMPARE(arquivos::tabelas(alvo), tabelas);
     QVERIFY(!QFileInfo::exists(novo));
+    QVERIFY(!QFileInfo::exists(novo + QStringLiteral("-journal")));
+    QVERIFY(!QFileInfo::exists(alvo + QStringLiteral("-journal")));
+}
+
+void TstCompactacao::erroDeLeituraDitoComoLeitura_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("clientes") << "frmClientes" << "clientes";
+    QTest::newRow("sinistros") << "frmSinistro" << "cabsinistro";
+}
+
+void TstCompactacao::erroDeLeituraDitoComoLeitura()
+{
+    // A list that cannot be read says so; it never says a save failed.
+    QFETCH(QString, janela);
+    QFETCH(QString, tabela);
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("alter table %1 rename to guardada").arg(tabela));
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { d->reject(); });
+    janelas::abre(janela, nullptr);
+    QVERIFY(!msgs.messages().isEmpty());
+    QVERIFY2(msgs.messages().first().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")),
+             qPrintable(msgs.messages().first().text));
+    for (const ui::Message &m : msgs.messages())
+        QVERIFY2(!m.text.contains(QStringLiteral("gravar")), qPrintable(m.text));
 }
 
 void TstCompactacao::ajudaDeCadaJanela_data()

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void dataInvalida_data();
     void dataInvalida();
     void nenhumaQuitada();
+    void cancelamentoNaoApagaNada();
     void naoNaoApaga();
     void senhaDeComissoesGuarda();
     void calendarioPoeAData();
@@ -252,6 +253,33 @@ void TstLimpeza::outroUsuarioMudouAsComissoes()
     QCOMPARE(vistas.size(), 2);
     QVERIFY(vistas.at(1).text.startsWith(QStringLiteral("Outro usuário alterou as comissões: agora são 2")));
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 2);
+}
+
+void TstLimpeza::cancelamentoNaoApagaNada()
+{
+    // "Cancelar" in the progress dialog while the rows go: every row is
+    // still there, the user is told, and the window stays for another try.
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction t(c);
+        for (int i = 0; i < 20000; ++i)
+            c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor, dtrecebe, "
+                                  "dtpaga) values (1, 'ANA', '2026-01-10', 100, 0, '2026-01-05', '')"));
+        QVERIFY(t.commit());
+    }
+    int perguntas = 0;
+    ui::hooks().progress = [&perguntas](const QString &titulo, const QString &, qint64, qint64) {
+        [&] { QCOMPARE(titulo, QStringLiteral("Apagar Comissões")); }();
+        return ++perguntas < 3;
+    };
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    confirmaEFica(QStringLiteral("01/02/2026"));
+    ui::hooks().progress = nullptr;
+    QCOMPARE(perguntas, 3);
+    QCOMPARE(msgs.last().text, QStringLiteral("A limpeza foi cancelada: nenhuma comissão foi apagada."));
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 20000);
 }
 
 DALMOR_TEST_MAIN(TstLimpeza)

@@ -144,7 +144,8 @@ void TstCartas::margemPeloCodigo()
     pf.exec("update cartas set margem_aniversario = ?", {codigo});
     frmImprimeCarta w;
     const Carta c = imprime(&w, "cmdImprime");
-    const report::Placed *cidade = item(c.doc.pages.value(0), "parametros_cidade");
+    const report::Page pagina = c.doc.pages.value(0); // the item points into it
+    const report::Placed *cidade = item(pagina, "parametros_cidade");
     QVERIFY(cidade);
     QVERIFY(qAbs(cidade->rect.top() - (twips + 340) * 2.54 / 1440) < 1e-6);
 }
@@ -205,7 +206,7 @@ void TstCartas::cartaDeUmCliente()
     QVERIFY(t.contains("SANTOS"));
     QVERIFY(t.contains("10/06/2024")); // the letter's date
     QVERIFY(t.contains("CORRETORA BOA"));
-    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - CEP: 11000-000 - SANTOS - SP"));
+    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP - CEP: 11000-000"));
     QVERIFY(t.contains("Fone: 3222-1111 - Fax: 3222-2222 - E-mail: boa@corretora.com"));
     QVERIFY(!t.contains("BIA"));
     // The body wraps in its box; the closing stands below it.
@@ -323,7 +324,7 @@ void TstCartas::parteAusenteNaoApagaALinha()
     frmImprimeCarta w;
     const QStringList t = imprime(&w, "cmdImprime").doc.pages.value(0).texts();
     QVERIFY(t.contains("Fone: 3222-1111 - Fax:  - E-mail: boa@corretora.com"));
-    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - CEP:  - SANTOS - SP"));
+    QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP"));
     QVERIFY(t.contains("CASA  "));       // no plate
     QVERIFY(t.contains("Ramo: "));       // a line of business without a name
     QVERIFY(t.contains("Seu seguro vai vencer."));

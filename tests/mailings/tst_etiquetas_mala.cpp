@@ -82,6 +82,7 @@ private Q_SLOTS:
     void init();
     void etiquetasDaCorridaPeloMenu();
     void corridaVaziaNaoFazNada();
+    void malaVaziaMostraOTotal();
     void etiquetasNaOrdemDaRenovacao();
     void tipoMalaCanceladoNaoAbreNada();
     void conjuntosDaMalaDireta_data();
@@ -300,7 +301,7 @@ void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()
         QVERIFY2(texto.contains(t), t);
     for (const char *t : {"TRABALHO ANA", "CASA BETO", "99999-999"})
         QVERIFY2(!texto.contains(t), t);
-    // No address at all: the name, empty lines and " - " on the city line.
+    // No address at all: the name and empty lines, no stray " - ".
     QList<PdfWord> palavras;
     QVERIFY(readPdf(pdf, &palavras));
     const PdfWord *eva = findWord(palavras, "EVA");
@@ -308,7 +309,7 @@ void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()
     bool traco = false;
     for (const PdfWord &p : palavras)
         traco = traco || (p.text == "-" && qAbs(p.y - (eva->y + 1.05)) < 0.1 && qAbs(p.x - eva->x) < 0.6);
-    QVERIFY(traco);
+    QVERIFY(!traco);
 }
 
 void TstEtiquetasMala::remetentePeloMenu()
@@ -484,6 +485,44 @@ void TstEtiquetasMala::ajudaDasJanelas()
     QCOMPARE(help::lastRequestedTopic(), topico);
     QVERIFY(QFileInfo::exists(pastaAjuda() + QStringLiteral("/%1.html").arg(topico)));
     help::window()->close();
+}
+
+// With no recipient the total still shows, and a client whose folded name
+// another tool left empty takes its place in the name order.
+void TstEtiquetasMala::malaVaziaMostraOTotal()
+{
+    ProgramFolder pf;
+    Rotinas::wn_tipo_mala = 3;
+    {
+        frmImprimeMalaDireta w;
+        w.show();
+        QVERIFY(child<QLabel>(&w, "lblinfo1")->isVisible());
+        QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 0"));
+    }
+    cliente(pf, "BETO", {{"endereco", "CASA BETO"}});
+    const qint64 ana = cliente(pf, "ANA", {{"endereco", "CASA ANA"}});
+    pf.exec("update clientes set nomeordem = '' where codigo = ?", {ana});
+    frmImprimeMalaDireta w;
+    w.show();
+    QCOMPARE(pf.scalar("select nomeordem from clientes where codigo = ?", {ana}).toString(), QStringLiteral("ana"));
+    w.lista->dtaClientes->moveFirst();
+    QCOMPARE(w.lista->dtaClientes->text(QStringLiteral("Nome do Cliente")), QStringLiteral("ANA"));
+    QCOMPARE(child<QLabel>(&w, "lblinfo1")->text(), QStringLiteral("Total de Etiquetas: 2"));
+    // The run reports each label; "Cancelar" leaves no file and says nothing.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("m.pdf");
+    PrinterToPdf impressora(pdf);
+    QList<qint64> passos;
+    ui::hooks().progress = [&passos](const QString &, const QString &, qint64 feito, qint64 total) {
+        passos << feito;
+        return !(feito == 1 && total == 2);
+    };
+    MessageRecorder msgs;
+    clica(&w, "cmdImprimeTodos");
+    ui::hooks().progress = nullptr;
+    QCOMPARE(passos, QList<qint64>{1});
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(msgs.messages().isEmpty());
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)

@@ -111,7 +111,7 @@ void TstModelosCarta::mostraOsTextosDaCorretora()
     QCOMPARE(child<QLabel>(&w, "lblData")->text(), QStringLiteral("10/06/2024"));
     QCOMPARE(child<QLabel>(&w, "lblCorretora")->text(), QStringLiteral("CORRETORA BOA"));
     // An empty CEP mask shows blank; a Null fax reads as empty.
-    QCOMPARE(child<QLabel>(&w, "lblEndereco")->text(), QStringLiteral("RUA DO SEGURO, 10 - CENTRO - CEP:  - SANTOS - SP"));
+    QCOMPARE(child<QLabel>(&w, "lblEndereco")->text(), QStringLiteral("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP"));
     QCOMPARE(child<QLabel>(&w, "lblFone")->text(), QStringLiteral("Fone: 3222-1111 - Fax:  - E-mail: boa@corretora.com"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Padrão da Carta de Aniversário"));
 }

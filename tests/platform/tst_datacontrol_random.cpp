@@ -334,7 +334,12 @@ void Checker::run(int steps)
             const QString key = rowAt(d, pos)[m_s.fields.indexOf(m_s.key)];
             if (key == QLatin1String("<null>"))
                 continue;
-            QVERIFY2(d.deleteCurrent(), qPrintable(where(name) + d.lastError()));
+            if (!d.deleteCurrent()) {
+                // Only a row another workstation deleted is refused; the list still shows it.
+                QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
+                QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outra estação."));
+                continue;
+            }
             m_model.removeAt(pos);
             if (pos >= m_model.size() - m_added + 1)
                 --m_added;

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "platform/print/printjob.h"
+
 #include "platform/db/database.h"
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
@@ -106,6 +108,8 @@ private Q_SLOTS:
     void windowSavesPdf();
     void windowCancelIsSilent_data();
     void windowCancelIsSilent();
+    void windowProgressCancelLeavesNothing_data();
+    void windowProgressCancelLeavesNothing();
     void windowPrintsThroughPrinterDialog();
     void windowPrintsOnThePrintersPaper();
     void windowPrintFailureIsShown();
@@ -508,6 +512,12 @@ void TstReport::dataFromQuery()
     QCOMPARE(d.value(0, "telefones").toString(), QStringLiteral("Fones: 1111"));
     QVERIFY(d.value(1, "telefones").isNull());
     QCOMPARE(report::formatValue(d.value(1, "nascimento")), QStringLiteral("17/07/1990"));
+    // A row a window adds comes after the rows read.
+    Data mais = d;
+    mais.append({"Total", QVariant(), QVariant()});
+    QCOMPARE(mais.rowCount(), 3);
+    QCOMPARE(mais.value(2, 0).toString(), QStringLiteral("Total"));
+    QCOMPARE(mais.value(1, "nome").toString(), QStringLiteral("Bia"));
 }
 
 void TstReport::badQueryReportsError()
@@ -544,12 +554,13 @@ void TstReport::textIsCutAtItsBox()
 void TstReport::wrappedTextShowsWholeLinesOnly()
 {
     // A notes box two and a half lines high, at 1 cm from the paper's top
-    // and left, holding four lines and a long word.
+    // and left, holding more lines than fit it even drawn smaller.
     report::Report r = smallReport(0, 8, 0);
     r.detail.items.clear();
     const double line = 12 * 1.25 / 72 * 2.54;
     r.detail.field(QStringLiteral("nome"), 0, 0, 6, 2.5 * line).size(12).wrapping();
-    const QString notes = QStringLiteral("primeira\r\nsegunda linha de texto que passa da largura da caixa\r\nterceira\nquarta");
+    const QString notes = QStringLiteral("primeira\r\nsegunda linha de texto que passa da largura da caixa\r\nterceira\nquarta"
+                                         "\nquinta\nsexta\nsétima\noitava");
     Data d({QStringLiteral("nome")}, {{notes}});
     const Document doc = lay(r, d, QSizeF(10, 12));
     const QImage img = report::renderPage(doc, 0, 96).convertToFormat(QImage::Format_RGB32);
@@ -564,7 +575,7 @@ void TstReport::wrappedTextShowsWholeLinesOnly()
     };
     QVERIFY(inkIn(1, 7, 1, 1 + line) > 50);            // the first line
     QVERIFY(inkIn(1, 7, 1 + line, 1 + 2 * line) > 50); // the second, wrapped
-    QCOMPARE(inkIn(1, 9, 1 + 2 * line, 5), 0);          // no half line below
+    QCOMPARE(inkIn(1, 9, 1 + 2.5 * line + 0.05, 5), 0); // no line, whole or half, below the box
     QCOMPARE(inkIn(7.05, 9, 1, 5), 0);                  // nothing past the width
 
     QTemporaryDir dir;
@@ -572,7 +583,8 @@ void TstReport::wrappedTextShowsWholeLinesOnly()
     QVERIFY(report::writePdf(doc, file));
     const QString text = pdfText(file);
     QVERIFY2(text.contains("primeira") && text.contains("segunda"), qPrintable(text));
-    QVERIFY2(!text.contains("terceira") && !text.contains("quarta"), qPrintable(text));
+    QVERIFY2(!text.contains("sétima") && !text.contains("oitava"), qPrintable(text));
+    QVERIFY(!report::textFits(doc.pages.at(0).items.at(0)));
 }
 
 namespace {
@@ -661,6 +673,55 @@ void TstReport::windowSavesPdf()
     QVERIFY(text.contains("Linha 100"));
     QCOMPARE(text.count("Relatório de Teste"), 3); // the header on each page
     QCOMPARE(text.count(QChar('\f')), 3);
+}
+
+// A long print or PDF reports each page to the progress dialog; its cancel
+// stops the job with no message, no file written and nothing sent, and the
+// job and the file proposed carry the report's and its subject's name.
+void TstReport::windowProgressCancelLeavesNothing_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("save as PDF") << false;
+}
+
+void TstReport::windowProgressCancelLeavesNothing()
+{
+    QFETCH(bool, print);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("saida.pdf");
+    QString docName;
+    PrinterAnswer printer([&](QPrinter *p) {
+        docName = p->docName();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    SaveFileAnswer saveAs(pdf);
+    QList<int> steps;
+    ui::hooks().progress = [&](const QString &, const QString &, qint64 done, qint64 total) {
+        steps << int(done);
+        return !(done == 2 && total == 3); // "Cancelar" during the second page
+    };
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool done = true;
+    modal.onNext([&](QDialog *d) {
+        auto *w = qobject_cast<report::ReportWindow *>(d);
+        done = print ? w->printReport() : w->savePdf();
+        d->reject();
+    });
+    report::Report r = windowReport();
+    r.subject = QStringLiteral("MARIA S.A./SP");
+    report::ReportWindow::run(r, names(100), nullptr);
+    ui::hooks().progress = nullptr;
+    QCOMPARE(steps, (QList<int>{1, 2}));
+    QVERIFY(!done);
+    QVERIFY(messages.messages().isEmpty());
+    QVERIFY2(!QFileInfo::exists(pdf) || QFileInfo(pdf).size() == 0, "a cancelled job leaves no file");
+    if (print)
+        QCOMPARE(docName, r.caption + QStringLiteral(" - MARIA SA-SP"));
+    QCOMPARE(print::documentName(r.caption, r.subject), r.caption + QStringLiteral(" - MARIA SA-SP"));
 }
 
 // Cancelling the printer or the file dialog leaves no message, and only the

@@ -213,7 +213,7 @@ void TstFichaSeguro::textosCalculados_data()
     QTest::newRow("sem rua") << endereco("", "Centro", "Santos", "SP", "11000-000") << "";
     QTest::newRow("rua nula") << endereco(QVariant(), "Centro", "Santos", "SP", "11000-000") << "";
     QTest::newRow("partes nulas") << endereco(" Rua Y ", QVariant(), "Santos", QVariant(), "_____-___")
-                                  << "Rua Y -  - Santos -  - CEP: ";
+                                  << "Rua Y - Santos";
     QTest::newRow("sexo M") << sexo("M") << "Masculino";
     QTest::newRow("sexo F") << sexo("F") << "Feminino";
     QTest::newRow("sexo vazio") << sexo("") << "";

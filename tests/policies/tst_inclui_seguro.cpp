@@ -713,29 +713,33 @@ void TstIncluiSeguro::filtrosDeTeclas()
 {
     Novo n;
     auto &[pf, r, j, rec, d] = n;
+    // A typed point is a thousands point, never a decimal comma.
     digita(&d, "mskIS", "1.234,5");
-    QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1,2345"));
+    QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1.234,5"));
     digita(&d, "mskDM", "a-b 7x.8");
-    QCOMPARE(texto(&d, "mskDM"), QStringLiteral("7,8"));
-    // The whole text counts: a selected comma still holds the place.
+    QCOMPARE(texto(&d, "mskDM"), QStringLiteral("7.8"));
+    // A comma typed over the selection that holds the comma replaces it.
     auto *dc = child<QLineEdit>(&d, "mskDC");
     digita(&d, "mskDC", "12,3");
-    dc->selectAll();
     QTest::keyClicks(dc, ",");
     QCOMPARE(dc->text(), QStringLiteral("12,3"));
+    dc->selectAll();
+    QTest::keyClicks(dc, ",");
+    QCOMPARE(dc->text(), QStringLiteral(","));
     QTest::keyClick(dc, Qt::Key_Backspace);
     QCOMPARE(dc->text(), QString());
     digita(&d, "mskFranquia", "12345678901");
-    QCOMPARE(texto(&d, "mskFranquia"), QStringLiteral("1234567890"));
+    QCOMPARE(texto(&d, "mskFranquia"), QStringLiteral("12345678901"));
     // Each box looks at its own text.
     digita(&d, "mskValornf", "5,5");
-    digita(&d, "mskValorKitgas", "7.25");
+    digita(&d, "mskValorKitgas", "7,25");
     QCOMPARE(texto(&d, "mskValorKitgas"), QStringLiteral("7,25"));
-    // A box left shows its amount formatted; a loaded comma refuses another.
+    // A box left shows its amount formatted; a comma refuses another.
     child<QLineEdit>(&d, "txtChassi")->setFocus();
-    QCOMPARE(texto(&d, "mskFranquia"), QStringLiteral("1.234.567.890,00"));
+    QCOMPARE(texto(&d, "mskFranquia"), QStringLiteral("12.345.678.901,00"));
+    QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1.234,50"));
     digita(&d, "mskIS", ",");
-    QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1,23"));
+    QCOMPARE(texto(&d, "mskIS"), QStringLiteral("1.234,50"));
     // Digits only, up to each box's width; masks; free text.
     const std::tuple<const char *, const char *, const char *> casos[] = {
         {"txtanofab", "20a1-9x9", "2019"},       {"txtportas", "x45", "4"},
@@ -857,18 +861,21 @@ void TstIncluiSeguro::caixaDaGrade()
     QTest::keyClicks(caixa, ",.a");
     QCOMPARE(caixa->text(), QStringLiteral("2500,7"));
     clica_celula(&d, 2, 2);
-    QTest::keyClicks(caixa, "0,001");
+    QTest::keyClicks(caixa, "0,00");
     QCOMPARE(celula(&d, 2, 2), QStringLiteral("0,00"));
     clica_celula(&d, 1, 1);
-    QCOMPARE(caixa->text(), QStringLiteral("2500,7"));
+    QCOMPARE(caixa->text(), QStringLiteral("2.500,70"));
     QCOMPARE(celula(&d, 1, 1), QStringLiteral("2.500,70"));
     // Clearing the box empties the cell.
     clica_celula(&d, 2, 1);
     QTest::keyClicks(caixa, "12");
     caixa->clear();
     QCOMPARE(celula(&d, 2, 1), QString());
-    QTest::keyClicks(caixa, "123456789012345");
-    QCOMPARE(caixa->text(), QStringLiteral("123456789012"));
+    // A text that is no amount shows in its cell as typed.
+    QTest::keyClicks(caixa, "12,3,4x");
+    QCOMPARE(caixa->text(), QStringLiteral("12,34"));
+    caixa->setText("1,000.00");
+    QCOMPARE(celula(&d, 2, 1), QStringLiteral("1,000.00"));
     caixa->clear();
     child<QLineEdit>(&d, "txtProposta")->setFocus();
     QVERIFY(!caixa->isVisible());

@@ -74,13 +74,13 @@ void TstAlteraComissao::alteraLinhaDaConfirmacao()
         QCOMPARE(d->windowTitle(), QStringLiteral("Alterar Comissão"));
         QCOMPARE(child<QLabel>(d, "lblParcela")->text(), QStringLiteral("Parcela: 2"));
         QCOMPARE(caixa(d, "mskData")->text(), QStringLiteral("10/02/2024"));
-        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("1234,56"));
+        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("1.234,56"));
         QVERIFY(caixa(d, "mskProdutor")->isHidden());
         QVERIFY(child<QLabel>(d, "lblProdutor")->isHidden());
         // No sign in a schedule amount.
         caixa(d, "mskCorretora")->setFocus();
         QTest::keyClicks(caixa(d, "mskCorretora"), "-");
-        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("1234,56"));
+        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("1.234,56"));
         caixa(d, "mskData")->setText("31/02/2024");
         clica(d, "cmdConfirma");
         QCOMPARE(rec.texts(), QStringList{"Data Prevista para receber a comissão inválida."});
@@ -120,14 +120,14 @@ void TstAlteraComissao::alteraLinhaGravada()
     modal.onNext([&](QDialog *d) {
         QCOMPARE(child<QLabel>(d, "lblParcela")->text(), QStringLiteral("Parcela: 4"));
         QCOMPARE(caixa(d, "mskData")->text(), QStringLiteral("05/03/2024"));
-        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("-150"));
-        QCOMPARE(caixa(d, "mskProdutor")->text(), QStringLiteral("-30"));
+        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("-150,00"));
+        QCOMPARE(caixa(d, "mskProdutor")->text(), QStringLiteral("-30,00"));
         QVERIFY(!caixa(d, "mskProdutor")->isHidden());
         auto *c = caixa(d, "mskCorretora");
         c->setFocus();
         c->end(false);
         QTest::keyClicks(c, "-");
-        QCOMPARE(c->text(), QStringLiteral("-150"));
+        QCOMPARE(c->text(), QStringLiteral("-150,00"));
         c->setText("150");
         c->home(false);
         QTest::keyClicks(c, "-");

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void arredondamento();
     void producao_data();
     void producao();
+    void producaoSomaOTotal_data();
+    void producaoSomaOTotal();
     void propostas_data();
     void propostas();
 };
@@ -143,6 +145,7 @@ void TstCronograma::arredondamento_data()
     QTest::newRow("meio para o par acima") << 0.375 << 0.38;
     QTest::newRow("comum") << 33.3333 << 33.33;
     QTest::newRow("negativo") << -0.125 << -0.12;
+    QTest::newRow("grande, meio para o par") << 8602648.585 << 8602648.58;
 }
 
 void TstCronograma::arredondamento()
@@ -183,6 +186,35 @@ void TstCronograma::producao()
     b.premioTotal = 1200;
     b.premioMensal = 100;
     QCOMPARE(cronograma::valor_producao_gravado(b, restituir), esperado);
+}
+
+void TstCronograma::producaoSomaOTotal_data()
+{
+    QTest::addColumn<bool>("parcelada");
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<bool>("restituir");
+    QTest::addColumn<QList<double>>("linhas");
+    QTest::newRow("1000 em 3") << true << 3 << 1000.0 << false << QList<double>{333.33, 333.33, 333.34};
+    QTest::newRow("150,75 em 2") << true << 2 << 150.75 << false << QList<double>{75.38, 75.37};
+    QTest::newRow("a vista exata") << false << 5 << 200000.01 << false << QList<double>{200000.01};
+    QTest::newRow("cem milhoes") << false << 1 << 100000000.99 << false << QList<double>{100000000.99};
+    QTest::newRow("restituicao em 3") << true << 3 << 100.0 << true << QList<double>{-33.33, -33.33, -33.34};
+}
+
+void TstCronograma::producaoSomaOTotal()
+{
+    QFETCH(bool, parcelada);
+    QFETCH(int, parcelas);
+    QFETCH(double, total);
+    QFETCH(bool, restituir);
+    QFETCH(QList<double>, linhas);
+    cronograma::BaseProducao b;
+    b.tipo = cronograma::Tipo::Avulso;
+    b.parcelada = parcelada;
+    b.parcelas = parcelas;
+    b.premioTotal = total;
+    QCOMPARE(cronograma::producao_gravada(b, restituir), linhas);
 }
 
 void TstCronograma::propostas_data()

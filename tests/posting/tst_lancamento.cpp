@@ -378,14 +378,15 @@ void TstLancamento::linhaMudadaPorOutroNaoEscreve_data()
     QTest::addColumn<QString>("aviso");
     QTest::addColumn<QString>("depois");
     QTest::addColumn<int>("listadas");
-    const QString alterada("Este lançamento de comissão foi alterado por outro usuário. Confira-o na lista e tente de novo.");
-    const QString excluida("O registro foi excluído por outro usuário.");
+    const QString alterada("A comissão foi alterada por outra estação; a linha não foi excluída.");
+    const QString naoEstornada("A comissão foi alterada por outra estação; o recebimento não foi estornado.");
+    const QString excluida("O registro foi excluído por outra estação; a linha não foi excluída.");
     QTest::newRow("excluir uma aberta que foi recebida")
         << 0 << "cmdExclui" << "update comissoes set dtrecebe = '2024-04-01'" << alterada << "2024-04-01|NULL|100" << 1;
     QTest::newRow("excluir uma aberta que foi corrigida")
         << 0 << "cmdExclui" << "update comissoes set vlcorretora = 120" << alterada << "NULL|NULL|120" << 1;
     QTest::newRow("estornar uma paga cujo pagamento foi estornado")
-        << 1 << "cmdEstorna" << "update comissoes set dtpaga = null" << alterada << "2024-02-26|NULL|100" << 0;
+        << 1 << "cmdEstorna" << "update comissoes set dtpaga = null" << naoEstornada << "2024-02-26|NULL|100" << 0;
     QTest::newRow("excluir uma recebida excluída")
         << 1 << "cmdExcluiRecebido" << "delete from comissoes" << excluida << "" << 0;
 }
@@ -434,8 +435,8 @@ void TstLancamento::premioComRateioDoProdutor()
     // A policy sold by the brokerage lists every producer by name.
     QCOMPARE(combo(&w, "cmbProdutor")->currentText(), QStringLiteral("JOAO"));
     QCOMPARE(combo(&w, "cmbProdutor")->count(), 2);
-    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), QStringLiteral("70"));
-    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), QStringLiteral("30"));
+    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), QStringLiteral("70,00"));
+    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), QStringLiteral("30,00"));
     QVERIFY(child<QRadioButton>(&w, "opt100")->isChecked());
     child<QCheckBox>(&w, "chkProducao")->setChecked(false);
     preenchePremio(&w);
@@ -484,8 +485,8 @@ void TstLancamento::comissaoTrabalhadaDoProdutorTipo2()
     digita(&w, "mskPl", "1000");
     digita(&w, "mskComissao", "20");
     QTest::keyClick(caixa(&w, "mskComissao"), Qt::Key_Return); // leaving the box splits again
-    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), QStringLiteral("15"));
-    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), QStringLiteral("5"));
+    QCOMPARE(caixa(&w, "mskPorCorretora")->text(), QStringLiteral("15,00"));
+    QCOMPARE(caixa(&w, "mskPorProdutor")->text(), QStringLiteral("5,00"));
     QVERIFY(child<QRadioButton>(&w, "opt0")->isChecked());
     caixa(&w, "mskImpostos")->clear();
     caixa(&w, "mskData")->setText("10/02/2024");
@@ -493,7 +494,7 @@ void TstLancamento::comissaoTrabalhadaDoProdutorTipo2()
     caixa(&w, "mskPorProdutor")->setText("8");
     caixa(&w, "mskPorCorretora")->setText("10");
     clica(&w, "cmdConfirma");
-    QCOMPARE(rec.texts(), QStringList{"Soma das porcentagens de comissão da Corretora e Produtor tem que de 20 %."});
+    QCOMPARE(rec.texts(), QStringList{"Soma das porcentagens de comissão da Corretora e Produtor tem que de 20,00 %."});
     rec.clear();
     caixa(&w, "mskPorCorretora")->setText("15");
     caixa(&w, "mskPorProdutor")->setText("5");
@@ -549,7 +550,7 @@ void TstLancamento::avulsoParceladoComProducaoParcelada()
     avanca(&w, 1, 0, 1, 0);
     QVERIFY(!child<QWidget>(&w, "fraLancaAvulso")->isHidden());
     QVERIFY(!caixa(&w, "mskVlProdutor")->isEnabled());
-    QCOMPARE(caixa(&w, "mskVlProdutor")->text(), QStringLiteral("0"));
+    QCOMPARE(caixa(&w, "mskVlProdutor")->text(), QStringLiteral("0,00"));
     QVERIFY(!caixa(&w, "mskPlAvulso")->isHidden());
     digita(&w, "mskVlCorretora", "50");
     digita(&w, "txtParcelas2", "2");
@@ -807,7 +808,7 @@ void TstLancamento::propostasDeVencimentoEValor()
     child<QRadioButton>(&w, "opt30dias")->setChecked(true);
     QCOMPARE(texto(&w, "mskVencParcela1"), QStringLiteral("01/03/2024"));
     caixa(&w, "mskVencParcela0")->setFocus();
-    QCOMPARE(texto(&w, "mskValParcela11"), QStringLiteral("150"));
+    QCOMPARE(texto(&w, "mskValParcela11"), QStringLiteral("150,00"));
     combo(&w, "cmbFormaParcela1")->setCurrentIndex(1);
     emit combo(&w, "cmbFormaParcela1")->activated(1);
     QCOMPARE(combo(&w, "cmbFormaParcela11")->currentIndex(), 1);
@@ -945,7 +946,7 @@ void TstLancamento::soProdutorEProdutorDaLinha()
     w.show();
     avanca(&w, 1, 0, 0, 1);
     QVERIFY(!caixa(&w, "mskVlCorretora")->isEnabled());
-    QCOMPARE(caixa(&w, "mskVlCorretora")->text(), QStringLiteral("0"));
+    QCOMPARE(caixa(&w, "mskVlCorretora")->text(), QStringLiteral("0,00"));
     combo(&w, "cmbProdutor2")->setCurrentIndex(1);
     QCOMPARE(combo(&w, "cmbProdutor2")->currentText(), QStringLiteral("MARIA"));
     child<QCheckBox>(&w, "chkProducao")->setChecked(false);
@@ -978,9 +979,9 @@ void TstLancamento::termosDoProdutorComoDigitados_data()
     QTest::addColumn<QString>("produtor");
     QTest::addColumn<QString>("linha");
     // Net premium 10.000,00 at 10 %, one instalment: 1.000,00 to share.
-    QTest::newRow("12,3 % da comissão") << 12.3 << 1 << "87,7" << "12,3" << "1 10/02/2024 877,00 123,00";
-    QTest::newRow("12,5 % da comissão") << 12.5 << 1 << "87,5" << "12,5" << "1 10/02/2024 875,00 125,00";
-    QTest::newRow("2,7 pontos do prêmio") << 2.7 << 2 << "7,3" << "2,7" << "1 10/02/2024 730,00 270,00";
+    QTest::newRow("12,3 % da comissão") << 12.3 << 1 << "87,70" << "12,30" << "1 10/02/2024 877,00 123,00";
+    QTest::newRow("12,5 % da comissão") << 12.5 << 1 << "87,50" << "12,50" << "1 10/02/2024 875,00 125,00";
+    QTest::newRow("2,7 pontos do prêmio") << 2.7 << 2 << "7,30" << "2,70" << "1 10/02/2024 730,00 270,00";
 }
 
 void TstLancamento::termosDoProdutorComoDigitados()

@@ -184,7 +184,7 @@ void TstParcelamento::novoParceladoERestituicao()
     QCOMPARE(linhas(pf, QStringLiteral("select data || '|' || valorprod || '|' || tipo || '|' || nparcela as x from "
                                        "producao where chave = %1 order by nparcela")
                             .arg(k1)),
-             (QStringList{"2024-06-15|333.33|P|1", "2024-07-15|333.33|P|2", "2024-08-15|333.33|P|3"}));
+             (QStringList{"2024-06-15|333.33|P|1", "2024-07-15|333.33|P|2", "2024-08-15|333.34|P|3"}));
     const qint64 k2 = posta(pf, janela, 3, "90", "90", false, 1);
     QVERIFY(k2 != k1);
     QCOMPARE(linhas(pf, QStringLiteral("select valor || '|' || tparcela as x from parcelas where chave = %1").arg(k2)),

@@ -2,6 +2,7 @@
 
 #include "clients/frmSelecionaCliente.h"
 #include "common/rotinas.h"
+#include "common/valor_extenso.h"
 #include "platform/db/datacontrol.h"
 #include "platform/print/pagepainter.h"
 #include "receipts/frmReciboApolice.h"
@@ -109,6 +110,43 @@ QStringList linha(const QList<print::PlacedText> &t, double y)
     return s;
 }
 
+// Texts of one page whose letters meet; rules and blanks, drawn to be
+// written on, are left out.
+QStringList sobrepostos(const QList<print::PlacedText> &t)
+{
+    auto branco = [](const QString &s) {
+        for (QChar c : s)
+            if (c != '_' && c != '/' && c != ',')
+                return false;
+        return true;
+    };
+    QStringList r;
+    for (int i = 0; i < t.size(); ++i) {
+        for (int j = i + 1; j < t.size(); ++j) {
+            const print::PlacedText &a = t[i];
+            const print::PlacedText &b = t[j];
+            if (a.page != b.page || a.text.isEmpty() || b.text.isEmpty() || branco(a.text) || branco(b.text))
+                continue;
+            const QRectF ra(a.x, a.y, a.width, a.height);
+            const QRectF rb(b.x, b.y, b.width, b.height);
+            const QRectF ambos = ra.intersected(rb);
+            if (ambos.width() > 0.03 && ambos.height() > 0.03)
+                r << a.text + " | " + b.text;
+        }
+    }
+    return r;
+}
+
+// Texts cut or past the rules' right end.
+QStringList cortados(const QList<print::PlacedText> &t)
+{
+    QStringList r;
+    for (const print::PlacedText &p : t)
+        if (!p.fits() || p.x + p.width > recibos::Direita + 1e-6)
+            r << p.text;
+    return r;
+}
+
 void sai(QLineEdit *caixa, const QString &texto)
 {
     caixa->setFocus();
@@ -127,6 +165,9 @@ private Q_SLOTS:
     void fechamentoListaTodasAsParcelas();
     void fechamentoNumeraChequesECopiaBanco();
     void fechamentoPagina();
+    void fechamentoTrezeParcelas();
+    void valoresMaisLargos();
+    void trabalhoTemONomeDoRecibo();
     void parcelaValidaValorAntesDaImpressora();
     void parcelaPagina();
     void emissor_data();
@@ -287,11 +328,19 @@ void TstRecibos::fechamentoPagina()
     QVERIFY(acha(t, "(Cento e Trinta e Um Mil Trezentos e Vinte e Dois Reais e Cinquenta e Um Centavos)", 3.8, 9.5));
     QCOMPARE(linha(t, 10.8), (QStringList{"Parcela", "Vencimento", "Valor", "Forma de Pagamento", "Banco", "Agência",
                                           "Conta", "Nº Cheque"}));
+    // Every column stays within the rules' right end.
+    for (const print::PlacedText &p : t)
+        QVERIFY2(p.x + p.width <= recibos::Direita + 1e-6, qPrintable(p.text));
     QCOMPARE(linha(t, 10.97 + 0.5), (QStringList{" 1/4", "10/03/2024", "131.072,01", "CHEQUE PRE DATADO", "", "", "", "000010"}));
     QCOMPARE(linha(t, 10.97 + 3 * 0.67 + 0.5).value(0), QStringLiteral(" 4/4"));
+    // Rules as long as 90 rule characters of Verdana, whatever face stands in.
     int reguas = 0;
-    for (const print::PlacedText &p : t)
-        reguas += p.text == QString(90, '_');
+    for (const print::PlacedText &p : t) {
+        if (!p.text.isEmpty() && p.text.count('_') == p.text.size()) {
+            ++reguas;
+            QVERIFY(qAbs(p.x - 1.2) < 1e-6 && p.width > 18.0 && p.width <= 18.2 + 1e-6);
+        }
+    }
     QCOMPARE(reguas, 5 + 4);
     // Footer: city trimmed and today; the producer's full name, as the
     // policy's producer was chosen.
@@ -303,6 +352,130 @@ void TstRecibos::fechamentoPagina()
     const QList<print::PlacedText> p = pagina(w);
     QVERIFY(acha(p, "JOÃO DA SILVA PRODUTOR", 1.2, 22.7));
     QVERIFY(acha(p, "CPF: 111.444.777-35", 1.2, 23.2));
+}
+
+void TstRecibos::fechamentoTrezeParcelas()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    FixedToday hoje(QDate(2024, 3, 15));
+    const qint64 chave = pf.insert("insert into cabproducao (codseguro, data, motivo) values (?, '2024-06-01', 1)", {d.seguro});
+    for (int n = 1; n <= 13; ++n)
+        pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) values (?, ?, ?, 100, 1, 'N')",
+                {chave, n, QDate(2024, 6, 10).addMonths(n - 1).toString(Qt::ISODate)});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QSize antes = w.size();
+    clica(&w, "cmdOK");
+    QCOMPARE(w.size(), antes); // the rows past the twelfth scroll
+    QCOMPARE(child<QLabel>(&w, "lblParc12")->text(), QStringLiteral(" 13/13"));
+    QCOMPARE(texto(&w, "mskVencParcela12"), QStringLiteral("10/06/2025"));
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 1.300,00"));
+    QCOMPARE(w.wn_tot, 1300.0);
+    // Bank and cheque follow down to the thirteenth row.
+    sai(child<QLineEdit>(&w, "txtBanco0"), "341");
+    sai(child<QLineEdit>(&w, "txtCheque0"), "100");
+    QCOMPARE(texto(&w, "txtBanco12"), QStringLiteral("341"));
+    QCOMPARE(texto(&w, "txtCheque12"), QStringLiteral("000112"));
+    QCOMPARE(recibos::folhas_fechamento(12), QList<int>{0});
+    QCOMPARE(recibos::folhas_fechamento(13), (QList<int>{0, 12}));
+    QCOMPARE(recibos::folhas_fechamento(33), (QList<int>{0, 12, 32}));
+    QVERIFY(w.pode_imprimir());
+    const QList<print::PlacedText> t = pagina(w);
+    // The total of all thirteen, in figures and in words, on the first page.
+    const print::PlacedText *total = acha(t, "(R$ 1.300,00)", 3.8, 9.1);
+    QVERIFY(total && total->page == 1);
+    const print::PlacedText *extenso = acha(t, "(" + Rotinas::valor_extenso(1300) + ")", 3.8, 9.5);
+    QVERIFY(extenso && extenso->page == 1);
+    QVERIFY(acha(t, " 12/13") && acha(t, " 12/13")->page == 1);
+    const print::PlacedText *ultima = acha(t, " 13/13");
+    QVERIFY(ultima && ultima->page == 2);
+    QVERIFY(acha(t, "10/06/2025") && acha(t, "10/06/2025")->page == 2);
+    QVERIFY(acha(t, "Continua na folha seguinte (1 de 2)") && acha(t, "Continua na folha seguinte (1 de 2)")->page == 1);
+    // The second page says whose receipt it continues and is signed too.
+    int assinaturas = 0;
+    for (const print::PlacedText &p : t)
+        assinaturas += p.text == "CNPJ: 11.222.333/0001-81";
+    QCOMPARE(assinaturas, 2);
+    QCOMPARE(cortados(t), QStringList());
+    QCOMPARE(sobrepostos(t), QStringList());
+}
+
+// Every receipt with the widest value each box and field can hold: nothing
+// cut, nothing past the rules, nothing overlapping.
+void TstRecibos::valoresMaisLargos()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    const auto w_ = [](int n) { return QString(n, 'W'); };
+    pf.exec("update clientes set nome = ?, numdoc = ?", {w_(50), w_(15)});
+    pf.exec("update seguros set modelo = ?, proposta = ?, apolice = ?, item = ?, placa = 'WWW-9999'",
+            {w_(50), w_(15), w_(20), w_(5)});
+    pf.exec("update seguradoras set nome = ?", {w_(25)});
+    pf.exec("update ramos set ramo = ?", {w_(25)});
+    pf.exec("update formapagto set descricao = ?", {w_(20)});
+    pf.exec("update produtores set nomecompleto = ?", {w_(50)});
+    pf.exec("update parametros set cidade = ?", {w_(30)});
+    pf.exec("update parcelas set valor = 9999999.99");
+    FixedToday hoje(QDate(2028, 12, 28));
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    {
+        frmReciboFechamento w;
+        w.show();
+        clica(&w, "cmdOK");
+        for (const char *c : {"txtBanco0", "txtCheque0"})
+            sai(child<QLineEdit>(&w, c), "999");
+        sai(child<QLineEdit>(&w, "txtAgencia0"), w_(6));
+        sai(child<QLineEdit>(&w, "txtConta0"), w_(12));
+        child<QLineEdit>(&w, "txtSeguro")->setText(w_(70));
+        QVERIFY(w.pode_imprimir());
+        const QList<print::PlacedText> t = pagina(w);
+        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(sobrepostos(t), QStringList());
+    }
+    {
+        frmReciboParcela w;
+        w.show();
+        clica(&w, "cmdOK");
+        child<QComboBox>(&w, "cmbForma")->setCurrentIndex(0);
+        child<QLineEdit>(&w, "mskValParcela")->setText("9.999.999,99");
+        for (const char *c : {"txtAgencia", "txtConta"})
+            child<QLineEdit>(&w, c)->setText(w_(12));
+        child<QLineEdit>(&w, "txtApolice")->setText(w_(30));
+        QVERIFY(w.pode_imprimir());
+        const QList<print::PlacedText> t = pagina(w);
+        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(sobrepostos(t), QStringList());
+    }
+    {
+        frmReciboApolice w;
+        w.show();
+        for (const char *marca : {"chkCidade", "chkData", "chkNome", "chkRG"})
+            child<QCheckBox>(&w, marca)->setChecked(true);
+        child<QLineEdit>(&w, "txtCidade")->setText(w_(40));
+        child<QLineEdit>(&w, "txtCliente")->setText(w_(40));
+        QVERIFY(w.pode_imprimir());
+        const QList<print::PlacedText> t = pagina(w);
+        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(sobrepostos(t), QStringList());
+    }
+}
+
+// The print job is named by the receipt and the client, which the printer
+// dialog proposes as the PDF file's name, instead of print.pdf.
+void TstRecibos::trabalhoTemONomeDoRecibo()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboApolice w;
+    w.show();
+    QString nome;
+    PrinterAnswer impressora([&nome](QPrinter *p) { nome = p->docName(); return false; });
+    clica(&w, "cmdImprimir");
+    QCOMPARE(nome, QStringLiteral("Recibo de Entrega de Apólice - MARIA D'ÁVILA"));
 }
 
 void TstRecibos::parcelaValidaValorAntesDaImpressora()
@@ -326,7 +499,7 @@ void TstRecibos::parcelaValidaValorAntesDaImpressora()
         QCOMPARE(msgs.last().text, QStringLiteral("O campo \"Valor Pago\" deve ter um valor como 1.234,56."));
     }
     QCOMPARE(dialogos, 0);
-    child<QLineEdit>(&w, "mskValParcela")->setText("-50,00");
+    child<QLineEdit>(&w, "mskValParcela")->setText("50,00");
     clica(&w, "cmdImprimir");
     QCOMPARE(dialogos, 1);
 }
@@ -336,23 +509,38 @@ void TstRecibos::parcelaPagina()
     ProgramFolder pf;
     const Dados d = prepara(pf);
     FixedToday hoje(QDate(2024, 4, 2));
+    pf.exec("insert into formapagto (descricao) values ('DINHEIRO')");
     Rotinas::wn_codseguro_recibo = d.seguro;
     frmReciboParcela w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(texto(&w, "txtApolice"), QStringLiteral("5501 3"));
     auto *forma = child<QComboBox>(&w, "cmbForma");
+    QCOMPARE(forma->count(), 4);
     QCOMPARE(forma->currentIndex(), -1);
     clica(&w, "cmdOK");
     auto *parcela = child<QComboBox>(&w, "cmbParcela");
     QCOMPARE(parcela->count(), 4);
     QCOMPARE(parcela->itemText(1), QStringLiteral("2/4 - 10/04/2024 - 100,00"));
     QCOMPARE(forma->currentText(), QStringLiteral("CHEQUE PRE DATADO"));
-    // Choosing instalment 3, whose payment form is in no register, ends on
-    // the last form of the list, as the combo routine does.
+    // The forms in the program's name order, accents and all.
+    QCOMPARE(forma->itemText(forma->count() - 2), QStringLiteral("DÉBITO EM CONTA"));
+    QCOMPARE(forma->itemText(forma->count() - 1), QStringLiteral("DINHEIRO"));
+    // Instalment 3, whose payment form is in no register, proposes none:
+    // printing asks for one.
     parcela->setCurrentIndex(2);
     emit parcela->activated(2);
-    QCOMPARE(forma->currentText(), QStringLiteral("DÉBITO EM CONTA"));
+    QCOMPARE(forma->currentIndex(), -1);
+    {
+        int dialogos = 0;
+        PrinterAnswer impressora([&dialogos](QPrinter *) { ++dialogos; return false; });
+        MessageRecorder msgs;
+        clica(&w, "cmdImprimir");
+        QCOMPARE(msgs.texts(), QStringList{"Escolha a forma de pagamento."});
+        QCOMPARE(dialogos, 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(forma));
+    }
+    forma->setCurrentIndex(forma->findText(QStringLiteral("DÉBITO EM CONTA")));
     QCOMPARE(texto(&w, "mskValParcela"), QStringLiteral("100,00"));
     child<QLineEdit>(&w, "txtBanco")->setText("341");
     child<QLineEdit>(&w, "txtConta")->setText("998");
@@ -390,6 +578,13 @@ void TstRecibos::emissor_data()
     QTest::newRow("parcela, produtor sumido") << "frmReciboParcela" << "produtorSumido" << true << true << sumido;
     QTest::newRow("sumido, corretora") << "frmReciboParcela" << "produtorSumido" << false << true << "";
     QTest::newRow("seguro da corretora") << "frmReciboFechamento" << "daCorretora" << false << false << "";
+    // The brokerage's number missing: said, with where to fill it, before printing "CNPJ:" with nothing.
+    QTest::newRow("corretora sem CNPJ") << "frmReciboFechamento" << "daCorretora sem número" << false << false
+                                        << "O CNPJ da corretora não está preenchido. Preencha-o no cadastro da "
+                                           "corretora em CADASTROS AUXILIARES / PRODUTORES antes de emitir o recibo.";
+    QTest::newRow("produtor sem CPF") << "frmReciboParcela" << "produtor sem número" << true << true
+                                      << "O CPF do produtor JOÃO DA SILVA PRODUTOR não está preenchido. Preencha-o em "
+                                         "CADASTROS AUXILIARES / PRODUTORES, ou escolha \"Recibo da Corretora\".";
 }
 
 void TstRecibos::emissor()
@@ -401,7 +596,13 @@ void TstRecibos::emissor()
     QFETCH(QString, mensagem);
     ProgramFolder pf;
     const Dados d = prepara(pf);
-    Rotinas::wn_codseguro_recibo = seguro == "daCorretora" ? d.daCorretora : d.produtorSumido;
+    Rotinas::wn_codseguro_recibo = seguro.startsWith("daCorretora") ? d.daCorretora
+        : seguro == "produtor sem número"                       ? d.seguro
+                                                                 : d.produtorSumido;
+    if (seguro == "daCorretora sem número")
+        pf.exec("update produtores set cnpj = '__.___.___/____-__' where corretora = '1'");
+    if (seguro == "produtor sem número")
+        pf.exec("update produtores set cpf = null where corretora <> '1'");
     std::unique_ptr<JanelaRecibo> w;
     if (janela == "frmReciboFechamento")
         w = std::make_unique<frmReciboFechamento>();
@@ -466,7 +667,12 @@ void TstRecibos::apolicePagina()
     QVERIFY(acha(t, "RECIBO DE ENTREGA DE APÓLICE", 6, 1.2));
     QVERIFY(!acha(t, "RECIBO"));
     QVERIFY(acha(t, "CONFIRMO O RECEBIMENTO DA APÓLICE ACIMA CITADA.", 1.2, 9.5));
-    QCOMPARE(linha(t, 11.2), (QStringList{QString(53, '_') + ",", "_____/____/______"}));
+    // The blanks are as long as Verdana draws them, in any face.
+    const QStringList brancos = linha(t, 11.2);
+    QCOMPARE(brancos.size(), 2);
+    QVERIFY(brancos[0].endsWith(',') && brancos[1].count('/') == 2);
+    const print::PlacedText *cidade = acha(t, brancos[0], 1.2, 11.2);
+    QVERIFY(cidade && cidade->width > 9.5 && cidade->width < 10.0);
     QCOMPARE(linha(t, 15.8), QStringList{"ASSINATURA"});
     QCOMPARE(linha(t, 11.0), QStringList());
     QCOMPARE(linha(t, 3.3), (QStringList{"Nome:", nomeLongo}));
@@ -479,7 +685,26 @@ void TstRecibos::apolicePagina()
     QVERIFY(w.pode_imprimir());
     t = pagina(w);
     QCOMPARE(linha(t, 11.0), (QStringList{" SANTOS ", "05", "03", "2024"}));
-    QVERIFY(acha(t, "05", 11.3, 11.0) && acha(t, "2024", 13.0, 11.0)->bold);
+    QVERIFY(acha(t, "2024")->bold);
+    // Each group of digits stands inside its part of the date blank, clear
+    // of the printed slashes.
+    {
+        QTemporaryDir dir;
+        QPrinter impressora;
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(dir.filePath("m.pdf"));
+        print::PagePainter medida(&impressora);
+        medida.setFontName("Verdana");
+        medida.setFontSize(8);
+        const QStringList partes = brancos[1].split('/');
+        double inicio = 11;
+        for (int i = 0; i < 3; ++i) {
+            const double fim = inicio + medida.textWidth(partes[i]);
+            const print::PlacedText *n = acha(t, QStringList{"05", "03", "2024"}[i]);
+            QVERIFY(n && n->x >= inicio - 1e-6 && n->x + n->width <= fim + 1e-6);
+            inicio = fim + medida.textWidth("/");
+        }
+    }
     QVERIFY(acha(t, nomeLongo, 1.2, 12.4));
     QVERIFY(acha(t, "99.999.999-9", 1.2, 13.8));
 }
@@ -612,7 +837,8 @@ void TstRecibos::larguras_data()
     QTest::newRow("fechamento txtConta11") << 0 << "txtConta11" << 12;
     QTest::newRow("fechamento txtCheque3") << 0 << "txtCheque3" << 6;
     QTest::newRow("parcela txtApolice") << 1 << "txtApolice" << 30;
-    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 12;
+    // Room for the largest amount with its points, or one pasted with "R$ ".
+    QTest::newRow("parcela mskValParcela") << 1 << "mskValParcela" << 40;
     QTest::newRow("parcela txtBanco") << 1 << "txtBanco" << 3;
     QTest::newRow("parcela txtAgencia") << 1 << "txtAgencia" << 6;
     QTest::newRow("parcela txtConta") << 1 << "txtConta" << 12;
@@ -765,11 +991,18 @@ void TstRecibos::mascarasVaziasEmBranco()
         child<QRadioButton>(w.get(), "optProdutor")->setChecked(true);
     }
     MessageRecorder msgs;
+    if (tipo < 2) {
+        // The producer's number is only its mask: said, and nothing printed.
+        QVERIFY(!w->pode_imprimir());
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY(msgs.texts().first().startsWith("O CPF do produtor JOÃO DA SILVA PRODUTOR não está preenchido."));
+        msgs.clear();
+        child<QRadioButton>(w.get(), "optCorretora")->setChecked(true);
+    }
     QVERIFY(w->pode_imprimir());
     const QList<print::PlacedText> t = pagina(*w);
     QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", ""}));
-    if (tipo < 2)
-        QVERIFY(acha(t, "CPF: "));
+    QVERIFY(!acha(t, "CPF: "));
     for (const print::PlacedText &p : t)
         QVERIFY2(!p.text.contains("___.___.___-__") && !p.text.contains("___-____"), qPrintable(p.text));
     QVERIFY(msgs.messages().isEmpty());

@@ -146,7 +146,6 @@ void TstGrades::gradeSemPercentualRecusada()
              QStringList({QStringLiteral("Nome da grade deve ser preenchido."),
                           QStringLiteral("Deve ser informada pelo menos uma porcentagem para cadastramento da grade.")}));
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from grades")).toInt(), 0);
-    QCOMPARE(registros::soma_percentuais({QStringLiteral(""), QStringLiteral("0"), QStringLiteral("0,00")}), 0.0f);
 }
 
 void TstGrades::umSoPercentualBasta()
@@ -196,7 +195,7 @@ void TstGrades::teclasECaminhoDoEnter()
         QTest::keyClicks(nome, QStringLiteral("AUTO"));
         QTest::keyClick(nome, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 1, 0));
-        QTest::keyClicks(caixa(d, 1, 0), QStringLiteral("2.5x,"));
+        QTest::keyClicks(caixa(d, 1, 0), QStringLiteral("2,5x,"));
         QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("2,5"));
         QTest::keyClick(caixa(d, 1, 0), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), caixa(d, 2, 0));

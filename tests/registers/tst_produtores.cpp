@@ -94,7 +94,7 @@ void TstProdutores::incluiComCpfValido()
         QVERIFY(child<QRadioButton>(d, QStringLiteral("opt1"))->isChecked());
         QCOMPARE(child<widgets::MaskedBox>(d, QStringLiteral("mskCPF"))->text(), QStringLiteral("___.___.___-__"));
         preenche(d, QStringLiteral("CARLOS"), QStringLiteral("52998224725"));
-        digita(d, QStringLiteral("mskPercentual"), QStringLiteral("12.5"));
+        digita(d, QStringLiteral("mskPercentual"), QStringLiteral("12,5"));
         clica(d, QStringLiteral("cmdConfirma"));
     });
     clica(&w, QStringLiteral("cmdIncluir"));
@@ -218,7 +218,8 @@ void TstProdutores::teclasDoPercentual()
     modais.onNext([](QDialog *d) {
         auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
         p->setFocus();
-        QTest::keyClicks(p, QStringLiteral("1a2.-5,."));
+        // Letters, a sign, a second comma and a point after it are dropped.
+        QTest::keyClicks(p, QStringLiteral("1a2,-5,."));
         QCOMPARE(p->text(), QStringLiteral("12,5"));
         // Enter walks name, CPF, receipt name, percentage, Confirma.
         auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));

@@ -167,7 +167,7 @@ void TstPrincipal::startsWithCaptionAndVersion()
     QVERIFY(msgs.messages().isEmpty());
 }
 
-enum class Estrago { Ausente, Vazio, Lixo, SemTabela, SemColuna, SemLinha, Bloqueado };
+enum class Estrago { Ausente, Vazio, Lixo, SemTabela, SemColuna, SemLinha, Bloqueado, VersaoNova };
 
 void TstPrincipal::missingOrUnreadableFileEnds_data()
 {
@@ -187,6 +187,9 @@ void TstPrincipal::missingOrUnreadableFileEnds_data()
                                        << "não tem a linha dos parâmetros da corretora.";
     QTest::newRow("locked by another station") << int(Estrago::Bloqueado) << "O arquivo de dados %1 "
                                                << "ele pode estar em uso exclusivo por outro programa ou estação";
+    QTest::newRow("newer file") << int(Estrago::VersaoNova) << "O arquivo de dados %1 "
+                                << "é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor mais novo "
+                                   "para usá-lo.";
 }
 
 void TstPrincipal::missingOrUnreadableFileEnds()
@@ -200,6 +203,8 @@ void TstPrincipal::missingOrUnreadableFileEnds()
         pf.exec("alter table parametros drop column senhaproducao");
     if (e == Estrago::SemLinha)
         pf.exec("delete from parametros");
+    if (e == Estrago::VersaoNova)
+        pf.exec("update parametros set versao = '2.17'");
     if (e == Estrago::SemTabela)
         pf.exec("drop table parametros");
     if (e == Estrago::Ausente || e == Estrago::Vazio || e == Estrago::Lixo) {

@@ -263,6 +263,26 @@ QStringList valores(db::DataControl *lista, const QString &campo)
     return out;
 }
 
+PageReads::PageReads()
+{
+    db::DataControl::setReadObserver([this](const QString &sql, const QVariantList &) { m_statements.append(sql); });
+}
+
+PageReads::~PageReads()
+{
+    db::DataControl::setReadObserver({});
+}
+
+QStringList PageReads::byOffset() const
+{
+    QStringList out;
+    for (const QString &s : m_statements) {
+        if (s.contains(QLatin1String(" offset "), Qt::CaseInsensitive))
+            out.append(s);
+    }
+    return out;
+}
+
 namespace {
 struct OpcoesDaCelula : QStyledItemDelegate {
     using QStyledItemDelegate::initStyleOption;

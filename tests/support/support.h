@@ -133,6 +133,19 @@ QStringList valores(db::DataControl *lista, const QString &campo);
 // The help pages as the program ships them.
 QString pastaAjuda();
 
+// Records the statements lists read their pages with, while it lives.
+class PageReads {
+public:
+    PageReads();
+    ~PageReads();
+    int count() const { return int(m_statements.size()); }
+    // Statements that count rows from the start of the list (an offset).
+    QStringList byOffset() const;
+
+private:
+    QStringList m_statements;
+};
+
 // Answers the printer dialog with a function while the object lives.
 class PrinterAnswer {
 public:

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -74,12 +75,19 @@ QByteArray resumo(const QString &arquivo)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// A data file of an earlier version, with the brokerage's work in it.
+// A data file of an earlier version, with the brokerage's work in it: the
+// layout before 2.11, brought to that version by the version steps
+// themselves, as the brokerages' files were.
 void arquivoAntigo(const QString &arquivo, const QString &v)
 {
     QString erro;
-    QVERIFY2(db::Schema::shipped().createDataFile(arquivo, v, &erro), qPrintable(erro));
+    QVERIFY2(db::Schema::shipped().createDataFile(arquivo, QStringLiteral("2.10"), &erro), qPrintable(erro));
     db::Connection c(arquivo);
+    for (const QString &passo : quorel::todos_os_passos()) {
+        if (passo > v)
+            break;
+        QVERIFY2(quorel::atualiza_versao(c, passo, &erro), qPrintable(passo + QStringLiteral(": ") + erro));
+    }
     QVERIFY(c.exec(QStringLiteral("update parametros set nome = 'CORRETORA MODELO', cidade = 'Campinas'")));
     QVERIFY(c.exec(QStringLiteral("insert into produtores (nome, corretora) values ('PEDRO', '0')")));
     for (const char *nome : {"José Álvares", "ana maria", "ÚRSULA D'ÁVILA"})
@@ -156,7 +164,11 @@ private Q_SLOTS:
     void arquivoQueNaoEhDeDados();
     void arquivoNaoEncontrado_data();
     void arquivoNaoEncontrado();
+    void comOsDoisNomesSoODeHoje_data();
     void comOsDoisNomesSoODeHoje();
+    void nomeComBrancosNaFrente();
+    void copiasComAsPermissoesDoArquivo();
+    void cancelamentoEntrePassos();
     void programaNaPastaDoArquivo();
 };
 
@@ -238,16 +250,21 @@ void TstQuorel::nomeAntigoConvertido()
     }
     const QString antigo = pasta.filePath(QStringLiteral("dalmor.mdb"));
     arquivoAntigo(antigo, QStringLiteral("2.10"));
-    const QByteArray original = resumo(antigo);
+    const QStringList estruturaOriginal = estrutura(antigo);
+    const QStringList clientesOriginais = conteudo(antigo, QStringLiteral("clientes"));
+    const QStringList parametrosOriginais = conteudo(antigo, QStringLiteral("parametros"));
     const QStringList msgs = roda(pasta.path());
     QCOMPARE(msgs, QStringList{QStringLiteral("Conversão de Arquivos e Atualização com sucesso !")});
     const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
     comoAtual(dados, QStringLiteral("2.10"));
     QVERIFY(!QFileInfo::exists(antigo));
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), (QStringList{"DADOS.MDB", "antigo.m26"}));
-    QVERIFY(db::checkIntegrity(pasta.filePath(QStringLiteral("antigo.m26"))));
-    QCOMPARE(conteudo(pasta.filePath(QStringLiteral("antigo.m26")), QStringLiteral("clientes")).size(), 3);
-    Q_UNUSED(original);
+    // The copy taken before the conversion is the original file, whole.
+    const QString copia = pasta.filePath(QStringLiteral("antigo.m26"));
+    QVERIFY(db::checkIntegrity(copia));
+    QCOMPARE(estrutura(copia), estruturaOriginal);
+    QCOMPARE(conteudo(copia, QStringLiteral("clientes")), clientesOriginais);
+    QCOMPARE(conteudo(copia, QStringLiteral("parametros")), parametrosOriginais);
     MessageRecorder rec;
     frmPrincipal w;
     QVERIFY(w.carrega(pasta.path()));
@@ -434,15 +451,100 @@ void TstQuorel::arquivoNaoEncontrado()
     QCOMPARE(msgs.last().title, QStringLiteral("Quorel"));
 }
 
+void TstQuorel::comOsDoisNomesSoODeHoje_data()
+{
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QString>("velho");
+    QTest::newRow("DADOS.MDB e DALMOR.MDB") << "DADOS.MDB" << "DALMOR.MDB";
+    QTest::newRow("dados.mdb e dalmor.mdb") << "dados.mdb" << "dalmor.mdb";
+    QTest::newRow("Dados.Mdb e dalmor.mdb") << "Dados.Mdb" << "dalmor.mdb";
+}
+
 void TstQuorel::comOsDoisNomesSoODeHoje()
 {
+    // The file of today's name, in any case of letters, is the one
+    // upgraded; the one of the earlier name is never converted over it,
+    // and the user is told it is there.
+    QFETCH(QString, atual);
+    QFETCH(QString, velho);
     QTemporaryDir pasta;
-    arquivoAntigo(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.15"));
-    arquivoAntigo(pasta.filePath(QStringLiteral("DALMOR.MDB")), QStringLiteral("2.10"));
-    const QByteArray antigo = resumo(pasta.filePath(QStringLiteral("DALMOR.MDB")));
+    arquivoAntigo(pasta.filePath(atual), QStringLiteral("2.15"));
+    arquivoAntigo(pasta.filePath(velho), QStringLiteral("2.10"));
+    const QByteArray antigo = resumo(pasta.filePath(velho));
+    const QStringList msgs = roda(pasta.path());
+    QCOMPARE(msgs, QStringList{QStringLiteral("A pasta %1 tem, além do arquivo de dados %2, um arquivo com o nome antigo (%3). "
+                                              "Somente %2 é atualizado; %3 não foi convertido nem alterado. Caso os dados "
+                                              "da corretora estejam em %3, entre em contato com nosso suporte pelo email "
+                                              "suporte@dalmor.com.br.")
+                                   .arg(pasta.path(), atual, velho)});
+    comoAtual(pasta.filePath(atual), QStringLiteral("2.15"));
+    QCOMPARE(resumo(pasta.filePath(velho)), antigo);
+    QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files);
+    arquivos.sort();
+    QStringList esperados{atual, velho, QStringLiteral("dadosantigo.m26")};
+    esperados.sort();
+    QCOMPARE(arquivos, esperados);
+}
+
+void TstQuorel::nomeComBrancosNaFrente()
+{
+    // Step 2.16 folds the name as the program does, without its leading
+    // blanks: the client sorts by its name, not first.
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.15"));
+    {
+        db::Connection c(dados);
+        QVERIFY(c.exec(QStringLiteral("insert into clientes (nome) values ('   Bruno Álvares')")));
+    }
     QCOMPARE(roda(pasta.path()), QStringList());
-    comoAtual(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.15"));
-    QCOMPARE(resumo(pasta.filePath(QStringLiteral("DALMOR.MDB"))), antigo);
+    db::Connection c(dados);
+    QCOMPARE(linhas(c, QStringLiteral("select nome, nomeordem from clientes order by nomeordem")),
+             (QStringList{"ana maria|ana maria", "   Bruno Álvares|bruno alvares", "José Álvares|jose alvares",
+                          "ÚRSULA D'ÁVILA|ursula d'avila"}));
+}
+
+void TstQuorel::copiasComAsPermissoesDoArquivo()
+{
+    // The copy taken before the steps, and the file converted from the
+    // earlier name, keep the data file's permissions.
+    for (const QString &nome : {QStringLiteral("DADOS.MDB"), QStringLiteral("dalmor.mdb")}) {
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(nome);
+        arquivoAntigo(arquivo, nome == QLatin1String("dalmor.mdb") ? QStringLiteral("2.10") : QStringLiteral("2.13"));
+        const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QVERIFY(QFile::setPermissions(arquivo, modo));
+        const mode_t mascara = ::umask(022);
+        roda(pasta.path());
+        ::umask(mascara);
+        for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files))
+            QVERIFY2(f.permissions() == modo, qPrintable(f.fileName()));
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+void TstQuorel::cancelamentoEntrePassos()
+{
+    // "Cancelar" while the steps run: the file stays at the version of the
+    // last step done, whole, and a later run finishes it.
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.12"));
+    QStringList textos;
+    ui::hooks().progress = [&textos](const QString &, const QString &texto, qint64, qint64) {
+        textos.append(texto);
+        return !texto.contains(QStringLiteral("2.15"));
+    };
+    const QStringList msgs = roda(pasta.path());
+    ui::hooks().progress = nullptr;
+    QVERIFY(textos.contains(QStringLiteral("Atualizando o arquivo de dados para a versão 2.13...")));
+    QCOMPARE(msgs.size(), 1);
+    QVERIFY2(msgs.first().startsWith(QStringLiteral("A atualização foi cancelada. O arquivo de dados ficou na versão 2.14")),
+             qPrintable(msgs.first()));
+    QCOMPARE(versao(dados), QStringLiteral("2.14"));
+    QVERIFY(db::checkIntegrity(dados));
+    QCOMPARE(roda(pasta.path()), QStringList());
+    comoAtual(dados, QStringLiteral("2.12"));
 }
 
 void TstQuorel::programaNaPastaDoArquivo()

@@ -3,11 +3,15 @@
 #include "database.h"
 #include "schema.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -26,6 +30,8 @@ namespace {
 // What went wrong, in the user's words; the engine's English stays out.
 QString reason(int rc)
 {
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("o arquivo de dados foi substituído: feche e abra o Dalmor");
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -122,10 +128,78 @@ void stage(FileStage s)
         fileStageHook()(s);
 }
 
-int progress(void *)
+// Reports progress; false when the user cancelled.
+bool report(const Progress &progress, qint64 done, qint64 total)
 {
-    stage(FileStage::Copying);
-    return 0;
+    return !progress || progress(done, total);
+}
+
+// One part of a longer operation: its progress is a share of the whole.
+Progress part(const Progress &whole, int index, int parts)
+{
+    if (!whole)
+        return {};
+    return [whole, index, parts](qint64 done, qint64 total) {
+        const qint64 each = 1000;
+        const qint64 within = total > 0 ? std::clamp<qint64>(done * each / total, 0, each) : 0;
+        return whole(index * each + within, parts * each);
+    };
+}
+
+// A file this program creates beside the data file (a copy, a temporary
+// file) gets the data file's permissions, owner and group before its
+// first byte is written. It must not exist yet.
+bool createLike(const QString &path, const QString &like, QString *error)
+{
+    struct stat model;
+    const bool known = ::stat(QFile::encodeName(like).constData(), &model) == 0;
+    const mode_t mode = known ? (model.st_mode & 0777) : 0600;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int e = errno;
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser criado: %2.")
+                               .arg(QDir::toNativeSeparators(path),
+                                    e == ENOSPC ? reason(SQLITE_FULL)
+                                                : (e == EEXIST ? QStringLiteral("ele já existe") : reason(SQLITE_CANTOPEN))));
+    }
+    // The mode given to open() lost what the umask takes; a file system
+    // without permissions (a FAT pen drive) refuses and needs none.
+    [[maybe_unused]] int r = ::fchmod(fd, mode);
+    if (known)
+        r = ::fchown(fd, ::geteuid() == 0 ? model.st_uid : uid_t(-1), model.st_gid);
+    ::close(fd);
+    return true;
+}
+
+// The change counter in the header of an open database (bytes 24 to 27),
+// read from the disk through the engine's own file handle, so no second
+// descriptor of ours can drop the engine's locks on the file.
+bool changeCounter(sqlite3 *h, quint32 *counter)
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    unsigned char b[4] = {};
+    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK)
+        return false;
+    *counter = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    return true;
+}
+
+// Gives a file of ours, closed, the change counter the live file will
+// reach from it: other workstations keep pages of the live file cached
+// while its counter is what they saw last, so the new content must never
+// come with a counter the live file already had.
+bool setChangeCounter(const QString &path, quint32 counter)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const unsigned char b[4] = {uchar(counter >> 24), uchar(counter >> 16), uchar(counter >> 8), uchar(counter)};
+    // The counter and the "version valid for" number that goes with it.
+    const bool ok = ::pwrite(fd, b, 4, 24) == 4 && ::pwrite(fd, b, 4, 92) == 4;
+    ::close(fd);
+    return ok;
 }
 
 bool syncPath(const QString &path, bool folder)
@@ -181,15 +255,6 @@ bool proveCopy(const QString &temp, QString *error)
 // beside the target belongs to the old file and must not touch the new one.
 bool putInPlace(const QString &temp, const QString &target, QString *error)
 {
-    // The new file keeps the old one's owner and permissions: on a shared
-    // folder the other users must still be able to save in it. Best effort:
-    // a file system without them (a FAT pen drive) refuses, and needs none.
-    struct stat old;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        const QByteArray t = QFile::encodeName(temp);
-        [[maybe_unused]] const int owner = ::chown(t.constData(), ::geteuid() == 0 ? old.st_uid : uid_t(-1), old.st_gid);
-        [[maybe_unused]] const int mode = ::chmod(t.constData(), old.st_mode & 07777);
-    }
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
@@ -202,10 +267,12 @@ bool putInPlace(const QString &temp, const QString &target, QString *error)
 // Copies an open database, page by page through SQLite's backup, into a
 // new file at temp. The source keeps one read transaction throughout, so
 // the copy is one consistent state of it.
-bool copyPages(Handle &src, const QString &temp, QString *error)
+bool copyPages(Handle &src, const QString &temp, const QString &like, const Progress &progress, QString *error)
 {
+    if (!createLike(temp, like, error))
+        return false;
     Handle dst;
-    int rc = dst.open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = dst.open(temp, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK)
         return fail(error, QStringLiteral("A cópia %1 não pode ser criada: %2.").arg(shown(temp), reason(rc)));
     // The copy is synced and checked as a whole before it is used.
@@ -218,12 +285,17 @@ bool copyPages(Handle &src, const QString &temp, QString *error)
                                .arg(shown(temp), reason(sqlite3_errcode(dst.get()))));
     // A small first step, then large ones: few commits on the copy.
     int pages = 64;
+    bool cancelled = false;
     do {
         rc = sqlite3_backup_step(b, pages);
         stage(FileStage::Copying);
-        pages = 8192;
-    } while (rc == SQLITE_OK);
+        pages = 2048;
+        cancelled = rc == SQLITE_OK
+            && !report(progress, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b), sqlite3_backup_pagecount(b));
+    } while (rc == SQLITE_OK && !cancelled);
     sqlite3_backup_finish(b);
+    if (cancelled)
+        return fail(error, cancelledText());
     if (rc != SQLITE_DONE)
         return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.").arg(shown(temp), reason(rc)));
     dst.close();
@@ -400,7 +472,7 @@ bool isDataFile(const QString &path, QString *error)
     return true;
 }
 
-bool backupFile(const QString &source, const QString &dest, QString *error)
+bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress)
 {
     if (!existsNotEmpty(source, error))
         return false;
@@ -412,24 +484,265 @@ bool backupFile(const QString &source, const QString &dest, QString *error)
     Handle src;
     if (!openForReading(src, source, error))
         return false;
-    const bool ok = copyPages(src, temp, error);
+    const bool ok = copyPages(src, temp, source, progress, error);
     src.close();
     if (!ok || !proveCopy(temp, error) || !putInPlace(temp, dest, error)) {
-        QFile::remove(temp);
+        removeLeftover(temp, nullptr);
         return false;
     }
     return true;
 }
 
-bool compactFile(const QString &path, const QString &tempPath, QString *error)
+QString cancelledText()
 {
+    return QStringLiteral("A operação foi cancelada.");
+}
+
+QString newerVersion(const QString &storedVersion)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = form.match(storedVersion.trimmed());
+    const QRegularExpressionMatch ours = form.match(Schema::currentVersion());
+    if (!m.hasMatch())
+        return {};
+    const int major = m.captured(1).toInt();
+    const int minor = m.captured(2).toInt();
+    const int ourMajor = ours.captured(1).toInt();
+    const int ourMinor = ours.captured(2).toInt();
+    if (major > ourMajor || (major == ourMajor && minor > ourMinor))
+        return storedVersion.trimmed();
+    return {};
+}
+
+QString newerVersionText(const QString &path, const QString &version)
+{
+    return QStringLiteral("O arquivo de dados %1 é da versão %2, mais nova que a deste Dalmor (%3): é preciso um Dalmor "
+                          "mais novo para usá-lo.")
+        .arg(shown(path), version, Schema::currentVersion());
+}
+
+namespace {
+
+// The stored version of an open file, when it is later than ours.
+QString newerVersionOf(Handle &h)
+{
+    int rc = SQLITE_OK;
+    const QStringList v = h.texts(QStringLiteral("select versao from parametros"), QString(), &rc);
+    return rc == SQLITE_OK ? newerVersion(v.value(0)) : QString();
+}
+
+// Tables with their columns, indexes by their columns, triggers and views:
+// what makes a file's structure, whatever its indexes are called.
+QStringList structureOf(Handle &h, int *rc)
+{
+    QStringList out;
+    const QStringList tables = h.texts(QStringLiteral("select lower(name) from sqlite_master where type = 'table' "
+                                                      "and name not like 'sqlite\\_%' escape '\\'"),
+                                       QString(), rc);
+    for (const QString &t : tables) {
+        if (*rc != SQLITE_OK)
+            break;
+        out.append(QStringLiteral("tabela ") + t);
+        const QStringList cols = h.texts(QStringLiteral("select lower(name) || ' ' || upper(type) || ' ' || pk "
+                                                        "from pragma_table_info(?)"),
+                                         t, rc);
+        for (const QString &c : cols)
+            out.append(QStringLiteral("coluna %1.%2").arg(t, c));
+        const QStringList indexes = h.texts(QStringLiteral("select name from pragma_index_list(?) where origin = 'c'"), t, rc);
+        for (const QString &ix : indexes) {
+            const QStringList on = h.texts(QStringLiteral("select lower(name) from pragma_index_info(?) order by seqno"), ix, rc);
+            out.append(QStringLiteral("índice %1 (%2)").arg(t, on.join(u',')));
+        }
+    }
+    const QStringList others = h.texts(QStringLiteral("select type || ' ' || name from sqlite_master "
+                                                      "where type in ('trigger', 'view')"),
+                                       QString(), rc);
+    for (const QString &o : others)
+        out.append(o);
+    out.sort();
+    return out;
+}
+
+// What a trigger or view is called in the message.
+QString described(const QString &item)
+{
+    if (item.startsWith(QLatin1String("trigger ")))
+        return QStringLiteral("o gatilho %1").arg(item.mid(8));
+    if (item.startsWith(QLatin1String("view ")))
+        return QStringLiteral("a consulta %1").arg(item.mid(5));
+    if (item.startsWith(QLatin1String("tabela ")))
+        return QStringLiteral("a tabela %1").arg(item.mid(7));
+    if (item.startsWith(QLatin1String("coluna ")))
+        return QStringLiteral("a coluna %1").arg(item.mid(7).section(u' ', 0, 0));
+    return QStringLiteral("o índice %1").arg(item.mid(7));
+}
+
+} // namespace
+
+bool hasOwnStructure(const QString &path, QString *error)
+{
+    Handle own;
+    int rc = own.open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (const QString &sql : Schema::shipped().createStatements(Schema::currentVersion())) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (rc == SQLITE_OK)
+            rc = own.exec(utf8.constData());
+    }
+    const QStringList expected = structureOf(own, &rc);
+    Handle h;
+    int frc = h.open(path, SQLITE_OPEN_READONLY);
+    const QStringList found = frc == SQLITE_OK ? structureOf(h, &frc) : QStringList();
+    if (rc != SQLITE_OK || frc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(frc != SQLITE_OK ? frc : rc)));
+    // A whole table is named before its columns.
+    QStringList byKind = found.filter(QRegularExpression(QStringLiteral("^tabela ")));
+    byKind += found;
+    for (const QString &item : std::as_const(byKind)) {
+        if (!expected.contains(item))
+            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
+                                              "ele tem %2, que não é do Dalmor.")
+                                   .arg(shown(path), described(item)));
+    }
+    QStringList missing = expected.filter(QRegularExpression(QStringLiteral("^tabela ")));
+    missing += expected;
+    for (const QString &item : std::as_const(missing)) {
+        if (!found.contains(item))
+            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
+                                              "falta %2.")
+                                   .arg(shown(path), described(item)));
+    }
+    return true;
+}
+
+QString readOnlyText(const QString &path, const QString &operation)
+{
+    const QFileInfo fi(path);
+    Handle h;
+    const bool opened = h.open(path, SQLITE_OPEN_READWRITE) == SQLITE_OK;
+    const bool readOnly = !fi.isWritable() || !opened || sqlite3_db_readonly(h.get(), "main") == 1;
+    h.close();
+    if (readOnly)
+        return QStringLiteral("O arquivo de dados %1 está protegido contra gravação (somente leitura): a %2 não pode ser "
+                              "feita. Peça ao responsável pelo computador ou pela rede para liberar a gravação no arquivo.")
+            .arg(shown(path), operation);
+    // Each change writes a journal beside the data file.
+    QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.dalmor-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("A pasta %1, onde está o arquivo de dados, não permite gravação: a %2 não pode ser feita. "
+                              "Peça ao responsável pelo computador ou pela rede para liberar a gravação na pasta.")
+            .arg(shown(fi.absolutePath()), operation);
+    return {};
+}
+
+namespace {
+
+// Writes the pages of the proven file source into the live data file
+// through h (open on it, with no transaction): one write transaction of
+// the engine, journaled, under the live file's exclusive lock. expected
+// is the live file's change counter when the new content was made; when
+// another workstation saved since, nothing is written.
+bool writeInto(Handle &h, const QString &live, const QString &source, quint32 expected, const Progress &progress,
+               QString *error, bool *changed)
+{
+    *changed = false;
+    Handle src;
+    int rc = src.open(source, SQLITE_OPEN_READONLY);
+    const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), reason(rc)));
+    sqlite3_backup *b = sqlite3_backup_init(h.get(), "main", src.get(), "main");
+    if (!b)
+        return fail(error, cannot.arg(shown(live), reason(sqlite3_extended_errcode(h.get()))));
+    // No page yet: the step takes the live file's lock and begins the transaction.
+    rc = sqlite3_backup_step(b, 0);
+    quint32 now = 0;
+    if (rc == SQLITE_OK && (!changeCounter(h.get(), &now) || now != expected)) {
+        sqlite3_backup_finish(b);
+        *changed = true;
+        return fail(error, QStringLiteral("Outra estação gravou no arquivo de dados enquanto esta operação se preparava: "
+                                          "nada foi alterado. Tente novamente."));
+    }
+    bool cancelled = false;
+    while (rc == SQLITE_OK && !cancelled) {
+        rc = sqlite3_backup_step(b, 256);
+        stage(FileStage::Writing);
+        if (rc == SQLITE_OK)
+            cancelled = !report(progress, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b),
+                                sqlite3_backup_pagecount(b));
+    }
+    // Finishing before the end rolls the live file back, untouched.
+    const int finished = sqlite3_backup_finish(b);
+    if (cancelled)
+        return fail(error, cancelledText());
+    if (rc != SQLITE_DONE)
+        return fail(error, cannot.arg(shown(live), reason(rc)));
+    if (finished != SQLITE_OK)
+        return fail(error, cannot.arg(shown(live), reason(finished)));
+    return true;
+}
+
+// After a failure: the files this operation made are removed.
+void removeMade(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        removeLeftover(p, nullptr);
+}
+
+// The name under which a restore keeps the content it replaces: beside
+// the data file, dated, never over an earlier one.
+QString keptName(const QString &target)
+{
+    const QFileInfo fi(target);
+    const QString base = fi.completeBaseName() + QStringLiteral("-antes-da-restauracao-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    QString name = fi.dir().filePath(base + suffix);
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral(".novo")); ++n)
+        name = fi.dir().filePath(QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix));
+    return name;
+}
+
+struct VacuumProgress {
+    QString temp;
+    qint64 total = 0;
+    const Progress *progress = nullptr;
+};
+
+int vacuumProgress(void *p)
+{
+    stage(FileStage::Copying);
+    const auto *v = static_cast<const VacuumProgress *>(p);
+    if (!v->progress || !*v->progress)
+        return 0;
+    return (*v->progress)(QFileInfo(v->temp).size(), v->total) ? 0 : 1;
+}
+
+} // namespace
+
+namespace {
+
+bool compactOnce(const QString &path, const QString &tempPath, QString *error, const Progress &progress, bool *changed)
+{
+    *changed = false;
     if (!existsNotEmpty(path, error) || !removeLeftover(tempPath, error))
         return false;
-    ProgramConnectionsClosed closed(path);
+    const QString readOnly = readOnlyText(path, QStringLiteral("compactação"));
+    if (!readOnly.isEmpty())
+        return fail(error, readOnly);
+    // Cursors this program keeps open would hold off the write lock.
+    releaseReadCursors();
     Handle lock;
     int rc = lockWrites(lock, path);
     if (rc != SQLITE_OK)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), reason(rc)));
+    const QString newer = newerVersionOf(lock);
+    if (!newer.isEmpty())
+        return fail(error, newerVersionText(path, newer));
+    quint32 counter = 0;
+    if (!changeCounter(lock.get(), &counter))
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(path)));
+    if (!createLike(tempPath, path, error))
+        return false;
     {
         Handle src;
         rc = openExisting(src, path);
@@ -437,59 +750,124 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error)
         // once, while it is checked, before it is used.
         if (rc == SQLITE_OK)
             rc = src.exec("pragma synchronous=off");
+        int pages = 0;
+        if (rc == SQLITE_OK)
+            pages = src.texts(QStringLiteral("pragma page_count"), QString(), &rc).value(0).toInt();
+        int pageSize = 0;
+        if (rc == SQLITE_OK)
+            pageSize = src.texts(QStringLiteral("pragma page_size"), QString(), &rc).value(0).toInt();
         sqlite3_stmt *st = nullptr;
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(src.get(), "vacuum into ?", -1, &st, nullptr);
+        const Progress first = part(progress, 0, 2);
+        VacuumProgress vp{tempPath, qint64(pages) * pageSize, &first};
         if (rc == SQLITE_OK) {
             const QByteArray target = QFile::encodeName(tempPath);
             sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-            if (fileStageHook())
-                sqlite3_progress_handler(src.get(), 1000, progress, nullptr);
+            sqlite3_progress_handler(src.get(), 2000, vacuumProgress, &vp);
             rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_OK) {
-            QFile::remove(tempPath);
+            src.close();
+            removeMade({tempPath});
+            if ((rc & 0xff) == SQLITE_INTERRUPT)
+                return fail(error, cancelledText());
             return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), reason(rc)));
         }
     }
     if (!proveCopy(tempPath, error)) {
-        QFile::remove(tempPath);
+        removeMade({tempPath});
         return false;
     }
     // Every row is kept: each table counts the same in both files.
-    Handle copy;
-    copy.open(tempPath, SQLITE_OPEN_READONLY);
-    const QStringList tables = lock.texts(QStringLiteral("select name from sqlite_master where type = 'table'"),
-                                          QString(), &rc);
-    for (const QString &t : tables) {
-        const QString count = QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\"")));
-        int rcCopy = SQLITE_OK;
-        const QStringList before = lock.texts(count, QString(), &rc);
-        const QStringList after = copy.texts(count, QString(), &rcCopy);
-        if (rc != SQLITE_OK || rcCopy != SQLITE_OK || before != after) {
-            copy.close();
-            QFile::remove(tempPath);
-            return fail(error, QStringLiteral("A cópia compactada não tem as mesmas linhas da tabela %1; "
-                                              "o arquivo de dados não foi alterado.").arg(t));
+    {
+        Handle copy;
+        copy.open(tempPath, SQLITE_OPEN_READONLY);
+        const QStringList tables = lock.texts(QStringLiteral("select name from sqlite_master where type = 'table'"),
+                                              QString(), &rc);
+        for (const QString &t : tables) {
+            const QString count = QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\"")));
+            int rcCopy = SQLITE_OK;
+            const QStringList before = lock.texts(count, QString(), &rc);
+            const QStringList after = copy.texts(count, QString(), &rcCopy);
+            if (rc != SQLITE_OK || rcCopy != SQLITE_OK || before != after) {
+                copy.close();
+                removeMade({tempPath});
+                return fail(error, QStringLiteral("A cópia compactada não tem as mesmas linhas da tabela %1; "
+                                                  "o arquivo de dados não foi alterado.").arg(t));
+            }
         }
     }
-    copy.close();
-    if (!putInPlace(tempPath, path, error)) {
-        QFile::remove(tempPath);
-        return false;
+    if (!setChangeCounter(tempPath, counter + 1)) {
+        removeMade({tempPath});
+        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(tempPath)));
     }
-    return true;
+    // The write lock passes from the reading to the writing of the live file.
+    lock.exec("commit");
+    const bool ok = writeInto(lock, path, tempPath, counter, part(progress, 1, 2), error, changed);
+    lock.close();
+    removeMade({tempPath});
+    return ok;
 }
 
-bool restoreFile(const QString &source, const QString &target, QString *error)
+bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
+                 bool *changed);
+
+} // namespace
+
+// Another station may save in the instant the lock passes from the reading
+// to the writing: the work is then done again on what it saved.
+bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
 {
+    bool changed = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (compactOnce(path, tempPath, error, progress, &changed))
+            return true;
+        if (!changed)
+            return false;
+    }
+    return false;
+}
+
+bool restoreFile(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress)
+{
+    bool changed = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (restoreOnce(source, target, error, kept, progress, &changed))
+            return true;
+        if (!changed)
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
+                 bool *changed)
+{
+    *changed = false;
+    if (kept)
+        kept->clear();
     if (samePath(source, target))
         return fail(error, QStringLiteral("O arquivo escolhido é o próprio arquivo de dados em uso."));
-    if (!isDataFile(source, error))
+    if (!isDataFile(source, error) || !hasOwnStructure(source, error))
         return false;
+    {
+        Handle h;
+        h.open(source, SQLITE_OPEN_READONLY);
+        const QString newer = newerVersionOf(h);
+        if (!newer.isEmpty())
+            return fail(error, newerVersionText(source, newer));
+    }
+    if (QFileInfo::exists(target)) {
+        const QString readOnly = readOnlyText(target, QStringLiteral("restauração"));
+        if (!readOnly.isEmpty())
+            return fail(error, readOnly);
+    }
     const QString temp = target + QStringLiteral(".novo");
     if (!removeLeftover(temp, error))
         return false;
@@ -497,33 +875,89 @@ bool restoreFile(const QString &source, const QString &target, QString *error)
         Handle src;
         if (!openForReading(src, source, error))
             return false;
-        if (!copyPages(src, temp, error)) {
-            QFile::remove(temp);
+        if (!copyPages(src, temp, QFileInfo::exists(target) ? target : source, part(progress, 0, 3), error)) {
+            src.close();
+            removeMade({temp});
             return false;
         }
     }
     if (!proveCopy(temp, error)) {
-        QFile::remove(temp);
+        removeMade({temp});
         return false;
     }
-    ProgramConnectionsClosed closed(target);
-    // Another station saving now would lose its work to the swap: wait for
-    // it, or give up. A damaged current file is replaced all the same.
+    releaseReadCursors();
+    const QString keep = keptName(target);
     Handle lock;
-    if (QFileInfo::exists(target)) {
-        const int rc = lockWrites(lock, target);
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            QFile::remove(temp);
-            return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), reason(rc)));
+    const int rc = QFileInfo::exists(target) ? lockWrites(lock, target) : SQLITE_CANTOPEN;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        removeMade({temp});
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), reason(rc)));
+    }
+    if (rc != SQLITE_OK) {
+        // The current file does not open as a database: no workstation can
+        // be using it. What it holds is kept as it is, and the restored file
+        // takes its place.
+        lock.close();
+        if (QFileInfo::exists(target)) {
+            QFile from(target);
+            if (!createLike(keep, target, error) || !from.open(QIODevice::ReadOnly)) {
+                removeMade({temp, keep});
+                return fail(error, QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração.").arg(shown(target)));
+            }
+            QFile to(keep);
+            bool copied = to.open(QIODevice::WriteOnly);
+            while (copied && !from.atEnd()) {
+                const QByteArray chunk = from.read(1 << 20);
+                copied = to.write(chunk) == chunk.size();
+            }
+            copied = copied && to.flush() && syncPath(keep, false);
+            if (!copied) {
+                to.close();
+                removeMade({temp, keep});
+                return fail(error, QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.")
+                                       .arg(shown(target), reason(SQLITE_IOERR)));
+            }
+        }
+        ProgramConnectionsClosed closed(target);
+        if (!putInPlace(temp, target, error)) {
+            removeMade({temp, keep});
+            return false;
+        }
+        if (kept && QFileInfo::exists(keep))
+            *kept = keep;
+        return true;
+    }
+    quint32 counter = 0;
+    if (!changeCounter(lock.get(), &counter)) {
+        removeMade({temp});
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(target)));
+    }
+    // The content about to be replaced, kept while no one can change it.
+    {
+        const QString keepTemp = keep + QStringLiteral(".novo");
+        Handle now;
+        const bool copied = openForReading(now, target, error) && copyPages(now, keepTemp, target, part(progress, 1, 3), error);
+        now.close();
+        if (!copied || !proveCopy(keepTemp, error) || !putInPlace(keepTemp, keep, error)) {
+            removeMade({temp, keepTemp, keep});
+            return false;
         }
     }
-    if (!putInPlace(temp, target, error)) {
-        QFile::remove(temp);
-        return false;
+    if (!setChangeCounter(temp, counter + 1)) {
+        removeMade({temp, keep});
+        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(temp)));
     }
-    return true;
+    lock.exec("commit");
+    const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
+    lock.close();
+    removeMade(ok ? QStringList{temp} : QStringList{temp, keep});
+    if (ok && kept)
+        *kept = keep;
+    return ok;
 }
+
+} // namespace
 
 ProgramConnectionsClosed::ProgramConnectionsClosed(const QString &path)
 {

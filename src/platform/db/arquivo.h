@@ -4,10 +4,14 @@
 #include <functional>
 
 // Whole-file operations on a data file: backup, restore, compaction and
-// the checks they rest on. Each writes a new file beside its target,
-// proves it (PRAGMA integrity_check) and only then puts it in place by a
-// rename, so the target is at every moment either the old file or the new
-// one, whole. Errors come back as Portuguese text for the window to show.
+// the checks they rest on. A backup writes a new file beside its target,
+// proves it and renames it over the target. Restore and compaction never
+// swap the data file under the workstations that have it open: the new
+// content is made and proven in a file of its own, then written into the
+// live file through the engine, as one journaled transaction under its
+// write lock, so every workstation reads the new content next and a crash
+// leaves the old. Every file made keeps the data file's permissions from
+// its first byte. Errors come back as Portuguese text for the window.
 namespace db {
 
 // Steps of a long file operation. Tests stop the process at each one to
@@ -16,6 +20,7 @@ enum class FileStage {
     Copying,  // called repeatedly while pages are being written
     Copied,   // the new file is complete, not yet checked
     Checked,  // the new file is proven, not yet in place
+    Writing,  // called repeatedly while the proven content goes into the live file
 };
 std::function<void(FileStage)> &fileStageHook();
 
@@ -31,25 +36,48 @@ bool checkCopy(const QString &path, QString *error = nullptr);
 // of the current structure with its row of parameters.
 bool isDataFile(const QString &path, QString *error = nullptr);
 
+// A file holds exactly this program's structure: its tables and columns,
+// its indexes, and no trigger or view of anyone else's.
+bool hasOwnStructure(const QString &path, QString *error = nullptr);
+
+// The version a data file says it is, when it is later than the ones this
+// program knows; the null text otherwise.
+QString newerVersion(const QString &storedVersion);
+// The refusal of such a file, naming its version.
+QString newerVersionText(const QString &path, const QString &version);
+
+// Progress of a long operation (done of total, in any unit); false cancels
+// it, and the operation then leaves nothing changed and nothing half-made.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+// The text an operation's error holds when it was cancelled.
+QString cancelledText();
+
 // Copies the data file into dest through SQLite's online backup, so a file
 // another station is using is still copied as one consistent state. The
 // copy is written beside dest, checked and renamed over it.
-bool backupFile(const QString &source, const QString &dest, QString *error = nullptr);
+bool backupFile(const QString &source, const QString &dest, QString *error = nullptr, const Progress &progress = {});
 
-// Compacts the data file: VACUUM INTO tempPath, check, the same number of
-// rows in every table, then the compacted file takes the data file's place.
-// Other stations cannot save meanwhile (their save waits, then fails), so
-// none of their work is lost by the swap. A leftover tempPath is removed first.
-bool compactFile(const QString &path, const QString &tempPath, QString *error = nullptr);
+// Compacts the data file: VACUUM INTO tempPath under the file's write lock,
+// check, the same number of rows in every table, then the compacted pages
+// are written into the data file itself. Other stations read on meanwhile;
+// their saves wait (and past their wait are refused as the file in use).
+// tempPath is removed whatever the outcome; a leftover one is removed first.
+bool compactFile(const QString &path, const QString &tempPath, QString *error = nullptr, const Progress &progress = {});
 
-// Puts a copy of source (which must be a data file) in the place of target.
-// Every connection of this program to target is closed while the file is
-// swapped and opened again afterwards, on the restored file.
-bool restoreFile(const QString &source, const QString &target, QString *error = nullptr);
+// Writes the content of source (a data file of this program, with its
+// structure and version) into target. The content it replaces is kept
+// first in a new file beside target, whose path comes back in *kept.
+bool restoreFile(const QString &source, const QString &target, QString *error = nullptr, QString *kept = nullptr,
+                 const Progress &progress = {});
+
+// The refusal of a whole-file change to a data file that cannot be written
+// (the file or its folder); the null text when it can.
+QString readOnlyText(const QString &path, const QString &operation);
 
 // Closes every connection of this program (Qt's SQLite connections) open
 // on the file, and opens them again, on whatever file then has that name,
-// when this object dies.
+// when this object dies: for the one swap left, a damaged file that no
+// workstation can be using replaced by a restore.
 class ProgramConnectionsClosed {
 public:
     explicit ProgramConnectionsClosed(const QString &path);

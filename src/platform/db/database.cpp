@@ -1,4 +1,5 @@
 #include "database.h"
+#include "platform/money/money.h"
 
 #include <QCollator>
 #include <cmath>
@@ -135,10 +136,8 @@ void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 QString moneyText(double value)
 {
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    // Whole cents first, so -0.004 shows as 0,00 and never as -0,00.
-    const double cents = std::round(value * 100.0);
-    return br.toString(cents == 0 ? 0.0 : cents / 100.0, 'f', 2);
+    // Whole cents by the program's rounding, so -0.004 shows as 0,00.
+    return money::format(money::round(value));
 }
 
 int compareText(const QString &a, const QString &b)
@@ -658,6 +657,10 @@ bool isDamage(int code)
 
 QString errorText(int code)
 {
+    // Another program put a new file under the data file's name while this
+    // one had it open: only a new start reaches the new file.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("O arquivo de dados foi substituído: feche e abra o Dalmor.");
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

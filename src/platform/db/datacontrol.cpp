@@ -16,6 +16,51 @@ constexpr int PageSize = 64;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
+// Pages read with the one asked for when a list is walked down.
+constexpr int ReadAhead = 7;
+
+std::function<void(const QString &, const QVariantList &)> &readObserver()
+{
+    static std::function<void(const QString &, const QVariantList &)> f;
+    return f;
+}
+
+void observeRead(const QString &sql, const QVariantList &binds)
+{
+    if (readObserver())
+        readObserver()(sql, binds);
+}
+
+// Where the select's first top-level "from" starts; -1 when none. Names
+// in brackets or double quotes ("[Data from]") are skipped.
+qsizetype fromAt(const QString &sql)
+{
+    int depth = 0;
+    QChar closing;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            continue;
+        }
+        if (c == u'\'')
+            closing = u'\'';
+        else if (c == u'"')
+            closing = u'"';
+        else if (c == u'[')
+            closing = u']';
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && (c == u'f' || c == u'F') && i > 0 && (sql.at(i - 1).isSpace() || sql.at(i - 1) == u')')
+                 && QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
+                 && (i + 4 >= sql.size() || sql.at(i + 4).isSpace() || sql.at(i + 4) == u'('))
+            return i;
+    }
+    return -1;
+}
 
 bool isTableName(const QString &source)
 {
@@ -133,6 +178,11 @@ DataControl::DataControl(QObject *parent)
 
 DataControl::~DataControl() = default;
 
+void DataControl::setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer)
+{
+    readObserver() = std::move(observer);
+}
+
 // What this control wrote or read inside a unit that was then rolled back
 // (or rolled back to a savepoint) may not be in the file: read the list
 // again and stay at the same position.
@@ -226,6 +276,7 @@ QString DataControl::tableKeyColumn(const QString &table)
 bool DataControl::readMetadata(const QString &sql)
 {
     m_fields.clear();
+    m_fieldCache.clear();
     QList<ResultColumn> columns;
     if (!m_conn.resultColumns(sql, &columns))
         return fail(m_conn.lastError());
@@ -312,6 +363,7 @@ QString DataControl::withRowid(const QString &sql)
         return rewritten;
     // The table goes by another name in the select: leave it read-only.
     m_fields = before;
+    m_fieldCache.clear();
     m_mainTable = mainTable;
     m_error.clear();
     return sql;
@@ -350,7 +402,16 @@ bool DataControl::refresh()
         // as a change made after the count.
         m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
     }
-    if (ok && m_knownCount >= 0) {
+    if (ok)
+        planOrder();
+    if (ok && !m_snapshot.isEmpty()) {
+        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from temp.%1").arg(quoted(m_snapshot)));
+        if (m_conn.failed())
+            ok = fail(m_conn.lastError());
+        else
+            m_baseCount = count.toInt();
+        m_changes = totalChanges(m_conn);
+    } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
     } else if (ok) {
@@ -362,8 +423,6 @@ bool DataControl::refresh()
         m_changes = totalChanges(m_conn);
     }
     m_knownCount = -1;
-    if (ok)
-        planOrder();
     m_pos = recordCount() > 0 ? 0 : -1;
     if (m_model)
         m_model->reload();
@@ -375,10 +434,11 @@ bool DataControl::refresh()
 // A term of the source's order by, in the names of "select * from
 // (source)": a column written through its table or under a name the outer
 // select does not know becomes that result column's name.
-QString DataControl::resolveTerm(const QString &term, int *fieldOut) const
+QString DataControl::resolveTerm(const QString &term, int *fieldOut, QString *hidden) const
 {
     int &field = *fieldOut;
     field = -1;
+    hidden->clear();
     static const QRegularExpression column(
         QStringLiteral("^((?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)(?:\\.(?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+))?)(\\s+collate\\s+\\w+)?$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -390,8 +450,10 @@ QString DataControl::resolveTerm(const QString &term, int *fieldOut) const
     static const QRegularExpression dot(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)\\.(.+)$"));
     if (const auto q = dot.match(name); q.hasMatch()) {
         field = originField(unquotedName(q.captured(1)), unquotedName(q.captured(2)));
-        if (field < 0)
-            return {};
+        if (field < 0) {
+            *hidden = name;
+            return collation;
+        }
     } else {
         const QString plain = unquotedName(name);
         for (int i = 0; i < m_fields.size() && field < 0; ++i) {
@@ -410,27 +472,34 @@ QString DataControl::resolveTerm(const QString &term, int *fieldOut) const
 
 // Decides how pages are read: by key when the source's order can be
 // written in the outer select's names and made unique with the main
-// table's key, else by offset.
+// table's key. A column the order names but the select does not show is
+// read beside the fields. Any other source (grouped, distinct, a join
+// without an order) is read once into a temporary table, paged by its
+// row number: never by offset from the first row.
 bool DataControl::planOrder()
 {
     m_order.clear();
     m_inner.clear();
+    dropSnapshot();
     static const QRegularExpression notRows(QStringLiteral("\\b(distinct|group\\s+by|union|intersect|except|limit)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
+    if (m_outerNames.size() != m_fields.size())
+        return false; // the fields cannot be named one by one: read by offset
     if (notRows.match(m_sql).hasMatch())
-        return false;
+        return takeSnapshot();
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
-        return false;
+        return takeSnapshot();
     const QString key = quoted(outerName(k));
     QList<OrderTerm> order;
+    QStringList hiddenColumns;
     bool unique = false;
     const qsizetype at = orderByAt(m_sql);
     if (at < 0) {
         // Without an order, a list of one table comes in key order.
         for (const Field &f : std::as_const(m_fields)) {
             if (!f.table.isEmpty() && !sameName(f.table, m_mainTable))
-                return false;
+                return takeSnapshot();
         }
         m_inner = m_sql;
     } else {
@@ -448,30 +517,92 @@ bool DataControl::planOrder()
                 term.chop(d.capturedLength());
             }
             if (term.isEmpty() || unsupported.match(term).hasMatch())
-                return false;
+                return takeSnapshot();
             int field = -1;
-            t.expr = resolveTerm(term.trimmed(), &field);
-            if (t.expr.isEmpty())
-                return false;
+            QString hidden;
+            t.expr = resolveTerm(term.trimmed(), &field, &hidden);
+            if (!hidden.isEmpty()) {
+                const QString alias = QStringLiteral("_ordem%1").arg(hiddenColumns.size() + 1);
+                hiddenColumns.append(hidden + QStringLiteral(" as ") + quoted(alias));
+                t.expr = quoted(alias) + t.expr;
+            }
             order.append(t);
             unique = unique || field == k;
         }
     }
-    if (!unique)
+    if (!hiddenColumns.isEmpty()) {
+        const qsizetype from = fromAt(m_inner);
+        if (from < 0)
+            return takeSnapshot();
+        m_inner = m_inner.left(from).trimmed() + QStringLiteral(", ") + hiddenColumns.join(QStringLiteral(", "))
+            + QLatin1Char(' ') + m_inner.mid(from);
+    }
+    if (!unique) {
         order.append(OrderTerm{key, false});
+        // A join may repeat the main table's row (a client per policy):
+        // the keys of the other tables it shows tell those rows apart.
+        QStringList tables{m_mainTable.toLower()};
+        for (const Field &f : std::as_const(m_fields)) {
+            if (f.table.isEmpty() || tables.contains(f.table.toLower()))
+                continue;
+            tables.append(f.table.toLower());
+            const int other = keyField(f.table);
+            if (other >= 0)
+                order.append(OrderTerm{quoted(outerName(other)), false});
+        }
+    }
     m_order = order;
     // The outer select must prepare: every term found its column.
     QList<ResultColumn> probe;
-    QVariantList binds;
     Row none(m_fields.size() + m_order.size());
     const QList<Segment> segs = segments(none, true);
-    const QString sql = QStringLiteral("select * from (%1) where %2").arg(m_inner, segs.first().where);
+    const QString sql = QStringLiteral("select %1 from (%2) where %3").arg(fieldList(), m_inner, segs.first().where);
     if (!m_conn.resultColumns(sql, &probe)) {
-        m_order.clear();
-        m_inner.clear();
-        return false;
+        m_error.clear();
+        return takeSnapshot();
     }
     return true;
+}
+
+// The fields by their outer names: the inner select may read more columns.
+QString DataControl::fieldList() const
+{
+    QStringList names;
+    for (int i = 0; i < m_fields.size(); ++i)
+        names.append(quoted(outerName(i)));
+    return names.join(QStringLiteral(", "));
+}
+
+// The source's rows, in its order, into a temporary table of this
+// control's connection: its rowid is the row's place in the list. The
+// rows stay as they were read until the next refresh.
+bool DataControl::takeSnapshot()
+{
+    m_order.clear();
+    m_inner.clear();
+    if (m_snapshot.isEmpty()) {
+        static int serial = 0;
+        m_snapshot = QStringLiteral("_lista%1").arg(++serial);
+    }
+    const QString table = QStringLiteral("temp.") + quoted(m_snapshot);
+    if (!m_conn.exec(QStringLiteral("drop table if exists %1").arg(table))
+        || !m_conn.exec(QStringLiteral("create table %1 as %2").arg(table, m_sql), m_params)) {
+        // Not fatal: the list is then read by offset.
+        m_snapshot.clear();
+        m_error.clear();
+        return false;
+    }
+    m_inner = QStringLiteral("select *, rowid as \"_n\" from %1").arg(table);
+    m_order = {OrderTerm{QStringLiteral("\"_n\""), false}};
+    return true;
+}
+
+void DataControl::dropSnapshot()
+{
+    if (m_snapshot.isEmpty())
+        return;
+    m_conn.exec(QStringLiteral("drop table if exists temp.%1").arg(quoted(m_snapshot)));
+    m_snapshot.clear();
 }
 
 // "and key not in (...)": rows this control wrote keep their own place.
@@ -572,13 +703,15 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         const int wanted = limit - int(out->size());
         if (wanted <= 0)
             break;
-        QVariantList binds = m_params;
+        QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
         binds.append(seg.binds);
         binds.append(within.binds);
         const QString where = seg.where + within.where + exclusion(&binds);
         binds.append(wanted);
-        const QString sql = QStringLiteral("select *, %1 from (%2) where %3 order by %4 limit ?")
-                                .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("select %1, %2 from (%3) where %4 order by %5 limit ?")
+                                .arg(fieldList(), terms.join(QStringLiteral(", ")), m_inner, where,
+                                     order.join(QStringLiteral(", ")));
+        observeRead(sql, binds);
         Statement st(self->m_conn, sql, binds, true);
         while (st.next())
             out->append(st.packRow(columns));
@@ -595,19 +728,30 @@ bool DataControl::locate(int offset, bool fromEnd, Row *anchor, bool *found) con
 {
     auto *self = const_cast<DataControl *>(this);
     *found = false;
+    if (!m_snapshot.isEmpty() && m_excluded.isEmpty()) {
+        // A snapshot's rows are numbered in order: no rows to count.
+        const int rows = m_baseCount - int(m_pinned.size());
+        const int n = fromEnd ? rows - offset : offset + 1;
+        if (n >= 1 && n <= rows) {
+            *anchor = Row(m_fields.size());
+            anchor->append(n);
+            *found = true;
+        }
+        return true;
+    }
     QStringList terms;
     QStringList order;
     for (const OrderTerm &t : m_order) {
         terms.append(t.expr);
         order.append(t.expr + ((fromEnd != t.desc) ? QStringLiteral(" desc") : QStringLiteral(" asc")));
     }
-    QVariantList binds = m_params;
+    QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
     const QString where = QStringLiteral("1") + exclusion(&binds);
     binds.append(offset);
-    Statement st(self->m_conn,
-                 QStringLiteral("select %1 from (%2) where %3 order by %4 limit 1 offset ?")
-                     .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", "))),
-                 binds);
+    const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit 1 offset ?")
+                            .arg(terms.join(QStringLiteral(", ")), m_inner, where, order.join(QStringLiteral(", ")));
+    observeRead(sql, binds);
+    Statement st(self->m_conn, sql, binds);
     if (st.next()) {
         *anchor = Row(m_fields.size());
         st.appendRow(anchor, int(m_order.size()));
@@ -628,7 +772,9 @@ bool DataControl::readByOffset(int offset, int limit, QList<QByteArray> *out) co
     const QString where = QStringLiteral("1") + exclusion(&binds);
     binds.append(limit);
     binds.append(offset);
-    Statement st(self->m_conn, QStringLiteral("select * from (%1) where %2 limit ? offset ?").arg(selectSql(), where), binds);
+    const QString sql = QStringLiteral("select * from (%1) where %2 limit ? offset ?").arg(selectSql(), where);
+    observeRead(sql, binds);
+    Statement st(self->m_conn, sql, binds);
     const int columns = int(m_fields.size());
     while (st.next())
         out->append(st.packRow(columns));
@@ -783,7 +929,9 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> read;
     bool forward = true;
     bool ok = true;
-    const bool unchanged = n == 0 || unchangedElsewhere();
+    int ahead = 0; // rows read for the pages after this one
+    // A snapshot holds the rows as they were counted, whatever was written since.
+    const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
@@ -809,8 +957,15 @@ bool DataControl::fetchPage(int page) const
         // the file: a page takes only rows between the pages kept around
         // it, so no row shows twice.
         const Segment within = unchanged ? Segment{} : between(page);
+        if (before && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty()) {
+            // Walking down: the pages after this one come with it, so a
+            // sort over rows that tie on the first term is paid once for
+            // several pages.
+            for (int p = page + 1; p <= page + ReadAhead && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
+                ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
+        }
         if (first == 0 || before || offset == 0) {
-            ok = readKeyed(before, true, n, &read, within);
+            ok = readKeyed(before, true, n + ahead, &read, within);
         } else if (after) {
             forward = false;
             ok = readKeyed(after, false, n, &read, within);
@@ -860,22 +1015,33 @@ bool DataControl::fetchPage(int page) const
         const int place = forward ? places[i] : places[n - 1 - i];
         rows[place - first] = std::move(read[i]);
     }
-    if (m_pages.size() >= MaxPages) {
-        // The current row's page stays: the row a form shows is the row
-        // its edits go to, even if the file changed meanwhile.
-        const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
-        for (int i = 0; i < m_pageUse.size(); ++i) {
-            if (m_pageUse[i] != current) {
-                m_pages.remove(m_pageUse.takeAt(i));
-                break;
+    const auto keepPage = [this](int page, QList<QByteArray> rows) {
+        if (m_pages.size() >= MaxPages) {
+            // The current row's page stays: the row a form shows is the row
+            // its edits go to, even if the file changed meanwhile.
+            const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
+            for (int i = 0; i < m_pageUse.size(); ++i) {
+                if (m_pageUse[i] != current) {
+                    m_pages.remove(m_pageUse.takeAt(i));
+                    break;
+                }
             }
         }
+        m_pages.insert(page, std::move(rows));
+        m_pageUse.removeAll(page);
+        m_pageUse.append(page);
+    };
+    for (qsizetype i = n; i < read.size() && ahead > 0; i += PageSize) {
+        const int next = page + 1 + int((i - n) / PageSize);
+        QList<QByteArray> more(std::min(PageSize, m_baseCount - next * PageSize));
+        for (qsizetype j = 0; j < more.size() && i + j < read.size(); ++j)
+            more[j] = std::move(read[i + j]);
+        keepPage(next, std::move(more));
     }
-    m_pages.insert(page, std::move(rows));
-    m_pageUse.removeAll(page);
-    m_pageUse.append(page);
+    keepPage(page, std::move(rows));
     return true;
 }
+
 
 const QByteArray *DataControl::packed(int index) const
 {
@@ -925,16 +1091,22 @@ void DataControl::moveLast() { setPosition(recordCount() - 1); }
 void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
 void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 
+// Windows ask for the same few names row after row (a whole register
+// copied into a list): each name is looked for once.
 int DataControl::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
+    if (auto it = m_fieldCache.constFind(name); it != m_fieldCache.constEnd())
+        return *it;
+    int found = -1;
+    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
         if (sameName(m_fields[i].name, name))
-            return i;
+            found = i;
     }
     const qsizetype dot = name.indexOf(u'.');
-    if (dot <= 0)
-        return -1;
-    return originField(name.left(dot), name.mid(dot + 1));
+    if (found < 0 && dot > 0)
+        found = originField(name.left(dot), name.mid(dot + 1));
+    m_fieldCache.insert(name, found);
+    return found;
 }
 
 int DataControl::originField(const QString &table, const QString &column) const
@@ -1074,9 +1246,18 @@ int DataControl::keyField(const QString &table)
     return originField(table, tableKeyColumn(table));
 }
 
+bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+{
+    m_compareText = changed;
+    const bool ok = update(values);
+    m_compareText.clear();
+    return ok;
+}
+
 bool DataControl::update(const QVariantMap &values)
 {
     m_error.clear();
+    m_refusedAsChanged = false;
     if (bof() || eof())
         return fail(QStringLiteral("Não há registro corrente."));
     struct Write {
@@ -1103,6 +1284,22 @@ bool DataControl::update(const QVariantMap &values)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
+    if (!m_compareText.isEmpty()) {
+        Guard guard(m_conn);
+        for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
+            QStringList columns;
+            for (const auto &[field, v] : it->cached) {
+                if (!columns.contains(m_fields[field].column, Qt::CaseInsensitive))
+                    columns.append(m_fields[field].column);
+            }
+            guard.unchanged(loaded(it.key(), columns), m_compareText);
+        }
+        if (!guard.ok()) {
+            m_refusedAsChanged = guard.changedElsewhere();
+            tx.rollback();
+            return fail(guard.refusal());
+        }
+    }
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
         const int k = keyField(it.key());
         if (k < 0)
@@ -1222,8 +1419,16 @@ bool DataControl::deleteCurrent()
                          .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
+    // A row another workstation deleted meanwhile: nothing was deleted here.
+    if (m_conn.changes() == 0)
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
     endWrite();
     const int at = m_pos;
+    // A snapshot still holds the row: it must not come back with a page.
+    if (!m_snapshot.isEmpty() && at < m_baseCount && !m_pinned.contains(at)) {
+        if (const QByteArray *read = packed(at))
+            keepOutOfPages(unpacked(*read));
+    }
     if (m_model)
         m_model->beginRemoveRows({}, at, at);
     if (at >= m_baseCount) {
@@ -1243,6 +1448,26 @@ bool DataControl::deleteCurrent()
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
     return true;
+}
+
+RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)
+{
+    RowSnapshot s;
+    s.table = table;
+    s.keyColumn = tableKeyColumn(table);
+    const int k = keyField(table);
+    if (k < 0 || bof() || eof())
+        return s;
+    s.key = valueAt(m_pos, k);
+    for (const QString &column : columns) {
+        const int f = originField(table, column);
+        if (f < 0)
+            continue;
+        s.columns.append(column);
+        s.values.append(valueAt(m_pos, f));
+    }
+    s.found = !s.key.isNull();
+    return s;
 }
 
 int DataControl::pageRows()

@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "guard.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -81,12 +83,24 @@ public:
     // read in is rolled back (or back to a savepoint), the list is read
     // again at the same position.
     bool update(const QVariantMap &values);
+    // The same, for a window that edits the row it loaded from this list:
+    // inside the unit, the columns written are compared with the values the
+    // list read, and when another workstation changed one of them nothing
+    // is written (lastError() says "<changed> por outra estação; nada foi
+    // gravado.", refusedAsChanged() is true).
+    bool updateLoaded(const QVariantMap &values, const QString &changed);
+    bool refusedAsChanged() const { return m_refusedAsChanged; }
     // Inserts a row into the main table (or the one the fields name); the
     // row stays at the end of the list until refresh() and becomes current.
     bool addNew(const QVariantMap &values);
     qint64 lastKey() const { return m_lastKey; }
     // Deletes the current row of the main table; the next row becomes current.
+    // A row another workstation deleted meanwhile is refused (0 rows deleted).
     bool deleteCurrent();
+    // The current row's columns of a table as this list read them, for
+    // db::Guard::unchanged() inside a later write. A column the list does
+    // not show is left out of the comparison.
+    RowSnapshot loaded(const QString &table, const QStringList &columns);
 
     // The table that inserts and deletes go to: the source table, or the
     // first table whose key the select returns. Can be set explicitly.
@@ -96,6 +110,10 @@ public:
     DataModel *model();
     // Rows read from the file at a time (a page).
     static int pageRows();
+
+    // Tests watch the statements pages are read with (one observer for
+    // the program; empty to stop).
+    static void setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer);
 
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
@@ -135,7 +153,10 @@ private:
     QString outerName(int column) const;
     void keepOutOfPages(const Row &r);
     bool planOrder();
-    QString resolveTerm(const QString &term, int *field) const;
+    QString resolveTerm(const QString &term, int *field, QString *hidden) const;
+    QString fieldList() const;
+    bool takeSnapshot();
+    void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
@@ -175,6 +196,7 @@ private:
     QString m_mainTable;
     QString m_error;
     QList<Field> m_fields;
+    mutable QHash<QString, int> m_fieldCache; // names asked for -> field
     QHash<QString, QString> m_keyColumns; // table -> its integer key column
     int m_baseCount = 0;
     int m_pos = -1;
@@ -186,6 +208,8 @@ private:
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
+    bool m_refusedAsChanged = false;
+    QString m_compareText; // set while updateLoaded() runs
     mutable bool m_readInUnit = false; // pages read inside a unit of work
     // Rows may sort elsewhere than when counted: a joined table was written
     // through the list, or a window wrote through its connection.
@@ -196,6 +220,7 @@ private:
     // statement stays open between pages, so no lock outlives a read.
     QString m_inner;              // the source without its final order by
     QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
+    QString m_snapshot;           // the temporary table a list without a usable order is read from
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then

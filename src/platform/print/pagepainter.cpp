@@ -1,7 +1,10 @@
 #include "pagepainter.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace print {
 
@@ -79,17 +82,48 @@ bool PagePainter::ready()
 
 void PagePainter::print(const QString &text)
 {
-    const QFont font = currentFont();
+    print(text, 0);
+}
+
+void PagePainter::print(const QString &text, double room)
+{
+    const double k = dotsPerCm();
+    QFont font = currentFont();
+    // The line advances by the font asked for, whatever size it is drawn at.
+    const double advance = QFontMetricsF(font, m_printer).lineSpacing() / k;
+    QString shown = text;
+    double size = m_size > 0 ? m_size : 1;
+    bool cut = false;
+    if (room > 0 && QFontMetricsF(font, m_printer).horizontalAdvance(text) / k > room + 1e-6) {
+        const double floor = std::min(size, std::max(MinPoints, size * MinShrink));
+        const double natural = QFontMetricsF(font, m_printer).horizontalAdvance(text) / k;
+        size = std::max(floor, size * room / natural);
+        font.setPointSizeF(size);
+        // Sizes are not exactly proportional: step down until it fits.
+        while (size > floor && QFontMetricsF(font, m_printer).horizontalAdvance(text) / k > room + 1e-6) {
+            size = std::max(floor, size - 0.25);
+            font.setPointSizeF(size);
+        }
+        const QFontMetricsF metrics(font, m_printer);
+        if (metrics.horizontalAdvance(text) / k > room + 1e-6) {
+            shown = metrics.elidedText(text, Qt::ElideRight, room * k);
+            cut = true;
+        }
+    }
     const QFontMetricsF metrics(font, m_printer);
     if (ready()) {
-        const double k = dotsPerCm();
         m_painter.setFont(font);
         m_painter.setPen(Qt::black);
-        m_painter.drawText(QPointF(m_x * k, m_y * k + metrics.ascent()), text);
+        m_painter.drawText(QPointF(m_x * k, m_y * k + metrics.ascent()), shown);
     }
-    m_texts.append(PlacedText{m_page, m_x, m_y, text, m_family, m_size, m_bold, m_italic});
+    PlacedText placed{m_page, m_x, m_y, shown, m_family, size, m_bold, m_italic};
+    placed.room = room;
+    placed.width = metrics.horizontalAdvance(shown) / k;
+    placed.height = metrics.height() / k;
+    placed.cut = cut;
+    m_texts.append(placed);
     m_x = 0;
-    m_y += metrics.lineSpacing() / dotsPerCm();
+    m_y += advance;
 }
 
 double PagePainter::textWidth(const QString &text) const
@@ -140,6 +174,9 @@ void PagePainter::abort()
     if (m_painter.isActive()) {
         m_printer->abort();
         m_painter.end();
+        // A PDF chosen in the printer dialog is not left half written.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+            QFile::remove(m_printer->outputFileName());
     }
     m_breaksOwed = 0;
     m_page = 1;

@@ -21,6 +21,13 @@ struct PlacedText {
     double size = 0;
     bool bold = false;
     bool italic = false;
+    // Room the text was given (0: none set) and the width and line height
+    // it took on paper, in cm; cut when it was shortened to fit its room.
+    double room = 0;
+    double width = 0;
+    double height = 0;
+    bool cut = false;
+    bool fits() const { return !cut && (room <= 0 || width <= room + 1e-6); }
 };
 
 // A picture drawn scaled into a rectangle given in cm.
@@ -74,6 +81,12 @@ public:
     // Prints the text with its top at the current position, then moves to
     // the left edge of the next line, as the printer object's Print did.
     void print(const QString &text);
+    // The same within a room of the given width (cm): a text too wide is
+    // drawn smaller, down to MinShrink of the font's size (never below
+    // MinPoints), and only then cut, with "…" as the mark.
+    void print(const QString &text, double room);
+    static constexpr double MinShrink = 0.5;
+    static constexpr double MinPoints = 4.0;
     // Width and height of the text in the current font, in cm.
     double textWidth(const QString &text) const;
     double textHeight() const;

@@ -19,6 +19,23 @@ bool choosePrinter(QWidget *parent, QPrinter &printer, const std::function<void(
     return true;
 }
 
+QString documentName(const QString &title, const QString &who)
+{
+    QString name = title.simplified();
+    const QString quem = who.simplified();
+    if (!quem.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + quem;
+    // Nothing a file name cannot hold, and no dot the dialog would take for
+    // the start of an extension.
+    for (QChar &c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>'
+            || c == u'|')
+            c = u'-';
+    }
+    name.remove(u'.');
+    return name.trimmed();
+}
+
 void a4Paper(QPrinter &printer)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));

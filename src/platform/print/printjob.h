@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -14,6 +15,10 @@ class PagePainter;
 // offer another. False when the user cancels.
 bool choosePrinter(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter &)> &paper,
                    bool ask = true);
+// The name of a print job: the window's title and whom the document is for
+// (a client, a producer), fit to be a file name too. The printer dialog
+// proposes it for the PDF file ("<name>.pdf").
+QString documentName(const QString &title, const QString &who = QString());
 // Paper for jobs that always print on A4.
 void a4Paper(QPrinter &printer);
 

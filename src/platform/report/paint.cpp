@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,20 +24,69 @@ int textFlags(const Placed &p)
     return flags;
 }
 
+// A device of printer resolution to measure on, the same for every page.
+QPaintDevice *measuringDevice()
+{
+    static QImage device = [] {
+        QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
+        i.setDotsPerMeterX(qRound(600 / 0.0254));
+        i.setDotsPerMeterY(qRound(600 / 0.0254));
+        return i;
+    }();
+    return &device;
+}
+
+QString breakLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(u'\r', QChar::LineSeparator);
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
+QTextOption wrapOption(const Placed &p)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(p.align == Align::Right ? Qt::AlignRight : p.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    return option;
+}
+
+// The lines a wrapping text takes in a box width, and the height of those
+// that fit the box's height (the first always).
+struct Wrapped {
+    int lines = 0;
+    int fitting = 0;
+    double height = 0; // of the fitting lines
+};
+Wrapped measureWrapped(const QString &text, const QFont &font, QPaintDevice *device, const QTextOption &option,
+                       double width, double height)
+{
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    Wrapped w;
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++w.lines;
+        if (w.fitting == 0 || y + line.height() <= height + 1e-6) {
+            ++w.fitting;
+            w.height = y + line.height();
+        }
+        y += line.height();
+    }
+    layout.endLayout();
+    return w;
+}
+
 // Words wrap within the box; only whole lines that fit its height are
 // drawn (the first always, as a single line is), so nothing half cut shows
 // on paper or hides in a PDF. Line breaks may come in Windows form.
 void drawWrapped(QPainter *painter, const QRectF &box, const Placed &p)
 {
-    QString text = p.text;
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(u'\r', QChar::LineSeparator);
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(p.align == Align::Right ? Qt::AlignRight : p.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-    QTextLayout layout(text, painter->font(), painter->device());
-    layout.setTextOption(option);
+    QTextLayout layout(breakLines(p.text), painter->font(), painter->device());
+    layout.setTextOption(wrapOption(p));
     layout.beginLayout();
     int fitting = 0;
     double y = 0;
@@ -50,6 +100,57 @@ void drawWrapped(QPainter *painter, const QRectF &box, const Placed &p)
     layout.endLayout();
     for (int i = 0; i < fitting && i < layout.lineCount(); ++i)
         layout.lineAt(i).draw(painter, box.topLeft());
+}
+
+// How a text goes into its box on a device (sizes in device units): at its
+// own size when it fits; else smaller, down to FitShrink of its size (never
+// below FitMinPoints); else cut, a single line with "…" as the mark.
+struct Fitted {
+    QFont font;
+    QString text;
+    bool cut = false;
+    double width = 0;  // of the ink, one line
+    double height = 0; // of the lines drawn
+};
+Fitted fitText(const Placed &p, QPaintDevice *device, double width, double height)
+{
+    Fitted f;
+    f.font = p.font.toQFont();
+    const double size = f.font.pointSizeF() > 0 ? f.font.pointSizeF() : p.font.size;
+    const double floor = std::min(size, std::max(FitMinPoints, size * FitShrink));
+    if (p.wrap) {
+        const QString text = breakLines(p.text);
+        const QTextOption option = wrapOption(p);
+        Wrapped w = measureWrapped(text, f.font, device, option, width, height);
+        double s = size;
+        while (w.fitting < w.lines && s > floor) {
+            s = std::max(floor, s - 0.25);
+            f.font.setPointSizeF(s);
+            w = measureWrapped(text, f.font, device, option, width, height);
+        }
+        f.text = p.text;
+        f.cut = w.fitting < w.lines;
+        f.width = width;
+        f.height = w.height;
+        return f;
+    }
+    auto advance = [&](const QFont &font, const QString &t) { return QFontMetricsF(font, device).horizontalAdvance(t); };
+    f.text = p.text;
+    if (advance(f.font, p.text) > width + 0.5) {
+        double s = std::max(floor, size * width / advance(f.font, p.text));
+        f.font.setPointSizeF(s);
+        while (s > floor && advance(f.font, p.text) > width + 0.5) {
+            s = std::max(floor, s - 0.25);
+            f.font.setPointSizeF(s);
+        }
+        if (advance(f.font, p.text) > width + 0.5) {
+            f.text = QFontMetricsF(f.font, device).elidedText(p.text, Qt::ElideRight, width);
+            f.cut = true;
+        }
+    }
+    f.width = advance(f.font, f.text);
+    f.height = QFontMetricsF(f.font, device).height();
+    return f;
 }
 
 QPageLayout pageLayoutOf(const Document &doc)
@@ -84,28 +185,20 @@ void paintPage(QPainter *painter, const Document &doc, int index)
             if (p.text.isEmpty())
                 break;
             const QRectF r = toDevice(p.rect);
-            painter->setFont(p.font.toQFont());
+            // A text too big for its box is drawn smaller, and cut only
+            // past what still reads (fitText).
+            const Fitted fitted = fitText(p, device, r.width(), r.height());
+            painter->setFont(fitted.font);
             painter->setPen(p.color);
             if (p.wrap) {
                 drawWrapped(painter, r, p);
                 break;
             }
-            // A box keeps its size: the text is cut at its edges. A single
-            // line keeps the room its font needs below, so a box drawn a
-            // little short does not cut the descenders.
-            const QFontMetricsF metrics(painter->font(), device);
-            QRectF clip = r;
-            clip.setHeight(std::max(r.height(), metrics.height()));
-            // Clipping costs time and file size: only a text that passes
-            // its box gets it.
-            if (metrics.horizontalAdvance(p.text) <= clip.width()) {
-                painter->drawText(clip, textFlags(p), p.text);
-            } else {
-                painter->save();
-                painter->setClipRect(clip, Qt::IntersectClip);
-                painter->drawText(clip, textFlags(p), p.text);
-                painter->restore();
-            }
+            // A single line keeps the room its font needs below, so a box
+            // drawn a little short does not cut the descenders.
+            QRectF line = r;
+            line.setHeight(std::max(r.height(), QFontMetricsF(fitted.font, device).height()));
+            painter->drawText(line, textFlags(p), fitted.text);
             break;
         }
         case Placed::Kind::Line: {
@@ -138,6 +231,54 @@ void paintPage(QPainter *painter, const Document &doc, int index)
     painter->restore();
 }
 
+namespace {
+constexpr double DevicePerCm = 600 / 2.54;
+}
+
+bool textFits(const Placed &p)
+{
+    if (p.kind != Placed::Kind::Text || p.text.isEmpty())
+        return true;
+    return !fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm).cut;
+}
+
+QRectF textExtent(const Placed &p)
+{
+    if (p.kind != Placed::Kind::Text || p.text.isEmpty())
+        return {};
+    const Fitted f = fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm);
+    const double w = std::min(f.width / DevicePerCm, p.rect.width());
+    const double h = f.height / DevicePerCm;
+    double x = p.rect.left();
+    if (!p.wrap && p.align == Align::Right)
+        x = p.rect.right() - w;
+    else if (!p.wrap && p.align == Align::Center)
+        x = p.rect.left() + (p.rect.width() - w) / 2;
+    return QRectF(x, p.rect.top(), w, h);
+}
+
+QList<QPair<int, int>> overlappingTexts(const Page &page)
+{
+    QList<QPair<int, int>> pairs;
+    QList<QRectF> extents;
+    for (const Placed &p : page.items)
+        extents.append(textExtent(p));
+    // Lines of one font touch; ink that shares less than this does not meet.
+    constexpr double Touch = 0.03;
+    for (int i = 0; i < extents.size(); ++i) {
+        if (extents[i].isEmpty())
+            continue;
+        for (int j = i + 1; j < extents.size(); ++j) {
+            if (extents[j].isEmpty())
+                continue;
+            const QRectF both = extents[i].intersected(extents[j]);
+            if (both.width() > Touch && both.height() > Touch)
+                pairs.append({i, j});
+        }
+    }
+    return pairs;
+}
+
 QImage renderPage(const Document &doc, int page, double dpi)
 {
     const QSize size(qRound(doc.paper.width() / 2.54 * dpi), qRound(doc.paper.height() / 2.54 * dpi));
@@ -162,16 +303,20 @@ Document frameOf(const Report &report, const LayoutOptions &options)
     return frame;
 }
 
-// A PDF written whole or not at all; draw() paints its pages.
+// A PDF written whole or not at all; draw() paints its pages and says
+// whether it went through to the end.
 bool pdfFile(const Document &frame, const QString &fileName, QString *error,
-             const std::function<void(QPdfWriter &, QPainter &)> &draw)
+             const std::function<bool(QPdfWriter &, QPainter &)> &draw)
 {
+    if (error)
+        error->clear();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
+    bool whole = true;
     {
         QPdfWriter writer(&file);
         writer.setTitle(frame.caption);
@@ -185,8 +330,13 @@ bool pdfFile(const Document &frame, const QString &fileName, QString *error,
                 *error = QStringLiteral("Não foi possível desenhar no arquivo PDF.");
             return false;
         }
-        draw(writer, painter);
+        whole = draw(writer, painter);
         painter.end();
+    }
+    if (!whole) {
+        // Stopped by the user: the file is left as it was, or absent.
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         if (error)
@@ -209,6 +359,8 @@ void printRange(const QPrinter *printer, int count, int *from, int *to)
 
 bool beginPrinting(QPainter &painter, QPrinter *printer, QString *error)
 {
+    if (error)
+        error->clear();
     printer->setFullPage(true);
     if (painter.begin(printer))
         return true;
@@ -216,33 +368,55 @@ bool beginPrinting(QPainter &painter, QPrinter *printer, QString *error)
         *error = QStringLiteral("A impressora não aceitou o trabalho de impressão.");
     return false;
 }
+
+bool goOn(const Progress &progress, int done, int count)
+{
+    return !progress || progress(done, count);
+}
+
+// A job stopped part way: nothing reaches the printer, and a PDF the
+// printer dialog chose is not left half written.
+void dropJob(QPrinter *printer, QPainter &painter)
+{
+    printer->abort();
+    painter.end();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        QFile::remove(printer->outputFileName());
+}
 } // namespace
 
-bool writePdf(const Document &doc, const QString &fileName, QString *error)
+bool writePdf(const Document &doc, const QString &fileName, QString *error, const Progress &progress)
 {
     return pdfFile(doc, fileName, error, [&](QPdfWriter &writer, QPainter &painter) {
-        for (int i = 0; i < doc.pages.size(); ++i) {
+        const int count = int(doc.pages.size());
+        for (int i = 0; i < count; ++i) {
             if (i > 0)
                 writer.newPage();
             paintPage(&painter, doc, i);
+            if (!goOn(progress, i + 1, count))
+                return false;
         }
+        return true;
     });
 }
 
 bool writePdf(const Report &report, const Data &data, const LayoutOptions &options, const QString &fileName,
-              QString *error)
+              QString *error, const Progress &progress)
 {
     return pdfFile(frameOf(report, options), fileName, error, [&](QPdfWriter &writer, QPainter &painter) {
+        bool whole = true;
         layoutEach(report, data, options, [&](const Document &doc, int page) {
             if (page > 0)
                 writer.newPage();
             paintPage(&painter, doc, page);
-            return true;
+            whole = goOn(progress, page + 1, int(doc.pages.size()));
+            return whole;
         });
+        return whole;
     });
 }
 
-bool print(const Document &doc, QPrinter *printer, QString *error)
+bool print(const Document &doc, QPrinter *printer, QString *error, const Progress &progress)
 {
     int from = 1;
     int to = 1;
@@ -254,12 +428,17 @@ bool print(const Document &doc, QPrinter *printer, QString *error)
         if (n > from)
             printer->newPage();
         paintPage(&painter, doc, n - 1);
+        if (!goOn(progress, n - from + 1, to - from + 1)) {
+            dropJob(printer, painter);
+            return false;
+        }
     }
     painter.end();
     return true;
 }
 
-bool print(const Report &report, const Data &data, const LayoutOptions &options, QPrinter *printer, QString *error)
+bool print(const Report &report, const Data &data, const LayoutOptions &options, QPrinter *printer, QString *error,
+           const Progress &progress)
 {
     int from = 1;
     int to = 1;
@@ -270,12 +449,18 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
     QPainter painter;
     if (!beginPrinting(painter, printer, error))
         return false;
+    bool whole = true;
     layoutEach(report, data, range, [&](const Document &doc, int page) {
         if (page > from - 1)
             printer->newPage();
         paintPage(&painter, doc, page);
-        return page < to - 1;
+        whole = goOn(progress, page - from + 2, to - from + 1);
+        return whole && page < to - 1;
     });
+    if (!whole) {
+        dropJob(printer, painter);
+        return false;
+    }
     painter.end();
     return true;
 }

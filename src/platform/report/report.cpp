@@ -113,9 +113,19 @@ int Data::column(const QString &name) const
 
 QVariant Data::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0)
+    if (row < 0 || column < 0 || row >= rowCount())
         return {};
-    return m_rows.at(row).value(column);
+    if (row >= m_packed.size())
+        return m_rows.at(row - m_packed.size()).value(column);
+    if (column >= m_columns.size())
+        return {};
+    QVariant v = db::packedValue(m_packed.at(row), column);
+    if (m_dates.value(column) && !v.isNull()) {
+        const QDate date = db::dateFromStorageValue(v);
+        if (date.isValid())
+            v = date;
+    }
+    return v;
 }
 
 namespace {
@@ -134,35 +144,30 @@ QList<bool> dateColumns(db::Connection &c, const QString &sql, int count)
 }
 } // namespace
 
+// Rows are stepped forward only on SQLite's own statement and kept packed:
+// no second row cache beside ours.
 Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &params, QString *error)
 {
     if (error)
         error->clear();
-    QSqlQuery q = c.query(sql, params);
-    if (c.failed()) {
+    QList<db::ResultColumn> result;
+    if (!c.resultColumns(sql, &result)) {
         if (error)
             *error = c.lastError();
         return {};
     }
-    const QSqlRecord rec = q.record();
     QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns.append(rec.fieldName(i));
-    const QList<bool> dates = dateColumns(c, sql, int(columns.size()));
+    for (const db::ResultColumn &r : std::as_const(result))
+        columns.append(r.name);
     Data d(columns);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            QVariant v = q.value(i);
-            if (dates.at(i) && !v.isNull()) {
-                const QDate date = db::dateFromStorageValue(v);
-                if (date.isValid())
-                    v = date;
-            }
-            row.append(v);
-        }
-        d.append(row);
+    d.m_dates = dateColumns(c, sql, int(columns.size()));
+    db::Statement st(c, sql, params);
+    while (st.next())
+        d.m_packed.append(st.packRow(int(columns.size())));
+    if (st.failed() || !st.ok()) {
+        if (error)
+            *error = c.lastError();
+        return {};
     }
     return d;
 }

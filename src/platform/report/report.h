@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -143,6 +144,7 @@ public:
     virtual ~Report() = default;
     QString name;    // the report window's objectName
     QString caption; // the report window's title, %i
+    QString subject; // whom it is for (a client, a producer); with the caption, the print job's name
     PageSetup page;
     Band reportHeader;
     Band pageHeader;
@@ -164,13 +166,19 @@ public:
 
     const QStringList &columns() const { return m_columns; }
     int column(const QString &name) const; // case-insensitive, first of that name; -1
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_packed.size() + m_rows.size()); }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const { return value(row, column(name)); }
+    // After the rows read from the file.
     void append(const QVariantList &row) { m_rows.append(row); }
 
 private:
     QStringList m_columns;
+    // Rows read from the file, each packed in one buffer as SQLite gave
+    // its values (db::Statement::packRow): a long report holds its rows
+    // in a fraction of the memory of one QVariant a value.
+    QList<QByteArray> m_packed;
+    QList<bool> m_dates; // columns the data file declares as dates
     QList<QVariantList> m_rows;
 };
 
@@ -252,19 +260,36 @@ int firstChangedGroup(const Data &data, const QList<int> &groupColumns, int row)
 QString formatValue(const QVariant &value, const QString &format = {});
 QString formatNumber(double value, const QString &pattern);
 
+// A text too wide (or, wrapping, too tall) for its box is drawn smaller, down
+// to FitShrink of its size and never below FitMinPoints, and only then cut
+// (a single line with "…" as the mark, a wrapped one after its last whole line).
+constexpr double FitShrink = 0.5;
+constexpr double FitMinPoints = 4.0;
+// Whether a placed text shows whole in its box, smaller if need be.
+bool textFits(const Placed &p);
+// Where a placed text's letters stand on paper (cm), as drawn; null for
+// items that are no text.
+QRectF textExtent(const Placed &p);
+// The text items of a page whose letters meet, by index in page.items.
+QList<QPair<int, int>> overlappingTexts(const Page &page);
+
 // Draws one page on the painter's device, whose origin is the paper's
 // top-left corner; one cm is the device's dots per inch / 2.54.
 void paintPage(QPainter *painter, const Document &doc, int page);
 // The page as a picture at the given resolution (preview).
 QImage renderPage(const Document &doc, int page, double dpi);
+// Told after each page written or printed (pages done, pages in all);
+// false stops the work: a PDF is then not written at all, a print job is
+// dropped, and the call returns false with *error empty.
+using Progress = std::function<bool(int done, int count)>;
 // Writes every page to a PDF file, whole or not at all.
-bool writePdf(const Document &doc, const QString &fileName, QString *error = nullptr);
+bool writePdf(const Document &doc, const QString &fileName, QString *error = nullptr, const Progress &progress = {});
 // Prints the pages the printer's range asks for (all when none).
-bool print(const Document &doc, QPrinter *printer, QString *error = nullptr);
+bool print(const Document &doc, QPrinter *printer, QString *error = nullptr, const Progress &progress = {});
 // The same for a report laid out page by page as it is written.
 bool writePdf(const Report &report, const Data &data, const LayoutOptions &options, const QString &fileName,
-              QString *error = nullptr);
+              QString *error = nullptr, const Progress &progress = {});
 bool print(const Report &report, const Data &data, const LayoutOptions &options, QPrinter *printer,
-           QString *error = nullptr);
+           QString *error = nullptr, const Progress &progress = {});
 
 } // namespace report

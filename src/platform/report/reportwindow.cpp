@@ -1,6 +1,7 @@
 #include "reportwindow.h"
 
 #include "platform/print/printers.h"
+#include "platform/print/printjob.h"
 #include "platform/ui/ui.h"
 
 #include <QComboBox>
@@ -231,7 +232,7 @@ bool ReportWindow::printReport()
     QPrinter printer(QPrinter::HighResolution);
     // The program's printer first: choosing a printer resets the paper.
     print::applyProgramPrinter(printer);
-    printer.setDocName(m_report.caption);
+    printer.setDocName(print::documentName(m_report.caption, m_report.subject));
     printer.setPageSize(QPageSize(m_report.page.paper));
     printer.setPageOrientation(m_report.page.orientation);
     printer.setFullPage(true);
@@ -249,10 +250,14 @@ bool ReportWindow::printReport()
     options.paper = paper;
     QString error;
     bool printed = false;
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo o relatório..."));
+    const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
     if (m_long)
-        printed = print(m_report, m_data, options, &printer, &error);
+        printed = print(m_report, m_data, options, &printer, &error, passo);
     else
-        printed = print(samePaper ? m_doc : report::layout(m_report, m_data, options), &printer, &error);
+        printed = print(samePaper ? m_doc : report::layout(m_report, m_data, options), &printer, &error, passo);
+    if (progresso.cancelado())
+        return false; // the user stopped it: nothing was sent
     if (!printed) {
         ui::message(this, QStringLiteral("Não foi possível imprimir o relatório.\n\n%1").arg(error),
                     QStringLiteral("Erro"), ui::Icon::Critical);
@@ -268,8 +273,9 @@ bool ReportWindow::savePdf()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString suggested = m_report.caption.isEmpty() ? QStringLiteral("Relatório") : m_report.caption;
-    suggested.replace(u'/', u'-');
+    QString suggested = print::documentName(m_report.caption, m_report.subject);
+    if (suggested.isEmpty())
+        suggested = QStringLiteral("Relatório");
     QString fileName = ui::salvaArquivo(this, QStringLiteral("Salvar como PDF"),
                                         folder + u'/' + suggested + QStringLiteral(".pdf"),
                                         QStringLiteral("Arquivos PDF (*.pdf)"));
@@ -280,7 +286,13 @@ bool ReportWindow::savePdf()
     QString error;
     LayoutOptions options;
     options.printed = m_printed;
-    if (!(m_long ? writePdf(m_report, m_data, options, fileName, &error) : writePdf(m_doc, fileName, &error))) {
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Gravando o arquivo PDF..."));
+    const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
+    const bool written = m_long ? writePdf(m_report, m_data, options, fileName, &error, passo)
+                                : writePdf(m_doc, fileName, &error, passo);
+    if (progresso.cancelado())
+        return false; // the user stopped it: no file was written
+    if (!written) {
         ui::message(this, QStringLiteral("Não foi possível gravar o arquivo %1.\n\n%2").arg(fileName, error),
                     QStringLiteral("Erro"), ui::Icon::Critical);
         return false;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTranslator>
 
 namespace ui {
@@ -98,6 +99,17 @@ void erroBanco(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n%1").arg(error),
             QStringLiteral("Erro"), Icon::Critical);
+}
+
+bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload)
+{
+    if (!offerReload) {
+        message(parent, refusal, QStringLiteral("Aviso"), Icon::Exclamation);
+        return false;
+    }
+    return message(parent, refusal + QStringLiteral("\n\nDeseja ler de novo os dados gravados?"), QStringLiteral("Aviso"),
+                   Icon::Exclamation, Buttons::YesNo, Answer::Yes)
+        == Answer::Yes;
 }
 
 void erroLeitura(QWidget *parent, const QString &error)
@@ -290,6 +302,73 @@ bool usePortuguese(QCoreApplication *app)
 QDateTime agora()
 {
     return hooks().now ? hooks().now() : QDateTime::currentDateTime();
+}
+
+Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &texto)
+    : m_parent(parent), m_titulo(titulo), m_texto(texto)
+{
+    if (hooks().progress)
+        return;
+    m_dialogo = new QProgressDialog(texto, QStringLiteral("Cancelar"), 0, 1000, parent);
+    m_dialogo->setObjectName(QStringLiteral("progresso"));
+    m_dialogo->setWindowTitle(titulo);
+    m_dialogo->setWindowModality(Qt::ApplicationModal);
+    m_dialogo->setAutoReset(false);
+    m_dialogo->setAutoClose(false);
+    // Shown only when the work lasts: a quick one flashes nothing.
+    m_dialogo->setMinimumDuration(1000);
+    m_dialogo->setMinimumWidth(360);
+    m_dialogo->setValue(0);
+    QObject::connect(m_dialogo, &QProgressDialog::canceled, m_dialogo, [this] { m_cancelado = true; });
+}
+
+Progresso::~Progresso()
+{
+    delete m_dialogo;
+}
+
+void Progresso::fecha()
+{
+    delete m_dialogo;
+    m_dialogo = nullptr;
+}
+
+bool Progresso::avanca(qint64 feito, qint64 total)
+{
+    if (m_cancelado)
+        return false;
+    if (hooks().progress) {
+        m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
+        return !m_cancelado;
+    }
+    if (!m_dialogo)
+        return true;
+    if (total <= 0) {
+        m_dialogo->setMaximum(0);
+        m_dialogo->setValue(m_dialogo->value() == 0 ? 1 : 0);
+    } else {
+        m_dialogo->setMaximum(1000);
+        m_dialogo->setValue(int(std::clamp<qint64>(feito * 1000 / total, 0, 999)));
+    }
+    if (m_dialogo->isVisible()) {
+        if (!m_centrado)
+            centreOnOwner(m_dialogo, m_parent);
+        m_centrado = true;
+        QCoreApplication::processEvents();
+    }
+    return !m_cancelado;
+}
+
+void Progresso::texto(const QString &texto)
+{
+    m_texto = texto;
+    if (m_dialogo)
+        m_dialogo->setLabelText(texto);
+}
+
+std::function<bool(qint64, qint64)> Progresso::funcao()
+{
+    return [this](qint64 feito, qint64 total) { return avanca(feito, total); };
 }
 
 QDate hoje()

@@ -38,10 +38,16 @@ bool pergunta(QWidget *parent, const QString &text, const QString &title,
 // Enter keeps the data. Every such question goes through here.
 Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &title,
                          Buttons buttons = Buttons::YesNo, Icon icon = Icon::None);
-// The data layer's error, shown; the window goes on.
+// A write of the data layer that failed, shown ("Não foi possível gravar...
+// Nada foi alterado."); the window goes on. A failed read is never said so.
 void erroBanco(QWidget *parent, const QString &error);
 // A read of the data file that failed: said, never shown as empty rows.
 void erroLeitura(QWidget *parent, const QString &error);
+// A write refused because another workstation changed or deleted what it
+// relied on (db::Guard): said as a warning; nothing was written. With
+// offerReload the window asks whether to read the stored row again; true
+// when the user said "Sim".
+bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload = false);
 
 // A window whose data could not be read whole never saves over it: its
 // loads report each failed read here (shown at once, as erroLeitura), and
@@ -87,6 +93,36 @@ QDateTime agora();
 // be loaded (the dialogs then speak English; nothing else changes).
 bool usePortuguese(QCoreApplication *app);
 
+// Work that may take more than a second or two: a modal progress dialog
+// with a "Cancelar" button, shown only once the work has lasted a moment.
+// The work calls avanca() as it goes; after a cancel it stops and leaves
+// nothing half-written. One object per piece of work.
+class Progresso {
+public:
+    Progresso(QWidget *parent, const QString &titulo, const QString &texto);
+    ~Progresso();
+    Progresso(const Progresso &) = delete;
+    Progresso &operator=(const Progresso &) = delete;
+    // The part done of the whole (any unit; total 0 when unknown). Lets the
+    // dialog repaint and take the cancel; false once the user cancelled.
+    bool avanca(qint64 feito, qint64 total);
+    bool cancelado() const { return m_cancelado; }
+    // The step under way, for work made of several ("Versão 2.13").
+    void texto(const QString &texto);
+    // avanca() as a function, for the layers below the windows.
+    std::function<bool(qint64, qint64)> funcao();
+    // The work is over: the dialog goes before its outcome is told.
+    void fecha();
+
+private:
+    QWidget *m_parent;
+    QString m_titulo;
+    QString m_texto;
+    class QProgressDialog *m_dialogo = nullptr;
+    bool m_cancelado = false;
+    bool m_centrado = false;
+};
+
 // Test seams: each hook, when set, answers instead of a real dialog.
 struct Hooks {
     std::function<Answer(const Message &)> message;
@@ -96,6 +132,8 @@ struct Hooks {
     std::function<QString(const QString &caption)> saveFile;
     std::function<bool(QPrinter *)> printer;
     std::function<QDateTime()> now;
+    // Each step of a Progresso: title, text, done, total; false cancels.
+    std::function<bool(const QString &, const QString &, qint64, qint64)> progress;
 };
 Hooks &hooks();
 

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
 
 namespace widgets {
 
@@ -161,27 +160,45 @@ void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
     }
 }
 
+int chosenIndex(const QComboBox *names)
+{
+    const QString text = names->currentText();
+    if (text.isEmpty())
+        return -1;
+    const int i = names->currentIndex();
+    if (i >= 0 && names->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+        return i;
+    return names->findText(text, Qt::MatchFixedString);
+}
+
 QString codeOfChoice(const QComboBox *names, const QComboBox *codes)
 {
     const int i = names->currentIndex();
     return (i < 0 || i >= codes->count()) ? QString() : codes->itemText(i);
 }
 
-void hideBlankOnlyRow(QTableWidget *grid, int column)
+void hideBlankOnlyRow(QTableView *grid, int column)
 {
     auto update = [grid, column] {
-        const QTableWidgetItem *item = grid->rowCount() == 1 ? grid->item(0, column) : nullptr;
-        const bool blank = grid->rowCount() == 1 && (!item || item->text().trimmed().isEmpty());
-        if (grid->rowCount() > 0 && grid->isRowHidden(0) != blank)
+        const QAbstractItemModel *m = grid->model();
+        if (!m)
+            return;
+        const bool blank = m->rowCount() == 1 && m->index(0, column).data().toString().trimmed().isEmpty();
+        if (m->rowCount() > 0 && grid->isRowHidden(0) != blank)
             grid->setRowHidden(0, blank);
         if (blank && grid->selectionModel() && grid->selectionModel()->hasSelection())
             grid->clearSelection();
     };
-    QObject::connect(grid, &QTableWidget::itemChanged, grid, update);
-    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, update);
-    QObject::connect(grid->model(), &QAbstractItemModel::rowsRemoved, grid, update);
-    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid, update);
-    QObject::connect(grid, &QTableWidget::currentCellChanged, grid, update, Qt::QueuedConnection);
+    QAbstractItemModel *m = grid->model();
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, grid, update);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, grid, update);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, grid, update);
+    // A QTableWidget's own model resets while the widget is destroyed.
+    if (m->parent() != grid)
+        QObject::connect(m, &QAbstractItemModel::modelReset, grid, update);
+    if (grid->selectionModel())
+        QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid, update,
+                         Qt::QueuedConnection);
     update();
 }
 

@@ -3,7 +3,6 @@
 #include <QTableView>
 
 class QComboBox;
-class QTableWidget;
 
 namespace db {
 class DataControl;
@@ -50,7 +49,7 @@ private:
 // nothing; shown selected it looks like a record. While the grid's only row
 // is blank in the given column, it is hidden and nothing is selected; it
 // shows again as soon as it is filled.
-void hideBlankOnlyRow(QTableWidget *grid, int column);
+void hideBlankOnlyRow(QTableView *grid, int column);
 
 // A pair of lists: names the user sees and, row for row, codes kept in a
 // hidden list. Both are filled from the rows of a control, in its order.
@@ -58,5 +57,9 @@ void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,
                    const QString &nameField, const QString &codeField);
 // The code beside the chosen name; the empty text when none is chosen.
 QString codeOfChoice(const QComboBox *names, const QComboBox *codes);
+// The entry an editable list stands on: its current entry while the text
+// still spells it (case aside), so of two equal names the one picked stays
+// picked; else the first entry the typed text spells; -1 for none.
+int chosenIndex(const QComboBox *names);
 
 } // namespace widgets

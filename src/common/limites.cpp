@@ -1,0 +1,61 @@
+#include "limites.h"
+
+#include "platform/db/dates.h"
+#include "platform/money/money.h"
+
+
+namespace limites {
+
+QDate primeiro_dia()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate ultimo_dia()
+{
+    return QDate(2050, 12, 31);
+}
+
+bool no_calendario(const QDate &data)
+{
+    return data.isValid() && data >= primeiro_dia() && data <= ultimo_dia();
+}
+
+QString confere_data(const QString &texto, const QString &mensagem)
+{
+    const QDate d = db::parseShownDate(texto);
+    if (!d.isValid())
+        return mensagem;
+    if (!no_calendario(d))
+        return mensagem + QStringLiteral(" A data deve estar entre ") + primeiro_dia().toString(QStringLiteral("dd/MM/yyyy"))
+               + QStringLiteral(" e ") + ultimo_dia().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    return {};
+}
+
+bool percentual(double valor)
+{
+    return valor >= 0 && valor <= 100;
+}
+
+qint64 centavos(double valor)
+{
+    return money::round(valor, 2);
+}
+
+QString maior_valor_texto()
+{
+    return money::format(maior_valor_centavos);
+}
+
+QString recusa_valor_recibo(double valor)
+{
+    const qint64 c = centavos(valor);
+    if (c <= 0)
+        return QStringLiteral("O valor do recibo deve ser maior que zero.");
+    if (c > maior_valor_centavos)
+        return QStringLiteral("O valor do recibo não pode passar de R$ ") + maior_valor_texto()
+               + QStringLiteral(", o maior valor que se escreve por extenso.");
+    return {};
+}
+
+} // namespace limites

@@ -1,0 +1,35 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Bounds a brokerage recognises, shared by every window that takes money,
+// percentages and dates: a value the boxes read but outside these bounds is
+// refused with a message before anything is written or printed.
+namespace limites {
+
+// The calendar the program's windows take: 01/01/1900 to 31/12/2050, as
+// the client and policy dialogs accept their dates.
+QDate primeiro_dia();
+QDate ultimo_dia();
+bool no_calendario(const QDate &data);
+
+// The empty text when a typed "dd/mm/yyyy" is a real date in the calendar;
+// otherwise the field's own message, told the calendar's range when the
+// date is real but outside it.
+QString confere_data(const QString &texto, const QString &mensagem);
+
+// A percentage from 0 to 100.
+bool percentual(double valor);
+
+// Amounts in whole cents, by the program's one rounding rule.
+qint64 centavos(double valor);
+// The largest amount the words of a receipt can say: 9.999.999.999,99.
+constexpr qint64 maior_valor_centavos = 999999999999LL;
+// "9.999.999.999,99"
+QString maior_valor_texto();
+
+// Why an amount cannot be printed on a receipt, in figures and in words;
+// the empty text when it can.
+QString recusa_valor_recibo(double valor);
+
+} // namespace limites

@@ -1,0 +1,190 @@
+#include "guard.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+bool isSet(const QVariant &key)
+{
+    if (key.isNull() || !key.isValid())
+        return false;
+    const QString text = key.toString().trimmed();
+    if (text.isEmpty())
+        return false;
+    bool number = false;
+    const double v = text.toDouble(&number);
+    return !number || v != 0;
+}
+
+// Values as read through the same path compare exactly; a number read as
+// an integer and as a real (1 and 1.0) is the same value.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    const bool na = ta == QMetaType::LongLong || ta == QMetaType::Int || ta == QMetaType::Double;
+    const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Int || tb == QMetaType::Double;
+    if (na && nb)
+        return a.toDouble() == b.toDouble();
+    if (ta == QMetaType::QByteArray || tb == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+namespace {
+
+RowSnapshot read(Connection &c, RowSnapshot s)
+{
+    QStringList names;
+    for (const QString &col : std::as_const(s.columns))
+        names.append(quoted(col));
+    QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
+                      .arg(names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")), quoted(s.table),
+                           quoted(s.keyColumn));
+    if (s.many)
+        sql += QStringLiteral(" order by ") + quoted(s.order);
+    QSqlQuery q = c.query(sql, {s.key});
+    if (c.failed())
+        return s;
+    const QSqlRecord r = q.record();
+    if (s.columns.isEmpty()) {
+        for (int i = 0; i < r.count(); ++i)
+            s.columns.append(r.fieldName(i));
+    }
+    s.found = s.many;
+    while (q.next()) {
+        s.found = true;
+        for (int i = 0; i < s.columns.size(); ++i)
+            s.values.append(q.value(i));
+        if (!s.many)
+            break;
+    }
+    return s;
+}
+
+} // namespace
+
+RowSnapshot readRow(Connection &c, const QString &table, const QString &keyColumn, const QVariant &key,
+                    const QStringList &columns)
+{
+    return read(c, RowSnapshot{table, keyColumn, key, columns, {}, false, false, {}});
+}
+
+RowSnapshot readRows(Connection &c, const QString &table, const QString &column, const QVariant &key,
+                     const QString &order, const QStringList &columns)
+{
+    return read(c, RowSnapshot{table, column, key, columns, {}, false, true, order});
+}
+
+Guard::Guard(Connection &c, QString notWritten)
+    : m_conn(c)
+    , m_notWritten(std::move(notWritten))
+{
+}
+
+bool Guard::count(const QString &sql, const QVariantList &params, qint64 *n)
+{
+    const QVariant v = m_conn.scalar(sql, params);
+    if (m_conn.failed() || !v.isValid()) {
+        m_error = m_conn.lastError().isEmpty() ? QStringLiteral("Não foi possível ler o arquivo de dados.")
+                                               : m_conn.lastError();
+        return false;
+    }
+    *n = v.toLongLong();
+    return true;
+}
+
+bool Guard::exists(const QString &table, const QString &keyColumn, const QVariant &key, const QString &gone)
+{
+    if (!ok())
+        return false;
+    qint64 n = 0;
+    if (!count(QStringLiteral("select count(*) from %1 where %2 = ?").arg(quoted(table), quoted(keyColumn)), {key}, &n))
+        return false;
+    if (n == 0)
+        refuse(gone + QStringLiteral(" por outra estação; ") + m_notWritten + u'.');
+    return ok();
+}
+
+bool Guard::existsIfSet(const QString &table, const QString &keyColumn, const QVariant &key, const QString &gone)
+{
+    return isSet(key) ? exists(table, keyColumn, key, gone) : ok();
+}
+
+bool Guard::unchanged(const RowSnapshot &loaded, const QString &what, const QString &notDone)
+{
+    if (!ok())
+        return false;
+    RowSnapshot again = loaded;
+    again.values.clear();
+    again.found = false;
+    const RowSnapshot now = read(m_conn, again);
+    if (m_conn.failed()) {
+        m_error = m_conn.lastError();
+        return false;
+    }
+    if (!now.found) {
+        refuse(QStringLiteral("O registro foi excluído por outra estação; ") + notDone + u'.');
+        return false;
+    }
+    if (!loaded.found) // the window read nothing to compare with
+        return true;
+    if (loaded.values.size() != now.values.size()) {
+        refuse(what + QStringLiteral(" por outra estação; ") + notDone + u'.');
+        return false;
+    }
+    for (int i = 0; i < loaded.values.size(); ++i) {
+        if (!sameValue(loaded.values[i], now.values.value(i))) {
+            refuse(what + QStringLiteral(" por outra estação; ") + notDone + u'.');
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Guard::holds(const QString &table, const QString &keyColumn, const QVariant &key, const QString &condition,
+                  const QVariantList &params, const QString &refusal)
+{
+    if (!ok())
+        return false;
+    QVariantList all{key};
+    all.append(params);
+    qint64 n = 0;
+    if (!count(QStringLiteral("select count(*) from %1 where %2 = ? and (%3)").arg(quoted(table), quoted(keyColumn), condition),
+               all, &n))
+        return false;
+    if (n == 0)
+        refuse(refusal);
+    return ok();
+}
+
+bool Guard::touched(const QString &refusal)
+{
+    if (!ok())
+        return false;
+    if (m_conn.changes() == 0)
+        refuse(refusal);
+    return ok();
+}
+
+void Guard::refuse(const QString &refusal, bool changedElsewhere)
+{
+    if (!m_refusal.isEmpty())
+        return;
+    m_refusal = refusal;
+    m_changed = changedElsewhere;
+}
+
+} // namespace db

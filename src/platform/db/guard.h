@@ -1,0 +1,92 @@
+#pragma once
+#include "database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+// A row as a window read it: the columns it shows and writes, by key.
+// Taken when the window loads, compared inside the save's unit of work.
+struct RowSnapshot {
+    QString table;
+    QString keyColumn;
+    QVariant key;
+    QStringList columns;
+    QVariantList values; // as the file gave them; empty when the row was not there
+    bool found = false;
+    // Every row whose keyColumn holds key, in order (a claim's third
+    // parties): values hold them one after another.
+    bool many = false;
+    QString order;
+};
+
+// Reads a row's columns as they stand now (outside or inside a unit); no
+// columns: all of them.
+RowSnapshot readRow(Connection &c, const QString &table, const QString &keyColumn, const QVariant &key,
+                    const QStringList &columns = {});
+// Reads every row whose column holds key (dependent rows), in order.
+RowSnapshot readRows(Connection &c, const QString &table, const QString &column, const QVariant &key,
+                     const QString &order, const QStringList &columns = {});
+
+// What a write relies on, read again inside the write's own unit of work
+// (after BEGIN IMMEDIATE, so no other workstation can change it before the
+// commit). Every check after the first refusal is skipped; the caller rolls
+// back and shows refusal(). Workstations share one file: a window never
+// trusts what it read when it opened.
+//
+//   db::Transaction t(c);
+//   db::Guard g(c, QStringLiteral("o seguro não foi gravado"));
+//   g.exists("clientes", "codigo", cliente, QStringLiteral("O cliente foi excluído"));
+//   if (!g.ok()) -> rollback, show g.refusal()
+class Guard {
+public:
+    // notWritten ends each "gone" refusal: "o seguro não foi gravado".
+    explicit Guard(Connection &c, QString notWritten = QStringLiteral("nada foi gravado"));
+
+    // The row the write points to is still there. gone: "O cliente foi excluído"
+    // → "O cliente foi excluído por outra estação; o seguro não foi gravado."
+    bool exists(const QString &table, const QString &keyColumn, const QVariant &key, const QString &gone);
+    // The same, only when the reference is set (a Null, 0 or empty key
+    // points to nothing and is left to the window's own rules).
+    bool existsIfSet(const QString &table, const QString &keyColumn, const QVariant &key, const QString &gone);
+    // The row still holds what the window read. what: "A comissão foi alterada"
+    // → "A comissão foi alterada por outra estação; nada foi gravado."
+    // A row deleted meanwhile is refused with deletedText().
+    // notDone names what was not done instead ("a linha não foi excluída").
+    bool unchanged(const RowSnapshot &loaded, const QString &what,
+                   const QString &notDone = QStringLiteral("nada foi gravado"));
+    // The row is there and meets a condition on its state (a delete or
+    // reversal of a row as the list read it); refusal is the whole text.
+    bool holds(const QString &table, const QString &keyColumn, const QVariant &key, const QString &condition,
+               const QVariantList &params, const QString &refusal);
+    // The last statement changed at least one row: "0 rows changed" is a
+    // refusal, never a success.
+    bool touched(const QString &refusal);
+    // Any other refusal found by the caller inside the unit.
+    void refuse(const QString &refusal, bool changedElsewhere = true);
+
+    bool ok() const { return m_refusal.isEmpty() && m_error.isEmpty(); }
+    // The Portuguese text to show; empty while ok().
+    QString refusal() const { return m_refusal.isEmpty() ? m_error : m_refusal; }
+    // The refusal is another workstation's change (the window may offer to
+    // read the row again), not an engine error.
+    bool changedElsewhere() const { return !m_refusal.isEmpty() && m_changed; }
+
+    // The text for a row deleted by another workstation.
+    static QString deletedText() { return QStringLiteral("O registro foi excluído por outra estação; nada foi gravado."); }
+    // The question that follows a refusal of a changed row.
+    static QString reloadQuestion() { return QStringLiteral("Deseja ler de novo os dados gravados?"); }
+
+private:
+    bool count(const QString &sql, const QVariantList &params, qint64 *n);
+    Connection &m_conn;
+    QString m_notWritten;
+    QString m_refusal;
+    QString m_error;
+    bool m_changed = false;
+};
+
+} // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Money and other decimal figures (percentages) held as an exact whole
+// number of their smallest unit: cents for amounts, hundredths or tenths of
+// a point for percentages. Amounts never travel as text, float or %g; the
+// data file keeps REAL columns, written as units / 10^decimals and read back
+// with fromReal.
+namespace money {
+
+using Cents = qint64;
+
+// The largest magnitude read or written: 15 digits, so every value is exact
+// as a double too (9 999 999 999 999,99 for amounts).
+constexpr qint64 maxUnits = 999'999'999'999'999;
+
+// Reads what a Brazilian types or pastes: "1.234,56", "1234,56", "1234,5",
+// "R$ 1.234,56", ",5", "12," and, when negative is allowed, "-50" or
+// "R$ -50". Thousand points must group by three; at most `decimals` digits
+// follow the comma. Anything else is no value: "1,000.00", "1e308", "abc",
+// "50-", "31/02/2024", an empty text, more than 15 digits.
+std::optional<qint64> parse(const QString &text, int decimals = 2, bool negative = false);
+
+// "1.234,56" (thousands grouped, `decimals` digits after the comma, "-" in
+// front of a negative value); decimals 0 gives no comma.
+QString format(qint64 units, int decimals = 2);
+
+// The one rounding rule of the program: x to `decimals` places, an exact
+// half going to the even digit, judged on x's decimal value to 15
+// significant digits so binary noise (0,335 × 3) and large values
+// (8 602 648,585) tie as written. Not finite gives 0; beyond maxUnits is cut
+// to it.
+qint64 round(double x, int decimals = 2);
+// The same, as a double (units / 10^decimals).
+double rounded(double x, int decimals = 2);
+
+// The stored REAL of a value, and back. fromReal rounds to the nearest
+// unit (a value written by toReal comes back exactly); Null reads as 0.
+double toReal(qint64 units, int decimals = 2);
+qint64 fromReal(double stored, int decimals = 2);
+qint64 fromReal(const QVariant &stored, int decimals = 2);
+
+} // namespace money

@@ -1,0 +1,306 @@
+#include "numberboxes.h"
+
+#include "appearance.h"
+#include "keyfilters.h"
+#include "platform/money/money.h"
+#include "platform/db/dates.h"
+#include "platform/ui/ui.h"
+
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTime>
+
+namespace widgets {
+
+void refuse(QWidget *field, const QString &message)
+{
+    ui::message(field ? field->window() : nullptr, message, QStringLiteral("Aviso"), ui::Icon::Exclamation);
+    focusField(field);
+}
+
+namespace {
+
+// Shown in the container, counting a page of a tab or stack that is not the
+// current one as shown: focusField brings it forward.
+bool reachable(QWidget *w, QWidget *container)
+{
+    for (QWidget *a = w; a && a != container; a = a->parentWidget()) {
+        if (a->isHidden() && !qobject_cast<QStackedWidget *>(a->parentWidget()))
+            return false;
+    }
+    return w->isEnabled();
+}
+
+} // namespace
+
+bool checkBoxes(QWidget *container)
+{
+    if (!container)
+        return true;
+    for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
+        if (container->isAncestorOf(w) && reachable(w, container)) {
+            if (auto *a = qobject_cast<AmountBox *>(w); a && !a->isReadOnly() && !a->isBlank() && !a->units()) {
+                refuse(a, a->refusal());
+                return false;
+            }
+            if (auto *d = qobject_cast<DateBox *>(w); d && !d->isReadOnly() && !d->isEmpty() && !d->date().isValid()) {
+                refuse(d, d->refusal());
+                return false;
+            }
+            if (auto *c = qobject_cast<CountBox *>(w); c && !c->isReadOnly() && !c->isBlank() && !c->value()) {
+                refuse(c, c->refusal());
+                return false;
+            }
+            if (auto *t = qobject_cast<TimeBox *>(w); t && !t->isReadOnly() && !t->text().trimmed().isEmpty() && !t->time()) {
+                refuse(t, t->refusal());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- amounts
+
+AmountBox::AmountBox(QWidget *parent, const QString &field, int decimals, bool negative, Kind kind)
+    : MaskedBox(parent), m_field(field), m_decimals(decimals), m_negative(negative), m_kind(kind)
+{
+    setAlignment(Qt::AlignRight);
+    // Room for the largest value with its points, sign and "R$ " when pasted.
+    setMaxLength(40);
+}
+
+AmountBox *AmountBox::percent(QWidget *parent, const QString &field, int decimals)
+{
+    return new AmountBox(parent, field, decimals, false, Kind::Percent);
+}
+
+bool AmountBox::isBlank() const { return QLineEdit::text().trimmed().isEmpty(); }
+
+std::optional<qint64> AmountBox::units() const
+{
+    return money::parse(QLineEdit::text(), m_decimals, m_negative);
+}
+
+std::optional<qint64> AmountBox::unitsOrZero() const
+{
+    return isBlank() ? std::optional<qint64>(0) : units();
+}
+
+QString AmountBox::shown(qint64 units) const
+{
+    QString t = money::format(units, m_decimals);
+    for (int extra = m_shownDecimals < 0 ? 0 : m_decimals - m_shownDecimals; extra > 0 && t.endsWith(u'0'); --extra)
+        t.chop(1);
+    return t;
+}
+
+void AmountBox::setUnits(qint64 units) { setText(shown(units)); }
+
+double AmountBox::number() const { return money::toReal(units().value_or(0), m_decimals); }
+
+QString AmountBox::refusal() const
+{
+    if (isBlank())
+        return QStringLiteral("Informe o valor de \"%1\".").arg(m_field);
+    if (m_kind == Kind::Percent)
+        return QStringLiteral("O percentual de \"%1\" não é válido. Digite só o número, com até %2 casas "
+                              "depois da vírgula (por exemplo 12,5).")
+            .arg(m_field)
+            .arg(m_decimals);
+    return QStringLiteral("O valor de \"%1\" não é válido. Digite o valor em reais, com vírgula antes dos "
+                          "centavos (por exemplo 1.234,56)%2.")
+        .arg(m_field, m_negative ? QString() : QStringLiteral(", sem sinal"));
+}
+
+bool AmountBox::read(qint64 *out, bool required)
+{
+    const std::optional<qint64> v = required ? units() : unitsOrZero();
+    if (!v) {
+        refuse(this, refusal());
+        return false;
+    }
+    *out = *v;
+    return true;
+}
+
+void AmountBox::keyPressEvent(QKeyEvent *event)
+{
+    const QChar c = typedChar(event);
+    if (!c.isNull() && !isReadOnly()) {
+        // What stays of the text once the typing replaces the selection.
+        QString kept = QLineEdit::text();
+        const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (hasSelectedText())
+            kept.remove(selectionStart(), selectedText().size());
+        // Thousand points stand before the comma only.
+        const bool takes = (c >= u'0' && c <= u'9') || (c == u'.' && !kept.left(at).contains(u','))
+            || (c == u',' && m_decimals > 0 && !kept.contains(u','))
+            || (c == u'-' && m_negative && at == 0 && !kept.contains(u'-'));
+        if (!takes) {
+            event->accept();
+            return;
+        }
+    }
+    MaskedBox::keyPressEvent(event);
+}
+
+void AmountBox::focusOutEvent(QFocusEvent *event)
+{
+    MaskedBox::focusOutEvent(event);
+    if (isReadOnly() || isBlank())
+        return;
+    if (const auto v = units()) {
+        const QString formatted = shown(*v);
+        if (formatted != QLineEdit::text())
+            setText(formatted);
+    }
+}
+
+// ------------------------------------------------------------------ dates
+
+DateBox::DateBox(QWidget *parent, const QString &field)
+    : MaskedBox(QStringLiteral("##/##/####"), parent), m_field(field)
+{
+}
+
+QDate DateBox::date() const { return db::parseShownDate(text()); }
+
+void DateBox::setDate(const QDate &date)
+{
+    setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+QString DateBox::refusal() const
+{
+    if (isEmpty())
+        return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
+    if (!m_refusal.isEmpty())
+        return m_refusal;
+    return QStringLiteral("A data de \"%1\" não existe. Digite uma data válida no formato dd/mm/aaaa.").arg(m_field);
+}
+
+bool DateBox::read(QDate *out, bool required)
+{
+    if (isEmpty() && !required) {
+        *out = QDate();
+        return true;
+    }
+    const QDate d = date();
+    if (!d.isValid()) {
+        refuse(this, refusal());
+        return false;
+    }
+    *out = d;
+    return true;
+}
+
+bool DateBox::readStorage(QVariant *out, bool required)
+{
+    QDate d;
+    if (!read(&d, required))
+        return false;
+    *out = db::toStorage(d);
+    return true;
+}
+
+// ----------------------------------------------------------------- counts
+
+CountBox::CountBox(QWidget *parent, const QString &field, int minimum, int maximum)
+    : QLineEdit(parent), m_field(field), m_min(minimum), m_max(maximum)
+{
+    digitsOnly(this);
+}
+
+void CountBox::setRange(int minimum, int maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+}
+
+bool CountBox::isBlank() const { return text().trimmed().isEmpty(); }
+
+std::optional<int> CountBox::value() const
+{
+    const std::optional<qint64> v = money::parse(text(), 0, m_min < 0);
+    // A count has no thousand points: "1.000" typed in a count box is a slip.
+    if (!v || text().contains(u'.') || text().contains(u',') || *v < m_min || *v > m_max)
+        return std::nullopt;
+    return int(*v);
+}
+
+void CountBox::setValue(int value) { setText(QString::number(value)); }
+
+QString CountBox::refusal() const
+{
+    if (isBlank())
+        return QStringLiteral("Informe \"%1\".").arg(m_field);
+    return QStringLiteral("\"%1\" deve ser um número inteiro de %2 a %3.").arg(m_field).arg(m_min).arg(m_max);
+}
+
+bool CountBox::read(int *out, bool required)
+{
+    if (isBlank() && !required) {
+        *out = 0;
+        return true;
+    }
+    const std::optional<int> v = value();
+    if (!v) {
+        refuse(this, refusal());
+        return false;
+    }
+    *out = *v;
+    return true;
+}
+
+// ------------------------------------------------------------------ times
+
+TimeBox::TimeBox(QWidget *parent, const QString &field) : QLineEdit(parent), m_field(field)
+{
+    onlyChars(this, QStringLiteral("0123456789:"));
+    maxChars(this, 5);
+}
+
+std::optional<QString> TimeBox::time() const
+{
+    const QString t = text().trimmed();
+    QTime h;
+    for (const char *f : {"H:mm", "HHmm", "Hmm"}) {
+        h = QTime::fromString(t, QString::fromLatin1(f));
+        if (h.isValid())
+            break;
+    }
+    if (!h.isValid())
+        return std::nullopt;
+    return h.toString(QStringLiteral("HH:mm"));
+}
+
+QString TimeBox::refusal() const
+{
+    return QStringLiteral("A hora de \"%1\" não é válida. Digite a hora no formato hh:mm (por exemplo 14:30).")
+        .arg(m_field);
+}
+
+bool TimeBox::read(QString *out, bool required)
+{
+    if (text().trimmed().isEmpty() && !required) {
+        *out = QString();
+        return true;
+    }
+    const std::optional<QString> t = time();
+    if (!t) {
+        refuse(this, refusal());
+        return false;
+    }
+    *out = *t;
+    return true;
+}
+
+void TimeBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (const auto t = time(); t && *t != text())
+        setText(*t);
+}
+
+} // namespace widgets

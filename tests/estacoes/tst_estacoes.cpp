@@ -1,0 +1,478 @@
+// Two workstations on one file: every window that inserts, edits, deletes,
+// reverses or settles is opened, a second connection changes the file under
+// it, and its "Confirma" must refuse with the true reason and write nothing.
+#include "support.h"
+
+#include "accounts/frmComissoesPagas.h"
+#include "accounts/frmComissoesReceber.h"
+#include "accounts/frmComissoesRecebidas.h"
+#include "claims/frmManutencaoSinistro.h"
+#include "claims/regras_sinistros.h"
+#include "common/rotinas.h"
+#include "envelopes/frmConfigEnvelope.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
+#include "platform/widgets/maskedbox.h"
+#include "posting/frmCancelaParcela.h"
+#include "posting/frmLancaComissoes.h"
+#include "posting/seguro_atual.h"
+#include "policies/frmIncluiSeguro.h"
+#include "../policies/apolices_teste.h"
+#include "../claims/dados_sinistros.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testsupport;
+using widgets::MaskedBox;
+
+namespace {
+
+// Every row of every table, as text: "the file unchanged" is this text unchanged.
+QString conteudo(const ProgramFolder &pf)
+{
+    db::Connection c(pf.dataFile());
+    QStringList tabelas;
+    QSqlQuery t = c.query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' order by name");
+    while (t.next())
+        tabelas << t.value(0).toString();
+    QString out;
+    for (const QString &tabela : std::as_const(tabelas)) {
+        QSqlQuery q = c.query(QStringLiteral("select * from \"%1\" order by rowid").arg(tabela));
+        out += tabela + u'\n';
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+            out += valores.join(u'|') + u'\n';
+        }
+    }
+    return out;
+}
+
+MaskedBox *caixa(QWidget *w, const char *nome)
+{
+    return child<MaskedBox>(w, QString::fromLatin1(nome));
+}
+
+// One brokerage: an insurer, a producer, a client's policy and its commissions.
+struct Corretora {
+    ProgramFolder pf;
+    qint64 seguradora = 0, produtor = 0, cliente = 0, seguro = 0;
+    Corretora()
+    {
+        seguradora = pf.insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
+        produtor = pf.insert("insert into produtores (nome, corretora) values ('PEDRO', '0')");
+        cliente = pf.insert("insert into clientes (nome) values ('JOSE DA SILVA')");
+        seguro = pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo, placa, inicio) "
+                           "values (?, '1', 2, ?, ?, 'CASA', null, '2024-01-01')",
+                           {cliente, seguradora, produtor});
+        Rotinas::wn_codseguro = double(seguro);
+        Rotinas::wn_motivo_inicial = 0;
+    }
+    qint64 comissao(double vlcorr, double vlpro, const QVariant &dtrec = {}, const QVariant &dtpaga = {})
+    {
+        return pf.insert("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                         "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                         "values (?, 'JOSE DA SILVA', 'CASA', 2, ?, '2024-03-10', 1, ?, ?, ?, 1, ?, ?)",
+                         {seguro, seguradora, vlcorr, vlpro, produtor, dtrec, dtpaga});
+    }
+};
+
+// What a case does: opens its window, calls corre() when the window has
+// read what it shows, and confirms as the user would.
+using Corrida = std::function<void()>;
+struct Caso {
+    const char *nome;
+    std::function<void(Corretora &, MessageRecorder &, ModalDriver &, const Corrida &)> executa;
+    // The other workstation's change, on its own connection.
+    std::function<void(Corretora &)> outra;
+    QString mensagem;
+};
+
+// A list of commissions queried with no filter, its first row current.
+template <typename Janela>
+std::unique_ptr<Janela> lista()
+{
+    auto w = std::make_unique<Janela>();
+    w->show();
+    clica(w.get(), "cmdOK");
+    return w;
+}
+
+const QList<Caso> &casos()
+{
+    static const QList<Caso> lista_casos{
+        {"alterar comissão recebida por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &modal, const Corrida &corre) {
+             c.comissao(70, 30);
+             rec.answer(ui::Answer::No); // not read again
+             frmLancaComissoes w;
+             w.show();
+             modal.onNext([&](QDialog *d) {
+                 corre();
+                 caixa(d, "mskCorretora")->setText("80");
+                 clica(d, "cmdConfirma");
+                 QVERIFY(d->isVisible());
+                 clica(d, "cmdCancela");
+             });
+             clica(&w, "cmdAlterar");
+         },
+         [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-02', vlcorretora = 63, vlprodutor = 27"); },
+         "A comissão foi alterada por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"excluir linha recebida por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.comissao(70, 30);
+             auto w = lista<frmComissoesReceber>();
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(w.get(), "cmdExclui");
+         },
+         [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-02'"); },
+         "A comissão foi alterada por outra estação; a linha não foi excluída."},
+        {"excluir linha excluída por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.comissao(70, 30);
+             auto w = lista<frmComissoesReceber>();
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(w.get(), "cmdExclui");
+         },
+         [](Corretora &c) { c.pf.exec("delete from comissoes"); },
+         "O registro foi excluído por outra estação; a linha não foi excluída."},
+        {"estornar pagamento refeito por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.comissao(70, 30, "2024-03-20", "2024-03-25");
+             auto w = lista<frmComissoesPagas>();
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(w.get(), "cmdEstorna");
+         },
+         [](Corretora &c) { c.pf.exec("update comissoes set dtpaga = '2024-04-01', vlprodutor = 31"); },
+         "A comissão foi alterada por outra estação; o pagamento não foi estornado."},
+        {"estornar recebimento alterado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.comissao(70, 0, "2024-03-20");
+             auto w = lista<frmComissoesRecebidas>();
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(w.get(), "cmdEstornaRecebimento");
+         },
+         [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-01'"); },
+         "A comissão foi alterada por outra estação; o recebimento não foi estornado."},
+        {"lançar comissões de seguro excluído por outra estação",
+         [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             frmLancaComissoes w;
+             w.show();
+             clica(&w, "cmdLancar");
+             child<QComboBox>(&w, "cmbTipo")->setCurrentIndex(1);
+             child<QComboBox>(&w, "cmbParcelas")->setCurrentIndex(1);
+             clica(&w, "cmdAvanca");
+             child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+             digita(&w, "mskVlCorretora", "100");
+             digita(&w, "txtParcelas2", "2");
+             caixa(&w, "mskData2")->setText("10/01/2024");
+             clica(&w, "cmdConfirma2");
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(&w, "cmdConfirmaC");
+         },
+         [](Corretora &c) { c.pf.exec("delete from seguros"); },
+         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
+         "O seguro foi excluído por outra estação; o lançamento não foi gravado."},
+        {"cancelar parcela de lançamento excluído por outra estação",
+         [](Corretora &c, MessageRecorder &, ModalDriver &, const Corrida &corre) {
+             const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
+                                              "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
+                                              {c.seguro, c.produtor, c.seguradora});
+             c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                       "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
+                       {chave, chave});
+             SeguroAtual s;
+             s.codseguro = c.seguro;
+             s.chave = chave;
+             s.nparcela = 2;
+             s.numero = "2/2";
+             s.status = "Ativa";
+             frmCancelaParcela d(s);
+             d.show();
+             corre();
+             clica(&d, "cmdConfirmaC");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("delete from parcelas"); c.pf.exec("delete from cabproducao"); },
+         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
+         "O lançamento foi excluído por outra estação; a parcela não foi cancelada."},
+        {"cancelar parcela excluída por outra estação",
+         [](Corretora &c, MessageRecorder &, ModalDriver &, const Corrida &corre) {
+             const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
+                                              "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
+                                              {c.seguro, c.produtor, c.seguradora});
+             c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                       "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
+                       {chave, chave});
+             SeguroAtual s;
+             s.codseguro = c.seguro;
+             s.chave = chave;
+             s.nparcela = 2;
+             s.numero = "2/2";
+             s.status = "Ativa";
+             frmCancelaParcela d(s);
+             d.show();
+             corre();
+             clica(&d, "cmdConfirmaC");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("delete from parcelas where nparcela = 2"); },
+         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
+         "A parcela foi excluída por outra estação; a parcela não foi cancelada."},
+        {"incluir seguro de cliente excluído por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             using namespace apolicesteste;
+             const Registros r = registros(c.pf);
+             Janela j(c.pf, r.cliente);
+             frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+             d.show();
+             digita(&d, "mskInicio", "10032023");
+             caixa(&d, "mskFinal")->setText("10032024");
+             escolhe(&d, "cmbSeguradoras", 1);
+             escolhe(&d, "cmbProdutores", 1);
+             escolhe(&d, "cmbMarcas", 0);
+             digita(&d, "txtmodelo", "UNO MILLE");
+             c.cliente = r.cliente;
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(&d, "cmdConfirma");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("delete from clientes where codigo = ?", {c.cliente}); },
+         "O cliente foi excluído por outra estação; o seguro não foi gravado."},
+        {"incluir seguro de seguradora excluída por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             using namespace apolicesteste;
+             const Registros r = registros(c.pf);
+             Janela j(c.pf, r.cliente);
+             frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+             d.show();
+             digita(&d, "mskInicio", "10032023");
+             caixa(&d, "mskFinal")->setText("10032024");
+             escolhe(&d, "cmbSeguradoras", 1);
+             escolhe(&d, "cmbProdutores", 1);
+             escolhe(&d, "cmbMarcas", 0);
+             digita(&d, "txtmodelo", "UNO MILLE");
+             corre();
+             rec.answer(ui::Answer::Yes);
+             clica(&d, "cmdConfirma");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("delete from seguradoras"); },
+         "A seguradora foi excluída por outra estação; o seguro não foi gravado."},
+        {"alterar sinistro com terceiro incluído por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
+             dados_sinistros::sinistro_auto(c.pf, b);
+             db::DataControl lista;
+             lista.setDatabaseName(c.pf.dataFile());
+             lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+             lista.refresh();
+             Rotinas::wc_operacao = "A";
+             Rotinas::wn_codseguro = double(b.gol);
+             frmManutencaoSinistro e(nullptr, &lista);
+             e.show();
+             corre();
+             rec.answer(ui::Answer::Yes); // "Confirma alteração do sinistro ?"
+             rec.answer(ui::Answer::No);  // not read again
+             clica(&e, "cmdConfirma");
+             QVERIFY(e.isVisible());
+         },
+         [](Corretora &c) {
+             c.pf.exec("insert into terceiros (chavesinistro, nome) select chave, 'Outro' from cabsinistro");
+         },
+         "Os terceiros do sinistro foram alterados por outra estação; nada foi gravado.\n\n"
+         "Deseja ler de novo os dados gravados?"},
+        {"alterar sinistro alterado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
+             dados_sinistros::sinistro_auto(c.pf, b);
+             db::DataControl lista;
+             lista.setDatabaseName(c.pf.dataFile());
+             lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+             lista.refresh();
+             Rotinas::wc_operacao = "A";
+             Rotinas::wn_codseguro = double(b.gol);
+             frmManutencaoSinistro e(nullptr, &lista);
+             e.show();
+             corre();
+             rec.answer(ui::Answer::Yes);
+             rec.answer(ui::Answer::No);
+             clica(&e, "cmdConfirma");
+             QVERIFY(e.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("update cabsinistro set obs = 'Cliente calmo'"); },
+         "O sinistro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"alterar envelope no mesmo tipo alterado por outra estação",
+         [](Corretora &, MessageRecorder &, ModalDriver &, const Corrida &corre) {
+             frmConfigEnvelope w;
+             w.show();
+             corre();
+             frmConfigEnvelope::Aba &a = w.aba[0];
+             a.optTipo2->setChecked(true);
+             a.optPapel1->setChecked(true);
+             a.txtLargura->setText("110");
+             a.txtAltura->setText("220");
+             clica(&w, "cmdConfirma");
+             QVERIFY(w.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("update parametros set largura = 120, altura = 230"); },
+         "A configuração do envelope foi alterada por outra estação; nada foi gravado."},
+    };
+    return lista_casos;
+}
+
+} // namespace
+
+class TstEstacoes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Rotinas::wc_operacao.clear(); }
+    void outraEstacaoMudouOArquivo_data();
+    void outraEstacaoMudouOArquivo();
+    void envelopeDeOutroTipoFica();
+    void alteracaoNaoDesfazRecebimento();
+    void guardaConfereNaUnidade();
+};
+
+void TstEstacoes::outraEstacaoMudouOArquivo_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < casos().size(); ++i)
+        QTest::newRow(casos()[i].nome) << i;
+}
+
+void TstEstacoes::outraEstacaoMudouOArquivo()
+{
+    QFETCH(int, caso);
+    const Caso &k = casos()[caso];
+    Corretora c;
+    FixedToday dia(QDate(2024, 4, 15));
+    MessageRecorder rec;
+    ModalDriver modal;
+    QString depois;
+    bool correu = false;
+    k.executa(c, rec, modal, [&] {
+        k.outra(c);
+        depois = conteudo(c.pf);
+        correu = true;
+    });
+    QVERIFY(correu);
+    QCOMPARE(modal.pending(), 0);
+    QVERIFY2(rec.texts().contains(k.mensagem), qPrintable(rec.texts().join(" / ")));
+    QCOMPARE(conteudo(c.pf), depois);
+}
+
+// Two workstations setting up different envelope types keep each other's settings.
+void TstEstacoes::envelopeDeOutroTipoFica()
+{
+    Corretora c;
+    MessageRecorder rec;
+    frmConfigEnvelope w;
+    w.show();
+    c.pf.exec("update parametros set olargura = 250, oaltura = 170, otipoenvelope = '2'");
+    frmConfigEnvelope::Aba &a = w.aba[0];
+    a.optTipo2->setChecked(true);
+    a.optPapel1->setChecked(true);
+    a.txtLargura->setText("110");
+    a.txtAltura->setText("220");
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(c.pf.scalar("select largura || 'x' || altura || ' ' || olargura || 'x' || oaltura from parametros").toString(),
+             QStringLiteral("110x220 250x170"));
+}
+
+// "Ler de novo" shows what the other workstation stored, and a save then goes through.
+void TstEstacoes::alteracaoNaoDesfazRecebimento()
+{
+    Corretora c;
+    c.comissao(70, 30);
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    ModalDriver modal;
+    frmLancaComissoes w;
+    w.show();
+    modal.onNext([&](QDialog *d) {
+        c.pf.exec("update comissoes set dtrecebe = '2024-04-02', vlcorretora = 63, vlprodutor = 27");
+        caixa(d, "mskCorretora")->setText("80");
+        clica(d, "cmdConfirma");
+        QCOMPARE(caixa(d, "mskCorretora")->text(), QStringLiteral("63,00"));
+        QCOMPARE(caixa(d, "mskProdutor")->text(), QStringLiteral("27,00"));
+        caixa(d, "mskData")->setText("11/03/2024");
+        clica(d, "cmdConfirma");
+        QVERIFY(!d->isVisible());
+    });
+    clica(&w, "cmdAlterar");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(c.pf.scalar("select vencimento || ' ' || vlcorretora || ' ' || vlprodutor || ' ' || dtrecebe from comissoes")
+                 .toString(),
+             QStringLiteral("2024-03-11 63.0 27.0 2024-04-02"));
+}
+
+// The guard itself, and the list's own writes: a row gone is a refusal, never "0 rows" success.
+void TstEstacoes::guardaConfereNaUnidade()
+{
+    Corretora c;
+    db::Connection con(c.pf.dataFile());
+    const db::RowSnapshot lido = db::readRow(con, "seguros", "codigo", c.seguro, {"modelo", "placa"});
+    QVERIFY(lido.found);
+    c.pf.exec("update seguros set placa = 'AAA-1111'");
+    {
+        db::Transaction t(con);
+        db::Guard g(con, "o sinistro não foi gravado");
+        QVERIFY(g.exists("seguros", "codigo", c.seguro, "O seguro foi excluído"));
+        QVERIFY(g.existsIfSet("marcas", "codigo", 0, "A marca foi excluída"));
+        QVERIFY(!g.unchanged(lido, "O seguro foi alterado"));
+        QCOMPARE(g.refusal(), QStringLiteral("O seguro foi alterado por outra estação; nada foi gravado."));
+        QVERIFY(g.changedElsewhere());
+    }
+    c.pf.exec("delete from seguros");
+    {
+        db::Transaction t(con);
+        db::Guard g(con, "o sinistro não foi gravado");
+        QVERIFY(!g.exists("seguros", "codigo", c.seguro, "O seguro foi excluído"));
+        QCOMPARE(g.refusal(), QStringLiteral("O seguro foi excluído por outra estação; o sinistro não foi gravado."));
+    }
+    // A claim of a policy deleted meanwhile is not stored.
+    sinistros::Gravacao g;
+    g.codseguro = c.seguro;
+    qint64 chave = 0;
+    QString erro;
+    bool recusada = false;
+    QVERIFY(!sinistros::grava(con, g, &chave, &erro, &recusada));
+    QVERIFY(recusada);
+    QCOMPARE(erro, QStringLiteral("O seguro foi excluído por outra estação; o sinistro não foi gravado."));
+    QCOMPARE(c.pf.scalar("select count(*) from cabsinistro").toInt(), 0);
+
+    const qint64 a = c.comissao(1, 0);
+    db::DataControl d;
+    d.setDatabaseName(c.pf.dataFile());
+    d.setRecordSource("select * from comissoes");
+    QVERIFY(d.refresh());
+    QCOMPARE(d.value("vlcorretora").toDouble(), 1.0); // as the window shows it
+    c.pf.exec("update comissoes set vlcorretora = 2");
+    QVERIFY(!d.updateLoaded({{"vlcorretora", 3}}, "A comissão foi alterada"));
+    QVERIFY(d.refusedAsChanged());
+    QCOMPARE(d.lastError(), QStringLiteral("A comissão foi alterada por outra estação; nada foi gravado."));
+    QCOMPARE(c.pf.scalar("select vlcorretora from comissoes where codcomissao = ?", {a}).toDouble(), 2.0);
+    c.pf.exec("delete from comissoes");
+    QVERIFY(!d.deleteCurrent());
+    QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outra estação."));
+}
+
+DALMOR_TEST_MAIN(TstEstacoes)
+#include "tst_estacoes.moc"

@@ -1,0 +1,158 @@
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// 300 clients whose folded names do not follow their codes, two policies
+// each, in twelve cities: every list below spans several pages.
+void prepara(const ProgramFolder &pf)
+{
+    db::Connection c(pf.dataFile());
+    db::Transaction tx(c);
+    for (int i = 1; i <= 300; ++i) {
+        const QString nome = QStringLiteral("%1 CLIENTE %2").arg(QChar(u'A' + (i * 7) % 26)).arg(i);
+        QVERIFY(c.exec("insert into clientes (nome, nomeordem, cidade) values (?, ?, ?)",
+                       {nome, nome.toLower(), QStringLiteral("CIDADE %1").arg(i % 12)}));
+        const qint64 cliente = c.lastInsertId();
+        for (int p = 0; p < 2; ++p)
+            QVERIFY(c.exec("insert into seguros (cliente, modelo, ramo) values (?, ?, 1)",
+                           {cliente, QStringLiteral("MODELO %1").arg((i + p) % 5)}));
+    }
+    QVERIFY(tx.commit());
+}
+
+// The first two columns of each row, as SQLite gives them.
+QStringList linhas_sqlite(const ProgramFolder &pf, const QString &sql)
+{
+    db::Connection c(pf.dataFile());
+    QStringList out;
+    QSqlQuery q = c.query(sql);
+    while (q.next())
+        out.append(q.value(0).toString() + u'|' + q.value(1).toString());
+    return out;
+}
+
+QString linha(db::DataControl &d, int row)
+{
+    return d.valueAt(row, 0).toString() + u'|' + d.valueAt(row, 1).toString();
+}
+
+} // namespace
+
+class TstDataControlChaves : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listasSemOrdemDeChaveLidasPorChave_data();
+    void listasSemOrdemDeChaveLidasPorChave();
+    void exclusaoNaoVoltaComAPagina();
+    void agrupadaFicaComoFoiContada();
+};
+
+void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::newRow("ordem por coluna fora da seleção")
+        << "select seguros.codigo as cod, seguros.modelo from seguros inner join clientes"
+           " on seguros.cliente = clientes.codigo order by seguros.modelo desc, clientes.nomeordem, seguros.codigo";
+    QTest::newRow("agrupada")
+        << "select clientes.codigo, clientes.nome from seguros inner join clientes on seguros.cliente = clientes.codigo"
+           " group by clientes.codigo, clientes.nome order by clientes.nomeordem, clientes.codigo";
+    QTest::newRow("junção sem ordem")
+        << "select seguros.codigo, clientes.nome from seguros inner join clientes on seguros.cliente = clientes.codigo";
+    QTest::newRow("distinta") << "select distinct nome, modelo from clientes inner join seguros"
+                                 " on seguros.cliente = clientes.codigo order by modelo, nome";
+    QTest::newRow("com limite") << "select codigo, nome from clientes order by nome limit 250";
+}
+
+// Walked, a list reads the rows SQLite gives for its source, each page
+// from the row before it, never counting rows from its start; jumped to
+// its end and to its middle, it finds the same rows.
+void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave()
+{
+    QFETCH(QString, fonte);
+    ProgramFolder pf;
+    prepara(pf);
+    const QStringList esperado = linhas_sqlite(pf, fonte);
+    QVERIFY(esperado.size() > 2 * db::DataControl::pageRows());
+
+    PageReads leituras;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY2(d.refresh(), qPrintable(d.lastError()));
+    QCOMPARE(d.recordCount(), esperado.size());
+    QStringList lidas;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        lidas.append(linha(d, d.absolutePosition()));
+    QCOMPARE(lidas, esperado);
+    QVERIFY(leituras.count() > 0);
+    QCOMPARE(leituras.byOffset(), QStringList());
+
+    for (const int salto : {int(esperado.size()) - 1, int(esperado.size()) / 2, db::DataControl::pageRows() + 3}) {
+        db::DataControl outra;
+        QVERIFY(outra.setDatabaseName(pf.dataFile()));
+        outra.setRecordSource(fonte);
+        QVERIFY(outra.refresh());
+        QCOMPARE(linha(outra, salto), esperado.at(salto));
+        QCOMPARE(linha(outra, salto - 1), esperado.at(salto - 1));
+        QCOMPARE(linha(outra, salto - db::DataControl::pageRows()), esperado.at(salto - db::DataControl::pageRows()));
+    }
+}
+
+// A row deleted through a list read from a snapshot does not show again
+// when its page is read once more.
+void TstDataControlChaves::exclusaoNaoVoltaComAPagina()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select seguros.codigo, clientes.nome from seguros inner join clientes"
+                      " on seguros.cliente = clientes.codigo");
+    QVERIFY(d.refresh());
+    QVERIFY(d.setAbsolutePosition(70));
+    const QVariant apagado = d.value("codigo");
+    const QVariant seguinte = d.valueAt(71, 0);
+    QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
+    QCOMPARE(d.recordCount(), 599);
+    QCOMPARE(d.value("codigo"), seguinte);
+    QList<QVariant> codigos;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        codigos.append(d.value("codigo"));
+    QVERIFY(!codigos.contains(apagado));
+    QCOMPARE(codigos.size(), 599);
+    QCOMPARE(pf.scalar("select count(*) from seguros where codigo = ?", {apagado}).toInt(), 0);
+}
+
+// A grouped list shows its rows as counted, whatever another workstation
+// writes while it is walked: no row twice, none missing, in order.
+void TstDataControlChaves::agrupadaFicaComoFoiContada()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    const QString fonte = "select clientes.codigo, count(*) as seguros from clientes inner join seguros"
+                          " on seguros.cliente = clientes.codigo group by clientes.codigo order by clientes.nomeordem";
+    const QStringList esperado = linhas_sqlite(pf, fonte);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY(d.refresh());
+    QCOMPARE(linha(d, 0), esperado.first());
+    pf.exec("delete from seguros where cliente % 2 = 0");
+    pf.exec("insert into clientes (nome, nomeordem) values ('AAA', 'aaa')");
+    QStringList lidas;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        lidas.append(linha(d, d.absolutePosition()));
+    QCOMPARE(lidas, esperado);
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), esperado.size() / 2);
+}
+
+DALMOR_TEST_MAIN(TstDataControlChaves)
+#include "tst_datacontrol_chaves.moc"

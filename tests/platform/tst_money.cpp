@@ -1,0 +1,154 @@
+#include "platform/money/money.h"
+
+#include <QtTest>
+
+class TstMoney : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void format_data();
+    void format();
+    void rounding_data();
+    void rounding();
+    void storage();
+};
+
+void TstMoney::parse_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<bool>("negativo");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<qint64>("unidades");
+
+    struct Caso { const char *nome; QString texto; int casas; bool negativo; bool valido; qint64 unidades; };
+    const Caso casos[] = {
+        {"pontos de milhar", QStringLiteral("1.234,56"), 2, false, true, 123456},
+        {"mil com pontos", QStringLiteral("1.000,00"), 2, false, true, 100000},
+        {"sem pontos", QStringLiteral("1234,56"), 2, false, true, 123456},
+        {"uma casa", QStringLiteral("1234,5"), 2, false, true, 123450},
+        {"inteiro", QStringLiteral("1.000"), 2, false, true, 100000},
+        {"com R$", QStringLiteral("R$ 1.234,56"), 2, false, true, 123456},
+        {"R$ colado", QStringLiteral("R$1234,56"), 2, false, true, 123456},
+        {"espacos", QStringLiteral("  50,00 \u00a0"), 2, false, true, 5000},
+        {"virgula no fim", QStringLiteral("12,"), 2, false, true, 1200},
+        {"so centavos", QStringLiteral(",5"), 2, false, true, 50},
+        {"cem milhoes", QStringLiteral("100.000.000,99"), 2, false, true, 10000000099},
+        {"grande", QStringLiteral("8.602.648,58"), 2, false, true, 860264858},
+        {"negativo aceito", QStringLiteral("-50"), 2, true, true, -5000},
+        {"R$ negativo", QStringLiteral("R$ -1.234,56"), 2, true, true, -123456},
+        {"negativo antes do R$", QStringLiteral("-R$ 10"), 2, true, true, -1000},
+        {"negativo recusado", QStringLiteral("-50"), 2, false, false, 0},
+        {"zero negativo", QStringLiteral("-0,00"), 2, true, true, 0},
+        {"percentual", QStringLiteral("12,5"), 2, false, true, 1250},
+        {"percentual uma casa", QStringLiteral("12,5"), 1, false, true, 125},
+        {"casas demais", QStringLiteral("12,345"), 2, false, false, 0},
+        {"contagem", QStringLiteral("12"), 0, false, true, 12},
+        {"contagem com virgula", QStringLiteral("12,5"), 0, false, false, 0},
+        {"ingles", QStringLiteral("1,000.00"), 2, false, false, 0},
+        {"expoente", QStringLiteral("1e308"), 2, false, false, 0},
+        {"letras", QStringLiteral("abc"), 2, false, false, 0},
+        {"menos no fim", QStringLiteral("50-"), 2, true, false, 0},
+        {"data", QStringLiteral("31/02/2024"), 2, false, false, 0},
+        {"vazio", QString(), 2, false, false, 0},
+        {"so R$", QStringLiteral("R$"), 2, false, false, 0},
+        {"ponto decimal", QStringLiteral("1.5"), 2, false, false, 0},
+        {"grupo curto", QStringLiteral("1.00,00"), 2, false, false, 0},
+        {"ponto inicial", QStringLiteral(".100"), 2, false, false, 0},
+        {"duas virgulas", QStringLiteral("4,5,6"), 2, false, false, 0},
+        {"dois menos", QStringLiteral("--5"), 2, true, false, 0},
+        {"digitos demais", QStringLiteral("10.000.000.000.000,00"), 2, false, false, 0},
+        {"maior aceito", QStringLiteral("9.999.999.999.999,99"), 2, false, true, 999999999999999},
+        {"digito arabe", QStringLiteral("\u0661\u0662"), 2, false, false, 0},
+        {"espaco no meio", QStringLiteral("1 234,56"), 2, false, false, 0},
+    };
+    for (const Caso &c : casos)
+        QTest::newRow(c.nome) << c.texto << c.casas << c.negativo << c.valido << c.unidades;
+}
+
+void TstMoney::parse()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, casas);
+    QFETCH(bool, negativo);
+    QFETCH(bool, valido);
+    QFETCH(qint64, unidades);
+    const auto v = money::parse(texto, casas, negativo);
+    QCOMPARE(v.has_value(), valido);
+    if (valido)
+        QCOMPARE(*v, unidades);
+}
+
+void TstMoney::format_data()
+{
+    QTest::addColumn<qint64>("unidades");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("zero") << qint64(0) << 2 << "0,00";
+    QTest::newRow("centavo") << qint64(1) << 2 << "0,01";
+    QTest::newRow("milhar") << qint64(123456) << 2 << "1.234,56";
+    QTest::newRow("cem milhoes") << qint64(10000000099) << 2 << "100.000.000,99";
+    QTest::newRow("negativo") << qint64(-5000) << 2 << "-50,00";
+    QTest::newRow("uma casa") << qint64(125) << 1 << "12,5";
+    QTest::newRow("contagem") << qint64(1234) << 0 << "1.234";
+    QTest::newRow("maior") << money::maxUnits << 2 << "9.999.999.999.999,99";
+}
+
+void TstMoney::format()
+{
+    QFETCH(qint64, unidades);
+    QFETCH(int, casas);
+    QFETCH(QString, texto);
+    QCOMPARE(money::format(unidades, casas), texto);
+    // What is shown reads back as the same value.
+    QCOMPARE(money::parse(texto, casas, true), std::optional<qint64>(unidades));
+}
+
+void TstMoney::rounding_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<qint64>("unidades");
+    // Ties go to the even digit, judged on the decimal value.
+    QTest::newRow("empate par") << 0.125 << 2 << qint64(12);
+    QTest::newRow("empate impar") << 0.135 << 2 << qint64(14);
+    QTest::newRow("1,005") << 1.005 << 2 << qint64(100);
+    QTest::newRow("ruido binario") << 0.335 * 3 << 2 << qint64(100);
+    QTest::newRow("grande empate") << 8602648.585 << 2 << qint64(860264858);
+    QTest::newRow("grande empate impar") << 8602648.575 << 2 << qint64(860264858);
+    QTest::newRow("5 368 709,125") << 5368709.125 << 2 << qint64(536870912);
+    QTest::newRow("cem milhoes") << 100000000.99 << 2 << qint64(10000000099);
+    QTest::newRow("acima do meio") << 2.0051 << 2 << qint64(201);
+    QTest::newRow("negativo") << -0.125 << 2 << qint64(-12);
+    QTest::newRow("negativo acima") << -2.0051 << 2 << qint64(-201);
+    QTest::newRow("percentual") << 33.35 << 1 << qint64(334);
+    QTest::newRow("percentual par") << 33.25 << 1 << qint64(332);
+    QTest::newRow("terco") << 100.0 / 3 << 2 << qint64(3333);
+    QTest::newRow("minusculo") << 1e-300 << 2 << qint64(0);
+    QTest::newRow("infinito") << HUGE_VAL << 2 << qint64(0);
+    QTest::newRow("enorme") << 1e308 << 2 << money::maxUnits;
+}
+
+void TstMoney::rounding()
+{
+    QFETCH(double, valor);
+    QFETCH(int, casas);
+    QFETCH(qint64, unidades);
+    QCOMPARE(money::round(valor, casas), unidades);
+}
+
+void TstMoney::storage()
+{
+    // Every cent written as REAL reads back as itself, up to the largest.
+    for (qint64 c : {qint64(0), qint64(1), qint64(15075), qint64(10000000099), qint64(860264858),
+                     qint64(20000001), qint64(-70000000060), money::maxUnits, -money::maxUnits})
+        QCOMPARE(money::fromReal(money::toReal(c)), c);
+    for (qint64 c = 0; c < 200000; c += 7)
+        QCOMPARE(money::fromReal(money::toReal(c)), c);
+    QCOMPARE(money::fromReal(QVariant()), qint64(0));
+    QCOMPARE(money::fromReal(QVariant(150.755)), qint64(15076));
+}
+
+QTEST_GUILESS_MAIN(TstMoney)
+#include "tst_money.moc"
