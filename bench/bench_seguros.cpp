@@ -224,8 +224,7 @@ int main(int argc, char **argv)
     // policy, each filling the detail, coverage, postings and instalments.
     long long linhasSqlite = 0;
     int linhasJanela = 0;
-    lado_a_lado::linha("policy window: open (300 policies, first detail)",
-                       lado_a_lado::mede(
+    const lado_a_lado::Medida abrir = lado_a_lado::mede(
                            [&] {
                                QElapsedTimer t;
                                t.start();
@@ -235,10 +234,9 @@ int main(int argc, char **argv)
                                linhasJanela = w.dtaSeguros->recordCount();
                                return lado_a_lado::ms(t);
                            },
-                           [&] { return sqlite_seguros(cliente, false, &linhasSqlite); }),
-                       linhasSqlite);
-    lado_a_lado::linha("policy window: walk every policy (detail of each)",
-                       lado_a_lado::mede(
+                           [&] { return sqlite_seguros(cliente, false, &linhasSqlite); });
+    lado_a_lado::linha("policy window: open (300 policies, first detail)", abrir, linhasSqlite);
+    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
                            [&] {
                                frmSeguros w(nullptr, &clientes);
                                w.show();
@@ -249,8 +247,8 @@ int main(int argc, char **argv)
                                }
                                return lado_a_lado::ms(t);
                            },
-                           [&] { return sqlite_seguros(cliente, true, &linhasSqlite); }),
-                       linhasSqlite);
+                           [&] { return sqlite_seguros(cliente, true, &linhasSqlite); });
+    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, linhasSqlite);
     if (linhasJanela != linhasSqlite)
         std::fprintf(stderr, "rows differ: window %d, sqlite %lld\n", linhasJanela, linhasSqlite);
 
