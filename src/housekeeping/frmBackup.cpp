@@ -64,7 +64,7 @@ void frmBackup::le_pasta()
 QString frmBackup::seleciona_pasta()
 {
     const QString atual = pasta_backup::limpa(txtPastaDestino->text());
-    return ui::escolhePasta(this, QStringLiteral("Selecione abaixo a pasta para o Backup e clique em OK"),
+    return ui::escolhePasta(this, QStringLiteral("Selecione abaixo a pasta para o Backup e clique em Escolher"),
                             wl_existe && QFileInfo(atual).isDir() ? atual : QDir::homePath());
 }
 

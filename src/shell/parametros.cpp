@@ -135,14 +135,18 @@ bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &va
     db::RowSnapshot base = lida;
     if (base.table.isEmpty())
         base.table = QStringLiteral("parametros");
-    const QString nome = nome_produtor_corretora(valores.value(QStringLiteral("nome")));
     // Only the brokerage's own producer row carries its name; other
     // producers are never touched, whatever their stored order.
+    // Its receipt name, while nobody gave one, is the whole name, so the
+    // producer register shows it beside the short one.
+    const QString nome = valores.value(QStringLiteral("nome"));
     if (!grava_linha(conexao, base, novos, QStringLiteral("Os dados da corretora foram alterados"), erro, outraEstacao,
                      [&] {
-                         return conexao.exec(QStringLiteral("update produtores set nome = ? where ")
-                                                 + QLatin1String(db::BrokerageProducerCondition),
-                                             {nome});
+                         return conexao.exec(
+                             QStringLiteral("update produtores set nome = ?, nomecompleto = case when nomecompleto is null "
+                                            "or trim(nomecompleto) = '' then ? else nomecompleto end where ")
+                                 + QLatin1String(db::BrokerageProducerCondition),
+                             {nome_produtor_corretora(nome), nome.left(50)});
                      }))
         return false;
     for (const QString &coluna : colunas_identidade())
