@@ -451,6 +451,17 @@ const QList<Caso> &casos()
              c.pf.exec("delete from cabsinistro");
          },
          "O sinistro foi excluído por outra estação; o contato não foi gravado."},
+        {"excluir contato alterado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             Andamento a(c);
+             frmAndamento log(nullptr, &a.lista);
+             log.show();
+             corre();
+             rec.answer(ui::Answer::Yes); // "Pode excluir esta ocorrência ?"
+             clica(&log, "cmdExclui");
+         },
+         [](Corretora &c) { c.pf.exec("update andamento set descricao = 'Ligou e mandou fotos'"); },
+         "O contato foi alterado por outra estação; a ocorrência não foi excluída."},
         {"gravar calendário de licenciamento alterado por outra estação",
          [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              frmPlacasLicenciamento w;
