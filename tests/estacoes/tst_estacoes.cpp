@@ -11,6 +11,7 @@
 #include "claims/regras_sinistros.h"
 #include "common/rotinas.h"
 #include "envelopes/frmConfigEnvelope.h"
+#include "followup/frmInativos.h"
 #include "housekeeping/frmBackup.h"
 #include "mailings/cartas.h"
 #include "mailings/frmPadraoCarta.h"
@@ -462,6 +463,20 @@ const QList<Caso> &casos()
          },
          [](Corretora &c) { c.pf.exec("update andamento set descricao = 'Ligou e mandou fotos'"); },
          "O contato foi alterado por outra estação; a ocorrência não foi excluída."},
+        {"ativar seguro ativado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.pf.exec("update seguros set ativo = '0', final = '2027-03-10'");
+             frmInativos w;
+             w.show();
+             QCOMPARE(w.dtaSeguros->recordCount(), 1);
+             QCOMPARE(w.dtaSeguros->value("ativo").toInt(), 0); // as the list read it
+             corre();
+             rec.answer(ui::Answer::Yes); // "Pode ativar seguro de ... ?"
+             rec.answer(ui::Answer::No);  // not read again
+             clica(&w, "cmdAtivar");
+         },
+         [](Corretora &c) { c.pf.exec("update seguros set ativo = '1'"); },
+         "O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
         {"gravar calendário de licenciamento alterado por outra estação",
          [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              frmPlacasLicenciamento w;
