@@ -251,10 +251,7 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
         return false;
     } else if (db::Guard guarda(c); !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
         unidade.rollback();
-        if (guarda.changedElsewhere())
-            ui::recusaOutraEstacao(this, guarda.refusal());
-        else
-            ui::erroBanco(this, guarda.refusal());
+        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
         return false;
     } else if (!m_dados->update(linha)) {
         erro = m_dados->lastError();

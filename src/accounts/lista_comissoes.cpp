@@ -519,10 +519,7 @@ void ListaComissoes::recibo()
         if (!erro.isEmpty() || !guarda.ok() || !unidade.commit()) {
             const QString texto = !erro.isEmpty() ? erro : !guarda.ok() ? guarda.refusal() : unidade.lastError();
             unidade.rollback();
-            if (guarda.changedElsewhere())
-                ui::recusaOutraEstacao(this, texto);
-            else
-                ui::erroBanco(this, texto);
+            ui::recusaGravacao(this, texto, guarda.changedElsewhere());
             return;
         }
     }

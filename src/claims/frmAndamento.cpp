@@ -148,10 +148,7 @@ void frmAndamento::exclui()
             : !ok                          ? dtaAndamento->lastError()
                                            : unidade.lastError();
         unidade.rollback();
-        if (guarda.changedElsewhere())
-            ui::recusaOutraEstacao(this, erro);
-        else
-            ui::erroBanco(this, erro);
+        ui::recusaGravacao(this, erro, guarda.changedElsewhere());
         le();
         monta_visual();
         return;

@@ -121,10 +121,7 @@ void frmIncluiContato::confirma()
     }
     if (!guarda.ok()) {
         unidade.rollback();
-        if (guarda.changedElsewhere())
-            ui::recusaOutraEstacao(this, guarda.refusal());
-        else
-            ui::erroBanco(this, guarda.refusal());
+        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
         return;
     }
     bool ok = unidade.ok();

@@ -547,10 +547,7 @@ void frmConfigEnvelope::confirma()
     bool outraEstacao = false;
     if (!parametros::grava_linha(c, lido, v, QStringLiteral("A configuração do envelope foi alterada"), &erro,
                                  &outraEstacao)) {
-        if (outraEstacao)
-            ui::recusaOutraEstacao(this, erro);
-        else
-            ui::erroBanco(this, erro);
+        ui::recusaGravacao(this, erro, outraEstacao);
         return;
     }
     accept();

@@ -1141,10 +1141,7 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
                                    QStringLiteral("A cobertura foi excluída"));
             if (!guarda.ok()) {
                 unidade.rollback();
-                if (guarda.changedElsewhere())
-                    ui::recusaOutraEstacao(this, guarda.refusal());
-                else
-                    ui::erroBanco(this, guarda.refusal());
+                ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
                 return false;
             }
         }

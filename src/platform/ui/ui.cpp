@@ -112,6 +112,14 @@ bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReloa
         == Answer::Yes;
 }
 
+void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere)
+{
+    if (changedElsewhere)
+        recusaOutraEstacao(parent, refusal);
+    else
+        erroBanco(parent, refusal);
+}
+
 void erroLeitura(QWidget *parent, const QString &error)
 {
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),

@@ -48,6 +48,9 @@ void erroLeitura(QWidget *parent, const QString &error);
 // offerReload the window asks whether to read the stored row again; true
 // when the user said "Sim".
 bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload = false);
+// A save that wrote nothing: another workstation's change said as such,
+// anything else as the data file's error (erroBanco).
+void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere);
 
 // A window whose data could not be read whole never saves over it: its
 // loads report each failed read here (shown at once, as erroLeitura), and
