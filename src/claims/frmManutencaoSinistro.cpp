@@ -164,20 +164,10 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
         dtaSinistro->setRecordSource(QStringLiteral("select * from cabsinistro where chave = ?"), {m_chave});
         dtaTerceiros->setRecordSource(QStringLiteral("select * from terceiros where chavesinistro = ? order by chave"),
                                       {m_chave});
-        if (!dtaSinistro->refresh() || !dtaTerceiros->refresh()) {
-            ui::message(this, Erro.arg(dtaSinistro->lastError() + dtaTerceiros->lastError()), QStringLiteral("Erro"),
-                        ui::Icon::Critical);
+        if (le_gravado() != Leitura::Lido) {
             wl_unload = true;
             return;
         }
-        if (dtaSinistro->recordCount() == 0) {
-            Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outro usuário."));
-            wl_unload = true;
-            return;
-        }
-        carrega_campos_altera();
-        m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
-        m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
     }
     configura_grid_terceiros();
     mshTerceiros->setCurrentCell(0, 1);
@@ -603,20 +593,35 @@ void frmManutencaoSinistro::showEvent(QShowEvent *event)
     }
 }
 
-void frmManutencaoSinistro::rele()
+// The claim and its third parties as stored now, and the copy a save
+// compares with; a failed read or a claim gone is said here.
+frmManutencaoSinistro::Leitura frmManutencaoSinistro::le_gravado()
 {
     if (!dtaSinistro->refresh() || !dtaTerceiros->refresh()) {
         ui::erroLeitura(this, dtaSinistro->lastError() + dtaTerceiros->lastError());
-        return;
+        return Leitura::Falhou;
     }
     if (dtaSinistro->recordCount() == 0) {
         Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outro usuário."));
-        reject();
-        return;
+        return Leitura::Excluido;
     }
     carrega_campos_altera();
     m_lido = sinistros::le_sinistro(dtaSinistro->connection(), m_chave);
     m_terceirosLidos = sinistros::le_terceiros(dtaSinistro->connection(), m_chave);
+    return Leitura::Lido;
+}
+
+void frmManutencaoSinistro::rele()
+{
+    switch (le_gravado()) {
+    case Leitura::Lido:
+        break;
+    case Leitura::Excluido:
+        reject();
+        return;
+    case Leitura::Falhou:
+        return;
+    }
     configura_grid_terceiros();
     mshTerceiros->setCurrentCell(0, 1);
     atualiza_terceiros();

@@ -42,6 +42,8 @@ public:
 
     // Reads the claim again after a save refused for another workstation's change.
     void rele();
+    enum class Leitura { Lido, Falhou, Excluido };
+    Leitura le_gravado();
     void carrega_combos();
     void carrega_campos_novo();
     void carrega_campos_altera();
