@@ -45,10 +45,16 @@ struct List {
 };
 
 // SQLite directly: step a query and touch every column of every row.
+// Its connection has the program's collation and functions, as a window's
+// query needs them.
 struct Raw {
+    db::Connection c;
     sqlite3 *h = nullptr;
-    explicit Raw(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr); }
-    ~Raw() { sqlite3_close(h); }
+    explicit Raw(const QString &path)
+        : c(path)
+        , h(c.handle())
+    {
+    }
     // Returns the rows read; *last gets the order's values of the last row.
     int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
     {
