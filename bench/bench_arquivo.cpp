@@ -29,6 +29,7 @@ double best(int runs, const std::function<void()> &prepare, const std::function<
         t.start();
         if (!work()) {
             std::fprintf(stderr, "run failed\n");
+            medicaoFalhou() = true;
             return -1;
         }
         out = std::min(out, t.nsecsElapsed() / 1e6);
@@ -40,7 +41,12 @@ bool shell(const QString &file, const QString &command)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {file, command});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+    if (!p.waitForStarted(-1)) {
+        std::fprintf(stderr, "the sqlite3 program cannot be run (Debian package sqlite3): %s\n",
+                     qPrintable(p.errorString()));
+        return false;
+    }
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
         return false;
     }
@@ -49,6 +55,11 @@ bool shell(const QString &file, const QString &command)
 
 void line(const char *what, double ours, double theirs)
 {
+    if (ours < 0 || theirs < 0) {
+        std::printf("%-12s failed (ours %s, sqlite3 %s)\n", what, ours < 0 ? "failed" : "ran",
+                    theirs < 0 ? "failed" : "ran");
+        return;
+    }
     std::printf("%-12s ours %9.1f ms   sqlite3 %9.1f ms   ratio %.2f\n", what, ours, theirs, ours / theirs);
 }
 
@@ -91,5 +102,5 @@ int main(int argc, char **argv)
     line("compaction", compactOurs, compactTheirs);
     if (!error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
-    return 0;
+    return resultado();
 }

@@ -113,6 +113,7 @@ double janela(const QString &path, const Caso &k, int *linhas)
     lista.setKnownCount(totais.linhas);
     if (!lista.refresh()) {
         std::fprintf(stderr, "%s\n", qPrintable(lista.lastError()));
+        medicaoFalhou() = true;
         return -1;
     }
     db::DataModel *m = lista.model();
@@ -156,6 +157,7 @@ double sqlite(const QString &path, const Caso &k)
         if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK || !liga(st, c.valores)) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
             sqlite3_finalize(st);
+            medicaoFalhou() = true;
             return -1;
         }
         const int colunas = sqlite3_column_count(st);
@@ -294,5 +296,5 @@ int main(int argc, char **argv)
         std::printf("%-58s %.1f MB held with its rows; peak of the process %.1f MB\n", "  memory", memoria,
                     processMb("VmHWM:"));
     }
-    return 0;
+    return resultado();
 }

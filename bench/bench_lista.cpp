@@ -28,7 +28,6 @@ namespace {
 
 constexpr int Screen = 40; // rows a grid shows at once
 volatile qint64 g_sink = 0; // keeps the values read from being optimised away
-bool g_falhou = false;      // a SQLite side failed: its figures mean nothing
 
 double median(QList<double> v)
 {
@@ -62,7 +61,7 @@ struct Raw {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "sqlite: %s\n%s\n", sqlite3_errmsg(h), utf8.constData());
-            g_falhou = true;
+            medicaoFalhou() = true;
             return 0;
         }
         for (int i = 0; i < binds.size(); ++i) {
@@ -369,5 +368,5 @@ int main(int argc, char **argv)
     }
     for (int i = 0; i < lists.size(); ++i)
         benchList(path, lists.at(i), runs, i);
-    return g_falhou ? 1 : 0;
+    return resultado();
 }

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         },
         [&] { return lado_a_lado::sqlite_le(path, k.sql, k.valores, &lidas); }, 3);
     lado_a_lado::linha(qPrintable(QStringLiteral("%1: rows read + first page shown").arg(k.nome)), m, linhas);
-    if (falhou || linhas != lidas || linhas == 0) {
+    if (falhou || medicaoFalhou() || linhas != lidas || linhas == 0) {
         std::fprintf(stderr, "%s: the program read %d rows, SQLite %lld\n", k.nome, linhas, lidas);
         return 1;
     }
@@ -121,5 +121,7 @@ int main(int argc, char **argv)
                 qlonglong(QFileInfo(pdf).size() / 1024), ok ? "" : qPrintable(" FAILED: " + erro));
     std::printf("%-58s %.1f MB (rows and window %.1f MB); goal < 200 MB\n", "  peak memory of the process",
                 processMb("VmHWM:"), maior);
-    return ok ? 0 : 1;
+    if (!ok)
+        medicaoFalhou() = true;
+    return resultado();
 }

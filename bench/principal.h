@@ -20,3 +20,20 @@ inline bool argumentos(int argc, int minimo, const char *uso)
     std::fprintf(stderr, "usage: %s\n", uso);
     return false;
 }
+
+// A figure that could not be measured (ours or the reference's) makes the
+// program end in failure, so a run that printed a meaningless ratio is
+// never taken for a result.
+inline bool &medicaoFalhou()
+{
+    static bool falhou = false;
+    return falhou;
+}
+
+// The program's exit status: 1 when any figure failed.
+inline int resultado()
+{
+    if (medicaoFalhou())
+        std::fprintf(stderr, "some figures could not be measured (see above)\n");
+    return medicaoFalhou() ? 1 : 0;
+}

@@ -10,6 +10,8 @@ set -e
 cd "$(dirname "$0")/.."
 dir=${1:-/tmp/dalmor-bench}
 mkdir -p "$dir"
+# The SQLite program (package sqlite3) is bench_arquivo's reference.
+scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j3 --target gerabench bench_lista bench_relatorio bench_clientes bench_seguimento \
     bench_contas bench_seguros bench_sinistros bench_envelopes bench_arquivo >/dev/null

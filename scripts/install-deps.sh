@@ -7,10 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n libsqlite3-dev libgl-dev
-  fonts-dejavu-core poppler-utils
-  fonts-dejavu-extra libqt6opengl6-dev
+  fonts-dejavu-core fonts-dejavu-extra poppler-utils
+  sqlite3
 )
-if ! command -v ccache >/dev/null 2>&1; then packages+=(ccache); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,7 +18,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Packages missing (${missing[*]}) and sudo is not installed: run this as root (su -c $0), or install sudo first (as root: apt-get install sudo)." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

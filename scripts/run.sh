@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+# Configured once; later starts only build what changed (the build itself
+# configures again when a CMakeLists.txt changes).
+[ -f build/build.ninja ] || scripts/build.sh --configure-only
 cmake --build build --parallel "$(nproc)" --target Dalmor Quorel dados program_files
 exec build/bin/Dalmor

@@ -62,7 +62,7 @@ const Modelo &modelo(Conta conta)
             "Data Recebimento", "Por Recebimento", true,
             visiveis(QStringLiteral("dtrecebe as dtrec"), true)
                 + ocultas(QStringLiteral(",vencimento as dtvenc,dtpaga as dtpag"))),
-        faz("frmComissoesPagar", "Comissões Recebidas à Pagar para Produtores", "94", estados_comissao::Estado::APagar,
+        faz("frmComissoesPagar", "Comissões Recebidas a Pagar para Produtores", "94", estados_comissao::Estado::APagar,
             "dtrecebe", "dtrec", "Data Recebimento", "Por Recebimento", false,
             visiveis(QStringLiteral("dtrecebe as dtrec"), true)
                 + ocultas(QStringLiteral(",vencimento as dtvenc,dtpaga as dtpag"))),

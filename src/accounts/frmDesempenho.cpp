@@ -153,7 +153,7 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     optValor->setChecked(true);
     ltp->addWidget(optItens);
     ltp->addWidget(optValor);
-    auto *cmdGrafico = contas::botao(fraAcumulado, QStringLiteral("cmdGrafico"), QStringLiteral("Grafico"));
+    auto *cmdGrafico = contas::botao(fraAcumulado, QStringLiteral("cmdGrafico"), QStringLiteral("Gráfico"));
     auto *cmdVoltar = contas::botao(fraAcumulado, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));
     lar->addWidget(fraTipo);
     lar->addStretch();

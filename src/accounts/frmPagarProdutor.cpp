@@ -10,6 +10,7 @@
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>

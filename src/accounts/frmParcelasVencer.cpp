@@ -24,7 +24,7 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmParcelasVencer"));
     setWindowTitle(QStringLiteral("Controle de Parcelamento"));
-    resize(1040, 640);
+    resize(1000, 640);
 
     auto controle = [this](const char *nome) {
         auto *d = new db::DataControl(this);

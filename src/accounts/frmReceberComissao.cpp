@@ -9,6 +9,7 @@
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "common/rotinas_interface.h"
 #include "frmPagarProdutor.h"
 #include "frmReceberComissao.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/guard.h"
 #include "platform/db/dates.h"
@@ -57,7 +58,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
 {
     setObjectName(m_modelo.janela);
     setWindowTitle(m_modelo.titulo);
-    resize(1080, 700);
+    resize(1000, 700);
 
     dtaSeguradoras = new db::DataControl(this);
     dtaSeguradoras->setObjectName(QStringLiteral("dtaSeguradoras"));
@@ -167,7 +168,11 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     botoes << cmdAjuda << cmdSair2;
     for (int i = 0; i < botoes.size(); ++i)
         acoes->addWidget(botoes[i], i / 3, i % 3);
-    rodape->addLayout(acoes);
+    // The report's question under the buttons, the ordering beside them:
+    // all three side by side would not fit a 1024-pixel screen.
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addLayout(acoes);
+    rodape->addLayout(esquerda);
 
     auto *fraOrdenar = new QGroupBox(QStringLiteral(" Ordenar "), fraConsulta);
     auto *lo = new QGridLayout(fraOrdenar);
@@ -200,9 +205,13 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     // Apart from the ordering options, so the two choices do not exclude each other.
     auto *grupoValores = new QWidget(fraConsulta);
     grupoValores->setLayout(valores);
-    rodape->addWidget(grupoValores);
+    valores->setContentsMargins(0, 0, 0, 0);
+    esquerda->addWidget(grupoValores);
     lc->addLayout(rodape);
     corpo->addWidget(fraConsulta, 1);
+    // Its room is kept until the first query: the window never grows
+    // under the user's pointer, and is whole on the screen from the start.
+    widgets::keepRoomWhenHidden(fraConsulta);
     fraConsulta->hide();
 
     auto *cmdVoltar = botao(this, QStringLiteral("cmdVoltar"), QStringLiteral("Voltar"));

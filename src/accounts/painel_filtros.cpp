@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "controles_contas.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -81,6 +82,7 @@ void PainelFiltros::periodo()
     for (QWidget *w : itens) {
         l->addWidget(w);
         w->hide();
+        widgets::keepRoomWhenHidden(w);
     }
     l->addStretch();
     connect(check(QStringLiteral("chkPeriodo")), &QCheckBox::toggled, this, [itens](bool marcado) {
@@ -100,6 +102,7 @@ QGroupBox *PainelFiltros::combo(const QString &titulo, const QString &nomeCheck,
     par.nomes->setInsertPolicy(QComboBox::NoInsert);
     par.nomes->setMinimumWidth(180);
     par.nomes->hide();
+    widgets::keepRoomWhenHidden(par.nomes);
     par.codigos = new QComboBox(q);
     par.codigos->setObjectName(codigos);
     par.codigos->hide();
@@ -132,6 +135,7 @@ void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const
     caixa->setObjectName(nomeCaixa);
     widgets::maxChars(caixa, maximo);
     caixa->hide();
+    widgets::keepRoomWhenHidden(caixa);
     auto *l = static_cast<QHBoxLayout *>(q->layout());
     l->addWidget(caixa, 1);
     l->addStretch();

@@ -21,13 +21,13 @@ Diferencas diferencas(contas::Conta conta)
 {
     switch (conta) {
     case contas::Conta::Receber:
-        return {"dtrComissoesReceber", "Relatório de Comissões à Receber", "Relatório de Comissões a Receber",
+        return {"dtrComissoesReceber", "Relatório de Comissões a Receber", "Relatório de Comissões a Receber",
                 "Previsão Recebimento", "dtvenc"};
     case contas::Conta::Recebidas:
         return {"dtrComissoesRecebidas", "Relatório de Comissões Recebidas", "Relatório de Comissões Recebidas",
                 "Data Recebimento", "dtrec"};
     case contas::Conta::Pagar:
-        return {"dtrComissoesPagar", "Relatório de Comissões Recebidas à Pagar para Produtores",
+        return {"dtrComissoesPagar", "Relatório de Comissões Recebidas a Pagar para Produtores",
                 "Relatório de Comissões a Pagar", "Data Recebimento", "dtrec"};
     case contas::Conta::Pagas:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 #include "clients/controles.h"
+#include "common/documentos.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ class MaskedBox;
 namespace sinistros {
 
 inline const QString MascaraData = QStringLiteral("##/##/####");
-inline const QString MascaraPlaca = QStringLiteral(">\?\?\?-####");
+inline const QString &MascaraPlaca = Rotinas::mascara_placa;
 
 // A bold blue field label.
 QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {});

@@ -6,6 +6,7 @@
 #include "regras_sinistros.h"
 
 #include "common/enderecos.h"
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -354,20 +355,26 @@ void frmManutencaoSinistro::monta_tela()
     gm->addWidget(txtfones, 3, 1);
     gm->addWidget(rotulo(fraAuto2, QStringLiteral("Profissão")), 3, 2);
     gm->addWidget(txtProfissao, 3, 3, 1, 3);
+    // The driver's documents on one line, sex and marital status on the
+    // next: together they would not fit a 1024-pixel screen.
     auto *linhaMotorista = new QHBoxLayout;
-    auto rotulado = [this, linhaMotorista](const QString &texto, QWidget *w, QWidget *botao = nullptr) {
-        linhaMotorista->addWidget(rotulo(fraAuto2, texto));
-        linhaMotorista->addWidget(w);
+    auto *linhaPessoal = new QHBoxLayout;
+    auto rotulado = [this](QHBoxLayout *linha, const QString &texto, QWidget *w, QWidget *botao = nullptr) {
+        linha->addWidget(rotulo(fraAuto2, texto));
+        linha->addWidget(w);
         if (botao)
-            linhaMotorista->addWidget(botao);
+            linha->addWidget(botao);
     };
-    rotulado(QStringLiteral("Nascimento"), mskNascimento, cmdNascimento);
+    rotulado(linhaMotorista, QStringLiteral("Nascimento"), mskNascimento, cmdNascimento);
     txtCnh->setMinimumWidth(txtCnh->fontMetrics().horizontalAdvance(QString(12, u'0')));
-    rotulado(QStringLiteral("Número CNH"), txtCnh);
-    rotulado(QStringLiteral("Validade"), mskExame, cmdExame);
-    rotulado(QStringLiteral("Sexo"), cmbSexo);
-    rotulado(QStringLiteral("Estado Civil"), cmbEcivil);
+    rotulado(linhaMotorista, QStringLiteral("Número CNH"), txtCnh);
+    rotulado(linhaMotorista, QStringLiteral("Validade"), mskExame, cmdExame);
+    linhaMotorista->addStretch();
+    rotulado(linhaPessoal, QStringLiteral("Sexo"), cmbSexo);
+    rotulado(linhaPessoal, QStringLiteral("Estado Civil"), cmbEcivil);
+    linhaPessoal->addStretch();
     gm->addLayout(linhaMotorista, 4, 0, 1, 6);
+    gm->addLayout(linhaPessoal, 5, 0, 1, 6);
     gm->setColumnStretch(1, 1);
     gm->setColumnStretch(3, 1);
     l1->addWidget(fraAuto2);
@@ -443,6 +450,7 @@ void frmManutencaoSinistro::monta_tela()
     mshTerceiros->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshTerceiros->setSelectionMode(QAbstractItemView::SingleSelection);
     mshTerceiros->verticalHeader()->hide();
+    widgets::hideBlankOnlyRow(mshTerceiros, 1);
     l2->addWidget(mshTerceiros, 1);
     fraTerceiros = new QGroupBox(tab2);
     fraTerceiros->setObjectName(QStringLiteral("fraTerceiros"));
@@ -524,6 +532,9 @@ void frmManutencaoSinistro::monta_tela()
         enter(mskFranquiaRE.at(i), txtObsRE.at(i));
         enter(txtObsRE.at(i), i < 2 ? static_cast<QWidget *>(txtCobertura.at(i + 1)) : cmdConfirma);
     }
+    for (QComboBox *c : {cmbSeguradoras, cmbSeguradoras2})
+        listas::avisa_quando_vazia(c, listas::Cadastro::Seguradoras);
+    listas::avisa_quando_vazia(cmbMarcas, listas::Cadastro::Marcas);
     for (QComboBox *c : {cmbNatureza, cmbSeguradoras, cmbSeguradoras2, cmbMarcas, cmbSexo, cmbEcivil})
         c->installEventFilter(this);
 
@@ -873,7 +884,7 @@ void frmManutencaoSinistro::usa_dados_segurado()
 
 void frmManutencaoSinistro::cancela()
 {
-    if (ui::pergunta(this, QStringLiteral("Pode sair sem gravar alerações ?"), QStringLiteral("Sair"), ui::Answer::No))
+    if (ui::pergunta(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"), ui::Answer::No))
         reject();
 }
 
@@ -914,12 +925,8 @@ void frmManutencaoSinistro::confirma()
     if (!confere_escolha(cmbNatureza, QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo."),
                          QStringLiteral("Escolha a natureza do sinistro.")))
         return;
-    const QString semMarca = QStringLiteral(
-        "Você deve cadastrar pelo menos uma marca de veículo.\n\n"
-        "No menu principal, clique em CADASTROS AUXILIARES / MARCAS DE VEÍCULOS e cadastre uma marca.");
-    const QString semSeguradora = QStringLiteral(
-        "Você deve cadastrar pelo menos uma seguradora.\n\n"
-        "No menu principal, clique em CADASTROS AUXILIARES / SEGURADORAS e cadastre uma seguradora.");
+    const QString semMarca = listas::aviso_vazia(listas::Cadastro::Marcas);
+    const QString semSeguradora = listas::aviso_vazia(listas::Cadastro::Seguradoras);
     if (m_automovel) {
         if (!confere_escolha(cmbSeguradoras, semSeguradora, QStringLiteral("Escolha a seguradora.")))
             return;
@@ -935,7 +942,7 @@ void frmManutencaoSinistro::confirma()
         if (!confere_escolha(cmbSeguradoras2, semSeguradora, QStringLiteral("Escolha a seguradora.")))
             return;
         if (txtDescricaoSeguro->text().trimmed().isEmpty())
-            return recusa(QStringLiteral("Descricão do seguro veículo deve ser informada."), txtDescricaoSeguro);
+            return recusa(QStringLiteral("Descrição do seguro veículo deve ser informada."), txtDescricaoSeguro);
         // Every claim names a brand, as the claims list reads it.
         if (cmbMarcas->count() == 0)
             return recusa(semMarca, txtDescricaoSeguro);

@@ -147,7 +147,7 @@ void DialogoCliente::monta_tela()
     gdoc->addWidget(optOutro, 0, 2);
     gdoc->addWidget(rotulo(fraDocumentos, QStringLiteral("Documento")), 1, 0);
     gdoc->addWidget(rotulo(fraDocumentos, QStringLiteral("Número")), 1, 1);
-    gdoc->addWidget(rotulo(fraDocumentos, QStringLiteral("Orgão Emissor")), 1, 2);
+    gdoc->addWidget(rotulo(fraDocumentos, QStringLiteral("Órgão Emissor")), 1, 2);
     gdoc->addWidget(lblDataEmissao, 1, 3);
     gdoc->addWidget(txtdescrdoc, 2, 0);
     gdoc->addWidget(txtnumdoc, 2, 1);
@@ -575,7 +575,7 @@ void DialogoCliente::carrega()
     const std::pair<QWidget *, QString> nomes[] = {
         {txtNome, QStringLiteral("Nome")}, {mskCPF, juridica ? QStringLiteral("CNPJ") : QStringLiteral("CPF")},
         {txtdescrdoc, QStringLiteral("Documento")}, {txtnumdoc, QStringLiteral("Número")},
-        {txtOrgaoDoc, QStringLiteral("Orgão Emissor")}, {txtEndereco, lblEnd1->text()},
+        {txtOrgaoDoc, QStringLiteral("Órgão Emissor")}, {txtEndereco, lblEnd1->text()},
         {txtBairro, QStringLiteral("Bairro")}, {txtCidade, QStringLiteral("Cidade")},
         {txtEstado, QStringLiteral("UF")}, {mskCep, QStringLiteral("CEP")},
         {txtoEndereco, lblEnd2->text()}, {txtoBairro, QStringLiteral("Bairro")},

@@ -5,6 +5,7 @@
 #include "common/rotinas_interface.h"
 #include "consultas_clientes.h"
 #include "frmClientes.h"
+#include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
@@ -133,6 +134,9 @@ bool frmBuscaCliente::eventFilter(QObject *watched, QEvent *event)
 void frmBuscaCliente::altura(int twips)
 {
     resize(width(), qMax(minimumSizeHint().height(), widgets::twipsToPixels(twips)));
+    // Switching searches changes the height: the dialog stays centred.
+    if (isVisible())
+        ui::centreOnOwner(this);
 }
 
 void frmBuscaCliente::showEvent(QShowEvent *event)

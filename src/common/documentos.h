@@ -9,6 +9,13 @@ namespace Rotinas {
 // The masks of the CPF and CNPJ boxes.
 inline const QString mascara_cpf = QStringLiteral("###.###.###-##");
 inline const QString mascara_cnpj = QStringLiteral("##.###.###/####-##");
+// The plate box takes the old plate "ABC-1234" and the Mercosul one,
+// "ABC1D23" (shown "ABC-1D23"): the fifth character a letter or a digit,
+// the last always a digit. Both are stored in the same 8 characters, so
+// the licensing month read from the 8th stays right.
+inline const QString mascara_placa = QStringLiteral(">\?\?\?-#A##");
+// Today's RENAVAM numbers have 11 digits.
+inline constexpr int digitos_renavam = 11;
 
 // CPF as typed in its box, "###.###.###-##". Characters 4, 8 and 12 are
 // dropped whatever they are, and what is left (11 characters for a whole

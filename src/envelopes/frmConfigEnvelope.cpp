@@ -5,6 +5,7 @@
 #include "controles_envelope.h"
 #include "envelope.h"
 #include "frmSelecionaLogo.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/database.h"
 #include "platform/db/guard.h"
 #include "platform/ui/ui.h"
@@ -77,6 +78,14 @@ QGroupBox *par(QWidget *pai, const QString &titulo, QRadioButton *&a, const char
     l->addWidget(b);
     l->addStretch(1);
     return f;
+}
+
+// A question wrapped over its options, so the page fits a 1024-pixel screen.
+QLabel *questao(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setWordWrap(true);
+    return l;
 }
 
 QString tipoMsg(int tipo)
@@ -159,6 +168,9 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
                                            "largura e altura do mesmo, clique nesta opção."),
                             fraTipo);
     nota->setWordWrap(true);
+    // Wide enough for the note to take few lines: the page is tall already.
+    fraTipo->setMinimumWidth(fraTipo->fontMetrics().averageCharWidth() * 44);
+    nota->setMinimumHeight(nota->fontMetrics().lineSpacing() * 6);
     fraTipo->layout()->addWidget(nota);
     g->addWidget(fraTipo, 0, 0);
     a.fraPapel = par(pagina, QStringLiteral(" Orientação Papel "), a.optPapel1, n.optPapel1, QStringLiteral("Retrato"),
@@ -186,8 +198,11 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     g->addWidget(a.fraMedidas, 2, 0);
     auto *fraRodape = par(pagina, QStringLiteral(" Rodapé "), a.optRodape1, n.optRodape1, QStringLiteral("Sim"),
                           a.optRodape2, n.optRodape2, QStringLiteral("Não"));
-    static_cast<QBoxLayout *>(fraRodape->layout())
-        ->insertWidget(0, new QLabel(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape));
+    // The question over its options: beside them the page would not fit a
+    // 1024-pixel screen.
+    auto *rodape = static_cast<QBoxLayout *>(fraRodape->layout());
+    rodape->setDirection(QBoxLayout::TopToBottom);
+    rodape->insertWidget(0, questao(QStringLiteral("Imprimir dados da corretora no rodapé do envelope ?"), fraRodape));
     g->addWidget(fraRodape, 3, 0);
 
     auto *fraImpressao = new QGroupBox(QStringLiteral(" Impressão do Logotipo "), pagina);
@@ -218,9 +233,10 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     gl->addWidget(a.lblMedidaLogo, 3, 0);
     gl->addWidget(info, 4, 0);
     gl->addWidget(a.imgLogo, 0, 1, 5, 1);
-    QSizePolicy sp = a.fraLogo->sizePolicy();
-    sp.setRetainSizeWhenHidden(true);
-    a.fraLogo->setSizePolicy(sp);
+    // Frames shown by the options keep their room while hidden: a choice
+    // never moves the boxes under the pointer nor grows the window.
+    for (QWidget *w : std::initializer_list<QWidget *>{a.fraLogo, a.fraPapel, a.fraMedidas, a.imgRetrato, a.imgPaisagem})
+        widgets::keepRoomWhenHidden(w);
     vl->addWidget(a.fraLogo);
     g->addWidget(fraImpressao, 0, 1, 2, 1);
 

@@ -158,10 +158,10 @@ void frmImprimeEnvelope::showEvent(QShowEvent *event)
 void frmImprimeEnvelope::ativacao()
 {
     lista->configura_grid();
-    lblInicio->setText(envelopes::texto_inicio(
+    envelopes::mostra_inicio(lblInicio,
         QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da "
                        "folha. Para selecionar outra etiqueta, clique no botão Seleciona Etiqueta, abaixo."),
-        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha "));
 }
 
 int frmImprimeEnvelope::tipo() const

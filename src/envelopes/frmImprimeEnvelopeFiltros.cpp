@@ -7,6 +7,7 @@
 #include "frmEnvelopeAvulsoNovo.h"
 #include "frmFiltros.h"
 #include "frmSelecaoEtiqueta.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -50,6 +51,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     mshClientes = new QTableView(this);
     mshClientes->setObjectName(QStringLiteral("mshClientes"));
     mshClientes->setModel(m_modelo);
+    widgets::hideBlankOnlyRow(mshClientes, 1);
     // Rows of one height: the view then never measures a whole register.
     mshClientes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -157,10 +159,10 @@ void frmImprimeEnvelopeFiltros::showEvent(QShowEvent *event)
 
 void frmImprimeEnvelopeFiltros::ativacao()
 {
-    lblInicio->setText(envelopes::texto_inicio(
+    envelopes::mostra_inicio(lblInicio,
         QStringLiteral("Para impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da folha. "
                        "Para outra etiqueta, clique no botão Seleciona Etiqueta."),
-        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha "));
 }
 
 void frmImprimeEnvelopeFiltros::monta_grid()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace envelopes {
 
@@ -17,6 +18,20 @@ QString texto_inicio(const QString &primeira, const QString &escolhida)
         return primeira;
     return escolhida + QString::number(Rotinas::wn_linha_etiqueta) + QStringLiteral(", coluna ")
         + QString::number(Rotinas::wn_coluna_etiqueta) + QStringLiteral(".");
+}
+
+void mostra_inicio(QLabel *rotulo, const QString &primeira, const QString &escolhida)
+{
+    rotulo->setText(texto_inicio(primeira, escolhida));
+    const int largura = rotulo->width() - 2 * rotulo->margin();
+    if (largura <= 0)
+        return;
+    int altura = 0;
+    for (const QString &t : {primeira, escolhida + QStringLiteral("10, coluna 3.")})
+        altura = std::max(altura, rotulo->fontMetrics()
+                                      .boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, t)
+                                      .height());
+    rotulo->setMinimumHeight(std::max(rotulo->minimumHeight(), altura + 2 * rotulo->margin()));
 }
 
 } // namespace envelopes

@@ -1,6 +1,7 @@
 #include "lista_livre.h"
 
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
 #include "selecao_envio.h"
 
 namespace envelopes {
@@ -201,7 +202,8 @@ QVariant ModeloListaLivre::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_lista->texto(index.row(), index.column());
+    // An empty CEP stored as its mask shows blank.
+    return widgets::blankIfEmptyMask(m_lista->texto(index.row(), index.column()));
 }
 
 QVariant ModeloListaLivre::headerData(int section, Qt::Orientation o, int role) const

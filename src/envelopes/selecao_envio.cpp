@@ -2,6 +2,7 @@
 
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
 #include "platform/widgets/appearance.h"
@@ -200,7 +201,7 @@ void ListaEnvio::atualiza_campos()
     lblEnd1->setText(empresa ? QStringLiteral("Endereço 1") : QStringLiteral("Endereço Residencial"));
     lblEnd2->setText(empresa ? QStringLiteral("Endereço 2") : QStringLiteral("Endereço Comercial"));
     for (int i = 0; i < 10; ++i) {
-        m_caixas[i]->setText(dtaClientes->text(QString::fromLatin1(Colunas[i])));
+        m_caixas[i]->setText(widgets::blankIfEmptyMask(dtaClientes->text(QString::fromLatin1(Colunas[i]))));
         m_caixas[i]->setCursorPosition(0);
     }
     auto data = [this](const char *c) { return db::dateFromStorage(dtaClientes->value(QString::fromLatin1(c))); };

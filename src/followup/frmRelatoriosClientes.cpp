@@ -4,6 +4,7 @@
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -98,6 +99,7 @@ frmRelatoriosClientes::frmRelatoriosClientes(QWidget *parent)
         auto *l = new QHBoxLayout(f);
         chk = new QCheckBox(QStringLiteral("Filtro"), f);
         nomes = lista(f, nomeNomes, false);
+        widgets::keepRoomWhenHidden(nomes);
         codigos = lista(f, nomeCodigos, false);
         l->addWidget(chk);
         l->addWidget(nomes, 1);

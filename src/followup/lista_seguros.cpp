@@ -4,6 +4,7 @@
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
@@ -82,6 +83,7 @@ QComboBox *lista_nomes(QWidget *parent, const QString &nome, bool digitavel)
         c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumContentsLength(18);
     c->hide();
+    widgets::keepRoomWhenHidden(c);
     return c;
 }
 
@@ -186,6 +188,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
         chKTotal = new QCheckBox(QString::fromUtf8(m.exibeTotal), this);
         chKTotal->setObjectName(QStringLiteral("chKTotal"));
         lblTotal1->hide();
+        widgets::keepRoomWhenHidden(lblTotal1);
         connect(chKTotal, &QCheckBox::toggled, lblTotal1, &QLabel::setVisible);
         totais->addWidget(chKTotal);
         totais->addWidget(lblTotal1);
@@ -273,6 +276,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
                        static_cast<QWidget *>(lblate), static_cast<QWidget *>(mskFinal), static_cast<QWidget *>(cmdFinal)}) {
         l2->addWidget(w);
         w->hide();
+        widgets::keepRoomWhenHidden(w);
         connect(chkPeriodo, &QCheckBox::toggled, w, &QWidget::setVisible);
     }
     l2->addStretch();
@@ -318,6 +322,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
             widgets::maxChars(caixa, 20);
         widgets::enterMovesNext(caixa);
         caixa->hide();
+        widgets::keepRoomWhenHidden(caixa);
         l->addWidget(chk);
         l->addWidget(caixa, 1);
         QLineEdit *c = caixa;

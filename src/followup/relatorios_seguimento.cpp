@@ -49,7 +49,7 @@ constexpr double Linha = 0.42;
 } // namespace
 
 dtrTodos::dtrTodos()
-    : dtrTodos(QStringLiteral("Relatório de Seguros à Vencer"), QStringLiteral("final"), true)
+    : dtrTodos(QStringLiteral("Relatório de Seguros a Vencer"), QStringLiteral("final"), true)
 {
     name = QStringLiteral("dtrTodos");
     caption = QStringLiteral("Relatório de Renovações");

@@ -52,7 +52,7 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 QString frmBackup::seleciona_pasta()
 {
     const QString atual = pasta_backup::limpa(txtPastaDestino->text());
-    return ui::escolhePasta(this, QStringLiteral("Selecione abaixo a pasta para o Backup e clique em OK"),
+    return ui::escolhePasta(this, QStringLiteral("Selecione abaixo a pasta para o Backup e clique em Escolher"),
                             wl_existe && QFileInfo(atual).isDir() ? atual : QDir::homePath());
 }
 

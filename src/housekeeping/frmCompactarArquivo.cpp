@@ -25,7 +25,7 @@ frmCompactarArquivo::frmCompactarArquivo(QWidget *parent) : QDialog(parent)
                                          "Este procedimento não irá apagar nenhum registro de clientes, seguros, comissões, "
                                          "etc... cadastrados."));
     auto *Label4 = rotulo(this, QStringLiteral("Label4"),
-                          QStringLiteral("Dependendo de seu computador e do tamanho do arquivo, este procesimento poderá "
+                          QStringLiteral("Dependendo de seu computador e do tamanho do arquivo, este procedimento poderá "
                                          "levar alguns minutos. Aconselhamos que este procedimento seja executado "
                                          "trimestralmente."));
     auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);

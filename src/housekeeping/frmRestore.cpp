@@ -33,7 +33,7 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
                           true);
     auto *Label2 = rotulo(this, QStringLiteral("Label2"),
                           QStringLiteral("Ao fazer a Restauração de Arquivos, os cadastros de clientes, seguros, comissões, "
-                                         "etc... que você está usando no momento serão substituidos pelos cadastros "
+                                         "etc... que você está usando no momento serão substituídos pelos cadastros "
                                          "constantes no arquivo de backup. Tenha certeza que você realmente deseja fazer a "
                                          "restauração, pois esta operação não pode ser revertida."));
     auto *lblPastaDestino = rotulo(this, QStringLiteral("lblPastaDestino"),

@@ -136,10 +136,10 @@ void frmEtiquetaRemetente::showEvent(QShowEvent *event)
 
 void frmEtiquetaRemetente::ativacao()
 {
-    lblInicio->setText(envelopes::texto_inicio(
+    envelopes::mostra_inicio(lblInicio,
         QStringLiteral("Para impressão de etiquetas, a impressão será iniciada a partir da primeira etiqueta da folha. "
                        "Para outra etiqueta, clique no botão Seleciona Etiqueta."),
-        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha ")));
+        QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha "));
     txtNome->setFocus();
     cmbFonte->setCurrentIndex(1);
 }

@@ -110,10 +110,10 @@ void JanelaEtiquetas::showEvent(QShowEvent *event)
 void JanelaEtiquetas::ativacao()
 {
     lista->configura_grid();
-    lblInicio->setText(envelopes::texto_inicio(
+    envelopes::mostra_inicio(lblInicio,
         QStringLiteral("A impressão será iniciada a partir da primeira etiqueta da folha. Para selecionar outra "
                        "etiqueta, clique no botão Selecionar Início, abaixo."),
-        QStringLiteral("A impressão será iniciada na linha ")));
+        QStringLiteral("A impressão será iniciada na linha "));
 }
 
 void JanelaEtiquetas::seleciona_inicio()

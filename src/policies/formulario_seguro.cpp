@@ -1,6 +1,8 @@
 #include "formulario_seguro.h"
 
 #include "clients/controles.h"
+#include "common/listas_vazias.h"
+#include "common/documentos.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -315,6 +317,9 @@ void FormularioSeguro::monta_tela()
 
     auto *linha4 = new QHBoxLayout;
     cmbMarcas = lista(Frame2, QStringLiteral("cmbMarcas"), true);
+    listas::avisa_quando_vazia(cmbSeguradoras, listas::Cadastro::Seguradoras);
+    listas::avisa_quando_vazia(cmbProdutores, listas::Cadastro::Produtores);
+    listas::avisa_quando_vazia(cmbMarcas, listas::Cadastro::Marcas);
     cmbMAR = lista(Frame2, QStringLiteral("cmbMAR"), false);
     for (QComboBox *oculta : {cmbSEG, cmbPRO, cmbMAR})
         oculta->hide();
@@ -349,7 +354,7 @@ void FormularioSeguro::monta_tela()
 
     fraAuto = quadro(Frame2, QStringLiteral("fraAuto"));
     auto *ga = new QGridLayout(fraAuto);
-    mskPlaca = new MaskedBox(QStringLiteral(">??" "?-####"), fraAuto);
+    mskPlaca = new MaskedBox(Rotinas::mascara_placa, fraAuto);
     mskPlaca->setObjectName(QStringLiteral("mskPlaca"));
     mskPlaca->setPromptInclude(false);
     mskPlaca->setFixedWidth(mskPlaca->fontMetrics().horizontalAdvance(QStringLiteral("WWW-00000")) + 14);
@@ -458,8 +463,8 @@ void FormularioSeguro::monta_tela()
     mskValorKitgas = valor(fraAutoDetalhe, QStringLiteral("mskValorKitgas"));
     gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Classe Bônus"), cmbBonus), 0, 0);
     gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Cor"), cmbCor), 0, 1);
-    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Kit Gas"), cmbKitGas), 0, 2);
-    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Valor do Kit Gas"), mskValorKitgas), 0, 3);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Kit Gás"), cmbKitGas), 0, 2);
+    gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Valor do Kit Gás"), mskValorKitgas), 0, 3);
     auto *vidros = new QHBoxLayout;
     chkVidros = marca(fraAutoDetalhe, QStringLiteral("chkVidros"), QStringLiteral("Vidros"));
     chkRetrovisores = marca(fraAutoDetalhe, QStringLiteral("chkRetrovisores"), QStringLiteral("Retrovisores"));
@@ -490,7 +495,7 @@ void FormularioSeguro::monta_tela()
     g5->addLayout(legenda(Frame5, QStringLiteral("Concessionária"), txtConcessionaria), 1, 1, 1, 3);
     gd->addWidget(Frame5, 2, 0, 2, 3);
     txtVistoria = caixa(fraAutoDetalhe, QStringLiteral("txtVistoria"), 15);
-    txtRenavam = caixa(fraAutoDetalhe, QStringLiteral("txtRenavam"), 10);
+    txtRenavam = caixa(fraAutoDetalhe, QStringLiteral("txtRenavam"), Rotinas::digitos_renavam);
     gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("Vistoria"), txtVistoria), 2, 3);
     gd->addLayout(legenda(fraAutoDetalhe, QStringLiteral("RENAVAM"), txtRenavam), 3, 3);
     auto *fraLicenciamento = quadro(fraAutoDetalhe, QStringLiteral("fraLicenciamento"),
@@ -879,7 +884,7 @@ void FormularioSeguro::grid_coberturas()
     const bool patrimonial = optResidencia->isChecked() || optEmpresa->isChecked() || optCondominio->isChecked()
                              || optOutros->isChecked();
     mshCoberturas->setHorizontalHeaderLabels(
-        {QStringLiteral("Descricão"), QStringLiteral("IS"), patrimonial ? QStringLiteral("Franquia") : QString(), QString()});
+        {QStringLiteral("Descrição"), QStringLiteral("IS"), patrimonial ? QStringLiteral("Franquia") : QString(), QString()});
     for (int c = 1; c <= 2; ++c) {
         if (QTableWidgetItem *h = mshCoberturas->horizontalHeaderItem(c))
             h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1286,12 +1291,18 @@ bool FormularioSeguro::valida()
     if (mskDtsaida->text() != DataVazia
         && !seguros::data_no_intervalo(mskDtsaida->text(), QDate(1900, 1, 1), QDate(2050, 12, 31)).isValid())
         return falha(mskDtsaida, QStringLiteral("Data de saída do veículo inválida."));
+    // An empty register is said with where to fill it, on the box's tab.
     if (indice(cmbSeguradoras) < 0)
-        return falha(nullptr, QStringLiteral("Selecione uma Seguradora."));
+        return cmbSeguradoras->count() == 0
+            ? falha(cmbSeguradoras, listas::aviso_vazia(listas::Cadastro::Seguradoras))
+            : falha(nullptr, QStringLiteral("Selecione uma Seguradora."));
     if (indice(cmbProdutores) < 0)
-        return falha(nullptr, QStringLiteral("Selecione um produtor."));
+        return cmbProdutores->count() == 0
+            ? falha(cmbProdutores, listas::aviso_vazia(listas::Cadastro::Produtores))
+            : falha(nullptr, QStringLiteral("Selecione um produtor."));
     if (optAuto->isChecked() && indice(cmbMarcas) < 0)
-        return falha(nullptr, QStringLiteral("Selecione uma marca para o veículo."));
+        return cmbMarcas->count() == 0 ? falha(cmbMarcas, listas::aviso_vazia(listas::Cadastro::Marcas))
+                                       : falha(nullptr, QStringLiteral("Selecione uma marca para o veículo."));
     if (txtmodelo->text().isEmpty()) {
         const bool inclusao = m_tipo == Tipo::Inclusao;
         if (optAuto->isChecked())

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -4,6 +4,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 frmIncluiSeguro::frmIncluiSeguro(QWidget *parent, const HospedeiroSeguro &hospedeiro, qint64 cliente)

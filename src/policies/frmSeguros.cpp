@@ -90,7 +90,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
 {
     setObjectName(QStringLiteral("frmSeguros"));
     setWindowTitle(QStringLiteral("Seguros do Cliente"));
-    resize(1060, 700);
+    resize(1000, 700);
 
     auto dados = [this](const char *nome) {
         auto *d = new db::DataControl(this);
@@ -160,7 +160,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     txtProdutor = caixa(fraDadosSeguro, QStringLiteral("txtProdutor"));
     lblModelo = rotulo(fraDadosSeguro, QStringLiteral("Modelo"), QStringLiteral("lblModelo"));
     txtModelo = caixa(fraDadosSeguro, QStringLiteral("txtModelo"));
-    auto *fraSinistro = quadro(fraDadosSeguro, QStringLiteral("fraSinistro"), QStringLiteral(" Houve sinsitro: "));
+    auto *fraSinistro = quadro(fraDadosSeguro, QStringLiteral("fraSinistro"), QStringLiteral(" Houve sinistro: "));
     lblSinistro = rotulo(fraSinistro, QString(), QStringLiteral("lblSinistro"));
     (new QVBoxLayout(fraSinistro))->addWidget(lblSinistro);
     g0->addWidget(fraRamo, 0, 0);
@@ -248,9 +248,10 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
         {QStringLiteral("Número da Proposta"), txtProposta}, {QStringLiteral("Número da Apólice"), txtApolice},
         {QStringLiteral("Item"), txtItem}, {QStringLiteral("Sucursal"), txtSucursal},
         {QStringLiteral("Código de Identificação"), txtCi}, {QStringLiteral("Código de Renovação"), txtCr}};
+    // Three to a line: six side by side would not fit a 1024-pixel screen.
     for (int i = 0; i < numeros.size(); ++i) {
-        g1->addWidget(rotulo(fraOutrosSeguro, numeros[i].first), 0, i);
-        g1->addWidget(numeros[i].second, 1, i);
+        g1->addWidget(rotulo(fraOutrosSeguro, numeros[i].first), (i / 3) * 2, i % 3);
+        g1->addWidget(numeros[i].second, (i / 3) * 2 + 1, i % 3);
     }
     fraAutoDetalhe = quadro(fraOutrosSeguro, QStringLiteral("fraAutoDetalhe"), QStringLiteral(" Ramo Automóvel "));
     auto *gd = new QGridLayout(fraAutoDetalhe);
@@ -291,7 +292,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     gd->addWidget(txtDtsaida, 7, 2);
     gd->addWidget(rotulo(fraAutoDetalhe, QStringLiteral("Concessionária")), 6, 3);
     gd->addWidget(txtConcessionaria, 7, 3, 1, 2);
-    g1->addWidget(fraAutoDetalhe, 2, 0, 1, int(numeros.size()));
+    g1->addWidget(fraAutoDetalhe, 4, 0, 1, 3);
     fraOutrosSeguro->setEnabled(false);
     widgets::readableWhenDisabled(fraOutrosSeguro);
     l1->addWidget(fraOutrosSeguro);
@@ -720,7 +721,7 @@ void frmSeguros::ativa()
         bool desativa = true;
         const QString naorenova = dtaSeguros->text(QStringLiteral("naorenova")).trimmed();
         if (!naorenova.isEmpty() && naorenova.toDouble() == 0)
-            desativa = ui::message(this, QStringLiteral("Se voce desativar este seguro, o mesmo não ira aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"),
+            desativa = ui::message(this, QStringLiteral("Se você desativar este seguro, o mesmo não irá aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"),
                                    QStringLiteral("Desativar Seguro"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
                        == ui::Answer::Yes;
         if (desativa && !dtaSeguros->update({{QStringLiteral("ativo"), 0}}))

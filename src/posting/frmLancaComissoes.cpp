@@ -654,7 +654,7 @@ frmLancaComissoes::~frmLancaComissoes() = default;
 void frmLancaComissoes::carrega_combos_topo()
 {
     cmbDC->clear();
-    cmbDC->addItems({QStringLiteral("Comissão à Receber"), QStringLiteral("Comissão à Restituir")});
+    cmbDC->addItems({QStringLiteral("Comissão a Receber"), QStringLiteral("Comissão a Restituir")});
     cmbParcelas->clear();
     cmbParcelas->addItems({QStringLiteral("Comissão Antecipada"), QStringLiteral("Comissão Parcelada")});
     cmbTipo->clear();

@@ -2,6 +2,7 @@
 
 #include "clients/controles.h"
 #include "common/limites.h"
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "controles_lancamento.h"
@@ -79,6 +80,7 @@ PainelParcelas::PainelParcelas(QWidget *parent)
         mskValParcela[i]->setField(QStringLiteral("Valor da %1a. parcela").arg(i + 1));
         mskVencParcela[i]->setRefusal(QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(i + 1));
         cmbFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbFormaParcela%1").arg(i));
+        listas::avisa_quando_vazia(cmbFormaParcela[i], listas::Cadastro::FormasPagamento);
         cmbCFormaParcela[i] = lista(fraParcelas, QStringLiteral("cmbCFormaParcela%1").arg(i), true);
         const int linha = i % 6 + 2;
         const int coluna = i < 6 ? 0 : 4;

@@ -1,6 +1,7 @@
 #include "frmReciboParcela.h"
 
 #include "common/limites.h"
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
@@ -46,6 +47,7 @@ frmReciboParcela::frmReciboParcela(QWidget *parent)
     cmbValor = combo(QStringLiteral("cmbValor"), true);
     cmbCParcela = combo(QStringLiteral("cmbCParcela"), true);
     cmbForma = combo(QStringLiteral("cmbForma"), false);
+    listas::avisa_quando_vazia(cmbForma, listas::Cadastro::FormasPagamento);
     cmbCforma = combo(QStringLiteral("cmbCforma"), true);
     auto caixa = [this](const QString &nome, int largura) {
         auto *c = new QLineEdit(fraParcelas);

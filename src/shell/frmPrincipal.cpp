@@ -151,10 +151,10 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
         comSelecao(item("mnuReciboParcela", "Recibo de Pagamento de Parcela", "frmSelecionaCliente"), 4, "frmReciboParcela"),
         comSelecao(item("mnuReciboApolice", "Recibo de Entrega de Apólice", "frmSelecionaCliente"), 4, "frmReciboApolice"),
 
-        menu(T::Menu, "mnuSegVencer", "  Seguros à Vencer  "),
+        menu(T::Menu, "mnuSegVencer", "  Seguros a Vencer  "),
         item("mnuRenova", "Consulta e Relatório de Renovações", "frmRenovacao"),
         comMes(item("mnuEtqRenovacao", "Etiquetas para Mala Direta de Vencimentos", "frmImprimeEtiquetasAniversario"), 1, "Renovacao"),
-        comMes(item("mnuEnvelopeRenovacao", "Envelopes para Seguros à Vencer", "frmImprimeEnvelope"), 1, "Renovacao"),
+        comMes(item("mnuEnvelopeRenovacao", "Envelopes para Seguros a Vencer", "frmImprimeEnvelope"), 1, "Renovacao"),
         comCarta(item("mnuCartaRenovacao", "Imprimir Carta de Aviso de Renovação ", "frmImprimeCarta"), 1, "Renovacao"),
         comCarta(item("mnuModeloRenovacao", "Editar Carta Modelo para Renovação", "frmPadraoCartaRenovacao")),
 
@@ -162,7 +162,7 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
         comSelecao(item("mnuLancarComissao", "Lançamento de Comissões", "frmSelecionaCliente"), 1, "", "frmLancaComissoes"),
         comPortao(item("mnuComissoesReceber", "Comissões a Receber", "frmComissoesReceber"), P::Comissoes),
         comPortao(item("mnuComissoesRecebidas", "Comissões Recebidas", "frmComissoesRecebidas"), P::Comissoes),
-        comPortao(item("mnuPagar", "Comissões Recebidas à Pagar para Produtores", "frmComissoesPagar"), P::Comissoes),
+        comPortao(item("mnuPagar", "Comissões Recebidas a Pagar para Produtores", "frmComissoesPagar"), P::Comissoes),
         comPortao(item("mnuPagas", "Comissões Pagas para Produtores", "frmComissoesPagas"), P::Comissoes),
         comPortao(item("mnuLimpeza", "Apagar Comissões Baixadas", "frmLimpeza"), P::Comissoes),
 
@@ -181,7 +181,7 @@ const QList<frmPrincipal::Comando> &frmPrincipal::comandos()
         comCarta(item("mnuImpCartaLicencia", "Imprimir Carta para Licenciamento", "frmImprimeCarta"), 0, "Licenciamento"),
         comCarta(item("mnuEditarCartaLicencia", "Editar Carta Modelo para Licenciamento", "frmPadraoCartaLicencia")),
         menu(T::Submenu, "mnuVencCNH", "Vencimento de CNH"),
-        comMes(item("mnuRelVencCNH", "Relatório de Clientes com CNH à Vencer", "dtrRelatorioCNH"), 1),
+        comMes(item("mnuRelVencCNH", "Relatório de Clientes com CNH a Vencer", "dtrRelatorioCNH"), 1),
         comMes(item("mnuEtqCNH", "Etiquetas para Mala Direta CNH", "frmImprimeEtiquetasAniversario"), 1, "CNH"),
         comMes(item("mnuEnvelopeCNH", "Envelopes para Aviso Vencimento CNH", "frmImprimeEnvelope"), 1, "CNH"),
         comCarta(item("mnuCartaCNH", "Imprimir Carta de Aviso Vencimento CNH", "frmImprimeCarta"), 1, "CNH"),

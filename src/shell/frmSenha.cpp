@@ -6,6 +6,8 @@
 #include "parametros.h"
 #include "platform/ui/ui.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 

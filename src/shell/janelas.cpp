@@ -40,6 +40,13 @@ bool existe(const QString &nome)
     return tabela().contains(nome);
 }
 
+QStringList nomes()
+{
+    QStringList out = tabela().keys();
+    out.sort();
+    return out;
+}
+
 bool abre(const QString &nome, QWidget *parent)
 {
     if (gancho()) {

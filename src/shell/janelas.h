@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,8 @@ class QWidget;
 namespace janelas {
 
 bool existe(const QString &nome);
+// Every window listed, by name.
+QStringList nomes();
 // Opens the window modally; false when it does not exist.
 bool abre(const QString &nome, QWidget *parent);
 

@@ -72,8 +72,13 @@ bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &va
     }
     // Only the brokerage's own producer row carries its name; other
     // producers are never touched, whatever their stored order.
-    if (!conexao.exec(QStringLiteral("update produtores set nome = ? where ") + QLatin1String(db::BrokerageProducerCondition),
-                      {nome_produtor_corretora(valores.value(QStringLiteral("nome")))})) {
+    // Its receipt name, while nobody gave one, is the whole name, so the
+    // producer register shows it beside the short one.
+    const QString nome = valores.value(QStringLiteral("nome"));
+    if (!conexao.exec(QStringLiteral("update produtores set nome = ?, nomecompleto = case when nomecompleto is null "
+                                     "or trim(nomecompleto) = '' then ? else nomecompleto end where ")
+                          + QLatin1String(db::BrokerageProducerCondition),
+                      {nome_produtor_corretora(nome), nome.left(50)})) {
         *erro = conexao.lastError();
         return false;
     }

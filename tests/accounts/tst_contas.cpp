@@ -152,7 +152,7 @@ void TstContas::abrePeloMenuPrincipal_data()
     QTest::addColumn<QString>("titulo");
     QTest::newRow("botão") << "cmdComissoes" << "frmComissoesReceber" << "Comissões a Receber";
     QTest::newRow("recebidas") << "mnuComissoesRecebidas" << "frmComissoesRecebidas" << "Comissões Recebidas";
-    QTest::newRow("pagar") << "mnuPagar" << "frmComissoesPagar" << "Comissões Recebidas à Pagar para Produtores";
+    QTest::newRow("pagar") << "mnuPagar" << "frmComissoesPagar" << "Comissões Recebidas a Pagar para Produtores";
     QTest::newRow("pagas") << "mnuPagas" << "frmComissoesPagas" << "Comissões Pagas para Produtores";
 }
 

@@ -106,11 +106,11 @@ void TstRelatorioComissoes::relatorioDeCadaJanela_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("campo");
     QTest::newRow("receber") << int(Conta::Receber) << "dtrComissoesReceber" << "Relatório de Comissões a Receber"
-                             << "Relatório de Comissões à Receber" << "Previsão Recebimento" << "dtvenc";
+                             << "Relatório de Comissões a Receber" << "Previsão Recebimento" << "dtvenc";
     QTest::newRow("recebidas") << int(Conta::Recebidas) << "dtrComissoesRecebidas" << "Relatório de Comissões Recebidas"
                                << "Relatório de Comissões Recebidas" << "Data Recebimento" << "dtrec";
     QTest::newRow("pagar") << int(Conta::Pagar) << "dtrComissoesPagar" << "Relatório de Comissões a Pagar"
-                           << "Relatório de Comissões Recebidas à Pagar para Produtores" << "Data Recebimento" << "dtrec";
+                           << "Relatório de Comissões Recebidas a Pagar para Produtores" << "Data Recebimento" << "dtrec";
     QTest::newRow("pagas") << int(Conta::Pagas) << "dtrComissoesPagas" << "Relatório de Comissões Pagas para Produtores"
                            << "Relatório de Comissões Pagas para Produtores" << "Data Pagamento" << "dtpag";
 }

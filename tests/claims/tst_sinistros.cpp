@@ -24,8 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QSqlRecord>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -656,7 +657,7 @@ void TstSinistros::conferenciasDaGravacao_data()
     QTest::newRow("birth date") << true << "mskNascimento" << "30/02/1990" << "Data de nascimento inválida." << 1;
     QTest::newRow("licence date") << true << "mskExame" << "1/1/" << "Data de validade da CNH inválida." << 1;
     QTest::newRow("blank description") << false << "txtDescricaoSeguro" << " "
-                                        << "Descricão do seguro veículo deve ser informada." << 1;
+                                        << "Descrição do seguro veículo deve ser informada." << 1;
 }
 
 void TstSinistros::conferenciasDaGravacao()
@@ -694,7 +695,7 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
         frmManutencaoSinistro &e = c.abre("I", b.gol);
     poe(&e, "txtBo", "55");
     clica(&e, "cmdCancela"); // unanswered: the default button
-    QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alerações ?"));
+    QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar alterações ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Sair"));
     QCOMPARE(msgs.last().answer, ui::Answer::No);
     QVERIFY(e.isVisible());
@@ -702,7 +703,7 @@ void TstSinistros::cancelaPerguntaComNaoPadrao()
     // Escape and the window frame's close ask the same question.
     QTest::keyClick(child<QLineEdit>(&e, "txtBo"), Qt::Key_Escape);
     e.close();
-    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar alerações ?")));
+    QCOMPARE(msgs.texts(), QStringList(3, QStringLiteral("Pode sair sem gravar alterações ?")));
     QVERIFY(e.isVisible());
     QCOMPARE(texto(&e, "txtBo"), QStringLiteral("55"));
     msgs.answer(ui::Answer::Yes);

@@ -6,6 +6,7 @@
 #include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void enderecoDaCorrida_data();
     void enderecoDaCorrida();
     void umEnvelopePerguntaOEndereco();
+    void cepVazioEmBranco();
     void todosDaCorridaUmPorPagina();
     void etiquetaNaPosicaoEscolhida();
     void linhasLongasCabemNaEtiquetaENoEnvelope();
@@ -405,6 +406,19 @@ void TstEnvelopes::umEnvelopePerguntaOEndereco()
     envelopes->click();
     QCOMPARE(modal.shown(), (QStringList{"frmImprimeEnvelope", "frmPegaEndereco", "frmPegaEndereco"}));
     QVERIFY(msgs.messages().isEmpty());
+}
+
+// A CEP stored as the empty mask shows blank, as everywhere else; a
+// typed one shows as typed.
+void TstEnvelopes::cepVazioEmBranco()
+{
+    ProgramFolder pf;
+    cliente(pf, "ANA", {{"nascimento", "1980-05-10"}, {"cep", "_____-___"}, {"ocep", "11000-000"}});
+    Rotinas::wc_tipo_envio = "Aniversario";
+    frmImprimeEnvelope w;
+    w.show();
+    QCOMPARE(texto(&w, "txtCEp"), QString());
+    QCOMPARE(texto(&w, "txtoCEp"), QStringLiteral("11000-000"));
 }
 
 void TstEnvelopes::todosDaCorridaUmPorPagina()

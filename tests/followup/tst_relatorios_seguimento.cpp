@@ -84,7 +84,7 @@ void TstRelatoriosSeguimento::renovacoes()
     const Impresso i = imprime(&w);
     QCOMPARE(i.titulo, QStringLiteral("Relatório de Renovações"));
     QCOMPARE(i.doc.name, QStringLiteral("dtrTodos"));
-    QVERIFY(i.doc.pages.value(0).find(QStringLiteral("Relatório de Seguros à Vencer")));
+    QVERIFY(i.doc.pages.value(0).find(QStringLiteral("Relatório de Seguros a Vencer")));
     // CIVIC's insurer and producer are gone: it prints all the same.
     QCOMPARE(i.coluna("modelo"), (QStringList{"CIVIC", "GOL 1.0", "CASA PRAIA", "UNO"}));
     QCOMPARE(i.coluna("final"), (QStringList{"28/02/2027", "05/03/2027", "20/03/2027", "02/04/2027"}));
@@ -127,7 +127,7 @@ void TstRelatoriosSeguimento::desenhoDaRenovacao()
     mostra(&w);
     const Impresso i = imprime(&w);
     const report::Page &p = i.doc.pages.value(0);
-    const report::Placed *titulo = p.find(QStringLiteral("Relatório de Seguros à Vencer"));
+    const report::Placed *titulo = p.find(QStringLiteral("Relatório de Seguros a Vencer"));
     QVERIFY(titulo);
     QVERIFY(titulo->font.bold);
     QCOMPARE(titulo->font.size, 12.0);
@@ -212,7 +212,7 @@ void TstRelatoriosSeguimento::renovacoesEmPdf()
     PrinterToPdf impressora(pdf);
     imprime(&w, [](report::ReportWindow *r) { QVERIFY(r->printReport()); });
     const QString texto = pdfText(pdf);
-    for (const char *esperado : {"Relatório de Seguros à Vencer", "Apólice: AP-1 / 12", "GOL 1.0", "CASA PRAIA", "João D'Ávila",
+    for (const char *esperado : {"Relatório de Seguros a Vencer", "Apólice: AP-1 / 12", "GOL 1.0", "CASA PRAIA", "João D'Ávila",
                                  "Seguradora:", "Produtor:", "JOÃO VENDAS", "Houve sinistro nesta vigência"})
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
     QVERIFY(texto.indexOf(QStringLiteral("CIVIC")) < texto.indexOf(QStringLiteral("UNO")));

@@ -3,8 +3,9 @@
 #include "platform/db/datacontrol.h"
 #include "platform/db/database.h"
 
-#include <QtTest>
 #include <numeric>
+#include <QSqlRecord>
+#include <QtTest>
 #include <random>
 #include <sqlite3.h>
 

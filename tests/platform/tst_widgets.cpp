@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using widgets::MaskedBox;
@@ -25,6 +26,7 @@ class TestWidgets : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void linhaVaziaNaoPareceRegistro();
     void digitsOnly_data();
     void digitsOnly();
     void questionBoxFitsItsTitle();
@@ -682,6 +684,29 @@ void TestWidgets::questionBoxFitsItsTitle()
     QCOMPARE(ui::message(nullptr, QStringLiteral("Pode ?"), titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes),
              ui::Answer::No);
     QVERIFY2(largura > precisa, qPrintable(QStringLiteral("%1 <= %2").arg(largura).arg(precisa)));
+}
+
+// A grid of the fixed-row kind keeps one blank row while empty: it is not
+// shown selected as a record, and shows as soon as it holds a name.
+void TestWidgets::linhaVaziaNaoPareceRegistro()
+{
+    QTableWidget grade(1, 3);
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    widgets::hideBlankOnlyRow(&grade, 1);
+    grade.show();
+    grade.setCurrentCell(0, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(grade.isRowHidden(0));
+    QVERIFY(!grade.selectionModel()->hasSelection());
+    grade.setItem(0, 1, new QTableWidgetItem(QStringLiteral("ANA")));
+    QVERIFY(!grade.isRowHidden(0));
+    grade.insertRow(1);
+    grade.setItem(1, 1, new QTableWidgetItem(QStringLiteral("BETO")));
+    grade.removeRow(1);
+    QVERIFY(!grade.isRowHidden(0));
+    // Emptied again, as a list does when its last name is taken out.
+    grade.item(0, 1)->setText(QString());
+    QVERIFY(grade.isRowHidden(0));
 }
 
 DALMOR_TEST_MAIN(TestWidgets)

@@ -1,5 +1,6 @@
 #include "apolices_teste.h"
 
+#include "common/listas_vazias.h"
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/help/helpwindow.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void umaEntradaEscolhida();
     void leituraQueFalhaEDita();
     void validacoesEmOrdem();
+    void registroVazioDizOndeCadastrar();
     void incluiAutoComTudo();
     void incluiCadaRamo_data();
     void incluiCadaRamo();
@@ -168,6 +170,52 @@ void TstIncluiSeguro::leituraQueFalhaEDita()
     QCOMPARE(rec.last().icon, ui::Icon::Critical);
     QCOMPARE(child<QComboBox>(&d, "cmbMarcas")->count(), 0);
     QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->count(), 2);
+}
+
+// The first Auto policy of a new office, with no brand registered: the
+// brand box says where brands are registered as soon as it is reached,
+// typing there is never dropped unsaid, and Confirma brings the box's tab
+// forward with the same words.
+void TstIncluiSeguro::registroVazioDizOndeCadastrar()
+{
+    ProgramFolder pf;
+    Registros r = registros(pf);
+    pf.exec("delete from marcas");
+    Janela j(pf, r.cliente);
+    MessageRecorder rec;
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QString aviso = listas::aviso_vazia(listas::Cadastro::Marcas);
+    QVERIFY(aviso.contains("CADASTROS AUXILIARES / MARCAS DE VEÍCULOS"));
+    auto *marcas = child<QComboBox>(&d, "cmbMarcas");
+    QCOMPARE(marcas->count(), 0);
+    child<QComboBox>(&d, "cmbProdutores")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    // Said once while the user stays; the typing is not taken.
+    QTest::keyClicks(QApplication::focusWidget(), "FIAT");
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    QCOMPARE(marcas->currentText(), QString());
+    // Left and reached again with a click: said again.
+    child<QLineEdit>(&d, "txtmodelo")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(marcas, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.texts(), (QStringList{aviso, aviso}));
+    // Confirma on the second tab: the brand's tab comes forward.
+    rec.clear();
+    digita(&d, "mskInicio", "10032023");
+    child<MaskedBox>(&d, "mskFinal")->setText("10032024");
+    escolhe(&d, "cmbSeguradoras", 1);
+    escolhe(&d, "cmbProdutores", 1);
+    auto *tabs = child<QTabWidget>(&d, "sstSeguros");
+    tabs->setCurrentIndex(1);
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{aviso});
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(marcas->hasFocus() || marcas->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(d.isVisible());
 }
 
 void TstIncluiSeguro::validacoesEmOrdem()
@@ -389,7 +437,7 @@ void TstIncluiSeguro::incluiCadaRamo()
     if (!coberturas.isEmpty()) {
         QCOMPARE(grade(&d)->rowCount(), coberturas.size());
         QCOMPARE(celula(&d, 1, 0), coberturas[0]);
-        QCOMPARE(grade(&d)->horizontalHeaderItem(0)->text(), QStringLiteral("Descricão"));
+        QCOMPARE(grade(&d)->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
         QCOMPARE(grade(&d)->isColumnHidden(2), !franquia);
         QVERIFY(grade(&d)->isColumnHidden(3));
         // Into the grid by Enter from the renewal code.
@@ -695,9 +743,14 @@ void TstIncluiSeguro::filtrosDeTeclas()
     // Digits only, up to each box's width; masks; free text.
     const std::tuple<const char *, const char *, const char *> casos[] = {
         {"txtanofab", "20a1-9x9", "2019"},       {"txtportas", "x45", "4"},
-        {"txtRenavam", "12345678901", "1234567890"}, {"mskPlaca", "k1p2q5870", "KPQ5870"},
+        {"txtRenavam", "123456789012", "12345678901"}, {"mskPlaca", "k1p2q5870", "KPQ5870"},
+        // The Mercosul plate; the old one typed with its hyphen; the last
+        // character stays a digit.
+        {"mskPlaca", "abc1d23", "ABC1D23"},      {"mskPlaca", "abc-1234", "ABC1234"},
+        {"mskPlaca", "abc1d2e3", "ABC1D23"},
         {"mskInicio", "ab1", "1_/__/____"},      {"txtChassi", "abc-1", "abc-1"}};
     for (const auto &[caixa, teclas, resultado] : casos) {
+        child<QLineEdit>(&d, caixa)->clear();
         digita(&d, caixa, teclas);
         QCOMPARE(texto(&d, caixa), QString::fromUtf8(resultado));
     }

@@ -106,6 +106,8 @@ void TstRegrasSeguro::quantias()
 void TstRegrasSeguro::placa()
 {
     QCOMPARE(placa_gravada("KPQ5870"), QStringLiteral("KPQ-5870"));
+    // A Mercosul plate keeps the stored shape: its final digit is the 8th.
+    QCOMPARE(placa_gravada("ABC1D23"), QStringLiteral("ABC-1D23"));
     QCOMPARE(placa_gravada("AB"), QStringLiteral("AB-"));
     QCOMPARE(placa_gravada("ABC12"), QStringLiteral("ABC-12"));
 }

@@ -544,7 +544,7 @@ void TstSeguros::ativaEDesativa()
     MessageRecorder mensagens;
     mensagens.answer(ui::Answer::No);
     clica(&w, "cmdAtivar");
-    QCOMPARE(mensagens.texts(), QStringList{"Se voce desativar este seguro, o mesmo não ira aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"});
+    QCOMPARE(mensagens.texts(), QStringList{"Se você desativar este seguro, o mesmo não irá aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"});
     QCOMPARE(mensagens.last().title, QStringLiteral("Desativar Seguro"));
     QCOMPARE(c.pf.scalar("select ativo from seguros where codigo = ?", {c.auto_}).toString(), QStringLiteral("1"));
     QCOMPARE(rotulo(&w, "lblAtivo"), QStringLiteral("Ativo"));

@@ -14,13 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -826,7 +828,7 @@ void TstLancamento::gradeDozeParcelasSempreRecebimento()
     frmLancaComissoes w;
     w.show();
     QCOMPARE(combo(&w, "cmbTipo")->count(), 3);
-    // "Comissão à Restituir" left in the hidden choice does not make a refund.
+    // "Comissão a Restituir" left in the hidden choice does not make a refund.
     combo(&w, "cmbDC")->setCurrentIndex(1);
     combo(&w, "cmbTipo")->setCurrentIndex(2);
     QVERIFY(child<QWidget>(&w, "fraCmbDC")->isHidden());

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextBlock>
 
 using testsupport::child;
 using testsupport::pastaAjuda;

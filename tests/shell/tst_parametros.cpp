@@ -72,6 +72,7 @@ private slots:
     void enterSegueAOrdemEConfirmaNoBotao();
     void gravaIdentidadeSemWindow();
     void valorMaiorQueACaixaSobrevive();
+    void nomeDaCorretoraNosProdutores();
 };
 
 void TstParametros::carrega()
@@ -371,6 +372,23 @@ void TstParametros::valorMaiorQueACaixaSobrevive()
     QCOMPARE(coluna(pasta, QStringLiteral("estado")).toString(), QStringLiteral("SAO"));
     QCOMPARE(pasta.scalar(QStringLiteral("select nome from produtores where corretora = '1'")).toString(), nome.left(25));
     QVERIFY(msgs.messages().isEmpty());
+}
+
+// The brokerage's own producer shows its whole name as its receipt name
+// while it has none: the register's short name is cut at 25 characters.
+void TstParametros::nomeDaCorretoraNosProdutores()
+{
+    testsupport::ProgramFolder pasta;
+    db::Connection c(pasta.dataFile());
+    QString erro;
+    QVERIFY2(parametros::grava_identidade(c, {{QStringLiteral("nome"), QStringLiteral("CORRETORA MODELO DE SEGUROS LTDA")}}, &erro),
+             qPrintable(erro));
+    const QString sql = QStringLiteral("select nome || '|' || nomecompleto from produtores where corretora = '1'");
+    QCOMPARE(pasta.scalar(sql).toString(), QStringLiteral("CORRETORA MODELO DE SEGUR|CORRETORA MODELO DE SEGUROS LTDA"));
+    // A receipt name the user gave stays.
+    pasta.exec(QStringLiteral("update produtores set nomecompleto = 'Corretora Modelo' where corretora = '1'"));
+    QVERIFY(parametros::grava_identidade(c, {{QStringLiteral("nome"), QStringLiteral("OUTRO NOME")}}, &erro));
+    QCOMPARE(pasta.scalar(sql).toString(), QStringLiteral("OUTRO NOME|Corretora Modelo"));
 }
 
 DALMOR_TEST_MAIN(TstParametros)

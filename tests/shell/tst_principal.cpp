@@ -303,7 +303,7 @@ void TstPrincipal::toolbarAndMenusAsDesigned()
     QStringList menus;
     for (QAction *a : w.menuBar()->actions())
         menus.append(a->text());
-    QCOMPARE(menus.join('|'), QStringLiteral("  Clientes/Seguros  |  Seguros à Vencer  |  Comissões  |  Mala Direta  |"
+    QCOMPARE(menus.join('|'), QStringLiteral("  Clientes/Seguros  |  Seguros a Vencer  |  Comissões  |  Mala Direta  |"
                                              "  Cadastros Auxiliares  |  Envelopes/Etiquetas  |  Controles  |  Configurações  "));
     // Submenus hold their items; the register menu goes on after them.
     QStringList cadastros;
@@ -356,17 +356,17 @@ void TstPrincipal::wholeMenuBar()
         "    mnuReciboFechamento=Recibo de Fechamento de Proposta",
         "    mnuReciboParcela=Recibo de Pagamento de Parcela",
         "    mnuReciboApolice=Recibo de Entrega de Apólice",
-        "mnuSegVencer=[  Seguros à Vencer  ]",
+        "mnuSegVencer=[  Seguros a Vencer  ]",
         "  mnuRenova=Consulta e Relatório de Renovações",
         "  mnuEtqRenovacao=Etiquetas para Mala Direta de Vencimentos",
-        "  mnuEnvelopeRenovacao=Envelopes para Seguros à Vencer",
+        "  mnuEnvelopeRenovacao=Envelopes para Seguros a Vencer",
         "  mnuCartaRenovacao=Imprimir Carta de Aviso de Renovação ",
         "  mnuModeloRenovacao=Editar Carta Modelo para Renovação",
         "mnuComissoes=[  Comissões  ]",
         "  mnuLancarComissao=Lançamento de Comissões",
         "  mnuComissoesReceber=Comissões a Receber",
         "  mnuComissoesRecebidas=Comissões Recebidas",
-        "  mnuPagar=Comissões Recebidas à Pagar para Produtores",
+        "  mnuPagar=Comissões Recebidas a Pagar para Produtores",
         "  mnuPagas=Comissões Pagas para Produtores",
         "  mnuLimpeza=Apagar Comissões Baixadas",
         "mnuMalaDiretaGeral=[  Mala Direta  ]",
@@ -384,7 +384,7 @@ void TstPrincipal::wholeMenuBar()
         "    mnuImpCartaLicencia=Imprimir Carta para Licenciamento",
         "    mnuEditarCartaLicencia=Editar Carta Modelo para Licenciamento",
         "  mnuVencCNH=Vencimento de CNH >",
-        "    mnuRelVencCNH=Relatório de Clientes com CNH à Vencer",
+        "    mnuRelVencCNH=Relatório de Clientes com CNH a Vencer",
         "    mnuEtqCNH=Etiquetas para Mala Direta CNH",
         "    mnuEnvelopeCNH=Envelopes para Aviso Vencimento CNH",
         "    mnuCartaCNH=Imprimir Carta de Aviso Vencimento CNH",

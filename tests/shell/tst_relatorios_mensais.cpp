@@ -253,6 +253,8 @@ void frota(const ProgramFolder &pf)
     seguro(pf, 3, "DEF-4563", QVariant(), "1", QVariant()); // no kind: a car; no model year
     seguro(pf, 4, QVariant(), "1");            // no plate
     seguro(pf, 4, "GHI-1112", "1");            // final 2: May
+    cliente(pf, 5, "Fabio", {}, {}, "1");
+    seguro(pf, 5, "FGH-1J23", "1");            // a Mercosul plate, final 3
 }
 
 QStringList linhas(const report::Document &doc)
@@ -275,11 +277,12 @@ void TstRelatoriosMensais::licenciamentoPorFinalDePlaca()
     const Aberto a = abre([] { dtrLicenciamento::mostra(nullptr); });
     QCOMPARE(a.janela, QStringLiteral("dtrLicenciamento"));
     QCOMPARE(a.titulo, QStringLiteral("Relatório de Licenciamento"));
-    QCOMPARE(linhas(a.doc), (QStringList{"Carlos ABC-1233", "Carlos ABC-1233", "Dora DEF-4563"}));
+    QCOMPARE(linhas(a.doc), (QStringList{"Carlos ABC-1233", "Carlos ABC-1233", "Dora DEF-4563", "Fabio FGH-1J23"}));
     QStringList veiculos = textos(a.doc, "veiculo");
     veiculos.sort();
     // Without a model year the vehicle line is empty.
-    QCOMPARE(veiculos, (QStringList{"", "GOL 1.0 Placa: ABC-1233 Ano: 2010/2011", "GOL 1.0 Placa: ABC-1233 Ano: 2010/2011"}));
+    QCOMPARE(veiculos, (QStringList{"", "GOL 1.0 Placa: ABC-1233 Ano: 2010/2011", "GOL 1.0 Placa: ABC-1233 Ano: 2010/2011",
+                                    "GOL 1.0 Placa: FGH-1J23 Ano: 2010/2011"}));
 }
 
 void TstRelatoriosMensais::licenciamentoDoCaminhaoNoMesDoCaminhao()
@@ -458,7 +461,7 @@ void TstRelatoriosMensais::menusPassamPeloSeletorDeMes()
     modal.onNext(leRelatorio);
     w.executa("mnuMalaLicenciaRelatorio");
     placas.sort();
-    QCOMPARE(placas, (QStringList{"ABC-1233", "ABC-1233", "DEF-4563"}));
+    QCOMPARE(placas, (QStringList{"ABC-1233", "ABC-1233", "DEF-4563", "FGH-1J23"}));
 
     modal.onNext(escolhe("optMaio", nullptr));
     modal.onNext(leRelatorio);

@@ -741,8 +741,12 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    // Keep the error that caused the rollback for the caller's message.
+    // Keep the error that caused the rollback, in the user's words and the
+    // engine's, for the caller's message: the rollback's own statements
+    // would clear it from the connection.
     m_error = m_conn.lastError();
+    const int code = m_conn.errorCode();
+    const QString engine = m_conn.engineError();
     if (m_savepoint.isEmpty()) {
         m_conn.exec(QStringLiteral("rollback"));
     } else {
@@ -751,6 +755,8 @@ void Transaction::rollback()
     }
     m_active = false;
     m_conn.notifyRollback();
+    if (!m_error.isEmpty())
+        m_conn.restoreError(code, engine, m_error);
 }
 
 } // namespace db

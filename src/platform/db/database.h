@@ -66,6 +66,13 @@ public:
     QString engineError() const { return m_engineError; }
     // Records an engine failure (an SQLite result code and its text).
     void setEngineError(int code, const QString &engineText);
+    // Puts back an error read before further statements (a rollback) cleared it.
+    void restoreError(int code, const QString &engineText, const QString &said)
+    {
+        m_errorCode = code;
+        m_engineError = engineText;
+        m_error = said;
+    }
 
     // Called after a unit of work (or a savepoint) on this connection was
     // rolled back, so a cache of rows written inside it can be read again.

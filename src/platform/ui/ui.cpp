@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
 #include <QFileDialog>
@@ -195,6 +196,25 @@ void centreOnOwner(QWidget *window, QWidget *owner)
 }
 
 namespace {
+// The window manager elides a caption wider than its window's title bar
+// ("Senha de Lanç… o de Comissões"): a window laid out narrower than its
+// caption, with room for the title bar's buttons, is widened to show it.
+void wideEnoughForTitle(QWidget *w)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int buttons = 110;
+    int needed = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + buttons;
+    if (const QScreen *screen = w->screen())
+        needed = std::min(needed, screen->availableGeometry().width() - 16);
+    if (w->width() >= needed || (w->maximumWidth() < needed && w->minimumWidth() != w->maximumWidth()))
+        return;
+    if (w->minimumWidth() == w->maximumWidth())
+        w->setFixedWidth(needed);
+    else
+        w->resize(needed, w->height());
+}
+
 // Keeps a modal window centred on its owner while it takes its final size:
 // at its showing and at the size changes its own showing makes (lists laid
 // out at activation), not at those the user makes later.
@@ -206,6 +226,7 @@ public:
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show) {
             m_shown.start();
+            wideEnoughForTitle(w);
             centreOnOwner(w);
         } else if (event->type() == QEvent::Resize && m_shown.isValid() && m_shown.elapsed() < 500
                    && !event->spontaneous()) {

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include <QPalette>
+#include <QSizePolicy>
 #include <QWidget>
 
 namespace widgets {
@@ -31,6 +32,13 @@ void focusField(QWidget *field)
     for (const auto &[tabs, page] : pages)
         tabs->setCurrentWidget(page);
     field->setFocus();
+}
+
+void keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
 }
 
 } // namespace widgets

@@ -12,4 +12,8 @@ void readableWhenDisabled(QWidget *frame);
 // focus: a validation message never leaves the focus in a box on a hidden tab.
 void focusField(QWidget *field);
 
+// A widget shown and hidden as the user works (a filter's box, a total)
+// keeps its room while hidden, so nothing else moves under the pointer.
+void keepRoomWhenHidden(QWidget *w);
+
 } // namespace widgets

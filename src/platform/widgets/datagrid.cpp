@@ -177,4 +177,29 @@ QString codeOfChoice(const QComboBox *names, const QComboBox *codes)
     return (i < 0 || i >= codes->count()) ? QString() : codes->itemText(i);
 }
 
+void hideBlankOnlyRow(QTableView *grid, int column)
+{
+    auto update = [grid, column] {
+        const QAbstractItemModel *m = grid->model();
+        if (!m)
+            return;
+        const bool blank = m->rowCount() == 1 && m->index(0, column).data().toString().trimmed().isEmpty();
+        if (m->rowCount() > 0 && grid->isRowHidden(0) != blank)
+            grid->setRowHidden(0, blank);
+        if (blank && grid->selectionModel() && grid->selectionModel()->hasSelection())
+            grid->clearSelection();
+    };
+    QAbstractItemModel *m = grid->model();
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, grid, update);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, grid, update);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, grid, update);
+    // A QTableWidget's own model resets while the widget is destroyed.
+    if (m->parent() != grid)
+        QObject::connect(m, &QAbstractItemModel::modelReset, grid, update);
+    if (grid->selectionModel())
+        QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid, update,
+                         Qt::QueuedConnection);
+    update();
+}
+
 } // namespace widgets

@@ -45,6 +45,12 @@ private:
     bool m_syncing = false;
 };
 
+// Grids of the system's fixed-row kind keep one blank row while they hold
+// nothing; shown selected it looks like a record. While the grid's only row
+// is blank in the given column, it is hidden and nothing is selected; it
+// shows again as soon as it is filled.
+void hideBlankOnlyRow(QTableView *grid, int column);
+
 // A pair of lists: names the user sees and, row for row, codes kept in a
 // hidden list. Both are filled from the rows of a control, in its order.
 void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,

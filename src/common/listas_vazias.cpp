@@ -1,0 +1,163 @@
+#include "listas_vazias.h"
+
+#include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
+#include "platform/widgets/keyfilters.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace listas {
+
+QString nome_ramo(const QString &codigo)
+{
+    static const char *const nomes[] = {"", "Automóvel", "Residência", "Empresa", "Outros",
+                                        "Condomínio", "Saúde", "Vida", "Previdência"};
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 8 ? QString::fromUtf8(nomes[n]) : QString();
+}
+
+QString nome_grupo_natureza(int grupo)
+{
+    switch (grupo) {
+    case 1:
+        return QStringLiteral("Ramo Automóvel");
+    case 2:
+        return QStringLiteral("Ramos Elementares");
+    case 3:
+        return QStringLiteral("Seguros Pessoais");
+    }
+    return {};
+}
+
+QString aviso_vazia(Cadastro cadastro, const QString &ramo)
+{
+    const QString menu = QStringLiteral("No menu principal, clique em CADASTROS AUXILIARES / ");
+    const QString sub = ramo.isEmpty() ? QString() : QStringLiteral(" / ") + ramo.toUpper();
+    switch (cadastro) {
+    case Cadastro::Marcas:
+        return QStringLiteral("Você deve cadastrar pelo menos uma marca de veículo.\n\n") + menu
+            + QStringLiteral("MARCAS DE VEÍCULOS e cadastre uma marca.");
+    case Cadastro::Seguradoras:
+        return QStringLiteral("Você deve cadastrar pelo menos uma seguradora.\n\n") + menu
+            + QStringLiteral("SEGURADORAS e cadastre uma seguradora.");
+    case Cadastro::Produtores:
+        return QStringLiteral("Você deve cadastrar pelo menos um produtor.\n\n") + menu
+            + QStringLiteral("PRODUTORES e cadastre um produtor.");
+    case Cadastro::Coberturas:
+        return QStringLiteral("Você deve cadastrar pelo menos uma cobertura para este ramo.\n\n") + menu
+            + QStringLiteral("COBERTURAS") + sub + QStringLiteral(" e cadastre uma cobertura.");
+    case Cadastro::FormasPagamento:
+        return QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\n\n") + menu
+            + QStringLiteral("FORMAS DE PAGAMENTO e cadastre uma forma de pagamento.");
+    case Cadastro::Naturezas:
+        return QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n")
+            + menu + QStringLiteral("NATUREZA DO SINISTRO") + sub + QStringLiteral(" e cadastre uma natureza.");
+    }
+    return {};
+}
+
+namespace {
+
+class Aviso : public QObject {
+public:
+    Aviso(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
+        : QObject(box), m_box(box), m_cadastro(cadastro), m_ramo(std::move(ramo))
+    {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Looked at only for the user's own acts: a box being destroyed
+        // still sends its line its last focus change.
+        const auto vazia = [this] { return m_box && m_box->count() == 0 && m_box->isEnabled(); };
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            if (!vazia())
+                break;
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+                || r == Qt::ShortcutFocusReason)
+                avisaDepois();
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+            // A message box taking the focus is not the user leaving.
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                m_avisado = false;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (vazia() && !m_avisado) {
+                avisa();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            if (!vazia())
+                break;
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (!widgets::typedChar(k).isNull() || k->key() == Qt::Key_Down || k->key() == Qt::Key_F4) {
+                // Nothing to pick: the key is not taken, but never silently.
+                if (!m_avisado)
+                    avisa();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // After the focus has settled: the message is not shown from inside
+    // the focus change.
+    void avisaDepois()
+    {
+        if (m_avisado)
+            return;
+        m_avisado = true;
+        QTimer::singleShot(0, this, [this] {
+            m_avisado = false;
+            avisa();
+        });
+    }
+
+    void avisa()
+    {
+        if (!m_box || m_avisado)
+            return;
+        m_avisado = true;
+        widgets::focusField(m_box);
+        ui::message(m_box->window(), aviso_vazia(m_cadastro, m_ramo ? m_ramo() : QString()),
+                    m_box->window()->windowTitle(), ui::Icon::Exclamation);
+    }
+
+    QPointer<QComboBox> m_box;
+    Cadastro m_cadastro;
+    std::function<QString()> m_ramo;
+    bool m_avisado = false;
+};
+
+} // namespace
+
+void avisa_quando_vazia(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
+{
+    new Aviso(box, cadastro, std::move(ramo));
+}
+
+} // namespace listas
