@@ -19,6 +19,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "housekeeping/limpeza.h"
+#include "platform/db/arquivo.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/schema.h"
@@ -43,6 +44,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -154,6 +156,14 @@ void papel(const QString &nome, const QString &pasta, int segundos)
     QElapsedTimer t;
     t.start();
     int passo = 0;
+    // The copy a restore writes back, taken before the other workstation saves.
+    const QString copia = pasta + QStringLiteral("/copia/DADOS.MDB");
+    if (nome == QLatin1String("restaura")) {
+        QDir().mkpath(pasta + QStringLiteral("/copia"));
+        QString erro;
+        if (!db::backupFile(dados, copia, &erro))
+            e.out << "msg " << erro << '\n';
+    }
     while (t.elapsed() < segundos * 1000LL) {
         ++passo;
         e.passo();
@@ -322,6 +332,27 @@ void papel(const QString &nome, const QString &pasta, int segundos)
                 continue;
             if (c.exec(QStringLiteral("delete from clientes where codigo = ?"), {k}) && tx.commit())
                 e.ok(QStringLiteral("exclui_cliente %1").arg(k));
+        } else if (nome == QLatin1String("compacta")) {
+            // frmCompacta's writer, while the other workstation keeps saving.
+            QString erro;
+            if (db::compactFile(dados, pasta + QStringLiteral("/compacta.tmp"), &erro))
+                e.ok(QStringLiteral("compacta %1").arg(passo));
+            else
+                e.out << "msg " << QString(erro).replace(u'\n', u' ') << '\n';
+            QThread::msleep(200);
+        } else if (nome == QLatin1String("restaura")) {
+            // frmRestore's writer: the copy written back into the live file.
+            // A save stored before a restore began may be undone by it; one
+            // stored after it ended must stay.
+            QString erro, guardado;
+            e.ok(QStringLiteral("restaura_inicio %1").arg(passo));
+            if (db::restoreFile(copia, dados, &erro, &guardado))
+                e.ok(QStringLiteral("restaura %1").arg(passo));
+            else
+                e.out << "msg " << QString(erro).replace(u'\n', u' ') << '\n';
+            if (!guardado.isEmpty())
+                QFile::remove(guardado);
+            QThread::msleep(500);
         } else if (nome == QLatin1String("sinistro_a") || nome == QLatin1String("sinistro_b")) {
             db::DataControl lista;
             lista.setDatabaseName(dados);
@@ -362,6 +393,10 @@ const QList<Pareamento> pareamentos{
     {"pagamento-x-estorno", "paga", "estorna"},
     {"inclusao-seguro-x-exclusao-cliente", "inclui_seguro", "exclui_cliente"},
     {"sinistro-x-sinistro", "sinistro_a", "sinistro_b"},
+    {"compactacao-x-lancamento", "compacta", "lanca"},
+    {"compactacao-x-recebimento", "compacta", "recebe"},
+    {"restauracao-x-lancamento", "restaura", "lanca"},
+    {"restauracao-x-sinistro", "restaura", "sinistro_a"},
 };
 
 struct Evento {
@@ -457,18 +492,32 @@ Figuras confere(const Pareamento &p, const QString &pasta)
         + n(QStringLiteral("select count(*) from cabsinistro where codseguro not in (select codigo from seguros)"))
         + n(QStringLiteral("select count(*) from terceiros where chavesinistro not in (select chave from cabsinistro)"));
     const QString nome = QString::fromLatin1(p.nome);
-    if (nome.startsWith(QLatin1String("lancamento"))) {
+    // The times each successful restore ended: a save stored before one of
+    // them ended may have been written over by it.
+    QList<qint64> restauracoes;
+    for (const Evento &e : std::as_const(ev))
+        if (e.campos[0] == QLatin1String("restaura"))
+            restauracoes << e.ns;
+    auto depoisDasRestauracoes = [&](const Evento &e) {
+        return std::all_of(restauracoes.cbegin(), restauracoes.cend(), [&](qint64 fim) { return fim < e.ns; });
+    };
+    f.salvas -= int(std::count_if(ev.cbegin(), ev.cend(), [](const Evento &e) {
+        return e.campos[0] == QLatin1String("restaura_inicio");
+    }));
+    if (nome.startsWith(QLatin1String("lancamento")) || nome.endsWith(QLatin1String("-lancamento"))) {
         for (const Evento &e : std::as_const(ev))
-            if (e.campos[0] == QLatin1String("lanca")
+            if (e.campos[0] == QLatin1String("lanca") && depoisDasRestauracoes(e)
                 && n(QStringLiteral("select count(*) from comissoes where vencimento >= '2030-01-01' and parcela = ?"),
                      {e.campos[1].toInt()})
                     != 2)
                 ++f.perdidas;
-    } else if (nome.startsWith(QLatin1String("recebimento"))) {
+    } else if (nome.startsWith(QLatin1String("recebimento")) || nome.endsWith(QLatin1String("-recebimento"))) {
         // The last write of each row, by when it was stored, is what the row holds.
         QMap<qint64, Evento> ultimo;
         QMap<qint64, int> recebidas;
         for (const Evento &e : std::as_const(ev)) {
+            if (e.campos[0] != QLatin1String("recebe") && e.campos[0] != QLatin1String("altera"))
+                continue;
             ultimo[e.campos[1].toLongLong()] = e;
             if (e.campos[0] == QLatin1String("recebe"))
                 ++recebidas[e.campos[1].toLongLong()];
@@ -517,6 +566,15 @@ Figuras confere(const Pareamento &p, const QString &pasta)
         if (!q.next() || q.value(0).toString() != obs)
             ++f.perdidas;
         if (q.value(1).toString() != local)
+            ++f.perdidas;
+    } else if (nome.endsWith(QLatin1String("-sinistro"))) {
+        // The last edit stored after the last restore is what the claim holds.
+        QString obs;
+        for (const Evento &e : std::as_const(ev))
+            if (e.campos[0] == QLatin1String("sinistro_a") && depoisDasRestauracoes(e))
+                obs = e.campos[1];
+        QSqlQuery q = c.query(QStringLiteral("select obs from cabsinistro"));
+        if (!obs.isEmpty() && (!q.next() || q.value(0).toString() != obs))
             ++f.perdidas;
     }
     return f;

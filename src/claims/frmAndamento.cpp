@@ -1,5 +1,7 @@
 #include "frmAndamento.h"
 
+#include "platform/db/guard.h"
+
 #include "controles_sinistros.h"
 #include "frmIncluiContato.h"
 
@@ -127,12 +129,31 @@ void frmAndamento::exclui()
 {
     if (!temEntrada())
         return;
+    // The entry as the list shows it: one another workstation changed
+    // meanwhile is not deleted.
+    const db::RowSnapshot lido = dtaAndamento->loaded(
+        QStringLiteral("andamento"), {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("descricao")});
     if (ui::message(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"),
                     ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
         != ui::Answer::Yes)
         return;
-    if (!dtaAndamento->deleteCurrent()) {
-        ui::erroBanco(this, dtaAndamento->lastError());
+    db::Transaction unidade(dtaAndamento->connection());
+    db::Guard guarda(dtaAndamento->connection());
+    if (unidade.ok())
+        guarda.unchanged(lido, QStringLiteral("O contato foi alterado"), QStringLiteral("a ocorrência não foi excluída"));
+    const bool ok = unidade.ok() && guarda.ok() && dtaAndamento->deleteCurrent();
+    if (!ok || !unidade.commit()) {
+        const QString erro = !unidade.ok() ? unidade.lastError()
+            : !guarda.ok()                 ? guarda.refusal()
+            : !ok                          ? dtaAndamento->lastError()
+                                           : unidade.lastError();
+        unidade.rollback();
+        if (guarda.changedElsewhere())
+            ui::recusaOutraEstacao(this, erro);
+        else
+            ui::erroBanco(this, erro);
+        le();
+        monta_visual();
         return;
     }
     le();

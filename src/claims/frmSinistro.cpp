@@ -430,8 +430,14 @@ void frmSinistro::muda_status()
         return;
     const QString novo = dtaSinistro->text(QStringLiteral("muda_status")) == QLatin1String("E") ? QStringLiteral("A")
                                                                                                 : QStringLiteral("E");
-    if (!dtaSinistro->update({{QStringLiteral("muda_status"), novo}}))
+    // The new state follows the one this list read: a change made
+    // meanwhile on another workstation is refused, never toggled back.
+    if (dtaSinistro->updateLoaded({{QStringLiteral("muda_status"), novo}}, QStringLiteral("O sinistro foi alterado")))
+        return;
+    if (!dtaSinistro->refusedAsChanged())
         ui::erroBanco(this, dtaSinistro->lastError());
+    else if (ui::recusaOutraEstacao(this, dtaSinistro->lastError(), true))
+        consulta();
 }
 
 void frmSinistro::andamento()

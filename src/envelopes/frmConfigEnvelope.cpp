@@ -1,5 +1,7 @@
 #include "frmConfigEnvelope.h"
 
+#include "shell/parametros.h"
+
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "controles_envelope.h"
@@ -530,37 +532,18 @@ void frmConfigEnvelope::confirma()
     // Only what was changed here is written, so two workstations setting
     // up different envelope types keep each other's settings; a setting
     // another workstation changed since this window read it is refused.
-    QStringList sets;
-    QVariantList params;
     db::RowSnapshot lido{QStringLiteral("parametros"), QStringLiteral("rowid"), m_parametros.value(QStringLiteral("linha_parametros")),
                          {}, {}, true};
     for (auto it = v.cbegin(); it != v.cend(); ++it) {
-        const QVariant gravado = m_parametros.value(it.key().toLower());
-        if (!gravado.isNull() && gravado.toString() == it.value().toString())
-            continue;
-        sets << it.key() + QStringLiteral(" = ?");
-        params << it.value();
         lido.columns << it.key();
         lido.values << m_parametros.value(it.key().toLower());
     }
-    if (sets.isEmpty()) {
-        accept();
-        return;
-    }
     db::Connection c(Rotinas::wc_caminho_dados);
-    db::Transaction unidade(c);
-    db::Guard guarda(c);
-    QString erro = !c.isOpen() ? c.lastError() : !unidade.ok() ? unidade.lastError() : QString();
-    if (erro.isEmpty()
-        && (!guarda.unchanged(lido, QStringLiteral("A configuração do envelope foi alterada"))
-            || !c.exec(QStringLiteral("update parametros set ") + sets.join(QStringLiteral(", ")), params)
-            || !guarda.touched(QStringLiteral("A tabela de parâmetros está vazia."))))
-        erro = guarda.ok() ? c.lastError() : guarda.refusal();
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
-        if (guarda.changedElsewhere())
+    QString erro;
+    bool outraEstacao = false;
+    if (!parametros::grava_linha(c, lido, v, QStringLiteral("A configuração do envelope foi alterada"), &erro,
+                                 &outraEstacao)) {
+        if (outraEstacao)
             ui::recusaOutraEstacao(this, erro);
         else
             ui::erroBanco(this, erro);

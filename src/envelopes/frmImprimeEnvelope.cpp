@@ -1,5 +1,7 @@
 #include "frmImprimeEnvelope.h"
 
+#include "shell/parametros.h"
+
 #include "clients/frmBuscaCliente2.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
@@ -117,8 +119,8 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;
-    (m_motor.parametros().value(QStringLiteral("selectimp")).toString() == QLatin1String("1") ? optTipo1 : optTipo2)
-        ->setChecked(true);
+    m_modoLido = m_motor.parametros().value(QStringLiteral("selectimp"));
+    (m_modoLido.toString() == QLatin1String("1") ? optTipo1 : optTipo2)->setChecked(true);
 
     connect(cmdImprime, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_selecionado);
     connect(cmdImprimeTodos, &QPushButton::clicked, this, &frmImprimeEnvelope::imprime_todos);
@@ -196,10 +198,23 @@ bool frmImprimeEnvelope::escolhe_endereco()
 // The print mode is remembered for the next opening.
 void frmImprimeEnvelope::grava_modo()
 {
+    // A mode another workstation stored since this window read it is kept,
+    // and said; the print goes on in the mode chosen here.
     db::Connection c(Rotinas::wc_caminho_dados);
-    if (!c.isOpen() || !c.exec(QStringLiteral("update parametros set selectimp = ?"),
-                               {optTipo1->isChecked() ? QStringLiteral("1") : QStringLiteral("2")}))
-        ui::erroBanco(this, c.lastError());
+    const QString modo = optTipo1->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+    const db::RowSnapshot lido{QStringLiteral("parametros"), QStringLiteral("rowid"), {}, {QStringLiteral("selectimp")},
+                               {m_modoLido}, true};
+    QString erro;
+    bool outraEstacao = false;
+    if (parametros::grava_linha(c, lido, {{QStringLiteral("selectimp"), modo}},
+                                QStringLiteral("O modo de impressão foi alterado"), &erro, &outraEstacao)) {
+        m_modoLido = modo;
+    } else if (outraEstacao) {
+        ui::recusaOutraEstacao(this, erro);
+        m_modoLido = c.scalar(QStringLiteral("select selectimp from parametros"));
+    } else {
+        ui::erroBanco(this, erro);
+    }
 }
 
 void frmImprimeEnvelope::conclui(bool ok)

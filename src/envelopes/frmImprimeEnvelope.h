@@ -45,6 +45,7 @@ private:
 
     QString m_tipo;
     envelopes::MotorEnvelope m_motor;
+    QVariant m_modoLido; // parametros.selectimp as last read or written here
     envelopes::TipoEnvelope m_tipoEnvelope;
     QRadioButton *optTipo1 = nullptr;
     QRadioButton *optTipo2 = nullptr;

@@ -34,8 +34,11 @@ void frmInativos::ativa()
                                 + QStringLiteral(" / ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),
                       QStringLiteral("Ativar Seguro")))
         return;
-    if (!dtaSeguros->update({{QStringLiteral("ativo"), 1}})) {
-        ui::erroBanco(this, dtaSeguros->lastError());
+    if (!dtaSeguros->updateLoaded({{QStringLiteral("ativo"), 1}}, QStringLiteral("O seguro foi alterado"))) {
+        if (!dtaSeguros->refusedAsChanged())
+            ui::erroBanco(this, dtaSeguros->lastError());
+        else if (ui::recusaOutraEstacao(this, dtaSeguros->lastError(), true))
+            consulta_de_novo();
         return;
     }
     consulta_de_novo();

@@ -1,5 +1,7 @@
 #include "frmBackup.h"
 
+#include "shell/parametros.h"
+
 #include "janela_arquivo.h"
 #include "pasta_backup.h"
 
@@ -43,7 +45,17 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
     connect(cmdBackup, &QAbstractButton::clicked, this, &frmBackup::faz_backup);
     connect(cmdCancela, &QAbstractButton::clicked, this, &QDialog::reject);
 
-    // Load: the folder of the last backup, when one is known.
+    le_pasta();
+}
+
+// The folder of the last backup, when one is known.
+void frmBackup::le_pasta()
+{
+    {
+        db::Connection c;
+        if (c.open(Rotinas::wc_caminho_dados))
+            m_lida = parametros::le_linha(c, QStringLiteral("parametros"), {QStringLiteral("backup")});
+    }
     const QString pasta = pasta_backup::le(this);
     wl_existe = !pasta.isNull();
     txtPastaDestino->setText(wl_existe ? pasta : NaoSelecionada);
@@ -101,20 +113,43 @@ void frmBackup::faz_backup()
     // this copy still knows where the backups go. A copy that fails puts
     // the earlier folder back; a file that cannot be written is copied all
     // the same.
+    // The folder stored meanwhile by another workstation is never
+    // overwritten: it is refused before anything is copied.
     db::Connection c;
-    QVariant anterior;
+    const QString nova = pasta_backup::para_guardar(pasta);
+    QString erroPasta;
+    bool outraEstacao = false;
     const bool guardou = c.open(Rotinas::wc_caminho_dados)
-        && (anterior = c.scalar(QStringLiteral("select backup from parametros")), !c.failed())
-        && c.exec(QStringLiteral("update parametros set backup = ?"), {pasta_backup::para_guardar(pasta)});
-    const QString erroPasta = c.lastError();
+        && parametros::grava_linha(c, m_lida, {{QStringLiteral("backup"), nova}},
+                                   QStringLiteral("A pasta do Backup foi alterada"), &erroPasta, &outraEstacao);
+    if (!c.isOpen())
+        erroPasta = c.lastError();
+    if (outraEstacao) {
+        if (ui::recusaOutraEstacao(this, erroPasta, true))
+            le_pasta();
+        return;
+    }
+    // What was stored before, put back by the same comparison when the copy fails.
+    const QVariant antes = m_lida.values.value(0);
+    if (guardou && m_lida.found)
+        m_lida.values = {nova};
+    const db::RowSnapshot gravada = m_lida;
     QString erro;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Copiando o arquivo de dados..."));
     const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao());
     progresso.fecha();
     if (!feito) {
-        if (guardou && !c.exec(QStringLiteral("update parametros set backup = ?"), {anterior}))
+        QString erroVolta;
+        bool mudou = false;
+        // A folder another workstation stored since is left as it is.
+        const bool voltou = !guardou || !gravada.found
+            || parametros::grava_linha(c, gravada, {{QStringLiteral("backup"), antes}},
+                                       QStringLiteral("A pasta do Backup foi alterada"), &erroVolta, &mudou);
+        if (voltou && gravada.found)
+            m_lida.values = {antes};
+        if (!voltou && !mudou)
             ui::message(this, QStringLiteral("A pasta do Backup anterior não pôde ser guardada de volta no arquivo de dados.\n\n%1")
-                                  .arg(c.lastError()),
+                                  .arg(erroVolta),
                         QStringLiteral("Erro"), ui::Icon::Critical);
         falhou(progresso.cancelado() ? QStringLiteral("O Backup foi cancelado; nenhuma cópia foi gravada.") : erro);
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/guard.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -16,6 +18,8 @@ private:
     QString seleciona_pasta();
     void seleciona();
     void faz_backup();
+    void le_pasta();
 
+    db::RowSnapshot m_lida; // parametros.backup as the window read it
     QLineEdit *txtPastaDestino = nullptr;
 };

@@ -247,8 +247,19 @@ void frmPadraoCarta::confirma()
         ui::erroBanco(this, QStringLiteral("A tabela de cartas está vazia."));
         return;
     }
-    if (!dtaCartas->update(valores)) {
-        ui::erroBanco(this, dtaCartas->lastError());
+    // Only what was edited here is written, each part compared first with
+    // the text this window read: another workstation's change is refused.
+    for (auto it = valores.begin(); it != valores.end();)
+        it = it.value().toString() == dtaCartas->text(it.key()) ? valores.erase(it) : std::next(it);
+    if (!valores.isEmpty() && !dtaCartas->updateLoaded(valores, QStringLiteral("O padrão da carta foi alterado"))) {
+        if (!dtaCartas->refusedAsChanged()) {
+            ui::erroBanco(this, dtaCartas->lastError());
+        } else if (ui::recusaOutraEstacao(this, dtaCartas->lastError(), true)) {
+            if (dtaCartas->refresh())
+                ativacao();
+            else
+                m_leitura.failed(this, dtaCartas->lastError());
+        }
         return;
     }
     accept();

@@ -714,9 +714,18 @@ void frmSeguros::ativa()
 {
     if (!tem_seguro())
         return;
-    if (seguros::inativo(dtaSeguros->value(QStringLiteral("ativo")))) {
-        if (!dtaSeguros->update({{QStringLiteral("ativo"), 1}}))
+    // The new state follows the one this list read: a change made
+    // meanwhile on another workstation is refused, never toggled back.
+    const QString alterado = QStringLiteral("O seguro foi alterado");
+    auto recusa_ativacao = [&] {
+        if (!dtaSeguros->refusedAsChanged())
             ui::erroBanco(this, dtaSeguros->lastError());
+        else if (ui::recusaOutraEstacao(this, dtaSeguros->lastError(), true))
+            le(dtaSeguros);
+    };
+    if (seguros::inativo(dtaSeguros->value(QStringLiteral("ativo")))) {
+        if (!dtaSeguros->updateLoaded({{QStringLiteral("ativo"), 1}}, alterado))
+            recusa_ativacao();
     } else {
         bool desativa = true;
         const QString naorenova = dtaSeguros->text(QStringLiteral("naorenova")).trimmed();
@@ -724,8 +733,8 @@ void frmSeguros::ativa()
             desativa = ui::message(this, QStringLiteral("Se você desativar este seguro, o mesmo não irá aparecer na relação de vencimentos. Quer mesmo desativá-lo ?"),
                                    QStringLiteral("Desativar Seguro"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)
                        == ui::Answer::Yes;
-        if (desativa && !dtaSeguros->update({{QStringLiteral("ativo"), 0}}))
-            ui::erroBanco(this, dtaSeguros->lastError());
+        if (desativa && !dtaSeguros->updateLoaded({{QStringLiteral("ativo"), 0}}, alterado))
+            recusa_ativacao();
     }
     mostra_estado();
 }

@@ -1133,8 +1133,21 @@ bool frmLancaComissoes::grava_padroes()
     }
     valores.insert(QStringLiteral("habilitaproducao"),
                    chkProducao->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    if (!dtaParametros->update(valores)) {
-        ui::erroBanco(this, dtaParametros->lastError());
+    // Only a default changed here is written, compared first with the
+    // value this window read: another workstation's change is refused.
+    for (auto it = valores.begin(); it != valores.end();) {
+        const QVariant lido = dtaParametros->value(it.key());
+        const bool igual = it.key() == QLatin1String("impostos")
+            ? !lido.isNull() && qFuzzyCompare(1.0 + lido.toDouble(), 1.0 + it.value().toDouble())
+            : lido.toString() == it.value().toString();
+        it = igual ? valores.erase(it) : std::next(it);
+    }
+    if (!valores.isEmpty()
+        && !dtaParametros->updateLoaded(valores, QStringLiteral("Os parâmetros de lançamento foram alterados"))) {
+        if (!dtaParametros->refusedAsChanged())
+            ui::erroBanco(this, dtaParametros->lastError());
+        else if (ui::recusaOutraEstacao(this, dtaParametros->lastError(), true))
+            dtaParametros->refresh();
         return false;
     }
     return true;

@@ -1,11 +1,14 @@
 #include "frmPlacasLicenciamento.h"
 
+#include "platform/db/guard.h"
+
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/database.h"
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,14 +24,43 @@ int digito_da_linha(int linha)
     return linha == 9 ? 0 : linha + 1;
 }
 
-bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro)
+bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro, const QList<MesesFinal> &lidos,
+                 bool *outraEstacao)
 {
+    if (outraEstacao)
+        *outraEstacao = false;
     db::Transaction tx(c);
     if (!tx.ok()) {
         *erro = tx.lastError();
         return false;
     }
+    db::Guard guarda(c);
     for (const MesesFinal &m : meses) {
+        const auto lido = std::find_if(lidos.cbegin(), lidos.cend(), [&](const MesesFinal &l) { return l.final == m.final; });
+        if (lido == lidos.cend())
+            continue;
+        if (*lido == m) // left as read: neither compared nor written
+            continue;
+        // A missing row and a Null month read as no month.
+        const qint64 outros = c.scalar(QStringLiteral("select count(*) from licencia where final = ? "
+                                                      "and (coalesce(veiculo, 0) <> ? or coalesce(caminhao, 0) <> ?)"),
+                                       {m.final, lido->veiculo, lido->caminhao})
+                                  .toLongLong();
+        if (c.failed()) {
+            *erro = c.lastError();
+            return false;
+        }
+        if (outros > 0) {
+            guarda.refuse(QStringLiteral("O calendário de licenciamento foi alterado por outra estação; nada foi gravado."));
+            if (outraEstacao)
+                *outraEstacao = true;
+            *erro = guarda.refusal();
+            return false;
+        }
+    }
+    for (const MesesFinal &m : meses) {
+        if (!lidos.isEmpty() && lidos.contains(m))
+            continue;
         // An update that finds no row changes none: the digit gets its row.
         const bool ok = c.exec(QStringLiteral("update licencia set veiculo = ?, caminhao = ? where final = ?"),
                                {m.veiculo, m.caminhao, m.final})
@@ -157,6 +189,7 @@ frmPlacasLicenciamento::frmPlacasLicenciamento(QWidget *parent)
 void frmPlacasLicenciamento::carrega_combos()
 {
     QString erro;
+    m_lidos.clear();
     for (int n = 0; n < 10; ++n) {
         cmbVeiculo[n]->clear();
         cmbCaminhao[n]->clear();
@@ -169,6 +202,7 @@ void frmPlacasLicenciamento::carrega_combos()
         // A missing row, or a stored 0, leaves the box without a month.
         const int veiculo = dtaLicencia->eof() ? 0 : dtaLicencia->value(QStringLiteral("veiculo")).toInt();
         const int caminhao = dtaLicencia->eof() ? 0 : dtaLicencia->value(QStringLiteral("caminhao")).toInt();
+        m_lidos.append({licenciamento::digito_da_linha(n), veiculo, caminhao});
         cmbVeiculo[n]->setCurrentIndex(veiculo >= 1 && veiculo <= 12 ? veiculo - 1 : -1);
         cmbCaminhao[n]->setCurrentIndex(caminhao >= 1 && caminhao <= 12 ? caminhao - 1 : -1);
     }
@@ -197,8 +231,12 @@ void frmPlacasLicenciamento::cmdConfirma_Click()
                     ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes)
         return;
     QString erro;
-    if (!licenciamento::grava_meses(dtaLicencia->connection(), meses_escolhidos(), &erro)) {
-        ui::erroBanco(this, erro);
+    bool outraEstacao = false;
+    if (!licenciamento::grava_meses(dtaLicencia->connection(), meses_escolhidos(), &erro, m_lidos, &outraEstacao)) {
+        if (!outraEstacao)
+            ui::erroBanco(this, erro);
+        else if (ui::recusaOutraEstacao(this, erro, true))
+            carrega_combos();
         return;
     }
     accept();

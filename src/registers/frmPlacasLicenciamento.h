@@ -24,8 +24,12 @@ struct MesesFinal {
 // The digit of window row n (0 to 9, top first): 1 to 9, then 0.
 int digito_da_linha(int linha);
 // Writes the months of every digit given, all or none, in one transaction;
-// a digit whose row is missing from the data file gets its row.
-bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro);
+// a digit whose row is missing from the data file gets its row. With lidos
+// (the months as the window read them) only the digits changed here are
+// written, each compared first with the stored months: a digit another
+// workstation changed meanwhile is refused (*outraEstacao), nothing written.
+bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro,
+                 const QList<MesesFinal> &lidos = {}, bool *outraEstacao = nullptr);
 
 } // namespace licenciamento
 
@@ -44,6 +48,7 @@ private:
     void cmdCancela_Click();
     QList<licenciamento::MesesFinal> meses_escolhidos() const;
 
+    QList<licenciamento::MesesFinal> m_lidos; // the stored months the boxes show
     QComboBox *cmbVeiculo[10] = {};
     QComboBox *cmbCaminhao[10] = {};
     // Months are saved only over months that were read.

@@ -61,8 +61,18 @@ void SenhaAlteracao::confirma()
         return;
     }
     // Never Null: a blank new password is stored as the empty text.
-    if (!dtaParametros.update({{m_coluna, nova.isNull() ? QStringLiteral("") : nova}})) {
-        ui::erroBanco(this, dtaParametros.lastError());
+    // The password typed as the current one is the one this window read:
+    // another workstation's change meanwhile is refused, never overwritten.
+    if (!dtaParametros.updateLoaded({{m_coluna, nova.isNull() ? QStringLiteral("") : nova}},
+                                    QStringLiteral("A senha foi alterada"))) {
+        if (!dtaParametros.refusedAsChanged())
+            ui::erroBanco(this, dtaParametros.lastError());
+        else if (ui::recusaOutraEstacao(this, dtaParametros.lastError(), true))
+            dtaParametros.refresh();
+        txtSenhaAtual->clear();
+        txtNovaSenha->clear();
+        txtConfirmaSenha->clear();
+        txtSenhaAtual->setFocus();
         return;
     }
     Q_EMIT parametros::avisos().gravado(m_coluna, nova.isNull() ? QStringLiteral("") : nova);

@@ -94,8 +94,16 @@ frmParametros::frmParametros(QWidget *parent)
         cmdConfirma->setEnabled(false);
         return;
     }
-    for (auto it = m_caixas.constBegin(); it != m_caixas.constEnd(); ++it)
-        it.value()->setText(dtaParametros.text(it.key()));
+    mostra();
+}
+
+void frmParametros::mostra()
+{
+    m_lida = parametros::le_linha(dtaParametros.connection(), QStringLiteral("parametros"), parametros::colunas_identidade());
+    for (auto it = m_caixas.constBegin(); it != m_caixas.constEnd(); ++it) {
+        const int i = m_lida.columns.indexOf(it.key());
+        it.value()->setText(m_lida.found && i >= 0 ? m_lida.values.value(i).toString() : dtaParametros.text(it.key()));
+    }
 }
 
 void frmParametros::showEvent(QShowEvent *event)
@@ -116,8 +124,12 @@ void frmParametros::confirma()
     for (auto it = m_caixas.constBegin(); it != m_caixas.constEnd(); ++it)
         valores.insert(it.key(), it.value()->text());
     QString erro;
-    if (!parametros::grava_identidade(dtaParametros.connection(), valores, &erro)) {
-        ui::erroBanco(this, erro);
+    bool outraEstacao = false;
+    if (!parametros::grava_identidade(dtaParametros.connection(), valores, &erro, m_lida, &outraEstacao)) {
+        if (!outraEstacao)
+            ui::erroBanco(this, erro);
+        else if (ui::recusaOutraEstacao(this, erro, true))
+            mostra();
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/datacontrol.h"
+#include "platform/db/guard.h"
 
 #include <QDialog>
 #include <QHash>
@@ -20,8 +21,10 @@ protected:
 private:
     void confirma();
     void cancela();
+    void mostra();
 
     db::DataControl dtaParametros;
+    db::RowSnapshot m_lida; // the identity columns as the boxes were filled
     QHash<QString, QLineEdit *> m_caixas; // column -> its box
     QLineEdit *txtNome = nullptr;
     QLineEdit *txtHelp = nullptr;

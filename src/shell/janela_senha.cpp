@@ -78,8 +78,11 @@ bool le_senha(QDialog *janela, db::DataControl &dados, const QString &coluna)
 {
     dados.setDatabaseName(Rotinas::wc_caminho_dados);
     dados.setRecordSource(QStringLiteral("select %1 from parametros").arg(coluna));
-    if (dados.refresh() && !dados.eof())
+    if (dados.refresh() && !dados.eof()) {
+        // The password as read now is what the save compares with later.
+        dados.value(coluna);
         return true;
+    }
     const QString erro = dados.lastError().isEmpty() ? QStringLiteral("A tabela parametros não tem a linha da corretora.")
                                                      : dados.lastError();
     ui::message(janela, QStringLiteral("Não foi possível ler a senha no arquivo de dados.\n\n%1").arg(erro),

@@ -47,47 +47,110 @@ QString nome_produtor_corretora(const QString &nome)
     return nome.left(25);
 }
 
-bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro)
+db::RowSnapshot le_linha(db::Connection &conexao, const QString &tabela, const QStringList &colunas)
 {
+    // The table has one row; its rowid keys the comparison.
+    const QVariant linha = conexao.scalar(QStringLiteral("select min(rowid) from %1").arg(tabela));
+    if (conexao.failed() || linha.isNull()) {
+        db::RowSnapshot vazia{tabela, QStringLiteral("rowid"), linha, colunas, {}, false};
+        return vazia;
+    }
+    return db::readRow(conexao, tabela, QStringLiteral("rowid"), linha, colunas);
+}
+
+namespace {
+bool mesmo(const QVariant &lido, const QVariant &novo)
+{
+    if (lido.isNull() || novo.isNull())
+        return lido.isNull() && novo.isNull();
+    return lido.toString() == novo.toString();
+}
+} // namespace
+
+bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVariantMap &novos,
+                 const QString &alterado, QString *erro, bool *outraEstacao, const std::function<bool()> &junto)
+{
+    if (outraEstacao)
+        *outraEstacao = false;
     QStringList atribuicoes;
     QVariantList params;
+    db::RowSnapshot comparada{lida.table, lida.keyColumn, lida.key, {}, {}, lida.found};
+    for (auto it = novos.cbegin(); it != novos.cend(); ++it) {
+        const int i = lida.columns.indexOf(it.key());
+        const QVariant lido = i >= 0 ? lida.values.value(i) : QVariant();
+        if (i >= 0 && lida.found && mesmo(lido, it.value()))
+            continue;
+        atribuicoes << it.key() + QStringLiteral(" = ?");
+        params << it.value();
+        if (i >= 0 && lida.found) {
+            comparada.columns << it.key();
+            comparada.values << lido;
+        }
+    }
+    if (atribuicoes.isEmpty() && !junto)
+        return true;
+    db::Transaction tx(conexao);
+    db::Guard guarda(conexao);
+    QString falha = !conexao.isOpen() ? conexao.lastError() : !tx.ok() ? tx.lastError() : QString();
+    // A window that kept only the values knows the row as the table's only one.
+    if (falha.isEmpty() && comparada.key.isNull() && !comparada.columns.isEmpty()) {
+        comparada.key = conexao.scalar(QStringLiteral("select min(rowid) from %1").arg(lida.table));
+        if (conexao.failed())
+            falha = conexao.lastError();
+    }
+    if (falha.isEmpty() && !lida.table.isEmpty() && !comparada.columns.isEmpty()
+        && !guarda.unchanged(comparada, alterado))
+        falha = guarda.refusal();
+    // The table's only row, whatever its rowid.
+    if (falha.isEmpty() && !atribuicoes.isEmpty()
+        && (!conexao.exec(QStringLiteral("update %1 set ").arg(lida.table) + atribuicoes.join(QStringLiteral(", ")),
+                          params)
+            || !guarda.touched(QStringLiteral("A tabela %1 não tem a linha da corretora.").arg(lida.table))))
+        falha = guarda.ok() ? conexao.lastError() : guarda.refusal();
+    if (falha.isEmpty() && junto && !junto())
+        falha = conexao.lastError();
+    if (falha.isEmpty() && !tx.commit())
+        falha = tx.lastError();
+    if (falha.isEmpty())
+        return true;
+    tx.rollback();
+    if (outraEstacao)
+        *outraEstacao = guarda.changedElsewhere();
+    if (erro)
+        *erro = falha;
+    return false;
+}
+
+bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro,
+                      const db::RowSnapshot &lida, bool *outraEstacao)
+{
+    QVariantMap novos;
     for (const QString &coluna : colunas_identidade()) {
-        atribuicoes.append(coluna + QStringLiteral(" = ?"));
         // An empty box stores the empty text, never Null.
         QString valor = valores.value(coluna);
         if (valor.isNull())
             valor = QStringLiteral("");
-        params.append(valor);
+        novos.insert(coluna, valor);
     }
-    db::Transaction tx(conexao);
-    if (!tx.ok()) {
-        *erro = tx.lastError();
-        return false;
-    }
-    // The row is the table's only one.
-    if (!conexao.exec(QStringLiteral("update parametros set ") + atribuicoes.join(QStringLiteral(", ")),
-                      params)) {
-        *erro = conexao.lastError();
-        return false;
-    }
+    db::RowSnapshot base = lida;
+    if (base.table.isEmpty())
+        base.table = QStringLiteral("parametros");
     // Only the brokerage's own producer row carries its name; other
     // producers are never touched, whatever their stored order.
     // Its receipt name, while nobody gave one, is the whole name, so the
     // producer register shows it beside the short one.
     const QString nome = valores.value(QStringLiteral("nome"));
-    if (!conexao.exec(QStringLiteral("update produtores set nome = ?, nomecompleto = case when nomecompleto is null "
-                                     "or trim(nomecompleto) = '' then ? else nomecompleto end where ")
-                          + QLatin1String(db::BrokerageProducerCondition),
-                      {nome_produtor_corretora(nome), nome.left(50)})) {
-        *erro = conexao.lastError();
+    if (!grava_linha(conexao, base, novos, QStringLiteral("Os dados da corretora foram alterados"), erro, outraEstacao,
+                     [&] {
+                         return conexao.exec(
+                             QStringLiteral("update produtores set nome = ?, nomecompleto = case when nomecompleto is null "
+                                            "or trim(nomecompleto) = '' then ? else nomecompleto end where ")
+                                 + QLatin1String(db::BrokerageProducerCondition),
+                             {nome_produtor_corretora(nome), nome.left(50)});
+                     }))
         return false;
-    }
-    if (!tx.commit()) {
-        *erro = tx.lastError();
-        return false;
-    }
     for (const QString &coluna : colunas_identidade())
-        Q_EMIT avisos().gravado(coluna, params.at(colunas_identidade().indexOf(coluna)).toString());
+        Q_EMIT avisos().gravado(coluna, novos.value(coluna).toString());
     return true;
 }
 

@@ -6,23 +6,33 @@
 #include "accounts/frmComissoesPagas.h"
 #include "accounts/frmComissoesReceber.h"
 #include "accounts/frmComissoesRecebidas.h"
+#include "claims/frmAndamento.h"
 #include "claims/frmManutencaoSinistro.h"
 #include "claims/regras_sinistros.h"
 #include "common/rotinas.h"
 #include "envelopes/frmConfigEnvelope.h"
+#include "followup/frmInativos.h"
+#include "housekeeping/frmBackup.h"
+#include "mailings/cartas.h"
+#include "mailings/frmPadraoCarta.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/guard.h"
 #include "platform/widgets/maskedbox.h"
 #include "posting/frmCancelaParcela.h"
+#include "registers/frmPlacasLicenciamento.h"
 #include "posting/frmLancaComissoes.h"
 #include "posting/seguro_atual.h"
 #include "policies/frmIncluiSeguro.h"
+#include "shell/frmAlteraSenha.h"
+#include "shell/frmParametros.h"
 #include "../policies/apolices_teste.h"
 #include "../claims/dados_sinistros.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -95,6 +105,41 @@ struct Caso {
     std::function<void(Corretora &)> outra;
     QString mensagem;
 };
+
+// A claim's log as its window lists it, for the log-entry cases.
+struct Andamento {
+    db::DataControl lista;
+    qint64 entrada = 0;
+    explicit Andamento(Corretora &c)
+    {
+        const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
+        const qint64 chave = dados_sinistros::sinistro_auto(c.pf, b);
+        entrada = c.pf.insert("insert into andamento (chavesinistro, data, hora, descricao)"
+                              " values (?, '2024-04-05', '09:00', 'Ligou')", {chave});
+        lista.setDatabaseName(c.pf.dataFile());
+        lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+        lista.refresh();
+    }
+};
+
+// The log-entry dialog opened by the log's button, the other workstation
+// running once it shows, then confirmed.
+void contato(Corretora &c, ModalDriver &modal, const Corrida &corre, const char *botao)
+{
+    Andamento a(c);
+    frmAndamento log(nullptr, &a.lista);
+    log.show();
+    modal.onNext([&](QDialog *d) {
+        corre();
+        auto *texto = child<QPlainTextEdit>(d, "txtobs");
+        texto->setPlainText("Ligou de novo");
+        child<MaskedBox>(d, "mskData")->setText("06/04/2024");
+        clica(d, "cmdConfirma");
+        QVERIFY(d->isVisible());
+        clica(d, "cmdCancela");
+    });
+    clica(&log, botao);
+}
 
 // A list of commissions queried with no filter, its first row current.
 template <typename Janela>
@@ -235,7 +280,7 @@ const QList<Caso> &casos()
         {"incluir seguro de cliente excluído por outra estação",
          [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              using namespace apolicesteste;
-             const Registros r = registros(c.pf);
+             const Registros r = apolicesteste::registros(c.pf);
              Janela j(c.pf, r.cliente);
              frmIncluiSeguro d(nullptr, j.host(), r.cliente);
              d.show();
@@ -256,7 +301,7 @@ const QList<Caso> &casos()
         {"incluir seguro de seguradora excluída por outra estação",
          [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              using namespace apolicesteste;
-             const Registros r = registros(c.pf);
+             const Registros r = apolicesteste::registros(c.pf);
              Janela j(c.pf, r.cliente);
              frmIncluiSeguro d(nullptr, j.host(), r.cliente);
              d.show();
@@ -331,6 +376,121 @@ const QList<Caso> &casos()
          },
          [](Corretora &c) { c.pf.exec("update parametros set largura = 120, altura = 230"); },
          "A configuração do envelope foi alterada por outra estação; nada foi gravado."},
+        {"alterar senha alterada por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.pf.exec("update parametros set senha = '11'");
+             frmAlteraSenha d;
+             d.show();
+             corre();
+             digita(&d, "txtSenhaAtual", "11");
+             digita(&d, "txtNovaSenha", "22");
+             digita(&d, "txtConfirmaSenha", "22");
+             rec.answer(ui::Answer::No);
+             clica(&d, "cmdOK");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("update parametros set senha = '33'"); },
+         "A senha foi alterada por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"alterar dados da corretora alterados por outra estação",
+         [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             frmParametros d;
+             d.show();
+             corre();
+             child<QLineEdit>(&d, "txtNome")->setText("CORRETORA NOVA");
+             child<QLineEdit>(&d, "txtFone")->setText("(11) 2222-3333");
+             rec.answer(ui::Answer::No);
+             clica(&d, "cmdConfirma");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("update parametros set fone = '(11) 4444-5555'"); },
+         "Os dados da corretora foram alterados por outra estação; nada foi gravado.\n\n"
+         "Deseja ler de novo os dados gravados?"},
+        {"alterar padrão de carta alterado por outra estação",
+         [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             frmPadraoCartaRenovacao d;
+             d.show();
+             corre();
+             child<QPlainTextEdit>(&d, "txtTexto")->setPlainText("Renove conosco.");
+             rec.answer(ui::Answer::Yes); // "Pode Salvar Padrão da Carta ?"
+             rec.answer(ui::Answer::No);  // not read again
+             clica(&d, "cmdConfirma");
+             QVERIFY(d.isVisible());
+         },
+         [](Corretora &c) {
+             c.pf.exec(QStringLiteral("update cartas set %1 = 'Texto da outra estação.'")
+                           .arg(cartas::colunas(QStringLiteral("Renovacao")).corpo));
+         },
+         "O padrão da carta foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"fazer backup com pasta gravada por outra estação",
+         [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             QTemporaryDir pasta;
+             ui::hooks().folder = [&](const QString &) { return pasta.path(); };
+             frmBackup d;
+             d.show();
+             corre();
+             clica(&d, "cmdSelecionaPasta");
+             rec.answer(ui::Answer::No);
+             clica(&d, "cmdBackup");
+             ui::hooks().folder = nullptr;
+             QVERIFY(d.isVisible());
+             QVERIFY(QDir(pasta.path()).isEmpty());
+         },
+         [](Corretora &c) { c.pf.exec("update parametros set backup = '/mnt/outra'"); },
+         "A pasta do Backup foi alterada por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"alterar contato alterado por outra estação",
+         [](Corretora &c, MessageRecorder &, ModalDriver &modal, const Corrida &corre) {
+             contato(c, modal, corre, "cmdAltera");
+         },
+         [](Corretora &c) { c.pf.exec("update andamento set descricao = 'Ligou e mandou fotos'"); },
+         "O contato foi alterado por outra estação; nada foi gravado."},
+        {"incluir contato em sinistro excluído por outra estação",
+         [](Corretora &c, MessageRecorder &, ModalDriver &modal, const Corrida &corre) {
+             contato(c, modal, corre, "cmdIncluir");
+         },
+         [](Corretora &c) {
+             c.pf.exec("delete from andamento");
+             c.pf.exec("delete from cabsinistro");
+         },
+         "O sinistro foi excluído por outra estação; o contato não foi gravado."},
+        {"excluir contato alterado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             Andamento a(c);
+             frmAndamento log(nullptr, &a.lista);
+             log.show();
+             corre();
+             rec.answer(ui::Answer::Yes); // "Pode excluir esta ocorrência ?"
+             clica(&log, "cmdExclui");
+         },
+         [](Corretora &c) { c.pf.exec("update andamento set descricao = 'Ligou e mandou fotos'"); },
+         "O contato foi alterado por outra estação; a ocorrência não foi excluída."},
+        {"ativar seguro ativado por outra estação",
+         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             c.pf.exec("update seguros set ativo = '0', final = '2027-03-10'");
+             frmInativos w;
+             w.show();
+             QCOMPARE(w.dtaSeguros->recordCount(), 1);
+             QCOMPARE(w.dtaSeguros->value("ativo").toInt(), 0); // as the list read it
+             corre();
+             rec.answer(ui::Answer::Yes); // "Pode ativar seguro de ... ?"
+             rec.answer(ui::Answer::No);  // not read again
+             clica(&w, "cmdAtivar");
+         },
+         [](Corretora &c) { c.pf.exec("update seguros set ativo = '1'"); },
+         "O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"gravar calendário de licenciamento alterado por outra estação",
+         [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
+             frmPlacasLicenciamento w;
+             w.show();
+             corre();
+             child<QComboBox>(&w, "cmbVeiculo0")->setCurrentIndex(4);
+             rec.answer(ui::Answer::Yes); // "Pode gravar alterações ?"
+             rec.answer(ui::Answer::No);  // not read again
+             clica(&w, "cmdConfirma");
+             QVERIFY(w.isVisible());
+         },
+         [](Corretora &c) { c.pf.exec("update licencia set veiculo = 7 where final = 1"); },
+         "O calendário de licenciamento foi alterado por outra estação; nada foi gravado.\n\n"
+         "Deseja ler de novo os dados gravados?"},
     };
     return lista_casos;
 }
@@ -344,6 +504,7 @@ private Q_SLOTS:
     void outraEstacaoMudouOArquivo_data();
     void outraEstacaoMudouOArquivo();
     void envelopeDeOutroTipoFica();
+    void parametroDeOutraColunaFica();
     void alteracaoNaoDesfazRecebimento();
     void guardaConfereNaUnidade();
 };
@@ -394,6 +555,55 @@ void TstEstacoes::envelopeDeOutroTipoFica()
     QVERIFY(!w.isVisible());
     QCOMPARE(c.pf.scalar("select largura || 'x' || altura || ' ' || olargura || 'x' || oaltura from parametros").toString(),
              QStringLiteral("110x220 250x170"));
+}
+
+// Settings edited on one workstation keep what another stored in other
+// columns of the same row; "Ler de novo" shows the stored row and a save then goes through.
+void TstEstacoes::parametroDeOutraColunaFica()
+{
+    Corretora c;
+    c.pf.exec("update parametros set nome = 'CORRETORA'");
+    MessageRecorder rec;
+    {
+        frmParametros d;
+        d.show();
+        c.pf.exec("update parametros set cidade = 'CAMPINAS', senha = '11'");
+        child<QLineEdit>(&d, "txtFone")->setText("(11) 2222-3333");
+        clica(&d, "cmdConfirma");
+        QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(" / ")));
+        QVERIFY(!d.isVisible());
+    }
+    QCOMPARE(c.pf.scalar("select cidade || ' ' || fone || ' ' || senha from parametros").toString(),
+             QStringLiteral("CAMPINAS (11) 2222-3333 11"));
+    {
+        frmPadraoCartaRenovacao d;
+        d.show();
+        c.pf.exec(QStringLiteral("update cartas set %1 = 'Parabéns!'").arg(cartas::colunas(QStringLiteral("Aniversario")).corpo));
+        c.pf.exec(QStringLiteral("update cartas set %1 = 'Outro fecho'").arg(cartas::colunas(QStringLiteral("Renovacao")).final));
+        child<QPlainTextEdit>(&d, "txtTexto")->setPlainText("Renove conosco.");
+        rec.answer(ui::Answer::Yes);
+        clica(&d, "cmdConfirma");
+        QVERIFY(!d.isVisible());
+    }
+    QCOMPARE(c.pf.scalar(QStringLiteral("select %1 || ' ' || %2 || ' ' || %3 from cartas")
+                             .arg(cartas::colunas(QStringLiteral("Aniversario")).corpo,
+                                  cartas::colunas(QStringLiteral("Renovacao")).corpo,
+                                  cartas::colunas(QStringLiteral("Renovacao")).final))
+                 .toString(),
+             QStringLiteral("Parabéns! Renove conosco. Outro fecho"));
+    {
+        frmParametros d;
+        d.show();
+        c.pf.exec("update parametros set fone = '(11) 4444-5555'");
+        child<QLineEdit>(&d, "txtFone")->setText("(11) 6666-7777");
+        rec.answer(ui::Answer::Yes); // read again
+        clica(&d, "cmdConfirma");
+        QCOMPARE(child<QLineEdit>(&d, "txtFone")->text(), QStringLiteral("(11) 4444-5555"));
+        child<QLineEdit>(&d, "txtFone")->setText("(11) 6666-7777");
+        clica(&d, "cmdConfirma");
+        QVERIFY(!d.isVisible());
+    }
+    QCOMPARE(c.pf.scalar("select fone from parametros").toString(), QStringLiteral("(11) 6666-7777"));
 }
 
 // "Ler de novo" shows what the other workstation stored, and a save then goes through.

@@ -217,6 +217,7 @@ void TstLicenciamento::erroNaGravacaoMantemJanela()
     frmPlacasLicenciamento w;
     w.show();
     veiculo(&w, 0)->setCurrentIndex(0);
+    veiculo(&w, 9)->setCurrentIndex(0); // final 0: its write fails
     mensagens.answer(ui::Answer::Yes);
     clica(&w, "cmdConfirma");
     QCOMPARE(mensagens.messages().size(), 2);
