@@ -10,6 +10,7 @@
 #include "platform/db/datacontrol.h"
 #include "policies/frmSeguros.h"
 #include "policies/regras_seguros.h"
+#include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QApplication>
@@ -111,6 +112,90 @@ void le_detalhe(db::Connection &c, const QSqlRecord &seguro)
     le_tudo(c, seguros::selecao_producao(), {chave});
 }
 
+// SQLite alone, on its own C API and a fresh connection: the policies
+// of the client, and for every policy (or only the first: open) the rows
+// the window shows beside it, each statement prepared once.
+struct Lado {
+    sqlite3 *h;
+    QList<sqlite3_stmt *> st;
+    explicit Lado(sqlite3 *handle) : h(handle) {}
+    ~Lado()
+    {
+        for (sqlite3_stmt *s : std::as_const(st))
+            sqlite3_finalize(s);
+    }
+    sqlite3_stmt *prepara(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &s, nullptr);
+        st.append(s);
+        return s;
+    }
+};
+
+long long passa(sqlite3_stmt *s, sqlite3_int64 chave, sqlite3_int64 *primeira = nullptr, int coluna = 0)
+{
+    sqlite3_reset(s);
+    sqlite3_bind_int64(s, 1, chave);
+    long long n = 0;
+    const int colunas = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int i = 0; i < colunas; ++i)
+            sqlite3_column_text(s, i);
+        if (n == 0 && primeira)
+            *primeira = sqlite3_column_int64(s, coluna);
+        ++n;
+    }
+    sqlite3_reset(s);
+    return n;
+}
+
+double sqlite_seguros(qint64 cliente, bool todos, long long *linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Connection c(Rotinas::wc_caminho_dados);
+    Lado l(c.handle());
+    sqlite3_stmt *lista = l.prepara(seguros::selecao_seguros());
+    sqlite3_stmt *marca = l.prepara(QStringLiteral("select nome from marcas where codigo = ?"));
+    sqlite3_stmt *seguradora = l.prepara(QStringLiteral("select nome from seguradoras where codigo = ?"));
+    sqlite3_stmt *produtor = l.prepara(QStringLiteral("select nome from produtores where codigo = ?"));
+    sqlite3_stmt *coberturas = l.prepara(seguros::selecao_coberturas());
+    sqlite3_stmt *lancamentos = l.prepara(seguros::selecao_lancamentos());
+    sqlite3_stmt *parcelas = l.prepara(seguros::selecao_parcelas());
+    sqlite3_stmt *producao = l.prepara(seguros::selecao_producao());
+    sqlite3_bind_int64(lista, 1, cliente);
+    const int colunas = sqlite3_column_count(lista);
+    int cCodigo = -1, cRamo = -1, cMarca = -1, cSeguradora = -1, cProdutor = -1;
+    for (int i = 0; i < colunas; ++i) {
+        const QString n = QString::fromUtf8(sqlite3_column_name(lista, i)).toLower();
+        int *alvo = n == u"codigo" ? &cCodigo : n == u"ramo" ? &cRamo : n == u"marca" ? &cMarca
+            : n == u"seguradora" ? &cSeguradora : n == u"produtor" ? &cProdutor : nullptr;
+        if (alvo && *alvo < 0)
+            *alvo = i;
+    }
+    *linhas = 0;
+    while (sqlite3_step(lista) == SQLITE_ROW) {
+        for (int i = 0; i < colunas; ++i)
+            sqlite3_column_text(lista, i);
+        ++*linhas;
+        if (!todos && *linhas > 1)
+            continue;
+        const sqlite3_int64 codigo = sqlite3_column_int64(lista, cCodigo);
+        if (sqlite3_column_int(lista, cRamo) == 1)
+            passa(marca, sqlite3_column_int64(lista, cMarca));
+        else
+            passa(coberturas, codigo);
+        passa(seguradora, sqlite3_column_int64(lista, cSeguradora));
+        passa(produtor, sqlite3_column_int64(lista, cProdutor));
+        sqlite3_int64 chave = 0;
+        passa(lancamentos, codigo, &chave, 3); // the posting's key
+        passa(parcelas, chave);
+        passa(producao, chave);
+    }
+    return lado_a_lado::ms(t);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,6 +218,39 @@ int main(int argc, char **argv)
     clientes.setDatabaseName(Rotinas::wc_caminho_dados);
     clientes.setRecordSource(QStringLiteral("select nome as [Nome do Cliente],codigo as Código,* from clientes where codigo = ?"), {cliente});
     clientes.refresh();
+
+    // Side by side: the window on fresh connections against SQLite on a
+    // fresh one, taking turns, median of 5. The walk moves through every
+    // policy, each filling the detail, coverage, postings and instalments.
+    long long linhasSqlite = 0;
+    int linhasJanela = 0;
+    const lado_a_lado::Medida abrir = lado_a_lado::mede(
+                           [&] {
+                               QElapsedTimer t;
+                               t.start();
+                               frmSeguros w(nullptr, &clientes);
+                               w.show();
+                               QApplication::processEvents();
+                               linhasJanela = w.dtaSeguros->recordCount();
+                               return lado_a_lado::ms(t);
+                           },
+                           [&] { return sqlite_seguros(cliente, false, &linhasSqlite); });
+    lado_a_lado::linha("policy window: open (300 policies, first detail)", abrir, linhasSqlite);
+    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
+                           [&] {
+                               frmSeguros w(nullptr, &clientes);
+                               w.show();
+                               QApplication::processEvents();
+                               QElapsedTimer t;
+                               t.start();
+                               for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext()) {
+                               }
+                               return lado_a_lado::ms(t);
+                           },
+                           [&] { return sqlite_seguros(cliente, true, &linhasSqlite); });
+    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, linhasSqlite);
+    if (linhasJanela != linhasSqlite)
+        std::fprintf(stderr, "rows differ: window %d, sqlite %lld\n", linhasJanela, linhasSqlite);
 
     for (const char *rotulo : {"open frmSeguros (first time)", "open frmSeguros (again)"}) {
         QElapsedTimer t;

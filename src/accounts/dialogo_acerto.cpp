@@ -29,7 +29,7 @@ namespace {
 
 bool data_valida(const widgets::MaskedBox *caixa)
 {
-    return db::parseShownDate(caixa->text()).isValid();
+    return db::inCalendar(db::parseShownDate(caixa->text()));
 }
 
 } // namespace

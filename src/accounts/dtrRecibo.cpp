@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/valor_extenso.h"
+#include "platform/money/money.h"
 
 dtrRecibo::dtrRecibo()
 {
@@ -45,15 +46,15 @@ bool tem_numero(const QString &numero, const QString &mascaraVazia)
 
 } // namespace
 
-Textos compoe(const QString &corretora, const QString &cidade, const Produtor &p, const QString &total,
+Textos compoe(const QString &corretora, const QString &cidade, const Produtor &p, qint64 total,
               const QString &inicio, const QString &fim, const QDate &hoje)
 {
     const bool pessoa = p.pessoa == QLatin1String("F");
-    const QString valor = total.trimmed();
+    const QString valor = money::format(total);
     Textos t;
     t.texto = (pessoa ? QStringLiteral("Recebi de ") : QStringLiteral("Recebemos de ")) + corretora.trimmed()
               + QStringLiteral(" a importância de R$ ") + valor + QStringLiteral(" (")
-              + Rotinas::valor_extenso(Rotinas::converte_valor(valor)).trimmed()
+              + Rotinas::valor_extenso(money::toReal(total)).trimmed()
               + QStringLiteral("), referente a comissões de venda do período de ") + inicio + QStringLiteral(" até ")
               + fim + u'.';
     t.valor = QStringLiteral("R$ ") + valor;

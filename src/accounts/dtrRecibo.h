@@ -30,11 +30,11 @@ struct Textos {
     QString cpf;
 };
 
-// total is the producers' total as the list shows it ("1.234,56"); inicio
+// total is the producers' total in cents, as the list shows it; inicio
 // and fim the period as typed. The city line is fitted to its 50
 // characters by shortening the city, never the date. Sets wn_mes to the
 // month of hoje, whose name the city line takes.
-Textos compoe(const QString &corretora, const QString &cidade, const Produtor &p, const QString &total,
+Textos compoe(const QString &corretora, const QString &cidade, const Produtor &p, qint64 total,
               const QString &inicio, const QString &fim, const QDate &hoje);
 
 } // namespace recibo

@@ -13,6 +13,7 @@
 #include "platform/db/datacontrol.h"
 #include "platform/db/guard.h"
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
@@ -309,6 +310,7 @@ void ListaComissoes::consulta()
     auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
     lblTotCorretora->setText(texto(t.corretora));
     lblTotProdutores->setText(texto(t.produtor));
+    m_totalProdutores = money::fromReal(t.produtor);
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();
@@ -480,7 +482,7 @@ void ListaComissoes::recibo()
     }
     // The total is printed in figures and in words: refunds that outweigh
     // the commissions, or a total past what words can say, print nothing.
-    if (const QString aviso = limites::recusa_valor_recibo(Rotinas::converte_valor(lblTotProdutores->text()));
+    if (const QString aviso = limites::recusa_valor_recibo(money::toReal(m_totalProdutores));
         !aviso.isEmpty()) {
         Rotinas::mensagem_aviso(aviso);
         return;
@@ -498,7 +500,7 @@ void ListaComissoes::recibo()
     const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),
                              produtor.value(3).toString()};
     const recibo::Textos t = recibo::compoe(corretora.value(0).toString(), corretora.value(1).toString(), p,
-                                            lblTotProdutores->text(), m_filtros->mskInicio->text(), m_filtros->mskFinal->text(),
+                                            m_totalProdutores, m_filtros->mskInicio->text(), m_filtros->mskFinal->text(),
                                             ui::hoje());
     produtor.finish();
     corretora.finish();

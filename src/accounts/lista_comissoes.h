@@ -76,6 +76,8 @@ private:
     const Conta m_conta;
     const Modelo &m_modelo;
     bool wl_primeira = true;
+    // The producers' total as listed, in cents: the receipt prints this one.
+    qint64 m_totalProdutores = 0;
     db::DataControl *dtaSeguradoras = nullptr;
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaRamos = nullptr;

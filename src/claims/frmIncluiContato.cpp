@@ -98,7 +98,7 @@ void frmIncluiContato::confirma()
         mskData->setFocus();
         return;
     }
-    if (!db::parseShownDate(mskData->text()).isValid()) {
+    if (!db::inCalendar(db::parseShownDate(mskData->text()))) {
         Rotinas::mensagem_aviso(QStringLiteral("Data do contato inválida."));
         mskData->setFocus();
         return;

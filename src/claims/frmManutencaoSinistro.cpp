@@ -292,10 +292,10 @@ void frmManutencaoSinistro::monta_tela()
     txtmodelo = sinistros::caixa(fraAuto1, QStringLiteral("txtmodelo"), 40);
     mskPlaca = sinistros::mascarada(fraAuto1, QStringLiteral("mskPlaca"), sinistros::MascaraPlaca);
     // A year as a brokerage writes it: four digits.
-    txtanofab = new widgets::CountBox(fraAuto1, QStringLiteral("Ano de Fabricação"), 1900, 2100);
+    txtanofab = new widgets::CountBox(fraAuto1, QStringLiteral("Ano de Fabricação"), db::firstDate().year(), db::lastDate().year());
     txtanofab->setObjectName(QStringLiteral("txtanofab"));
     widgets::maxChars(txtanofab, 4);
-    txtanomod = new widgets::CountBox(fraAuto1, QStringLiteral("Ano do Modelo"), 1900, 2100);
+    txtanomod = new widgets::CountBox(fraAuto1, QStringLiteral("Ano do Modelo"), db::firstDate().year(), db::lastDate().year());
     txtanomod->setObjectName(QStringLiteral("txtanomod"));
     widgets::maxChars(txtanomod, 4);
     mskFranquia = new widgets::AmountBox(fraAuto1, QStringLiteral("Franquia"));
@@ -918,9 +918,9 @@ void frmManutencaoSinistro::confirma()
     if (!widgets::checkBoxes(this))
         return;
     const QString semData = QStringLiteral("__/__/____");
-    if (!db::parseShownDate(mskDataSinistro->text()).isValid())
+    if (!db::inCalendar(db::parseShownDate(mskDataSinistro->text())))
         return recusa(QStringLiteral("Data do sinistro inválida."), mskDataSinistro);
-    if (mskDataAviso->text() != semData && !db::parseShownDate(mskDataAviso->text()).isValid())
+    if (mskDataAviso->text() != semData && !db::inCalendar(db::parseShownDate(mskDataAviso->text())))
         return recusa(QStringLiteral("Data do aviso inválida."), mskDataAviso);
     if (!confere_escolha(cmbNatureza, QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo."),
                          QStringLiteral("Escolha a natureza do sinistro.")))
@@ -934,9 +934,9 @@ void frmManutencaoSinistro::confirma()
             return;
         if (txtmodelo->text().trimmed().isEmpty())
             return recusa(QStringLiteral("Modelo do veículo deve ser informado."), txtmodelo);
-        if (mskNascimento->text() != semData && !db::parseShownDate(mskNascimento->text()).isValid())
+        if (mskNascimento->text() != semData && !db::inCalendar(db::parseShownDate(mskNascimento->text())))
             return recusa(QStringLiteral("Data de nascimento inválida."), mskNascimento);
-        if (mskExame->text() != semData && !db::parseShownDate(mskExame->text()).isValid())
+        if (mskExame->text() != semData && !db::inCalendar(db::parseShownDate(mskExame->text())))
             return recusa(QStringLiteral("Data de validade da CNH inválida."), mskExame);
     } else {
         if (!confere_escolha(cmbSeguradoras2, semSeguradora, QStringLiteral("Escolha a seguradora.")))

@@ -49,7 +49,7 @@ Data confere_data(const QString &caixa)
     if (caixa == data_vazia || caixa.isEmpty())
         return Data::Vazia;
     const QDate d = db::parseShownDate(caixa);
-    if (!d.isValid() || d < QDate(1900, 1, 1) || d > QDate(2050, 12, 31))
+    if (!db::inCalendar(d))
         return Data::Invalida;
     return Data::Valida;
 }

@@ -6,20 +6,11 @@
 
 namespace limites {
 
-QDate primeiro_dia()
-{
-    return QDate(1900, 1, 1);
-}
+QDate primeiro_dia() { return db::firstDate(); }
 
-QDate ultimo_dia()
-{
-    return QDate(2050, 12, 31);
-}
+QDate ultimo_dia() { return db::lastDate(); }
 
-bool no_calendario(const QDate &data)
-{
-    return data.isValid() && data >= primeiro_dia() && data <= ultimo_dia();
-}
+bool no_calendario(const QDate &data) { return db::inCalendar(data); }
 
 QString confere_data(const QString &texto, const QString &mensagem)
 {

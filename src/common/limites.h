@@ -7,8 +7,8 @@
 // refused with a message before anything is written or printed.
 namespace limites {
 
-// The calendar the program's windows take: 01/01/1900 to 31/12/2050, as
-// the client and policy dialogs accept their dates.
+// The calendar the program's windows take: 01/01/1900 to 31/12/2050, the
+// date boxes' own bound (db::firstDate, db::lastDate).
 QDate primeiro_dia();
 QDate ultimo_dia();
 bool no_calendario(const QDate &data);

@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -181,11 +182,11 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     g->addWidget(a.fraPapel, 1, 0);
     a.fraMedidas = nomeado(new QGroupBox(QStringLiteral(" Medidas do Envelope "), pagina), n.fraMedidas);
     auto *gm = new QGridLayout(a.fraMedidas);
-    a.txtLargura = nomeado(new QLineEdit(a.fraMedidas), n.txtLargura);
-    a.txtAltura = nomeado(new QLineEdit(a.fraMedidas), n.txtAltura);
+    // Millimetres; the sizes an envelope may have are the window's rules.
+    a.txtLargura = nomeado(new widgets::CountBox(a.fraMedidas, QStringLiteral("Largura"), 0, 999), n.txtLargura);
+    a.txtAltura = nomeado(new widgets::CountBox(a.fraMedidas, QStringLiteral("Altura"), 0, 999), n.txtAltura);
     for (QLineEdit *e : {a.txtLargura, a.txtAltura}) {
         widgets::maxChars(e, 3);
-        widgets::digitsOnly(e);
         e->setFixedWidth(e->fontMetrics().averageCharWidth() * 6);
     }
     a.imgRetrato = nomeado(new QLabel(QStringLiteral("▯"), a.fraMedidas), n.imgRetrato);
@@ -437,9 +438,12 @@ QString frmConfigEnvelope::valida(const Aba &a) const
 {
     if (!a.optTipo2->isChecked())
         return {};
-    const int W = a.txtLargura->text().toInt();
-    const int H = a.txtAltura->text().toInt();
     const QString tipo = tipoMsg(a.tipo);
+    for (const widgets::CountBox *c : {a.txtLargura, a.txtAltura})
+        if (!c->isBlank() && !c->value())
+            return c->refusal() + tipo;
+    const int W = a.txtLargura->value().value_or(0);
+    const int H = a.txtAltura->value().value_or(0);
     if (W == 0 || H == 0)
         return QStringLiteral("Para Envelope Personalizado deve ser informada a largura e a altura do envelope.") + tipo;
     if (a.optPapel1->isChecked()) {
@@ -478,8 +482,8 @@ QVariantMap frmConfigEnvelope::valores(const Aba &a) const
     } else {
         poe("tipoenvelope", QStringLiteral("2"));
         poe("tipopapel", a.optPapel1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-        poe("largura", a.txtLargura->text().toInt());
-        poe("altura", a.txtAltura->text().toInt());
+        poe("largura", a.txtLargura->value().value_or(0));
+        poe("altura", a.txtAltura->value().value_or(0));
     }
     poe("rodape", a.optRodape1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
     if (a.optLogo1->isChecked()) {
@@ -514,7 +518,7 @@ void frmConfigEnvelope::confirma()
         if (!erro.isEmpty()) {
             Rotinas::mensagem_aviso(erro);
             SSTEnvelope->setCurrentIndex(a.tipo - 1);
-            (a.txtLargura->text().toInt() == 0 ? a.txtLargura : a.txtAltura)->setFocus();
+            (a.txtLargura->value().value_or(0) == 0 ? a.txtLargura : a.txtAltura)->setFocus();
             return;
         }
     }

@@ -16,6 +16,9 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QPushButton;
+namespace widgets {
+class CountBox;
+}
 
 // The two envelope layouts kept in the parametros row.
 class frmConfigEnvelope : public QDialog {
@@ -32,7 +35,7 @@ public:
         QRadioButton *optTipo1 = nullptr, *optTipo2 = nullptr;
         QGroupBox *fraPapel = nullptr, *fraMedidas = nullptr;
         QRadioButton *optPapel1 = nullptr, *optPapel2 = nullptr;
-        QLineEdit *txtLargura = nullptr, *txtAltura = nullptr;
+        widgets::CountBox *txtLargura = nullptr, *txtAltura = nullptr;
         QLabel *imgRetrato = nullptr, *imgPaisagem = nullptr;
         QRadioButton *optRodape1 = nullptr, *optRodape2 = nullptr;
         QRadioButton *optLogo1 = nullptr, *optLogo2 = nullptr;

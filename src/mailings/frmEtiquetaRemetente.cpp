@@ -10,6 +10,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/parametros.h"
 
 #include <QComboBox>
@@ -19,21 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace cartas {
-
-int quantidade_etiquetas(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t.size() > 4)
-        return 0;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return 0;
-    return t.toInt();
-}
-
-} // namespace cartas
 
 frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
     : QDialog(parent)
@@ -58,8 +44,12 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
     txtCidade = caixa("txtCidade", QStringLiteral("Cidade"), 30);
     txtEstado = caixa("txtEstado", QStringLiteral("Estado"), 2);
     txtCep = caixa("txtCep", QStringLiteral("CEP"), 9);
-    txtQtd = caixa("txtQtd", QStringLiteral("Quantidade"), 4);
-    widgets::digitsOnly(txtQtd);
+    txtQtd = new widgets::CountBox(this, QStringLiteral("Quantidade"), 1, 9999);
+    txtQtd->setObjectName(QStringLiteral("txtQtd"));
+    widgets::maxChars(txtQtd, 4);
+    widgets::enterMovesNext(txtQtd);
+    g->addWidget(new QLabel(QStringLiteral("Quantidade"), this), linha, 0);
+    g->addWidget(txtQtd, linha++, 1);
     cmbFonte = new QComboBox(this);
     cmbFonte->setObjectName(QStringLiteral("cmbFonte"));
     cmbFonte->setEditable(false);
@@ -162,12 +152,9 @@ void frmEtiquetaRemetente::imprime_etiquetas()
         return;
     }
     // Refused before the printer dialog, so nothing is half-done.
-    const int quantas = cartas::quantidade_etiquetas(txtQtd->text());
-    if (quantas <= 0) {
-        Rotinas::mensagem_aviso(QStringLiteral("A quantidade de etiquetas deve ser um número inteiro maior que zero."));
-        widgets::focusField(txtQtd);
+    int quantas = 0;
+    if (!txtQtd->read(&quantas))
         return;
-    }
     envelopes::CorridaEtiquetas corrida(tamanho(), true);
     corrida.mantem_impressora();
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))

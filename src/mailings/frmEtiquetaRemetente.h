@@ -4,6 +4,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+namespace widgets {
+class CountBox;
+}
 
 // Labels carrying the brokerage's own name and address, as many as asked,
 // in a chosen font size.
@@ -28,13 +31,8 @@ private:
     QLineEdit *txtCidade = nullptr;
     QLineEdit *txtEstado = nullptr;
     QLineEdit *txtCep = nullptr;
-    QLineEdit *txtQtd = nullptr;
+    widgets::CountBox *txtQtd = nullptr;
     QComboBox *cmbFonte = nullptr;
     QLabel *lblInicio = nullptr;
     bool m_primeira = true;
 };
-
-namespace cartas {
-// The number of labels typed: a whole number from 1 up; 0 for anything else.
-int quantidade_etiquetas(const QString &texto);
-}

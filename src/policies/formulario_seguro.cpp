@@ -359,10 +359,15 @@ void FormularioSeguro::monta_tela()
     mskPlaca->setPromptInclude(false);
     mskPlaca->setFixedWidth(mskPlaca->fontMetrics().horizontalAdvance(QStringLiteral("WWW-00000")) + 14);
     txtChassi = caixa(fraAuto, QStringLiteral("txtChassi"), 20);
-    txtanofab = caixa(fraAuto, QStringLiteral("txtanofab"), 4);
-    txtanomod = caixa(fraAuto, QStringLiteral("txtanomod"), 4);
+    // Years within the program's calendar, as the claim editor takes them.
+    for (auto [ano, nome, campo] : {std::tuple{&txtanofab, "txtanofab", "Ano de Fabricação"},
+                                    std::tuple{&txtanomod, "txtanomod", "Ano do Modelo"}}) {
+        *ano = new widgets::CountBox(fraAuto, QString::fromUtf8(campo), db::firstDate().year(), db::lastDate().year());
+        (*ano)->setObjectName(QString::fromLatin1(nome));
+        widgets::maxChars(*ano, 4);
+    }
     txtportas = caixa(fraAuto, QStringLiteral("txtportas"), 1);
-    for (QLineEdit *d : {txtanofab, txtanomod, txtportas})
+    for (QLineEdit *d : std::initializer_list<QLineEdit *>{txtanofab, txtanomod, txtportas})
         d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     ga->addLayout(legenda(fraAuto, QStringLiteral("Placas"), mskPlaca), 0, 0);
     ga->addLayout(legenda(fraAuto, QStringLiteral("Chassi"), txtChassi), 0, 1, 1, 2);
@@ -605,7 +610,7 @@ void FormularioSeguro::monta_enter()
                                    mskValornf, mskDtsaida, txtConcessionaria, txtEndossos};
     for (int i = 0; i + 1 < cadeia1.size(); ++i)
         m_enter.insert(cadeia1[i], cadeia1[i + 1]);
-    for (QLineEdit *d : {txtanofab, txtanomod, txtportas, txtRenavam})
+    for (QLineEdit *d : {txtportas, txtRenavam})
         widgets::digitsOnly(d);
     for (QObject *o : m_enter.keys()) {
         o->installEventFilter(this);
@@ -1279,17 +1284,17 @@ bool FormularioSeguro::valida()
             return false;
         }
     }
-    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), db::lastDate());
     if (!inicio.isValid())
         return falha(mskInicio, QStringLiteral("Data de início de vigência inválida."));
     QDate final;
     if (!chkVigencia->isChecked()) {
-        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), QDate(2050, 12, 31));
+        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), db::lastDate());
         if (!final.isValid())
             return falha(mskFinal, QStringLiteral("Data de final de vigência inválida."));
     }
     if (mskDtsaida->text() != DataVazia
-        && !seguros::data_no_intervalo(mskDtsaida->text(), QDate(1900, 1, 1), QDate(2050, 12, 31)).isValid())
+        && !seguros::data_no_intervalo(mskDtsaida->text(), db::firstDate(), db::lastDate()).isValid())
         return falha(mskDtsaida, QStringLiteral("Data de saída do veículo inválida."));
     // An empty register is said with where to fill it, on the box's tab.
     if (indice(cmbSeguradoras) < 0)
@@ -1367,8 +1372,12 @@ QVariantMap FormularioSeguro::colunas(const QString &colunaObs, const QString &c
     else
         v.insert(colunaPlaca, placa.isEmpty() ? nulo() : QVariant(seguros::placa_gravada(placa)));
     v.insert(QStringLiteral("chassi"), texto(txtChassi->text()));
-    v.insert(QStringLiteral("anofab"), texto(txtanofab->text()));
-    v.insert(QStringLiteral("anomod"), texto(txtanomod->text()));
+    // The year as the box reads it (checkBoxes has refused any other).
+    auto ano = [](const widgets::CountBox *c) {
+        return texto(c->isBlank() || !c->value() ? c->text() : QString::number(*c->value()));
+    };
+    v.insert(QStringLiteral("anofab"), ano(txtanofab));
+    v.insert(QStringLiteral("anomod"), ano(txtanomod));
     v.insert(QStringLiteral("portas"), texto(txtportas->text()));
     const std::pair<CaixaValor *, const char *> valores[] = {
         {mskIS, "is"}, {mskDM, "dm"}, {mskDC, "dc"}, {mskFranquia, "franquia"}, {mskCarroceria, "carroceria"},

@@ -157,8 +157,8 @@ protected:
     QGroupBox *fraAuto = nullptr;
     widgets::MaskedBox *mskPlaca = nullptr;
     QLineEdit *txtChassi = nullptr;
-    QLineEdit *txtanofab = nullptr;
-    QLineEdit *txtanomod = nullptr;
+    widgets::CountBox *txtanofab = nullptr;
+    widgets::CountBox *txtanomod = nullptr;
     QLineEdit *txtportas = nullptr;
     QLabel *lblValor = nullptr;
     CaixaValor *mskIS = nullptr;

@@ -511,10 +511,12 @@ QString frmSeguros::nome(const QString &tabela, const QVariant &codigo)
 {
     if (!m_nomes->isOpen())
         return {};
-    const QVariant n = m_nomes->scalar(QStringLiteral("select nome from %1 where codigo = ?").arg(tabela), {codigo});
-    if (m_nomes->failed())
+    // Kept prepared: every row move reads three names.
+    db::Statement st(*m_nomes, QStringLiteral("select nome from %1 where codigo = ?").arg(tabela), {codigo}, true);
+    const QString n = st.next() ? st.value(0).toString() : QString();
+    if (!st.ok() || st.failed())
         erro_leitura(m_nomes->lastError());
-    return n.toString();
+    return n;
 }
 
 void frmSeguros::atualiza_campos()

@@ -86,7 +86,7 @@ void frmReciboApolice::escolhe_data()
 
 bool frmReciboApolice::pode_imprimir()
 {
-    if (chkData->isChecked() && !db::parseShownDate(mskData->text()).isValid()) {
+    if (chkData->isChecked() && !db::inCalendar(db::parseShownDate(mskData->text()))) {
         Rotinas::mensagem_aviso(QStringLiteral("Data inválida."));
         mskData->setFocus();
         return false;

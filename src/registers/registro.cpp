@@ -21,48 +21,6 @@
 
 namespace registros {
 
-QString texto_numero(double valor)
-{
-    const float alvo = float(valor);
-    QString texto;
-    for (int casas = 0; casas <= 8; ++casas) {
-        texto = QString::number(valor, 'f', casas);
-        if (float(texto.toDouble()) == alvo)
-            break;
-    }
-    texto.replace(u'.', u',');
-    return texto;
-}
-
-QString texto_percentual(const QString &texto, int maximo)
-{
-    if (texto.isEmpty())
-        return texto;
-    const double valor = Rotinas::converte_valor(texto);
-    QString formatado = QString::number(valor, 'f', 2);
-    formatado.replace(u'.', u',');
-    if (formatado.size() > maximo || float(Rotinas::converte_valor(formatado)) != float(valor))
-        return texto;
-    return formatado;
-}
-
-void formatoPercentual(QLineEdit *caixa)
-{
-    auto mostra = [caixa] {
-        auto *mascara = qobject_cast<widgets::MaskedBox *>(caixa);
-        const QString atual = mascara ? mascara->text() : caixa->text();
-        const QString formatado = texto_percentual(atual, widgets::charLimit(caixa));
-        if (formatado == atual)
-            return;
-        if (mascara)
-            mascara->setText(formatado);
-        else
-            caixa->setText(formatado);
-    };
-    mostra();
-    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, mostra);
-}
-
 QString legenda_ramo(const QString &ramo)
 {
     static const QHash<QString, QString> legendas = {

@@ -25,22 +25,6 @@ class DataGrid;
 // the tables naming the row first.
 namespace registros {
 
-// A number as its text in a box that converte_valor reads back: decimal
-// comma, no thousands points, and only the decimals the value needs at
-// single precision (the columns were single), so 2.5 gives "2,5" and reads
-// back as 2.5, never as 25.
-QString texto_numero(double valor);
-
-// A percentage box's text as the "##0.00" display shows it: two decimals
-// after the comma ("2,5" gives "2,50", "7" gives "7,00"). A text the
-// display would round, or one that would no longer fit the box's maximo
-// characters, is given back as it is, so what is saved never changes.
-QString texto_percentual(const QString &texto, int maximo);
-
-// The box shows its value through texto_percentual now and whenever the
-// user leaves it.
-void formatoPercentual(QLineEdit *caixa);
-
 // The caption of lblRamo for a line of business ("Ramo: Vida"); "Ramo"
 // for a code that has none.
 QString legenda_ramo(const QString &ramo);

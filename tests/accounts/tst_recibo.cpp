@@ -31,7 +31,10 @@ struct Corretora {
         for (const auto &[produtor, pago, valor] : {std::tuple{pedro, "2024-03-05", 1000.0},
                                                    std::tuple{pedro, "2024-03-20", 234.56},
                                                    std::tuple{pedro, "2024-04-02", 99.0},
-                                                   std::tuple{empresa, "2024-03-10", 10.0}})
+                                                   std::tuple{empresa, "2024-03-10", 10.0},
+                                                   std::tuple{pedro, "2024-06-10", -150.0},
+                                                   std::tuple{pedro, "2024-07-10", 9999999999.99},
+                                                   std::tuple{pedro, "2024-07-11", 0.01}})
             pf.exec("insert into comissoes (cliente, vencimento, vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
                     "values ('JOSE', '2024-03-01', 50, ?, ?, 1, '2024-03-01', ?)",
                     {valor, produtor, pago});
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void recusas_data();
     void recusas();
     void reciboDoProdutorImpresso();
+    void maiorValorPorExtenso();
     void cidadeLongaCabeNaColuna();
 };
 
@@ -90,7 +94,7 @@ void TstRecibo::textosDoRecibo()
     QFETCH(QString, comeco);
     QFETCH(QString, documento);
     const recibo::Textos t = recibo::compoe(" CORRETORA ", " SANTOS ", {pessoa, "FULANO DE TAL", cpf, cnpj},
-                                            " 1.234,56 ", "01/03/2024", "31/03/2024", QDate(2024, 3, 5));
+                                            123456, "01/03/2024", "31/03/2024", QDate(2024, 3, 5));
     QCOMPARE(t.texto, comeco + "CORRETORA a importância de R$ 1.234,56 (Um Mil Duzentos e Trinta e Quatro Reais e "
                                "Cinquenta e Seis Centavos), referente a comissões de venda do período de 01/03/2024 "
                                "até 31/03/2024.");
@@ -114,6 +118,11 @@ void TstRecibo::recusas_data()
                                << "Produtor para emissão de recibo não pode ser a Corretora.";
     QTest::newRow("nada pago") << "PEDRO" << "01/05/2024" << "31/05/2024"
                                << "Não há comissões para emissão do recido neste período e/ou para este produtor.";
+    QTest::newRow("restituições maiores") << "PEDRO" << "01/06/2024" << "30/06/2024"
+                                          << "O valor do recibo deve ser maior que zero.";
+    QTest::newRow("além do extenso") << "PEDRO" << "01/07/2024" << "31/07/2024"
+                                     << "O valor do recibo não pode passar de R$ 9.999.999.999,99, o maior valor que "
+                                        "se escreve por extenso.";
     QTest::newRow("data inválida") << "PEDRO" << "01/03/2024" << "31/02/2024" << "Data de final da consulta inválida.";
 }
 
@@ -181,9 +190,19 @@ void TstRecibo::reciboDoProdutorImpresso()
     QVERIFY(c.pf.scalar("select texto_recibo from cartas").toString().startsWith("Recebemos de CORRETORA MODELO a importância de R$ 10,00 (Dez Reais)"));
 }
 
+void TstRecibo::maiorValorPorExtenso()
+{
+    // The figure and the words come from the same cents.
+    const recibo::Textos t = recibo::compoe("X", "SANTOS", {"F", "", "", ""}, 999999999999LL, "01/07/2024",
+                                            "31/07/2024", QDate(2024, 7, 31));
+    QCOMPARE(t.valor, QStringLiteral("R$ 9.999.999.999,99"));
+    QVERIFY2(t.texto.contains("R$ 9.999.999.999,99 (Nove Bilhões") && t.texto.contains("Noventa e Nove Centavos)"),
+             qPrintable(t.texto));
+}
+
 void TstRecibo::cidadeLongaCabeNaColuna()
 {
-    const recibo::Textos t = recibo::compoe("X", "SÃO JOSÉ DOS CAMPOS DO NORTE DO ESTADO", {"F", "", "", ""}, "1,00",
+    const recibo::Textos t = recibo::compoe("X", "SÃO JOSÉ DOS CAMPOS DO NORTE DO ESTADO", {"F", "", "", ""}, 100,
                                             "01/09/2024", "30/09/2024", QDate(2024, 9, 30));
     QCOMPARE(t.cidade.size(), 50);
     QVERIFY(t.cidade.endsWith(", 30 de Setembro de 2024."));

@@ -2,7 +2,9 @@
 #include "../policies/apolices_teste.h"
 
 #include "claims/frmManutencaoSinistro.h"
+#include "common/limites.h"
 #include "common/rotinas.h"
+#include "envelopes/frmConfigEnvelope.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -280,6 +282,7 @@ private Q_SLOTS:
     void recusaNomeiaOCampoETrazAAba();
     void varredura();
     void varreduraDoSeguro();
+    void varreduraDoEnvelope();
     void cleanupTestCase();
 
 private:
@@ -338,6 +341,7 @@ void TstCaixas::recusaNomeiaOCampoETrazAAba()
     auto *valor = new widgets::AmountBox(segunda, QStringLiteral("Valor do Prêmio"));
     auto *data = new widgets::DateBox(segunda, QStringLiteral("Data do Pagamento"));
     auto *parcelas = new widgets::CountBox(segunda, QStringLiteral("Parcelas"), 1, 12);
+    auto *vencimento = new widgets::DateBox(segunda, QStringLiteral("Vencimento"));
     abas.show();
     valor->setText("1,000.00");
     QVERIFY(!widgets::checkBoxes(&abas));
@@ -353,6 +357,21 @@ void TstCaixas::recusaNomeiaOCampoETrazAAba()
     QVERIFY(data->read(&d));
     QVERIFY(!d.isValid());
     QVERIFY(!data->read(&d, true));
+    // The calendar's ends are taken; a day past them is refused in the
+    // same words wherever the box sits.
+    for (const auto &[texto, aceita] : {std::pair{"01/01/1900", true}, std::pair{"31/12/2050", true},
+                                        std::pair{"31/12/1899", false}, std::pair{"01/01/2051", false},
+                                        std::pair{"31/12/9999", false}}) {
+        vencimento->setText(QString::fromLatin1(texto));
+        QCOMPARE(widgets::checkBoxes(&abas), aceita);
+        QCOMPARE(vencimento->read(&d), aceita);
+        if (!aceita)
+            QCOMPARE(rec.last().text, QStringLiteral("A data de \"Vencimento\" está fora do calendário. A data deve "
+                                                     "estar entre 01/01/1900 e 31/12/2050."));
+    }
+    // The posting's own check says the same bound.
+    QCOMPARE(limites::confere_data("01/01/2051", "X."), QStringLiteral("X. A data deve estar entre 01/01/1900 e 31/12/2050."));
+    vencimento->clear();
     parcelas->setText("13");
     QVERIFY(!widgets::checkBoxes(&abas));
     QCOMPARE(rec.last().text, QStringLiteral("\"Parcelas\" deve ser um número inteiro de 1 a 12."));
@@ -611,6 +630,10 @@ void TstCaixas::varredura()
                   [&] { return doSinistro("anofab").toString(); }, {}};
     casos << Caso{"Sinistro mskDataSinistro", "mskDataSinistro", Tipo::Data, sinistroComo, fotoSinistro, editor,
                   [&] { return iso(doSinistro("data")); }, {}};
+    casos << Caso{"Sinistro mskDataAviso", "mskDataAviso", Tipo::Data, sinistroComo, fotoSinistro, editor,
+                  [&] { return iso(doSinistro("dataaviso")); }, {}};
+    casos << Caso{"Sinistro txtanomod", "txtanomod", Tipo::Ano, sinistroComo, fotoSinistro, editor,
+                  [&] { return doSinistro("anomod").toString(); }, {}};
 
     for (const Caso &c : std::as_const(casos))
         roda(c, rec, p);
@@ -643,13 +666,55 @@ void TstCaixas::varreduraDoSeguro()
     auto ultima = [&](const char *coluna) {
         return pf.scalar(QStringLiteral("select \"%1\" from seguros order by codigo desc limit 1").arg(QString::fromLatin1(coluna)));
     };
-    const QList<Caso> casos{
+    QList<Caso> casos{
         {"Novo Seguro mskIS", "mskIS", Tipo::Valor, [] {}, foto, novo, [&] { return unidades(ultima("is")); }, {}},
         {"Novo Seguro mskFranquia", "mskFranquia", Tipo::Valor, [] {}, foto, novo,
          [&] { return unidades(ultima("franquia")); }, {}},
         {"Novo Seguro mskValornf", "mskValornf", Tipo::Valor, [] {}, foto, novo,
          [&] { return unidades(ultima("valornf")); }, {}},
         {"Novo Seguro mskDtsaida", "mskDtsaida", Tipo::Data, [] {}, foto, novo, [&] { return iso(ultima("dtsaida")); }, {}},
+    };
+    for (const auto &[caixa, coluna] : {std::pair{"mskDM", "dm"}, std::pair{"mskDC", "dc"},
+                                        std::pair{"mskCarroceria", "carroceria"}, std::pair{"mskAppMorte", "appmorte"},
+                                        std::pair{"mskAppInv", "appinv"}, std::pair{"mskAppDmh", "appdmh"},
+                                        std::pair{"mskDmorais", "dmorais"}})
+        casos << Caso{QStringLiteral("Novo Seguro ") + QString::fromLatin1(caixa), QString::fromLatin1(caixa), Tipo::Valor,
+                      [] {}, foto, novo, [&, coluna] { return unidades(ultima(coluna)); }, {}};
+    for (const char *ano : {"anofab", "anomod"})
+        casos << Caso{QStringLiteral("Novo Seguro txt") + QString::fromLatin1(ano), QStringLiteral("txt") + QString::fromLatin1(ano),
+                      Tipo::Ano, [] {}, foto, novo, [&, ano] { return ultima(ano).toString(); }, {}};
+    for (const Caso &c : casos)
+        roda(c, rec, m_placar);
+    QCOMPARE(m_placar.falhas, QStringList());
+}
+
+// The custom envelope's size in millimetres, each box beside a fitting
+// other one on a portrait envelope.
+void TstCaixas::varreduraDoEnvelope()
+{
+    ProgramFolder pf;
+    MessageRecorder rec;
+    auto prepara = [&] {
+        pf.exec("update parametros set tipoenvelope = '1', tipopapel = '1', largura = 120, altura = 180");
+    };
+    auto foto = [&] { return linhas(pf, "select tipoenvelope, tipopapel, largura, altura from parametros").join(u'\n'); };
+    auto janela = [](const char *outra, const char *valorDaOutra) {
+        return [outra, valorDaOutra](const std::function<void(QWidget *)> &preenche) {
+            frmConfigEnvelope w;
+            w.show();
+            w.aba[0].optTipo2->setChecked(true);
+            w.aba[0].optPapel1->setChecked(true);
+            child<QLineEdit>(&w, QString::fromLatin1(outra))->setText(QString::fromLatin1(valorDaOutra));
+            preenche(&w);
+            clica(&w, "cmdConfirma");
+        };
+    };
+    auto coluna = [&](const char *c) {
+        return [&pf, c] { return pf.scalar(QStringLiteral("select %1 from parametros").arg(QString::fromLatin1(c))).toString(); };
+    };
+    const QList<Caso> casos{
+        {"Envelope txtLargura", "txtLargura", Tipo::Contagem, prepara, foto, janela("txtAltura", "200"), coluna("largura"), {}},
+        {"Envelope txtAltura", "txtAltura", Tipo::Contagem, prepara, foto, janela("txtLargura", "100"), coluna("altura"), {}},
     };
     for (const Caso &c : casos)
         roda(c, rec, m_placar);

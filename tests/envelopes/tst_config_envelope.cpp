@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "envelopes/frmConfigEnvelope.h"
+#include "platform/widgets/numberboxes.h"
 #include "shell/frmPrincipal.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ void TstConfigEnvelope::validacao_data()
     QTest::newRow("quadrado retrato") << 1 << true << "200" << "200" << "";
     QTest::newRow("quadrado paisagem") << 1 << false << "200" << "200" << "";
     QTest::newRow("sem altura") << 1 << true << "120" << "" << falta + t1;
+    QTest::newRow("colado com letras") << 1 << true << "12a" << "200"
+                                       << "\"Largura\" deve ser um número inteiro de 0 a 999." + t1;
     QTest::newRow("tipo 2") << 2 << false << "120" << "" << falta + "(Envelope Tipo 2)";
 }
 

@@ -390,20 +390,20 @@ void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida_data()
     QTest::newRow("fração") << "2,5" << 0;
     QTest::newRow("três") << " 3 " << 3;
     QTest::newRow("com zero à esquerda") << "0012" << 12;
+    QTest::newRow("milhar") << "1.000" << 0;
 }
 
 void TstEtiquetasMala::remetenteRecusaQuantidadeInvalida()
 {
     QFETCH(QString, quantidade);
     QFETCH(int, aceita);
-    QCOMPARE(cartas::quantidade_etiquetas(quantidade), aceita);
     Remetente r;
     frmEtiquetaRemetente &w = *r.janela;
     child<QLineEdit>(&w, "txtQtd")->setText(quantidade); // pasted
     clica(&w, "cmdImpEtq");
     QCOMPARE(r.dialogos, aceita > 0 ? 1 : 0);
     QCOMPARE(r.msgs.texts(), aceita > 0 ? QStringList()
-                                      : QStringList{"A quantidade de etiquetas deve ser um número inteiro maior que zero."});
+                                      : QStringList{"\"Quantidade\" deve ser um número inteiro de 1 a 9999."});
 }
 
 // Enter walks the boxes and the size list to "Imprimir Etiquetas", and

@@ -50,6 +50,7 @@ class TstDataControl : public QObject {
 private Q_SLOTS:
     void movesBofEofAndCount();
     void knownCountServesOneRefresh();
+    void sameSourceRefreshedWithOtherValues();
     void emptySourceIsBofAndEof();
     void fieldsByNameCaseInsensitiveNullAsEmpty();
     void readsRowsAcrossPages();
@@ -144,6 +145,33 @@ void TstDataControl::movesBofEofAndCount()
     QCOMPARE(d.absolutePosition(), 1);
     QVERIFY(!d.findFirst("nome", "NINGUÉM"));
     QCOMPARE(d.absolutePosition(), 1);
+}
+
+// A detail list refreshed with its master's key: counts about a page's
+// size come right (a short list is counted by reading it).
+void TstDataControl::sameSourceRefreshedWithOtherValues()
+{
+    ProgramFolder pf;
+    addClients(pf, 600);
+    const int topo = db::Connection(pf.dataFile()).scalar("select max(codigo) from clientes").toInt();
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    for (const int n : {0, 1, 63, 64, 65, 128, 599, 0, 2}) {
+        d.setRecordSource("select codigo, nome from clientes where codigo > ? order by codigo", {topo - n});
+        QVERIFY(d.refresh());
+        QCOMPARE(d.recordCount(), n);
+        if (n == 0) {
+            QVERIFY(d.bof() && d.eof());
+            continue;
+        }
+        QCOMPARE(d.value("codigo").toInt(), topo + 1 - n);
+        d.moveLast();
+        QCOMPARE(d.value("codigo").toInt(), topo);
+        int linhas = 0;
+        for (d.moveFirst(); !d.eof(); d.moveNext())
+            ++linhas;
+        QCOMPARE(linhas, n);
+    }
 }
 
 // A count the owner read with other figures serves the next refresh only;

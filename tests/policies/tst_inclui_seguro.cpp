@@ -227,7 +227,7 @@ void TstIncluiSeguro::validacoesEmOrdem()
         "Data de início de vigência inválida.",
         "Data de início de vigência inválida.",
         "Data de final de vigência inválida.",
-        "Data de saída do veículo inválida.",
+        "Data de saída do veículo inválida. A data deve estar entre 01/01/1900 e 31/12/2050.",
         "Selecione uma Seguradora.",
         "Selecione um produtor.",
         "Selecione uma marca para o veículo.",
@@ -609,10 +609,12 @@ void TstIncluiSeguro::limitesDasDatas_data()
     QTest::newRow("início 01/01/1980") << "01011980" << "01011981" << "" << "";
     QTest::newRow("fim 31/12/2050") << "31122049" << "31122050" << "" << "";
     QTest::newRow("início 31/12/1979") << "31121979" << "31121980" << "" << "Data de início de vigência inválida.";
-    QTest::newRow("fim 01/01/2051") << "01012050" << "01012051" << "" << "Data de final de vigência inválida.";
+    QTest::newRow("fim 01/01/2051") << "01012050" << "01012051" << ""
+                                    << "Data de final de vigência inválida. A data deve estar entre 01/01/1900 e 31/12/2050.";
     QTest::newRow("fim 31/02") << "01032023" << "31022024" << "" << "Data de final de vigência inválida.";
     QTest::newRow("saída 01/01/1900") << "01032023" << "01032024" << "01011900" << "";
-    QTest::newRow("saída 31/12/1899") << "01032023" << "01032024" << "31121899" << "Data de saída do veículo inválida.";
+    QTest::newRow("saída 31/12/1899") << "01032023" << "01032024" << "31121899"
+                                      << "Data de saída do veículo inválida. A data deve estar entre 01/01/1900 e 31/12/2050.";
     QTest::newRow("saída incompleta") << "01032023" << "01032024" << "0103" << "Data de saída do veículo inválida.";
 }
 

@@ -27,10 +27,6 @@ QLineEdit *caixa(QWidget *janela, int lado, int k)
 class TstGrades : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void textoNumero_data();
-    void textoNumero();
-    void textoPercentual_data();
-    void textoPercentual();
     void listaDoRamoEVisao();
     void gradeSemPercentualRecusada();
     void umSoPercentualBasta();
@@ -39,50 +35,6 @@ private Q_SLOTS:
     void exclusaoDaUnicaGrade();
     void exclusaoMostraAPrimeira();
 };
-
-void TstGrades::textoNumero_data()
-{
-    QTest::addColumn<double>("valor");
-    QTest::addColumn<QString>("texto");
-    QTest::newRow("inteiro") << 10.0 << QStringLiteral("10");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
-    QTest::newRow("meio") << 2.5 << QStringLiteral("2,5");
-    QTest::newRow("centesimos") << 33.33 << QStringLiteral("33,33");
-    QTest::newRow("simples") << double(33.33f) << QStringLiteral("33,33");
-    QTest::newRow("pequeno") << 0.01 << QStringLiteral("0,01");
-    QTest::newRow("milhar sem ponto") << 1234.5 << QStringLiteral("1234,5");
-}
-
-void TstGrades::textoNumero()
-{
-    QFETCH(double, valor);
-    QFETCH(QString, texto);
-    QCOMPARE(registros::texto_numero(valor), texto);
-}
-
-void TstGrades::textoPercentual_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("mostrado");
-    QTest::newRow("vazio") << QString() << QString();
-    QTest::newRow("inteiro") << QStringLiteral("7") << QStringLiteral("7,00");
-    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0,00");
-    QTest::newRow("meio") << QStringLiteral("2,5") << QStringLiteral("2,50");
-    QTest::newRow("virgula so") << QStringLiteral("3,") << QStringLiteral("3,00");
-    QTest::newRow("centesimos") << QStringLiteral("33,33") << QStringLiteral("33,33");
-    QTest::newRow("cem") << QStringLiteral("100") << QStringLiteral("100,00");
-    // Rounding would change what is saved; too long would not fit the box.
-    QTest::newRow("milesimos") << QStringLiteral("12,345") << QStringLiteral("12,345");
-    QTest::newRow("longo") << QStringLiteral("1234") << QStringLiteral("1234");
-    QTest::newRow("seis digitos") << QStringLiteral("123456") << QStringLiteral("123456");
-}
-
-void TstGrades::textoPercentual()
-{
-    QFETCH(QString, texto);
-    QFETCH(QString, mostrado);
-    QCOMPARE(registros::texto_percentual(texto, 6), mostrado);
-}
 
 void TstGrades::listaDoRamoEVisao()
 {

@@ -157,6 +157,18 @@ qint64 totalChanges(const Connection &c)
     return h ? sqlite3_total_changes64(h) : 0;
 }
 
+// A pragma's number through a statement kept prepared: read at every
+// refresh. -1 when it cannot be read.
+qint64 pragmaNumber(Connection &c, const QString &sql)
+{
+    Statement st(c, sql, {}, true);
+    if (!st.ok() || !st.next())
+        return -1;
+    const qint64 n = st.value(0).toLongLong();
+    st.reset();
+    return n;
+}
+
 bool schemaSaysDate(const QString &table, const QString &column)
 {
     const SchemaColumn *c = Schema::shipped().column(table, column);
@@ -376,34 +388,54 @@ bool DataControl::refresh()
     m_failedAt = -1;
     m_cut = false;
     m_dataVersion = -1;
-    m_order.clear();
-    m_inner.clear();
+    // The same source as the last refresh (a detail list following its
+    // master row): its columns and order are known, only the values bound
+    // change, so the select is not prepared again to learn them.
+    const qint64 schema = pragmaNumber(m_conn, QStringLiteral("pragma schema_version"));
+    const bool samePlan = m_planned && schema >= 0 && m_plannedSource == m_source && m_plannedMainTable == m_mainTable
+        && m_plannedSchema == schema && m_snapshot.isEmpty() && !m_order.isEmpty();
+    m_planned = false;
+    if (!samePlan) {
+        m_order.clear();
+        m_inner.clear();
+    }
     m_pages.clear();
     m_pageUse.clear();
     m_added.clear();
     m_pinned.clear();
     m_excluded.clear();
-    m_outerNames.clear();
+    if (!samePlan)
+        m_outerNames.clear();
     m_wroteInUnit = false;
     m_readInUnit = m_conn.inUnit();
     m_rowsMoved = false;
     m_baseCount = 0;
     m_pos = -1;
-    m_sql.clear();
-    QString sql = selectSql();
-    bool ok = readMetadata(sql);
-    if (ok)
-        sql = withRowid(sql);
-    m_sql = sql;
-    if (ok)
-        readOuterNames();
+    QString sql = m_sql;
+    bool ok = true;
+    if (!samePlan) {
+        m_sql.clear();
+        sql = selectSql();
+        ok = readMetadata(sql);
+        if (ok)
+            sql = withRowid(sql);
+        m_sql = sql;
+        if (ok)
+            readOuterNames();
+    }
     if (ok) {
         // The version first: a write between the two reads then counts
         // as a change made after the count.
-        m_dataVersion = m_conn.scalar(QStringLiteral("pragma data_version")).toLongLong();
+        m_dataVersion = pragmaNumber(m_conn, QStringLiteral("pragma data_version"));
     }
-    if (ok)
+    if (ok && !samePlan)
         planOrder();
+    if (ok && m_snapshot.isEmpty() && !m_order.isEmpty()) {
+        m_planned = true;
+        m_plannedSource = m_source;
+        m_plannedMainTable = m_mainTable;
+        m_plannedSchema = schema;
+    }
     if (ok && !m_snapshot.isEmpty()) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from temp.%1").arg(quoted(m_snapshot)));
         if (m_conn.failed())
@@ -413,6 +445,8 @@ bool DataControl::refresh()
         m_changes = totalChanges(m_conn);
     } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
+        m_changes = totalChanges(m_conn);
+    } else if (ok && !m_order.isEmpty() && firstPageIsAll()) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
@@ -429,6 +463,23 @@ bool DataControl::refresh()
     Q_EMIT reloaded();
     Q_EMIT currentChanged();
     return ok;
+}
+
+// A list shorter than a page is counted by reading it: its first page
+// is then kept, and the source is run once instead of twice.
+bool DataControl::firstPageIsAll()
+{
+    QList<QByteArray> rows;
+    if (!readKeyed(nullptr, true, PageSize, &rows) || rows.size() >= PageSize) {
+        m_error.clear();
+        return false;
+    }
+    m_baseCount = int(rows.size());
+    if (m_baseCount > 0) {
+        m_pages.insert(0, std::move(rows));
+        m_pageUse.append(0);
+    }
+    return true;
 }
 
 // A term of the source's order by, in the names of "select * from

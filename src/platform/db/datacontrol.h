@@ -156,6 +156,7 @@ private:
     QString resolveTerm(const QString &term, int *field, QString *hidden) const;
     QString fieldList() const;
     bool takeSnapshot();
+    bool firstPageIsAll();
     void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
@@ -221,6 +222,12 @@ private:
     QString m_inner;              // the source without its final order by
     QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
     QString m_snapshot;           // the temporary table a list without a usable order is read from
+    // The plan of the last refresh (fields, order), kept for a refresh of
+    // the same source with other values bound.
+    bool m_planned = false;
+    QString m_plannedSource;
+    QString m_plannedMainTable;
+    qint64 m_plannedSchema = -1;
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then

@@ -13,6 +13,12 @@ QDate parseShownDate(const QString &shown)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+QDate firstDate() { return QDate(1900, 1, 1); }
+
+QDate lastDate() { return QDate(2050, 12, 31); }
+
+bool inCalendar(const QDate &date) { return date.isValid() && date >= firstDate() && date <= lastDate(); }
+
 QVariant dateToStorage(const QString &shown, bool *ok)
 {
     const QString t = shown.trimmed();

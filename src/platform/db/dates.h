@@ -18,4 +18,10 @@ QDate dateFromStorageValue(const QVariant &stored);
 // A typed "dd/mm/yyyy" as a date; invalid for anything else.
 QDate parseShownDate(const QString &shown);
 
+// The calendar every date box takes and every report prints: 01/01/1900 to
+// 31/12/2050. The one bound of the program; windows ask it, never their own.
+QDate firstDate();
+QDate lastDate();
+bool inCalendar(const QDate &date);
+
 } // namespace db

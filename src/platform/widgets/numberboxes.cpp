@@ -43,7 +43,7 @@ bool checkBoxes(QWidget *container)
                 refuse(a, a->refusal());
                 return false;
             }
-            if (auto *d = qobject_cast<DateBox *>(w); d && !d->isReadOnly() && !d->isEmpty() && !d->date().isValid()) {
+            if (auto *d = qobject_cast<DateBox *>(w); d && !d->isReadOnly() && !d->isEmpty() && !db::inCalendar(d->date())) {
                 refuse(d, d->refusal());
                 return false;
             }
@@ -175,6 +175,14 @@ QString DateBox::refusal() const
 {
     if (isEmpty())
         return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
+    if (const QDate d = date(); d.isValid() && !db::inCalendar(d)) {
+        const QString faixa = QStringLiteral("A data deve estar entre %1 e %2.")
+                                  .arg(db::firstDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                       db::lastDate().toString(QStringLiteral("dd/MM/yyyy")));
+        return (m_refusal.isEmpty() ? QStringLiteral("A data de \"%1\" está fora do calendário.").arg(m_field)
+                                    : m_refusal)
+               + u' ' + faixa;
+    }
     if (!m_refusal.isEmpty())
         return m_refusal;
     return QStringLiteral("A data de \"%1\" não existe. Digite uma data válida no formato dd/mm/aaaa.").arg(m_field);
@@ -187,7 +195,7 @@ bool DateBox::read(QDate *out, bool required)
         return true;
     }
     const QDate d = date();
-    if (!d.isValid()) {
+    if (!db::inCalendar(d)) {
         refuse(this, refusal());
         return false;
     }
