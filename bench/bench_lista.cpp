@@ -2,11 +2,13 @@
 // reading of the same file with the same order, in the same run: opening,
 // a jump to the last row, a page up from there, the next page after a
 // pause, a walk over every row and scroll-bar drags, for the client
-// register's list by name and for the commission list by due date.
+// register's list by name and for the commissions to pay (the window's own
+// query, by date received).
 // Each figure is the median of several runs. SQLite reads, once, the rows
 // a grid shows (40) and, once, the same rows as the program's pages; each
 // ratio is the program's time over that SQLite time.
 // usage: bench_lista <data file> [runs=7]
+#include "accounts/consultas_contas.h"
 #include "clients/consultas_clientes.h"
 #include "memoria.h"
 #include "platform/db/datacontrol.h"
@@ -42,17 +44,24 @@ struct List {
 };
 
 // SQLite directly: step a query and touch every column of every row.
+// Its connection has the program's collation and functions, as a window's
+// query needs them.
 struct Raw {
+    db::Connection c;
     sqlite3 *h = nullptr;
-    explicit Raw(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr); }
-    ~Raw() { sqlite3_close(h); }
+    explicit Raw(const QString &path)
+        : c(path)
+        , h(c.handle())
+    {
+    }
     // Returns the rows read; *last gets the order's values of the last row.
     int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
     {
         sqlite3_stmt *st = nullptr;
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(h), utf8.constData());
+            std::fprintf(stderr, "sqlite: %s\n%s\n", sqlite3_errmsg(h), utf8.constData());
+            medicaoFalhou() = true;
             return 0;
         }
         for (int i = 0; i < binds.size(); ++i) {
@@ -252,7 +261,8 @@ void benchList(const QString &path, const List &l, int runs, int index)
             open(d);
             d.refresh();
             // SQLite finds each position's key from the order's columns
-            // alone, then reads the rows from there.
+            // alone, counting from the nearer end as the program does, then
+            // reads the rows from there.
             const auto drag = [&](Raw &r, bool pages) {
                 for (int k = 0; k < 100; ++k) {
                     const int at = int(qint64(count - Screen) * k / 99);
@@ -262,9 +272,11 @@ void benchList(const QString &path, const List &l, int runs, int index)
                         r.run(rawSelect + asc + QStringLiteral(" limit %1").arg(rows));
                         continue;
                     }
+                    // The key of the row before the first one shown.
+                    const bool fromEnd = from - 1 > count - from;
                     QList<QVariant> key;
-                    r.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + asc
-                              + QStringLiteral(" limit 1 offset %1").arg(from - 1),
+                    r.run(QStringLiteral("select %1 from %2").arg(cols, l.table) + (fromEnd ? desc : asc)
+                              + QStringLiteral(" limit 1 offset %1").arg(fromEnd ? count - from : from - 1),
                           {}, &key, keys);
                     r.run(after.arg(rows), key);
                 }
@@ -314,6 +326,23 @@ void memory(const QString &path, const List &l)
     }
 }
 
+// The to-pay window's own query.
+QString aPagar()
+{
+    using contas::Conta;
+    return contas::consulta_lista(Conta::Pagar, contas::condicao(Conta::Pagar, {}),
+                                  contas::ordem(Conta::Pagar, contas::Ordem::Data));
+}
+
+// The same select for SQLite, its order's columns named, as a table.
+QString semOrdem(QString lista)
+{
+    lista.truncate(lista.lastIndexOf(QLatin1String(" order by ")));
+    lista.replace(0, 7, QStringLiteral("select ") + contas::modelo(contas::Conta::Pagar).colunaData
+                            + QStringLiteral(" as o_data,comissoes.codcomissao as o_chave,"));
+    return u'(' + lista + u')';
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -325,8 +354,8 @@ int main(int argc, char **argv)
     const QList<List> lists{
         List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(), QStringLiteral("clientes"),
              {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
-        List{"Commissions, by due date", QStringLiteral("select * from comissoes order by vencimento, codcomissao"),
-             QStringLiteral("comissoes"), {QStringLiteral("vencimento"), QStringLiteral("codcomissao")}}};
+        List{"Commissions to pay, by date received", aPagar(), semOrdem(aPagar()),
+             {QStringLiteral("o_data"), QStringLiteral("o_chave")}}};
     const QString arg = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (arg.startsWith(QLatin1String("--memoria="))) {
         memory(path, lists.value(arg.mid(10).toInt()));
@@ -339,5 +368,5 @@ int main(int argc, char **argv)
     }
     for (int i = 0; i < lists.size(); ++i)
         benchList(path, lists.at(i), runs, i);
-    return 0;
+    return resultado();
 }

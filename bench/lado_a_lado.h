@@ -2,6 +2,7 @@
 // The program beside SQLite on the same work: each side on a fresh
 // connection, taking turns at going first, the median of several runs.
 #include "platform/db/database.h"
+#include "principal.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -71,6 +72,7 @@ inline double sqlite_le(const QString &arquivo, const QString &sql, const QVaria
     const QByteArray utf8 = texto.toUtf8();
     if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(h));
+        medicaoFalhou() = true;
         return 0;
     }
     for (int i = 0; i < valores.size(); ++i) {

@@ -108,6 +108,8 @@ void monta(report::Report &r, contas::Conta conta)
     f.sum(QStringLiteral("vlpro"), fromTwips(1531), fromTwips(283), fromTwips(1620)).right().bold().withFormat(moeda);
 }
 
+// Only the columns the design prints or sums: a long report holds every
+// row it reads.
 QString consulta(bool comCorretora, const QString &condicao, const QString &ordem)
 {
     return QStringLiteral("select trim(apolice)||iif(item<>'','/'||item,'') as mostra_apolice,"
@@ -115,11 +117,10 @@ QString consulta(bool comCorretora, const QString &condicao, const QString &orde
                           "ramos.ramo as nome_ramo,vencimento as dtvenc,")
            + (comCorretora ? QStringLiteral("moeda(vlcorretora) as mostravlcorr,") : QStringLiteral("'' as mostravlcorr,"))
            + QStringLiteral("moeda(vlprodutor) as mostravlpro,dtrecebe as dtrec,dtpaga as dtpag,"
-                            "motivos.motivo as motivo_motivos,comissoes.motivo as motivo_comissoes,"
-                            "comissoes.ramo as ramo_comissoes,")
+                            "motivos.motivo as motivo_motivos,")
            + (comCorretora ? QStringLiteral("vlcorretora as vlcorr,") : QStringLiteral("0 as vlcorr,"))
            + QStringLiteral("vlprodutor as vlpro,comissoes.cliente as comissoes_cliente,"
-                            "comissoes.seguro as comissoes_seguro,comissoes.parcela as parcela,* "
+                            "comissoes.seguro as comissoes_seguro,comissoes.parcela as parcela "
                             "from ((((comissoes left join motivos on comissoes.motivo=motivos.codigo) "
                             "left join produtores on comissoes.codprodutor=produtores.codigo) "
                             "left join seguradoras on seguradoras.codigo = comissoes.seguradora) "

@@ -231,7 +231,10 @@ Condicao selecao_clientes(const FiltrosClientes &f)
     QString s = QStringLiteral("select ");
     s += f.exibeCodigo ? QStringLiteral("clientes.codigo || ' - ' || coalesce(clientes.nome,'') as cnome,")
                        : QStringLiteral("clientes.nome as cnome,");
-    s += QStringLiteral("clientes.* from clientes where ");
+    // Only what the report prints: a long report holds every row it reads.
+    s += QStringLiteral("clientes.fones,clientes.endereco,clientes.bairro,clientes.cidade,clientes.estado,"
+                        "clientes.cep,clientes.oendereco,clientes.obairro,clientes.ocidade,clientes.oestado,"
+                        "clientes.ocep from clientes where ");
     switch (f.populacao) {
     case Populacao::Todos:
         s += w.texto;
