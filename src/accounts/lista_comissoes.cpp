@@ -318,7 +318,7 @@ void ListaComissoes::consulta()
 
 void ListaComissoes::monta_grid_receber()
 {
-    dbgComissoes->setColumnWidthsTwips({1100, 500, 1000, 1000, 2000, 2900, 2300});
+    dbgComissoes->setColumnWidthsTwipsAtLeastContents({1100, 500, 1000, 1000, 2500, 2900, 2300});
     ajustaColunas(dbgComissoes, m_cabecalhos);
     largura_data(dbgComissoes, 0);
     dbgComissoes->setColumnCentred(0);

@@ -8,6 +8,7 @@
 #include "posting/chamador_comissao.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -754,9 +755,15 @@ void TstContas::detalhesDaLinhaAtual()
     c.comissao("2024-03-10", 1234.5, 30, {}, "2024-03-01");
     const qint64 orfa = c.comissao("2024-03-11", 2, 3);
     c.pf.exec("update comissoes set seguradora = 77, codprodutor = 88, ramo = 99 where codcomissao = ?", {orfa});
+    c.pf.exec("update seguros set apolice = '0531.2027.0044559999', item = '99' where codigo = ?", {c.seguro});
     auto w = consultada(Conta::Receber);
     w->resize(1366, 768);
     QCOMPARE(w->dtaComissoes->text("mostravlcorr"), QStringLiteral("1.234,50"));
+    // The longest policy number shows whole in its column.
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    const QString apolice = grade->model()->index(0, 4).data().toString();
+    QVERIFY2(apolice.startsWith(QStringLiteral("0531.2027.0044559999")), qPrintable(apolice));
+    QVERIFY(grade->columnWidth(4) > grade->fontMetrics().horizontalAdvance(apolice));
     QCOMPARE(label(w.get(), "lblSeguradora"), QStringLiteral("PORTO SEGURO"));
     QCOMPARE(label(w.get(), "lblProdutor"), QStringLiteral("PEDRO"));
     QCOMPARE(label(w.get(), "lblRamo"), QStringLiteral("Auto"));
