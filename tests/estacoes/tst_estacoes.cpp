@@ -151,6 +151,82 @@ std::unique_ptr<Janela> lista()
     return w;
 }
 
+// "Excluir Linha" of the first row of "Comissões a Receber", the other
+// workstation running once the list shows.
+void excluiLinhaAReceber(Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre)
+{
+    c.comissao(70, 30);
+    auto w = lista<frmComissoesReceber>();
+    corre();
+    rec.answer(ui::Answer::Yes);
+    clica(w.get(), "cmdExclui");
+}
+
+// The cancellation of the second of two instalments, confirmed after the
+// other workstation ran.
+void cancelaSegundaParcela(Corretora &c, MessageRecorder &, ModalDriver &, const Corrida &corre)
+{
+    const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
+                                     "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
+                                     {c.seguro, c.produtor, c.seguradora});
+    c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+              "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
+              {chave, chave});
+    SeguroAtual s;
+    s.codseguro = c.seguro;
+    s.chave = chave;
+    s.nparcela = 2;
+    s.numero = "2/2";
+    s.status = "Ativa";
+    frmCancelaParcela d(s);
+    d.show();
+    corre();
+    clica(&d, "cmdConfirmaC");
+    QVERIFY(d.isVisible());
+}
+
+// A new Auto policy typed whole, confirmed after the other workstation ran.
+void incluiSeguro(Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre)
+{
+    using namespace apolicesteste;
+    const Registros r = apolicesteste::registros(c.pf);
+    Janela j(c.pf, r.cliente);
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    d.show();
+    digita(&d, "mskInicio", "10032023");
+    caixa(&d, "mskFinal")->setText("10032024");
+    escolhe(&d, "cmbSeguradoras", 1);
+    escolhe(&d, "cmbProdutores", 1);
+    escolhe(&d, "cmbMarcas", 0);
+    digita(&d, "txtmodelo", "UNO MILLE");
+    c.cliente = r.cliente;
+    corre();
+    rec.answer(ui::Answer::Yes);
+    clica(&d, "cmdConfirma");
+    QVERIFY(d.isVisible());
+}
+
+// The claim editor confirmed after the other workstation ran; the row is
+// not read again.
+void alteraSinistro(Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre)
+{
+    const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
+    dados_sinistros::sinistro_auto(c.pf, b);
+    db::DataControl lista;
+    lista.setDatabaseName(c.pf.dataFile());
+    lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
+    lista.refresh();
+    Rotinas::wc_operacao = "A";
+    Rotinas::wn_codseguro = double(b.gol);
+    frmManutencaoSinistro e(nullptr, &lista);
+    e.show();
+    corre();
+    rec.answer(ui::Answer::Yes); // "Confirma alteração do sinistro ?"
+    rec.answer(ui::Answer::No);  // not read again
+    clica(&e, "cmdConfirma");
+    QVERIFY(e.isVisible());
+}
+
 const QList<Caso> &casos()
 {
     static const QList<Caso> lista_casos{
@@ -172,23 +248,11 @@ const QList<Caso> &casos()
          [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-02', vlcorretora = 63, vlprodutor = 27"); },
          "A comissão foi alterada por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
         {"excluir linha recebida por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             c.comissao(70, 30);
-             auto w = lista<frmComissoesReceber>();
-             corre();
-             rec.answer(ui::Answer::Yes);
-             clica(w.get(), "cmdExclui");
-         },
+         excluiLinhaAReceber,
          [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-02'"); },
          "A comissão foi alterada por outra estação; a linha não foi excluída."},
         {"excluir linha excluída por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             c.comissao(70, 30);
-             auto w = lista<frmComissoesReceber>();
-             corre();
-             rec.answer(ui::Answer::Yes);
-             clica(w.get(), "cmdExclui");
-         },
+         excluiLinhaAReceber,
          [](Corretora &c) { c.pf.exec("delete from comissoes"); },
          "O registro foi excluído por outra estação; a linha não foi excluída."},
         {"estornar pagamento refeito por outra estação",
@@ -232,133 +296,32 @@ const QList<Caso> &casos()
          "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "O seguro foi excluído por outra estação; o lançamento não foi gravado."},
         {"cancelar parcela de lançamento excluído por outra estação",
-         [](Corretora &c, MessageRecorder &, ModalDriver &, const Corrida &corre) {
-             const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
-                                              "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
-                                              {c.seguro, c.produtor, c.seguradora});
-             c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
-                       "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
-                       {chave, chave});
-             SeguroAtual s;
-             s.codseguro = c.seguro;
-             s.chave = chave;
-             s.nparcela = 2;
-             s.numero = "2/2";
-             s.status = "Ativa";
-             frmCancelaParcela d(s);
-             d.show();
-             corre();
-             clica(&d, "cmdConfirmaC");
-             QVERIFY(d.isVisible());
-         },
+         cancelaSegundaParcela,
          [](Corretora &c) { c.pf.exec("delete from parcelas"); c.pf.exec("delete from cabproducao"); },
          "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "O lançamento foi excluído por outra estação; a parcela não foi cancelada."},
         {"cancelar parcela excluída por outra estação",
-         [](Corretora &c, MessageRecorder &, ModalDriver &, const Corrida &corre) {
-             const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
-                                              "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
-                                              {c.seguro, c.produtor, c.seguradora});
-             c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
-                       "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
-                       {chave, chave});
-             SeguroAtual s;
-             s.codseguro = c.seguro;
-             s.chave = chave;
-             s.nparcela = 2;
-             s.numero = "2/2";
-             s.status = "Ativa";
-             frmCancelaParcela d(s);
-             d.show();
-             corre();
-             clica(&d, "cmdConfirmaC");
-             QVERIFY(d.isVisible());
-         },
+         cancelaSegundaParcela,
          [](Corretora &c) { c.pf.exec("delete from parcelas where nparcela = 2"); },
          "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "A parcela foi excluída por outra estação; a parcela não foi cancelada."},
         {"incluir seguro de cliente excluído por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             using namespace apolicesteste;
-             const Registros r = apolicesteste::registros(c.pf);
-             Janela j(c.pf, r.cliente);
-             frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-             d.show();
-             digita(&d, "mskInicio", "10032023");
-             caixa(&d, "mskFinal")->setText("10032024");
-             escolhe(&d, "cmbSeguradoras", 1);
-             escolhe(&d, "cmbProdutores", 1);
-             escolhe(&d, "cmbMarcas", 0);
-             digita(&d, "txtmodelo", "UNO MILLE");
-             c.cliente = r.cliente;
-             corre();
-             rec.answer(ui::Answer::Yes);
-             clica(&d, "cmdConfirma");
-             QVERIFY(d.isVisible());
-         },
+         incluiSeguro,
          [](Corretora &c) { c.pf.exec("delete from clientes where codigo = ?", {c.cliente}); },
          "O cliente foi excluído por outra estação; o seguro não foi gravado."},
         {"incluir seguro de seguradora excluída por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             using namespace apolicesteste;
-             const Registros r = apolicesteste::registros(c.pf);
-             Janela j(c.pf, r.cliente);
-             frmIncluiSeguro d(nullptr, j.host(), r.cliente);
-             d.show();
-             digita(&d, "mskInicio", "10032023");
-             caixa(&d, "mskFinal")->setText("10032024");
-             escolhe(&d, "cmbSeguradoras", 1);
-             escolhe(&d, "cmbProdutores", 1);
-             escolhe(&d, "cmbMarcas", 0);
-             digita(&d, "txtmodelo", "UNO MILLE");
-             corre();
-             rec.answer(ui::Answer::Yes);
-             clica(&d, "cmdConfirma");
-             QVERIFY(d.isVisible());
-         },
+         incluiSeguro,
          [](Corretora &c) { c.pf.exec("delete from seguradoras"); },
          "A seguradora foi excluída por outra estação; o seguro não foi gravado."},
         {"alterar sinistro com terceiro incluído por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
-             dados_sinistros::sinistro_auto(c.pf, b);
-             db::DataControl lista;
-             lista.setDatabaseName(c.pf.dataFile());
-             lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
-             lista.refresh();
-             Rotinas::wc_operacao = "A";
-             Rotinas::wn_codseguro = double(b.gol);
-             frmManutencaoSinistro e(nullptr, &lista);
-             e.show();
-             corre();
-             rec.answer(ui::Answer::Yes); // "Confirma alteração do sinistro ?"
-             rec.answer(ui::Answer::No);  // not read again
-             clica(&e, "cmdConfirma");
-             QVERIFY(e.isVisible());
-         },
+         alteraSinistro,
          [](Corretora &c) {
              c.pf.exec("insert into terceiros (chavesinistro, nome) select chave, 'Outro' from cabsinistro");
          },
          "Os terceiros do sinistro foram alterados por outra estação; nada foi gravado.\n\n"
          "Deseja ler de novo os dados gravados?"},
         {"alterar sinistro alterado por outra estação",
-         [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
-             const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
-             dados_sinistros::sinistro_auto(c.pf, b);
-             db::DataControl lista;
-             lista.setDatabaseName(c.pf.dataFile());
-             lista.setRecordSource("select chave as chave_sinistro from cabsinistro");
-             lista.refresh();
-             Rotinas::wc_operacao = "A";
-             Rotinas::wn_codseguro = double(b.gol);
-             frmManutencaoSinistro e(nullptr, &lista);
-             e.show();
-             corre();
-             rec.answer(ui::Answer::Yes);
-             rec.answer(ui::Answer::No);
-             clica(&e, "cmdConfirma");
-             QVERIFY(e.isVisible());
-         },
+         alteraSinistro,
          [](Corretora &c) { c.pf.exec("update cabsinistro set obs = 'Cliente calmo'"); },
          "O sinistro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
         {"alterar envelope no mesmo tipo alterado por outra estação",
