@@ -257,20 +257,6 @@ void fecha(QDialog *d)
         d->reject();
 }
 
-QStringList linhas(const ProgramFolder &pf, const QString &sql)
-{
-    db::Connection c(pf.dataFile());
-    QSqlQuery q = c.query(sql);
-    QStringList r;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-        r << campos.join(u'|');
-    }
-    return r;
-}
-
 } // namespace
 
 class TstCaixas : public QObject {
@@ -410,7 +396,7 @@ void TstCaixas::varredura()
         w.dtaComissoes->refresh();
     };
     auto fotoDaLinha = [&] {
-        return linhas(pf, "select * from comissoes order by codcomissao").join(u'\n');
+        return linhasLidas(pf, "select * from comissoes order by codcomissao").join(u'\n');
     };
     auto pelaJanela = [&](const char *botao, const std::function<void(QDialog *)> &depois = {}) {
         return [&w, botao, depois](const std::function<void(QWidget *)> &preenche) {
@@ -485,7 +471,7 @@ void TstCaixas::varredura()
             clica(&w, "cmdCancela2");
     };
     auto semLancamentos = [&] { linhaAberta(70, 30, nullptr); };
-    auto novas = [&] { return linhas(pf, "select vlcorretora, parcela from comissoes where codcomissao <> " + QString::number(linha)); };
+    auto novas = [&] { return linhasLidas(pf, "select vlcorretora, parcela from comissoes where codcomissao <> " + QString::number(linha)); };
     casos << Caso{"Lançamento avulso mskVlCorretora", "mskVlCorretora", Tipo::Valor, semLancamentos,
                   fotoDaLinha, lancaAvulso,
                   [&] {
@@ -534,7 +520,7 @@ void TstCaixas::varredura()
         janelas::abre("frmLancaParcelaProducao", &janelaSeguro);
     };
     auto fotoProducao = [&] {
-        return linhas(pf, "select * from parcelas").join(u'\n') + linhas(pf, "select * from producao").join(u'\n');
+        return linhasLidas(pf, "select * from parcelas").join(u'\n') + linhasLidas(pf, "select * from producao").join(u'\n');
     };
     auto ultima = [&](const char *sql) {
         return pf.scalar(QString::fromLatin1(sql) + " where chave = (select max(chave) from cabproducao)");
@@ -552,7 +538,7 @@ void TstCaixas::varredura()
     frmGrades grades;
     grades.show();
     casos << Caso{"Grade mskValor1C0", "mskValor1C0", Tipo::Percentual, [] {},
-                  [&] { return linhas(pf, "select * from grades").join(u'\n'); },
+                  [&] { return linhasLidas(pf, "select * from grades").join(u'\n'); },
                   [&](const std::function<void(QWidget *)> &preenche) {
                       ModalDriver modal;
                       modal.onNext([&](QDialog *d) {
@@ -567,7 +553,7 @@ void TstCaixas::varredura()
     frmProdutores produtores;
     produtores.show();
     casos << Caso{"Produtor mskPercentual", "mskPercentual", Tipo::Percentual, [] {},
-                  [&] { return linhas(pf, "select * from produtores").join(u'\n'); },
+                  [&] { return linhasLidas(pf, "select * from produtores").join(u'\n'); },
                   [&](const std::function<void(QWidget *)> &preenche) {
                       ModalDriver modal;
                       modal.onNext([&](QDialog *d) {
@@ -606,7 +592,7 @@ void TstCaixas::varredura()
                 "data = '2024-04-02' where chave = ?",
                 {sinistro});
     };
-    auto fotoSinistro = [&] { return linhas(pf, "select * from cabsinistro").join(u'\n'); };
+    auto fotoSinistro = [&] { return linhasLidas(pf, "select * from cabsinistro").join(u'\n'); };
     auto editor = [&](const std::function<void(QWidget *)> &preenche) {
         listaSinistros.refresh();
         Rotinas::wc_operacao = "A";
@@ -662,7 +648,7 @@ void TstCaixas::varreduraDoSeguro()
         preenche(&d);
         clica(&d, "cmdConfirma");
     };
-    auto foto = [&] { return linhas(pf, "select * from seguros").join(u'\n'); };
+    auto foto = [&] { return linhasLidas(pf, "select * from seguros").join(u'\n'); };
     auto ultima = [&](const char *coluna) {
         return pf.scalar(QStringLiteral("select \"%1\" from seguros order by codigo desc limit 1").arg(QString::fromLatin1(coluna)));
     };
@@ -697,7 +683,7 @@ void TstCaixas::varreduraDoEnvelope()
     auto prepara = [&] {
         pf.exec("update parametros set tipoenvelope = '1', tipopapel = '1', largura = 120, altura = 180");
     };
-    auto foto = [&] { return linhas(pf, "select tipoenvelope, tipopapel, largura, altura from parametros").join(u'\n'); };
+    auto foto = [&] { return linhasLidas(pf, "select tipoenvelope, tipopapel, largura, altura from parametros").join(u'\n'); };
     auto janela = [](const char *outra, const char *valorDaOutra) {
         return [outra, valorDaOutra](const std::function<void(QWidget *)> &preenche) {
             frmConfigEnvelope w;

@@ -113,21 +113,6 @@ QStringList linhasDaGrade(QWidget *w)
     return r;
 }
 
-// Rows of a table read on a connection of its own.
-QStringList linhas(const ProgramFolder &pf, const QString &sql)
-{
-    db::Connection c(pf.dataFile());
-    QSqlQuery q = c.query(sql);
-    QStringList r;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-        r << campos.join(u'|');
-    }
-    return r;
-}
-
 int conta(const ProgramFolder &pf, const QString &tabela)
 {
     return pf.scalar("select count(*) from " + tabela).toInt();
@@ -345,7 +330,7 @@ void TstLancamento::estornoEExclusaoDaLinha()
              QStringList{"Deseja estornar lançamento de comissão ? Vencimento: 25/02/2024 - Motivo: Lançamento normal"});
     QCOMPARE(rec.last().title, QStringLiteral("Estornar"));
     // Receipt and payment are undone together; the amounts received stay.
-    QCOMPARE(linhas(pf, QStringLiteral("select dtrecebe, dtpaga, vlcorretora, vlprodutor from comissoes "
+    QCOMPARE(linhasLidas(pf, QStringLiteral("select dtrecebe, dtpaga, vlcorretora, vlprodutor from comissoes "
                                        "where codcomissao = %1").arg(paga)),
              QStringList{"NULL|NULL|63|27"});
     QCOMPARE(valores(w.dtaComissoes, "dtvenc"), QStringList{"2024-02-27"});
@@ -417,7 +402,7 @@ void TstLancamento::linhaMudadaPorOutroNaoEscreve()
     clica(&w, botao);
     QCOMPARE(rec.texts().size(), 2);
     QCOMPARE(rec.last().text, aviso);
-    QCOMPARE(linhas(pf, "select dtrecebe, dtpaga, vlcorretora from comissoes").join(u','), depois);
+    QCOMPARE(linhasLidas(pf, "select dtrecebe, dtpaga, vlcorretora from comissoes").join(u','), depois);
     QCOMPARE(w.dtaComissoes->recordCount(), listadas);
 }
 
@@ -452,7 +437,7 @@ void TstLancamento::premioComRateioDoProdutor()
     QCOMPARE(rec.last().text, QStringLiteral("Pode Gravar Lançamentos ?"));
     QCOMPARE(rec.last().title, QStringLiteral("Salvar"));
     QCOMPARE(rec.last().icon, ui::Icon::None);
-    QCOMPARE(linhas(pf, "select codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, "
+    QCOMPARE(linhasLidas(pf, "select codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, "
                         "vlprodutor, codprodutor, motivo, dtrecebe, dtpaga from comissoes order by parcela"),
              (QStringList{QStringLiteral("%1|ANA SILVA|GOL ABC-1234|1|3|2024-01-15|1|42|18|%2|%3|NULL|NULL")
                               .arg(d.seguro).arg(d.joao).arg(d.motivoNormal),
@@ -526,16 +511,16 @@ void TstLancamento::restituicaoComProducaoAVista()
     QVERIFY(!child<QLabel>(&w, "lblNegativoConfirma")->isHidden());
     QCOMPARE(linhasDaGrade(&w).first(), QStringLiteral("1 15/01/2024 42,00 18,00"));
     clica(&w, "cmdConfirmaC");
-    QCOMPARE(linhas(pf, "select parcela, vlcorretora, vlprodutor from comissoes order by parcela"),
+    QCOMPARE(linhasLidas(pf, "select parcela, vlcorretora, vlprodutor from comissoes order by parcela"),
              (QStringList{"1|-42|-18", "2|-42|-18", "3|-42|-18"}));
     const qint64 chave = pf.scalar("select chave from cabproducao").toLongLong();
-    QCOMPARE(linhas(pf, "select codseguro, data, codprodutor, seguro, seguradora, motivo from cabproducao"),
+    QCOMPARE(linhasLidas(pf, "select codseguro, data, codprodutor, seguro, seguradora, motivo from cabproducao"),
              QStringList{QStringLiteral("%1|2024-01-10|%2|GOL ABC-1234|3|%3").arg(d.seguro).arg(d.joao).arg(d.motivoNormal)});
-    QCOMPARE(linhas(pf, "select chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado from parcelas"),
+    QCOMPARE(linhasLidas(pf, "select chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado from parcelas"),
              QStringList{QStringLiteral("%1|1|1|2024-01-20|-1000|%2|N")
                              .arg(chave)
                              .arg(pf.scalar("select codigo from formapagto order by descricao limit 1").toLongLong())});
-    QCOMPARE(linhas(pf, "select chave, data, valorprod, tipo, cancelado, nparcela from producao"),
+    QCOMPARE(linhasLidas(pf, "select chave, data, valorprod, tipo, cancelado, nparcela from producao"),
              QStringList{QStringLiteral("%1|2024-01-10|-1000|A|N|1").arg(chave)});
     QCOMPARE(pf.scalar("select habilitaproducao from parametros").toString(), QStringLiteral("S"));
 }
@@ -569,12 +554,12 @@ void TstLancamento::avulsoParceladoComProducaoParcelada()
     QCOMPARE(linhasDaGrade(&w), (QStringList{"1 31/01/2024 50,00 0,00", "2 29/02/2024 50,00 0,00"}));
     QVERIFY(grade(&w)->isColumnHidden(3));
     clica(&w, "cmdConfirmaC");
-    QCOMPARE(linhas(pf, "select parcela, vencimento, vlcorretora, vlprodutor, codprodutor from comissoes order by parcela"),
+    QCOMPARE(linhasLidas(pf, "select parcela, vencimento, vlcorretora, vlprodutor, codprodutor from comissoes order by parcela"),
              (QStringList{"3|2024-01-31|50|0|1", "4|2024-02-29|50|0|1"}));
     const qint64 chave = pf.scalar("select chave from cabproducao").toLongLong();
     QCOMPARE(pf.scalar("select count(*) from parcelas where chave = ? and tparcela = 4 and valor = 300", {chave}).toInt(), 4);
-    QCOMPARE(linhas(pf, "select formapagto from parcelas order by nparcela").size(), 4);
-    QCOMPARE(linhas(pf, "select data, valorprod, tipo, nparcela from producao order by nparcela"),
+    QCOMPARE(linhasLidas(pf, "select formapagto from parcelas order by nparcela").size(), 4);
+    QCOMPARE(linhasLidas(pf, "select data, valorprod, tipo, nparcela from producao order by nparcela"),
              (QStringList{"2024-02-05|300|P|1", "2024-03-05|300|P|2", "2024-04-05|300|P|3", "2024-05-05|300|P|4"}));
     Q_UNUSED(d);
 }
@@ -860,7 +845,7 @@ void TstLancamento::gradeDozeParcelasSempreRecebimento()
     QCOMPARE(linhasDaGrade(&w)[5], QStringLiteral("6 30/06/2024 2,38 1,90"));
     QCOMPARE(linhasDaGrade(&w)[6], QStringLiteral("7 31/07/2024 0,00 0,00"));
     clica(&w, "cmdConfirmaC");
-    QCOMPARE(linhas(pf, "select parcela, vencimento, vlcorretora, vlprodutor, codprodutor from comissoes order by parcela"),
+    QCOMPARE(linhasLidas(pf, "select parcela, vencimento, vlcorretora, vlprodutor, codprodutor from comissoes order by parcela"),
              (QStringList{QStringLiteral("1|2024-01-31|9.5|1.9|%1").arg(d.joao),
                           QStringLiteral("2|2024-02-29|9.5|1.9|%1").arg(d.joao),
                           QStringLiteral("3|2024-03-31|9.5|1.9|%1").arg(d.joao),

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QLocale>
 
 namespace testsupport {
@@ -261,6 +263,20 @@ QStringList valores(db::DataControl *lista, const QString &campo)
     for (int i = 0; i < lista->recordCount(); ++i)
         out << lista->valueAt(i, c).toString();
     return out;
+}
+
+QStringList linhasLidas(const ProgramFolder &pf, const QString &sql)
+{
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query(sql);
+    QStringList r;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        r << campos.join(u'|');
+    }
+    return r;
 }
 
 PageReads::PageReads()

@@ -130,6 +130,9 @@ void digita(QWidget *janela, const QString &caixa, const QString &texto);
 QString texto(QWidget *janela, const QString &caixa);
 // One field of every row of a list, as text.
 QStringList valores(db::DataControl *lista, const QString &campo);
+// The rows a query reads on a connection of its own: fields joined by '|',
+// a Null as "NULL".
+QStringList linhasLidas(const ProgramFolder &pf, const QString &sql);
 // The help pages as the program ships them.
 QString pastaAjuda();
 
