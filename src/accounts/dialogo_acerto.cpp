@@ -213,8 +213,6 @@ bool DialogoAcerto::confere(double previsto, const QString &nomeValor)
         widgets::refuse(mskTotal, mskTotal->refusal());
         return false;
     }
-    if (total() == 0)
-        return falha(mskTotal, QStringLiteral("Valor recebido deve ser informado."));
     if (const QString aviso = acerto::recusa_valor(money::toReal(total()), previsto, nomeValor);
         !aviso.isEmpty())
         return falha(mskTotal, aviso);

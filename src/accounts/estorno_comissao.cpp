@@ -7,9 +7,6 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 
-#include <QSqlQuery>
-#include <cmath>
-
 namespace estorno_comissao {
 
 namespace {

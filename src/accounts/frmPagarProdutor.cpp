@@ -61,7 +61,7 @@ void frmPagarProdutor::acerta_saldo()
 
 void frmPagarProdutor::confirma()
 {
-    if (!confere(m_dados->value(QStringLiteral("vlpro")).toDouble(), QStringLiteral("Valor pago ao produtor")))
+    if (!confere(money::toReal(m_vlpro), QStringLiteral("Valor pago ao produtor")))
         return;
     if (ui::message(this, QStringLiteral("Confirma Pagamento ao Produtor ?"), QStringLiteral("Salvar"),
                     ui::Icon::None, ui::Buttons::YesNo, ui::Answer::Yes)

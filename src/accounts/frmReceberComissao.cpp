@@ -160,7 +160,7 @@ void frmReceberComissao::confirma()
             c->setUnits(0);
     // The balances follow the parts as they stand now.
     acerta_saldo();
-    if (const QString aviso = acerto::recusa_partes(money::toReal(valor(mskTotal)), money::toReal(valor(mskTotCorretora)),
+    if (const QString aviso = acerto::recusa_partes(money::toReal(total()), money::toReal(valor(mskTotCorretora)),
                                                     money::toReal(valor(mskTotProdutor)));
         !aviso.isEmpty()) {
         Rotinas::mensagem_aviso(aviso);

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include "consultas_contas.h"
 #include "posting/chamador_comissao.h"
 

@@ -48,6 +48,8 @@ using namespace lancamento::controles;
 
 namespace {
 
+const QString dataInvalida = QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida.");
+
 enum Tipo { Premio = 0, Avulso = 1, Grade = 2 };
 enum Rateio { SoCorretora = 0, SoProdutor = 1, CorretoraEProdutor = 2 };
 
@@ -340,7 +342,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mskImpostos = caixa_percentual(fraLancaCompleto, QStringLiteral("mskImpostos"));
     txtParcelas = caixa_numero(fraLancaCompleto, QStringLiteral("txtParcelas"), 2);
     mskData = caixa_data(fraLancaCompleto, QStringLiteral("mskData"));
-    mskData->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    mskData->setRefusal(dataInvalida);
     auto *cmdData = botao_data(fraLancaCompleto, QStringLiteral("cmdData"));
     cmbProdutor = lista(fraLancaCompleto, QStringLiteral("cmbProdutor"));
     cmbSubProdutor = lista(fraLancaCompleto, QStringLiteral("cmbSubProdutor"), true);
@@ -393,7 +395,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     txtIniciarParcelas = caixa_numero(fraLancaAvulso, QStringLiteral("txtIniciarParcelas"), 2);
     txtIniciarParcelas->setText(QStringLiteral("1"));
     mskData2 = caixa_data(fraLancaAvulso, QStringLiteral("mskData2"));
-    mskData2->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    mskData2->setRefusal(dataInvalida);
     auto *cmdData2 = botao_data(fraLancaAvulso, QStringLiteral("cmdData2"));
     cmbProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbProdutor2"));
     cmbSubProdutor2 = lista(fraLancaAvulso, QStringLiteral("cmbSubProdutor2"), true);
@@ -448,7 +450,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     mskPremioMensal = caixa_valor(fraLancaGrade, QStringLiteral("mskPremioMensal"), 12);
     mskImpostos3 = caixa_percentual(fraLancaGrade, QStringLiteral("mskImpostos3"));
     mskData3 = caixa_data(fraLancaGrade, QStringLiteral("mskData3"));
-    mskData3->setRefusal(QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    mskData3->setRefusal(dataInvalida);
     auto *cmdData3 = botao_data(fraLancaGrade, QStringLiteral("cmdData3"));
     cmbProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbProdutor3"));
     cmbSubProdutor3 = lista(fraLancaGrade, QStringLiteral("cmbSubProdutor3"), true);
@@ -1032,8 +1034,7 @@ void frmLancaComissoes::confirma_grade()
         return recusa(mskPremioMensal, QStringLiteral("Valor do prêmio mensal deve ser informado !"));
     if (fora_de_0_a_100(mskImpostos3))
         return recusa(mskImpostos3, QStringLiteral("% de Impostos retidos na fonte deve ser de 0 a 100 % !"));
-    if (const QString aviso = limites::confere_data(
-            mskData3->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(mskData3->text(), dataInvalida);
         !aviso.isEmpty())
         return recusa(mskData3, aviso);
     if (cmbProdutor3->count() == 0)
@@ -1173,8 +1174,7 @@ void frmLancaComissoes::confirma_premio()
                      QStringLiteral("Quantidade de Parcelas de Comissão não pode ser maior que 12 vezes !"));
     if (n == 0)
         return recusa(txtParcelas, QStringLiteral("Quantidade de Parcelas de Comissão não pode ser zero !"));
-    if (const QString aviso = limites::confere_data(
-            mskData->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(mskData->text(), dataInvalida);
         !aviso.isEmpty())
         return recusa(mskData, aviso);
     if (em_branco(mskPorCorretora))
@@ -1230,8 +1230,7 @@ void frmLancaComissoes::confirma_avulso()
     if (inicio + n > 13)
         return recusa(txtIniciarParcelas,
                      QStringLiteral("Quantidade de parcelas irá superar o prazo de doze meses de vigência."));
-    if (const QString aviso = limites::confere_data(
-            mskData2->text(), QStringLiteral("Data Prevista para receber a primeira parcela de comissão inválida."));
+    if (const QString aviso = limites::confere_data(mskData2->text(), dataInvalida);
         !aviso.isEmpty())
         return recusa(mskData2, aviso);
     conclui_entrada();

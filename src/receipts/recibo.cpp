@@ -31,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace recibos {
 
 namespace {
