@@ -816,15 +816,13 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
 bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
                  bool *changed);
 
-} // namespace
-
 // Another station may save in the instant the lock passes from the reading
 // to the writing: the work is then done again on what it saved.
-bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
+bool retried(const std::function<bool(bool *changed)> &once)
 {
     bool changed = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (compactOnce(path, tempPath, error, progress, &changed))
+        if (once(&changed))
             return true;
         if (!changed)
             return false;
@@ -832,16 +830,16 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error, c
     return false;
 }
 
+} // namespace
+
+bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
+{
+    return retried([&](bool *changed) { return compactOnce(path, tempPath, error, progress, changed); });
+}
+
 bool restoreFile(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress)
 {
-    bool changed = false;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (restoreOnce(source, target, error, kept, progress, &changed))
-            return true;
-        if (!changed)
-            return false;
-    }
-    return false;
+    return retried([&](bool *changed) { return restoreOnce(source, target, error, kept, progress, changed); });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace db {
 
@@ -141,33 +142,11 @@ bool Guard::unchanged(const RowSnapshot &loaded, const QString &what, const QStr
     }
     if (!loaded.found) // the window read nothing to compare with
         return true;
-    if (loaded.values.size() != now.values.size()) {
+    if (!std::equal(loaded.values.begin(), loaded.values.end(), now.values.begin(), now.values.end(), sameValue)) {
         refuse(what + QStringLiteral(" por outra estação; ") + notDone + u'.');
         return false;
     }
-    for (int i = 0; i < loaded.values.size(); ++i) {
-        if (!sameValue(loaded.values[i], now.values.value(i))) {
-            refuse(what + QStringLiteral(" por outra estação; ") + notDone + u'.');
-            return false;
-        }
-    }
     return true;
-}
-
-bool Guard::holds(const QString &table, const QString &keyColumn, const QVariant &key, const QString &condition,
-                  const QVariantList &params, const QString &refusal)
-{
-    if (!ok())
-        return false;
-    QVariantList all{key};
-    all.append(params);
-    qint64 n = 0;
-    if (!count(QStringLiteral("select count(*) from %1 where %2 = ? and (%3)").arg(quoted(table), quoted(keyColumn), condition),
-               all, &n))
-        return false;
-    if (n == 0)
-        refuse(refusal);
-    return ok();
 }
 
 bool Guard::touched(const QString &refusal)

@@ -54,14 +54,10 @@ public:
     bool existsIfSet(const QString &table, const QString &keyColumn, const QVariant &key, const QString &gone);
     // The row still holds what the window read. what: "A comissão foi alterada"
     // → "A comissão foi alterada por outra estação; nada foi gravado."
-    // A row deleted meanwhile is refused with deletedText().
+    // A row deleted meanwhile is refused as deleted by another workstation.
     // notDone names what was not done instead ("a linha não foi excluída").
     bool unchanged(const RowSnapshot &loaded, const QString &what,
                    const QString &notDone = QStringLiteral("nada foi gravado"));
-    // The row is there and meets a condition on its state (a delete or
-    // reversal of a row as the list read it); refusal is the whole text.
-    bool holds(const QString &table, const QString &keyColumn, const QVariant &key, const QString &condition,
-               const QVariantList &params, const QString &refusal);
     // The last statement changed at least one row: "0 rows changed" is a
     // refusal, never a success.
     bool touched(const QString &refusal);
@@ -74,11 +70,6 @@ public:
     // The refusal is another workstation's change (the window may offer to
     // read the row again), not an engine error.
     bool changedElsewhere() const { return !m_refusal.isEmpty() && m_changed; }
-
-    // The text for a row deleted by another workstation.
-    static QString deletedText() { return QStringLiteral("O registro foi excluído por outra estação; nada foi gravado."); }
-    // The question that follows a refusal of a changed row.
-    static QString reloadQuestion() { return QStringLiteral("Deseja ler de novo os dados gravados?"); }
 
 private:
     bool count(const QString &sql, const QVariantList &params, qint64 *n);

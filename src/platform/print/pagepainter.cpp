@@ -1,6 +1,6 @@
 #include "pagepainter.h"
+#include "printjob.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
 
@@ -171,13 +171,8 @@ bool PagePainter::endDoc()
 
 void PagePainter::abort()
 {
-    if (m_painter.isActive()) {
-        m_printer->abort();
-        m_painter.end();
-        // A PDF chosen in the printer dialog is not left half written.
-        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
-            QFile::remove(m_printer->outputFileName());
-    }
+    if (m_painter.isActive())
+        dropJob(m_printer, m_painter);
     m_breaksOwed = 0;
     m_page = 1;
     m_x = 0;

@@ -4,7 +4,9 @@
 #include "printers.h"
 #include "platform/ui/ui.h"
 
+#include <QFile>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 
 namespace print {
@@ -34,6 +36,14 @@ QString documentName(const QString &title, const QString &who)
     }
     name.remove(u'.');
     return name.trimmed();
+}
+
+void dropJob(QPrinter *printer, QPainter &painter)
+{
+    printer->abort();
+    painter.end();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        QFile::remove(printer->outputFileName());
 }
 
 void a4Paper(QPrinter &printer)

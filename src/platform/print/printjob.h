@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -19,6 +20,9 @@ bool choosePrinter(QWidget *parent, QPrinter &printer, const std::function<void(
 // (a client, a producer), fit to be a file name too. The printer dialog
 // proposes it for the PDF file ("<name>.pdf").
 QString documentName(const QString &title, const QString &who = QString());
+// A job stopped part way: nothing reaches the printer, and a PDF the
+// printer dialog chose is not left half written.
+void dropJob(QPrinter *printer, QPainter &painter);
 // Paper for jobs that always print on A4.
 void a4Paper(QPrinter &printer);
 

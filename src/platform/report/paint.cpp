@@ -1,6 +1,6 @@
 #include "report.h"
+#include "platform/print/printjob.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -373,16 +373,6 @@ bool goOn(const Progress &progress, int done, int count)
 {
     return !progress || progress(done, count);
 }
-
-// A job stopped part way: nothing reaches the printer, and a PDF the
-// printer dialog chose is not left half written.
-void dropJob(QPrinter *printer, QPainter &painter)
-{
-    printer->abort();
-    painter.end();
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        QFile::remove(printer->outputFileName());
-}
 } // namespace
 
 bool writePdf(const Document &doc, const QString &fileName, QString *error, const Progress &progress)
@@ -429,7 +419,7 @@ bool print(const Document &doc, QPrinter *printer, QString *error, const Progres
             printer->newPage();
         paintPage(&painter, doc, n - 1);
         if (!goOn(progress, n - from + 1, to - from + 1)) {
-            dropJob(printer, painter);
+            print::dropJob(printer, painter);
             return false;
         }
     }
@@ -458,7 +448,7 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
         return whole && page < to - 1;
     });
     if (!whole) {
-        dropJob(printer, painter);
+        print::dropJob(printer, painter);
         return false;
     }
     painter.end();

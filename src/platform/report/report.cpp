@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSqlRecord>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -131,14 +130,12 @@ QVariant Data::value(int row, int column) const
 namespace {
 // Which result columns the data file declares as dates, from the origin
 // of each column as SQLite reports it.
-QList<bool> dateColumns(db::Connection &c, const QString &sql, int count)
+QList<bool> dateColumns(const QList<db::ResultColumn> &columns)
 {
-    QList<bool> out(count, false);
-    QList<db::ResultColumn> columns;
-    c.resultColumns(sql, &columns);
-    for (int i = 0; i < std::min(count, int(columns.size())); ++i) {
-        const db::SchemaColumn *sc = db::Schema::shipped().column(columns.at(i).table, columns.at(i).column);
-        out[i] = sc && sc->isDate();
+    QList<bool> out;
+    for (const db::ResultColumn &r : columns) {
+        const db::SchemaColumn *sc = db::Schema::shipped().column(r.table, r.column);
+        out.append(sc && sc->isDate());
     }
     return out;
 }
@@ -160,7 +157,7 @@ Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &
     for (const db::ResultColumn &r : std::as_const(result))
         columns.append(r.name);
     Data d(columns);
-    d.m_dates = dateColumns(c, sql, int(columns.size()));
+    d.m_dates = dateColumns(result);
     db::Statement st(c, sql, params);
     while (st.next())
         d.m_packed.append(st.packRow(int(columns.size())));

@@ -251,7 +251,7 @@ bool ReportWindow::printReport()
     QString error;
     bool printed = false;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo o relatório..."));
-    const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
+    const Progress passo = progresso.funcao();
     if (m_long)
         printed = print(m_report, m_data, options, &printer, &error, passo);
     else
@@ -287,7 +287,7 @@ bool ReportWindow::savePdf()
     LayoutOptions options;
     options.printed = m_printed;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Gravando o arquivo PDF..."));
-    const Progress passo = [&progresso](int done, int count) { return progresso.avanca(done, count); };
+    const Progress passo = progresso.funcao();
     const bool written = m_long ? writePdf(m_report, m_data, options, fileName, &error, passo)
                                 : writePdf(m_doc, fileName, &error, passo);
     if (progresso.cancelado())

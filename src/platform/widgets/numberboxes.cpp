@@ -203,15 +203,6 @@ bool DateBox::read(QDate *out, bool required)
     return true;
 }
 
-bool DateBox::readStorage(QVariant *out, bool required)
-{
-    QDate d;
-    if (!read(&d, required))
-        return false;
-    *out = db::toStorage(d);
-    return true;
-}
-
 // ----------------------------------------------------------------- counts
 
 CountBox::CountBox(QWidget *parent, const QString &field, int minimum, int maximum)

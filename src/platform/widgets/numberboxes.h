@@ -88,8 +88,6 @@ public:
     // The date to save: an empty box gives an invalid date (Null) unless
     // required; anything but a real date is refused with the message.
     bool read(QDate *out, bool required = false);
-    // The same, as the data file holds it: ISO text or Null.
-    bool readStorage(QVariant *out, bool required = false);
     QString refusal() const;
     // The window's own words for a date that does not exist, in place of
     // the box's ("Data de recebimento inválida.").
