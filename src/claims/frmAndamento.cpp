@@ -1,7 +1,5 @@
 #include "frmAndamento.h"
 
-#include "platform/db/guard.h"
-
 #include "controles_sinistros.h"
 #include "frmIncluiContato.h"
 
@@ -125,14 +123,19 @@ void frmAndamento::abre_contato(const QString &operacao)
     });
 }
 
+db::RowSnapshot frmAndamento::entrada_lida() const
+{
+    return dtaAndamento->loaded(QStringLiteral("andamento"),
+                                {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("descricao")});
+}
+
 void frmAndamento::exclui()
 {
     if (!temEntrada())
         return;
     // The entry as the list shows it: one another workstation changed
     // meanwhile is not deleted.
-    const db::RowSnapshot lido = dtaAndamento->loaded(
-        QStringLiteral("andamento"), {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("descricao")});
+    const db::RowSnapshot lido = entrada_lida();
     if (ui::message(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"),
                     ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
         != ui::Answer::Yes)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/guard.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -21,6 +23,8 @@ public:
     db::DataControl *dtaAndamento = nullptr;
     // The claim the entries belong to.
     qint64 chave_sinistro() const { return m_chave; }
+    // The current entry as the list shows it, for the writes to compare with.
+    db::RowSnapshot entrada_lida() const;
     void monta_visual();
 
 protected:

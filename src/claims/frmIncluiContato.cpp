@@ -62,8 +62,7 @@ frmIncluiContato::frmIncluiContato(frmAndamento *log)
         mskData->setText(db::dateFromStorage(log_->value(QStringLiteral("Data"))));
         sinistros::poe_texto(txtHora, log_->text(QStringLiteral("Hora")));
         txtobs->setPlainText(log_->text(QStringLiteral("Descrição")));
-        m_lido = log_->loaded(QStringLiteral("andamento"),
-                              {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("descricao")});
+        m_lido = m_log->entrada_lida();
     }
 }
 

@@ -5,9 +5,6 @@
 #include "platform/db/schema.h"
 #include "platform/widgets/keyfilters.h"
 
-#include <QLocale>
-#include <cmath>
-
 namespace sinistros {
 
 namespace {

@@ -14,8 +14,6 @@ class Connection;
 // What the claim windows compute and write apart from their controls.
 namespace sinistros {
 
-// The client's address is joined by Rotinas::linha_endereco.
-
 // The nature group of a policy's line: 1 automobile, 2 elementary lines,
 // 3 personal insurance.
 int grupo_natureza(int ramo);

@@ -56,13 +56,6 @@ void largura(QLineEdit *b, const QString &modelo)
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(modelo) + 18);
 }
 
-// The item the combo shows, or -1 when its text is no item. A typed text
-// counts as the item it spells: the combo's own index does not follow typing.
-int item_escolhido(const QComboBox *c)
-{
-    return widgets::chosenIndex(c);
-}
-
 } // namespace
 
 DialogoCliente::DialogoCliente(QWidget *parent, db::DataControl *cursor, Modo modo)
@@ -642,7 +635,7 @@ bool DialogoCliente::eventFilter(QObject *watched, QEvent *event)
     if ((dono == cmbSexo || dono == cmbEcivil) && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *c = static_cast<QComboBox *>(dono);
-        const int item = std::max(item_escolhido(c), 0);
+        const int item = std::max(widgets::chosenIndex(c), 0);
         c->setCurrentIndex(item);
         c->setEditText(c->itemText(item));
     }
@@ -757,12 +750,12 @@ void DialogoCliente::confirma()
     poe(txtfones, QStringLiteral("fones"));
     poe(txtemail, QStringLiteral("email"));
     poe(txtobs, m_modo == Modo::Renovacao ? QStringLiteral("clientes.obs") : QStringLiteral("obs"));
-    const int sexo = item_escolhido(cmbSexo);
+    const int sexo = widgets::chosenIndex(cmbSexo);
     if (sexo == 1 || sexo == 2)
         v.insert(QStringLiteral("sexo"), sexo == 1 ? QStringLiteral("M") : QStringLiteral("F"));
     else if (sexo == 0 && !inclusao)
         v.insert(QStringLiteral("sexo"), QVariant(QMetaType::fromType<QString>()));
-    const int ecivil = item_escolhido(cmbEcivil);
+    const int ecivil = widgets::chosenIndex(cmbEcivil);
     if (ecivil >= 1)
         v.insert(QStringLiteral("ecivil"), QString::number(ecivil));
     else if (ecivil == 0 && !inclusao)

@@ -1,19 +1,10 @@
 #include "regras_clientes.h"
 
 #include "platform/db/dates.h"
-#include "platform/widgets/maskedbox.h"
 
 #include <QDate>
-#include <QStringList>
 
 namespace clientes {
-
-namespace {
-bool preenchido(const QVariant &v)
-{
-    return !v.isNull() && !v.toString().isEmpty();
-}
-} // namespace
 
 bool numero_vazio(const QString &texto, bool fisica)
 {

@@ -17,8 +17,6 @@ inline const QString data_vazia = QStringLiteral("__/__/____");
 // A CPF or CNPJ box with no digit typed, with the prompt or with blanks.
 bool numero_vazio(const QString &texto, bool fisica);
 
-// Addresses are joined by Rotinas::linha_endereco (common/enderecos.h).
-
 // "Masculino"/"Feminino" for "M"/"F"; empty for anything else.
 QString texto_sexo(const QString &sexo);
 // "Solteiro(a)" .. "Viúvo(a)" for "1".."4"; empty for anything else.

@@ -35,11 +35,12 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
                  ui::Progresso &progresso)
 {
     QString versao = anterior;
-    for (const QString &passo : passos) {
+    for (qsizetype feitos = 0; feitos < passos.size(); ++feitos) {
+        const QString &passo = passos.at(feitos);
         progresso.texto(QStringLiteral("Atualizando o arquivo de dados para a versão %1...").arg(passo));
         // Each step is whole or not done: a cancel between two leaves the
         // file at the version of the last one.
-        if (!progresso.avanca(passos.indexOf(passo), passos.size())) {
+        if (!progresso.avanca(feitos, passos.size())) {
             progresso.fecha();
             mostra(QStringLiteral("A atualização foi cancelada. O arquivo de dados ficou na versão %1, sem nenhuma alteração "
                                   "pela metade, e pode ser atualizado de novo. A cópia do arquivo como estava antes da "
