@@ -434,10 +434,7 @@ void frmSinistro::muda_status()
     // meanwhile on another workstation is refused, never toggled back.
     if (dtaSinistro->updateLoaded({{QStringLiteral("muda_status"), novo}}, QStringLiteral("O sinistro foi alterado")))
         return;
-    if (!dtaSinistro->refusedAsChanged())
-        ui::erroBanco(this, dtaSinistro->lastError());
-    else if (ui::recusaOutraEstacao(this, dtaSinistro->lastError(), true))
-        consulta();
+    ui::recusaGravacao(this, dtaSinistro->lastError(), dtaSinistro->refusedAsChanged(), [this] { consulta(); });
 }
 
 void frmSinistro::andamento()

@@ -35,10 +35,8 @@ void frmInativos::ativa()
                       QStringLiteral("Ativar Seguro")))
         return;
     if (!dtaSeguros->updateLoaded({{QStringLiteral("ativo"), 1}}, QStringLiteral("O seguro foi alterado"))) {
-        if (!dtaSeguros->refusedAsChanged())
-            ui::erroBanco(this, dtaSeguros->lastError());
-        else if (ui::recusaOutraEstacao(this, dtaSeguros->lastError(), true))
-            consulta_de_novo();
+        ui::recusaGravacao(this, dtaSeguros->lastError(), dtaSeguros->refusedAsChanged(),
+                           [this] { consulta_de_novo(); });
         return;
     }
     consulta_de_novo();

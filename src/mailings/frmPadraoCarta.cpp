@@ -252,14 +252,12 @@ void frmPadraoCarta::confirma()
     for (auto it = valores.begin(); it != valores.end();)
         it = it.value().toString() == dtaCartas->text(it.key()) ? valores.erase(it) : std::next(it);
     if (!valores.isEmpty() && !dtaCartas->updateLoaded(valores, QStringLiteral("O padrão da carta foi alterado"))) {
-        if (!dtaCartas->refusedAsChanged()) {
-            ui::erroBanco(this, dtaCartas->lastError());
-        } else if (ui::recusaOutraEstacao(this, dtaCartas->lastError(), true)) {
+        ui::recusaGravacao(this, dtaCartas->lastError(), dtaCartas->refusedAsChanged(), [this] {
             if (dtaCartas->refresh())
                 ativacao();
             else
                 m_leitura.failed(this, dtaCartas->lastError());
-        }
+        });
         return;
     }
     accept();

@@ -720,10 +720,8 @@ void frmSeguros::ativa()
     // meanwhile on another workstation is refused, never toggled back.
     const QString alterado = QStringLiteral("O seguro foi alterado");
     auto recusa_ativacao = [&] {
-        if (!dtaSeguros->refusedAsChanged())
-            ui::erroBanco(this, dtaSeguros->lastError());
-        else if (ui::recusaOutraEstacao(this, dtaSeguros->lastError(), true))
-            le(dtaSeguros);
+        ui::recusaGravacao(this, dtaSeguros->lastError(), dtaSeguros->refusedAsChanged(),
+                           [this] { le(dtaSeguros); });
     };
     if (seguros::inativo(dtaSeguros->value(QStringLiteral("ativo")))) {
         if (!dtaSeguros->updateLoaded({{QStringLiteral("ativo"), 1}}, alterado))

@@ -198,15 +198,13 @@ bool frmAlteraComissaoLancada::grava()
     db::Guard guarda(c);
     if (unidade.ok() && !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
         unidade.rollback();
-        if (!guarda.changedElsewhere()) {
-            ui::erroBanco(this, guarda.refusal());
-        } else if (ui::recusaOutraEstacao(this, guarda.refusal(), true)) {
+        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere(), [&] {
             const db::RowSnapshot agora = db::readRow(c, m_lido.table, m_lido.keyColumn, m_lido.key, ColunasAlteradas);
             if (agora.found)
                 mostra(agora);
             else
                 reject();
-        }
+        });
         return false;
     }
     QString erro = unidade.ok() ? QString() : unidade.lastError();

@@ -1145,10 +1145,8 @@ bool frmLancaComissoes::grava_padroes()
     }
     if (!valores.isEmpty()
         && !dtaParametros->updateLoaded(valores, QStringLiteral("Os parâmetros de lançamento foram alterados"))) {
-        if (!dtaParametros->refusedAsChanged())
-            ui::erroBanco(this, dtaParametros->lastError());
-        else if (ui::recusaOutraEstacao(this, dtaParametros->lastError(), true))
-            dtaParametros->refresh();
+        ui::recusaGravacao(this, dtaParametros->lastError(), dtaParametros->refusedAsChanged(),
+                           [this] { dtaParametros->refresh(); });
         return false;
     }
     return true;

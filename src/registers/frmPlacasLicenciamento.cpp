@@ -233,10 +233,7 @@ void frmPlacasLicenciamento::cmdConfirma_Click()
     QString erro;
     bool outraEstacao = false;
     if (!licenciamento::grava_meses(dtaLicencia->connection(), meses_escolhidos(), &erro, m_lidos, &outraEstacao)) {
-        if (!outraEstacao)
-            ui::erroBanco(this, erro);
-        else if (ui::recusaOutraEstacao(this, erro, true))
-            carrega_combos();
+        ui::recusaGravacao(this, erro, outraEstacao, [this] { carrega_combos(); });
         return;
     }
     accept();

@@ -65,10 +65,8 @@ void SenhaAlteracao::confirma()
     // another workstation's change meanwhile is refused, never overwritten.
     if (!dtaParametros.updateLoaded({{m_coluna, nova.isNull() ? QStringLiteral("") : nova}},
                                     QStringLiteral("A senha foi alterada"))) {
-        if (!dtaParametros.refusedAsChanged())
-            ui::erroBanco(this, dtaParametros.lastError());
-        else if (ui::recusaOutraEstacao(this, dtaParametros.lastError(), true))
-            dtaParametros.refresh();
+        ui::recusaGravacao(this, dtaParametros.lastError(), dtaParametros.refusedAsChanged(),
+                           [this] { dtaParametros.refresh(); });
         txtSenhaAtual->clear();
         txtNovaSenha->clear();
         txtConfirmaSenha->clear();

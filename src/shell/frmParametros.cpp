@@ -126,10 +126,7 @@ void frmParametros::confirma()
     QString erro;
     bool outraEstacao = false;
     if (!parametros::grava_identidade(dtaParametros.connection(), valores, &erro, m_lida, &outraEstacao)) {
-        if (!outraEstacao)
-            ui::erroBanco(this, erro);
-        else if (ui::recusaOutraEstacao(this, erro, true))
-            mostra();
+        ui::recusaGravacao(this, erro, outraEstacao, [this] { mostra(); });
         return;
     }
     accept();

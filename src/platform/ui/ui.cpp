@@ -112,12 +112,13 @@ bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReloa
         == Answer::Yes;
 }
 
-void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere)
+void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere,
+                    const std::function<void()> &reload)
 {
-    if (changedElsewhere)
-        recusaOutraEstacao(parent, refusal);
-    else
+    if (!changedElsewhere)
         erroBanco(parent, refusal);
+    else if (recusaOutraEstacao(parent, refusal, bool(reload)) && reload)
+        reload();
 }
 
 void erroLeitura(QWidget *parent, const QString &error)

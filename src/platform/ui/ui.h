@@ -49,8 +49,10 @@ void erroLeitura(QWidget *parent, const QString &error);
 // when the user said "Sim".
 bool recusaOutraEstacao(QWidget *parent, const QString &refusal, bool offerReload = false);
 // A save that wrote nothing: another workstation's change said as such,
-// anything else as the data file's error (erroBanco).
-void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere);
+// anything else as the data file's error (erroBanco). With reload, a change
+// elsewhere offers to read the stored row again and runs reload on "Sim".
+void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhere,
+                    const std::function<void()> &reload = {});
 
 // A window whose data could not be read whole never saves over it: its
 // loads report each failed read here (shown at once, as erroLeitura), and
