@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/ui/ui.h"
+
 #include <QImage>
+#include <QWidget>
 #include <QString>
 #include <QVariantMap>
 
@@ -170,5 +173,22 @@ private:
     std::unique_ptr<QPrinter> m_impressora;
     std::unique_ptr<print::PagePainter> m_pintor;
 };
+
+// Prints total recipients, proximo(i) giving the i-th, on a run of envelopes
+// or labels, with a progress dialog: a cancel drops the whole run (nothing
+// is sent). False when cancelled.
+template <typename Corrida, typename Proximo>
+bool imprime_cada(QWidget *janela, Corrida &corrida, const QString &texto, qint64 total, Proximo proximo)
+{
+    ui::Progresso progresso(janela, janela->windowTitle(), texto);
+    for (qint64 feitos = 0; feitos < total;) {
+        corrida.imprime(proximo(feitos));
+        if (!progresso.avanca(++feitos, total)) {
+            corrida.descarta();
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace envelopes

@@ -253,19 +253,16 @@ void frmImprimeEnvelope::imprime_todos()
         return;
     if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
         return;
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo os envelopes..."));
-    const qint64 total = d->recordCount();
-    qint64 feitos = 0;
-    for (d->moveFirst(); !d->eof(); d->moveNext()) {
-        m_motor.imprime(envelopes::endereco_corrida(*d));
-        if (!progresso.avanca(++feitos, total)) {
-            m_motor.descarta();
-            d->moveFirst();
-            return;
-        }
-    }
     d->moveFirst();
-    conclui(m_motor.termina());
+    const bool inteira = envelopes::imprime_cada(this, m_motor, QStringLiteral("Imprimindo os envelopes..."),
+                                                 d->recordCount(), [d](qint64 i) {
+        if (i > 0)
+            d->moveNext();
+        return envelopes::endereco_corrida(*d);
+    });
+    d->moveFirst();
+    if (inteira)
+        conclui(m_motor.termina());
 }
 
 void frmImprimeEnvelope::envelope_avulso()

@@ -260,14 +260,9 @@ void frmImprimeEnvelopeFiltros::imprimir_envelopes()
     if (!envelopes::pronto(m_motor.inicia(this, m_tipoEnvelope.tipo(), true)))
         return;
     const QList<envelopes::Destinatario> todos = lista.para_imprimir();
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo os envelopes..."));
-    for (qsizetype i = 0; i < todos.size(); ++i) {
-        m_motor.imprime(todos[i]);
-        if (!progresso.avanca(i + 1, todos.size())) {
-            m_motor.descarta();
-            return;
-        }
-    }
+    if (!envelopes::imprime_cada(this, m_motor, QStringLiteral("Imprimindo os envelopes..."), todos.size(),
+                                 [&todos](qint64 i) { return todos[i]; }))
+        return;
     if (!m_motor.termina())
         envelopes::erro_impressora();
 }
@@ -280,14 +275,9 @@ void frmImprimeEnvelopeFiltros::imprimir_etiquetas()
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
     const QList<envelopes::Destinatario> todos = lista.para_imprimir();
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
-    for (qsizetype i = 0; i < todos.size(); ++i) {
-        corrida.imprime(todos[i]);
-        if (!progresso.avanca(i + 1, todos.size())) {
-            corrida.descarta();
-            return;
-        }
-    }
+    if (!envelopes::imprime_cada(this, corrida, QStringLiteral("Imprimindo as etiquetas..."), todos.size(),
+                                 [&todos](qint64 i) { return todos[i]; }))
+        return;
     if (!corrida.termina())
         envelopes::erro_impressora();
 }

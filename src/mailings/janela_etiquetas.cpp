@@ -133,18 +133,16 @@ void JanelaEtiquetas::imprime_todos()
     corrida.mantem_impressora();
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Imprimindo as etiquetas..."));
-    const qint64 total = d->recordCount();
-    qint64 feitos = 0;
-    for (d->moveFirst(); !d->eof(); d->moveNext()) {
-        corrida.imprime(envelopes::endereco_corrida(*d));
-        if (!progresso.avanca(++feitos, total)) {
-            corrida.descarta();
-            d->moveFirst();
-            return;
-        }
-    }
     d->moveFirst();
+    const bool inteira = envelopes::imprime_cada(this, corrida, QStringLiteral("Imprimindo as etiquetas..."),
+                                                 d->recordCount(), [d](qint64 i) {
+        if (i > 0)
+            d->moveNext();
+        return envelopes::endereco_corrida(*d);
+    });
+    d->moveFirst();
+    if (!inteira)
+        return;
     if (!corrida.termina())
         envelopes::erro_impressora();
 }
