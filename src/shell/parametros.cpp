@@ -52,7 +52,11 @@ db::RowSnapshot le_linha(db::Connection &conexao, const QString &tabela, const Q
     // The table has one row; its rowid keys the comparison.
     const QVariant linha = conexao.scalar(QStringLiteral("select min(rowid) from %1").arg(tabela));
     if (conexao.failed() || linha.isNull()) {
-        db::RowSnapshot vazia{tabela, QStringLiteral("rowid"), linha, colunas, {}, false};
+        db::RowSnapshot vazia;
+        vazia.table = tabela;
+        vazia.keyColumn = QStringLiteral("rowid");
+        vazia.key = linha;
+        vazia.columns = colunas;
         return vazia;
     }
     return db::readRow(conexao, tabela, QStringLiteral("rowid"), linha, colunas);
@@ -74,7 +78,10 @@ bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVa
         *outraEstacao = false;
     QStringList atribuicoes;
     QVariantList params;
-    db::RowSnapshot comparada{lida.table, lida.keyColumn, lida.key, {}, {}, lida.found};
+    // The same row, holding only the columns this save writes.
+    db::RowSnapshot comparada = lida;
+    comparada.columns.clear();
+    comparada.values.clear();
     for (auto it = novos.cbegin(); it != novos.cend(); ++it) {
         const int i = lida.columns.indexOf(it.key());
         const QVariant lido = i >= 0 ? lida.values.value(i) : QVariant();
