@@ -842,6 +842,21 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
             out.append(Segment{QStringLiteral("%1 is not null").arg(t.expr), {}});
         return out;
     }
+    if (greater && m_order.size() > 2) {
+        // The rest of the anchor's tie on the first term, sought from its
+        // second term where Nulls cannot follow it; then the rows after.
+        const OrderTerm &u = m_order.at(1);
+        s.where = QStringLiteral("%1 = ? and ").arg(t.expr);
+        s.binds = {v};
+        if (forward != u.desc && !isNullValue(value(1))) {
+            s.where += QStringLiteral("%1 >= ? and ").arg(u.expr);
+            s.binds.append(value(1));
+        }
+        s.where += past(1, &s.binds);
+        out.append(s);
+        out.append(Segment{QStringLiteral("%1 > ?").arg(t.expr), {v}});
+        return out;
+    }
     s.where = QStringLiteral("%1 %2 ? and (%1 %3 ? or (%1 = ? and ").arg(t.expr, greater ? QStringLiteral(">=") : QStringLiteral("<="),
                                                                           greater ? QStringLiteral(">") : QStringLiteral("<"));
     s.binds = {v, v, v};
