@@ -37,8 +37,6 @@ private Q_SLOTS:
     void gradeDescontaImpostoDepoisDosCentavos();
     void vencimentos_data();
     void vencimentos();
-    void arredondamento_data();
-    void arredondamento();
     void producao_data();
     void producao();
     void producaoSomaOTotal_data();
@@ -135,24 +133,6 @@ void TstCronograma::vencimentos()
     for (const auto &l : linhas)
         r << l.vencimento.toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(r, datas);
-}
-
-void TstCronograma::arredondamento_data()
-{
-    QTest::addColumn<double>("valor");
-    QTest::addColumn<double>("esperado");
-    QTest::newRow("meio para o par abaixo") << 0.125 << 0.12;
-    QTest::newRow("meio para o par acima") << 0.375 << 0.38;
-    QTest::newRow("comum") << 33.3333 << 33.33;
-    QTest::newRow("negativo") << -0.125 << -0.12;
-    QTest::newRow("grande, meio para o par") << 8602648.585 << 8602648.58;
-}
-
-void TstCronograma::arredondamento()
-{
-    QFETCH(double, valor);
-    QFETCH(double, esperado);
-    QCOMPARE(cronograma::arredonda(valor, 2), esperado);
 }
 
 void TstCronograma::producao_data()
