@@ -391,7 +391,7 @@ bool checkCopy(const QString &path, QString *error)
     // The largest tables first, so the threads end together.
     QList<QPair<qint64, QString>> bySize;
     for (const QString &t : std::as_const(tables)) {
-        const QStringList n = h.texts(QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\""))),
+        const QStringList n = h.texts(QStringLiteral("select count(*) from %1").arg(quotedName(t)),
                                       QString(), &rc);
         bySize.append({n.value(0).toLongLong(), t});
     }
@@ -789,7 +789,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
         const QStringList tables = lock.texts(QStringLiteral("select name from sqlite_master where type = 'table'"),
                                               QString(), &rc);
         for (const QString &t : tables) {
-            const QString count = QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\"")));
+            const QString count = QStringLiteral("select count(*) from %1").arg(quotedName(t));
             int rcCopy = SQLITE_OK;
             const QStringList before = lock.texts(count, QString(), &rc);
             const QStringList after = copy.texts(count, QString(), &rcCopy);

@@ -168,6 +168,11 @@ QString searchTerm(const QString &typed)
     return fold(typed.trimmed());
 }
 
+QString quotedName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QString fold(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);

@@ -201,4 +201,8 @@ QString containsFolded(const QString &column);
 // The typed fragment as containsFolded() compares it: trimmed and folded.
 QString searchTerm(const QString &typed);
 
+// A table or column name as SQL text: in double quotes, a quote inside it
+// doubled.
+QString quotedName(const QString &name);
+
 } // namespace db
