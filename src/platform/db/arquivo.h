@@ -90,9 +90,6 @@ private:
     QStringList m_names;
 };
 
-// What an SQLite result code means, in the user's words.
-QString describeError(int sqliteCode);
-
 // The same file, whatever way its path is written.
 bool samePath(const QString &a, const QString &b);
 

@@ -702,6 +702,33 @@ QString errorText(int code)
     }
 }
 
+QString describeError(int code)
+{
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("o arquivo de dados foi substituído: feche e abra o Dalmor");
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("o arquivo está em uso por outra estação ou programa");
+    case SQLITE_FULL:
+        return QStringLiteral("não há espaço livre no disco");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("o arquivo não pode ser aberto ou criado (verifique a pasta e as permissões)");
+    case SQLITE_NOTADB:
+        return QStringLiteral("o arquivo não é um arquivo de dados");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("o arquivo está danificado");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("não há permissão para gravar o arquivo");
+    case SQLITE_IOERR:
+        return QStringLiteral("houve um erro de leitura ou gravação no disco");
+    default:
+        return QStringLiteral("o banco de dados informou o erro %1").arg(code);
+    }
+}
+
 qint64 brokerageProducer(Connection &c)
 {
     return c.scalar(QStringLiteral("select min(codigo) from produtores where %1")
