@@ -544,8 +544,8 @@ QString described(const QString &item)
     return QStringLiteral("o índice %1").arg(item.mid(7));
 }
 
-} // namespace
-
+// A file holds exactly this program's structure: its tables and columns,
+// its indexes, and no trigger or view of anyone else's.
 bool hasOwnStructure(const QString &path, QString *error)
 {
     Handle own;
@@ -581,6 +581,8 @@ bool hasOwnStructure(const QString &path, QString *error)
     return true;
 }
 
+// The refusal of a whole-file change to a data file that cannot be written
+// (the file or its folder); the null text when it can.
 QString readOnlyText(const QString &path, const QString &operation)
 {
     const QFileInfo fi(path);
@@ -600,8 +602,6 @@ QString readOnlyText(const QString &path, const QString &operation)
             .arg(shown(fi.absolutePath()), operation);
     return {};
 }
-
-namespace {
 
 // Writes the pages of the proven file source into the live data file
 // through h (open on it, with no transaction): one write transaction of
