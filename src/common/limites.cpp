@@ -6,20 +6,13 @@
 
 namespace limites {
 
-QDate primeiro_dia() { return db::firstDate(); }
-
-QDate ultimo_dia() { return db::lastDate(); }
-
-bool no_calendario(const QDate &data) { return db::inCalendar(data); }
-
 QString confere_data(const QString &texto, const QString &mensagem)
 {
     const QDate d = db::parseShownDate(texto);
     if (!d.isValid())
         return mensagem;
-    if (!no_calendario(d))
-        return mensagem + QStringLiteral(" A data deve estar entre ") + primeiro_dia().toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral(" e ") + ultimo_dia().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    if (!db::inCalendar(d))
+        return mensagem + u' ' + db::calendarRangeText();
     return {};
 }
 

@@ -187,12 +187,9 @@ QString DateBox::refusal() const
     if (isEmpty())
         return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
     if (const QDate d = date(); d.isValid() && !db::inCalendar(d)) {
-        const QString faixa = QStringLiteral("A data deve estar entre %1 e %2.")
-                                  .arg(db::firstDate().toString(QStringLiteral("dd/MM/yyyy")),
-                                       db::lastDate().toString(QStringLiteral("dd/MM/yyyy")));
         return (m_refusal.isEmpty() ? QStringLiteral("A data de \"%1\" está fora do calendário.").arg(m_field)
                                     : m_refusal)
-               + u' ' + faixa;
+               + u' ' + db::calendarRangeText();
     }
     if (!m_refusal.isEmpty())
         return m_refusal;
