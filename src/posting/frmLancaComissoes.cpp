@@ -1382,13 +1382,8 @@ void frmLancaComissoes::grava()
         base.parcelas = l.tparcelas;
         base.premio = mskPl->number();
         base.premioTotal = painel->mskPlAvulso->number();
-        const QList<double> valores = cronograma::producao_gravada(base, devolve);
-        if (base.parcelada) {
-            for (qsizetype i = 0; i < l.parcelas.size() && i < valores.size(); ++i)
-                l.producao.append({l.parcelas[i].vencimento, valores[i], QStringLiteral("P"), l.parcelas[i].nparcela});
-        } else {
-            l.producao.append({l.dataProducao, valores.value(0), QStringLiteral("A"), 1});
-        }
+        l.producao = lancamento::linhas_producao(base.parcelada, l.parcelas,
+                                                 cronograma::producao_gravada(base, devolve), l.dataProducao);
     }
     QString erro;
     if (!lancamento::grava(dtaComissoes->connection(), l, &erro)) {
