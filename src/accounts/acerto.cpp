@@ -27,8 +27,8 @@ double saldo(double previsto, double pago)
 
 QString recusa_valor(double valor, double previsto, const QString &nome)
 {
-    const qint64 v = limites::centavos(valor);
-    const qint64 p = limites::centavos(previsto);
+    const qint64 v = money::round(valor);
+    const qint64 p = money::round(previsto);
     if (v == 0)
         return QStringLiteral("Valor recebido deve ser informado.");
     if (p > 0 && v < 0)
@@ -42,9 +42,9 @@ QString recusa_valor(double valor, double previsto, const QString &nome)
 
 QString recusa_partes(double total, double corretora, double produtor)
 {
-    const qint64 t = limites::centavos(total);
+    const qint64 t = money::round(total);
     auto fora = [t](double parte) {
-        const qint64 c = limites::centavos(parte);
+        const qint64 c = money::round(parte);
         return t >= 0 ? (c < 0 || c > t) : (c > 0 || c < t);
     };
     if (fora(corretora))

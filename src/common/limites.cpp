@@ -21,11 +21,6 @@ bool percentual(double valor)
     return valor >= 0 && valor <= 100;
 }
 
-qint64 centavos(double valor)
-{
-    return money::round(valor, 2);
-}
-
 QString maior_valor_texto()
 {
     return money::format(maior_valor_centavos);
@@ -33,7 +28,7 @@ QString maior_valor_texto()
 
 QString recusa_valor_recibo(double valor)
 {
-    const qint64 c = centavos(valor);
+    const qint64 c = money::round(valor);
     if (c <= 0)
         return QStringLiteral("O valor do recibo deve ser maior que zero.");
     if (c > maior_valor_centavos)

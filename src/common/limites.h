@@ -18,8 +18,6 @@ QString confere_data(const QString &texto, const QString &mensagem);
 // A percentage from 0 to 100.
 bool percentual(double valor);
 
-// Amounts in whole cents, by the program's one rounding rule.
-qint64 centavos(double valor);
 // The largest amount the words of a receipt can say: 9.999.999.999,99.
 constexpr qint64 maior_valor_centavos = 999999999999LL;
 // "9.999.999.999,99"

@@ -32,11 +32,6 @@ QString placa_gravada(const QString &digitada)
     return digitada.left(3) + QLatin1Char('-') + digitada.mid(3, 4);
 }
 
-double centavos(double valor)
-{
-    return money::rounded(valor);
-}
-
 QString texto_numero(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
@@ -45,7 +40,7 @@ QString texto_numero(const QVariant &valor)
     const double v = valor.toDouble(&ok);
     if (!ok)
         return valor.toString();
-    QString t = QString::number(centavos(v), 'f', 2);
+    QString t = QString::number(money::rounded(v), 'f', 2);
     while (t.endsWith(u'0'))
         t.chop(1);
     if (t.endsWith(u'.'))
@@ -86,7 +81,7 @@ bool grava_coberturas(db::Connection &c, qint64 seguro, const QList<LinhaCobertu
     }
     for (const LinhaCobertura &l : linhas) {
         if (!c.exec(QStringLiteral("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, ?, ?)"),
-                    {seguro, l.cobertura, centavos(l.valor), centavos(l.franq)})) {
+                    {seguro, l.cobertura, money::rounded(l.valor), money::rounded(l.franq)})) {
             *erro = c.lastError();
             return false;
         }

@@ -154,7 +154,7 @@ void TstLimitesLancamento::funcoesDosLimites()
     QCOMPARE(limites::confere_data("29/02/2024", "X."), QString());
     QVERIFY(limites::percentual(0) && limites::percentual(100));
     QVERIFY(!limites::percentual(-0.01) && !limites::percentual(100.01));
-    QVERIFY(limites::centavos(1e308) > limites::maior_valor_centavos);
+    QVERIFY(!limites::recusa_valor_recibo(1e308).isEmpty());
     QCOMPARE(limites::maior_valor_texto(), QStringLiteral("9.999.999.999,99"));
 }
 
