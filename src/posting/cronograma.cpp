@@ -7,11 +7,6 @@
 
 namespace cronograma {
 
-QString formata_valor(double valor)
-{
-    return money::format(money::round(valor));
-}
-
 QDate vencimento(const QDate &primeira, int parcela)
 {
     return Rotinas::soma_meses(primeira, parcela - 1);

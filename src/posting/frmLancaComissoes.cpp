@@ -731,7 +731,7 @@ QString frmLancaComissoes::total(const QString &coluna, bool abertos)
         QStringLiteral("select sum(%1) from comissoes where codseguro = ? and ").arg(coluna)
             + estados_comissao::condicao(abertos ? Estado::EmAberto : Estado::Quitada),
         {dtaSeguros->value(QStringLiteral("codigo"))});
-    return soma.isNull() ? QString() : cronograma::formata_valor(soma.toDouble());
+    return soma.isNull() ? QString() : db::moneyText(soma.toDouble());
 }
 
 void frmLancaComissoes::mostra_produtor()

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "platform/db/database.h"
 #include "posting/cronograma.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ QStringList mostra(const QList<cronograma::Linha> &linhas)
     for (const auto &l : linhas)
         r << QStringLiteral("%1 %2 %3 %4")
                  .arg(l.parcela)
-                 .arg(l.vencimento.toString(QStringLiteral("dd/MM/yyyy")), cronograma::formata_valor(l.corretora),
-                      cronograma::formata_valor(l.produtor));
+                 .arg(l.vencimento.toString(QStringLiteral("dd/MM/yyyy")), db::moneyText(l.corretora),
+                      db::moneyText(l.produtor));
     return r;
 }
 
