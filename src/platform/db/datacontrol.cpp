@@ -695,7 +695,10 @@ bool DataControl::planOrder()
                 t.expr = quoted(alias) + t.expr;
             }
             order.append(t);
-            unique = unique || field == k;
+            // The key under another name ("codigo" of "*" beside "codigo as Código") is the key.
+            unique = unique || field == k
+                || (field >= 0 && sameName(m_fields[field].table, m_fields[k].table)
+                    && sameName(m_fields[field].column, m_fields[k].column));
         }
     }
     if (!hiddenColumns.isEmpty()) {
