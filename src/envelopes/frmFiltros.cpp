@@ -5,6 +5,7 @@
 #include "common/rotinas_interface.h"
 #include "controles_envelope.h"
 #include "frmImprimeEnvelopeFiltros.h"
+#include "lista_livre.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -256,17 +257,38 @@ void frmFiltros::filtrar()
         w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
         valores << db::searchTerm(txtApolice->text());
     }
-    // Each client once, read from its own table: a list paged by key.
-    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                                               "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
-                                               "where codigo in (select seguros.cliente from seguros where ")
-                                    + w + QStringLiteral(")") + clientes::ordem_nome(),
-                                valores);
+    // The clients found are kept once, in name order, in a table of the
+    // list's own connection: the list pages it by row number and "Confirma"
+    // reads it, so the search itself runs once.
+    db::Connection &c = dtaSeguros->connection();
+    const bool guardou = c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
+                                               "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                               "oendereco, obairro, ocidade, oestado, ocep, mala)"))
+        && c.exec(QStringLiteral("delete from temp.achados"))
+        && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, estado, "
+                                 "cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
+                      + fonte_clientes(w),
+                  valores);
+    if (!guardou) {
+        ui::erroLeitura(this, c.lastError());
+        return;
+    }
+    dtaSeguros->setRecordSource(QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                               "oendereco, obairro, ocidade, oestado, ocep, mala, n as _n "
+                                               "from temp.achados order by n"));
     if (!dtaSeguros->refresh())
         ui::erroLeitura(this, dtaSeguros->lastError());
     wc_where = w;
     wv_valores = valores;
     Configura_grid();
+}
+
+QString frmFiltros::fonte_clientes(const QString &condicao)
+{
+    return QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                          "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
+                          "where codigo in (select seguros.cliente from seguros where ")
+        + condicao + QStringLiteral(")") + clientes::ordem_nome();
 }
 
 void frmFiltros::confirmar()
@@ -279,7 +301,12 @@ void frmFiltros::confirmar()
     }
     if (!ui::pergunta(this, QStringLiteral("Confirma seleção de %1 ?").arg(n), QStringLiteral("Selecionar Clientes")))
         return;
-    for (dtaSeguros->moveFirst(); !dtaSeguros->eof(); dtaSeguros->moveNext())
-        m_lista->lista.inclui_cliente(*dtaSeguros);
+    envelopes::ClientesLidos achados;
+    QString erro;
+    if (!envelopes::le_clientes(dtaSeguros->connection(), dtaSeguros->recordSource(), {}, &achados, &erro)) {
+        ui::erroLeitura(this, erro);
+        return;
+    }
+    m_lista->lista.inclui_clientes(achados);
     accept();
 }
