@@ -66,6 +66,12 @@ void incluir_todos(const QString &path)
     using namespace lado_a_lado;
     int linhas = 0;
     double memoria = 0;
+    // Every column the list keeps, of every client, in the list's order.
+    auto colunas = [](const QString &fonte) {
+        return QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, oendereco, "
+                              "obairro, ocidade, oestado, ocep, mala from (%1)")
+            .arg(fonte);
+    };
     const Medida m = mede([&] {
         frmImprimeEnvelopeFiltros w;
         QApplication::processEvents();
@@ -78,16 +84,15 @@ void incluir_todos(const QString &path)
         memoria = std::max(memoria, processMb("VmRSS:") - antes);
         linhas = w.lista.total();
         return tempo;
-    }, [&] {
-        // Every column the list keeps, of every row of the window's list.
-        return sqlite_le(path,
-                         QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, oendereco, "
-                                        "obairro, ocidade, oestado, ocep, mala from (%1)")
-                             .arg(clientes::selecao_lista() + clientes::ordem_nome()),
-                         {});
-    }, 5);
+    }, [&] { return sqlite_le(path, colunas(frmImprimeEnvelopeFiltros::fonte_todos()), {}); }, 5);
     linha("\"Incluir Todos\": every client into the free list", m, linhas);
     std::printf("%-58s %.1f MB\n", "  memory the free list took", memoria);
+    // For comparison: SQLite reading them by the list's own query, which
+    // walks the name index row by row.
+    QList<double> s;
+    for (int i = 0; i < 5; ++i)
+        s.append(sqlite_le(path, colunas(clientes::selecao_lista() + clientes::ordem_nome()), {}));
+    std::printf("%-58s %.1f ms\n", "  SQLite, the same rows by the list's own query", mediana(s));
 }
 
 } // namespace

@@ -34,6 +34,13 @@ QString fonte_clientes()
 
 } // namespace
 
+// The same rows in the same order. Read whole, the table is read through
+// once and sorted, rather than row by row in the order of the name index.
+QString frmImprimeEnvelopeFiltros::fonte_todos()
+{
+    return clientes::selecao_lista() + QStringLiteral(" order by +nomeordem, codigo");
+}
+
 frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     : QDialog(parent)
 {
@@ -224,7 +231,7 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         // The whole register in one pass, only the columns the list keeps.
         envelopes::ClientesLidos lidos;
         QString erro;
-        if (!envelopes::le_clientes(dtaClientes->connection(), fonte_clientes(), {}, &lidos, &erro)) {
+        if (!envelopes::le_clientes(dtaClientes->connection(), fonte_todos(), {}, &lidos, &erro)) {
             ui::erroLeitura(this, erro);
             return;
         }

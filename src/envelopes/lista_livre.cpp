@@ -158,7 +158,8 @@ void ListaLivre::conta(const QByteArray &linha, int delta)
 }
 
 // The row goes after the last, or takes the place of the empty last row.
-void ListaLivre::acrescenta(const QByteArray &linha)
+// It is counted under its code, when it has one.
+void ListaLivre::acrescenta(const QByteArray &linha, const qint64 *codigo)
 {
     if (vazia()) {
         conta(m_linhas.last(), -1);
@@ -166,7 +167,14 @@ void ListaLivre::acrescenta(const QByteArray &linha)
     } else {
         m_linhas.append(linha);
     }
-    conta(linha, 1);
+    if (codigo)
+        ++m_codigos[*codigo];
+}
+
+void ListaLivre::acrescenta(const QByteArray &linha)
+{
+    qint64 codigo = 0;
+    acrescenta(linha, codigo_da_linha(linha, &codigo) ? &codigo : nullptr);
 }
 
 bool ListaLivre::inclui_cliente(const db::DataControl &d)
@@ -193,9 +201,10 @@ void ListaLivre::inclui_clientes(const ClientesLidos &lidos)
     m_codigos.reserve(m_codigos.size() + lidos.linhas.size());
     for (const QByteArray &linha : lidos.linhas) {
         qint64 codigo = 0;
-        if (codigo_da_linha(linha, &codigo) && m_codigos.value(codigo) > 0)
+        const bool temCodigo = codigo_da_linha(linha, &codigo);
+        if (temCodigo && m_codigos.contains(codigo))
             continue;
-        acrescenta(linha);
+        acrescenta(linha, temCodigo ? &codigo : nullptr);
     }
 }
 
@@ -211,16 +220,13 @@ bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &va
     const QString sql = QStringLiteral("select cast([Nome do Cliente] as blob), codigo, mala%1 from (%2)").arg(colunas, fonte);
     ClientesLidos lido;
     db::Statement st(c, sql, valores);
-    QVariant textos[2][5];
-    CamposEndereco enderecos[2];
     char numero[24];
     while (st.next()) {
-        for (int e = 0; e < 2; ++e) {
-            for (int i = 0; i < 5; ++i) {
-                textos[e][i] = st.value(3 + e * 5 + i);
-                enderecos[e][i] = bytes(textos[e][i]);
-            }
-        }
+        const QVariant textos[2][5] = {{st.value(3), st.value(4), st.value(5), st.value(6), st.value(7)},
+                                       {st.value(8), st.value(9), st.value(10), st.value(11), st.value(12)}};
+        const CamposEndereco enderecos[2] = {
+            {bytes(textos[0][0]), bytes(textos[0][1]), bytes(textos[0][2]), bytes(textos[0][3]), bytes(textos[0][4])},
+            {bytes(textos[1][0]), bytes(textos[1][1]), bytes(textos[1][2]), bytes(textos[1][3]), bytes(textos[1][4])}};
         const QVariant nome = st.value(0);
         const QVariant codigo = st.value(1);
         const auto fim = std::to_chars(numero, numero + sizeof numero, codigo.toLongLong()).ptr;

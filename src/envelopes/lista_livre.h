@@ -65,10 +65,11 @@ public:
 
 private:
     void acrescenta(const QByteArray &linha);
+    void acrescenta(const QByteArray &linha, const qint64 *codigo);
     void conta(const QByteArray &linha, int delta);
     QList<QByteArray> m_linhas; // the texts in UTF-8, separated by a unit separator
-    // How many rows hold each client code, so adding a whole register
-    // stays linear.
+    // How many rows hold each client code (none left: not there), so
+    // adding a whole register stays linear.
     QHash<qint64, int> m_codigos;
 };
 
