@@ -199,12 +199,11 @@ void ListaLivre::inclui_clientes(const ClientesLidos &lidos)
 {
     m_linhas.reserve(m_linhas.size() + lidos.linhas.size());
     m_codigos.reserve(m_codigos.size() + lidos.linhas.size());
-    for (const QByteArray &linha : lidos.linhas) {
-        qint64 codigo = 0;
-        const bool temCodigo = codigo_da_linha(linha, &codigo);
-        if (temCodigo && m_codigos.contains(codigo))
+    for (qsizetype i = 0; i < lidos.linhas.size(); ++i) {
+        const std::optional<qint64> &codigo = lidos.codigos[i];
+        if (codigo && m_codigos.contains(*codigo))
             continue;
-        acrescenta(linha, temCodigo ? &codigo : nullptr);
+        acrescenta(lidos.linhas[i], codigo ? &*codigo : nullptr);
     }
 }
 
@@ -233,6 +232,7 @@ bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &va
         lido.linhas.append(linha_cliente(bytes(nome),
                                          codigo.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
                                          st.value(2), enderecos[0], enderecos[1]));
+        lido.codigos.append(codigo.isNull() ? std::nullopt : std::optional<qint64>(codigo.toLongLong()));
     }
     if (!st.ok()) {
         *erro = c.lastError();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -19,6 +20,7 @@ namespace envelopes {
 // order read (le_clientes).
 struct ClientesLidos {
     QList<QByteArray> linhas;
+    QList<std::optional<qint64>> codigos; // each row's client code, as read
     int total() const { return int(linhas.size()); }
 };
 
