@@ -50,6 +50,12 @@ QComboBox *lista(QWidget *pai, const QString &nome, bool oculta)
     return c;
 }
 
+// The list before anything was found.
+QString nenhum_cliente()
+{
+    return QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0");
+}
+
 } // namespace
 
 frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
@@ -158,7 +164,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     dtaSeguros = new db::DataControl(this);
     dtaSeguros->setObjectName(QStringLiteral("dtaSeguros"));
     dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0"));
+    dtaSeguros->setRecordSource(nenhum_cliente());
     if (!dtaSeguros->refresh())
         ui::erroLeitura(this, dtaSeguros->lastError());
     dbgRenovacao = new widgets::DataGrid(this);
@@ -270,7 +276,10 @@ void frmFiltros::filtrar()
                       + fonte_clientes(w),
                   valores);
     if (!guardou) {
+        // Nothing found is shown: "Confirma" then has nothing to add.
         ui::erroLeitura(this, c.lastError());
+        dtaSeguros->setRecordSource(nenhum_cliente());
+        dtaSeguros->refresh();
         return;
     }
     dtaSeguros->setRecordSource(QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "

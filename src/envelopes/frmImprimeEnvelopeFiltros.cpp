@@ -34,8 +34,8 @@ QString fonte_clientes()
 
 } // namespace
 
-// The same rows in the same order. Read whole, the table is read through
-// once and sorted, rather than row by row in the order of the name index.
+// The rows of that list in its order. Read whole, the table is read
+// through once and sorted, rather than row by row in the name index's order.
 QString frmImprimeEnvelopeFiltros::fonte_todos()
 {
     return clientes::selecao_lista() + QStringLiteral(" order by +nomeordem, codigo");

@@ -394,6 +394,21 @@ void TstListaLivre::filtros()
     QCOMPARE(lista.lista.total(), 3);
     QCOMPARE(lista.lista.linha(2)[1], QStringLiteral("BETO"));
     QVERIFY(!w.isVisible());
+
+    // A search that cannot be read leaves nothing found to confirm.
+    frmFiltros outra(&lista);
+    outra.show();
+    clica(&outra, "cmdFiltro");
+    QCOMPARE(outra.dtaSeguros->recordCount(), 3);
+    pf.exec("alter table seguros rename to seguros_fora");
+    msgs.clear();
+    clica(&outra, "cmdFiltro");
+    QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    QCOMPARE(outra.dtaSeguros->recordCount(), 0);
+    clica(&outra, "cmdConfirma");
+    QCOMPARE(msgs.last().text, QStringLiteral("Não foi selecionado nenhum cliente. Escolha os filtros desejados e clique "
+                                              "no botão FILTRAR."));
+    QCOMPARE(lista.lista.total(), 3);
 }
 
 // The filters' clients and "Incluir Todos" over lists of several pages:
