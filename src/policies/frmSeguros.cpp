@@ -644,7 +644,7 @@ void frmSeguros::visualiza_auto()
     fraAuto->show();
     fraAutoDetalhe->show();
     fraHistoricoEndossos->show();
-    if (sstSeguros->tabText(1) != QLatin1String("Outras Informações"))
+    if (sstSeguros->tabText(1) != QStringLiteral("Outras Informações"))
         sstSeguros->setTabText(1, QStringLiteral("Outras Informações"));
     fraCobRE->hide();
 }
@@ -654,7 +654,7 @@ void frmSeguros::visualiza_outros()
     fraAuto->hide();
     fraAutoDetalhe->hide();
     fraHistoricoEndossos->hide();
-    if (sstSeguros->tabText(1) != QLatin1String("Coberturas"))
+    if (sstSeguros->tabText(1) != QStringLiteral("Coberturas"))
         sstSeguros->setTabText(1, QStringLiteral("Coberturas"));
     fraCobRE->show();
     dtaSegurosCob->setRecordSource(seguros::selecao_coberturas(), {dtaSeguros->value(QStringLiteral("codigo"))});
