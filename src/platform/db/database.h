@@ -143,8 +143,12 @@ private:
 QVariant packedValue(const QByteArray &row, int column);
 
 // The engine's result code said for the user, in Portuguese: in use by
-// another workstation, damaged, read-only, disk full, and so on.
+// another workstation, damaged, read-only, disk full, and so on. errorText
+// is the whole message of a failure on the open data file; describeError
+// the reason after "<file> não pode ser …:" of a whole-file operation or
+// the upgrader, whichever file (copy, target, old file) it was handling.
 QString errorText(int code);
+QString describeError(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
 
@@ -200,5 +204,9 @@ QString fold(const QString &text);
 QString containsFolded(const QString &column);
 // The typed fragment as containsFolded() compares it: trimmed and folded.
 QString searchTerm(const QString &typed);
+
+// A table or column name as SQL text: in double quotes, a quote inside it
+// doubled.
+QString quotedName(const QString &name);
 
 } // namespace db

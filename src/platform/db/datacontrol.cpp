@@ -70,7 +70,7 @@ bool isTableName(const QString &source)
 
 QString quoted(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+    return quotedName(name);
 }
 
 // Calls f(i) for each character of the text outside quotes and brackets.
