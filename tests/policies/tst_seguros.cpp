@@ -150,6 +150,7 @@ private Q_SLOTS:
     void excluiUnicoSeguroEscondeDetalhe();
     void falhaNaExclusaoAvisaEMantem();
     void ativaEDesativa();
+    void desativacaoRecusadaMantemODetalhe();
     void desativaSemPerguntaSemVencimento();
     void botoesAguardamSuasJanelas();
     void novoSeguroFicaAtual();
@@ -640,6 +641,34 @@ void TstSeguros::ativaEDesativa()
     QCOMPARE(child<QPushButton>(&w, "cmdAtivar")->text(), QStringLiteral("Desativar Seguro"));
     // The row stays current and in its place.
     QCOMPARE(w.dtaSeguros->value("codigo").toLongLong(), c.auto_);
+}
+
+// A refused change is rolled back on the window's one connection, under
+// every list of it: the detail still shows the policy the user was on,
+// with its own postings.
+void TstSeguros::desativacaoRecusadaMantemODetalhe()
+{
+    Carteira c;
+    const qint64 lancamento = c.lancamento(c.auto_, "2026-03-10", 4);
+    c.lancamento(c.casa, "2026-01-05", 2);
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    escolhe(&w, "dbgSeguros", 1);
+    c.pf.exec("update seguros set ativo = '0' where codigo = ?", {c.auto_}); // another workstation
+    MessageRecorder mensagens;
+    mensagens.answer(ui::Answer::Yes); // "Quer mesmo desativá-lo ?"
+    mensagens.answer(ui::Answer::No);  // not read again
+    clica(&w, "cmdAtivar");
+    QCOMPARE(mensagens.texts().value(1),
+             QStringLiteral("O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"));
+    QCOMPARE(c.pf.scalar("select ativo from seguros where codigo = ?", {c.auto_}).toString(), QStringLiteral("0"));
+    QCOMPARE(w.dtaSeguros->value("codigo").toLongLong(), c.auto_);
+    QCOMPARE(texto(&w, "txtModelo"), QStringLiteral("VOLKSWAGEN GOL 1.0"));
+    QCOMPARE(w.dtaCabproducao->recordCount(), 1);
+    QCOMPARE(w.dtaCabproducao->value("chave").toLongLong(), lancamento);
+    QCOMPARE(w.dtaParcelas->recordCount(), 4);
+    QCOMPARE(w.dtaProducao->recordCount(), 4);
 }
 
 void TstSeguros::desativaSemPerguntaSemVencimento()
