@@ -188,7 +188,35 @@ DataControl::DataControl(QObject *parent)
     m_conn.setRollbackHandler([this] { reloadAfterRollback(); });
 }
 
-DataControl::~DataControl() = default;
+// The controls reading on each shared connection: a rollback on it may
+// undo what any of them read or wrote.
+static QHash<Connection *, QList<DataControl *>> &sharers()
+{
+    static QHash<Connection *, QList<DataControl *>> s;
+    return s;
+}
+
+DataControl::DataControl(Connection &shared, QObject *parent)
+    : QObject(parent), m_conn(shared)
+{
+    sharers()[&shared].append(this);
+    shared.setRollbackHandler([c = &shared] {
+        for (DataControl *d : sharers().value(c))
+            d->reloadAfterRollback();
+    });
+}
+
+DataControl::~DataControl()
+{
+    if (&m_conn == &m_own)
+        return;
+    QList<DataControl *> &others = sharers()[&m_conn];
+    others.removeAll(this);
+    if (others.isEmpty()) {
+        sharers().remove(&m_conn);
+        m_conn.setRollbackHandler({});
+    }
+}
 
 void DataControl::setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer)
 {
@@ -231,6 +259,8 @@ void DataControl::endWrite()
 bool DataControl::setDatabaseName(const QString &path)
 {
     m_schemaRead = -1;
+    if (&m_conn != &m_own) // the owner of a shared connection opens it
+        return m_conn.isOpen() || fail(m_conn.lastError());
     if (!m_conn.open(path))
         return fail(m_conn.lastError());
     return true;
@@ -410,7 +440,7 @@ QString DataControl::planKey(qint64 schema)
     sqlite3 *h = m_conn.handle();
     if (schema < 0 || !h)
         return {};
-    if (m_schemaRead != schema) {
+    if (m_schemaRead != schema || m_schemaHandle != h) {
         // Tables and views make the plan; indexes only make it faster.
         m_schemaText.clear();
         sqlite3_stmt *st = nullptr;
@@ -434,6 +464,7 @@ QString DataControl::planKey(qint64 schema)
             + QByteArray::number(quint64(qHashBits(text.constData(), size_t(text.size()), 2)), 36) + '.'
             + QByteArray::number(text.size());
         m_schemaRead = schema;
+        m_schemaHandle = h;
     }
     return QString::fromLatin1(m_schemaText) + u'\n' + m_mainTable + u'\n' + m_source;
 }

@@ -28,6 +28,11 @@ class DataControl : public QObject {
     Q_OBJECT
 public:
     explicit DataControl(QObject *parent = nullptr);
+    // A control of a window that reads all its lists on one connection:
+    // it reads and writes on `shared` (opened, and outliving the control,
+    // by its owner) and opens none of its own. A unit rolled back on that
+    // connection reaches every control sharing it.
+    DataControl(Connection &shared, QObject *parent);
     ~DataControl() override;
 
     // Each control opens its own connection to the data file.
@@ -189,7 +194,8 @@ private:
     bool fail(const QString &message);
     void setPosition(int pos);
 
-    Connection m_conn;
+    Connection m_own;
+    Connection &m_conn = m_own; // m_own, or the window's shared connection
     QString m_source;
     int m_knownCount = -1;
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
@@ -237,6 +243,7 @@ private:
     QString countSql(const QString &sql) const;
     QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
     qint64 m_schemaRead = -1;
+    sqlite3 *m_schemaHandle = nullptr; // the connection it was read on
     mutable int m_walkEnd = -2; // the last page a forward read filled; -2: none
     mutable int m_walk = 0;     // pages read one after the other, forward, until now
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)

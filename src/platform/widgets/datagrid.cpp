@@ -112,8 +112,11 @@ void DataGrid::followControl()
     } else {
         const int column = qMax(0, horizontalHeader()->logicalIndexAt(0));
         const QModelIndex index = model()->index(row, column);
-        selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A list read again tells both that it reloaded and that its row
+        // moved: the second finds the row already selected.
+        if (selectionModel()->currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
+            selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
     m_syncing = false;
