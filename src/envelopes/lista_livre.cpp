@@ -96,13 +96,6 @@ QByteArray linha_cliente(QByteArrayView nome, QByteArrayView codigo, const QVari
     return out;
 }
 
-// The bytes of a text read as such; empty for Null.
-QByteArrayView bytes(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<QByteArray>() ? QByteArrayView(*static_cast<const QByteArray *>(v.constData()))
-                                                             : QByteArrayView();
-}
-
 const char *const Enderecos[2][5] = {{"endereco", "bairro", "cidade", "estado", "cep"},
                                      {"oendereco", "obairro", "ocidade", "oestado", "ocep"}};
 
@@ -221,15 +214,12 @@ bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &va
     db::Statement st(c, sql, valores);
     char numero[24];
     while (st.next()) {
-        const QVariant textos[2][5] = {{st.value(3), st.value(4), st.value(5), st.value(6), st.value(7)},
-                                       {st.value(8), st.value(9), st.value(10), st.value(11), st.value(12)}};
         const CamposEndereco enderecos[2] = {
-            {bytes(textos[0][0]), bytes(textos[0][1]), bytes(textos[0][2]), bytes(textos[0][3]), bytes(textos[0][4])},
-            {bytes(textos[1][0]), bytes(textos[1][1]), bytes(textos[1][2]), bytes(textos[1][3]), bytes(textos[1][4])}};
-        const QVariant nome = st.value(0);
+            {st.bytes(3), st.bytes(4), st.bytes(5), st.bytes(6), st.bytes(7)},
+            {st.bytes(8), st.bytes(9), st.bytes(10), st.bytes(11), st.bytes(12)}};
         const QVariant codigo = st.value(1);
         const auto fim = std::to_chars(numero, numero + sizeof numero, codigo.toLongLong()).ptr;
-        lido.linhas.append(linha_cliente(bytes(nome),
+        lido.linhas.append(linha_cliente(st.bytes(0),
                                          codigo.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
                                          st.value(2), enderecos[0], enderecos[1]));
         lido.codigos.append(codigo.isNull() ? std::nullopt : std::optional<qint64>(codigo.toLongLong()));

@@ -560,6 +560,13 @@ QVariant Statement::value(int column) const
     }
 }
 
+QByteArrayView Statement::bytes(int column) const
+{
+    // Asking for the blob first keeps a text's bytes as they are stored.
+    const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 void Statement::appendRow(QList<QVariant> *row, int count) const
 {
     const qsizetype from = row->size();

@@ -125,6 +125,9 @@ public:
     bool failed() const { return m_failed; }
     // Values as Qt's SQLite driver gives them (Null as a null QString).
     QVariant value(int column) const;
+    // The column's bytes as stored (UTF-8 for a text), empty for Null;
+    // valid until the next step. For reads that keep bytes, not values.
+    QByteArrayView bytes(int column) const;
     // Appends columns [0, count) of the current row to the list.
     void appendRow(QList<QVariant> *row, int count) const;
     // Columns [0, count) of the current row packed in one buffer: one
