@@ -12,11 +12,13 @@
 #include "parametros.h"
 #include "platform/db/arquivo.h"
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -390,8 +392,16 @@ bool frmPrincipal::carrega(const QString &pastaPrograma)
     // The program runs for reading, but the user learns now, not at the
     // first save, that nothing can be saved.
     const QString leitura = somente_leitura();
-    if (!leitura.isEmpty())
+    if (!leitura.isEmpty()) {
         Rotinas::mensagem_aviso(leitura);
+    } else {
+        // A file an earlier Dalmor made gets this one's indexes; when another
+        // workstation is writing, the next start does it.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        db::Connection c(Rotinas::wc_caminho_dados);
+        db::updateOwnIndexes(c);
+        QApplication::restoreOverrideCursor();
+    }
     setWindowTitle(LegendaProjetada + QStringLiteral(" - ") + Rotinas::wc_versao);
     m_lblVersao->setText(Rotinas::wc_versao);
     m_lblVersao->adjustSize();

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void copiaArquivoEmUso();
     void restauracaoRecusaArquivoQueNaoEhDeDados_data();
     void restauracaoRecusaArquivoQueNaoEhDeDados();
+    void restauracaoDeBackupDeDalmorAnterior();
     void restauracaoNaoRespondidaNaoMexe();
     void restauracaoReabreConexoesDoPrograma();
     void restauracaoGuardaOConteudoSubstituido();
@@ -350,8 +351,8 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
                             << estranho + QStringLiteral("ele tem a coluna clientes.apelido, que não é do Dalmor.");
     QTest::newRow("índice") << QStringLiteral("create index x on clientes (cidade)")
                             << estranho + QStringLiteral("ele tem o índice clientes (cidade), que não é do Dalmor.");
-    QTest::newRow("sem índice") << QStringLiteral("drop index ix_produtores_nome")
-                                << estranho + QStringLiteral("falta o índice produtores (nome).");
+    QTest::newRow("índice único") << QStringLiteral("create unique index ix_clientes_cpf_nome on clientes (cpf, nome)")
+                                  << estranho + QStringLiteral("ele tem o índice clientes (cpf,nome), que não é do Dalmor.");
     QTest::newRow("versão nova") << QStringLiteral("update parametros set versao = '2.17'")
                                  << QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor "
                                                    "mais novo para usá-lo.");
@@ -400,6 +401,37 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+}
+
+// A backup an earlier Dalmor made of a file of this version: it lacked one
+// of the program's indexes and had one no query uses now. It is restored,
+// and the data file takes this program's indexes.
+void TstBackup::restauracaoDeBackupDeDalmorAnterior()
+{
+    ProgramFolder pf;
+    auto indices = [](const QString &arquivo) {
+        db::Connection c(arquivo);
+        QStringList n;
+        QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null order by name"));
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    };
+    const QStringList proprios = indices(pf.dataFile());
+    QTemporaryDir pasta;
+    const QString anterior = pasta.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), anterior));
+    {
+        db::Connection c(anterior);
+        QVERIFY(c.exec(QStringLiteral("drop index ix_produtores_nome")));
+        QVERIFY(c.exec(QStringLiteral("create index ix_comissoes_dtpaga_dtrecebe on comissoes (dtpaga, dtrecebe)")));
+        QVERIFY(c.exec(QStringLiteral("insert into clientes (nome, nomeordem) values ('DO BACKUP', 'do backup')")));
+    }
+    const QStringList msgs = restaura(anterior);
+    QVERIFY2(msgs.last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")), qPrintable(msgs.join(u'|')));
+    QCOMPARE(pf.scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("DO BACKUP"));
+    QCOMPARE(indices(pf.dataFile()), proprios);
+    QVERIFY(db::checkIntegrity(pf.dataFile()));
 }
 
 void TstBackup::restauracaoNaoRespondidaNaoMexe()

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void savedDuringTheRunReachTheGates();
     void readOnlyFileOrFolderWarnedAtStart_data();
     void readOnlyFileOrFolderWarnedAtStart();
+    void earlierProgramsIndexesBroughtUpToDate();
 };
 
 void TstPrincipal::startsWithCaptionAndVersion()
@@ -1021,6 +1022,37 @@ void TstPrincipal::readOnlyFileOrFolderWarnedAtStart()
     QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
     QVERIFY2(msgs.last().text.contains(motivo), qPrintable(msgs.last().text));
     QVERIFY(msgs.last().text.contains("nada do que for incluído, alterado ou excluído poderá ser gravado"));
+}
+
+// A file of this version made by an earlier Dalmor: one index it lacks,
+// one no query uses now. The start brings them to this program's, and keeps
+// an index that is not the program's own.
+void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
+{
+    ProgramFolder pf;
+    auto indices = [&] {
+        db::Connection c(pf.dataFile());
+        QStringList n;
+        QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null order by name"));
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    };
+    const QStringList proprios = indices();
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec(QStringLiteral("drop index ix_produtores_nome")));
+        QVERIFY(c.exec(QStringLiteral("create index ix_comissoes_dtpaga_dtrecebe on comissoes (dtpaga, dtrecebe)")));
+        QVERIFY(c.exec(QStringLiteral("create index do_usuario on clientes (cidade)")));
+    }
+    MessageRecorder msgs;
+    frmPrincipal w;
+    QVERIFY(w.carrega(pf.path()));
+    QVERIFY(msgs.messages().isEmpty());
+    QStringList esperados = proprios;
+    esperados << QStringLiteral("do_usuario");
+    esperados.sort();
+    QCOMPARE(indices(), esperados);
 }
 
 DALMOR_TEST_MAIN(TstPrincipal)

@@ -515,8 +515,15 @@ QStringList structureOf(Handle &h, int *rc)
                                          t, rc);
         for (const QString &c : cols)
             out.append(QStringLiteral("coluna %1.%2").arg(t, c));
-        const QStringList indexes = h.texts(QStringLiteral("select name from pragma_index_list(?) where origin = 'c'"), t, rc);
-        for (const QString &ix : indexes) {
+        const QStringList indexes =
+            h.texts(QStringLiteral("select \"unique\" || name from pragma_index_list(?) where origin = 'c'"), t, rc);
+        for (const QString &uniqueAndName : indexes) {
+            const QString ix = uniqueAndName.mid(1);
+            // The program's own speed indexes are brought up to date when
+            // the file is opened (db::updateOwnIndexes): an earlier
+            // program's set is not a foreign structure.
+            if (uniqueAndName.startsWith(u'0') && Schema::isOwnIndexName(ix))
+                continue;
             const QStringList on = h.texts(QStringLiteral("select lower(name) from pragma_index_info(?) order by seqno"), ix, rc);
             out.append(QStringLiteral("índice %1 (%2)").arg(t, on.join(u',')));
         }
@@ -545,7 +552,7 @@ QString described(const QString &item)
 }
 
 // A file holds exactly this program's structure: its tables and columns,
-// its indexes, and no trigger or view of anyone else's.
+// no index but its own, and no trigger or view of anyone else's.
 bool hasOwnStructure(const QString &path, QString *error)
 {
     Handle own;
@@ -849,6 +856,17 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     if (!proveCopy(temp, error)) {
         removeMade({temp});
         return false;
+    }
+    {
+        // A backup of an earlier program takes this one's indexes before it
+        // is put in place.
+        Connection c(temp);
+        if (!updateOwnIndexes(c)) {
+            const int code = c.errorCode();
+            c.close();
+            removeMade({temp});
+            return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado: %2.").arg(shown(temp), describeError(code)));
+        }
     }
     releaseReadCursors();
     const QString keep = keptName(target);

@@ -265,4 +265,54 @@ bool Schema::createDataFile(const QString &path, const QString &version, QString
     return true;
 }
 
+bool Schema::isOwnIndexName(const QString &name)
+{
+    return name.startsWith(QLatin1String("ix_"));
+}
+
+bool updateOwnIndexes(Connection &c, QString *error)
+{
+    QStringList wanted;
+    QStringList names;
+    for (const QString &sql : Schema::shipped().createStatements(Schema::currentVersion())) {
+        static const QRegularExpression index(QStringLiteral("^CREATE INDEX \"([^\"]+)\""));
+        const QRegularExpressionMatch m = index.match(sql);
+        if (m.hasMatch()) {
+            wanted.append(sql);
+            names.append(m.captured(1));
+        }
+    }
+    QStringList present;
+    QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null"));
+    while (q.next())
+        present.append(q.value(0).toString());
+    if (c.failed()) {
+        if (error)
+            *error = c.lastError();
+        return false;
+    }
+    q.finish();
+    QStringList changes;
+    for (const QString &name : std::as_const(present)) {
+        if (Schema::isOwnIndexName(name) && !names.contains(name))
+            changes.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quotedName(name)));
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!present.contains(names[i]))
+            changes.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + wanted[i].mid(13));
+    }
+    if (changes.isEmpty())
+        return true;
+    Transaction t(c);
+    bool done = t.ok();
+    for (qsizetype i = 0; done && i < changes.size(); ++i)
+        done = c.exec(changes[i]);
+    if (done && t.commit())
+        return true;
+    if (error)
+        *error = t.lastError();
+    t.rollback();
+    return false;
+}
+
 } // namespace db

@@ -65,10 +65,21 @@ public:
     bool createDataFile(const QString &path, const QString &version = currentVersion(),
                         QString *error = nullptr) const;
 
+    // The names the program gives its own indexes: the speed indexes it
+    // creates, drops and renames as its queries change.
+    static bool isOwnIndexName(const QString &name);
+
 private:
     QList<SchemaTable> m_tables;
     QList<SchemaIndex> m_indexes;
     QList<SchemaRows> m_rows;
 };
+
+// Brings the file's own indexes to this program's: creates those missing
+// and drops the ones an earlier program made that no query uses now. They
+// hold no data, so a file of the same version made by an earlier program
+// needs no upgrade. False and the error when the file cannot be written
+// now (read-only, or another workstation writing): nothing is changed.
+bool updateOwnIndexes(Connection &c, QString *error = nullptr);
 
 } // namespace db
