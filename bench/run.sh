@@ -47,7 +47,7 @@ corre build/bench/bench_arquivo "$dir/DADOS.MDB"
 
 echo
 echo "== program beside SQLite, every bench (full output in $log)"
-grep -E 'program .* sqlite|^\| |^== build|peak memory' "$log" | grep -v '^|---' || true
+grep -E 'program .* sqlite|^\| |^== build|memory' "$log" | grep -v '^|---' || true
 if [ -n "$falhas" ]; then
     echo "FAILED:$falhas" >&2
     exit 1
