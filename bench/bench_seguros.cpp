@@ -225,40 +225,32 @@ int main(int argc, char **argv)
     }
 
     int passos = 0;
-    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
-        [&] {
-            frmSeguros w(nullptr, &clientes);
-            w.show();
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            passos = 0;
-            for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext())
-                ++passos;
-            return lado_a_lado::ms(t);
-        },
-        [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
-    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, passos);
-
     double pior = 0;
-    const lado_a_lado::Medida pintando = lado_a_lado::mede(
-        [&] {
-            frmSeguros w(nullptr, &clientes);
-            w.show();
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            passos = 0;
-            for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext()) {
+    // The window opened, then walked down; each row repainted when asked.
+    auto anda = [&](bool repinta) {
+        frmSeguros w(nullptr, &clientes);
+        w.show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        passos = 0;
+        for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext()) {
+            if (repinta) {
                 QElapsedTimer passo;
                 passo.start();
                 QApplication::processEvents();
                 pior = std::max(pior, lado_a_lado::ms(passo));
-                ++passos;
             }
-            return lado_a_lado::ms(t);
-        },
-        [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
+            ++passos;
+        }
+        return lado_a_lado::ms(t);
+    };
+    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
+        [&] { return anda(false); }, [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
+    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, passos);
+
+    const lado_a_lado::Medida pintando = lado_a_lado::mede(
+        [&] { return anda(true); }, [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
     lado_a_lado::linha("policy window: walk every policy, repainting each", pintando, passos);
     std::printf("  per row: program %.2f ms (no repaint %.2f ms), sqlite %.2f ms; slowest repaint %.2f ms\n",
                 pintando.programa / std::max(1, passos), percorrer.programa / std::max(1, passos),
