@@ -18,6 +18,10 @@ constexpr int PageSize = 64;
 constexpr int MaxPages = 16;
 // Pages read with the one asked for when a list is walked down.
 constexpr int ReadAhead = 7;
+// Once a walk goes on past the pages read ahead, the next reads take
+// nearly the whole cache: a tie group of the order is then sorted again
+// at fewer page boundaries.
+constexpr int WalkReadAhead = MaxPages - 2;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -401,6 +405,7 @@ bool DataControl::refresh()
     }
     m_pages.clear();
     m_pageUse.clear();
+    forgetHotPage();
     m_added.clear();
     m_pinned.clear();
     m_excluded.clear();
@@ -857,6 +862,7 @@ void DataControl::applyReadFailure()
     const QString message = m_error;
     if (m_model)
         m_model->beginResetModel();
+    forgetHotPage();
     m_added.clear();
     m_baseCount = m_failedAt;
     for (auto it = m_pinned.begin(); it != m_pinned.end();)
@@ -965,6 +971,7 @@ bool DataControl::fetchPage(int page) const
 {
     if (m_readFailed)
         return false;
+    forgetHotPage(); // the page held may be dropped for the ones read
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
     m_readInUnit = m_conn.inUnit();
@@ -1012,7 +1019,8 @@ bool DataControl::fetchPage(int page) const
             // Walking down: the pages after this one come with it, so a
             // sort over rows that tie on the first term is paid once for
             // several pages.
-            for (int p = page + 1; p <= page + ReadAhead && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
+            const int reach = page == m_aheadEnd + 1 ? WalkReadAhead : ReadAhead;
+            for (int p = page + 1; p <= page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
                 ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
         }
         if (first == 0 || before || offset == 0) {
@@ -1082,6 +1090,7 @@ bool DataControl::fetchPage(int page) const
         m_pageUse.removeAll(page);
         m_pageUse.append(page);
     };
+    m_aheadEnd = ahead > 0 ? page + (ahead + PageSize - 1) / PageSize : -1;
     for (qsizetype i = n; i < read.size() && ahead > 0; i += PageSize) {
         const int next = page + 1 + int((i - n) / PageSize);
         QList<QByteArray> more(std::min(PageSize, m_baseCount - next * PageSize));
@@ -1099,19 +1108,38 @@ const QByteArray *DataControl::packed(int index) const
     if (index < 0 || index >= m_baseCount)
         return nullptr;
     const int page = index / PageSize;
-    if (!m_pages.contains(page) && !fetchPage(page))
-        return nullptr;
-    if (m_pageUse.isEmpty() || m_pageUse.last() != page) {
-        m_pageUse.removeOne(page);
-        m_pageUse.append(page);
+    // A walk reads every field of a row, row after row: the page read
+    // last is held at hand (shared with the cache, so never stale memory).
+    if (page != m_hotPage) {
+        auto it = m_pages.constFind(page);
+        if (it == m_pages.constEnd()) {
+            if (!fetchPage(page))
+                return nullptr;
+            it = m_pages.constFind(page);
+            if (it == m_pages.constEnd())
+                return nullptr;
+        }
+        if (m_pageUse.isEmpty() || m_pageUse.constLast() != page) {
+            m_pageUse.removeOne(page);
+            m_pageUse.append(page);
+        }
+        m_hotRows = *it;
+        m_hotPage = page;
     }
-    const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
-    return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;
+    const QList<QByteArray> &rows = std::as_const(m_hotRows);
+    return offset < rows.size() && !rows.at(offset).isEmpty() ? &rows.at(offset) : nullptr;
+}
+
+void DataControl::forgetHotPage() const
+{
+    m_hotPage = -1;
+    m_hotRows.clear();
 }
 
 void DataControl::dropCacheFrom(int index)
 {
+    forgetHotPage();
     const int page = index / PageSize;
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() >= page) {

@@ -61,12 +61,12 @@ public:
     bool findFirst(const QString &field, const QVariant &value);
 
     int fieldCount() const { return int(m_fields.size()); }
-    QString fieldName(int column) const { return m_fields.value(column).name; }
+    QString fieldName(int column) const { return hasField(column) ? m_fields.at(column).name : QString(); }
     // Case-insensitive; "table.column" also finds a joined table's column
     // whose result name it shares with another table. -1 when absent.
     int fieldIndex(const QString &name) const;
-    bool isDateField(int column) const { return m_fields.value(column).isDate; }
-    bool isHiddenField(int column) const { return m_fields.value(column).name.startsWith(u'_'); }
+    bool isDateField(int column) const { return hasField(column) && m_fields.at(column).isDate; }
+    bool isHiddenField(int column) const { return hasField(column) && m_fields.at(column).name.startsWith(u'_'); }
 
     // The current row's field; Null when absent or at BOF/EOF.
     QVariant value(const QString &field) const;
@@ -126,6 +126,7 @@ Q_SIGNALS:
     void readFailed(const QString &message);
 
 private:
+    bool hasField(int column) const { return column >= 0 && column < m_fields.size(); }
     struct Field {
         QString name;
         QString table;
@@ -183,6 +184,7 @@ private:
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     // A row read from the file, packed; null when not read or not there.
     const QByteArray *packed(int index) const;
+    void forgetHotPage() const;
     bool fetchPage(int page) const;
     void dropCacheFrom(int row);
     QString selectSql() const;
@@ -230,6 +232,9 @@ private:
     qint64 m_plannedSchema = -1;
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
+    mutable int m_aheadEnd = -1; // the last page the last read took ahead of the one asked for
+    mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
+    mutable QList<QByteArray> m_hotRows;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
     mutable int m_failedAt = -1;
     bool m_cut = false;                // the list was cut since the last refresh
