@@ -1174,6 +1174,29 @@ void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 // copied into a list): each name is looked for once.
 int DataControl::fieldIndex(const QString &name) const
 {
+    // A reader asks for the same names in the same order row after row (a
+    // walk, a register copied into a list): the name that came next last
+    // time, or the first one again, is tried before the table of names. An
+    // entry holds the field's own name, so fields read anew never match it.
+    const int at = m_nextAsked < m_asked.size() ? m_nextAsked : 0;
+    if (at < m_asked.size()) {
+        const AskedName &a = m_asked.at(at);
+        if (a.field < m_fields.size() && a.name == name && m_fields.at(a.field).name.constData() == a.fieldName.constData()) {
+            m_nextAsked = at + 1;
+            return a.field;
+        }
+    }
+    const int found = lookUpField(name);
+    if (m_nextAsked != m_asked.size() || found < 0 || m_asked.size() >= 64 || m_fields.at(found).name.isEmpty())
+        m_asked.clear(); // the order broke off: learn it anew
+    if (found >= 0 && !m_fields.at(found).name.isEmpty())
+        m_asked.append(AskedName{name, found, m_fields.at(found).name});
+    m_nextAsked = int(m_asked.size());
+    return found;
+}
+
+int DataControl::lookUpField(const QString &name) const
+{
     if (auto it = m_fieldCache.constFind(name); it != m_fieldCache.constEnd())
         return *it;
     int found = -1;

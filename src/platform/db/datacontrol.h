@@ -127,6 +127,7 @@ Q_SIGNALS:
 
 private:
     bool hasField(int column) const { return column >= 0 && column < m_fields.size(); }
+    int lookUpField(const QString &name) const;
     struct Field {
         QString name;
         QString table;
@@ -200,6 +201,13 @@ private:
     QString m_error;
     QList<Field> m_fields;
     mutable QHash<QString, int> m_fieldCache; // names asked for -> field
+    struct AskedName {
+        QString name;
+        int field;
+        QString fieldName; // shared with the field's: a field read anew is another string
+    };
+    mutable QList<AskedName> m_asked; // names in the order the reader asked them
+    mutable int m_nextAsked = 0;
     QHash<QString, QString> m_keyColumns; // table -> its integer key column
     int m_baseCount = 0;
     int m_pos = -1;
