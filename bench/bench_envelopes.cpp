@@ -1,6 +1,7 @@
 // Times the free recipient list's filters ("Filtrar" and "Confirma") and
 // "Incluir Todos" (every client into the list, and the memory the list
-// takes), each beside SQLite reading the same rows of the same query;
+// takes), each beside SQLite reading the same rows of the same query, the
+// columns the list keeps;
 // then a mailing run of envelopes laid out as a PDF: the first N clients of
 // the register in name order, one envelope each, as "Imprime Todos" prints
 // them, beside SQLite reading the same rows (the PDF is the program's own
@@ -33,12 +34,13 @@
 namespace {
 
 // "Filtrar" then "Confirma" over the active policies ending in a month:
-// the clients found go into the free list.
+// the clients found go into the free list. SQLite reads the clients that
+// "Filtrar" selects, every column the list keeps.
 void filtros(const QString &path)
 {
     using namespace lado_a_lado;
-    const QVariantList valores{QStringLiteral("2027-03-01"), QStringLiteral("2027-03-31")};
     QString fonte;
+    QVariantList valores;
     int linhas = 0;
     const Medida m = mede([&] {
         frmImprimeEnvelopeFiltros lista;
@@ -51,7 +53,8 @@ void filtros(const QString &path)
         w.findChild<QPushButton *>(QStringLiteral("cmdFiltro"))->click();
         w.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
         const double tempo = ms(t);
-        fonte = w.dtaSeguros->recordSource();
+        fonte = frmFiltros::fonte_clientes(w.wc_where);
+        valores = w.wv_valores;
         linhas = lista.lista.total();
         return tempo;
     }, [&] { return fonte.isEmpty() ? 0.0 : sqlite_le(path, fonte, valores); });
@@ -63,6 +66,12 @@ void incluir_todos(const QString &path)
     using namespace lado_a_lado;
     int linhas = 0;
     double memoria = 0;
+    // Every column the list keeps, of every client, in the list's order.
+    auto colunas = [](const QString &fonte) {
+        return QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, oendereco, "
+                              "obairro, ocidade, oestado, ocep, mala from (%1)")
+            .arg(fonte);
+    };
     const Medida m = mede([&] {
         frmImprimeEnvelopeFiltros w;
         QApplication::processEvents();
@@ -75,9 +84,15 @@ void incluir_todos(const QString &path)
         memoria = std::max(memoria, processMb("VmRSS:") - antes);
         linhas = w.lista.total();
         return tempo;
-    }, [&] { return sqlite_le(path, clientes::selecao_lista() + clientes::ordem_nome(), {}); }, 3);
+    }, [&] { return sqlite_le(path, colunas(frmImprimeEnvelopeFiltros::fonte_todos()), {}); }, 5);
     linha("\"Incluir Todos\": every client into the free list", m, linhas);
     std::printf("%-58s %.1f MB\n", "  memory the free list took", memoria);
+    // For comparison: SQLite reading them by the list's own query, which
+    // walks the name index row by row.
+    QList<double> s;
+    for (int i = 0; i < 5; ++i)
+        s.append(sqlite_le(path, colunas(clientes::selecao_lista() + clientes::ordem_nome()), {}));
+    std::printf("%-58s %.1f ms\n", "  SQLite, the same rows by the list's own query", mediana(s));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // it (the list, its grid, the first policy's detail and postings) and a walk
 // over every row as the user moves down the list, each row showing its
 // detail, names, coverage lines and postings. Beside each figure, SQLite's
-// own time for the same queries on the same file.
+// own time (its C API, each statement prepared once) for the same queries,
+// rows and columns on the same file.
 // usage: bench_seguros <data file>   (a file made by gerabench, or any
 // data file; the client with 300 policies is added when missing)
 #include "common/rotinas.h"
@@ -16,17 +17,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlRecord>
 #include <cstdio>
 
 namespace {
 
 const char *const NomeCliente = "Cliente Bench 300 Seguros";
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The client, with 300 policies of every line, each with a posting of 12
 // instalments and 12 production rows; the home policies with 5 coverages.
@@ -81,37 +76,6 @@ qint64 prepara(db::Connection &c)
     return cliente;
 }
 
-// Runs a query and reads every row, as SQLite alone does the work.
-int le_tudo(db::Connection &c, const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q = c.query(sql, valores);
-    int n = 0;
-    while (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    return n;
-}
-
-// What the window reads for one policy: names, coverage lines, postings
-// and the first posting's instalments and production figures.
-void le_detalhe(db::Connection &c, const QSqlRecord &seguro)
-{
-    for (const char *tabela : {"marcas", "seguradoras", "produtores"}) {
-        const char *coluna = tabela[0] == 'm' ? "marca" : tabela[0] == 's' ? "seguradora" : "produtor";
-        c.scalar(QStringLiteral("select nome from %1 where codigo = ?").arg(QLatin1String(tabela)),
-                 {seguro.value(QLatin1String(coluna))});
-    }
-    const QVariant codigo = seguro.value(QStringLiteral("codigo"));
-    if (seguro.value(QStringLiteral("ramo")).toInt() != 1)
-        le_tudo(c, seguros::selecao_coberturas(), {codigo});
-    le_tudo(c, seguros::selecao_lancamentos(), {codigo});
-    const QVariant chave = c.scalar("select chave from cabproducao where codseguro = ? order by data desc, chave desc limit 1", {codigo});
-    le_tudo(c, seguros::selecao_parcelas(), {chave});
-    le_tudo(c, seguros::selecao_producao(), {chave});
-}
-
 // SQLite alone, on its own C API and a fresh connection: the policies
 // of the client, and for every policy (or only the first: open) the rows
 // the window shows beside it, each statement prepared once.
@@ -150,7 +114,13 @@ long long passa(sqlite3_stmt *s, sqlite3_int64 chave, sqlite3_int64 *primeira = 
     return n;
 }
 
-double sqlite_seguros(qint64 cliente, bool todos, long long *linhas)
+// Open: the connection, the list and the first policy's detail. Walk:
+// the detail of every policy after the first, as the window moves down
+// from the row it opened on (the first row's reads are left out of the
+// time, as the window's are).
+enum class Trabalho { Abrir, Percorrer };
+
+double sqlite_seguros(qint64 cliente, Trabalho trabalho, long long *linhas)
 {
     QElapsedTimer t;
     t.start();
@@ -164,6 +134,13 @@ double sqlite_seguros(qint64 cliente, bool todos, long long *linhas)
     sqlite3_stmt *lancamentos = l.prepara(seguros::selecao_lancamentos());
     sqlite3_stmt *parcelas = l.prepara(seguros::selecao_parcelas());
     sqlite3_stmt *producao = l.prepara(seguros::selecao_producao());
+    for (sqlite3_stmt *s : std::as_const(l.st)) {
+        if (!s) {
+            std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(c.handle()));
+            medicaoFalhou() = true;
+            return 0;
+        }
+    }
     sqlite3_bind_int64(lista, 1, cliente);
     const int colunas = sqlite3_column_count(lista);
     int cCodigo = -1, cRamo = -1, cMarca = -1, cSeguradora = -1, cProdutor = -1;
@@ -179,7 +156,7 @@ double sqlite_seguros(qint64 cliente, bool todos, long long *linhas)
         for (int i = 0; i < colunas; ++i)
             sqlite3_column_text(lista, i);
         ++*linhas;
-        if (!todos && *linhas > 1)
+        if (trabalho == Trabalho::Abrir && *linhas > 1)
             continue;
         const sqlite3_int64 codigo = sqlite3_column_int64(lista, cCodigo);
         if (sqlite3_column_int(lista, cRamo) == 1)
@@ -189,9 +166,11 @@ double sqlite_seguros(qint64 cliente, bool todos, long long *linhas)
         passa(seguradora, sqlite3_column_int64(lista, cSeguradora));
         passa(produtor, sqlite3_column_int64(lista, cProdutor));
         sqlite3_int64 chave = 0;
-        passa(lancamentos, codigo, &chave, 3); // the posting's key
+        passa(lancamentos, codigo, &chave, 3); // the newest posting's key
         passa(parcelas, chave);
         passa(producao, chave);
+        if (trabalho == Trabalho::Percorrer && *linhas == 1)
+            t.restart();
     }
     return lado_a_lado::ms(t);
 }
@@ -219,94 +198,70 @@ int main(int argc, char **argv)
     clientes.setRecordSource(QStringLiteral("select nome as [Nome do Cliente],codigo as Código,* from clientes where codigo = ?"), {cliente});
     clientes.refresh();
 
-    // Side by side: the window on fresh connections against SQLite on a
-    // fresh one, taking turns, median of 5. The walk moves through every
-    // policy, each filling the detail, coverage, postings and instalments.
+    // Side by side: the window on a fresh connection against SQLite on a
+    // fresh one, taking turns, median of 5. Open: the window shown with
+    // its list and the first policy's detail. Walk: down every policy from
+    // the first, each filling the detail, names, coverage lines, postings,
+    // instalments and production; once without letting the window
+    // repaint (its own reading and filling), once repainting every row as
+    // a user holding the arrow key sees it.
     long long linhasSqlite = 0;
     int linhasJanela = 0;
     const lado_a_lado::Medida abrir = lado_a_lado::mede(
-                           [&] {
-                               QElapsedTimer t;
-                               t.start();
-                               frmSeguros w(nullptr, &clientes);
-                               w.show();
-                               QApplication::processEvents();
-                               linhasJanela = w.dtaSeguros->recordCount();
-                               return lado_a_lado::ms(t);
-                           },
-                           [&] { return sqlite_seguros(cliente, false, &linhasSqlite); });
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            frmSeguros w(nullptr, &clientes);
+            w.show();
+            QApplication::processEvents();
+            linhasJanela = w.dtaSeguros->recordCount();
+            return lado_a_lado::ms(t);
+        },
+        [&] { return sqlite_seguros(cliente, Trabalho::Abrir, &linhasSqlite); });
     lado_a_lado::linha("policy window: open (300 policies, first detail)", abrir, linhasSqlite);
-    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
-                           [&] {
-                               frmSeguros w(nullptr, &clientes);
-                               w.show();
-                               QApplication::processEvents();
-                               QElapsedTimer t;
-                               t.start();
-                               for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext()) {
-                               }
-                               return lado_a_lado::ms(t);
-                           },
-                           [&] { return sqlite_seguros(cliente, true, &linhasSqlite); });
-    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, linhasSqlite);
-    if (linhasJanela != linhasSqlite)
+    if (linhasJanela != linhasSqlite) {
         std::fprintf(stderr, "rows differ: window %d, sqlite %lld\n", linhasJanela, linhasSqlite);
-
-    for (const char *rotulo : {"open frmSeguros (first time)", "open frmSeguros (again)"}) {
-        QElapsedTimer t;
-        t.start();
-        frmSeguros w(nullptr, &clientes);
-        w.show();
-        QApplication::processEvents();
-        const double janela = ms(t);
-        t.restart();
-        QSqlQuery lista = c.query(seguros::selecao_seguros(), {cliente});
-        int linhas = 0;
-        while (lista.next()) {
-            if (linhas == 0)
-                le_detalhe(c, lista.record());
-            ++linhas;
-        }
-        std::printf("%-34s %8.1f ms   sqlite %6.1f ms  rows %d\n", rotulo, janela, ms(t), w.dtaSeguros->recordCount());
+        medicaoFalhou() = true;
     }
 
-    frmSeguros w(nullptr, &clientes);
-    w.show();
-    QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    double pior = 0;
     int passos = 0;
-    while (true) {
-        QElapsedTimer passo;
-        passo.start();
-        w.dtaSeguros->moveNext();
-        if (w.dtaSeguros->eof())
-            break;
-        QApplication::processEvents();
-        pior = std::max(pior, ms(passo));
-        ++passos;
-    }
-    const double janela = ms(t);
-    t.restart();
-    QSqlQuery lista = c.query(seguros::selecao_seguros(), {cliente});
-    lista.next();
-    while (lista.next())
-        le_detalhe(c, lista.record());
-    const double sqlite = ms(t);
-    std::printf("%-34s %8.1f ms   sqlite %6.1f ms  rows %d\n", "walk every row (total)", janela, sqlite, passos);
-    std::printf("%-34s %8.2f ms   sqlite %6.2f ms\n", "  per row (mean)", janela / std::max(1, passos),
-                sqlite / std::max(1, passos));
-    std::printf("%-34s %8.2f ms\n", "  slowest row", pior);
+    const lado_a_lado::Medida percorrer = lado_a_lado::mede(
+        [&] {
+            frmSeguros w(nullptr, &clientes);
+            w.show();
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            passos = 0;
+            for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext())
+                ++passos;
+            return lado_a_lado::ms(t);
+        },
+        [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
+    lado_a_lado::linha("policy window: walk every policy (detail of each)", percorrer, passos);
 
-    // The same walk without letting the window repaint: the window's own
-    // reading and filling, apart from drawing.
-    w.dtaSeguros->moveFirst();
-    QApplication::processEvents();
-    t.restart();
-    passos = 0;
-    for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext())
-        ++passos;
-    std::printf("%-34s %8.1f ms   sqlite %6.1f ms  rows %d\n", "walk, no repaint (total)", ms(t), sqlite, passos);
-    return 0;
+    double pior = 0;
+    const lado_a_lado::Medida pintando = lado_a_lado::mede(
+        [&] {
+            frmSeguros w(nullptr, &clientes);
+            w.show();
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            passos = 0;
+            for (w.dtaSeguros->moveNext(); !w.dtaSeguros->eof(); w.dtaSeguros->moveNext()) {
+                QElapsedTimer passo;
+                passo.start();
+                QApplication::processEvents();
+                pior = std::max(pior, lado_a_lado::ms(passo));
+                ++passos;
+            }
+            return lado_a_lado::ms(t);
+        },
+        [&] { return sqlite_seguros(cliente, Trabalho::Percorrer, &linhasSqlite); });
+    lado_a_lado::linha("policy window: walk every policy, repainting each", pintando, passos);
+    std::printf("  per row: program %.2f ms (no repaint %.2f ms), sqlite %.2f ms; slowest repaint %.2f ms\n",
+                pintando.programa / std::max(1, passos), percorrer.programa / std::max(1, passos),
+                pintando.sqlite / std::max(1, passos), pior);
+    return resultado();
 }

@@ -5,35 +5,30 @@
 
 namespace acerto {
 
-double arredonda(double x, int casas)
-{
-    return money::rounded(x, casas);
-}
-
 bool percentuais(double vlcorr, double vlpro, Percentuais *out)
 {
     const double total = vlcorr + vlpro;
-    if (arredonda(total, 2) == 0)
+    if (money::rounded(total, 2) == 0)
         return false;
-    out->corretora = arredonda(vlcorr * 100 / total, 1);
-    out->produtor = float(arredonda(vlpro * 100 / total, 1));
+    out->corretora = money::rounded(vlcorr * 100 / total, 1);
+    out->produtor = float(money::rounded(vlpro * 100 / total, 1));
     return true;
 }
 
 Partes divide(double recebido, const Percentuais &p)
 {
-    return {arredonda(recebido * p.corretora / 100, 2), arredonda(recebido * double(p.produtor) / 100, 2)};
+    return {money::rounded(recebido * p.corretora / 100, 2), money::rounded(recebido * double(p.produtor) / 100, 2)};
 }
 
 double saldo(double previsto, double pago)
 {
-    return arredonda(previsto - pago, 2);
+    return money::rounded(previsto - pago, 2);
 }
 
 QString recusa_valor(double valor, double previsto, const QString &nome)
 {
-    const qint64 v = limites::centavos(valor);
-    const qint64 p = limites::centavos(previsto);
+    const qint64 v = money::round(valor);
+    const qint64 p = money::round(previsto);
     if (v == 0)
         return QStringLiteral("Valor recebido deve ser informado.");
     if (p > 0 && v < 0)
@@ -47,9 +42,9 @@ QString recusa_valor(double valor, double previsto, const QString &nome)
 
 QString recusa_partes(double total, double corretora, double produtor)
 {
-    const qint64 t = limites::centavos(total);
+    const qint64 t = money::round(total);
     auto fora = [t](double parte) {
-        const qint64 c = limites::centavos(parte);
+        const qint64 c = money::round(parte);
         return t >= 0 ? (c < 0 || c > t) : (c > 0 || c < t);
     };
     if (fora(corretora))

@@ -5,9 +5,6 @@
 // by the row's expected parts, and the balances left.
 namespace acerto {
 
-// x rounded to that many decimals by the program's one rule (money::round).
-double arredonda(double x, int casas);
-
 // The brokerage's and the producer's share of the expected total, in per
 // cent rounded to one decimal (the producer's kept at single precision).
 struct Percentuais {

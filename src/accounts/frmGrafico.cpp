@@ -1,8 +1,8 @@
 #include "frmGrafico.h"
 
-#include "acerto.h"
 #include "common/rotinas_datas.h"
 #include "platform/db/database.h"
+#include "platform/money/money.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QBarCategoryAxis>
@@ -27,7 +27,7 @@ Dados monta(const QStringList &quantidades, const QStringList &legendas, bool po
     for (const QString &q : quantidades) {
         const double v = Rotinas::converte_valor(q);
         total += float(v);
-        d.valores << int(acerto::arredonda(v, 0));
+        d.valores << int(money::rounded(v, 0));
     }
     d.total = total;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);

@@ -131,9 +131,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
         return;
     }
     if (dtaNatureza->recordCount() == 0) {
-        Rotinas::mensagem_aviso(
-            QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n"
-                           "No menu principal, clique em CADASTROS AUXILIARES / NATUREZA DO SINISTRO e cadastre uma opção para o ramo."));
+        Rotinas::mensagem_aviso(listas::aviso_vazia(listas::Cadastro::Naturezas));
         wl_unload = true;
         return;
     }

@@ -6,31 +6,19 @@
 
 namespace limites {
 
-QDate primeiro_dia() { return db::firstDate(); }
-
-QDate ultimo_dia() { return db::lastDate(); }
-
-bool no_calendario(const QDate &data) { return db::inCalendar(data); }
-
 QString confere_data(const QString &texto, const QString &mensagem)
 {
     const QDate d = db::parseShownDate(texto);
     if (!d.isValid())
         return mensagem;
-    if (!no_calendario(d))
-        return mensagem + QStringLiteral(" A data deve estar entre ") + primeiro_dia().toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral(" e ") + ultimo_dia().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    if (!db::inCalendar(d))
+        return mensagem + u' ' + db::calendarRangeText();
     return {};
 }
 
 bool percentual(double valor)
 {
     return valor >= 0 && valor <= 100;
-}
-
-qint64 centavos(double valor)
-{
-    return money::round(valor, 2);
 }
 
 QString maior_valor_texto()
@@ -40,7 +28,7 @@ QString maior_valor_texto()
 
 QString recusa_valor_recibo(double valor)
 {
-    const qint64 c = centavos(valor);
+    const qint64 c = money::round(valor);
     if (c <= 0)
         return QStringLiteral("O valor do recibo deve ser maior que zero.");
     if (c > maior_valor_centavos)

@@ -7,22 +7,17 @@
 // refused with a message before anything is written or printed.
 namespace limites {
 
-// The calendar the program's windows take: 01/01/1900 to 31/12/2050, the
-// date boxes' own bound (db::firstDate, db::lastDate).
-QDate primeiro_dia();
-QDate ultimo_dia();
-bool no_calendario(const QDate &data);
-
-// The empty text when a typed "dd/mm/yyyy" is a real date in the calendar;
-// otherwise the field's own message, told the calendar's range when the
-// date is real but outside it.
+// The empty text when a "dd/mm/yyyy" is a real date in the program's
+// calendar (db::inCalendar); otherwise the field's own message, told the
+// calendar's range when the date is real but outside it. The date boxes
+// refuse a bad date as it is typed in (widgets::checkBoxes) with the same
+// words; this check also meets an empty box and a date the window set
+// itself in a box the user cannot reach.
 QString confere_data(const QString &texto, const QString &mensagem);
 
 // A percentage from 0 to 100.
 bool percentual(double valor);
 
-// Amounts in whole cents, by the program's one rounding rule.
-qint64 centavos(double valor);
 // The largest amount the words of a receipt can say: 9.999.999.999,99.
 constexpr qint64 maior_valor_centavos = 999999999999LL;
 // "9.999.999.999,99"

@@ -59,7 +59,7 @@ QString aviso_vazia(Cadastro cadastro, const QString &ramo)
             + QStringLiteral("FORMAS DE PAGAMENTO e cadastre uma forma de pagamento.");
     case Cadastro::Naturezas:
         return QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n")
-            + menu + QStringLiteral("NATUREZA DO SINISTRO") + sub + QStringLiteral(" e cadastre uma natureza.");
+            + menu + QStringLiteral("NATUREZA DO SINISTRO") + sub + QStringLiteral(" e cadastre uma opção para o ramo.");
     }
     return {};
 }

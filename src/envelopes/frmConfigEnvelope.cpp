@@ -537,7 +537,7 @@ void frmConfigEnvelope::confirma()
     // up different envelope types keep each other's settings; a setting
     // another workstation changed since this window read it is refused.
     db::RowSnapshot lido{QStringLiteral("parametros"), QStringLiteral("rowid"), m_parametros.value(QStringLiteral("linha_parametros")),
-                         {}, {}, true};
+                         {}, {}, true, false, {}};
     for (auto it = v.cbegin(); it != v.cend(); ++it) {
         lido.columns << it.key();
         lido.values << m_parametros.value(it.key().toLower());

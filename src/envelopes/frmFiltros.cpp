@@ -5,6 +5,7 @@
 #include "common/rotinas_interface.h"
 #include "controles_envelope.h"
 #include "frmImprimeEnvelopeFiltros.h"
+#include "lista_livre.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -47,6 +48,12 @@ QComboBox *lista(QWidget *pai, const QString &nome, bool oculta)
     if (oculta)
         c->hide();
     return c;
+}
+
+// The list before anything was found.
+QString nenhum_cliente()
+{
+    return QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0");
 }
 
 } // namespace
@@ -157,7 +164,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     dtaSeguros = new db::DataControl(this);
     dtaSeguros->setObjectName(QStringLiteral("dtaSeguros"));
     dtaSeguros->setDatabaseName(Rotinas::wc_caminho_dados);
-    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente] from clientes where codigo = 0"));
+    dtaSeguros->setRecordSource(nenhum_cliente());
     if (!dtaSeguros->refresh())
         ui::erroLeitura(this, dtaSeguros->lastError());
     dbgRenovacao = new widgets::DataGrid(this);
@@ -256,17 +263,41 @@ void frmFiltros::filtrar()
         w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
         valores << db::searchTerm(txtApolice->text());
     }
-    // Each client once, read from its own table: a list paged by key.
-    dtaSeguros->setRecordSource(QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                                               "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
-                                               "where codigo in (select seguros.cliente from seguros where ")
-                                    + w + QStringLiteral(")") + clientes::ordem_nome(),
-                                valores);
+    // The clients found are kept once, in name order, in a table of the
+    // list's own connection: the list pages it by row number and "Confirma"
+    // reads it, so the search itself runs once.
+    db::Connection &c = dtaSeguros->connection();
+    const bool guardou = c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
+                                               "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                               "oendereco, obairro, ocidade, oestado, ocep, mala)"))
+        && c.exec(QStringLiteral("delete from temp.achados"))
+        && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, estado, "
+                                 "cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
+                      + fonte_clientes(w),
+                  valores);
+    if (!guardou) {
+        // Nothing found is shown: "Confirma" then has nothing to add.
+        ui::erroLeitura(this, c.lastError());
+        dtaSeguros->setRecordSource(nenhum_cliente());
+        dtaSeguros->refresh();
+        return;
+    }
+    dtaSeguros->setRecordSource(QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                               "oendereco, obairro, ocidade, oestado, ocep, mala, n as _n "
+                                               "from temp.achados order by n"));
     if (!dtaSeguros->refresh())
         ui::erroLeitura(this, dtaSeguros->lastError());
     wc_where = w;
     wv_valores = valores;
     Configura_grid();
+}
+
+QString frmFiltros::fonte_clientes(const QString &condicao)
+{
+    return QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                          "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
+                          "where codigo in (select seguros.cliente from seguros where ")
+        + condicao + QStringLiteral(")") + clientes::ordem_nome();
 }
 
 void frmFiltros::confirmar()
@@ -279,7 +310,12 @@ void frmFiltros::confirmar()
     }
     if (!ui::pergunta(this, QStringLiteral("Confirma seleção de %1 ?").arg(n), QStringLiteral("Selecionar Clientes")))
         return;
-    for (dtaSeguros->moveFirst(); !dtaSeguros->eof(); dtaSeguros->moveNext())
-        m_lista->lista.inclui_cliente(*dtaSeguros);
+    envelopes::ClientesLidos achados;
+    QString erro;
+    if (!envelopes::le_clientes(dtaSeguros->connection(), dtaSeguros->recordSource(), {}, &achados, &erro)) {
+        ui::erroLeitura(this, erro);
+        return;
+    }
+    m_lista->lista.inclui_clientes(achados);
     accept();
 }

@@ -22,6 +22,9 @@ class frmFiltros : public QDialog {
 public:
     explicit frmFiltros(frmImprimeEnvelopeFiltros *lista);
 
+    // The clients whose policies meet a condition, each once, in name order.
+    static QString fonte_clientes(const QString &condicao);
+
     // The condition and values of the last "Filtrar".
     QString wc_where;
     QVariantList wv_valores;

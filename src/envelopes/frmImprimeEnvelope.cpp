@@ -203,7 +203,7 @@ void frmImprimeEnvelope::grava_modo()
     db::Connection c(Rotinas::wc_caminho_dados);
     const QString modo = optTipo1->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
     const db::RowSnapshot lido{QStringLiteral("parametros"), QStringLiteral("rowid"), {}, {QStringLiteral("selectimp")},
-                               {m_modoLido}, true};
+                               {m_modoLido}, true, false, {}};
     QString erro;
     bool outraEstacao = false;
     if (parametros::grava_linha(c, lido, {{QStringLiteral("selectimp"), modo}},

@@ -24,6 +24,23 @@
 
 using envelopes::botao;
 
+namespace {
+
+// The client list as the window opens it; the name search may narrow it.
+QString fonte_clientes()
+{
+    return clientes::selecao_lista() + clientes::ordem_nome();
+}
+
+} // namespace
+
+// The rows of that list in its order. Read whole, the table is read
+// through once and sorted, rather than row by row in the name index's order.
+QString frmImprimeEnvelopeFiltros::fonte_todos()
+{
+    return clientes::selecao_lista() + QStringLiteral(" order by +nomeordem, codigo");
+}
+
 frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     : QDialog(parent)
 {
@@ -38,7 +55,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dtaClientes->setDatabaseName(Rotinas::wc_caminho_dados);
     if (dtaClientes->connection().isOpen())
         clientes::completa_nomeordem(dtaClientes->connection());
-    dtaClientes->setRecordSource(clientes::selecao_lista() + clientes::ordem_nome());
+    dtaClientes->setRecordSource(fonte_clientes());
     if (!dtaClientes->refresh())
         ui::erroLeitura(this, dtaClientes->lastError());
     dbgClientes = new widgets::DataGrid(this);
@@ -210,8 +227,17 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         return;
     if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
         return;
-    {
-        // The grid follows the current row once, at the end, not per row.
+    if (dtaClientes->recordSource() == fonte_clientes()) {
+        // The whole register in one pass, only the columns the list keeps.
+        envelopes::ClientesLidos lidos;
+        QString erro;
+        if (!envelopes::le_clientes(dtaClientes->connection(), fonte_todos(), {}, &lidos, &erro)) {
+            ui::erroLeitura(this, erro);
+            return;
+        }
+        lista.inclui_clientes(lidos);
+    } else {
+        // A list the name search narrowed, whose values only it knows.
         const QSignalBlocker quieto(dtaClientes);
         for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
             lista.inclui_cliente(*dtaClientes);

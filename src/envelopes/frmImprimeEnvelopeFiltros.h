@@ -26,6 +26,9 @@ public:
     db::DataControl *dtaClientes = nullptr;
     QTableView *mshClientes = nullptr;
 
+    // The whole client list as "Incluir Todos" reads it in one pass.
+    static QString fonte_todos();
+
     void monta_grid();
     // Shows the list again and its total, focus back on the client list.
     void mostra_lista();

@@ -1,8 +1,13 @@
 #include "lista_livre.h"
 
+#include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/widgets/maskedbox.h"
 #include "selecao_envio.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
 
 namespace envelopes {
 
@@ -26,24 +31,73 @@ QStringList vazia_()
     return QStringList(ListaLivre::Colunas, QString());
 }
 
-// The code of a row, as counted: a typed recipient's "0" counts too.
-bool codigo_da_linha(const QByteArray &linha, qint64 *codigo)
+// The bytes of one column of a row.
+QByteArrayView coluna(const QByteArray &linha, int c)
 {
     qsizetype inicio = 0;
-    for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < c; ++i) {
         inicio = linha.indexOf(Separador, inicio);
         if (inicio < 0)
-            return false;
+            return {};
         ++inicio;
     }
     const qsizetype fim = linha.indexOf(Separador, inicio);
-    const QByteArray texto = linha.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    return QByteArrayView(linha).sliced(inicio, (fim < 0 ? linha.size() : fim) - inicio);
+}
+
+// A name of blanks is no name. Names begin with a letter, so the text is
+// looked at only when the first byte is a blank or not plain ASCII.
+bool sem_nome(QByteArrayView nome)
+{
+    if (nome.isEmpty())
+        return true;
+    const auto primeiro = static_cast<unsigned char>(nome.front());
+    if (primeiro > ' ' && primeiro < 0x80)
+        return false;
+    return QString::fromUtf8(nome).trimmed().isEmpty();
+}
+
+// The code of a row, as counted: a typed recipient's "0" counts too.
+bool codigo_da_linha(const QByteArray &linha, qint64 *codigo)
+{
+    const QByteArrayView texto = coluna(linha, 3);
     if (texto.isEmpty())
         return false;
     bool ok = false;
     *codigo = texto.toLongLong(&ok);
     return ok;
 }
+
+// A client's row, from its name, code, mailing choice and the five
+// columns of each address: the address mail goes to is shown, the client's
+// code between its street and the rest of it, the other address last.
+using CamposEndereco = std::array<QByteArrayView, 5>;
+QByteArray linha_cliente(QByteArrayView nome, QByteArrayView codigo, const QVariant &mala, const CamposEndereco &um,
+                         const CamposEndereco &dois)
+{
+    const bool primeiro = primeiro_endereco(!um[0].isEmpty(), !dois[0].isEmpty(), mala);
+    const CamposEndereco &impresso = primeiro ? um : dois;
+    const CamposEndereco &outro = primeiro ? dois : um;
+    const QByteArrayView partes[ListaLivre::Colunas] = {{},          nome,        impresso[0], codigo,   impresso[1],
+                                                        impresso[2], impresso[3], impresso[4], outro[0], outro[1],
+                                                        outro[2],    outro[3],    outro[4]};
+    qsizetype tamanho = ListaLivre::Colunas - 1;
+    for (const QByteArrayView &p : partes)
+        tamanho += p.size();
+    QByteArray out(tamanho, Qt::Uninitialized);
+    char *d = out.data();
+    for (int c = 0; c < ListaLivre::Colunas; ++c) {
+        if (c > 0)
+            *d++ = Separador;
+        if (!partes[c].isEmpty())
+            std::memcpy(d, partes[c].data(), size_t(partes[c].size()));
+        d += partes[c].size();
+    }
+    return out;
+}
+
+const char *const Enderecos[2][5] = {{"endereco", "bairro", "cidade", "estado", "cep"},
+                                     {"oendereco", "obairro", "ocidade", "oestado", "ocep"}};
 
 } // namespace
 
@@ -63,23 +117,14 @@ QStringList ListaLivre::linha(int i) const
     return out;
 }
 
-QString ListaLivre::texto(int i, int coluna) const
+QString ListaLivre::texto(int i, int c) const
 {
-    const QByteArray &l = m_linhas[i];
-    qsizetype inicio = 0;
-    for (int c = 0; c < coluna; ++c) {
-        inicio = l.indexOf(Separador, inicio);
-        if (inicio < 0)
-            return {};
-        ++inicio;
-    }
-    const qsizetype fim = l.indexOf(Separador, inicio);
-    return QString::fromUtf8(l.mid(inicio, fim < 0 ? -1 : fim - inicio));
+    return QString::fromUtf8(coluna(m_linhas[i], c));
 }
 
 bool ListaLivre::vazia() const
 {
-    return texto(int(m_linhas.size()) - 1, 1).trimmed().isEmpty();
+    return sem_nome(coluna(m_linhas.last(), 1));
 }
 
 int ListaLivre::total() const
@@ -106,16 +151,23 @@ void ListaLivre::conta(const QByteArray &linha, int delta)
 }
 
 // The row goes after the last, or takes the place of the empty last row.
-void ListaLivre::acrescenta(const QStringList &linha)
+// It is counted under its code, when it has one.
+void ListaLivre::acrescenta(const QByteArray &linha, const qint64 *codigo)
 {
-    const QByteArray l = empacota(linha);
     if (vazia()) {
         conta(m_linhas.last(), -1);
-        m_linhas.last() = l;
+        m_linhas.last() = linha;
     } else {
-        m_linhas.append(l);
+        m_linhas.append(linha);
     }
-    conta(l, 1);
+    if (codigo)
+        ++m_codigos[*codigo];
+}
+
+void ListaLivre::acrescenta(const QByteArray &linha)
+{
+    qint64 codigo = 0;
+    acrescenta(linha, codigo_da_linha(linha, &codigo) ? &codigo : nullptr);
 }
 
 bool ListaLivre::inclui_cliente(const db::DataControl &d)
@@ -123,22 +175,66 @@ bool ListaLivre::inclui_cliente(const db::DataControl &d)
     const QString codigo = d.text(QStringLiteral("codigo"));
     if (contem_cliente(codigo))
         return false;
-    const Destinatario um = endereco_residencial(d);
-    const Destinatario dois = Endereco_Comercial(d);
-    const bool temUm = preenchido(d.value(QStringLiteral("endereco")));
-    const bool temDois = preenchido(d.value(QStringLiteral("oendereco")));
-    const bool primeiro = temUm && temDois ? d.value(QStringLiteral("mala")).toString() == QLatin1String("1") : temUm;
-    const Destinatario &impresso = primeiro ? um : dois;
-    const Destinatario &outro = primeiro ? dois : um;
-    acrescenta({QString(), d.text(QStringLiteral("Nome do Cliente")), impresso.endereco, codigo, impresso.bairro,
-                impresso.cidade, impresso.estado, impresso.cep, outro.endereco, outro.bairro, outro.cidade, outro.estado,
-                outro.cep});
+    QByteArray textos[2][5];
+    CamposEndereco enderecos[2];
+    for (int e = 0; e < 2; ++e) {
+        for (int c = 0; c < 5; ++c) {
+            textos[e][c] = d.text(QLatin1String(Enderecos[e][c])).toUtf8();
+            enderecos[e][c] = textos[e][c];
+        }
+    }
+    acrescenta(linha_cliente(d.text(QStringLiteral("Nome do Cliente")).toUtf8(), codigo.toUtf8(),
+                             d.value(QStringLiteral("mala")), enderecos[0], enderecos[1]));
+    return true;
+}
+
+void ListaLivre::inclui_clientes(const ClientesLidos &lidos)
+{
+    m_linhas.reserve(m_linhas.size() + lidos.linhas.size());
+    m_codigos.reserve(m_codigos.size() + lidos.linhas.size());
+    for (qsizetype i = 0; i < lidos.linhas.size(); ++i) {
+        const std::optional<qint64> &codigo = lidos.codigos[i];
+        if (codigo && m_codigos.contains(*codigo))
+            continue;
+        acrescenta(lidos.linhas[i], codigo ? &*codigo : nullptr);
+    }
+}
+
+bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &valores, ClientesLidos *lidos,
+                 QString *erro)
+{
+    // Texts come as their bytes, as the list keeps them: none is converted.
+    QString colunas;
+    for (const auto &endereco : Enderecos) {
+        for (const char *coluna : endereco)
+            colunas += QStringLiteral(", cast(%1 as blob)").arg(QLatin1String(coluna));
+    }
+    const QString sql = QStringLiteral("select cast([Nome do Cliente] as blob), codigo, mala%1 from (%2)").arg(colunas, fonte);
+    ClientesLidos lido;
+    db::Statement st(c, sql, valores);
+    char numero[24];
+    while (st.next()) {
+        const CamposEndereco enderecos[2] = {
+            {st.bytes(3), st.bytes(4), st.bytes(5), st.bytes(6), st.bytes(7)},
+            {st.bytes(8), st.bytes(9), st.bytes(10), st.bytes(11), st.bytes(12)}};
+        const QVariant codigo = st.value(1);
+        const auto fim = std::to_chars(numero, numero + sizeof numero, codigo.toLongLong()).ptr;
+        lido.linhas.append(linha_cliente(st.bytes(0),
+                                         codigo.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
+                                         st.value(2), enderecos[0], enderecos[1]));
+        lido.codigos.append(codigo.isNull() ? std::nullopt : std::optional<qint64>(codigo.toLongLong()));
+    }
+    if (!st.ok()) {
+        *erro = c.lastError();
+        return false;
+    }
+    *lidos = std::move(lido);
     return true;
 }
 
 void ListaLivre::inclui_avulso(const Destinatario &d)
 {
-    acrescenta({QString(), d.nome, d.endereco, QStringLiteral("0"), d.bairro, d.cidade, d.estado, d.cep});
+    acrescenta(empacota({QString(), d.nome, d.endereco, QStringLiteral("0"), d.bairro, d.cidade, d.estado, d.cep}));
 }
 
 void ListaLivre::exclui(int i)

@@ -6,12 +6,31 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
+#include <optional>
 
 namespace db {
+class Connection;
 class DataControl;
 }
 
 namespace envelopes {
+
+// Clients read for the free list, each already made a row of it, in the
+// order read (le_clientes).
+struct ClientesLidos {
+    QList<QByteArray> linhas;
+    QList<std::optional<qint64>> codigos; // each row's client code, as read
+    int total() const { return int(linhas.size()); }
+};
+
+// Reads the clients of a client list's source (a select that gives
+// "Nome do Cliente", codigo, both addresses and mala; values bound to its
+// '?') in one forward pass, only the columns the free list keeps, printed
+// at the address their mailing choice gives. False with the error, and
+// nothing read, when the file cannot be read.
+bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &valores, ClientesLidos *lidos,
+                 QString *erro);
 
 // The free recipient list: rows of 13 texts as the recipient grid holds them
 // (1 name, 2 street, 3 client code or "0" for a typed recipient, 4-7 district,
@@ -33,6 +52,8 @@ public:
     // Adds the current client of a list, printed at the address its mailing
     // choice gives; false when the client is already listed.
     bool inclui_cliente(const db::DataControl &d);
+    // Adds clients read at once, in their order, each one not listed yet.
+    void inclui_clientes(const ClientesLidos &lidos);
     // Adds a typed recipient; typed recipients may repeat.
     void inclui_avulso(const Destinatario &d);
     // Removes a row (the only row is emptied instead).
@@ -45,11 +66,12 @@ public:
     QList<Destinatario> para_imprimir() const;
 
 private:
-    void acrescenta(const QStringList &linha);
+    void acrescenta(const QByteArray &linha);
+    void acrescenta(const QByteArray &linha, const qint64 *codigo);
     void conta(const QByteArray &linha, int delta);
     QList<QByteArray> m_linhas; // the texts in UTF-8, separated by a unit separator
-    // How many rows hold each client code, so adding a whole register
-    // stays linear.
+    // How many rows hold each client code (none left: not there), so
+    // adding a whole register stays linear.
     QHash<qint64, int> m_codigos;
 };
 

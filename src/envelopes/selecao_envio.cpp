@@ -80,6 +80,11 @@ bool preenchido(const QVariant &valor)
     return !valor.isNull() && !valor.toString().isEmpty();
 }
 
+bool primeiro_endereco(bool temUm, bool temDois, const QVariant &mala)
+{
+    return temUm && temDois ? mala.toString() == QLatin1String("1") : temUm;
+}
+
 Destinatario endereco_residencial(const db::DataControl &d)
 {
     return endereco(d, 0);
@@ -94,12 +99,8 @@ Destinatario endereco_corrida(const db::DataControl &d)
 {
     const bool um = preenchido(d.value(QStringLiteral("endereco")));
     const bool dois = preenchido(d.value(QStringLiteral("oendereco")));
-    Destinatario r;
-    if (um && dois)
-        r = d.value(QStringLiteral("mala")).toString() == QLatin1String("1") ? endereco_residencial(d)
-                                                                              : Endereco_Comercial(d);
-    else
-        r = um ? endereco_residencial(d) : Endereco_Comercial(d);
+    Destinatario r = primeiro_endereco(um, dois, d.value(QStringLiteral("mala"))) ? endereco_residencial(d)
+                                                                                   : Endereco_Comercial(d);
     r.nome = d.text(QStringLiteral("Nome do Cliente"));
     return r;
 }

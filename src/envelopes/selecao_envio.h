@@ -46,6 +46,9 @@ Consulta consulta_envio(const QString &tipo, int mes, int ano, JanelaEnvio janel
 
 // A column with something in it: neither Null nor the empty text.
 bool preenchido(const QVariant &valor);
+// Whether a client's mail goes to address 1: with both street lines its
+// mailing choice decides (1 = address 1), else the address that has one.
+bool primeiro_endereco(bool temUm, bool temDois, const QVariant &mala);
 
 // Address 1 or 2 of the current row; the name is left empty.
 Destinatario endereco_residencial(const db::DataControl &d);

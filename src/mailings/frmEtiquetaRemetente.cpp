@@ -72,10 +72,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
 
     auto *botoes = new QHBoxLayout;
     auto botao = [this, botoes](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        envelopes::enter_clica(b);
+        auto *b = envelopes::botao(this, QString::fromLatin1(nome), texto);
         botoes->addWidget(b);
         return b;
     };

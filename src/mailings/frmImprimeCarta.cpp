@@ -88,10 +88,7 @@ frmImprimeCarta::frmImprimeCarta(QWidget *parent)
 
     auto *linha = new QHBoxLayout;
     auto botao = [this, linha](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        envelopes::enter_clica(b);
+        auto *b = envelopes::botao(this, QString::fromLatin1(nome), texto);
         b->setMinimumHeight(widgets::twipsToPixels(1035));
         linha->addWidget(b);
         return b;

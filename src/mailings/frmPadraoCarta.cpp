@@ -165,11 +165,7 @@ frmPadraoCarta::frmPadraoCarta(QWidget *parent, const QString &tipo)
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->hide();
     auto botao = [this](const char *nome, const QString &t) {
-        auto *b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        envelopes::enter_clica(b);
-        return b;
+        return envelopes::botao(this, QString::fromLatin1(nome), t);
     };
     auto *cmdConfirma = botao("cmdConfirma", QStringLiteral("Confirma"));
     auto *cmdCancela = botao("cmdCancela", QStringLiteral("Cancela"));

@@ -18,15 +18,6 @@
 
 namespace {
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    envelopes::enter_clica(b);
-    return b;
-}
-
 QLabel *aviso(QWidget *pai, const QString &nome, const QString &texto, const QString &cor)
 {
     auto *l = new QLabel(texto, pai);
@@ -68,10 +59,10 @@ JanelaEtiquetas::JanelaEtiquetas(QWidget *parent, const QString &nome, const QSt
     topo->addLayout(direita, 1);
     raiz->addLayout(topo, 1);
 
-    auto *cmdImprimeTodos = botao(this, QStringLiteral("cmdImprimeTodos"), QStringLiteral("Imprimir"));
-    auto *cmdSelecionaEtq = botao(this, QStringLiteral("cmdSelecionaEtq"), QStringLiteral("Selecionar Início"));
-    auto *cmdAjuda = botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
-    auto *cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
+    auto *cmdImprimeTodos = envelopes::botao(this, QStringLiteral("cmdImprimeTodos"), QStringLiteral("Imprimir"));
+    auto *cmdSelecionaEtq = envelopes::botao(this, QStringLiteral("cmdSelecionaEtq"), QStringLiteral("Selecionar Início"));
+    auto *cmdAjuda = envelopes::botao(this, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    auto *cmdSair = envelopes::botao(this, QStringLiteral("cmdSair"), QStringLiteral("Voltar"));
     auto *linha = new QHBoxLayout;
     linha->addWidget(cmdImprimeTodos);
     linha->addWidget(cmdSelecionaEtq);

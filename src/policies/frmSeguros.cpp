@@ -58,16 +58,27 @@ QGroupBox *quadro(QWidget *parent, const QString &nome, const QString &titulo = 
     return f;
 }
 
-// Shows a value from its first character, as a box nobody typed in.
+// Shows a value from its first character, as a box nobody typed in. A
+// box already showing it is left alone: moving between policies of the
+// same insurer lays out only the texts that differ.
 void mostra(QLineEdit *caixa, const QString &valor)
 {
-    caixa->setText(valor);
+    if (caixa->text() != valor)
+        caixa->setText(valor);
     caixa->setCursorPosition(0);
+}
+
+void mostra(QPlainTextEdit *caixa, const QString &valor)
+{
+    if (caixa->toPlainText() != valor)
+        caixa->setPlainText(valor);
 }
 
 void pinta(QLabel *rotulo, const QColor &cor)
 {
     QPalette p = rotulo->palette();
+    if (p.color(QPalette::WindowText) == cor && rotulo->testAttribute(Qt::WA_SetPalette))
+        return;
     p.setColor(QPalette::WindowText, cor);
     rotulo->setPalette(p);
 }
@@ -76,24 +87,46 @@ void pinta(QLabel *rotulo, const QColor &cor)
 // posting or instalment left without its policy or posting.
 const QVariant SemLinha;
 
-// The grids' widths were laid out for a smaller font: a column never
-// shows less than its heading and its values whole.
-void alarga(widgets::DataGrid *grade, const QList<int> &twips)
-{
-    grade->setColumnWidthsTwipsAtLeastContents(twips);
-}
-
 } // namespace
 
+// The grids' widths were laid out for a smaller font: a column never
+// shows less than its heading and its values whole. Measuring the values
+// is left for when the grid comes into sight: the detail lists behind
+// other tabs are read again at every row the user passes.
+void frmSeguros::alarga(widgets::DataGrid *grade, const QList<int> &twips)
+{
+    if (grade->isVisible()) {
+        m_alargar.remove(grade);
+        grade->setColumnWidthsTwipsAtLeastContents(twips);
+    } else {
+        grade->setColumnWidthsTwips(twips);
+        m_alargar.insert(grade, twips);
+    }
+}
+
+bool frmSeguros::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Show) {
+        auto *grade = static_cast<widgets::DataGrid *>(objeto);
+        if (const auto pendente = m_alargar.constFind(grade); pendente != m_alargar.constEnd()) {
+            const QList<int> twips = *pendente;
+            m_alargar.erase(pendente);
+            grade->setColumnWidthsTwipsAtLeastContents(twips);
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
 frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
-    : QDialog(parent), dtaClientes(clientes), m_nomes(std::make_unique<db::Connection>())
+    : QDialog(parent), dtaClientes(clientes), m_conexao(std::make_unique<db::Connection>())
 {
     setObjectName(QStringLiteral("frmSeguros"));
     setWindowTitle(QStringLiteral("Seguros do Cliente"));
     resize(1000, 700);
 
+    // One connection for every list of the window and its name lookups.
     auto dados = [this](const char *nome) {
-        auto *d = new db::DataControl(this);
+        auto *d = new db::DataControl(*m_conexao, this);
         d->setObjectName(QString::fromLatin1(nome));
         return d;
     };
@@ -416,11 +449,8 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     connect(cmdSair, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: every list on the data file, the client's policies by model.
-    bool aberto = m_nomes->open(Rotinas::wc_caminho_dados);
-    for (db::DataControl *d : {dtaSeguros, dtaSegurosCob, dtaCoberturas, dtaCabproducao, dtaProducao, dtaParcelas})
-        aberto = aberto && d->setDatabaseName(Rotinas::wc_caminho_dados);
-    if (!aberto) {
-        erro_leitura(m_nomes->lastError().isEmpty() ? dtaSeguros->lastError() : m_nomes->lastError());
+    if (!m_conexao->open(Rotinas::wc_caminho_dados)) {
+        erro_leitura(m_conexao->lastError());
     } else {
         dtaSeguros->setRecordSource(seguros::selecao_seguros(), {codigo_cliente()});
         le(dtaSeguros);
@@ -433,6 +463,8 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     dbgCabproducao2->setDataControl(dtaCabproducao);
     dbgParcelas->setDataControl(dtaParcelas);
     dbgProducao->setDataControl(dtaProducao);
+    for (widgets::DataGrid *g : {dbgCoberturas, dbgCabproducao, dbgCabproducao2, dbgParcelas, dbgProducao})
+        g->installEventFilter(this);
     connect(dtaSeguros, &db::DataControl::currentChanged, this, &frmSeguros::linha_mudou);
     connect(dtaCabproducao, &db::DataControl::currentChanged, this, [this] {
         visualiza_parcelas_detalhe();
@@ -440,11 +472,18 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     });
     if (dtaSeguros->recordCount() == 0)
         lblAtivo->clear();
-    visualiza_parcelas_cabec();
+    if (!tem_seguro()) // a policy's detail reads its postings
+        visualiza_parcelas_cabec();
     linha_mudou();
 }
 
-frmSeguros::~frmSeguros() = default;
+// The lists go before the connection they read on.
+frmSeguros::~frmSeguros()
+{
+    for (widgets::DataGrid *g : {dbgSeguros, dbgCoberturas, dbgCabproducao, dbgCabproducao2, dbgParcelas, dbgProducao})
+        g->setDataControl(nullptr);
+    qDeleteAll(findChildren<db::DataControl *>(Qt::FindDirectChildrenOnly));
+}
 
 QVariant frmSeguros::codigo_cliente() const
 {
@@ -507,15 +546,15 @@ void frmSeguros::linha_mudou()
     }
 }
 
-QString frmSeguros::nome(const QString &tabela, const QVariant &codigo)
+QString frmSeguros::nome(const QString &sql, const QVariant &codigo)
 {
-    if (!m_nomes->isOpen())
+    if (!m_conexao->isOpen())
         return {};
     // Kept prepared: every row move reads three names.
-    db::Statement st(*m_nomes, QStringLiteral("select nome from %1 where codigo = ?").arg(tabela), {codigo}, true);
+    db::Statement st(*m_conexao, sql, {codigo}, true);
     const QString n = st.next() ? st.value(0).toString() : QString();
     if (!st.ok() || st.failed())
-        erro_leitura(m_nomes->lastError());
+        erro_leitura(m_conexao->lastError());
     return n;
 }
 
@@ -534,7 +573,7 @@ void frmSeguros::atualiza_campos()
         visualiza_auto();
         lblModelo->setText(QStringLiteral("Modelo"));
         // A brand missing from its register shows the model alone.
-        const QString marca = nome(QStringLiteral("marcas"), v("marca")).trimmed();
+        const QString marca = nome(QStringLiteral("select nome from marcas where codigo = ?"), v("marca")).trimmed();
         mostra(txtModelo, marca.isEmpty() ? t("Descrição") : marca + u' ' + t("Descrição"));
         mostra(txtplaca, t("Placas"));
         mostra(txtChassi, t("chassi"));
@@ -565,18 +604,18 @@ void frmSeguros::atualiza_campos()
         mostra(txtValornf, dinheiro("valornf"));
         mostra(txtDtsaida, t("dtsaida"));
         mostra(txtConcessionaria, t("concessionaria"));
-        txtEndossos->setPlainText(t("endossos"));
+        mostra(txtEndossos, t("endossos"));
     } else if (ramo >= 2 && ramo <= 8) {
         mostra(txtModelo, t("Descrição"));
         visualiza_outros();
         lblModelo->setText(QStringLiteral("Descrição"));
     }
     lblSinistro->setText(v("sinistro").toInt() == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
-    mostra(txtSeguradora, nome(QStringLiteral("seguradoras"), v("seguradora")));
-    mostra(txtProdutor, nome(QStringLiteral("produtores"), v("produtor")));
+    mostra(txtSeguradora, nome(QStringLiteral("select nome from seguradoras where codigo = ?"), v("seguradora")));
+    mostra(txtProdutor, nome(QStringLiteral("select nome from produtores where codigo = ?"), v("produtor")));
     mostra(txtinicio, t("inicio"));
     mostra(txtfinal, t("final"));
-    txtobs->setPlainText(t("obs"));
+    mostra(txtobs, t("obs"));
     mostra(txtProposta, t("proposta"));
     mostra(txtApolice, t("apolice"));
     mostra(txtItem, t("item"));
@@ -593,7 +632,10 @@ void frmSeguros::mostra_estado()
     const bool inativo = tem_seguro() && seguros::inativo(dtaSeguros->value(QStringLiteral("ativo")));
     lblAtivo->setText(inativo ? QStringLiteral("Inativo") : QStringLiteral("Ativo"));
     pinta(lblAtivo, inativo ? QColor(255, 0, 0) : QColor(10, 120, 10));
-    cmdAtivar->setText(inativo ? QStringLiteral("Ativar Seguro") : QStringLiteral("Desativar Seguro"));
+    const QString botao = inativo ? QStringLiteral("Ativar Seguro") : QStringLiteral("Desativar Seguro");
+    if (cmdAtivar->text() == botao && !cmdAtivar->icon().isNull())
+        return;
+    cmdAtivar->setText(botao);
     cmdAtivar->setIcon(QIcon((inativo ? pctAtivar : pctDesativar)->pixmap()));
 }
 
@@ -602,7 +644,8 @@ void frmSeguros::visualiza_auto()
     fraAuto->show();
     fraAutoDetalhe->show();
     fraHistoricoEndossos->show();
-    sstSeguros->setTabText(1, QStringLiteral("Outras Informações"));
+    if (sstSeguros->tabText(1) != QStringLiteral("Outras Informações"))
+        sstSeguros->setTabText(1, QStringLiteral("Outras Informações"));
     fraCobRE->hide();
 }
 
@@ -611,7 +654,8 @@ void frmSeguros::visualiza_outros()
     fraAuto->hide();
     fraAutoDetalhe->hide();
     fraHistoricoEndossos->hide();
-    sstSeguros->setTabText(1, QStringLiteral("Coberturas"));
+    if (sstSeguros->tabText(1) != QStringLiteral("Coberturas"))
+        sstSeguros->setTabText(1, QStringLiteral("Coberturas"));
     fraCobRE->show();
     dtaSegurosCob->setRecordSource(seguros::selecao_coberturas(), {dtaSeguros->value(QStringLiteral("codigo"))});
     le(dtaSegurosCob);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -68,13 +70,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void ativacao();
     void linha_mudou();
     void mostra_detalhe(bool visivel);
     void mostra_estado();
-    QString nome(const QString &tabela, const QVariant &codigo);
+    QString nome(const QString &sql, const QVariant &codigo);
+    void alarga(widgets::DataGrid *grade, const QList<int> &twips);
     void exclui();
     void ativa();
     void comissoes();
@@ -87,7 +91,8 @@ private:
     bool le(db::DataControl *lista);
     void erro_leitura(const QString &erro);
 
-    std::unique_ptr<db::Connection> m_nomes; // the name lookups
+    std::unique_ptr<db::Connection> m_conexao; // every list's and the name lookups
+    QHash<widgets::DataGrid *, QList<int>> m_alargar; // grids to fit to their values once in sight
     bool wl_primeira = true;
     QLabel *lblCliente2 = nullptr;
     QLabel *lblAtivo = nullptr;

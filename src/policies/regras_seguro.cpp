@@ -32,11 +32,6 @@ QString placa_gravada(const QString &digitada)
     return digitada.left(3) + QLatin1Char('-') + digitada.mid(3, 4);
 }
 
-double centavos(double valor)
-{
-    return money::rounded(valor);
-}
-
 QString texto_numero(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
@@ -45,7 +40,7 @@ QString texto_numero(const QVariant &valor)
     const double v = valor.toDouble(&ok);
     if (!ok)
         return valor.toString();
-    QString t = QString::number(centavos(v), 'f', 2);
+    QString t = QString::number(money::rounded(v), 'f', 2);
     while (t.endsWith(u'0'))
         t.chop(1);
     if (t.endsWith(u'.'))
@@ -86,7 +81,7 @@ bool grava_coberturas(db::Connection &c, qint64 seguro, const QList<LinhaCobertu
     }
     for (const LinhaCobertura &l : linhas) {
         if (!c.exec(QStringLiteral("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, ?, ?)"),
-                    {seguro, l.cobertura, centavos(l.valor), centavos(l.franq)})) {
+                    {seguro, l.cobertura, money::rounded(l.valor), money::rounded(l.franq)})) {
             *erro = c.lastError();
             return false;
         }
@@ -96,35 +91,28 @@ bool grava_coberturas(db::Connection &c, qint64 seguro, const QList<LinhaCobertu
 
 bool reaponta(db::Connection &c, const Reapontamento &r, QString *erro)
 {
-    const bool comFim = r.final.isValid();
-    const QVariant inicio = db::toStorage(r.inicio);
-    const QVariant fim = db::toStorage(r.final.addDays(-3));
-    if (r.seguradoraMudou || r.produtorMudou) {
-        QString sql = QStringLiteral("update cabproducao set codprodutor = ?, seguradora = ? "
-                                     "where codseguro = ? and data >= ?");
-        QVariantList p{r.produtor, r.seguradora, r.seguro, inicio};
-        if (comFim) {
-            sql += QStringLiteral(" and data <= ?");
-            p.append(fim);
+    // The rows dated from the start of cover, and to three days before its
+    // end when it has one.
+    auto atualiza = [&](QString sql, const QString &data, QVariantList valores) {
+        sql += QStringLiteral(" where codseguro = ? and %1 >= ?").arg(data);
+        valores << r.seguro << db::toStorage(r.inicio);
+        if (r.final.isValid()) {
+            sql += QStringLiteral(" and %1 <= ?").arg(data);
+            valores << db::toStorage(r.final.addDays(-3));
         }
-        if (!c.exec(sql, p)) {
-            *erro = c.lastError();
-            return false;
-        }
-    }
-    if (r.seguradoraMudou || r.produtorMudou || r.ramoMudou) {
-        QString sql = QStringLiteral("update comissoes set seguradora = ?, ramo = ? "
-                                     "where codseguro = ? and vencimento >= ?");
-        QVariantList p{r.seguradora, r.ramo, r.seguro, inicio};
-        if (comFim) {
-            sql += QStringLiteral(" and vencimento <= ?");
-            p.append(fim);
-        }
-        if (!c.exec(sql, p)) {
-            *erro = c.lastError();
-            return false;
-        }
-    }
+        if (c.exec(sql, valores))
+            return true;
+        *erro = c.lastError();
+        return false;
+    };
+    if ((r.seguradoraMudou || r.produtorMudou)
+        && !atualiza(QStringLiteral("update cabproducao set codprodutor = ?, seguradora = ?"), QStringLiteral("data"),
+                     {r.produtor, r.seguradora}))
+        return false;
+    if ((r.seguradoraMudou || r.produtorMudou || r.ramoMudou)
+        && !atualiza(QStringLiteral("update comissoes set seguradora = ?, ramo = ?"), QStringLiteral("vencimento"),
+                     {r.seguradora, r.ramo}))
+        return false;
     return true;
 }
 

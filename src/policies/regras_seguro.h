@@ -26,8 +26,6 @@ bool vigencia_suspeita(const QDate &inicio, const QDate &final);
 // was typed ("KPQ5870" gives "KPQ-5870").
 QString placa_gravada(const QString &digitada);
 
-// An amount rounded to whole cents, as money is written.
-double centavos(double valor);
 // A stored number as a box receives it: no thousands points, a decimal
 // comma, no forced decimals (2500.7 gives "2500,7", 1500 gives "1500");
 // Null gives the empty text.

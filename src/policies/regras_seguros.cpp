@@ -16,7 +16,7 @@ QString selecao_seguros()
 QString selecao_coberturas()
 {
     return QStringLiteral("select coberturas.descricao as Descrição, moeda(seguroscob.valor) as \"IS\", "
-                          "moeda(seguroscob.franq) as Franquia, * from seguroscob "
+                          "moeda(seguroscob.franq) as Franquia, seguroscob.rowid as _rowid, * from seguroscob "
                           "inner join coberturas on seguroscob.cobertura = coberturas.codigo "
                           "where seguroscob.seguro = ? order by coberturas.codigo");
 }
@@ -32,7 +32,7 @@ QString selecao_lancamentos()
 
 QString selecao_parcelas()
 {
-    return QStringLiteral("select coalesce(nparcela, '') || '/' || coalesce(tparcela, '') as Nº, vencimento as Vencimento, "
+    return QStringLiteral("select parcelas.rowid as _rowid, coalesce(nparcela, '') || '/' || coalesce(tparcela, '') as Nº, vencimento as Vencimento, "
                           "moeda(valor) as Parcela, formapagto.descricao as [Forma de Pagamento], "
                           "case when cancelado = 'N' then 'Ok' else 'Cancelada' end as Status, cancelado, nparcela "
                           "from parcelas inner join formapagto on parcelas.formapagto = formapagto.codigo "
@@ -43,7 +43,7 @@ QString selecao_producao()
 {
     return QStringLiteral("select data as Data, moeda(valorprod) as [Valor Produzido], "
                           "case when cancelado = 'N' then 'Ok' else 'Cancelada' end as Status "
-                          "from producao where chave = ? order by data, nparcela");
+                          "from producao where chave = ? order by data, producao.nparcela");
 }
 
 QString formata_valor(double valor)

@@ -17,6 +17,8 @@ QString selecao_seguros();
 QString selecao_coberturas();
 // The production postings of a policy, newest first; its instalments and
 // production figures. One value each: the policy, or the posting (0: none).
+// The tables without a key of their own show their rowid as a hidden
+// column, so the window's lists page them by key as they follow the rows.
 QString selecao_lancamentos();
 QString selecao_parcelas();
 QString selecao_producao();

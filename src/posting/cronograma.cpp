@@ -7,16 +7,6 @@
 
 namespace cronograma {
 
-double arredonda(double valor, int casas)
-{
-    return money::rounded(valor, casas);
-}
-
-QString formata_valor(double valor)
-{
-    return money::format(money::round(valor));
-}
-
 QDate vencimento(const QDate &primeira, int parcela)
 {
     return Rotinas::soma_meses(primeira, parcela - 1);
@@ -36,8 +26,8 @@ QList<Linha> por_premio(const Premio &e)
         pc = e.comissao == 0 ? 0.0f : float(e.porCorretora * 100.0 / e.comissao);
         pp = e.comissao == 0 ? 0.0f : float(e.porProdutor * 100.0 / e.comissao);
     }
-    const double corretora = arredonda(float(double(pc) * double(parcela) / 100.0), 2);
-    const double produtor = arredonda(float(double(pp) * double(parcela) / 100.0), 2);
+    const double corretora = money::rounded(float(double(pc) * double(parcela) / 100.0), 2);
+    const double produtor = money::rounded(float(double(pp) * double(parcela) / 100.0), 2);
     QList<Linha> linhas;
     for (int i = 1; i <= n; ++i)
         linhas.append({i, vencimento(e.primeira, i), corretora, produtor});
@@ -48,7 +38,7 @@ QList<Linha> avulso(double corretora, double produtor, int parcelas, const QDate
 {
     QList<Linha> linhas;
     for (int i = 1; i <= parcelas; ++i)
-        linhas.append({i, vencimento(primeira, i), arredonda(corretora, 2), arredonda(produtor, 2)});
+        linhas.append({i, vencimento(primeira, i), money::rounded(corretora, 2), money::rounded(produtor, 2)});
     return linhas;
 }
 
@@ -58,8 +48,8 @@ QList<Linha> por_grade(const Grade &e)
     const double fator = 1.0 - e.impostos / 100.0;
     QList<Linha> linhas;
     for (int m = 1; m <= 12; ++m) {
-        const double c = arredonda(e.premioMensal * e.porCorretora[m - 1] / 100.0, 2) * fator;
-        const double p = arredonda(e.premioMensal * e.porProdutor[m - 1] / 100.0, 2) * fator;
+        const double c = money::rounded(e.premioMensal * e.porCorretora[m - 1] / 100.0, 2) * fator;
+        const double p = money::rounded(e.premioMensal * e.porProdutor[m - 1] / 100.0, 2) * fator;
         linhas.append({m, vencimento(e.primeira, m), c, p});
     }
     return linhas;
@@ -82,7 +72,7 @@ double valor_producao(const BaseProducao &b)
 double valor_producao_gravado(const BaseProducao &b, bool restituir)
 {
     const double v = valor_producao(b);
-    return arredonda(restituir ? -v : v, 2);
+    return money::rounded(restituir ? -v : v, 2);
 }
 
 QList<double> producao_gravada(const BaseProducao &b, bool restituir)

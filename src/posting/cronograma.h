@@ -17,11 +17,6 @@ struct Linha {
     double produtor = 0;
 };
 
-// Round to a number of decimals by the program's one rule (money::round).
-double arredonda(double valor, int casas);
-// Money as the confirmation grid and the lists show it: "1.234,56".
-QString formata_valor(double valor);
-
 // By net premium. Shares "sobre 100" are parts of 100; otherwise they are
 // percentage points of the commission percentage, turned into shares of it
 // (both 0 when the commission percentage is 0).

@@ -731,7 +731,7 @@ QString frmLancaComissoes::total(const QString &coluna, bool abertos)
         QStringLiteral("select sum(%1) from comissoes where codseguro = ? and ").arg(coluna)
             + estados_comissao::condicao(abertos ? Estado::EmAberto : Estado::Quitada),
         {dtaSeguros->value(QStringLiteral("codigo"))});
-    return soma.isNull() ? QString() : cronograma::formata_valor(soma.toDouble());
+    return soma.isNull() ? QString() : db::moneyText(soma.toDouble());
 }
 
 void frmLancaComissoes::mostra_produtor()
@@ -1382,13 +1382,8 @@ void frmLancaComissoes::grava()
         base.parcelas = l.tparcelas;
         base.premio = mskPl->number();
         base.premioTotal = painel->mskPlAvulso->number();
-        const QList<double> valores = cronograma::producao_gravada(base, devolve);
-        if (base.parcelada) {
-            for (qsizetype i = 0; i < l.parcelas.size() && i < valores.size(); ++i)
-                l.producao.append({l.parcelas[i].vencimento, valores[i], QStringLiteral("P"), l.parcelas[i].nparcela});
-        } else {
-            l.producao.append({l.dataProducao, valores.value(0), QStringLiteral("A"), 1});
-        }
+        l.producao = lancamento::linhas_producao(base.parcelada, l.parcelas,
+                                                 cronograma::producao_gravada(base, devolve), l.dataProducao);
     }
     QString erro;
     if (!lancamento::grava(dtaComissoes->connection(), l, &erro)) {

@@ -272,13 +272,8 @@ void frmLancaParcelaProducao::grava()
     base.parcelada = painel->parcelada();
     base.parcelas = p.tparcelas;
     base.premioTotal = painel->mskPlAvulso->number();
-    const QList<double> valores = cronograma::producao_gravada(base, devolve);
-    if (base.parcelada) {
-        for (qsizetype i = 0; i < p.parcelas.size() && i < valores.size(); ++i)
-            p.producao.append({p.parcelas[i].vencimento, valores[i], QStringLiteral("P"), p.parcelas[i].nparcela});
-    } else {
-        p.producao.append({p.data, valores.value(0), QStringLiteral("A"), 1});
-    }
+    p.producao = lancamento::linhas_producao(base.parcelada, p.parcelas, cronograma::producao_gravada(base, devolve),
+                                             p.data);
     QString erro;
     if (!lancamento::grava_parcelamento(dtaMotivos->connection(), p, &erro)) {
         ui::erroBanco(this, erro);

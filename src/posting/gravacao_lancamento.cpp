@@ -83,6 +83,19 @@ QString descricao_seguro(const QString &modelo, const QString &placa)
     return modelo + u' ' + placa;
 }
 
+QList<Producao> linhas_producao(bool parcelada, const QList<Parcela> &parcelas, const QList<double> &valores,
+                                const QDate &data)
+{
+    QList<Producao> linhas;
+    if (!parcelada) {
+        linhas.append({data, valores.value(0), QStringLiteral("A"), 1});
+        return linhas;
+    }
+    for (qsizetype i = 0; i < parcelas.size() && i < valores.size(); ++i)
+        linhas.append({parcelas[i].vencimento, valores[i], QStringLiteral("P"), parcelas[i].nparcela});
+    return linhas;
+}
+
 bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
 {
     qint64 novaChave = 0;

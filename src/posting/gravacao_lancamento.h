@@ -57,6 +57,12 @@ struct Lancamento {
 // part reads as empty.
 QString descricao_seguro(const QString &modelo, const QString &placa);
 
+// The production rows of a posting, with the values worked out for them:
+// one per premium instalment ("P", its due date and number) when the
+// production is by instalment, else one lump row ("A") on the date given.
+QList<Producao> linhas_producao(bool parcelada, const QList<Parcela> &parcelas, const QList<double> &valores,
+                                const QDate &data);
+
 // True when every row was stored; otherwise nothing was, and *erro holds
 // the engine's reason. *chave gets the new header's key (0 without one).
 bool grava(db::Connection &conexao, const Lancamento &l, QString *erro, qint64 *chave = nullptr);

@@ -317,8 +317,7 @@ bool PainelParcelas::consiste_producao()
         && mskPlAvulso->unitsOrZero().value_or(0) == 0)
         return falha(mskPlAvulso, QStringLiteral("Valor da prêmio líquido deve ser informado para lançamento de produção."));
     if (cmbFormaParcela[0]->count() == 0)
-        return falha(nullptr, QStringLiteral("Não há formas de pagamento cadastradas. Entre na opção FORMAS DE PAGAMENTO "
-                                             "no menu principal e cadastre pelo menos uma forma de pagamento."));
+        return falha(nullptr, listas::aviso_vazia(listas::Cadastro::FormasPagamento));
     for (int i = 0; i < 12; ++i) {
         if (mskVencParcela[i]->isHidden())
             continue;

@@ -163,9 +163,7 @@ bool frmReciboParcela::pode_imprimir()
         return false;
     }
     if (cmbForma->count() == 0) {
-        Rotinas::mensagem_aviso(QStringLiteral("Não há formas de pagamento cadastradas. No menu principal, clique em "
-                                               "CADASTROS AUXILIARES / FORMAS DE PAGAMENTO e cadastre pelo menos uma "
-                                               "forma de pagamento."));
+        Rotinas::mensagem_aviso(listas::aviso_vazia(listas::Cadastro::FormasPagamento));
         return false;
     }
     if (cmbForma->currentIndex() < 0) {

@@ -72,13 +72,7 @@ void frmProdutores::ajustaGrade()
         larguras({3000, 3900, documento, -1, -1});
     // Short names show whole (the brokerage's own is its name's first 25
     // characters, wider than the column in capitals).
-    const QAbstractItemModel *m = m_grade->model();
-    for (int c : {0, 1}) {
-        int largura = m_grade->columnWidth(c);
-        for (int r = 0; m && r < qMin(m->rowCount(), 200); ++r)
-            largura = qMax(largura, m_grade->fontMetrics().horizontalAdvance(m->index(r, c).data().toString()) + 12);
-        m_grade->setColumnWidth(c, largura);
-    }
+    m_grade->widenToContents({0, 1});
 }
 
 bool frmProdutores::podeExcluir()

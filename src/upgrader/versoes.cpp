@@ -14,11 +14,6 @@ namespace {
 const QStringList Passos{QStringLiteral("2.11"), QStringLiteral("2.12"), QStringLiteral("2.13"),
                          QStringLiteral("2.14"), QStringLiteral("2.15"), QStringLiteral("2.16")};
 
-QString aspas(const QString &nome)
-{
-    return QLatin1Char('"') + QString(nome).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 // Why the engine refused, in the user's words.
 QString motivo(db::Connection &c)
 {
@@ -45,7 +40,7 @@ bool cria_campos(db::Connection &c, const QString &versao, QString *erro)
     const QStringList estrutura = s.createStatements(versao);
     for (const db::SchemaTable &t : s.tables()) {
         if (t.since == versao) {
-            const QString inicio = QStringLiteral("CREATE TABLE %1 (").arg(aspas(t.name));
+            const QString inicio = QStringLiteral("CREATE TABLE %1 (").arg(db::quotedName(t.name));
             for (const QString &sql : estrutura) {
                 if (sql.startsWith(inicio) && !executa(c, sql, erro))
                     return false;
@@ -143,7 +138,7 @@ Versao le_versao(db::Connection &c)
 
 bool cria_campo(db::Connection &c, const QString &tabela, const db::SchemaColumn &coluna)
 {
-    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(aspas(tabela), aspas(coluna.name), coluna.sqlType());
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(db::quotedName(tabela), db::quotedName(coluna.name), coluna.sqlType());
     if (!coluna.defaultValue.isEmpty())
         sql += QStringLiteral(" DEFAULT ") + coluna.defaultValue;
     return c.exec(sql);

@@ -15,8 +15,6 @@ Q_DECLARE_METATYPE(contas::Filtro)
 class TstAcerto : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void arredondaMetadeParaOPar_data();
-    void arredondaMetadeParaOPar();
     void divideRecebido_data();
     void divideRecebido();
     void semValorPrevistoNaoHaPercentual();
@@ -28,32 +26,6 @@ private Q_SLOTS:
     void ordensTerminamNaDataDoEstado_data();
     void ordensTerminamNaDataDoEstado();
 };
-
-void TstAcerto::arredondaMetadeParaOPar_data()
-{
-    QTest::addColumn<double>("x");
-    QTest::addColumn<int>("casas");
-    QTest::addColumn<double>("esperado");
-    QTest::newRow("0,125 -> 0,12") << 0.125 << 2 << 0.12;
-    QTest::newRow("0,135 -> 0,14") << 0.135 << 2 << 0.14;
-    QTest::newRow("66,65 -> 66,6") << 66.65 << 1 << 66.6;
-    QTest::newRow("66,75 -> 66,8") << 66.75 << 1 << 66.8;
-    QTest::newRow("66,67 -> 66,7") << 66.67 << 1 << 66.7;
-    QTest::newRow("-2,5 -> -2") << -2.5 << 0 << -2.0;
-    QTest::newRow("63 exato") << 63.0 << 2 << 63.0;
-    // Large amounts tie as written, the same rule as the posting's.
-    QTest::newRow("8 602 648,585 -> ,58") << 8602648.585 << 2 << 8602648.58;
-    QTest::newRow("5 368 709,125 -> ,12") << 5368709.125 << 2 << 5368709.12;
-    QTest::newRow("100 000 000,99 exato") << 100000000.99 << 2 << 100000000.99;
-}
-
-void TstAcerto::arredondaMetadeParaOPar()
-{
-    QFETCH(double, x);
-    QFETCH(int, casas);
-    QFETCH(double, esperado);
-    QCOMPARE(acerto::arredonda(x, casas), esperado);
-}
 
 void TstAcerto::divideRecebido_data()
 {

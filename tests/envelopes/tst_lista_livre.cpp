@@ -73,6 +73,8 @@ class TstListaLivre : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void regrasDaLista();
+    void lidosDeUmaVezComoUmAUm();
+    void incluirTodosDaListaBuscada();
     void janelaIncluiTrocaImprime();
     void destinatarioSemNomeRecusado();
     void enterLevaAteConfirma();
@@ -123,6 +125,93 @@ void TstListaLivre::regrasDaLista()
     l.exclui(0); // the only row is emptied, not removed
     QCOMPARE(l.linhas(), 1);
     QVERIFY(l.vazia());
+}
+
+// Clients read in one pass make the rows, duplicates and all, that
+// adding them one by one from a list makes.
+void TstListaLivre::lidosDeUmaVezComoUmAUm()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    const struct {
+        const char *nome;
+        QVariant rua1, bairro1, cep1, rua2, cep2, mala;
+    } casos[] = {
+        {"ÁLVARO ÇÃO", "AV. SÃO JOÃO", "SÉ", "01000-000", "RUA Ü", "_____-___", 1},
+        {"EVA", "RUA E1", QVariant(), "", "RUA E2", "02000-000", 2},
+        {"FABIO", "", "CENTRO", QVariant(), "RUA F2", QVariant(), 1}, // only the second has a street
+        {"GIL", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {"HUGO", "RUA H1", "B", "C", "RUA H2", "D", "1"}, // a choice typed as text
+        {"", "RUA SEM NOME", "", "", "", "", QVariant()}, // no name: the next row takes its place
+        {"  ", "RUA BRANCA", "", "", "", "", QVariant()},
+    };
+    for (const auto &c : casos)
+        pf.exec("insert into clientes (nome, nomeordem, endereco, bairro, cep, oendereco, ocep, mala) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?)",
+                {c.nome, db::fold(QString::fromUtf8(c.nome).trimmed()), c.rua1, c.bairro1, c.cep1, c.rua2, c.cep2, c.mala});
+    const QString fonte = "select nome as [Nome do Cliente],* from clientes order by nomeordem, codigo";
+    auto prontas = [] {
+        ListaLivre l;
+        l.inclui_avulso({"JOSÉ", "RUA J", "", "", "", ""});
+        return l;
+    };
+    ListaLivre umAUm = prontas();
+    ListaLivre deUmaVez = prontas();
+    db::DataControl d;
+    abre(pf, d);
+    d.setRecordSource(fonte);
+    QVERIFY(d.refresh());
+    envelopes::ClientesLidos lidos;
+    QString erro;
+    QVERIFY(envelopes::le_clientes(d.connection(), fonte, {}, &lidos, &erro));
+    QCOMPARE(lidos.total(), d.recordCount());
+    // The second time adds only the rows whose places were taken.
+    for (int vez = 0; vez < 2; ++vez) {
+        for (d.moveFirst(); !d.eof(); d.moveNext())
+            umAUm.inclui_cliente(d);
+        deUmaVez.inclui_clientes(lidos);
+        QCOMPARE(deUmaVez.total(), umAUm.total());
+        QCOMPARE(deUmaVez.linhas(), umAUm.linhas());
+        for (int i = 0; i < umAUm.linhas(); ++i)
+            QCOMPARE(deUmaVez.linha(i), umAUm.linha(i));
+        if (vez == 0) {
+            // The rows without a name were taken over by the next.
+            QCOMPARE(coluna(deUmaVez, 1), (QStringList{"JOSÉ", "ÁLVARO ÇÃO", "ANA", "BETO", "CARLA", "DANI", "EVA", "FABIO",
+                                                        "GIL", "HUGO"}));
+            QCOMPARE(coluna(deUmaVez, 2), (QStringList{"RUA J", "AV. SÃO JOÃO", "RUA A1", "RUA B2", "RUA C2", "", "RUA E2",
+                                                        "RUA F2", "", "RUA H1"}));
+            QCOMPARE(deUmaVez.linha(1).mid(4), (QStringList{"SÉ", "", "", "01000-000", "RUA Ü", "", "", "", "_____-___"}));
+            QCOMPARE(deUmaVez.linha(6).mid(4), (QStringList{"", "", "", "02000-000", "RUA E1", "", "", "", ""}));
+            QCOMPARE(deUmaVez.linha(7)[9], QStringLiteral("CENTRO"));
+        }
+    }
+    // A source that cannot be read reads nothing and says why.
+    QVERIFY(!envelopes::le_clientes(d.connection(), "select * from sem_tabela", {}, &lidos, &erro));
+    QVERIFY(!erro.isEmpty());
+    QCOMPARE(lidos.total(), d.recordCount());
+}
+
+// A list the name search narrowed gives "Incluir Todos" only its clients.
+void TstListaLivre::incluirTodosDaListaBuscada()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    ModalDriver modal;
+    MessageRecorder msgs;
+    for (const char *texto : {"b", ""}) {
+        modal.onNext([texto](QDialog *d) {
+            digita(d, "txtnome", QString::fromUtf8(texto));
+            clica(d, "cmdConfirma");
+        });
+        clica(&w, "cmdBusca");
+        msgs.answer(ui::Answer::Yes);
+        clica(&w, "cmd2Direita");
+    }
+    QCOMPARE(msgs.texts(), (QStringList{"Confirma inclusão de 1 clientes ? ", "Confirma inclusão de 4 clientes ? "}));
+    QCOMPARE(coluna(w.lista, 1), (QStringList{"BETO", "ANA", "CARLA", "DANI"}));
+    QCOMPARE(child<QLabel>(&w, "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 4"));
 }
 
 void TstListaLivre::janelaIncluiTrocaImprime()
@@ -305,10 +394,27 @@ void TstListaLivre::filtros()
     QCOMPARE(lista.lista.total(), 3);
     QCOMPARE(lista.lista.linha(2)[1], QStringLiteral("BETO"));
     QVERIFY(!w.isVisible());
+
+    // A search that cannot be read leaves nothing found to confirm.
+    frmFiltros outra(&lista);
+    outra.show();
+    clica(&outra, "cmdFiltro");
+    QCOMPARE(outra.dtaSeguros->recordCount(), 3);
+    pf.exec("alter table seguros rename to seguros_fora");
+    msgs.clear();
+    clica(&outra, "cmdFiltro");
+    QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")));
+    QCOMPARE(outra.dtaSeguros->recordCount(), 0);
+    clica(&outra, "cmdConfirma");
+    QCOMPARE(msgs.last().text, QStringLiteral("Não foi selecionado nenhum cliente. Escolha os filtros desejados e clique "
+                                              "no botão FILTRAR."));
+    QCOMPARE(lista.lista.total(), 3);
 }
 
 // The filters' clients and "Incluir Todos" over lists of several pages:
-// every page read from the row before it, never by counting from the start.
+// the grids read every page from the row before it, never by counting from
+// the start, and "Confirma" and "Incluir Todos" take their rows in one
+// pass, without reading the grids' pages again.
 void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
 {
     ProgramFolder pf;
@@ -325,6 +431,12 @@ void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
         }
         QVERIFY(tx.commit());
     }
+    auto nomes = [&pf](const char *condicao) {
+        return pf.scalar(QStringLiteral("select group_concat(nome, '|') from (select nome from clientes where %1"
+                                        " order by nomeordem, codigo)").arg(QLatin1String(condicao)))
+            .toString()
+            .split(u'|');
+    };
     PageReads leituras;
     MessageRecorder msgs;
     frmImprimeEnvelopeFiltros lista;
@@ -332,16 +444,19 @@ void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
     w.show();
     clica(&w, "cmdFiltro");
     QCOMPARE(w.dtaSeguros->recordCount(), 200);
+    const QStringList ativos = nomes("codigo % 3 <> 1");
+    QCOMPARE(valores(w.dtaSeguros, "Nome do Cliente"), ativos);
+    const int paginas = int(leituras.count());
+    QVERIFY(paginas >= 200 / db::DataControl::pageRows());
     clica(&w, "cmdConfirma");
     QCOMPARE(lista.lista.total(), 200);
-    const QStringList nomes = pf.scalar("select group_concat(nome, '|') from (select nome from clientes where codigo % 3 <> 1"
-                                        " order by nomeordem, codigo)").toString().split(u'|');
-    for (int i = 0; i < 200; i += 37)
-        QCOMPARE(lista.lista.linha(i)[1], nomes.at(i));
+    QCOMPARE(coluna(lista.lista, 1), ativos);
     msgs.answer(ui::Answer::Yes);
     clica(&lista, "cmd2Direita");
     QCOMPARE(lista.lista.total(), 300);
-    QVERIFY(leituras.count() > 2);
+    // The clients not listed yet follow, in name order.
+    QCOMPARE(coluna(lista.lista, 1).mid(200), nomes("codigo % 3 = 1"));
+    QCOMPARE(leituras.count(), paginas);
     QCOMPARE(leituras.byOffset(), QStringList());
 }
 

@@ -113,6 +113,9 @@ void TstMoney::rounding_data()
     // Ties go to the even digit, judged on the decimal value.
     QTest::newRow("empate par") << 0.125 << 2 << qint64(12);
     QTest::newRow("empate impar") << 0.135 << 2 << qint64(14);
+    QTest::newRow("empate acima") << 0.375 << 2 << qint64(38);
+    QTest::newRow("comum") << 33.3333 << 2 << qint64(3333);
+    QTest::newRow("exato") << 63.0 << 2 << qint64(6300);
     QTest::newRow("1,005") << 1.005 << 2 << qint64(100);
     QTest::newRow("ruido binario") << 0.335 * 3 << 2 << qint64(100);
     QTest::newRow("grande empate") << 8602648.585 << 2 << qint64(860264858);
@@ -124,6 +127,10 @@ void TstMoney::rounding_data()
     QTest::newRow("negativo acima") << -2.0051 << 2 << qint64(-201);
     QTest::newRow("percentual") << 33.35 << 1 << qint64(334);
     QTest::newRow("percentual par") << 33.25 << 1 << qint64(332);
+    QTest::newRow("percentual empate") << 66.65 << 1 << qint64(666);
+    QTest::newRow("percentual empate acima") << 66.75 << 1 << qint64(668);
+    QTest::newRow("percentual comum") << 66.67 << 1 << qint64(667);
+    QTest::newRow("inteiro empate") << -2.5 << 0 << qint64(-2);
     QTest::newRow("terco") << 100.0 / 3 << 2 << qint64(3333);
     QTest::newRow("minusculo") << 1e-300 << 2 << qint64(0);
     QTest::newRow("infinito") << HUGE_VAL << 2 << qint64(0);
@@ -136,6 +143,8 @@ void TstMoney::rounding()
     QFETCH(int, casas);
     QFETCH(qint64, unidades);
     QCOMPARE(money::round(valor, casas), unidades);
+    // The amounts the schedules and settlements compute with.
+    QCOMPARE(money::rounded(valor, casas), money::toReal(unidades, casas));
 }
 
 void TstMoney::storage()

@@ -5,6 +5,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QApplication>
@@ -159,38 +160,40 @@ void TestWidgets::onlyChars()
 
 void TestWidgets::amountKeys_data()
 {
+    QTest::addColumn<bool>("negative");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("whole") << "1500" << "1500";
-    QTest::newRow("comma") << "1500,75" << "1500,75";
-    QTest::newRow("point becomes comma") << "1500.75" << "1500,75";
-    QTest::newRow("second comma dropped") << "1,5,0" << "1,50";
-    QTest::newRow("point after comma dropped") << "1,5.0" << "1,50";
-    QTest::newRow("letters and signs dropped") << "R$ -12a,3" << "12,3";
-    QTest::newRow("leading comma") << ",5" << ",5";
+    QTest::newRow("whole") << false << "1500" << "1500";
+    QTest::newRow("comma") << false << "1500,75" << "1500,75";
+    QTest::newRow("thousand point") << false << "1.500,75" << "1.500,75";
+    QTest::newRow("second comma dropped") << false << "1,5,0" << "1,50";
+    QTest::newRow("point after comma dropped") << false << "1,5.0" << "1,50";
+    QTest::newRow("letters and signs dropped") << false << "R$ -12a,3" << "12,3";
+    QTest::newRow("leading comma") << false << ",5" << ",5";
+    QTest::newRow("signed") << true << "-12,5" << "-12,5";
+    QTest::newRow("minus only first") << true << "1-2-" << "12";
 }
 
 void TestWidgets::amountKeys()
 {
+    QFETCH(bool, negative);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QLineEdit box;
-    widgets::amountKeys(&box);
+    widgets::AmountBox box(nullptr, QStringLiteral("Valor"), 2, negative);
     QTest::keyClicks(&box, typed);
     QCOMPARE(box.text(), expected);
 }
 
 void TestWidgets::amountCommaReplacingSelection()
 {
-    QLineEdit box;
-    widgets::amountKeys(&box);
+    widgets::AmountBox box(nullptr, QStringLiteral("Valor"));
     QTest::keyClicks(&box, "12,50");
     // Backspace takes the comma away, and a new one may come.
     QTest::keyClick(&box, Qt::Key_Left);
     QTest::keyClick(&box, Qt::Key_Left);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.text(), QStringLiteral("1250"));
-    QTest::keyClicks(&box, ".");
+    QTest::keyClicks(&box, ",");
     QCOMPARE(box.text(), QStringLiteral("12,50"));
     // Typing over a selection that holds the comma replaces it.
     box.setSelection(1, 3); // "2,5"
@@ -204,16 +207,18 @@ void TestWidgets::amountCommaReplacingSelection()
 
 void TestWidgets::filtersInstalledTwiceActOnce()
 {
-    QLineEdit box;
-    widgets::amountKeys(&box);
-    widgets::amountKeys(&box);
-    widgets::digitsOnly(&box);
-    widgets::digitsOnly(&box);
-    // digitsOnly now drops the comma amountKeys would insert; the point
-    // must not turn into two commas either way.
-    QTest::keyClicks(&box, "1.2");
-    QVERIFY(box.text() == QStringLiteral("12") || box.text() == QStringLiteral("1,2"));
-    QCOMPARE(box.text().count(u','), box.text().size() == 3 ? 1 : 0);
+    Form f;
+    widgets::enterMovesNext(f.boxes[0]);
+    widgets::enterMovesNext(f.boxes[0]);
+    widgets::digitsOnly(f.boxes[0]);
+    widgets::digitsOnly(f.boxes[0]);
+    QTest::keyClicks(f.boxes[0], "1a2");
+    QCOMPARE(f.boxes[0]->text(), QStringLiteral("12"));
+    // Installed twice, Enter would move two fields on.
+    f.boxes[0]->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.boxes[0]);
+    QTest::keyClick(f.boxes[0], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.boxes[1]);
 }
 
 void TestWidgets::enterMovesNext()

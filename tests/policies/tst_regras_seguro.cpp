@@ -2,6 +2,7 @@
 
 #include "policies/regras_seguro.h"
 #include "policies/regras_seguros.h"
+#include "platform/money/money.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -100,7 +101,7 @@ void TstRegrasSeguro::quantias()
 {
     QFETCH(double, valor);
     QFETCH(QString, texto);
-    QCOMPARE(formata_valor(centavos(valor)), texto);
+    QCOMPARE(formata_valor(money::rounded(valor)), texto);
 }
 
 void TstRegrasSeguro::placa()

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void init() { janelas::gancho() = nullptr; }
     void abreDoCadastroEMostraCadaCampo();
     void postagensSeguemOSeguro();
+    void cadaLinhaMostraSeuSeguro();
     void clienteSemSeguros();
     void codigosForaDaListaLimpamRotulos();
     void saudeSemFranquia();
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void excluiUnicoSeguroEscondeDetalhe();
     void falhaNaExclusaoAvisaEMantem();
     void ativaEDesativa();
+    void desativacaoRecusadaMantemODetalhe();
     void desativaSemPerguntaSemVencimento();
     void botoesAguardamSuasJanelas();
     void novoSeguroFicaAtual();
@@ -311,6 +313,80 @@ void TstSeguros::postagensSeguemOSeguro()
     QCOMPARE(parc->model()->rowCount(), 2);
     QCOMPARE(prod->model()->rowCount(), 2);
     QCOMPARE(child<QTableView>(&w, "dbgCabproducao")->currentIndex().row(), 2);
+}
+
+// Moving down the list and back, each row shows its own policy: boxes,
+// names, coverage lines and postings, never what the row before left (a box
+// already holding a text is skipped; the detail lists are read again by key
+// on the window's one connection). The grids behind other tabs, read again
+// at every row, fit their values once they come into sight.
+void TstSeguros::cadaLinhaMostraSeuSeguro()
+{
+    Carteira c;
+    const qint64 allianz = c.pf.insert("insert into seguradoras (nome) values ('MAPFRE')");
+    const qint64 maria = c.pf.insert("insert into produtores (nome, corretora) values ('MARIA', '0')");
+    const qint64 fiat = c.pf.insert("insert into marcas (nome) values ('FIAT')");
+    const qint64 apto = c.pf.insert(
+        "insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo, inicio, obs) "
+        "values (?, '1', 2, ?, ?, 'APTO CENTRO', '2026-02-01', 'apto')",
+        {c.cliente, allianz, maria});
+    c.pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, 4, 777, 0)", {apto});
+    c.pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, marca, modelo, placa, inicio, obs) "
+                "values (?, '1', 1, ?, ?, ?, 'UNO', 'XYZ-9876', '2026-06-01', 'uno')",
+                {c.cliente, allianz, maria, fiat});
+    c.lancamento(apto, "2026-02-01", 4);
+    c.lancamento(c.casa, "2026-01-05", 2);
+    const qint64 gol = c.lancamento(c.auto_, "2026-03-10", 10);
+    c.lancamento(c.auto_, "2026-01-01", 3);
+
+    struct Esperado {
+        const char *modelo, *seguradora, *produtor, *placa, *obs, *cobertura;
+        int coberturas, lancamentos, parcelas;
+    };
+    const QList<Esperado> linhas{
+        {"APTO CENTRO", "MAPFRE", "MARIA", "", "apto", "VENDAVAL", 1, 1, 4},
+        {"CASA PRAIA", "PORTO SEGURO", "JOÃO", "", "casa", "INCÊNDIO", 2, 1, 2},
+        {"VOLKSWAGEN GOL 1.0", "PORTO SEGURO", "JOÃO", "ABC-1234", "notas do auto", nullptr, 0, 2, 10},
+        {"FIAT UNO", "MAPFRE", "MARIA", "XYZ-9876", "uno", nullptr, 0, 0, 0},
+    };
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    auto *cob = child<QTableView>(&w, "dbgCoberturas");
+    auto *parc = child<QTableView>(&w, "dbgParcelas");
+    auto *prod = child<QTableView>(&w, "dbgProducao");
+    for (int i : {0, 1, 2, 3, 2, 1, 0, 3, 1}) {
+        escolhe(&w, "dbgSeguros", i);
+        const Esperado &e = linhas[i];
+        QCOMPARE(texto(&w, "txtModelo"), QString::fromUtf8(e.modelo));
+        QCOMPARE(texto(&w, "txtSeguradora"), QString::fromUtf8(e.seguradora));
+        QCOMPARE(texto(&w, "txtProdutor"), QString::fromUtf8(e.produtor));
+        QCOMPARE(texto(&w, "txtobs"), QString::fromUtf8(e.obs));
+        if (e.placa[0])
+            QCOMPARE(texto(&w, "txtplaca"), QString::fromUtf8(e.placa));
+        QCOMPARE(visivel(&w, "fraCobRE"), e.cobertura != nullptr);
+        if (e.cobertura) {
+            QCOMPARE(cob->model()->rowCount(), e.coberturas);
+            QCOMPARE(cob->model()->index(0, 0).data().toString(), QString::fromUtf8(e.cobertura));
+        }
+        QCOMPARE(w.dtaCabproducao->recordCount(), e.lancamentos);
+        QCOMPARE(parc->model()->rowCount(), e.parcelas);
+        QCOMPARE(prod->model()->rowCount(), e.parcelas);
+        QCOMPARE(mostrados(parc, 0).value(0), e.parcelas ? QStringLiteral("1/%1").arg(e.parcelas) : QString());
+    }
+    // The Auto policy's newest posting, then the Parcelamento tab: its
+    // grids are fitted to the values they show.
+    escolhe(&w, "dbgSeguros", 2);
+    QCOMPARE(w.dtaCabproducao->value("chave").toLongLong(), gol);
+    child<QTabWidget>(&w, "sstSeguros")->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (int col = 0; col < 5; ++col)
+        QVERIFY2(parc->columnWidth(col) >= static_cast<QAbstractItemView *>(parc)->sizeHintForColumn(col), qPrintable(QString::number(col)));
+    // Moving on with the grid in sight fits it at once.
+    escolhe(&w, "dbgSeguros", 0);
+    QCOMPARE(parc->model()->rowCount(), 4);
+    for (int col = 0; col < 5; ++col)
+        QVERIFY2(parc->columnWidth(col) >= static_cast<QAbstractItemView *>(parc)->sizeHintForColumn(col), qPrintable(QString::number(col)));
 }
 
 void TstSeguros::clienteSemSeguros()
@@ -565,6 +641,34 @@ void TstSeguros::ativaEDesativa()
     QCOMPARE(child<QPushButton>(&w, "cmdAtivar")->text(), QStringLiteral("Desativar Seguro"));
     // The row stays current and in its place.
     QCOMPARE(w.dtaSeguros->value("codigo").toLongLong(), c.auto_);
+}
+
+// A refused change is rolled back on the window's one connection, under
+// every list of it: the detail still shows the policy the user was on,
+// with its own postings.
+void TstSeguros::desativacaoRecusadaMantemODetalhe()
+{
+    Carteira c;
+    const qint64 lancamento = c.lancamento(c.auto_, "2026-03-10", 4);
+    c.lancamento(c.casa, "2026-01-05", 2);
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    escolhe(&w, "dbgSeguros", 1);
+    c.pf.exec("update seguros set ativo = '0' where codigo = ?", {c.auto_}); // another workstation
+    MessageRecorder mensagens;
+    mensagens.answer(ui::Answer::Yes); // "Quer mesmo desativá-lo ?"
+    mensagens.answer(ui::Answer::No);  // not read again
+    clica(&w, "cmdAtivar");
+    QCOMPARE(mensagens.texts().value(1),
+             QStringLiteral("O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"));
+    QCOMPARE(c.pf.scalar("select ativo from seguros where codigo = ?", {c.auto_}).toString(), QStringLiteral("0"));
+    QCOMPARE(w.dtaSeguros->value("codigo").toLongLong(), c.auto_);
+    QCOMPARE(texto(&w, "txtModelo"), QStringLiteral("VOLKSWAGEN GOL 1.0"));
+    QCOMPARE(w.dtaCabproducao->recordCount(), 1);
+    QCOMPARE(w.dtaCabproducao->value("chave").toLongLong(), lancamento);
+    QCOMPARE(w.dtaParcelas->recordCount(), 4);
+    QCOMPARE(w.dtaProducao->recordCount(), 4);
 }
 
 void TstSeguros::desativaSemPerguntaSemVencimento()

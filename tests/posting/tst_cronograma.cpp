@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "platform/db/database.h"
 #include "posting/cronograma.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ QStringList mostra(const QList<cronograma::Linha> &linhas)
     for (const auto &l : linhas)
         r << QStringLiteral("%1 %2 %3 %4")
                  .arg(l.parcela)
-                 .arg(l.vencimento.toString(QStringLiteral("dd/MM/yyyy")), cronograma::formata_valor(l.corretora),
-                      cronograma::formata_valor(l.produtor));
+                 .arg(l.vencimento.toString(QStringLiteral("dd/MM/yyyy")), db::moneyText(l.corretora),
+                      db::moneyText(l.produtor));
     return r;
 }
 
@@ -37,8 +38,6 @@ private Q_SLOTS:
     void gradeDescontaImpostoDepoisDosCentavos();
     void vencimentos_data();
     void vencimentos();
-    void arredondamento_data();
-    void arredondamento();
     void producao_data();
     void producao();
     void producaoSomaOTotal_data();
@@ -135,24 +134,6 @@ void TstCronograma::vencimentos()
     for (const auto &l : linhas)
         r << l.vencimento.toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(r, datas);
-}
-
-void TstCronograma::arredondamento_data()
-{
-    QTest::addColumn<double>("valor");
-    QTest::addColumn<double>("esperado");
-    QTest::newRow("meio para o par abaixo") << 0.125 << 0.12;
-    QTest::newRow("meio para o par acima") << 0.375 << 0.38;
-    QTest::newRow("comum") << 33.3333 << 33.33;
-    QTest::newRow("negativo") << -0.125 << -0.12;
-    QTest::newRow("grande, meio para o par") << 8602648.585 << 8602648.58;
-}
-
-void TstCronograma::arredondamento()
-{
-    QFETCH(double, valor);
-    QFETCH(double, esperado);
-    QCOMPARE(cronograma::arredonda(valor, 2), esperado);
 }
 
 void TstCronograma::producao_data()

@@ -741,7 +741,9 @@ void TstLancamento::abasPresasDuranteOLancamento()
     // No payment form to give the instalments: told, nothing built.
     clica(&w, "cmdConfirma");
     QCOMPARE(rec.texts().size(), 1);
-    QVERIFY(rec.texts().first().startsWith(QStringLiteral("Não há formas de pagamento cadastradas.")));
+    QCOMPARE(rec.texts().first(), QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\n\nNo menu principal, "
+                                                 "clique em CADASTROS AUXILIARES / FORMAS DE PAGAMENTO e cadastre uma "
+                                                 "forma de pagamento."));
     QVERIFY(child<QWidget>(&w, "fraConfirma")->isHidden());
     child<QCheckBox>(&w, "chkProducao")->setChecked(false);
     clica(&w, "cmdConfirma");

@@ -143,17 +143,18 @@ void TstLimitesLancamento::init()
 
 void TstLimitesLancamento::funcoesDosLimites()
 {
-    QVERIFY(limites::no_calendario(QDate(1900, 1, 1)));
-    QVERIFY(limites::no_calendario(QDate(2050, 12, 31)));
-    QVERIFY(!limites::no_calendario(QDate(1899, 12, 31)));
-    QVERIFY(!limites::no_calendario(QDate(2051, 1, 1)));
-    QVERIFY(!limites::no_calendario(QDate()));
+    // The calendar's first and last days are in it; the days around them not.
+    QCOMPARE(limites::confere_data("01/01/1900", "X."), QString());
+    QCOMPARE(limites::confere_data("31/12/2050", "X."), QString());
+    QCOMPARE(limites::confere_data("31/12/1899", "X."), "X." + foraDoCalendario);
+    QCOMPARE(limites::confere_data("01/01/2051", "X."), "X." + foraDoCalendario);
+    QCOMPARE(limites::confere_data("__/__/____", "X."), QStringLiteral("X."));
     QCOMPARE(limites::confere_data("31/02/2024", "X."), QStringLiteral("X."));
     QCOMPARE(limites::confere_data("31/12/9999", "X."), "X." + foraDoCalendario);
     QCOMPARE(limites::confere_data("29/02/2024", "X."), QString());
     QVERIFY(limites::percentual(0) && limites::percentual(100));
     QVERIFY(!limites::percentual(-0.01) && !limites::percentual(100.01));
-    QVERIFY(limites::centavos(1e308) > limites::maior_valor_centavos);
+    QVERIFY(!limites::recusa_valor_recibo(1e308).isEmpty());
     QCOMPARE(limites::maior_valor_texto(), QStringLiteral("9.999.999.999,99"));
 }
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
 void TstProdutores::lista()
 {
     ProgramFolder pasta;
-    pasta.exec(QStringLiteral("update produtores set nome = 'CORRETORA' where corretora = '1'"));
+    pasta.exec(QStringLiteral("update produtores set nome = 'CORRETORA WWWWWWWWWWWWWWW' where corretora = '1'"));
     pasta.exec(QStringLiteral("insert into produtores (nome, nomecompleto, pessoa, cpf, cnpj, tipocomissao, porcomissao, corretora) "
                               "values ('ana', 'Ana Souza', 'F', ?, '', 1, 30, '0')"), {CpfValido});
     pasta.exec(QStringLiteral("insert into produtores (nome, nomecompleto, pessoa, cpf, cnpj, tipocomissao, porcomissao, corretora) "
@@ -77,6 +77,9 @@ void TstProdutores::lista()
         visiveis += grade->isColumnHidden(c) ? 0 : 1;
     QCOMPARE(visiveis, 5);
     QCOMPARE(grade->columnWidth(1), widgets::twipsToPixels(3900));
+    // A name wider than its column (the brokerage's, in capitals) widens it.
+    QVERIFY(grade->columnWidth(0) > widgets::twipsToPixels(3000));
+    QVERIFY(grade->columnWidth(0) >= grade->fontMetrics().horizontalAdvance(QStringLiteral("CORRETORA WWWWWWWWWWWWWWW")));
     QCOMPARE(grade->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Percentual"));
 }
 

@@ -27,34 +27,6 @@ namespace db {
 
 namespace {
 
-// What went wrong, in the user's words; the engine's English stays out.
-QString reason(int rc)
-{
-    if (rc == SQLITE_READONLY_DBMOVED)
-        return QStringLiteral("o arquivo de dados foi substituído: feche e abra o Dalmor");
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("o arquivo está em uso por outra estação ou programa");
-    case SQLITE_FULL:
-        return QStringLiteral("não há espaço livre no disco");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("o arquivo não pode ser aberto ou criado (verifique a pasta e as permissões)");
-    case SQLITE_NOTADB:
-        return QStringLiteral("o arquivo não é um arquivo de dados");
-    case SQLITE_CORRUPT:
-        return QStringLiteral("o arquivo está danificado");
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("não há permissão para gravar o arquivo");
-    case SQLITE_IOERR:
-        return QStringLiteral("houve um erro de leitura ou gravação no disco");
-    default:
-        return QStringLiteral("o banco de dados informou o erro %1").arg(rc);
-    }
-}
-
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -159,8 +131,8 @@ bool createLike(const QString &path, const QString &like, QString *error)
         const int e = errno;
         return fail(error, QStringLiteral("O arquivo %1 não pode ser criado: %2.")
                                .arg(QDir::toNativeSeparators(path),
-                                    e == ENOSPC ? reason(SQLITE_FULL)
-                                                : (e == EEXIST ? QStringLiteral("ele já existe") : reason(SQLITE_CANTOPEN))));
+                                    e == ENOSPC ? describeError(SQLITE_FULL)
+                                                : (e == EEXIST ? QStringLiteral("ele já existe") : describeError(SQLITE_CANTOPEN))));
     }
     // The mode given to open() lost what the umask takes; a file system
     // without permissions (a FAT pen drive) refuses and needs none.
@@ -274,7 +246,7 @@ bool copyPages(Handle &src, const QString &temp, const QString &like, const Prog
     Handle dst;
     int rc = dst.open(temp, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("A cópia %1 não pode ser criada: %2.").arg(shown(temp), reason(rc)));
+        return fail(error, QStringLiteral("A cópia %1 não pode ser criada: %2.").arg(shown(temp), describeError(rc)));
     // The copy is synced and checked as a whole before it is used.
     dst.exec("pragma journal_mode=off");
     dst.exec("pragma synchronous=off");
@@ -282,7 +254,7 @@ bool copyPages(Handle &src, const QString &temp, const QString &like, const Prog
     sqlite3_backup *b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
     if (!b)
         return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.")
-                               .arg(shown(temp), reason(sqlite3_errcode(dst.get()))));
+                               .arg(shown(temp), describeError(sqlite3_errcode(dst.get()))));
     // A small first step, then large ones: few commits on the copy.
     int pages = 64;
     bool cancelled = false;
@@ -297,7 +269,7 @@ bool copyPages(Handle &src, const QString &temp, const QString &like, const Prog
     if (cancelled)
         return fail(error, cancelledText());
     if (rc != SQLITE_DONE)
-        return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.").arg(shown(temp), reason(rc)));
+        return fail(error, QStringLiteral("A cópia %1 não pode ser feita: %2.").arg(shown(temp), describeError(rc)));
     dst.close();
     return true;
 }
@@ -318,7 +290,7 @@ bool openForReading(Handle &h, const QString &path, QString *error)
     if (rc == SQLITE_OK)
         h.texts(QStringLiteral("select count(*) from sqlite_master"), QString(), &rc);
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(rc)));
     return true;
 }
 
@@ -329,7 +301,7 @@ bool readOnly(Handle &h, const QString &path, const QString &sql, QStringList *o
     if (rc == SQLITE_OK)
         *out = h.texts(sql, QString(), &rc);
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(rc)));
     return true;
 }
 
@@ -350,11 +322,6 @@ std::function<void(FileStage)> &fileStageHook()
 {
     static std::function<void(FileStage)> hook;
     return hook;
-}
-
-QString describeError(int sqliteCode)
-{
-    return reason(sqliteCode);
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -391,7 +358,7 @@ bool checkCopy(const QString &path, QString *error)
     // The largest tables first, so the threads end together.
     QList<QPair<qint64, QString>> bySize;
     for (const QString &t : std::as_const(tables)) {
-        const QStringList n = h.texts(QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\""))),
+        const QStringList n = h.texts(QStringLiteral("select count(*) from %1").arg(quotedName(t)),
                                       QString(), &rc);
         bySize.append({n.value(0).toLongLong(), t});
     }
@@ -428,7 +395,7 @@ bool checkCopy(const QString &path, QString *error)
     if (damaged)
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
     if (failedRc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(failedRc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(failedRc)));
     return true;
 }
 
@@ -456,7 +423,7 @@ bool isDataFile(const QString &path, QString *error)
     for (const SchemaTable &t : Schema::shipped().tables()) {
         const QStringList present = h.texts(QStringLiteral("select name from pragma_table_info(?)"), t.name, &rc);
         if (rc != SQLITE_OK)
-            return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(rc)));
+            return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(rc)));
         if (present.isEmpty())
             return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name) + olderVersion(h));
         for (const SchemaColumn &c : t.columns) {
@@ -577,8 +544,8 @@ QString described(const QString &item)
     return QStringLiteral("o índice %1").arg(item.mid(7));
 }
 
-} // namespace
-
+// A file holds exactly this program's structure: its tables and columns,
+// its indexes, and no trigger or view of anyone else's.
 bool hasOwnStructure(const QString &path, QString *error)
 {
     Handle own;
@@ -593,7 +560,7 @@ bool hasOwnStructure(const QString &path, QString *error)
     int frc = h.open(path, SQLITE_OPEN_READONLY);
     const QStringList found = frc == SQLITE_OK ? structureOf(h, &frc) : QStringList();
     if (rc != SQLITE_OK || frc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), reason(frc != SQLITE_OK ? frc : rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(frc != SQLITE_OK ? frc : rc)));
     // A whole table is named before its columns.
     QStringList byKind = found.filter(QRegularExpression(QStringLiteral("^tabela ")));
     byKind += found;
@@ -614,6 +581,8 @@ bool hasOwnStructure(const QString &path, QString *error)
     return true;
 }
 
+// The refusal of a whole-file change to a data file that cannot be written
+// (the file or its folder); the null text when it can.
 QString readOnlyText(const QString &path, const QString &operation)
 {
     const QFileInfo fi(path);
@@ -634,8 +603,6 @@ QString readOnlyText(const QString &path, const QString &operation)
     return {};
 }
 
-namespace {
-
 // Writes the pages of the proven file source into the live data file
 // through h (open on it, with no transaction): one write transaction of
 // the engine, journaled, under the live file's exclusive lock. expected
@@ -649,10 +616,10 @@ bool writeInto(Handle &h, const QString &live, const QString &source, quint32 ex
     int rc = src.open(source, SQLITE_OPEN_READONLY);
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), reason(rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), describeError(rc)));
     sqlite3_backup *b = sqlite3_backup_init(h.get(), "main", src.get(), "main");
     if (!b)
-        return fail(error, cannot.arg(shown(live), reason(sqlite3_extended_errcode(h.get()))));
+        return fail(error, cannot.arg(shown(live), describeError(sqlite3_extended_errcode(h.get()))));
     // No page yet: the step takes the live file's lock and begins the transaction.
     rc = sqlite3_backup_step(b, 0);
     quint32 now = 0;
@@ -675,9 +642,9 @@ bool writeInto(Handle &h, const QString &live, const QString &source, quint32 ex
     if (cancelled)
         return fail(error, cancelledText());
     if (rc != SQLITE_DONE)
-        return fail(error, cannot.arg(shown(live), reason(rc)));
+        return fail(error, cannot.arg(shown(live), describeError(rc)));
     if (finished != SQLITE_OK)
-        return fail(error, cannot.arg(shown(live), reason(finished)));
+        return fail(error, cannot.arg(shown(live), describeError(finished)));
     return true;
 }
 
@@ -734,7 +701,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
     Handle lock;
     int rc = lockWrites(lock, path);
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), reason(rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(rc)));
     const QString newer = newerVersionOf(lock);
     if (!newer.isEmpty())
         return fail(error, newerVersionText(path, newer));
@@ -775,7 +742,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             removeMade({tempPath});
             if ((rc & 0xff) == SQLITE_INTERRUPT)
                 return fail(error, cancelledText());
-            return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), reason(rc)));
+            return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(rc)));
         }
     }
     if (!proveCopy(tempPath, error)) {
@@ -789,7 +756,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
         const QStringList tables = lock.texts(QStringLiteral("select name from sqlite_master where type = 'table'"),
                                               QString(), &rc);
         for (const QString &t : tables) {
-            const QString count = QStringLiteral("select count(*) from \"%1\"").arg(QString(t).replace(u'"', QLatin1String("\"\"")));
+            const QString count = QStringLiteral("select count(*) from %1").arg(quotedName(t));
             int rcCopy = SQLITE_OK;
             const QStringList before = lock.texts(count, QString(), &rc);
             const QStringList after = copy.texts(count, QString(), &rcCopy);
@@ -890,7 +857,7 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         removeMade({temp});
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), reason(rc)));
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(rc)));
     }
     if (rc != SQLITE_OK) {
         // The current file does not open as a database: no workstation can
@@ -914,7 +881,7 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
                 to.close();
                 removeMade({temp, keep});
                 return fail(error, QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.")
-                                       .arg(shown(target), reason(SQLITE_IOERR)));
+                                       .arg(shown(target), describeError(SQLITE_IOERR)));
             }
         }
         ProgramConnectionsClosed closed(target);

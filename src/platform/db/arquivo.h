@@ -36,10 +36,6 @@ bool checkCopy(const QString &path, QString *error = nullptr);
 // of the current structure with its row of parameters.
 bool isDataFile(const QString &path, QString *error = nullptr);
 
-// A file holds exactly this program's structure: its tables and columns,
-// its indexes, and no trigger or view of anyone else's.
-bool hasOwnStructure(const QString &path, QString *error = nullptr);
-
 // The version a data file says it is, when it is later than the ones this
 // program knows; the null text otherwise.
 QString newerVersion(const QString &storedVersion);
@@ -70,10 +66,6 @@ bool compactFile(const QString &path, const QString &tempPath, QString *error = 
 bool restoreFile(const QString &source, const QString &target, QString *error = nullptr, QString *kept = nullptr,
                  const Progress &progress = {});
 
-// The refusal of a whole-file change to a data file that cannot be written
-// (the file or its folder); the null text when it can.
-QString readOnlyText(const QString &path, const QString &operation);
-
 // Closes every connection of this program (Qt's SQLite connections) open
 // on the file, and opens them again, on whatever file then has that name,
 // when this object dies: for the one swap left, a damaged file that no
@@ -89,9 +81,6 @@ public:
 private:
     QStringList m_names;
 };
-
-// What an SQLite result code means, in the user's words.
-QString describeError(int sqliteCode);
 
 // The same file, whatever way its path is written.
 bool samePath(const QString &a, const QString &b);

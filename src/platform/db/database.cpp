@@ -169,6 +169,11 @@ QString searchTerm(const QString &typed)
     return fold(typed.trimmed());
 }
 
+QString quotedName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QString fold(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -556,6 +561,13 @@ QVariant Statement::value(int column) const
     }
 }
 
+QByteArrayView Statement::bytes(int column) const
+{
+    // Asking for the blob first keeps a text's bytes as they are stored.
+    const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 void Statement::appendRow(QList<QVariant> *row, int count) const
 {
     const qsizetype from = row->size();
@@ -689,46 +701,78 @@ bool isDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-QString errorText(int code)
+namespace {
+
+// A result code in the user's words, both ways: the whole message of a
+// failure on the open data file, and the reason told after "<file> não pode
+// ser …:" (none where the engine's number is told instead).
+struct Words {
+    QString message;
+    QString reason;
+};
+
+Words wordsFor(int code)
 {
     // Another program put a new file under the data file's name while this
     // one had it open: only a new start reaches the new file.
     if (code == SQLITE_READONLY_DBMOVED)
-        return QStringLiteral("O arquivo de dados foi substituído: feche e abra o Dalmor.");
+        return {QStringLiteral("O arquivo de dados foi substituído: feche e abra o Dalmor."),
+                QStringLiteral("o arquivo de dados foi substituído: feche e abra o Dalmor")};
+    const QString damaged = QStringLiteral("O arquivo de dados está danificado. Restaure a última cópia de segurança.");
+    const QString noWrite = QStringLiteral("não há permissão para gravar o arquivo");
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("O arquivo de dados está em uso por outra estação de trabalho. "
-                              "Aguarde alguns instantes e tente novamente.");
+        return {QStringLiteral("O arquivo de dados está em uso por outra estação de trabalho. "
+                               "Aguarde alguns instantes e tente novamente."),
+                QStringLiteral("o arquivo está em uso por outra estação ou programa")};
     case SQLITE_CORRUPT:
+        return {damaged, QStringLiteral("o arquivo está danificado")};
     case SQLITE_NOTADB:
-        return QStringLiteral("O arquivo de dados está danificado. Restaure a última cópia de segurança.");
+        return {damaged, QStringLiteral("o arquivo não é um arquivo de dados")};
     case SQLITE_READONLY:
-        return QStringLiteral("O arquivo de dados é somente leitura (o arquivo ou a sua pasta não permitem "
-                              "gravação): nada pode ser gravado.");
+        return {QStringLiteral("O arquivo de dados é somente leitura (o arquivo ou a sua pasta não permitem "
+                               "gravação): nada pode ser gravado."),
+                noWrite};
     case SQLITE_CANTOPEN:
-        return QStringLiteral("O arquivo de dados não pode ser aberto: verifique se ele existe e se há "
-                              "permissão para usá-lo.");
+        return {QStringLiteral("O arquivo de dados não pode ser aberto: verifique se ele existe e se há "
+                               "permissão para usá-lo."),
+                QStringLiteral("o arquivo não pode ser aberto ou criado (verifique a pasta e as permissões)")};
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("Não há permissão para usar o arquivo de dados.");
+        return {QStringLiteral("Não há permissão para usar o arquivo de dados."), noWrite};
     case SQLITE_FULL:
-        return QStringLiteral("O disco do arquivo de dados está cheio: nada pode ser gravado.");
+        return {QStringLiteral("O disco do arquivo de dados está cheio: nada pode ser gravado."),
+                QStringLiteral("não há espaço livre no disco")};
     case SQLITE_IOERR:
-        return QStringLiteral("Houve um erro de leitura ou gravação no disco do arquivo de dados.");
+        return {QStringLiteral("Houve um erro de leitura ou gravação no disco do arquivo de dados."),
+                QStringLiteral("houve um erro de leitura ou gravação no disco")};
     case SQLITE_NOMEM:
-        return QStringLiteral("Não há memória suficiente para esta operação.");
+        return {QStringLiteral("Não há memória suficiente para esta operação."), {}};
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("O registro não pode ser gravado: já existe outro com a mesma chave.");
+        return {QStringLiteral("O registro não pode ser gravado: já existe outro com a mesma chave."), {}};
     case SQLITE_TOOBIG:
-        return QStringLiteral("Um valor é grande demais para ser gravado.");
+        return {QStringLiteral("Um valor é grande demais para ser gravado."), {}};
     case SQLITE_MISMATCH:
-        return QStringLiteral("Um valor não é do tipo que o campo aceita.");
+        return {QStringLiteral("Um valor não é do tipo que o campo aceita."), {}};
     case SQLITE_MISUSE:
-        return notOpen();
+        return {notOpen(), {}};
     default:
-        return QStringLiteral("O arquivo de dados não tem a estrutura que esta versão do programa espera.");
+        return {QStringLiteral("O arquivo de dados não tem a estrutura que esta versão do programa espera."), {}};
     }
+}
+
+} // namespace
+
+QString errorText(int code)
+{
+    return wordsFor(code).message;
+}
+
+QString describeError(int code)
+{
+    const QString reason = wordsFor(code).reason;
+    return reason.isEmpty() ? QStringLiteral("o banco de dados informou o erro %1").arg(code) : reason;
 }
 
 qint64 brokerageProducer(Connection &c)

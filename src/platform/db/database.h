@@ -125,6 +125,9 @@ public:
     bool failed() const { return m_failed; }
     // Values as Qt's SQLite driver gives them (Null as a null QString).
     QVariant value(int column) const;
+    // The column's bytes as stored (UTF-8 for a text), empty for Null;
+    // valid until the next step. For reads that keep bytes, not values.
+    QByteArrayView bytes(int column) const;
     // Appends columns [0, count) of the current row to the list.
     void appendRow(QList<QVariant> *row, int count) const;
     // Columns [0, count) of the current row packed in one buffer: one
@@ -143,8 +146,12 @@ private:
 QVariant packedValue(const QByteArray &row, int column);
 
 // The engine's result code said for the user, in Portuguese: in use by
-// another workstation, damaged, read-only, disk full, and so on.
+// another workstation, damaged, read-only, disk full, and so on. errorText
+// is the whole message of a failure on the open data file; describeError
+// the reason after "<file> não pode ser …:" of a whole-file operation or
+// the upgrader, whichever file (copy, target, old file) it was handling.
 QString errorText(int code);
+QString describeError(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
 
@@ -200,5 +207,9 @@ QString fold(const QString &text);
 QString containsFolded(const QString &column);
 // The typed fragment as containsFolded() compares it: trimmed and folded.
 QString searchTerm(const QString &typed);
+
+// A table or column name as SQL text: in double quotes, a quote inside it
+// doubled.
+QString quotedName(const QString &name);
 
 } // namespace db

@@ -74,7 +74,7 @@ bool isTableName(const QString &source)
 
 QString quoted(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+    return quotedName(name);
 }
 
 // Calls f(i) for each character of the text outside quotes and brackets.
@@ -192,7 +192,35 @@ DataControl::DataControl(QObject *parent)
     m_conn.setRollbackHandler([this] { reloadAfterRollback(); });
 }
 
-DataControl::~DataControl() = default;
+// The controls reading on each shared connection: a rollback on it may
+// undo what any of them read or wrote.
+static QHash<Connection *, QList<DataControl *>> &sharers()
+{
+    static QHash<Connection *, QList<DataControl *>> s;
+    return s;
+}
+
+DataControl::DataControl(Connection &shared, QObject *parent)
+    : QObject(parent), m_conn(shared)
+{
+    sharers()[&shared].append(this);
+    shared.setRollbackHandler([c = &shared] {
+        for (DataControl *d : sharers().value(c))
+            d->reloadAfterRollback();
+    });
+}
+
+DataControl::~DataControl()
+{
+    if (&m_conn == &m_own)
+        return;
+    QList<DataControl *> &others = sharers()[&m_conn];
+    others.removeAll(this);
+    if (others.isEmpty()) {
+        sharers().remove(&m_conn);
+        m_conn.setRollbackHandler({});
+    }
+}
 
 void DataControl::setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer)
 {
@@ -234,6 +262,8 @@ void DataControl::endWrite()
 
 bool DataControl::setDatabaseName(const QString &path)
 {
+    if (&m_conn != &m_own) // the owner of a shared connection opens it
+        return m_conn.isOpen() || fail(m_conn.lastError());
     if (!m_conn.open(path))
         return fail(m_conn.lastError());
     return true;

@@ -28,6 +28,11 @@ class DataControl : public QObject {
     Q_OBJECT
 public:
     explicit DataControl(QObject *parent = nullptr);
+    // A control of a window that reads all its lists on one connection:
+    // it reads and writes on `shared` (opened, and outliving the control,
+    // by its owner) and opens none of its own. A unit rolled back on that
+    // connection reaches every control sharing it.
+    DataControl(Connection &shared, QObject *parent);
     ~DataControl() override;
 
     // Each control opens its own connection to the data file.
@@ -192,7 +197,8 @@ private:
     bool fail(const QString &message);
     void setPosition(int pos);
 
-    Connection m_conn;
+    Connection m_own;
+    Connection &m_conn = m_own; // m_own, or the window's shared connection
     QString m_source;
     int m_knownCount = -1;
     QString m_sql; // what refresh() runs: the source, with a rowid where needed

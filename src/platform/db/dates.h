@@ -23,5 +23,8 @@ QDate parseShownDate(const QString &shown);
 QDate firstDate();
 QDate lastDate();
 bool inCalendar(const QDate &date);
+// "A data deve estar entre 01/01/1900 e 31/12/2050.", told after a date's
+// own refusal when it is real but outside the calendar.
+QString calendarRangeText();
 
 } // namespace db

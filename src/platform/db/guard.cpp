@@ -8,11 +8,6 @@ namespace db {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 bool isSet(const QVariant &key)
 {
     if (key.isNull() || !key.isValid())
@@ -50,12 +45,12 @@ RowSnapshot read(Connection &c, RowSnapshot s)
 {
     QStringList names;
     for (const QString &col : std::as_const(s.columns))
-        names.append(quoted(col));
+        names.append(quotedName(col));
     QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
-                      .arg(names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")), quoted(s.table),
-                           quoted(s.keyColumn));
+                      .arg(names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")), quotedName(s.table),
+                           quotedName(s.keyColumn));
     if (s.many)
-        sql += QStringLiteral(" order by ") + quoted(s.order);
+        sql += QStringLiteral(" order by ") + quotedName(s.order);
     QSqlQuery q = c.query(sql, {s.key});
     if (c.failed())
         return s;
@@ -112,7 +107,7 @@ bool Guard::exists(const QString &table, const QString &keyColumn, const QVarian
     if (!ok())
         return false;
     qint64 n = 0;
-    if (!count(QStringLiteral("select count(*) from %1 where %2 = ?").arg(quoted(table), quoted(keyColumn)), {key}, &n))
+    if (!count(QStringLiteral("select count(*) from %1 where %2 = ?").arg(quotedName(table), quotedName(keyColumn)), {key}, &n))
         return false;
     if (n == 0)
         refuse(gone + QStringLiteral(" por outra estação; ") + m_notWritten + u'.');

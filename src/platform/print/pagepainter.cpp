@@ -1,4 +1,5 @@
 #include "pagepainter.h"
+#include "fitting.h"
 #include "printjob.h"
 
 #include <QFontMetricsF>
@@ -92,24 +93,14 @@ void PagePainter::print(const QString &text, double room)
     // The line advances by the font asked for, whatever size it is drawn at.
     const double advance = QFontMetricsF(font, m_printer).lineSpacing() / k;
     QString shown = text;
-    double size = m_size > 0 ? m_size : 1;
     bool cut = false;
-    if (room > 0 && QFontMetricsF(font, m_printer).horizontalAdvance(text) / k > room + 1e-6) {
-        const double floor = std::min(size, std::max(MinPoints, size * MinShrink));
-        const double natural = QFontMetricsF(font, m_printer).horizontalAdvance(text) / k;
-        size = std::max(floor, size * room / natural);
-        font.setPointSizeF(size);
-        // Sizes are not exactly proportional: step down until it fits.
-        while (size > floor && QFontMetricsF(font, m_printer).horizontalAdvance(text) / k > room + 1e-6) {
-            size = std::max(floor, size - 0.25);
-            font.setPointSizeF(size);
-        }
-        const QFontMetricsF metrics(font, m_printer);
-        if (metrics.horizontalAdvance(text) / k > room + 1e-6) {
-            shown = metrics.elidedText(text, Qt::ElideRight, room * k);
-            cut = true;
-        }
+    if (room > 0) {
+        const FittedLine fitted = fitLine(text, font, m_printer, room * k, 1e-6 * k);
+        font = fitted.font;
+        shown = fitted.text;
+        cut = fitted.cut;
     }
+    const double size = font.pointSizeF();
     const QFontMetricsF metrics(font, m_printer);
     if (ready()) {
         m_painter.setFont(font);

@@ -82,11 +82,8 @@ public:
     // the left edge of the next line, as the printer object's Print did.
     void print(const QString &text);
     // The same within a room of the given width (cm): a text too wide is
-    // drawn smaller, down to MinShrink of the font's size (never below
-    // MinPoints), and only then cut, with "…" as the mark.
+    // fitted to it (print::fitLine).
     void print(const QString &text, double room);
-    static constexpr double MinShrink = 0.5;
-    static constexpr double MinPoints = 4.0;
     // Width and height of the text in the current font, in cm.
     double textWidth(const QString &text) const;
     double textHeight() const;

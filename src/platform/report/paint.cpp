@@ -1,4 +1,5 @@
 #include "report.h"
+#include "platform/print/fitting.h"
 #include "platform/print/printjob.h"
 
 #include <QPageLayout>
@@ -102,9 +103,9 @@ void drawWrapped(QPainter *painter, const QRectF &box, const Placed &p)
         layout.lineAt(i).draw(painter, box.topLeft());
 }
 
-// How a text goes into its box on a device (sizes in device units): at its
-// own size when it fits; else smaller, down to FitShrink of its size (never
-// below FitMinPoints); else cut, a single line with "…" as the mark.
+// How a text goes into its box on a device (sizes in device units), by the
+// one fitting rule (print::fitLine); a wrapped text is cut after its last
+// whole line.
 struct Fitted {
     QFont font;
     QString text;
@@ -116,15 +117,15 @@ Fitted fitText(const Placed &p, QPaintDevice *device, double width, double heigh
 {
     Fitted f;
     f.font = p.font.toQFont();
-    const double size = f.font.pointSizeF() > 0 ? f.font.pointSizeF() : p.font.size;
-    const double floor = std::min(size, std::max(FitMinPoints, size * FitShrink));
     if (p.wrap) {
+        const double size = f.font.pointSizeF() > 0 ? f.font.pointSizeF() : p.font.size;
+        const double floor = print::smallestSize(size);
         const QString text = breakLines(p.text);
         const QTextOption option = wrapOption(p);
         Wrapped w = measureWrapped(text, f.font, device, option, width, height);
         double s = size;
         while (w.fitting < w.lines && s > floor) {
-            s = std::max(floor, s - 0.25);
+            s = std::max(floor, s - print::ShrinkStep);
             f.font.setPointSizeF(s);
             w = measureWrapped(text, f.font, device, option, width, height);
         }
@@ -134,22 +135,13 @@ Fitted fitText(const Placed &p, QPaintDevice *device, double width, double heigh
         f.height = w.height;
         return f;
     }
-    auto advance = [&](const QFont &font, const QString &t) { return QFontMetricsF(font, device).horizontalAdvance(t); };
-    f.text = p.text;
-    if (advance(f.font, p.text) > width + 0.5) {
-        double s = std::max(floor, size * width / advance(f.font, p.text));
-        f.font.setPointSizeF(s);
-        while (s > floor && advance(f.font, p.text) > width + 0.5) {
-            s = std::max(floor, s - 0.25);
-            f.font.setPointSizeF(s);
-        }
-        if (advance(f.font, p.text) > width + 0.5) {
-            f.text = QFontMetricsF(f.font, device).elidedText(p.text, Qt::ElideRight, width);
-            f.cut = true;
-        }
-    }
-    f.width = advance(f.font, f.text);
-    f.height = QFontMetricsF(f.font, device).height();
+    const print::FittedLine line = print::fitLine(p.text, f.font, device, width, 0.5);
+    f.font = line.font;
+    f.text = line.text;
+    f.cut = line.cut;
+    const QFontMetricsF metrics(f.font, device);
+    f.width = metrics.horizontalAdvance(f.text);
+    f.height = metrics.height();
     return f;
 }
 

@@ -260,11 +260,9 @@ int firstChangedGroup(const Data &data, const QList<int> &groupColumns, int row)
 QString formatValue(const QVariant &value, const QString &format = {});
 QString formatNumber(double value, const QString &pattern);
 
-// A text too wide (or, wrapping, too tall) for its box is drawn smaller, down
-// to FitShrink of its size and never below FitMinPoints, and only then cut
-// (a single line with "…" as the mark, a wrapped one after its last whole line).
-constexpr double FitShrink = 0.5;
-constexpr double FitMinPoints = 4.0;
+// A text too wide (or, wrapping, too tall) for its box is drawn smaller and
+// only then cut, by the page painter's rule (print::fitLine): a single line
+// with "…" as the mark, a wrapped one after its last whole line.
 // Whether a placed text shows whole in its box, smaller if need be.
 bool textFits(const Placed &p);
 // Where a placed text's letters stand on paper (cm), as drawn; null for

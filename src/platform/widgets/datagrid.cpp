@@ -112,8 +112,11 @@ void DataGrid::followControl()
     } else {
         const int column = qMax(0, horizontalHeader()->logicalIndexAt(0));
         const QModelIndex index = model()->index(row, column);
-        selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A list read again tells both that it reloaded and that its row
+        // moved: the second finds the row already selected.
+        if (selectionModel()->currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
+            selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
     m_syncing = false;
@@ -137,12 +140,22 @@ void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
 void DataGrid::setColumnWidthsTwipsAtLeastContents(const QList<int> &twips)
 {
     setColumnWidthsTwips(twips);
+    QList<int> columns;
+    for (int c = 0; c < int(twips.size()); ++c)
+        columns.append(c);
+    widenToContents(columns);
+}
+
+void DataGrid::widenToContents(const QList<int> &columns)
+{
     if (!model())
         return;
     // The rows in view only: a long list is not read ahead to measure it.
     horizontalHeader()->setResizeContentsPrecision(0);
-    for (int c = 0; c < int(twips.size()) && c < model()->columnCount(); ++c)
-        setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
+    for (int c : columns) {
+        if (c < model()->columnCount())
+            setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
+    }
 }
 
 void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,

@@ -29,6 +29,8 @@ public:
     // The same, but a column never shows less than its heading and the
     // values in view whole (the widths were laid out for a smaller font).
     void setColumnWidthsTwipsAtLeastContents(const QList<int> &twips);
+    // Widens the columns, as they are, to their heading and values in view.
+    void widenToContents(const QList<int> &columns);
     // Shows a column's values centred, or right-aligned (amounts).
     void setColumnCentred(int column);
     void setColumnRightAligned(int column);

@@ -11,7 +11,7 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Chars, Amount, SignedAmount, EnterNext };
+enum class Kind { Digits, Chars, EnterNext };
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -29,8 +29,6 @@ public:
         switch (kind) {
         case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
         case Kind::Chars: return QStringLiteral("widgets_onlyChars");
-        case Kind::Amount: return QStringLiteral("widgets_amountKeys");
-        case Kind::SignedAmount: return QStringLiteral("widgets_signedAmountKeys");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
         }
         return {};
@@ -58,10 +56,6 @@ protected:
             const QChar c = typedChar(ev);
             return !c.isNull() && !m_allowed.contains(c);
         }
-        case Kind::Amount:
-            return amount(static_cast<QLineEdit *>(watched), ev, false);
-        case Kind::SignedAmount:
-            return amount(static_cast<QLineEdit *>(watched), ev, true);
         case Kind::EnterNext:
             return enterNext(static_cast<QWidget *>(watched), ev);
         }
@@ -69,23 +63,6 @@ protected:
     }
 
 private:
-    static bool amount(QLineEdit *box, QKeyEvent *ev, bool minus)
-    {
-        const QChar c = typedChar(ev);
-        if (c.isNull() || isDigit(c) || (minus && c == u'-'))
-            return false;
-        if (c != u',' && c != u'.')
-            return true;
-        // A comma already there stays the only one, unless the typing
-        // replaces the selection that holds it.
-        QString kept = box->text();
-        if (box->hasSelectedText())
-            kept.remove(box->selectionStart(), box->selectedText().size());
-        if (!kept.contains(u','))
-            box->insert(QStringLiteral(","));
-        return true;
-    }
-
     static bool enterNext(QWidget *field, QKeyEvent *ev)
     {
         if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
@@ -253,8 +230,6 @@ QChar typedChar(const QKeyEvent *ev)
 
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
-void amountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::Amount); }
-void signedAmountKeys(QLineEdit *box) { KeyFilter::install(box, Kind::SignedAmount); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
 
 } // namespace widgets

@@ -26,13 +26,6 @@ void digitsOnly(QLineEdit *box);
 // characters can still be edited.
 void onlyChars(QLineEdit *box, const QString &allowed);
 
-// Digits and one decimal comma; a typed "." becomes ",", and a comma when
-// the box already holds one (outside the selection it would replace) is
-// dropped. Other characters are dropped.
-void amountKeys(QLineEdit *box);
-// The same, and "-" passes too (boxes that take a signed amount).
-void signedAmountKeys(QLineEdit *box);
-
 // Enter/Return moves the focus to the next field in the tab order instead
 // of reaching the dialog's default button.
 void enterMovesNext(QWidget *field);

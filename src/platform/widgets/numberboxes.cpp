@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QTime>
 
+#include <functional>
+
 namespace widgets {
 
 void refuse(QWidget *field, const QString &message)
@@ -31,28 +33,37 @@ bool reachable(QWidget *w, QWidget *container)
     return w->isEnabled();
 }
 
+// The refusal of a box of the kind that the user can type in and that holds
+// something but no value of its kind; none otherwise.
+template <typename Box, typename HoldsNoValue>
+auto kind(HoldsNoValue holdsNoValue)
+{
+    return [holdsNoValue](QWidget *w) -> std::optional<QString> {
+        auto *box = qobject_cast<Box *>(w);
+        if (!box || box->isReadOnly() || !holdsNoValue(box))
+            return std::nullopt;
+        return box->refusal();
+    };
+}
+
 } // namespace
 
 bool checkBoxes(QWidget *container)
 {
     if (!container)
         return true;
+    static const std::function<std::optional<QString>(QWidget *)> kinds[] = {
+        kind<AmountBox>([](AmountBox *a) { return !a->isBlank() && !a->units(); }),
+        kind<DateBox>([](DateBox *d) { return !d->isEmpty() && !db::inCalendar(d->date()); }),
+        kind<CountBox>([](CountBox *c) { return !c->isBlank() && !c->value(); }),
+        kind<TimeBox>([](TimeBox *t) { return !t->text().trimmed().isEmpty() && !t->time(); }),
+    };
     for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
-        if (container->isAncestorOf(w) && reachable(w, container)) {
-            if (auto *a = qobject_cast<AmountBox *>(w); a && !a->isReadOnly() && !a->isBlank() && !a->units()) {
-                refuse(a, a->refusal());
-                return false;
-            }
-            if (auto *d = qobject_cast<DateBox *>(w); d && !d->isReadOnly() && !d->isEmpty() && !db::inCalendar(d->date())) {
-                refuse(d, d->refusal());
-                return false;
-            }
-            if (auto *c = qobject_cast<CountBox *>(w); c && !c->isReadOnly() && !c->isBlank() && !c->value()) {
-                refuse(c, c->refusal());
-                return false;
-            }
-            if (auto *t = qobject_cast<TimeBox *>(w); t && !t->isReadOnly() && !t->text().trimmed().isEmpty() && !t->time()) {
-                refuse(t, t->refusal());
+        if (!container->isAncestorOf(w) || !reachable(w, container))
+            continue;
+        for (const auto &refusal : kinds) {
+            if (const std::optional<QString> message = refusal(w)) {
+                refuse(w, *message);
                 return false;
             }
         }
@@ -176,12 +187,9 @@ QString DateBox::refusal() const
     if (isEmpty())
         return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
     if (const QDate d = date(); d.isValid() && !db::inCalendar(d)) {
-        const QString faixa = QStringLiteral("A data deve estar entre %1 e %2.")
-                                  .arg(db::firstDate().toString(QStringLiteral("dd/MM/yyyy")),
-                                       db::lastDate().toString(QStringLiteral("dd/MM/yyyy")));
         return (m_refusal.isEmpty() ? QStringLiteral("A data de \"%1\" está fora do calendário.").arg(m_field)
                                     : m_refusal)
-               + u' ' + faixa;
+               + u' ' + db::calendarRangeText();
     }
     if (!m_refusal.isEmpty())
         return m_refusal;
