@@ -100,10 +100,11 @@ struct Caso {
 // then its list control read to the first page shown.
 double janela(const QString &path, const Caso &k, int *linhas)
 {
-    QElapsedTimer t;
-    t.start();
+    // Each side opens its connection before its time starts.
     db::DataControl lista;
     lista.setDatabaseName(path);
+    QElapsedTimer t;
+    t.start();
     const contas::Condicao c = contas::condicao(k.conta, k.filtro);
     contas::Totais totais;
     QString erro;

@@ -3,7 +3,8 @@
 // a jump to the last row, a page up from there, the next page after a
 // pause, a walk over every row and scroll-bar drags, for the client
 // register's list by name and for the commissions to pay (the window's own
-// query, by date received).
+// query, by date received; opened as the window opens it, its count read
+// with its totals).
 // Each figure is the median of several runs. SQLite reads, once, the rows
 // a grid shows (40) and, once, the same rows as the program's pages; each
 // ratio is the program's time over that SQLite time.
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -41,6 +43,9 @@ struct List {
     QString source;       // the DataControl's record source
     QString table;        // for SQLite
     QStringList order;    // its order by terms, ascending, ending in the key
+    // The window's condition when it counts the rows with its totals (the
+    // account lists): both sides then count with that query.
+    std::optional<contas::Condicao> totals = std::nullopt;
 };
 
 // SQLite directly: step a query and touch every column of every row.
@@ -169,6 +174,8 @@ void benchList(const QString &path, const List &l, int runs, int index)
     // Each side gets a fresh connection for each run: none keeps pages in
     // its own cache that another had to read from the file.
     int count = 0;
+    const QString counting = l.totals ? contas::consulta_totais(*l.totals) : QStringLiteral("select count(*) from ") + l.table;
+    const QList<QVariant> countBinds = l.totals ? l.totals->valores : QList<QVariant>();
     {
         Measure m;
         for (int i = 0; i < runs; ++i) {
@@ -176,13 +183,20 @@ void benchList(const QString &path, const List &l, int runs, int index)
             db::DataControl d;
             open(d);
             m.time(i, [&] {
+                if (l.totals) {
+                    contas::Totais t;
+                    QString erro;
+                    if (!contas::le_totais(d.connection(), *l.totals, &t, &erro))
+                        medicaoFalhou() = true;
+                    d.setKnownCount(t.linhas);
+                }
                 d.refresh();
                 show(d.model(), 0);
             }, [&] {
-                raw.run(QStringLiteral("select count(*) from ") + l.table);
+                raw.run(counting, countBinds);
                 raw.run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
             }, [&] {
-                same.run(QStringLiteral("select count(*) from ") + l.table);
+                same.run(counting, countBinds);
                 same.run(rawSelect + asc + QStringLiteral(" limit %1").arg(P));
             });
             count = d.recordCount();
@@ -202,7 +216,7 @@ void benchList(const QString &path, const List &l, int runs, int index)
             d.refresh();
             show(d.model(), 0);
             for (Raw *r : {&raw, &same}) {
-                r->run(QStringLiteral("select count(*) from ") + l.table);
+                r->run(counting, countBinds);
                 r->run(rawSelect + asc + QStringLiteral(" limit %1").arg(Screen));
             }
             QList<QVariant> shownKey, pageKey, k1, k2;
@@ -355,7 +369,7 @@ int main(int argc, char **argv)
         List{"Client register, by name", clientes::selecao_cursor() + clientes::ordem_nome(), QStringLiteral("clientes"),
              {QStringLiteral("nomeordem"), QStringLiteral("codigo")}},
         List{"Commissions to pay, by date received", aPagar(), semOrdem(aPagar()),
-             {QStringLiteral("o_data"), QStringLiteral("o_chave")}}};
+             {QStringLiteral("o_data"), QStringLiteral("o_chave")}, contas::condicao(contas::Conta::Pagar, {})}};
     const QString arg = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (arg.startsWith(QLatin1String("--memoria="))) {
         memory(path, lists.value(arg.mid(10).toInt()));

@@ -4,8 +4,6 @@
 #include "posting/estados_comissao.h"
 #include "platform/db/dates.h"
 
-#include <QSqlError>
-
 namespace contas {
 
 namespace {
@@ -152,9 +150,10 @@ QString consulta_totais(const Condicao &condicao)
 
 bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro)
 {
-    QSqlQuery q = conexao.query(consulta_totais(condicao), condicao.valores);
-    if (conexao.failed() || !q.next()) {
-        *erro = conexao.failed() ? conexao.lastError() : q.lastError().text();
+    // Stepped on SQLite's own statement, kept prepared for the next "Consulta".
+    db::Statement q(conexao, consulta_totais(condicao), condicao.valores, true);
+    if (!q.ok() || !q.next()) {
+        *erro = conexao.lastError();
         *totais = {};
         return false;
     }

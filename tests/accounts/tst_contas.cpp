@@ -138,6 +138,8 @@ private Q_SLOTS:
     void detalhesDaLinhaAtual();
     void abertoPorNomeComOChamador();
     void ajudaDasJanelas();
+    void listasLidasNaOrdemDosIndices_data();
+    void listasLidasNaOrdemDosIndices();
 };
 
 void TstContas::init()
@@ -868,6 +870,40 @@ void TstContas::ajudaDasJanelas()
     });
     clica(w.get(), "cmdReceber");
     QCOMPARE(modal.pending(), 0);
+}
+
+void TstContas::listasLidasNaOrdemDosIndices_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::newRow("a receber") << int(Conta::Receber);
+    QTest::newRow("recebidas") << int(Conta::Recebidas);
+    QTest::newRow("a pagar") << int(Conta::Pagar);
+    QTest::newRow("pagas") << int(Conta::Pagas);
+}
+
+// Each list, in its date order, is read in an index's order (no sort of
+// its rows, so a page reads a page); the rows to pay are counted and
+// summed from their index alone.
+void TstContas::listasLidasNaOrdemDosIndices()
+{
+    QFETCH(int, numero);
+    const Conta conta = Conta(numero);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    const auto plano = [&](const QString &sql) {
+        QSqlQuery q = c.query(QStringLiteral("explain query plan ") + sql);
+        QString passos;
+        while (q.next())
+            passos += q.value(3).toString() + u'\n';
+        return passos;
+    };
+    const contas::Condicao condicao = contas::condicao(conta, {});
+    const QString lista = plano(contas::consulta_lista(conta, condicao, contas::ordem(conta, contas::Ordem::Data)));
+    QVERIFY2(!lista.contains(QLatin1String("TEMP B-TREE")) && lista.contains(QLatin1String(" INDEX ")), qPrintable(lista));
+    if (conta == Conta::Pagar) {
+        const QString totais = plano(contas::consulta_totais(condicao));
+        QVERIFY2(totais.contains(QLatin1String("COVERING INDEX")), qPrintable(totais));
+    }
 }
 
 DALMOR_TEST_MAIN(TstContas)

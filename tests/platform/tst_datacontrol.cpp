@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+#include <numeric>
 #include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
@@ -94,6 +95,11 @@ private Q_SLOTS:
     void rolledBackUnitNeverLeavesItsRowsInTheList();
     void engineErrorsAreSaidInPortuguese_data();
     void engineErrorsAreSaidInPortuguese();
+    void planKeptOnlyForTheSameStructure();
+    void joinedListsCountTheirRows_data();
+    void joinedListsCountTheirRows();
+    void pagesReadAheadOnlyOnAWalk();
+    void endOfTheListReadInOneStatement();
 };
 
 // Overwrites one leaf page of a table in the middle of its rows, as a
@@ -1144,6 +1150,122 @@ void TstDataControl::engineErrorsAreSaidInPortuguese()
         sqlite3_close(holder);
     }
     QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'NOVO'").toInt(), 0);
+}
+
+// A list opened in another window reuses the plan of its source only on a
+// file of the same structure: the same select over a table with another
+// column, in another order, reads and writes its columns by their names.
+void TstDataControl::planKeptOnlyForTheSameStructure()
+{
+    ProgramFolder um;
+    ProgramFolder outro;
+    um.exec("create table sonda (a text, b text)");
+    outro.exec("create table sonda (b text, a text, c text default 'C')");
+    for (const ProgramFolder *pf : {&um, &outro})
+        pf->exec("insert into sonda (a, b) values ('A', 'B')");
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const ProgramFolder *pf : {&um, &outro}) {
+            db::DataControl d;
+            QVERIFY(abre(d, *pf, "select * from sonda order by b"));
+            QCOMPARE(d.text("a"), QStringLiteral("A"));
+            QCOMPARE(d.text("b"), QStringLiteral("B"));
+            QCOMPARE(d.text("c"), pf == &outro ? QStringLiteral("C") : QString());
+            QCOMPARE(d.fieldIndex("c") >= 0, pf == &outro);
+            QVERIFY(d.update({{"a", "A2"}}));
+            QCOMPARE(pf->scalar("select a || b from sonda").toString(), QStringLiteral("A2B"));
+            pf->exec("update sonda set a = 'A'");
+        }
+    }
+    // A column added since: the next window sees it.
+    um.exec("alter table sonda add column c text default 'C'");
+    QVERIFY(um.scalar("pragma schema_version").toInt() > outro.scalar("pragma schema_version").toInt());
+    db::DataControl d;
+    QVERIFY(abre(d, um, "select * from sonda order by b"));
+    QVERIFY(d.fieldIndex("c") >= 0);
+    QCOMPARE(d.text("c"), QStringLiteral("C"));
+}
+
+void TstDataControl::joinedListsCountTheirRows_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QVariantList>("valores");
+    QTest::newRow("junção à esquerda pela chave")
+        << "select seguros.codigo, clientes.nome, * from seguros left join clientes on seguros.cliente = clientes.codigo "
+           "order by seguros.codigo" << QVariantList();
+    QTest::newRow("junção à esquerda que repete a linha")
+        << "select clientes.codigo, clientes.nome, seguros.apolice from clientes left join seguros "
+           "on seguros.cliente = clientes.codigo order by clientes.nome" << QVariantList();
+    QTest::newRow("condição na tabela juntada")
+        << "select seguros.codigo, clientes.nome from (seguros left join clientes on seguros.cliente = clientes.codigo) "
+           "where clientes.nome > ? order by seguros.codigo" << QVariantList{"CLIENTE 0100"};
+    QTest::newRow("valor na seleção")
+        << "select ? as marca, codigo, nome from clientes where codigo > ? order by nome" << QVariantList{"x", 7};
+    QTest::newRow("junção interna")
+        << "select clientes.codigo, seguros.apolice from clientes join seguros on seguros.cliente = clientes.codigo "
+           "where seguros.apolice <> ? order by clientes.codigo" << QVariantList{"A2"};
+}
+
+// Counted without their columns, lists count the rows SQLite gives for
+// them: a left join that repeats a row counts each, a join by key adds none.
+void TstDataControl::joinedListsCountTheirRows()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QVariantList, valores);
+    ProgramFolder pf;
+    addClients(pf, 300);
+    pf.exec("insert into seguros (cliente, apolice) select codigo, 'A' || n from clientes, "
+            "(select 1 as n union select 2 union select 3) where codigo % 4 <> 0");
+    pf.exec("insert into seguros (cliente, apolice) values (9999, 'SEM CLIENTE')");
+    db::DataControl d;
+    QVERIFY(abre(d, pf, fonte, valores));
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query("select count(*) from (" + fonte + ")", valores);
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toInt() > 64);
+    QCOMPARE(d.recordCount(), q.value(0).toInt());
+    QCOMPARE(walk(d, d.fieldName(1)).size(), d.recordCount());
+}
+
+// Paging down once reads one page; walking the list reads pages ahead,
+// more as the walk goes on, in fewer statements than pages.
+void TstDataControl::pagesReadAheadOnlyOnAWalk()
+{
+    ProgramFolder pf;
+    addClients(pf, 2000);
+    QList<int> limites;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &binds) { limites.append(binds.last().toInt()); });
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    db::DataModel *m = d.model();
+    for (int r = 0; r < 80; ++r)
+        m->data(m->index(r, 1), Qt::DisplayRole);
+    QCOMPARE(limites, QList<int>({64, 64}));
+    QStringList nomes = walk(d);
+    db::DataControl::setReadObserver({});
+    QCOMPARE(nomes.size(), 2000);
+    QCOMPARE(nomes.last(), QStringLiteral("CLIENTE 2000"));
+    QVERIFY2(limites.size() < 15, qPrintable(QString::number(limites.size())));
+    QCOMPARE(std::accumulate(limites.begin(), limites.end(), 0), 2000);
+}
+
+// A jump to the end of a list reads its last rows in one statement, from
+// the last row backwards, with no place counted from either end.
+void TstDataControl::endOfTheListReadInOneStatement()
+{
+    ProgramFolder pf;
+    addClients(pf, 1000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    db::DataModel *m = d.model();
+    PageReads reads;
+    QStringList fim;
+    for (int r = 960; r < 1000; ++r)
+        fim.append(m->data(m->index(r, 1), Qt::DisplayRole).toString());
+    QCOMPARE(reads.count(), 1);
+    QVERIFY(reads.byOffset().isEmpty());
+    QCOMPARE(fim.first(), QStringLiteral("CLIENTE 0961"));
+    QCOMPARE(fim.last(), QStringLiteral("CLIENTE 1000"));
+    QCOMPARE(m->data(m->index(955, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE 0956"));
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

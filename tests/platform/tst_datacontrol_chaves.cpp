@@ -189,7 +189,7 @@ void TstDataControlChaves::percursoLongoComEmpates()
         lidas.append(d.value("cod").toString() + u'|' + d.value("modelo").toString() + u'|' + d.value("nome").toString());
     QCOMPARE(lidas, esperado);
     QCOMPARE(leituras.byOffset(), QStringList());
-    QVERIFY2(leituras.count() * 4 < paginas, qPrintable(QString::number(leituras.count())));
+    QVERIFY2(leituras.count() * 2 < paginas, qPrintable(QString::number(leituras.count())));
 }
 
 // Names asked row after row keep answering for their own fields once the

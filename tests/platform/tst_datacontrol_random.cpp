@@ -442,6 +442,10 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery_data()
         << "select codigo, nome, cidade from clientes order by cidade desc, nome collate ptbr"
         << "select codigo, nome, cidade from clientes order by cidade desc, nome collate ptbr, codigo"
         << "codigo" << QStringList{"codigo", "nome", "cidade"} << QStringList{"nome", "cidade"} << "clientes";
+    QTest::newRow("city, then name, both ascending")
+        << "select codigo, nome, cidade from clientes order by cidade, nome"
+        << "select codigo, nome, cidade from clientes order by cidade, nome, codigo"
+        << "codigo" << QStringList{"codigo", "nome", "cidade"} << QStringList{"nome", "cidade"} << "clientes";
     QTest::newRow("policies joined to their client's name")
         << "select s.codigo as Seguro, s.apolice as [Apólice], c.nome as Cliente, c.cidade, c.codigo from seguros s "
            "left join clientes c on c.codigo = s.cliente where s.codigo % 2 = 0 order by c.nome, s.apolice desc"

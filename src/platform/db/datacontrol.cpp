@@ -262,6 +262,7 @@ void DataControl::endWrite()
 
 bool DataControl::setDatabaseName(const QString &path)
 {
+    m_schemaRead = -1;
     if (&m_conn != &m_own) // the owner of a shared connection opens it
         return m_conn.isOpen() || fail(m_conn.lastError());
     if (!m_conn.open(path))
@@ -415,6 +416,112 @@ QString DataControl::withRowid(const QString &sql)
     return sql;
 }
 
+struct DataControl::Plan {
+    QList<Field> fields;
+    QString mainTable;
+    QString sql;
+    QStringList outerNames;
+    QString inner;
+    QList<OrderTerm> order;
+    QHash<QString, QString> keyColumns;
+};
+
+namespace {
+// Plans by file structure, main table and source.
+template <typename Plan>
+QHash<QString, Plan> &plans()
+{
+    static QHash<QString, Plan> kept;
+    return kept;
+}
+} // namespace
+
+// What a plan depends on: the file's structure (a digest of its schema,
+// read again whenever its version moves), the main table and the source.
+// Empty when the structure cannot be read: the list is then planned.
+QString DataControl::planKey(qint64 schema)
+{
+    sqlite3 *h = m_conn.handle();
+    if (schema < 0 || !h)
+        return {};
+    if (m_schemaRead != schema || m_schemaHandle != h) {
+        // Tables and views make the plan; indexes only make it faster.
+        m_schemaText.clear();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "select name, sql from sqlite_master where type in ('table', 'view')", -1, &st, nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return {};
+        }
+        QByteArray text;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < 2; ++c) {
+                text.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                text.append('\0');
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return {};
+        m_schemaText = QByteArray::number(quint64(qHashBits(text.constData(), size_t(text.size()), 1)), 36) + '.'
+            + QByteArray::number(quint64(qHashBits(text.constData(), size_t(text.size()), 2)), 36) + '.'
+            + QByteArray::number(text.size());
+        m_schemaRead = schema;
+        m_schemaHandle = h;
+    }
+    return QString::fromLatin1(m_schemaText) + u'\n' + m_mainTable + u'\n' + m_source;
+}
+
+bool DataControl::takePlan(const QString &key)
+{
+    const auto &kept = plans<Plan>();
+    const auto it = kept.constFind(key);
+    if (key.isEmpty() || it == kept.constEnd())
+        return false;
+    dropSnapshot();
+    m_fields = it->fields;
+    m_fieldCache.clear();
+    m_mainTable = it->mainTable;
+    m_sql = it->sql;
+    m_outerNames = it->outerNames;
+    m_inner = it->inner;
+    m_order = it->order;
+    for (auto k = it->keyColumns.constBegin(); k != it->keyColumns.constEnd(); ++k)
+        m_keyColumns.insert(k.key(), k.value());
+    return true;
+}
+
+void DataControl::keepPlan(const QString &key) const
+{
+    auto &kept = plans<Plan>();
+    if (key.isEmpty())
+        return;
+    if (kept.size() >= 256)
+        kept.clear();
+    kept.insert(key, Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns});
+}
+
+// A list read by key is counted without its columns: SQLite then reads
+// only what its condition needs, and leaves out a left join that adds no
+// rows (which it does only where rows are not aggregated, so they are
+// counted outside). Any other source is counted as it stands.
+QString DataControl::countSql(const QString &sql) const
+{
+    static const QRegularExpression aggregate(
+        QStringLiteral("\\b(count|sum|total|avg|min|max|group_concat|string_agg)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leftJoin(QStringLiteral("\\bleft\\s+(outer\\s+)?join\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = m_order.isEmpty() || !m_snapshot.isEmpty() ? -1 : fromAt(m_inner);
+    const QString columns = m_inner.left(std::max<qsizetype>(from, 0));
+    if (from < 0 || columns.contains(u'?') || aggregate.match(columns).hasMatch())
+        return QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql));
+    const bool join = leftJoin.match(QStringView(m_inner).mid(from)).hasMatch();
+    return QStringLiteral("select count(*) from (select 1 %1%2)")
+        .arg(m_inner.mid(from), join ? QStringLiteral(" limit -1") : QString());
+}
+
 bool DataControl::refresh()
 {
     m_error.clear();
@@ -436,6 +543,8 @@ bool DataControl::refresh()
     m_pages.clear();
     m_pageUse.clear();
     forgetHotPage();
+    m_walkEnd = -2;
+    m_walk = 0;
     m_added.clear();
     m_pinned.clear();
     m_excluded.clear();
@@ -448,7 +557,11 @@ bool DataControl::refresh()
     m_pos = -1;
     QString sql = m_sql;
     bool ok = true;
-    if (!samePlan) {
+    const QString key = samePlan ? QString() : planKey(schema);
+    const bool keptPlan = !samePlan && takePlan(key);
+    if (keptPlan) {
+        sql = m_sql;
+    } else if (!samePlan) {
         m_sql.clear();
         sql = selectSql();
         ok = readMetadata(sql);
@@ -463,9 +576,11 @@ bool DataControl::refresh()
         // as a change made after the count.
         m_dataVersion = pragmaNumber(m_conn, QStringLiteral("pragma data_version"));
     }
-    if (ok && !samePlan)
+    if (ok && !samePlan && !keptPlan)
         planOrder();
     if (ok && m_snapshot.isEmpty() && !m_order.isEmpty()) {
+        if (!samePlan && !keptPlan)
+            keepPlan(key);
         m_planned = true;
         m_plannedSource = m_source;
         m_plannedMainTable = m_mainTable;
@@ -484,11 +599,11 @@ bool DataControl::refresh()
     } else if (ok && !m_order.isEmpty() && firstPageIsAll()) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
-        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql)), m_params);
-        if (m_conn.failed())
+        Statement count(m_conn, countSql(sql), m_params, true);
+        if (count.next())
+            m_baseCount = count.value(0).toInt();
+        if (count.failed() || !count.ok())
             ok = fail(m_conn.lastError());
-        else
-            m_baseCount = count.toInt();
         m_changes = totalChanges(m_conn);
     }
     m_knownCount = -1;
@@ -500,21 +615,24 @@ bool DataControl::refresh()
     return ok;
 }
 
-// A list shorter than a page is counted by reading it: its first page
-// is then kept, and the source is run once instead of twice.
+// The first page is read before the count and kept: a list shorter than
+// a page is then counted by it, and run once instead of twice.
 bool DataControl::firstPageIsAll()
 {
     QList<QByteArray> rows;
-    if (!readKeyed(nullptr, true, PageSize, &rows) || rows.size() >= PageSize) {
+    if (!readKeyed(nullptr, true, PageSize, &rows)) {
         m_error.clear();
         return false;
     }
-    m_baseCount = int(rows.size());
-    if (m_baseCount > 0) {
+    const bool all = rows.size() < PageSize;
+    if (all)
+        m_baseCount = int(rows.size());
+    if (!rows.isEmpty()) {
         m_pages.insert(0, std::move(rows));
         m_pageUse.append(0);
+        m_walkEnd = 0;
     }
-    return true;
+    return all;
 }
 
 // A term of the source's order by, in the names of "select * from
@@ -613,7 +731,10 @@ bool DataControl::planOrder()
                 t.expr = quoted(alias) + t.expr;
             }
             order.append(t);
-            unique = unique || field == k;
+            // The key under another name ("codigo" of "*" beside "codigo as Código") is the key.
+            unique = unique || field == k
+                || (field >= 0 && sameName(m_fields[field].table, m_fields[k].table)
+                    && sameName(m_fields[field].column, m_fields[k].column));
         }
     }
     if (!hiddenColumns.isEmpty()) {
@@ -758,6 +879,21 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
         out.append(s);
         if (greater)
             out.append(Segment{QStringLiteral("%1 is not null").arg(t.expr), {}});
+        return out;
+    }
+    if (greater && m_order.size() > 2) {
+        // The rest of the anchor's tie on the first term, sought from its
+        // second term where Nulls cannot follow it; then the rows after.
+        const OrderTerm &u = m_order.at(1);
+        s.where = QStringLiteral("%1 = ? and ").arg(t.expr);
+        s.binds = {v};
+        if (forward != u.desc && !isNullValue(value(1))) {
+            s.where += QStringLiteral("%1 >= ? and ").arg(u.expr);
+            s.binds.append(value(1));
+        }
+        s.where += past(1, &s.binds);
+        out.append(s);
+        out.append(Segment{QStringLiteral("%1 > ?").arg(t.expr), {v}});
         return out;
     }
     s.where = QStringLiteral("%1 %2 ? and (%1 %3 ? or (%1 = ? and ").arg(t.expr, greater ? QStringLiteral(">=") : QStringLiteral("<="),
@@ -1005,6 +1141,7 @@ bool DataControl::fetchPage(int page) const
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
     m_readInUnit = m_conn.inUnit();
+    m_walk = page == m_walkEnd + 1 ? m_walk + 1 : 0;
     const int first = page * PageSize;
     const int end = std::min(first + PageSize, m_baseCount);
     // The places of the page the select fills: pinned rows keep theirs.
@@ -1018,6 +1155,7 @@ bool DataControl::fetchPage(int page) const
     bool forward = true;
     bool ok = true;
     int ahead = 0; // rows read for the pages after this one
+    QList<QByteArray> tail; // read backwards from the last row, for the page after this one
     // A snapshot holds the rows as they were counted, whatever was written since.
     const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
     if (n > 0 && m_order.isEmpty()) {
@@ -1048,9 +1186,12 @@ bool DataControl::fetchPage(int page) const
         if (before && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty()) {
             // Walking down: the pages after this one come with it, so a
             // sort over rows that tie on the first term is paid once for
-            // several pages.
-            const int reach = page == m_aheadEnd + 1 ? WalkReadAhead : ReadAhead;
-            for (int p = page + 1; p <= page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
+            // several pages. Only once the list is being walked (each page
+            // after the one read just before), more as the walk goes on:
+            // a single Page Down reads one page. A walk that went on past
+            // ReadAhead pages at a time then takes nearly the whole cache.
+            const int reach = m_walk > ReadAhead + 1 ? WalkReadAhead + 1 : m_walk;
+            for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
                 ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
         }
         if (first == 0 || before || offset == 0) {
@@ -1062,6 +1203,13 @@ bool DataControl::fetchPage(int page) const
             // The end of the list: read backwards from its last row.
             forward = false;
             ok = readKeyed(nullptr, false, n, &read);
+        } else if (unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && selectRows - offset <= 2 * PageSize) {
+            // Near the end: this page and the rest of the list in one read
+            // backwards from the last row, with no place to find first.
+            forward = false;
+            ok = readKeyed(nullptr, false, selectRows - offset, &read);
+            tail = read.mid(0, std::max<qsizetype>(0, read.size() - n));
+            read.remove(0, tail.size());
         } else if (offset <= selectRows - (offset + n) || !unchanged) {
             // Counted from the start: rows deleted elsewhere leave their
             // places empty at the end, as in the pages read in order.
@@ -1120,7 +1268,6 @@ bool DataControl::fetchPage(int page) const
         m_pageUse.removeAll(page);
         m_pageUse.append(page);
     };
-    m_aheadEnd = ahead > 0 ? page + (ahead + PageSize - 1) / PageSize : -1;
     for (qsizetype i = n; i < read.size() && ahead > 0; i += PageSize) {
         const int next = page + 1 + int((i - n) / PageSize);
         QList<QByteArray> more(std::min(PageSize, m_baseCount - next * PageSize));
@@ -1128,7 +1275,14 @@ bool DataControl::fetchPage(int page) const
             more[j] = std::move(read[i + j]);
         keepPage(next, std::move(more));
     }
+    if (!tail.isEmpty() && end < m_baseCount) {
+        QList<QByteArray> last(std::min(PageSize, m_baseCount - end));
+        for (qsizetype j = 0; j < last.size() && j < tail.size(); ++j)
+            last[last.size() - 1 - j] = std::move(tail[j]);
+        keepPage(page + 1, std::move(last));
+    }
     keepPage(page, std::move(rows));
+    m_walkEnd = forward ? page + (ahead + PageSize - 1) / PageSize : -2;
     return true;
 }
 

@@ -244,9 +244,20 @@ private:
     QString m_plannedSource;
     QString m_plannedMainTable;
     qint64 m_plannedSchema = -1;
+    // Plans are also kept for the whole program, by the file's structure,
+    // so another window opening the same list prepares nothing to plan it.
+    struct Plan;
+    QString planKey(qint64 schema);
+    bool takePlan(const QString &key);
+    void keepPlan(const QString &key) const;
+    QString countSql(const QString &sql) const;
+    QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
+    qint64 m_schemaRead = -1;
+    sqlite3 *m_schemaHandle = nullptr; // the connection it was read on
+    mutable int m_walkEnd = -2; // the last page a forward read filled; -2: none
+    mutable int m_walk = 0;     // pages read one after the other, forward, until now
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
-    mutable int m_aheadEnd = -1; // the last page the last read took ahead of the one asked for
     mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
     mutable QList<QByteArray> m_hotRows;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
