@@ -170,6 +170,27 @@ int main(int argc, char **argv)
             }
             return d.recordCount();
         }, [&] { lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores); });
+        // The same walk timed from the list's first row, once it is open
+        // (its opening is the Consulta above), as the other lists' walks are.
+        int linhas = 0;
+        const lado_a_lado::Medida m = lado_a_lado::mede(
+            [&] {
+                db::DataControl d;
+                d.setDatabaseName(arquivo);
+                d.setRecordSource(w.wc_select, w.wc_valores);
+                d.setMainTable(QStringLiteral("seguros"));
+                d.refresh();
+                QElapsedTimer t;
+                t.start();
+                for (d.moveFirst(); !d.eof(); d.moveNext()) {
+                    for (int col = 0; col < d.fieldCount(); ++col)
+                        d.valueAt(d.absolutePosition(), col);
+                }
+                linhas = d.recordCount();
+                return ms(t);
+            },
+            [&] { return lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores); });
+        lado_a_lado::linha("  the same walk, once the list is open", m, linhas);
         relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
     }
     // The whole renewal population, as the window opens.

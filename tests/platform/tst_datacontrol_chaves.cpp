@@ -52,6 +52,8 @@ private Q_SLOTS:
     void listasSemOrdemDeChaveLidasPorChave();
     void exclusaoNaoVoltaComAPagina();
     void agrupadaFicaComoFoiContada();
+    void percursoLongoComEmpates();
+    void nomesSeguemOsCamposDaNovaFonte();
 };
 
 void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave_data()
@@ -155,4 +157,62 @@ void TstDataControlChaves::agrupadaFicaComoFoiContada()
 }
 
 DALMOR_TEST_MAIN(TstDataControlChaves)
+// Walked to its end, a list far longer than the pages kept, whose order
+// ties in groups of several pages, gives every row once in SQLite's order,
+// several pages a statement and never by offset; fields asked by name,
+// row after row, answer as SQLite does.
+void TstDataControlChaves::percursoLongoComEmpates()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    for (int vez = 0; vez < 2; ++vez)
+        pf.exec("insert into seguros (cliente, modelo, ramo) select cliente, modelo, ramo from seguros");
+    const QString fonte = "select seguros.codigo as cod, seguros.modelo, clientes.nome from seguros inner join clientes"
+                          " on seguros.cliente = clientes.codigo order by seguros.modelo, clientes.nomeordem";
+    QStringList esperado;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(fonte + ", seguros.codigo");
+        while (q.next())
+            esperado.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString());
+    }
+    const int paginas = int(esperado.size()) / db::DataControl::pageRows();
+    QVERIFY(paginas > 32);
+
+    PageReads leituras;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY2(d.refresh(), qPrintable(d.lastError()));
+    QStringList lidas;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        lidas.append(d.value("cod").toString() + u'|' + d.value("modelo").toString() + u'|' + d.value("nome").toString());
+    QCOMPARE(lidas, esperado);
+    QCOMPARE(leituras.byOffset(), QStringList());
+    QVERIFY2(leituras.count() * 2 < paginas, qPrintable(QString::number(leituras.count())));
+}
+
+// Names asked row after row keep answering for their own fields once the
+// list is given a source whose columns stand in another order.
+void TstDataControlChaves::nomesSeguemOsCamposDaNovaFonte()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    const QVariant codigo = pf.scalar("select min(codigo) from clientes");
+    const QVariant nome = pf.scalar("select nome from clientes where codigo = ?", {codigo});
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by codigo");
+    QVERIFY(d.refresh());
+    for (int vez = 0; vez < 3; ++vez) {
+        QCOMPARE(d.value("codigo"), codigo);
+        QCOMPARE(d.value("nome"), nome);
+    }
+    d.setRecordSource("select nome, cidade, codigo from clientes order by codigo");
+    QVERIFY(d.refresh());
+    QCOMPARE(d.value("codigo"), codigo);
+    QCOMPARE(d.value("nome"), nome);
+    QCOMPARE(d.fieldIndex("codigo"), 2);
+}
+
 #include "tst_datacontrol_chaves.moc"

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <sqlite3.h>
 #include <cstring>
+#include <vector>
 
 namespace db {
 
@@ -578,40 +579,73 @@ void Statement::appendRow(QList<QVariant> *row, int count) const
 
 // Packed row: a table of the columns' offsets (uint32 each), then per
 // column a type byte and its value (8 bytes for numbers, the UTF-8 text).
+// Each column is asked of the engine once (sqlite3_column_value, which
+// takes the connection's lock for that call); the value is then read
+// without it, as the connection is only used from its own thread.
 QByteArray Statement::packRow(int count) const
 {
+    struct Column {
+        const void *bytes; // text or blob; a number's 8 bytes in number
+        char number[8];
+        int size;
+        int type;
+    };
+    constexpr int Inline = 128;
+    Column inlineColumns[Inline];
+    std::vector<Column> more;
+    Column *columns = inlineColumns;
+    if (count > Inline) {
+        more.resize(size_t(count));
+        columns = more.data();
+    }
     qsizetype size = qsizetype(count) * 4;
     for (int c = 0; c < count; ++c) {
-        switch (sqlite3_column_type(m_stmt, c)) {
+        sqlite3_value *v = sqlite3_column_value(m_stmt, c);
+        Column &col = columns[c];
+        col.type = sqlite3_value_type(v);
+        col.bytes = nullptr;
+        col.size = 0;
+        switch (col.type) {
         case SQLITE_NULL: size += 1; break;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: size += 9; break;
-        case SQLITE_BLOB: size += 1 + sqlite3_column_bytes(m_stmt, c); break;
-        default: sqlite3_column_text(m_stmt, c); size += 1 + sqlite3_column_bytes(m_stmt, c); break;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_value_int64(v);
+            std::memcpy(col.number, &n, 8);
+            size += 9;
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double n = sqlite3_value_double(v);
+            std::memcpy(col.number, &n, 8);
+            size += 9;
+            break;
+        }
+        case SQLITE_BLOB:
+            col.bytes = sqlite3_value_blob(v);
+            col.size = sqlite3_value_bytes(v);
+            size += 1 + col.size;
+            break;
+        default:
+            col.bytes = sqlite3_value_text(v);
+            col.size = sqlite3_value_bytes(v);
+            size += 1 + col.size;
+            break;
         }
     }
     QByteArray out(size, Qt::Uninitialized);
     char *base = out.data();
     char *p = base + qsizetype(count) * 4;
     for (int c = 0; c < count; ++c) {
+        const Column &col = columns[c];
         const quint32 offset = quint32(p - base);
         std::memcpy(base + qsizetype(c) * 4, &offset, 4);
-        const int type = sqlite3_column_type(m_stmt, c);
-        *p++ = char(type);
-        if (type == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(m_stmt, c);
-            std::memcpy(p, &v, 8);
+        *p++ = char(col.type);
+        if (col.type == SQLITE_INTEGER || col.type == SQLITE_FLOAT) {
+            std::memcpy(p, col.number, 8);
             p += 8;
-        } else if (type == SQLITE_FLOAT) {
-            const double v = sqlite3_column_double(m_stmt, c);
-            std::memcpy(p, &v, 8);
-            p += 8;
-        } else if (type != SQLITE_NULL) {
-            const void *bytes = type == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, c) : sqlite3_column_text(m_stmt, c);
-            const int n = sqlite3_column_bytes(m_stmt, c);
-            if (n > 0)
-                std::memcpy(p, bytes, size_t(n));
-            p += n;
+        } else if (col.type != SQLITE_NULL) {
+            if (col.size > 0)
+                std::memcpy(p, col.bytes, size_t(col.size));
+            p += col.size;
         }
     }
     return out;

@@ -18,6 +18,10 @@ constexpr int PageSize = 64;
 constexpr int MaxPages = 16;
 // Pages read with the one asked for when a list is walked down.
 constexpr int ReadAhead = 7;
+// Once a walk goes on past the pages read ahead, the next reads take
+// nearly the whole cache: a tie group of the order is then sorted again
+// at fewer page boundaries.
+constexpr int WalkReadAhead = MaxPages - 2;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -538,6 +542,7 @@ bool DataControl::refresh()
     }
     m_pages.clear();
     m_pageUse.clear();
+    forgetHotPage();
     m_walkEnd = -2;
     m_walk = 0;
     m_added.clear();
@@ -1023,6 +1028,7 @@ void DataControl::applyReadFailure()
     const QString message = m_error;
     if (m_model)
         m_model->beginResetModel();
+    forgetHotPage();
     m_added.clear();
     m_baseCount = m_failedAt;
     for (auto it = m_pinned.begin(); it != m_pinned.end();)
@@ -1131,6 +1137,7 @@ bool DataControl::fetchPage(int page) const
 {
     if (m_readFailed)
         return false;
+    forgetHotPage(); // the page held may be dropped for the ones read
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
     m_readInUnit = m_conn.inUnit();
@@ -1181,8 +1188,10 @@ bool DataControl::fetchPage(int page) const
             // sort over rows that tie on the first term is paid once for
             // several pages. Only once the list is being walked (each page
             // after the one read just before), more as the walk goes on:
-            // a single Page Down reads one page.
-            for (int p = page + 1; p < page + std::min(ReadAhead + 1, m_walk) && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
+            // a single Page Down reads one page. A walk that went on past
+            // ReadAhead pages at a time then takes nearly the whole cache.
+            const int reach = m_walk > ReadAhead + 1 ? WalkReadAhead + 1 : m_walk;
+            for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
                 ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
         }
         if (first == 0 || before || offset == 0) {
@@ -1283,19 +1292,38 @@ const QByteArray *DataControl::packed(int index) const
     if (index < 0 || index >= m_baseCount)
         return nullptr;
     const int page = index / PageSize;
-    if (!m_pages.contains(page) && !fetchPage(page))
-        return nullptr;
-    if (m_pageUse.isEmpty() || m_pageUse.last() != page) {
-        m_pageUse.removeOne(page);
-        m_pageUse.append(page);
+    // A walk reads every field of a row, row after row: the page read
+    // last is held at hand (shared with the cache, so never stale memory).
+    if (page != m_hotPage) {
+        auto it = m_pages.constFind(page);
+        if (it == m_pages.constEnd()) {
+            if (!fetchPage(page))
+                return nullptr;
+            it = m_pages.constFind(page);
+            if (it == m_pages.constEnd())
+                return nullptr;
+        }
+        if (m_pageUse.isEmpty() || m_pageUse.constLast() != page) {
+            m_pageUse.removeOne(page);
+            m_pageUse.append(page);
+        }
+        m_hotRows = *it;
+        m_hotPage = page;
     }
-    const QList<QByteArray> &rows = m_pages[page];
     const int offset = index % PageSize;
-    return offset < rows.size() && !rows[offset].isEmpty() ? &rows[offset] : nullptr;
+    const QList<QByteArray> &rows = std::as_const(m_hotRows);
+    return offset < rows.size() && !rows.at(offset).isEmpty() ? &rows.at(offset) : nullptr;
+}
+
+void DataControl::forgetHotPage() const
+{
+    m_hotPage = -1;
+    m_hotRows.clear();
 }
 
 void DataControl::dropCacheFrom(int index)
 {
+    forgetHotPage();
     const int page = index / PageSize;
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() >= page) {
@@ -1329,6 +1357,29 @@ void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 // Windows ask for the same few names row after row (a whole register
 // copied into a list): each name is looked for once.
 int DataControl::fieldIndex(const QString &name) const
+{
+    // A reader asks for the same names in the same order row after row (a
+    // walk, a register copied into a list): the name that came next last
+    // time, or the first one again, is tried before the table of names. An
+    // entry holds the field's own name, so fields read anew never match it.
+    const int at = m_nextAsked < m_asked.size() ? m_nextAsked : 0;
+    if (at < m_asked.size()) {
+        const AskedName &a = m_asked.at(at);
+        if (a.field < m_fields.size() && a.name == name && m_fields.at(a.field).name.constData() == a.fieldName.constData()) {
+            m_nextAsked = at + 1;
+            return a.field;
+        }
+    }
+    const int found = lookUpField(name);
+    if (m_nextAsked != m_asked.size() || found < 0 || m_asked.size() >= 64 || m_fields.at(found).name.isEmpty())
+        m_asked.clear(); // the order broke off: learn it anew
+    if (found >= 0 && !m_fields.at(found).name.isEmpty())
+        m_asked.append(AskedName{name, found, m_fields.at(found).name});
+    m_nextAsked = int(m_asked.size());
+    return found;
+}
+
+int DataControl::lookUpField(const QString &name) const
 {
     if (auto it = m_fieldCache.constFind(name); it != m_fieldCache.constEnd())
         return *it;

@@ -66,12 +66,12 @@ public:
     bool findFirst(const QString &field, const QVariant &value);
 
     int fieldCount() const { return int(m_fields.size()); }
-    QString fieldName(int column) const { return m_fields.value(column).name; }
+    QString fieldName(int column) const { return hasField(column) ? m_fields.at(column).name : QString(); }
     // Case-insensitive; "table.column" also finds a joined table's column
     // whose result name it shares with another table. -1 when absent.
     int fieldIndex(const QString &name) const;
-    bool isDateField(int column) const { return m_fields.value(column).isDate; }
-    bool isHiddenField(int column) const { return m_fields.value(column).name.startsWith(u'_'); }
+    bool isDateField(int column) const { return hasField(column) && m_fields.at(column).isDate; }
+    bool isHiddenField(int column) const { return hasField(column) && m_fields.at(column).name.startsWith(u'_'); }
 
     // The current row's field; Null when absent or at BOF/EOF.
     QVariant value(const QString &field) const;
@@ -131,6 +131,8 @@ Q_SIGNALS:
     void readFailed(const QString &message);
 
 private:
+    bool hasField(int column) const { return column >= 0 && column < m_fields.size(); }
+    int lookUpField(const QString &name) const;
     struct Field {
         QString name;
         QString table;
@@ -188,6 +190,7 @@ private:
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     // A row read from the file, packed; null when not read or not there.
     const QByteArray *packed(int index) const;
+    void forgetHotPage() const;
     bool fetchPage(int page) const;
     void dropCacheFrom(int row);
     QString selectSql() const;
@@ -204,6 +207,13 @@ private:
     QString m_error;
     QList<Field> m_fields;
     mutable QHash<QString, int> m_fieldCache; // names asked for -> field
+    struct AskedName {
+        QString name;
+        int field;
+        QString fieldName; // shared with the field's: a field read anew is another string
+    };
+    mutable QList<AskedName> m_asked; // names in the order the reader asked them
+    mutable int m_nextAsked = 0;
     QHash<QString, QString> m_keyColumns; // table -> its integer key column
     int m_baseCount = 0;
     int m_pos = -1;
@@ -248,6 +258,8 @@ private:
     mutable int m_walk = 0;     // pages read one after the other, forward, until now
     mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
     mutable QList<int> m_pageUse;
+    mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
+    mutable QList<QByteArray> m_hotRows;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
     mutable int m_failedAt = -1;
     bool m_cut = false;                // the list was cut since the last refresh
