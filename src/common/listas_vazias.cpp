@@ -51,9 +51,6 @@ QString aviso_vazia(Cadastro cadastro, const QString &ramo)
     case Cadastro::Produtores:
         return QStringLiteral("Você deve cadastrar pelo menos um produtor.\n\n") + menu
             + QStringLiteral("PRODUTORES e cadastre um produtor.");
-    case Cadastro::Coberturas:
-        return QStringLiteral("Você deve cadastrar pelo menos uma cobertura para este ramo.\n\n") + menu
-            + QStringLiteral("COBERTURAS") + sub + QStringLiteral(" e cadastre uma cobertura.");
     case Cadastro::FormasPagamento:
         return QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\n\n") + menu
             + QStringLiteral("FORMAS DE PAGAMENTO e cadastre uma forma de pagamento.");

@@ -10,7 +10,7 @@ class QComboBox;
 // brought forward; a key typed there is never dropped without that word.
 namespace listas {
 
-enum class Cadastro { Marcas, Seguradoras, Produtores, Coberturas, FormasPagamento, Naturezas };
+enum class Cadastro { Marcas, Seguradoras, Produtores, FormasPagamento, Naturezas };
 
 // What to do when the register is empty, with the menu path. For the
 // registers kept per line or group (coverages, natures) the line or group

@@ -3,6 +3,7 @@
 #include "clients/controles.h"
 #include "envelope.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 
 #include <QGroupBox>
 #include <QEvent>
@@ -54,44 +55,10 @@ TipoEnvelope monta_tipo_envelope(QWidget *janela, MotorEnvelope *motor)
     return t;
 }
 
-namespace {
-
-class EnterClica : public QObject {
-public:
-    explicit EnterClica(QPushButton *b)
-        : QObject(b)
-    {
-        b->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *alvo, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        auto *tecla = static_cast<QKeyEvent *>(evento);
-        if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) || tecla->isAutoRepeat()
-            || (tecla->modifiers() & ~Qt::KeypadModifier))
-            return false;
-        auto *b = static_cast<QPushButton *>(alvo);
-        if (b->isEnabled())
-            b->click();
-        return true;
-    }
-};
-
-} // namespace
-
-void enter_clica(QPushButton *b)
-{
-    if (!b->findChild<EnterClica *>(QString(), Qt::FindDirectChildrenOnly))
-        new EnterClica(b);
-}
-
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *b = controles::botao(pai, nome, texto);
-    enter_clica(b);
+    widgets::enterPresses(b);
     return b;
 }
 

@@ -23,9 +23,8 @@ struct TipoEnvelope {
 // Choosing a type shows its logo, as does the window at load (type 1).
 TipoEnvelope monta_tipo_envelope(QWidget *janela, MotorEnvelope *motor);
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto);
 // Enter on the focused button presses it, as on the program's other forms;
 // Enter elsewhere never reaches a button the user did not choose.
-void enter_clica(QPushButton *b);
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto);
 
 } // namespace envelopes

@@ -359,8 +359,8 @@ report::Data dados(db::Connection &c, qint64 seguro, QString *erro)
         }
         while (q.next()) {
             nomes << q.value(0).toString();
-            valores << seguros::formata_valor(q.value(1).toDouble());
-            franquias << seguros::formata_valor(q.value(2).toDouble());
+            valores << db::moneyText(q.value(1).toDouble());
+            franquias << db::moneyText(q.value(2).toDouble());
         }
     }
 

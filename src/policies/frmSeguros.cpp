@@ -565,7 +565,7 @@ void frmSeguros::atualiza_campos()
     const db::DataControl &s = *dtaSeguros;
     auto v = [&s](const char *coluna) { return s.value(QString::fromUtf8(coluna)); };
     auto t = [&s](const char *coluna) { return s.text(QString::fromUtf8(coluna)); };
-    auto dinheiro = [&s](const char *coluna) { return seguros::formata_valor(s.value(QString::fromUtf8(coluna)).toDouble()); };
+    auto dinheiro = [&s](const char *coluna) { return db::moneyText(s.value(QString::fromUtf8(coluna)).toDouble()); };
 
     const int ramo = v("ramo").toInt();
     lblramo->setText(seguros::texto_ramo(v("ramo")));

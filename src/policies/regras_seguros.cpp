@@ -2,7 +2,6 @@
 
 #include "platform/db/database.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace seguros {
@@ -44,12 +43,6 @@ QString selecao_producao()
     return QStringLiteral("select data as Data, moeda(valorprod) as [Valor Produzido], "
                           "case when cancelado = 'N' then 'Ok' else 'Cancelada' end as Status "
                           "from producao where chave = ? order by data, producao.nparcela");
-}
-
-QString formata_valor(double valor)
-{
-    static const QLocale ptbr(QLocale::Portuguese, QLocale::Brazil);
-    return ptbr.toString(valor, 'f', 2);
 }
 
 namespace {
@@ -99,7 +92,7 @@ QString rotulo_valor(const QVariant &tipois)
 
 QString texto_is(const QVariant &is, const QVariant &tipois)
 {
-    QString texto = formata_valor(is.toDouble());
+    QString texto = db::moneyText(is.toDouble());
     if (codigo(tipois) == 1)
         texto += QStringLiteral(" %");
     return texto;
@@ -141,7 +134,7 @@ QString texto_kitgas(const QVariant &kitgas, const QVariant &valorkitgas)
     if (k == 1)
         return QStringLiteral("Kit gás sem cobertura");
     if (k == 2)
-        return QStringLiteral("Kit gás com cobertura, valor: ") + formata_valor(valorkitgas.toDouble());
+        return QStringLiteral("Kit gás com cobertura, valor: ") + db::moneyText(valorkitgas.toDouble());
     return {};
 }
 

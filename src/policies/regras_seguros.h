@@ -23,9 +23,6 @@ QString selecao_lancamentos();
 QString selecao_parcelas();
 QString selecao_producao();
 
-// An amount as the window shows money: "1.234,50".
-QString formata_valor(double valor);
-
 // The line's caption: "Automóvel", "Residência" ... "Previdência"; empty
 // for a code outside 1 to 8.
 QString texto_ramo(const QVariant &ramo);

@@ -18,32 +18,14 @@
 // Named controls as the posting windows build them.
 namespace lancamento::controles {
 
-// Enter on a button that has the focus presses it: the Enter order of the
-// panels ends on their "Confirma".
-class EnterPressiona : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(event);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->isAutoRepeat())
-            return false;
-        auto *b = static_cast<QPushButton *>(watched);
-        if (b->isEnabled())
-            b->click();
-        return true;
-    }
-};
-
 // A button that Enter in a box never presses by itself.
 inline QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
-    b->installEventFilter(new EnterPressiona(b));
+    // The Enter order of the panels ends on their "Confirma".
+    widgets::enterPresses(b);
     return b;
 }
 

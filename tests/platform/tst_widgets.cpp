@@ -41,6 +41,7 @@ private Q_SLOTS:
     void enterMovesNext();
     void enterMovesNextSkipsHiddenAndDisabled();
     void enterDoesNotPressDefaultButton();
+    void enterPressesFocusedButton();
     void maskedEmptyDate();
     void maskedTyping_data();
     void maskedTyping();
@@ -277,6 +278,41 @@ void TestWidgets::enterDoesNotPressDefaultButton()
     QTest::keyClick(a, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), b);
     QCOMPARE(clicked.count(), 0);
+    QVERIFY(d.isVisible());
+}
+
+// Enter presses the focused button, once even when installed twice, and
+// never the dialog's default one; Ctrl+Enter and a disabled button press
+// nothing.
+void TestWidgets::enterPressesFocusedButton()
+{
+    QDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    auto *b = new QPushButton(QStringLiteral("Confirma"), &d);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setDefault(true);
+    b->setAutoDefault(false); // as the program's buttons are made
+    layout->addWidget(b);
+    layout->addWidget(ok);
+    widgets::enterPresses(b);
+    widgets::enterPresses(b);
+    QSignalSpy pressed(b, &QPushButton::clicked);
+    QSignalSpy padrao(ok, &QPushButton::clicked);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    b->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(pressed.count(), 1);
+    QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(pressed.count(), 2);
+    QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(pressed.count(), 2);
+    b->setEnabled(false);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(pressed.count(), 2);
+    QCOMPARE(padrao.count(), 0);
     QVERIFY(d.isVisible());
 }
 

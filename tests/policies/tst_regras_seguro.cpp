@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "platform/db/database.h"
 #include "policies/regras_seguro.h"
 #include "policies/regras_seguros.h"
 #include "platform/money/money.h"
@@ -101,7 +102,7 @@ void TstRegrasSeguro::quantias()
 {
     QFETCH(double, valor);
     QFETCH(QString, texto);
-    QCOMPARE(formata_valor(money::rounded(valor)), texto);
+    QCOMPARE(db::moneyText(money::rounded(valor)), texto);
 }
 
 void TstRegrasSeguro::placa()

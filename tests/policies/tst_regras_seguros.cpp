@@ -79,8 +79,8 @@ void TstRegrasSeguros::textos_data()
     QTest::newRow("fator 100") << texto_is(100, 1) << "100,00 %";
     QTest::newRow("valor 25000") << texto_is(25000, 2) << "25.000,00";
     QTest::newRow("valor nulo") << texto_is(QVariant(), 2) << "0,00";
-    QTest::newRow("milhão") << formata_valor(1234567.891) << "1.234.567,89";
-    QTest::newRow("negativo") << formata_valor(-1234.5) << "-1.234,50";
+    QTest::newRow("milhão") << db::moneyText(1234567.891) << "1.234.567,89";
+    QTest::newRow("negativo") << db::moneyText(-1234.5) << "-1.234,50";
     QTest::newRow("anos ambos") << texto_anos("2004", "2005") << "2004/2005";
     QTest::newRow("só fabricação") << texto_anos("2004", "") << "2004";
     QTest::newRow("só modelo") << texto_anos("", "2005") << "2005";

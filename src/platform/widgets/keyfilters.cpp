@@ -1,5 +1,6 @@
 #include "keyfilters.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,7 +12,7 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Chars, EnterNext };
+enum class Kind { Digits, Chars, EnterNext, EnterPresses };
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -30,6 +31,7 @@ public:
         case Kind::Digits: return QStringLiteral("widgets_digitsOnly");
         case Kind::Chars: return QStringLiteral("widgets_onlyChars");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
+        case Kind::EnterPresses: return QStringLiteral("widgets_enterPresses");
         }
         return {};
     }
@@ -58,6 +60,8 @@ protected:
         }
         case Kind::EnterNext:
             return enterNext(static_cast<QWidget *>(watched), ev);
+        case Kind::EnterPresses:
+            return enterPresses(static_cast<QAbstractButton *>(watched), ev);
         }
         return false;
     }
@@ -78,6 +82,16 @@ private:
             }
             next = next->nextInFocusChain();
         }
+        return true;
+    }
+
+    static bool enterPresses(QAbstractButton *button, QKeyEvent *ev)
+    {
+        if ((ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter) || ev->isAutoRepeat()
+            || (ev->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (button->isEnabled())
+            button->click();
         return true;
     }
 
@@ -231,5 +245,6 @@ QChar typedChar(const QKeyEvent *ev)
 void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
+void enterPresses(QAbstractButton *button) { KeyFilter::install(button, Kind::EnterPresses); }
 
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,6 +30,11 @@ void onlyChars(QLineEdit *box, const QString &allowed);
 // Enter/Return moves the focus to the next field in the tab order instead
 // of reaching the dialog's default button.
 void enterMovesNext(QWidget *field);
+
+// Enter/Return on a button that has the focus presses it (a held key
+// presses it once), as the space bar does, instead of reaching the
+// dialog's default button.
+void enterPresses(QAbstractButton *button);
 
 // Limits what the user types or pastes to a number of characters (code
 // points: an emoji is one and is never cut in half), in place of Qt's
