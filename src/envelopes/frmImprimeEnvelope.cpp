@@ -248,20 +248,11 @@ void frmImprimeEnvelope::imprime_etiqueta()
 
 void frmImprimeEnvelope::imprime_todos()
 {
-    db::DataControl *d = lista->dtaClientes;
     if (lista->vazia())
         return;
     if (!envelopes::pronto(m_motor.inicia(this, tipo(), optTipo2->isChecked())))
         return;
-    d->moveFirst();
-    const bool inteira = envelopes::imprime_cada(this, m_motor, QStringLiteral("Imprimindo os envelopes..."),
-                                                 d->recordCount(), [d](qint64 i) {
-        if (i > 0)
-            d->moveNext();
-        return envelopes::endereco_corrida(*d);
-    });
-    d->moveFirst();
-    if (inteira)
+    if (lista->imprime_todos(this, m_motor, QStringLiteral("Imprimindo os envelopes...")))
         conclui(m_motor.termina());
 }
 

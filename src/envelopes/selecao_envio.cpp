@@ -191,6 +191,19 @@ bool ListaEnvio::vazia() const
     return dtaClientes->recordCount() == 0;
 }
 
+qint64 ListaEnvio::ao_inicio()
+{
+    dtaClientes->moveFirst();
+    return dtaClientes->recordCount();
+}
+
+Destinatario ListaEnvio::endereco(qint64 i)
+{
+    if (i > 0)
+        dtaClientes->moveNext();
+    return endereco_corrida(*dtaClientes);
+}
+
 void ListaEnvio::atualiza_campos()
 {
     if (vazia() || dtaClientes->eof() || dtaClientes->bof()) {

@@ -71,6 +71,17 @@ public:
     void configura_grid();
     void atualiza_campos();
     bool vazia() const;
+    // Prints every recipient of the list, first to last, on a run of
+    // envelopes or labels (imprime_cada); the list is left on its first row.
+    // False when cancelled.
+    template <typename Corrida>
+    bool imprime_todos(QWidget *janela, Corrida &corrida, const QString &texto)
+    {
+        const bool inteira =
+            imprime_cada(janela, corrida, texto, ao_inicio(), [this](qint64 i) { return endereco(i); });
+        ao_inicio();
+        return inteira;
+    }
 
     db::DataControl *dtaClientes = nullptr;
     widgets::DataGrid *dbgClientes = nullptr;
@@ -81,6 +92,11 @@ public:
     QLabel *lblInfo2 = nullptr;
 
 private:
+    // Moves to the first row; the number of rows.
+    qint64 ao_inicio();
+    // The i-th recipient, the list being on row i - 1 (on the first for 0).
+    Destinatario endereco(qint64 i);
+
     QString m_tipo;
     QLineEdit *m_caixas[10] = {};
 };

@@ -6,7 +6,6 @@
 #include "envelopes/envelope.h"
 #include "envelopes/frmSelecaoEtiqueta.h"
 #include "envelopes/selecao_envio.h"
-#include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 
@@ -117,22 +116,13 @@ void JanelaEtiquetas::seleciona_inicio()
 
 void JanelaEtiquetas::imprime_todos()
 {
-    db::DataControl *d = lista->dtaClientes;
     if (lista->vazia())
         return;
     envelopes::CorridaEtiquetas corrida;
     corrida.mantem_impressora();
     if (!envelopes::pronto(corrida.inicia(this, Rotinas::wn_etiqueta_inicial)))
         return;
-    d->moveFirst();
-    const bool inteira = envelopes::imprime_cada(this, corrida, QStringLiteral("Imprimindo as etiquetas..."),
-                                                 d->recordCount(), [d](qint64 i) {
-        if (i > 0)
-            d->moveNext();
-        return envelopes::endereco_corrida(*d);
-    });
-    d->moveFirst();
-    if (!inteira)
+    if (!lista->imprime_todos(this, corrida, QStringLiteral("Imprimindo as etiquetas...")))
         return;
     if (!corrida.termina())
         envelopes::erro_impressora();
