@@ -39,10 +39,22 @@ QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome)
 widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
 {
     // A date is the program's date box, which refuses a date that does not exist.
-    auto *m = mascara == MascaraData ? new widgets::DateBox(pai, nome) : new widgets::MaskedBox(mascara, pai);
+    if (mascara == MascaraData)
+        return caixa_data(pai, nome, nome);
+    auto *m = new widgets::MaskedBox(mascara, pai);
     m->setObjectName(nome);
     // Room for the whole mask, however narrow its row.
     m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QString(mascara.size() + 1, u'0')) + 12);
+    return m;
+}
+
+widgets::DateBox *caixa_data(QWidget *pai, const QString &nome, const QString &campo, const QString &recusa)
+{
+    auto *m = new widgets::DateBox(pai, campo);
+    m->setObjectName(nome);
+    if (!recusa.isEmpty())
+        m->setRefusal(recusa);
+    m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QString(MascaraData.size() + 1, u'0')) + 12);
     return m;
 }
 

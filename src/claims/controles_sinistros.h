@@ -14,6 +14,7 @@ class QToolButton;
 class QWidget;
 namespace widgets {
 class DataGrid;
+class DateBox;
 class MaskedBox;
 }
 
@@ -27,6 +28,9 @@ inline const QString &MascaraPlaca = Rotinas::mascara_placa;
 QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = {});
 using controles::caixa;
 widgets::MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara);
+// A date box; campo names it in the messages, recusa (when given) is what
+// a date that does not exist is refused with.
+widgets::DateBox *caixa_data(QWidget *pai, const QString &nome, const QString &campo, const QString &recusa = {});
 // The small calendar button beside a date box.
 QToolButton *botao_data(QWidget *pai, const QString &nome);
 // The picture buttons at the foot of the windows: Confirma, Cancela, Ajuda,

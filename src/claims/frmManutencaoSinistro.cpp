@@ -188,9 +188,8 @@ void frmManutencaoSinistro::monta_tela()
     // Tab 0: the event.
     auto *tab0 = new QWidget;
     auto *g0 = new QGridLayout(tab0);
-    mskDataSinistro = sinistros::mascarada(tab0, QStringLiteral("mskDataSinistro"), sinistros::MascaraData);
-    static_cast<widgets::DateBox *>(mskDataSinistro)->setField(QStringLiteral("Data do Sinistro"));
-    static_cast<widgets::DateBox *>(mskDataSinistro)->setRefusal(QStringLiteral("Data do sinistro inválida."));
+    mskDataSinistro = sinistros::caixa_data(tab0, QStringLiteral("mskDataSinistro"), QStringLiteral("Data do Sinistro"),
+                                            QStringLiteral("Data do sinistro inválida."));
     auto *cmdDtSinistro = sinistros::botao_data(tab0, QStringLiteral("cmdDtSinistro"));
     txtHora = new widgets::TimeBox(tab0, QStringLiteral("Hora do Sinistro"));
     txtHora->setObjectName(QStringLiteral("txtHora"));
@@ -198,9 +197,8 @@ void frmManutencaoSinistro::monta_tela()
     txtLocalbo = sinistros::caixa(tab0, QStringLiteral("txtLocalbo"), 20);
     cmbNatureza = combo(tab0, QStringLiteral("cmbNatureza"));
     cmbCnatureza = combo(tab0, QStringLiteral("cmbCnatureza"), false);
-    mskDataAviso = sinistros::mascarada(tab0, QStringLiteral("mskDataAviso"), sinistros::MascaraData);
-    static_cast<widgets::DateBox *>(mskDataAviso)->setField(QStringLiteral("Data do Aviso"));
-    static_cast<widgets::DateBox *>(mskDataAviso)->setRefusal(QStringLiteral("Data do aviso inválida."));
+    mskDataAviso = sinistros::caixa_data(tab0, QStringLiteral("mskDataAviso"), QStringLiteral("Data do Aviso"),
+                                         QStringLiteral("Data do aviso inválida."));
     auto *cmdDtAviso = sinistros::botao_data(tab0, QStringLiteral("cmdDtAviso"));
     txtNaviso = sinistros::caixa(tab0, QStringLiteral("txtNaviso"), 15);
     txtNvistoria = sinistros::caixa(tab0, QStringLiteral("txtNvistoria"), 15);
@@ -320,14 +318,12 @@ void frmManutencaoSinistro::monta_tela()
     txtEndereco = sinistros::caixa(fraAuto2, QStringLiteral("txtEndereco"), 100);
     txtfones = sinistros::caixa(fraAuto2, QStringLiteral("txtfones"), 50);
     txtProfissao = sinistros::caixa(fraAuto2, QStringLiteral("txtProfissao"), 30);
-    mskNascimento = sinistros::mascarada(fraAuto2, QStringLiteral("mskNascimento"), sinistros::MascaraData);
-    static_cast<widgets::DateBox *>(mskNascimento)->setField(QStringLiteral("Data de Nascimento"));
-    static_cast<widgets::DateBox *>(mskNascimento)->setRefusal(QStringLiteral("Data de nascimento inválida."));
+    mskNascimento = sinistros::caixa_data(fraAuto2, QStringLiteral("mskNascimento"), QStringLiteral("Data de Nascimento"),
+                                          QStringLiteral("Data de nascimento inválida."));
     auto *cmdNascimento = sinistros::botao_data(fraAuto2, QStringLiteral("cmdNascimento"));
     txtCnh = sinistros::caixa(fraAuto2, QStringLiteral("txtCnh"), 15);
-    mskExame = sinistros::mascarada(fraAuto2, QStringLiteral("mskExame"), sinistros::MascaraData);
-    static_cast<widgets::DateBox *>(mskExame)->setField(QStringLiteral("Validade da CNH"));
-    static_cast<widgets::DateBox *>(mskExame)->setRefusal(QStringLiteral("Data de validade da CNH inválida."));
+    mskExame = sinistros::caixa_data(fraAuto2, QStringLiteral("mskExame"), QStringLiteral("Validade da CNH"),
+                                     QStringLiteral("Data de validade da CNH inválida."));
     auto *cmdExame = sinistros::botao_data(fraAuto2, QStringLiteral("cmdExame"));
     cmbSexo = combo(fraAuto2, QStringLiteral("cmbSexo"));
     cmbSexo->addItems({QStringLiteral("Não informado"), QStringLiteral("Masculino"), QStringLiteral("Feminino")});

@@ -20,6 +20,7 @@ class DataControl;
 namespace widgets {
 class AmountBox;
 class CountBox;
+class DateBox;
 class MaskedBox;
 class TimeBox;
 }
@@ -102,13 +103,13 @@ private:
 
     QLabel *lblCliente = nullptr;
     QTabWidget *sstSinistro = nullptr;
-    widgets::MaskedBox *mskDataSinistro = nullptr;
+    widgets::DateBox *mskDataSinistro = nullptr;
     widgets::TimeBox *txtHora = nullptr;
     QLineEdit *txtBo = nullptr;
     QLineEdit *txtLocalbo = nullptr;
     QComboBox *cmbNatureza = nullptr;
     QComboBox *cmbCnatureza = nullptr;
-    widgets::MaskedBox *mskDataAviso = nullptr;
+    widgets::DateBox *mskDataAviso = nullptr;
     QLineEdit *txtNaviso = nullptr;
     QLineEdit *txtNvistoria = nullptr;
     QLineEdit *txtApolice = nullptr;
@@ -141,9 +142,9 @@ private:
     QLineEdit *txtEndereco = nullptr;
     QLineEdit *txtfones = nullptr;
     QLineEdit *txtProfissao = nullptr;
-    widgets::MaskedBox *mskNascimento = nullptr;
+    widgets::DateBox *mskNascimento = nullptr;
     QLineEdit *txtCnh = nullptr;
-    widgets::MaskedBox *mskExame = nullptr;
+    widgets::DateBox *mskExame = nullptr;
     QComboBox *cmbSexo = nullptr;
     QComboBox *cmbEcivil = nullptr;
     widgets::AmountBox *mskValor = nullptr;
