@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <initializer_list>
 
 using widgets::MaskedBox;
 using estados_comissao::Estado;
@@ -327,9 +328,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     fraCmbRateio = moldura(QStringLiteral("fraCmbRateio"), QStringLiteral("Rateio"), &cmbRateio,
                            QStringLiteral("cmbRateio"));
     auto *cmdAvanca = botao(fraTopo, QStringLiteral("cmdAvanca"), QStringLiteral("Avançar"));
-    for (QWidget *w : {static_cast<QWidget *>(fraTipo), static_cast<QWidget *>(fraCmbDC),
-                       static_cast<QWidget *>(fraCmbParcelas), static_cast<QWidget *>(fraCmbRateio),
-                       static_cast<QWidget *>(cmdAvanca)})
+    for (QWidget *w : std::initializer_list<QWidget *>{fraTipo, fraCmbDC, fraCmbParcelas, fraCmbRateio, cmdAvanca})
         lt->addWidget(w);
     l2->addWidget(fraTopo);
 
@@ -565,17 +564,11 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     fraConfirma->hide();
 
     // Enter moves on as the panels' order says.
-    for (QWidget *w : {static_cast<QWidget *>(mskPl), static_cast<QWidget *>(mskComissao),
-                       static_cast<QWidget *>(mskImpostos), static_cast<QWidget *>(txtParcelas),
-                       static_cast<QWidget *>(mskData), static_cast<QWidget *>(cmbProdutor),
-                       static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
-                       static_cast<QWidget *>(cmbMotivo), static_cast<QWidget *>(mskVlCorretora),
-                       static_cast<QWidget *>(mskVlProdutor), static_cast<QWidget *>(txtParcelas2),
-                       static_cast<QWidget *>(txtIniciarParcelas), static_cast<QWidget *>(mskData2),
-                       static_cast<QWidget *>(cmbProdutor2), static_cast<QWidget *>(cmbMotivo2),
-                       static_cast<QWidget *>(cmbGrade), static_cast<QWidget *>(mskPremioMensal),
-                       static_cast<QWidget *>(mskImpostos3), static_cast<QWidget *>(mskData3),
-                       static_cast<QWidget *>(cmbProdutor3), static_cast<QWidget *>(cmbMotivo3)})
+    for (QWidget *w : std::initializer_list<QWidget *>{mskPl, mskComissao, mskImpostos, txtParcelas, mskData,
+                                                       cmbProdutor, mskPorCorretora, mskPorProdutor, cmbMotivo,
+                                                       mskVlCorretora, mskVlProdutor, txtParcelas2, txtIniciarParcelas,
+                                                       mskData2, cmbProdutor2, cmbMotivo2, cmbGrade, mskPremioMensal,
+                                                       mskImpostos3, mskData3, cmbProdutor3, cmbMotivo3})
         w->installEventFilter(this);
 
     connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -794,12 +787,9 @@ void frmLancaComissoes::tipo_mudou()
 
 void frmLancaComissoes::limpa_variaveis()
 {
-    for (QLineEdit *c : {static_cast<QLineEdit *>(mskPl), static_cast<QLineEdit *>(mskComissao),
-                         static_cast<QLineEdit *>(mskImpostos), static_cast<QLineEdit *>(txtParcelas),
-                         static_cast<QLineEdit *>(mskPorCorretora), static_cast<QLineEdit *>(mskPorProdutor),
-                         static_cast<QLineEdit *>(mskVlCorretora), static_cast<QLineEdit *>(mskVlProdutor),
-                         static_cast<QLineEdit *>(txtParcelas2),
-                         static_cast<QLineEdit *>(mskPremioMensal)})
+    for (QLineEdit *c : std::initializer_list<QLineEdit *>{mskPl, mskComissao, mskImpostos, txtParcelas,
+                                                           mskPorCorretora, mskPorProdutor, mskVlCorretora,
+                                                           mskVlProdutor, txtParcelas2, mskPremioMensal})
         c->clear();
     mskData->clear();
     mskData2->clear();
@@ -928,9 +918,8 @@ void frmLancaComissoes::avanca()
         break;
     }
     default:
-        for (QWidget *w : {static_cast<QWidget *>(mskPorCorretora), static_cast<QWidget *>(mskPorProdutor),
-                           static_cast<QWidget *>(mskVlCorretora), static_cast<QWidget *>(mskVlProdutor),
-                           static_cast<QWidget *>(opt0)})
+        for (QWidget *w : std::initializer_list<QWidget *>{mskPorCorretora, mskPorProdutor, mskVlCorretora,
+                                                           mskVlProdutor, opt0})
             w->setEnabled(true);
         rateio_comissoes();
         break;
