@@ -322,10 +322,8 @@ void frmReciboFechamento::imprime_recibo()
             imprime_texto(9.2, 1.2, QStringLiteral("RECIBO"), 14, true, false);
             imprime_texto(1.2, 2.7, QStringLiteral("Parcelas do Seguro (continuação)"), 10, true, true);
             recibos::imprime_regua(2.85);
-            imprime_texto(1.2, 3.3, QStringLiteral("Nome:"), 8, false, true);
-            imprime_texto(3.8, 3.3, seguro.dnome, 8, true, false, recibos::Direita - 3.8);
-            imprime_texto(1.2, 3.7, QStringLiteral("Proposta:"), 8, false, true);
-            imprime_texto(3.8, 3.7, txtNumero->text(), 8, true, false, recibos::Direita - 3.8);
+            recibos::imprime_campo(3.3, QStringLiteral("Nome:"), seguro.dnome);
+            recibos::imprime_campo(3.7, QStringLiteral("Proposta:"), txtNumero->text());
             imprime_tabela(4.3, primeira, ultima);
         }
         if (f + 1 < folhas.size())

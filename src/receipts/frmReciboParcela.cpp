@@ -176,14 +176,10 @@ bool frmReciboParcela::pode_imprimir()
 
 void frmReciboParcela::imprime_recibo()
 {
-    using Rotinas::imprime_texto;
     recibos::imprime_dados(seguro, seguro.dnome, QStringLiteral("Apólice:"), txtNumero->text(), txtSeguro->text());
     recibos::imprime_valores(QStringLiteral("R$ ") + recibos::valor_formatado(m_valor), m_valor);
-    imprime_texto(1.2, 9.9, QStringLiteral("Parcela:"), 8, false, true);
-    const double largura = recibos::Direita - 3.8;
-    imprime_texto(3.8, 9.9, cmbNparcela->currentText(), 8, true, false, largura);
-    imprime_texto(1.2, 10.3, QStringLiteral("Forma Pagto:"), 8, false, true);
-    imprime_texto(3.8, 10.3, cmbForma->currentText(), 8, true, false, largura);
+    recibos::imprime_campo(9.9, QStringLiteral("Parcela:"), cmbNparcela->currentText());
+    recibos::imprime_campo(10.3, QStringLiteral("Forma Pagto:"), cmbForma->currentText());
     const QList<std::pair<QString, QLineEdit *>> banco{{QStringLiteral("Banco:"), txtBanco},
                                                        {QStringLiteral("Agência:"), txtAgencia},
                                                        {QStringLiteral("Conta:"), txtConta},
@@ -192,8 +188,7 @@ void frmReciboParcela::imprime_recibo()
     for (const auto &[rotulo, caixa] : banco) {
         if (caixa->text().trimmed().isEmpty())
             continue;
-        imprime_texto(1.2, y, rotulo, 8, false, true);
-        imprime_texto(3.8, y, caixa->text(), 8, true, false, largura);
+        recibos::imprime_campo(y, rotulo, caixa->text());
         y += 0.4;
     }
     recibos::imprime_rodape(15.5, cidade, emissor);

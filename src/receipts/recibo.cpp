@@ -214,30 +214,28 @@ void imprime_regua(double y)
     Rotinas::imprime_regua(Esquerda, y, Direita - Esquerda);
 }
 
+void imprime_campo(double y, const QString &rotulo, const QString &valor)
+{
+    Rotinas::imprime_texto(1.2, y, rotulo, 8, false, true);
+    Rotinas::imprime_texto(Valores, y, valor, 8, true, false, Direita - Valores);
+}
+
 void imprime_dados(const Seguro &s, const QString &nome, const QString &rotuloNumero, const QString &numero,
                    const QString &descricao)
 {
     using Rotinas::imprime_texto;
-    const double largura = Direita - Valores;
     imprime_regua(2.85);
     imprime_regua(5.15);
     imprime_texto(1.2, 2.7, QStringLiteral("Dados do Segurado"), 10, true, true);
-    imprime_texto(1.2, 3.3, QStringLiteral("Nome:"), 8, false, true);
-    imprime_texto(Valores, 3.3, nome, 8, true, false, largura);
+    imprime_campo(3.3, QStringLiteral("Nome:"), nome);
     const bool fisica = s.pessoa == QLatin1String("F");
-    imprime_texto(1.2, 3.7, fisica ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:"), 8, false, true);
-    imprime_texto(Valores, 3.7, fisica ? s.cpf : s.cnpj, 8, true, false, largura);
+    imprime_campo(3.7, fisica ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:"), fisica ? s.cpf : s.cnpj);
     imprime_texto(1.2, 5.0, QStringLiteral("Dados do Seguro"), 10, true, true);
-    imprime_texto(1.2, 5.6, QStringLiteral("Vigência:"), 8, false, true);
-    imprime_texto(Valores, 5.6, s.inicio + QStringLiteral(" a ") + s.final, 8, true, false, largura);
-    imprime_texto(1.2, 6.0, rotuloNumero, 8, false, true);
-    imprime_texto(Valores, 6.0, numero, 8, true, false, largura);
-    imprime_texto(1.2, 6.4, QStringLiteral("Ramo:"), 8, false, true);
-    imprime_texto(Valores, 6.4, s.dramo, 8, true, false, largura);
-    imprime_texto(1.2, 6.8, QStringLiteral("Descrição:"), 8, false, true);
-    imprime_texto(Valores, 6.8, descricao, 8, true, false, largura);
-    imprime_texto(1.2, 7.2, QStringLiteral("Seguradora:"), 8, false, true);
-    imprime_texto(Valores, 7.2, s.dseguradora, 8, true, false, largura);
+    imprime_campo(5.6, QStringLiteral("Vigência:"), s.inicio + QStringLiteral(" a ") + s.final);
+    imprime_campo(6.0, rotuloNumero, numero);
+    imprime_campo(6.4, QStringLiteral("Ramo:"), s.dramo);
+    imprime_campo(6.8, QStringLiteral("Descrição:"), descricao);
+    imprime_campo(7.2, QStringLiteral("Seguradora:"), s.dseguradora);
 }
 
 void imprime_valores(const QString &figura, double valor)

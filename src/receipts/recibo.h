@@ -86,6 +86,9 @@ constexpr double Esquerda = 1.2;
 constexpr double Direita = 19.4;
 // A rule at y cm, in any face as long as the designed one.
 void imprime_regua(double y);
+// A labelled line at y cm: the label in italics at the left rule, the
+// value in bold from 3.8 cm to the right rule.
+void imprime_campo(double y, const QString &rotulo, const QString &valor);
 
 // Page items every receipt prints: the rules at 2.85 and 5.15 cm and the
 // insured and policy blocks.
