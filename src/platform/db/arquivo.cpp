@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace db {
@@ -568,22 +569,18 @@ bool hasOwnStructure(const QString &path, QString *error)
     const QStringList found = frc == SQLITE_OK ? structureOf(h, &frc) : QStringList();
     if (rc != SQLITE_OK || frc != SQLITE_OK)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(frc != SQLITE_OK ? frc : rc)));
-    // A whole table is named before its columns.
-    QStringList byKind = found.filter(QRegularExpression(QStringLiteral("^tabela ")));
-    byKind += found;
-    for (const QString &item : std::as_const(byKind)) {
-        if (!expected.contains(item))
-            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
-                                              "ele tem %2, que não é do Dalmor.")
-                                   .arg(shown(path), described(item)));
-    }
-    QStringList missing = expected.filter(QRegularExpression(QStringLiteral("^tabela ")));
-    missing += expected;
-    for (const QString &item : std::as_const(missing)) {
-        if (!found.contains(item))
-            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
-                                              "falta %2.")
-                                   .arg(shown(path), described(item)));
+    // What the file has that is not the program's, then what it lacks; a
+    // whole table is named before its columns.
+    const QString head = QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: ").arg(shown(path));
+    const QRegularExpression table(QStringLiteral("^tabela "));
+    for (const auto &[items, other, says] : {std::tuple{&found, &expected, QStringLiteral("ele tem %1, que não é do Dalmor.")},
+                                             std::tuple{&expected, &found, QStringLiteral("falta %1.")}}) {
+        for (const QStringList &pass : {items->filter(table), *items}) {
+            for (const QString &item : pass) {
+                if (!other->contains(item))
+                    return fail(error, head + says.arg(described(item)));
+            }
+        }
     }
     return true;
 }
