@@ -608,14 +608,19 @@ QString readOnlyText(const QString &path, const QString &operation)
 }
 
 // Writes the pages of the proven file source into the live data file
-// through h (open on it, with no transaction): one write transaction of
-// the engine, journaled, under the live file's exclusive lock. expected
-// is the live file's change counter when the new content was made; when
-// another workstation saved since, nothing is written.
+// through h (open on it, holding its write lock in a transaction this
+// ends): one write transaction of the engine, journaled, under the live
+// file's exclusive lock. expected is the live file's change counter when
+// the new content was made; when another workstation saved since, nothing
+// is written.
 bool writeInto(Handle &h, const QString &live, const QString &source, quint32 expected, const Progress &progress,
                QString *error, bool *changed)
 {
     *changed = false;
+    if (!setChangeCounter(source, expected + 1))
+        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(source)));
+    // The write lock passes from the reading to the writing of the live file.
+    h.exec("commit");
     Handle src;
     int rc = src.open(source, SQLITE_OPEN_READONLY);
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
@@ -772,12 +777,6 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             }
         }
     }
-    if (!setChangeCounter(tempPath, counter + 1)) {
-        removeMade({tempPath});
-        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(tempPath)));
-    }
-    // The write lock passes from the reading to the writing of the live file.
-    lock.exec("commit");
     const bool ok = writeInto(lock, path, tempPath, counter, part(progress, 1, 2), error, changed);
     lock.close();
     removeMade({tempPath});
@@ -924,11 +923,6 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
             return false;
         }
     }
-    if (!setChangeCounter(temp, counter + 1)) {
-        removeMade({temp, keep});
-        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(temp)));
-    }
-    lock.exec("commit");
     const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
     lock.close();
     removeMade(ok ? QStringList{temp} : QStringList{temp, keep});
