@@ -1532,15 +1532,18 @@ int DataControl::keyField(const QString &table)
     return originField(table, tableKeyColumn(table));
 }
 
-bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+bool DataControl::update(const QVariantMap &values)
 {
-    m_compareText = changed;
-    const bool ok = update(values);
-    m_compareText.clear();
-    return ok;
+    return write(values, QString());
 }
 
-bool DataControl::update(const QVariantMap &values)
+bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+{
+    return write(values, changed);
+}
+
+// An empty changed writes without comparing with what the list read.
+bool DataControl::write(const QVariantMap &values, const QString &changed)
 {
     m_error.clear();
     m_refusedAsChanged = false;
@@ -1570,7 +1573,7 @@ bool DataControl::update(const QVariantMap &values)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
-    if (!m_compareText.isEmpty()) {
+    if (!changed.isEmpty()) {
         Guard guard(m_conn);
         for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
             QStringList columns;
@@ -1578,7 +1581,7 @@ bool DataControl::update(const QVariantMap &values)
                 if (!columns.contains(m_fields[field].column, Qt::CaseInsensitive))
                     columns.append(m_fields[field].column);
             }
-            guard.unchanged(loaded(it.key(), columns), m_compareText);
+            guard.unchanged(loaded(it.key(), columns), changed);
         }
         if (!guard.ok()) {
             m_refusedAsChanged = guard.changedElsewhere();
