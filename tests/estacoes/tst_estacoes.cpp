@@ -1,6 +1,7 @@
 // Two workstations on one file: every window that inserts, edits, deletes,
 // reverses or settles is opened, a second connection changes the file under
 // it, and its "Confirma" must refuse with the true reason and write nothing.
+#include "arquivos.h"
 #include "support.h"
 
 #include "accounts/frmComissoesPagas.h"
@@ -43,28 +44,6 @@ using namespace testsupport;
 using widgets::MaskedBox;
 
 namespace {
-
-// Every row of every table, as text: "the file unchanged" is this text unchanged.
-QString conteudo(const ProgramFolder &pf)
-{
-    db::Connection c(pf.dataFile());
-    QStringList tabelas;
-    QSqlQuery t = c.query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' order by name");
-    while (t.next())
-        tabelas << t.value(0).toString();
-    QString out;
-    for (const QString &tabela : std::as_const(tabelas)) {
-        QSqlQuery q = c.query(QStringLiteral("select * from \"%1\" order by rowid").arg(tabela));
-        out += tabela + u'\n';
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-            out += valores.join(u'|') + u'\n';
-        }
-    }
-    return out;
-}
 
 MaskedBox *caixa(QWidget *w, const char *nome)
 {
@@ -487,17 +466,17 @@ void TstEstacoes::outraEstacaoMudouOArquivo()
     FixedToday dia(QDate(2024, 4, 15));
     MessageRecorder rec;
     ModalDriver modal;
-    QString depois;
+    QMap<QString, QStringList> depois;
     bool correu = false;
     k.executa(c, rec, modal, [&] {
         k.outra(c);
-        depois = conteudo(c.pf);
+        depois = arquivos::tabelas(c.pf.dataFile());
         correu = true;
     });
     QVERIFY(correu);
     QCOMPARE(modal.pending(), 0);
     QVERIFY2(rec.texts().contains(k.mensagem), qPrintable(rec.texts().join(" / ")));
-    QCOMPARE(conteudo(c.pf), depois);
+    QCOMPARE(arquivos::tabelas(c.pf.dataFile()), depois);
 }
 
 // Two workstations setting up different envelope types keep each other's settings.

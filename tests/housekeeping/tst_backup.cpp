@@ -409,15 +409,7 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
 void TstBackup::restauracaoDeBackupDeDalmorAnterior()
 {
     ProgramFolder pf;
-    auto indices = [](const QString &arquivo) {
-        db::Connection c(arquivo);
-        QStringList n;
-        QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null order by name"));
-        while (q.next())
-            n << q.value(0).toString();
-        return n;
-    };
-    const QStringList proprios = indices(pf.dataFile());
+    const QStringList proprios = indicesDoArquivo(pf.dataFile());
     QTemporaryDir pasta;
     const QString anterior = pasta.path() + QStringLiteral("/DADOS.MDB");
     QVERIFY(db::backupFile(pf.dataFile(), anterior));
@@ -430,7 +422,7 @@ void TstBackup::restauracaoDeBackupDeDalmorAnterior()
     const QStringList msgs = restaura(anterior);
     QVERIFY2(msgs.last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")), qPrintable(msgs.join(u'|')));
     QCOMPARE(pf.scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("DO BACKUP"));
-    QCOMPARE(indices(pf.dataFile()), proprios);
+    QCOMPARE(indicesDoArquivo(pf.dataFile()), proprios);
     QVERIFY(db::checkIntegrity(pf.dataFile()));
 }
 

@@ -59,20 +59,6 @@ void lancamentos(const ProgramFolder &pf, qint64 seguro, qint64 seguradora, qint
     }
 }
 
-QStringList linhas(const ProgramFolder &pf, const QString &sql)
-{
-    db::Connection c(pf.dataFile());
-    QSqlQuery q = c.query(sql);
-    QStringList out;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos.append(q.value(i).toString());
-        out.append(campos.join(u'|'));
-    }
-    return out;
-}
-
 struct Edicao {
     Janela j;
     Edicao(const ProgramFolder &pf, const Registros &r, qint64 seguro)
@@ -241,8 +227,8 @@ void TstAlteraSeguro::alteraSemMudancas()
     // As the form writes them back: a Null claim flag reads "Não", a Null
     // lamp cover unticked, and the RENAVAM without blanks.
     pf.exec("update seguros set sinistro = 0, lanternas = 0, renavam = '123'");
-    const QStringList antes = linhas(pf, "select * from seguros");
-    const QStringList postagens = linhas(pf, "select * from cabproducao") + linhas(pf, "select * from comissoes");
+    const QStringList antes = linhasLidas(pf, "select * from seguros");
+    const QStringList postagens = linhasLidas(pf, "select * from cabproducao") + linhasLidas(pf, "select * from comissoes");
     Edicao e(pf, r, s);
     MessageRecorder rec;
     rec.answer(ui::Answer::Yes);
@@ -254,8 +240,8 @@ void TstAlteraSeguro::alteraSemMudancas()
     QVERIFY(!d.isVisible());
     QVERIFY(Rotinas::wl_gravou);
     // What the form shows is what was stored; an Auto policy loses its lines.
-    QCOMPARE(linhas(pf, "select * from seguros"), antes);
-    QCOMPARE(linhas(pf, "select * from cabproducao") + linhas(pf, "select * from comissoes"), postagens);
+    QCOMPARE(linhasLidas(pf, "select * from seguros"), antes);
+    QCOMPARE(linhasLidas(pf, "select * from cabproducao") + linhasLidas(pf, "select * from comissoes"), postagens);
     QCOMPARE(pf.scalar("select count(*) from seguroscob").toInt(), 0);
     QCOMPARE(e.j.dtaSegurosCob.recordSource(), QStringLiteral("select * from seguroscob where seguro = ?"));
 }
@@ -288,11 +274,11 @@ void TstAlteraSeguro::alteraProdutorReapontaPeriodo()
     const QString p = QString::number(r.produtor);
     const QString c = QString::number(corretora);
     const QString g = QString::number(r.porto);
-    QCOMPARE(linhas(pf, QStringLiteral("select data, codprodutor, seguradora from cabproducao where codseguro = %1 order by data").arg(s)),
+    QCOMPARE(linhasLidas(pf, QStringLiteral("select data, codprodutor, seguradora from cabproducao where codseguro = %1 order by data").arg(s)),
              (QStringList{"2023-02-28|" + p + "|" + g, "2023-03-01|" + c + "|" + g, "2024-02-27|" + c + "|" + g,
                           "2024-02-28|" + p + "|" + g}));
     // Commissions keep their producer; their insurer and line are rewritten.
-    QCOMPARE(linhas(pf, QStringLiteral("select vencimento, codprodutor, seguradora, ramo from comissoes where codseguro = %1 order by vencimento").arg(s)),
+    QCOMPARE(linhasLidas(pf, QStringLiteral("select vencimento, codprodutor, seguradora, ramo from comissoes where codseguro = %1 order by vencimento").arg(s)),
              (QStringList{"2023-02-28|" + p + "|" + g + "|2", "2023-03-01|" + p + "|" + g + "|1",
                           "2024-02-27|" + p + "|" + g + "|1", "2024-02-28|" + p + "|" + g + "|2"}));
     // Another policy's postings are not touched.
@@ -320,10 +306,10 @@ void TstAlteraSeguro::alteraRamoSoComissoes()
     clica(&d, "cmdConfirma");
     QCOMPARE(rec.texts(), QStringList{"Pode gravar alterações ?"});
     QCOMPARE(pf.scalar("select ramo from seguros").toInt(), 5);
-    QCOMPARE(linhas(pf, "select cobertura, valor, franq from seguroscob"),
+    QCOMPARE(linhasLidas(pf, "select cobertura, valor, franq from seguroscob"),
              QStringList{QString::number(cobertura(pf, "ELEVADORES")) + "|0|987654.32"});
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from cabproducao where codprodutor = %1 and seguradora = %2").arg(r.produtor).arg(r.porto)).toInt(), 4);
-    QCOMPARE(linhas(pf, "select vencimento, ramo from comissoes order by vencimento"),
+    QCOMPARE(linhasLidas(pf, "select vencimento, ramo from comissoes order by vencimento"),
              (QStringList{"2023-02-28|2", "2023-03-01|5", "2024-02-27|5", "2024-02-28|2"}));
     // The plain edit keeps the client, the state and the key.
     QCOMPARE(pf.scalar("select ativo from seguros").toString(), QStringLiteral("0"));
@@ -365,7 +351,7 @@ void TstAlteraSeguro::outroRamoGravaVeiculoVazio()
     frmAlteraSeguro d(nullptr, e.j.host());
     d.show();
     clica(&d, "cmdConfirma");
-    QCOMPARE(linhas(pf, "select placa is null, zero, vidros, \"is\", licenciamento, endossos, dtsaida is null, "
+    QCOMPARE(linhasLidas(pf, "select placa is null, zero, vidros, \"is\", licenciamento, endossos, dtsaida is null, "
                         "bonus is null, cor is null, obs, sinistro, marca from seguros"),
              QStringList{"1| |0|0|1||1|1|1|obs|1|0"});
 }
@@ -386,8 +372,8 @@ void TstAlteraSeguro::falhaNoMeioNaoAltera()
     const qint64 s = apolice_ramo(pf, r, 2);
     pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 100, 0)", {s, cobertura(pf, "ROUBO")});
     lancamentos(pf, s, r.porto, r.produtor);
-    const QStringList antes = linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob")
-                              + linhas(pf, "select * from cabproducao") + linhas(pf, "select * from comissoes");
+    const QStringList antes = linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob")
+                              + linhasLidas(pf, "select * from cabproducao") + linhasLidas(pf, "select * from comissoes");
     pf.exec(gatilho);
     Edicao e(pf, r, s);
     MessageRecorder rec;
@@ -402,8 +388,8 @@ void TstAlteraSeguro::falhaNoMeioNaoAltera()
     QCOMPARE(rec.last().icon, ui::Icon::Critical);
     QVERIFY(d.isVisible());
     QVERIFY(!Rotinas::wl_gravou);
-    QCOMPARE(linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob")
-                 + linhas(pf, "select * from cabproducao") + linhas(pf, "select * from comissoes"),
+    QCOMPARE(linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob")
+                 + linhasLidas(pf, "select * from cabproducao") + linhasLidas(pf, "select * from comissoes"),
              antes);
     // The list still stands on the policy, as stored.
     QCOMPARE(e.j.dtaSeguros.value("codigo").toLongLong(), s);
@@ -429,7 +415,7 @@ void TstAlteraSeguro::leituraQueFalhouNaoGrava()
     pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 100, 0)", {s, cobertura(pf, "ROUBO")});
     pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 900, 50)",
             {s, cobertura(pf, "INCÊNDIO")});
-    const QStringList antes = linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob");
+    const QStringList antes = linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob");
     Edicao e(pf, r, s);
     MessageRecorder rec;
     rec.answer(ui::Answer::Yes);
@@ -450,7 +436,7 @@ void TstAlteraSeguro::leituraQueFalhouNaoGrava()
              qPrintable(rec.last().text));
     QVERIFY(d.isVisible());
     QVERIFY(!Rotinas::wl_gravou);
-    QCOMPARE(linhas(pf, "select * from seguros") + linhas(pf, "select * from seguroscob"), antes);
+    QCOMPARE(linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob"), antes);
 }
 
 void TstAlteraSeguro::cancela()
@@ -528,7 +514,7 @@ void TstAlteraSeguro::endossoPeloSeletor()
     QCOMPARE(rec.texts(), (QStringList{aviso, "Selecione uma marca para o veículo.", "Pode gravar alterações ?",
                                        "Deseja lançar comissão para o endosso ?"}));
     QVERIFY(Rotinas::wl_gravou);
-    QCOMPARE(linhas(pf, "select marca, modelo, placa, anofab, seguradora, endossos from seguros"),
+    QCOMPARE(linhasLidas(pf, "select marca, modelo, placa, anofab, seguradora, endossos from seguros"),
              QStringList{QString::number(r.vw) + "|GOL|XYZ-9876||" + QString::number(r.allianz)
                          + "| antigo Endosso de substituição em 05/03/2004 - Veículo Anterior: FIAT - UNO - Ano "
                            "Fabricação: 2001 - Placa: KLM-5830 - Portas: 4"});
@@ -546,7 +532,7 @@ void TstAlteraSeguro::endossoCanceladoNaoGrava()
     ProgramFolder pf;
     const Registros r = registros(pf);
     apolice_auto(pf, r);
-    const QStringList antes = linhas(pf, "select * from seguros");
+    const QStringList antes = linhasLidas(pf, "select * from seguros");
     Rotinas::wn_modo_selecao = 2;
     ModalDriver modal;
     MessageRecorder rec;
@@ -559,7 +545,7 @@ void TstAlteraSeguro::endossoCanceladoNaoGrava()
     clica(&picker, "cmdSeleciona");
     QCOMPARE(modal.pending(), 0);
     QVERIFY(!Rotinas::wl_gravou);
-    QCOMPARE(linhas(pf, "select * from seguros"), antes);
+    QCOMPARE(linhasLidas(pf, "select * from seguros"), antes);
     QCOMPARE(rec.texts().size(), 2);
     // A plain edit afterwards: no warning, no preparation.
     Rotinas::wn_modo_selecao = 1;

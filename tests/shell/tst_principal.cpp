@@ -1030,15 +1030,7 @@ void TstPrincipal::readOnlyFileOrFolderWarnedAtStart()
 void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
 {
     ProgramFolder pf;
-    auto indices = [&] {
-        db::Connection c(pf.dataFile());
-        QStringList n;
-        QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null order by name"));
-        while (q.next())
-            n << q.value(0).toString();
-        return n;
-    };
-    const QStringList proprios = indices();
+    const QStringList proprios = indicesDoArquivo(pf.dataFile());
     {
         db::Connection c(pf.dataFile());
         QVERIFY(c.exec(QStringLiteral("drop index ix_produtores_nome")));
@@ -1052,7 +1044,7 @@ void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
     QStringList esperados = proprios;
     esperados << QStringLiteral("do_usuario");
     esperados.sort();
-    QCOMPARE(indices(), esperados);
+    QCOMPARE(indicesDoArquivo(pf.dataFile()), esperados);
 }
 
 DALMOR_TEST_MAIN(TstPrincipal)

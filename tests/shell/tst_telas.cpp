@@ -292,7 +292,7 @@ void TstTelas::todasCabemEmMilEVinteEQuatro()
         QVERIFY2(v.vistas.contains(QString::fromLatin1(nome)), nome);
     for (const QString &f : std::as_const(v.falhas))
         qWarning("%s", qPrintable(f));
-    QCOMPARE(v.falhas.size(), 0);
+    QCOMPARE(v.falhas, QStringList());
 }
 
 // The screen of the smallest office monitor, on the headless platform.

@@ -279,6 +279,16 @@ QStringList linhasLidas(const ProgramFolder &pf, const QString &sql)
     return r;
 }
 
+QStringList indicesDoArquivo(const QString &arquivo)
+{
+    db::Connection c(arquivo);
+    QSqlQuery q = c.query(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null order by name"));
+    QStringList n;
+    while (q.next())
+        n << q.value(0).toString();
+    return n;
+}
+
 PageReads::PageReads()
 {
     db::DataControl::setReadObserver([this](const QString &sql, const QVariantList &) { m_statements.append(sql); });

@@ -133,6 +133,8 @@ QStringList valores(db::DataControl *lista, const QString &campo);
 // The rows a query reads on a connection of its own: fields joined by '|',
 // a Null as "NULL".
 QStringList linhasLidas(const ProgramFolder &pf, const QString &sql);
+// The names of a data file's own indexes (not SQLite's automatic ones), sorted.
+QStringList indicesDoArquivo(const QString &arquivo);
 // The help pages as the program ships them.
 QString pastaAjuda();
 

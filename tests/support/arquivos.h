@@ -1,6 +1,6 @@
 #pragma once
-// What the housekeeping tests compare: every row of every table of a data
-// file, and the file's bytes.
+// What tests of a whole data file compare: every row of every table, and
+// the file's bytes.
 #include "platform/db/arquivo.h"
 #include "platform/db/database.h"
 
