@@ -74,7 +74,7 @@ bool checkBoxes(QWidget *container)
 // ---------------------------------------------------------------- amounts
 
 AmountBox::AmountBox(QWidget *parent, const QString &field, int decimals, bool negative, Kind kind)
-    : MaskedBox(parent), m_field(field), m_decimals(decimals), m_negative(negative), m_kind(kind)
+    : MaskedBox(parent), NamedField(field), m_decimals(decimals), m_negative(negative), m_kind(kind)
 {
     setAlignment(Qt::AlignRight);
     // Room for the largest value with its points, sign and "R$ " when pasted.
@@ -171,7 +171,7 @@ void AmountBox::focusOutEvent(QFocusEvent *event)
 // ------------------------------------------------------------------ dates
 
 DateBox::DateBox(QWidget *parent, const QString &field)
-    : MaskedBox(QStringLiteral("##/##/####"), parent), m_field(field)
+    : MaskedBox(QStringLiteral("##/##/####"), parent), NamedField(field)
 {
 }
 
@@ -214,7 +214,7 @@ bool DateBox::read(QDate *out, bool required)
 // ----------------------------------------------------------------- counts
 
 CountBox::CountBox(QWidget *parent, const QString &field, int minimum, int maximum)
-    : QLineEdit(parent), m_field(field), m_min(minimum), m_max(maximum)
+    : QLineEdit(parent), NamedField(field), m_min(minimum), m_max(maximum)
 {
     digitsOnly(this);
 }
@@ -262,7 +262,7 @@ bool CountBox::read(int *out, bool required)
 
 // ------------------------------------------------------------------ times
 
-TimeBox::TimeBox(QWidget *parent, const QString &field) : QLineEdit(parent), m_field(field)
+TimeBox::TimeBox(QWidget *parent, const QString &field) : QLineEdit(parent), NamedField(field)
 {
     onlyChars(this, QStringLiteral("0123456789:"));
     maxChars(this, 5);
