@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <functional>
+#include <type_traits>
 
 namespace widgets {
 
@@ -44,6 +45,23 @@ auto kind(HoldsNoValue holdsNoValue)
             return std::nullopt;
         return box->refusal();
     };
+}
+
+// What a box's read gives: the blank value for a blank box the window does
+// not require; else the box's value, or its refusal shown and false.
+template <typename Box, typename T>
+bool take(Box *box, bool blank, const std::type_identity_t<T> &blankValue, const std::optional<T> &value, T *out)
+{
+    if (blank) {
+        *out = blankValue;
+        return true;
+    }
+    if (!value) {
+        refuse(box, box->refusal());
+        return false;
+    }
+    *out = *value;
+    return true;
 }
 
 } // namespace
@@ -126,13 +144,7 @@ QString AmountBox::refusal() const
 
 bool AmountBox::read(qint64 *out, bool required)
 {
-    const std::optional<qint64> v = required ? units() : unitsOrZero();
-    if (!v) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *v;
-    return true;
+    return take(this, isBlank() && !required, 0, units(), out);
 }
 
 void AmountBox::keyPressEvent(QKeyEvent *event)
@@ -198,17 +210,8 @@ QString DateBox::refusal() const
 
 bool DateBox::read(QDate *out, bool required)
 {
-    if (isEmpty() && !required) {
-        *out = QDate();
-        return true;
-    }
     const QDate d = date();
-    if (!db::inCalendar(d)) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = d;
-    return true;
+    return take(this, isEmpty() && !required, QDate(), db::inCalendar(d) ? std::optional(d) : std::nullopt, out);
 }
 
 // ----------------------------------------------------------------- counts
@@ -247,17 +250,7 @@ QString CountBox::refusal() const
 
 bool CountBox::read(int *out, bool required)
 {
-    if (isBlank() && !required) {
-        *out = 0;
-        return true;
-    }
-    const std::optional<int> v = value();
-    if (!v) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *v;
-    return true;
+    return take(this, isBlank() && !required, 0, value(), out);
 }
 
 // ------------------------------------------------------------------ times
@@ -290,17 +283,7 @@ QString TimeBox::refusal() const
 
 bool TimeBox::read(QString *out, bool required)
 {
-    if (text().trimmed().isEmpty() && !required) {
-        *out = QString();
-        return true;
-    }
-    const std::optional<QString> t = time();
-    if (!t) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *t;
-    return true;
+    return take(this, text().trimmed().isEmpty() && !required, QString(), time(), out);
 }
 
 void TimeBox::focusOutEvent(QFocusEvent *event)
