@@ -24,20 +24,7 @@ QString nome_ramo(const QString &codigo)
     return ok && n >= 1 && n <= 8 ? QString::fromUtf8(nomes[n]) : QString();
 }
 
-QString nome_grupo_natureza(int grupo)
-{
-    switch (grupo) {
-    case 1:
-        return QStringLiteral("Ramo Automóvel");
-    case 2:
-        return QStringLiteral("Ramos Elementares");
-    case 3:
-        return QStringLiteral("Seguros Pessoais");
-    }
-    return {};
-}
-
-QString aviso_vazia(Cadastro cadastro, const QString &ramo)
+QString aviso_vazia(Cadastro cadastro)
 {
     // What to register, then where: the menu item and what to register there.
     const auto aviso = [](const QString &oque, const QString &item, const QString &cadastre) {
@@ -58,8 +45,7 @@ QString aviso_vazia(Cadastro cadastro, const QString &ramo)
                      QStringLiteral("uma forma de pagamento"));
     case Cadastro::Naturezas:
         return aviso(QStringLiteral("um tipo de natureza de sinistro para este ramo"),
-                     QStringLiteral("NATUREZA DO SINISTRO")
-                         + (ramo.isEmpty() ? QString() : QStringLiteral(" / ") + ramo.toUpper()),
+                     QStringLiteral("NATUREZA DO SINISTRO"),
                      QStringLiteral("uma opção para o ramo"));
     }
     return {};
@@ -69,8 +55,7 @@ namespace {
 
 class Aviso : public QObject {
 public:
-    Aviso(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
-        : QObject(box), m_box(box), m_cadastro(cadastro), m_ramo(std::move(ramo))
+    Aviso(QComboBox *box, Cadastro cadastro) : QObject(box), m_box(box), m_cadastro(cadastro)
     {
         box->installEventFilter(this);
         if (box->lineEdit())
@@ -144,21 +129,20 @@ private:
             return;
         m_avisado = true;
         widgets::focusField(m_box);
-        ui::message(m_box->window(), aviso_vazia(m_cadastro, m_ramo ? m_ramo() : QString()),
+        ui::message(m_box->window(), aviso_vazia(m_cadastro),
                     m_box->window()->windowTitle(), ui::Icon::Exclamation);
     }
 
     QPointer<QComboBox> m_box;
     Cadastro m_cadastro;
-    std::function<QString()> m_ramo;
     bool m_avisado = false;
 };
 
 } // namespace
 
-void avisa_quando_vazia(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
+void avisa_quando_vazia(QComboBox *box, Cadastro cadastro)
 {
-    new Aviso(box, cadastro, std::move(ramo));
+    new Aviso(box, cadastro);
 }
 
 } // namespace listas
