@@ -222,12 +222,6 @@ CountBox::CountBox(QWidget *parent, const QString &field, int minimum, int maxim
     digitsOnly(this);
 }
 
-void CountBox::setRange(int minimum, int maximum)
-{
-    m_min = minimum;
-    m_max = maximum;
-}
-
 bool CountBox::isBlank() const { return text().trimmed().isEmpty(); }
 
 std::optional<int> CountBox::value() const

@@ -43,10 +43,6 @@ public:
     // them (a grade's 2,50 and 12,3456); all of them by default.
     void setShownDecimals(int minimum) { m_shownDecimals = minimum; }
 
-    int decimals() const { return m_decimals; }
-    bool negative() const { return m_negative; }
-    Kind kind() const { return m_kind; }
-
     // Nothing but blanks typed.
     bool isBlank() const;
     // The value shown; none when the box is blank or holds no valid value.
@@ -108,10 +104,6 @@ class CountBox : public QLineEdit, public NamedField {
     Q_OBJECT
 public:
     CountBox(QWidget *parent, const QString &field, int minimum, int maximum);
-
-    int minimum() const { return m_min; }
-    int maximum() const { return m_max; }
-    void setRange(int minimum, int maximum);
 
     bool isBlank() const;
     // The number shown when it is a whole number within bounds.
