@@ -26,12 +26,14 @@ int textFlags(const Placed &p)
 }
 
 // A device of printer resolution to measure on, the same for every page.
+constexpr double MeasuringDpi = 600;
+constexpr double DevicePerCm = MeasuringDpi / 2.54;
 QPaintDevice *measuringDevice()
 {
     static QImage device = [] {
         QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
-        i.setDotsPerMeterX(qRound(600 / 0.0254));
-        i.setDotsPerMeterY(qRound(600 / 0.0254));
+        i.setDotsPerMeterX(qRound(MeasuringDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(MeasuringDpi / 0.0254));
         return i;
     }();
     return &device;
@@ -221,21 +223,26 @@ void paintPage(QPainter *painter, const Document &doc, int index)
 }
 
 namespace {
-constexpr double DevicePerCm = 600 / 2.54;
+// A placed text as it goes into its box on paper, measured at printer
+// resolution.
+Fitted fitOnPaper(const Placed &p)
+{
+    return fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm);
 }
+} // namespace
 
 bool textFits(const Placed &p)
 {
     if (p.kind != Placed::Kind::Text || p.text.isEmpty())
         return true;
-    return !fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm).cut;
+    return !fitOnPaper(p).cut;
 }
 
 QRectF textExtent(const Placed &p)
 {
     if (p.kind != Placed::Kind::Text || p.text.isEmpty())
         return {};
-    const Fitted f = fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm);
+    const Fitted f = fitOnPaper(p);
     const double w = std::min(f.width / DevicePerCm, p.rect.width());
     const double h = f.height / DevicePerCm;
     double x = p.rect.left();
