@@ -64,8 +64,17 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
     return true;
 }
 
-void copia_cancelada()
+// A copy that did not end whole: cancelled by the user (what was copied,
+// apagar, is removed) or failed.
+void copia_interrompida(ui::Progresso &progresso, const QString &erro, const QString &apagar = {})
 {
+    progresso.fecha();
+    if (!progresso.cancelado()) {
+        falha_copia(erro);
+        return;
+    }
+    if (!apagar.isEmpty())
+        QFile::remove(apagar);
     mostra(QStringLiteral("A atualização foi cancelada. Nenhum arquivo foi alterado."));
 }
 
@@ -149,11 +158,7 @@ bool executa_atualizacao(const QString &pasta)
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaDados));
         QString erro;
         if (!copia_arquivo(dados, copia, &erro, progresso.funcao())) {
-            progresso.fecha();
-            if (progresso.cancelado())
-                copia_cancelada();
-            else
-                falha_copia(erro);
+            copia_interrompida(progresso, erro);
             return false;
         }
         if (!c.open(dados)) {
@@ -167,13 +172,7 @@ bool executa_atualizacao(const QString &pasta)
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaAntigo));
         QString erro;
         if (!copia_arquivo(antigo, copia, &erro, progresso.funcao()) || !copia_arquivo(antigo, dados, &erro, progresso.funcao())) {
-            progresso.fecha();
-            if (progresso.cancelado()) {
-                QFile::remove(copia);
-                copia_cancelada();
-            } else {
-                falha_copia(erro);
-            }
+            copia_interrompida(progresso, erro, copia);
             return false;
         }
         QFile::remove(antigo);

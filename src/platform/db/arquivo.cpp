@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace db {
@@ -568,22 +569,18 @@ bool hasOwnStructure(const QString &path, QString *error)
     const QStringList found = frc == SQLITE_OK ? structureOf(h, &frc) : QStringList();
     if (rc != SQLITE_OK || frc != SQLITE_OK)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(frc != SQLITE_OK ? frc : rc)));
-    // A whole table is named before its columns.
-    QStringList byKind = found.filter(QRegularExpression(QStringLiteral("^tabela ")));
-    byKind += found;
-    for (const QString &item : std::as_const(byKind)) {
-        if (!expected.contains(item))
-            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
-                                              "ele tem %2, que não é do Dalmor.")
-                                   .arg(shown(path), described(item)));
-    }
-    QStringList missing = expected.filter(QRegularExpression(QStringLiteral("^tabela ")));
-    missing += expected;
-    for (const QString &item : std::as_const(missing)) {
-        if (!found.contains(item))
-            return fail(error, QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: "
-                                              "falta %2.")
-                                   .arg(shown(path), described(item)));
+    // What the file has that is not the program's, then what it lacks; a
+    // whole table is named before its columns.
+    const QString head = QStringLiteral("O arquivo %1 não tem a estrutura de um arquivo de dados deste Dalmor: ").arg(shown(path));
+    const QRegularExpression table(QStringLiteral("^tabela "));
+    for (const auto &[items, other, says] : {std::tuple{&found, &expected, QStringLiteral("ele tem %1, que não é do Dalmor.")},
+                                             std::tuple{&expected, &found, QStringLiteral("falta %1.")}}) {
+        for (const QStringList &pass : {items->filter(table), *items}) {
+            for (const QString &item : pass) {
+                if (!other->contains(item))
+                    return fail(error, head + says.arg(described(item)));
+            }
+        }
     }
     return true;
 }
@@ -611,14 +608,19 @@ QString readOnlyText(const QString &path, const QString &operation)
 }
 
 // Writes the pages of the proven file source into the live data file
-// through h (open on it, with no transaction): one write transaction of
-// the engine, journaled, under the live file's exclusive lock. expected
-// is the live file's change counter when the new content was made; when
-// another workstation saved since, nothing is written.
+// through h (open on it, holding its write lock in a transaction this
+// ends): one write transaction of the engine, journaled, under the live
+// file's exclusive lock. expected is the live file's change counter when
+// the new content was made; when another workstation saved since, nothing
+// is written.
 bool writeInto(Handle &h, const QString &live, const QString &source, quint32 expected, const Progress &progress,
                QString *error, bool *changed)
 {
     *changed = false;
+    if (!setChangeCounter(source, expected + 1))
+        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(source)));
+    // The write lock passes from the reading to the writing of the live file.
+    h.exec("commit");
     Handle src;
     int rc = src.open(source, SQLITE_OPEN_READONLY);
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
@@ -775,12 +777,6 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             }
         }
     }
-    if (!setChangeCounter(tempPath, counter + 1)) {
-        removeMade({tempPath});
-        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(tempPath)));
-    }
-    // The write lock passes from the reading to the writing of the live file.
-    lock.exec("commit");
     const bool ok = writeInto(lock, path, tempPath, counter, part(progress, 1, 2), error, changed);
     lock.close();
     removeMade({tempPath});
@@ -927,11 +923,6 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
             return false;
         }
     }
-    if (!setChangeCounter(temp, counter + 1)) {
-        removeMade({temp, keep});
-        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(temp)));
-    }
-    lock.exec("commit");
     const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
     lock.close();
     removeMade(ok ? QStringList{temp} : QStringList{temp, keep});

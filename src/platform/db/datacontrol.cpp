@@ -72,11 +72,6 @@ bool isTableName(const QString &source)
     return re.match(source).hasMatch();
 }
 
-QString quoted(const QString &name)
-{
-    return quotedName(name);
-}
-
 // Calls f(i) for each character of the text outside quotes and brackets.
 template <typename F>
 void forEachTopLevel(const QString &text, F f)
@@ -286,8 +281,8 @@ QString DataControl::selectSql() const
     // A table without an integer key is reached through its rowid.
     const QString key = const_cast<DataControl *>(this)->tableKeyColumn(m_source);
     if (key == QLatin1String("rowid"))
-        return QStringLiteral("select rowid as \"_rowid\", * from %1").arg(quoted(m_source));
-    return QStringLiteral("select * from %1").arg(quoted(m_source));
+        return QStringLiteral("select rowid as \"_rowid\", * from %1").arg(quotedName(m_source));
+    return QStringLiteral("select * from %1").arg(quotedName(m_source));
 }
 
 bool DataControl::fail(const QString &message)
@@ -402,7 +397,7 @@ QString DataControl::withRowid(const QString &sql)
     }
     if (table.isEmpty() || tableKeyColumn(table) != QLatin1String("rowid"))
         return sql;
-    const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quoted(table))
+    const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quotedName(table))
         + sql.mid(m.capturedEnd());
     const QList<Field> before = m_fields;
     const QString mainTable = m_mainTable;
@@ -587,7 +582,7 @@ bool DataControl::refresh()
         m_plannedSchema = schema;
     }
     if (ok && !m_snapshot.isEmpty()) {
-        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from temp.%1").arg(quoted(m_snapshot)));
+        const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot)));
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
@@ -671,7 +666,7 @@ QString DataControl::resolveTerm(const QString &term, int *fieldOut, QString *hi
         if (field < 0)
             return term;
     }
-    return quoted(outerName(field)) + collation;
+    return quotedName(outerName(field)) + collation;
 }
 
 // Decides how pages are read: by key when the source's order can be
@@ -694,7 +689,7 @@ bool DataControl::planOrder()
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
         return takeSnapshot();
-    const QString key = quoted(outerName(k));
+    const QString key = quotedName(outerName(k));
     QList<OrderTerm> order;
     QStringList hiddenColumns;
     bool unique = false;
@@ -727,8 +722,8 @@ bool DataControl::planOrder()
             t.expr = resolveTerm(term.trimmed(), &field, &hidden);
             if (!hidden.isEmpty()) {
                 const QString alias = QStringLiteral("_ordem%1").arg(hiddenColumns.size() + 1);
-                hiddenColumns.append(hidden + QStringLiteral(" as ") + quoted(alias));
-                t.expr = quoted(alias) + t.expr;
+                hiddenColumns.append(hidden + QStringLiteral(" as ") + quotedName(alias));
+                t.expr = quotedName(alias) + t.expr;
             }
             order.append(t);
             // The key under another name ("codigo" of "*" beside "codigo as Código") is the key.
@@ -755,7 +750,7 @@ bool DataControl::planOrder()
             tables.append(f.table.toLower());
             const int other = keyField(f.table);
             if (other >= 0)
-                order.append(OrderTerm{quoted(outerName(other)), false});
+                order.append(OrderTerm{quotedName(outerName(other)), false});
         }
     }
     m_order = order;
@@ -776,7 +771,7 @@ QString DataControl::fieldList() const
 {
     QStringList names;
     for (int i = 0; i < m_fields.size(); ++i)
-        names.append(quoted(outerName(i)));
+        names.append(quotedName(outerName(i)));
     return names.join(QStringLiteral(", "));
 }
 
@@ -791,7 +786,7 @@ bool DataControl::takeSnapshot()
         static int serial = 0;
         m_snapshot = QStringLiteral("_lista%1").arg(++serial);
     }
-    const QString table = QStringLiteral("temp.") + quoted(m_snapshot);
+    const QString table = QStringLiteral("temp.") + quotedName(m_snapshot);
     if (!m_conn.exec(QStringLiteral("drop table if exists %1").arg(table))
         || !m_conn.exec(QStringLiteral("create table %1 as %2").arg(table, m_sql), m_params)) {
         // Not fatal: the list is then read by offset.
@@ -808,7 +803,7 @@ void DataControl::dropSnapshot()
 {
     if (m_snapshot.isEmpty())
         return;
-    m_conn.exec(QStringLiteral("drop table if exists temp.%1").arg(quoted(m_snapshot)));
+    m_conn.exec(QStringLiteral("drop table if exists temp.%1").arg(quotedName(m_snapshot)));
     m_snapshot.clear();
 }
 
@@ -823,7 +818,7 @@ QString DataControl::exclusion(QVariantList *binds) const
         marks.append(QStringLiteral("?"));
         binds->append(key);
     }
-    return QStringLiteral(" and %1 not in (%2)").arg(quoted(outerName(k)), marks.join(u','));
+    return QStringLiteral(" and %1 not in (%2)").arg(quotedName(outerName(k)), marks.join(u','));
 }
 
 // The conditions for the rows past the anchor in the direction read, as
@@ -1518,7 +1513,7 @@ void DataControl::rereadRow(Row *r)
         return;
     QVariantList params = m_params;
     params.append(r->value(k));
-    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quoted(outerName(k))),
+    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quotedName(outerName(k))),
                                params);
     // A row the select no longer finds keeps the values just written.
     if (!q.next() || q.value(k) != r->value(k))
@@ -1532,15 +1527,18 @@ int DataControl::keyField(const QString &table)
     return originField(table, tableKeyColumn(table));
 }
 
-bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+bool DataControl::update(const QVariantMap &values)
 {
-    m_compareText = changed;
-    const bool ok = update(values);
-    m_compareText.clear();
-    return ok;
+    return write(values, QString());
 }
 
-bool DataControl::update(const QVariantMap &values)
+bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
+{
+    return write(values, changed);
+}
+
+// An empty changed writes without comparing with what the list read.
+bool DataControl::write(const QVariantMap &values, const QString &changed)
 {
     m_error.clear();
     m_refusedAsChanged = false;
@@ -1559,7 +1557,7 @@ bool DataControl::update(const QVariantMap &values)
         if (!resolve(it.key(), &t) || !convert(t, it.value(), &v))
             return false;
         Write &w = writes[t.table];
-        w.columns.append(quoted(t.column) + QStringLiteral(" = ?"));
+        w.columns.append(quotedName(t.column) + QStringLiteral(" = ?"));
         w.values.append(v);
         for (int i = 0; i < m_fields.size(); ++i) {
             if (sameName(m_fields[i].table, t.table) && sameName(m_fields[i].column, t.column))
@@ -1570,7 +1568,7 @@ bool DataControl::update(const QVariantMap &values)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
-    if (!m_compareText.isEmpty()) {
+    if (!changed.isEmpty()) {
         Guard guard(m_conn);
         for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
             QStringList columns;
@@ -1578,7 +1576,7 @@ bool DataControl::update(const QVariantMap &values)
                 if (!columns.contains(m_fields[field].column, Qt::CaseInsensitive))
                     columns.append(m_fields[field].column);
             }
-            guard.unchanged(loaded(it.key(), columns), m_compareText);
+            guard.unchanged(loaded(it.key(), columns), changed);
         }
         if (!guard.ok()) {
             m_refusedAsChanged = guard.changedElsewhere();
@@ -1593,8 +1591,8 @@ bool DataControl::update(const QVariantMap &values)
         QVariantList params = it->values;
         params.append(valueAt(m_pos, k));
         const QString sql = QStringLiteral("update %1 set %2 where %3 = ?")
-                                .arg(quoted(it.key()), it->columns.join(QStringLiteral(", ")),
-                                     quoted(tableKeyColumn(it.key())));
+                                .arg(quotedName(it.key()), it->columns.join(QStringLiteral(", ")),
+                                     quotedName(tableKeyColumn(it.key())));
         if (!m_conn.exec(sql, params))
             return fail(m_conn.lastError());
         // Writes go by key: a row another workstation deleted is not there.
@@ -1647,7 +1645,7 @@ bool DataControl::addNew(const QVariantMap &values)
         if (!table.isEmpty() && !sameName(table, t.table))
             return fail(QStringLiteral("Uma inclusão grava uma só tabela."));
         table = t.table;
-        columns.append(quoted(t.column));
+        columns.append(quotedName(t.column));
         marks.append(QStringLiteral("?"));
         params.append(v);
     }
@@ -1656,9 +1654,9 @@ bool DataControl::addNew(const QVariantMap &values)
     if (table.isEmpty())
         return fail(QStringLiteral("Não há tabela para a inclusão."));
     const QString sql = columns.isEmpty()
-        ? QStringLiteral("insert into %1 default values").arg(quoted(table))
+        ? QStringLiteral("insert into %1 default values").arg(quotedName(table))
         : QStringLiteral("insert into %1 (%2) values (%3)")
-              .arg(quoted(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+              .arg(quotedName(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     beginWrite();
     if (!m_conn.exec(sql, params))
         return fail(m_conn.lastError());
@@ -1667,7 +1665,7 @@ bool DataControl::addNew(const QVariantMap &values)
 
     // Read the stored row back, so defaults and the new key show.
     QSqlQuery q = m_conn.query(QStringLiteral("select rowid as \"_rowid\", * from %1 where rowid = ?")
-                                   .arg(quoted(table)), {m_lastKey});
+                                   .arg(quotedName(table)), {m_lastKey});
     QSqlRecord rec;
     if (q.next())
         rec = q.record();
@@ -1702,7 +1700,7 @@ bool DataControl::deleteCurrent()
         return fail(QStringLiteral("A tabela %1 não pode ser excluída por esta lista.").arg(m_mainTable));
     beginWrite();
     if (!m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
-                         .arg(quoted(m_mainTable), quoted(tableKeyColumn(m_mainTable))),
+                         .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
                      {valueAt(m_pos, k)}))
         return fail(m_conn.lastError());
     // A row another workstation deleted meanwhile: nothing was deleted here.

@@ -188,6 +188,7 @@ private:
     void rereadRow(Row *r);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
+    bool write(const QVariantMap &values, const QString &changed);
     // A row read from the file, packed; null when not read or not there.
     const QByteArray *packed(int index) const;
     void forgetHotPage() const;
@@ -226,7 +227,6 @@ private:
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     bool m_wroteInUnit = false;
     bool m_refusedAsChanged = false;
-    QString m_compareText; // set while updateLoaded() runs
     mutable bool m_readInUnit = false; // pages read inside a unit of work
     // Rows may sort elsewhere than when counted: a joined table was written
     // through the list, or a window wrote through its connection.
