@@ -24,39 +24,29 @@ QString nome_ramo(const QString &codigo)
     return ok && n >= 1 && n <= 8 ? QString::fromUtf8(nomes[n]) : QString();
 }
 
-QString nome_grupo_natureza(int grupo)
+QString aviso_vazia(Cadastro cadastro)
 {
-    switch (grupo) {
-    case 1:
-        return QStringLiteral("Ramo Automóvel");
-    case 2:
-        return QStringLiteral("Ramos Elementares");
-    case 3:
-        return QStringLiteral("Seguros Pessoais");
-    }
-    return {};
-}
-
-QString aviso_vazia(Cadastro cadastro, const QString &ramo)
-{
-    const QString menu = QStringLiteral("No menu principal, clique em CADASTROS AUXILIARES / ");
-    const QString sub = ramo.isEmpty() ? QString() : QStringLiteral(" / ") + ramo.toUpper();
+    // What to register, then where: the menu item and what to register there.
+    const auto aviso = [](const QString &oque, const QString &item, const QString &cadastre) {
+        return QStringLiteral("Você deve cadastrar pelo menos ") + oque
+            + QStringLiteral(".\n\nNo menu principal, clique em CADASTROS AUXILIARES / ") + item
+            + QStringLiteral(" e cadastre ") + cadastre + u'.';
+    };
     switch (cadastro) {
     case Cadastro::Marcas:
-        return QStringLiteral("Você deve cadastrar pelo menos uma marca de veículo.\n\n") + menu
-            + QStringLiteral("MARCAS DE VEÍCULOS e cadastre uma marca.");
+        return aviso(QStringLiteral("uma marca de veículo"), QStringLiteral("MARCAS DE VEÍCULOS"),
+                     QStringLiteral("uma marca"));
     case Cadastro::Seguradoras:
-        return QStringLiteral("Você deve cadastrar pelo menos uma seguradora.\n\n") + menu
-            + QStringLiteral("SEGURADORAS e cadastre uma seguradora.");
+        return aviso(QStringLiteral("uma seguradora"), QStringLiteral("SEGURADORAS"), QStringLiteral("uma seguradora"));
     case Cadastro::Produtores:
-        return QStringLiteral("Você deve cadastrar pelo menos um produtor.\n\n") + menu
-            + QStringLiteral("PRODUTORES e cadastre um produtor.");
+        return aviso(QStringLiteral("um produtor"), QStringLiteral("PRODUTORES"), QStringLiteral("um produtor"));
     case Cadastro::FormasPagamento:
-        return QStringLiteral("Você deve cadastrar pelo menos uma forma de pagamento.\n\n") + menu
-            + QStringLiteral("FORMAS DE PAGAMENTO e cadastre uma forma de pagamento.");
+        return aviso(QStringLiteral("uma forma de pagamento"), QStringLiteral("FORMAS DE PAGAMENTO"),
+                     QStringLiteral("uma forma de pagamento"));
     case Cadastro::Naturezas:
-        return QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo.\n\n")
-            + menu + QStringLiteral("NATUREZA DO SINISTRO") + sub + QStringLiteral(" e cadastre uma opção para o ramo.");
+        return aviso(QStringLiteral("um tipo de natureza de sinistro para este ramo"),
+                     QStringLiteral("NATUREZA DO SINISTRO"),
+                     QStringLiteral("uma opção para o ramo"));
     }
     return {};
 }
@@ -65,8 +55,7 @@ namespace {
 
 class Aviso : public QObject {
 public:
-    Aviso(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
-        : QObject(box), m_box(box), m_cadastro(cadastro), m_ramo(std::move(ramo))
+    Aviso(QComboBox *box, Cadastro cadastro) : QObject(box), m_box(box), m_cadastro(cadastro)
     {
         box->installEventFilter(this);
         if (box->lineEdit())
@@ -140,21 +129,20 @@ private:
             return;
         m_avisado = true;
         widgets::focusField(m_box);
-        ui::message(m_box->window(), aviso_vazia(m_cadastro, m_ramo ? m_ramo() : QString()),
+        ui::message(m_box->window(), aviso_vazia(m_cadastro),
                     m_box->window()->windowTitle(), ui::Icon::Exclamation);
     }
 
     QPointer<QComboBox> m_box;
     Cadastro m_cadastro;
-    std::function<QString()> m_ramo;
     bool m_avisado = false;
 };
 
 } // namespace
 
-void avisa_quando_vazia(QComboBox *box, Cadastro cadastro, std::function<QString()> ramo)
+void avisa_quando_vazia(QComboBox *box, Cadastro cadastro)
 {
-    new Aviso(box, cadastro, std::move(ramo));
+    new Aviso(box, cadastro);
 }
 
 } // namespace listas

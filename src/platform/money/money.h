@@ -10,8 +10,6 @@
 // with fromReal.
 namespace money {
 
-using Cents = qint64;
-
 // The largest magnitude read or written: 15 digits, so every value is exact
 // as a double too (9 999 999 999 999,99 for amounts).
 constexpr qint64 maxUnits = 999'999'999'999'999;

@@ -26,12 +26,14 @@ int textFlags(const Placed &p)
 }
 
 // A device of printer resolution to measure on, the same for every page.
+constexpr double MeasuringDpi = 600;
+constexpr double DevicePerCm = MeasuringDpi / 2.54;
 QPaintDevice *measuringDevice()
 {
     static QImage device = [] {
         QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
-        i.setDotsPerMeterX(qRound(600 / 0.0254));
-        i.setDotsPerMeterY(qRound(600 / 0.0254));
+        i.setDotsPerMeterX(qRound(MeasuringDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(MeasuringDpi / 0.0254));
         return i;
     }();
     return &device;
@@ -60,16 +62,15 @@ struct Wrapped {
     int fitting = 0;
     double height = 0; // of the fitting lines
 };
-Wrapped measureWrapped(const QString &text, const QFont &font, QPaintDevice *device, const QTextOption &option,
-                       double width, double height)
+// Lays the lines out one under the other, each the box's width.
+Wrapped layOut(QTextLayout &layout, double width, double height)
 {
-    QTextLayout layout(text, font, device);
-    layout.setTextOption(option);
     layout.beginLayout();
     Wrapped w;
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
         ++w.lines;
         if (w.fitting == 0 || y + line.height() <= height + 1e-6) {
             ++w.fitting;
@@ -81,6 +82,14 @@ Wrapped measureWrapped(const QString &text, const QFont &font, QPaintDevice *dev
     return w;
 }
 
+Wrapped measureWrapped(const QString &text, const QFont &font, QPaintDevice *device, const QTextOption &option,
+                       double width, double height)
+{
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(option);
+    return layOut(layout, width, height);
+}
+
 // Words wrap within the box; only whole lines that fit its height are
 // drawn (the first always, as a single line is), so nothing half cut shows
 // on paper or hides in a PDF. Line breaks may come in Windows form.
@@ -88,18 +97,8 @@ void drawWrapped(QPainter *painter, const QRectF &box, const Placed &p)
 {
     QTextLayout layout(breakLines(p.text), painter->font(), painter->device());
     layout.setTextOption(wrapOption(p));
-    layout.beginLayout();
-    int fitting = 0;
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, y));
-        if (fitting == 0 || y + line.height() <= box.height() + 1e-6)
-            ++fitting;
-        y += line.height();
-    }
-    layout.endLayout();
-    for (int i = 0; i < fitting && i < layout.lineCount(); ++i)
+    const Wrapped w = layOut(layout, box.width(), box.height());
+    for (int i = 0; i < w.fitting && i < layout.lineCount(); ++i)
         layout.lineAt(i).draw(painter, box.topLeft());
 }
 
@@ -224,21 +223,26 @@ void paintPage(QPainter *painter, const Document &doc, int index)
 }
 
 namespace {
-constexpr double DevicePerCm = 600 / 2.54;
+// A placed text as it goes into its box on paper, measured at printer
+// resolution.
+Fitted fitOnPaper(const Placed &p)
+{
+    return fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm);
 }
+} // namespace
 
 bool textFits(const Placed &p)
 {
     if (p.kind != Placed::Kind::Text || p.text.isEmpty())
         return true;
-    return !fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm).cut;
+    return !fitOnPaper(p).cut;
 }
 
 QRectF textExtent(const Placed &p)
 {
     if (p.kind != Placed::Kind::Text || p.text.isEmpty())
         return {};
-    const Fitted f = fitText(p, measuringDevice(), p.rect.width() * DevicePerCm, p.rect.height() * DevicePerCm);
+    const Fitted f = fitOnPaper(p);
     const double w = std::min(f.width / DevicePerCm, p.rect.width());
     const double h = f.height / DevicePerCm;
     double x = p.rect.left();

@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <functional>
+#include <type_traits>
 
 namespace widgets {
 
@@ -46,6 +47,23 @@ auto kind(HoldsNoValue holdsNoValue)
     };
 }
 
+// What a box's read gives: the blank value for a blank box the window does
+// not require; else the box's value, or its refusal shown and false.
+template <typename Box, typename T>
+bool take(Box *box, bool blank, const std::type_identity_t<T> &blankValue, const std::optional<T> &value, T *out)
+{
+    if (blank) {
+        *out = blankValue;
+        return true;
+    }
+    if (!value) {
+        refuse(box, box->refusal());
+        return false;
+    }
+    *out = *value;
+    return true;
+}
+
 } // namespace
 
 bool checkBoxes(QWidget *container)
@@ -74,7 +92,7 @@ bool checkBoxes(QWidget *container)
 // ---------------------------------------------------------------- amounts
 
 AmountBox::AmountBox(QWidget *parent, const QString &field, int decimals, bool negative, Kind kind)
-    : MaskedBox(parent), m_field(field), m_decimals(decimals), m_negative(negative), m_kind(kind)
+    : MaskedBox(parent), NamedField(field), m_decimals(decimals), m_negative(negative), m_kind(kind)
 {
     setAlignment(Qt::AlignRight);
     // Room for the largest value with its points, sign and "R$ " when pasted.
@@ -126,13 +144,7 @@ QString AmountBox::refusal() const
 
 bool AmountBox::read(qint64 *out, bool required)
 {
-    const std::optional<qint64> v = required ? units() : unitsOrZero();
-    if (!v) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *v;
-    return true;
+    return take(this, isBlank() && !required, 0, units(), out);
 }
 
 void AmountBox::keyPressEvent(QKeyEvent *event)
@@ -171,7 +183,7 @@ void AmountBox::focusOutEvent(QFocusEvent *event)
 // ------------------------------------------------------------------ dates
 
 DateBox::DateBox(QWidget *parent, const QString &field)
-    : MaskedBox(QStringLiteral("##/##/####"), parent), m_field(field)
+    : MaskedBox(QStringLiteral("##/##/####"), parent), NamedField(field)
 {
 }
 
@@ -198,31 +210,16 @@ QString DateBox::refusal() const
 
 bool DateBox::read(QDate *out, bool required)
 {
-    if (isEmpty() && !required) {
-        *out = QDate();
-        return true;
-    }
     const QDate d = date();
-    if (!db::inCalendar(d)) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = d;
-    return true;
+    return take(this, isEmpty() && !required, QDate(), db::inCalendar(d) ? std::optional(d) : std::nullopt, out);
 }
 
 // ----------------------------------------------------------------- counts
 
 CountBox::CountBox(QWidget *parent, const QString &field, int minimum, int maximum)
-    : QLineEdit(parent), m_field(field), m_min(minimum), m_max(maximum)
+    : QLineEdit(parent), NamedField(field), m_min(minimum), m_max(maximum)
 {
     digitsOnly(this);
-}
-
-void CountBox::setRange(int minimum, int maximum)
-{
-    m_min = minimum;
-    m_max = maximum;
 }
 
 bool CountBox::isBlank() const { return text().trimmed().isEmpty(); }
@@ -247,22 +244,12 @@ QString CountBox::refusal() const
 
 bool CountBox::read(int *out, bool required)
 {
-    if (isBlank() && !required) {
-        *out = 0;
-        return true;
-    }
-    const std::optional<int> v = value();
-    if (!v) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *v;
-    return true;
+    return take(this, isBlank() && !required, 0, value(), out);
 }
 
 // ------------------------------------------------------------------ times
 
-TimeBox::TimeBox(QWidget *parent, const QString &field) : QLineEdit(parent), m_field(field)
+TimeBox::TimeBox(QWidget *parent, const QString &field) : QLineEdit(parent), NamedField(field)
 {
     onlyChars(this, QStringLiteral("0123456789:"));
     maxChars(this, 5);
@@ -290,17 +277,7 @@ QString TimeBox::refusal() const
 
 bool TimeBox::read(QString *out, bool required)
 {
-    if (text().trimmed().isEmpty() && !required) {
-        *out = QString();
-        return true;
-    }
-    const std::optional<QString> t = time();
-    if (!t) {
-        refuse(this, refusal());
-        return false;
-    }
-    *out = *t;
-    return true;
+    return take(this, text().trimmed().isEmpty() && !required, QString(), time(), out);
 }
 
 void TimeBox::focusOutEvent(QFocusEvent *event)

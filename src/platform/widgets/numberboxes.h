@@ -13,6 +13,17 @@
 // forward (focusField): the window then writes nothing.
 namespace widgets {
 
+// The caption a box names its field by in its messages.
+class NamedField {
+public:
+    QString field() const { return m_field; }
+    void setField(const QString &field) { m_field = field; }
+
+protected:
+    explicit NamedField(const QString &field) : m_field(field) {}
+    QString m_field;
+};
+
 // Money or a percentage, held as whole units (money::parse): typing takes
 // digits, one "," and "." (a thousands point, never a decimal comma) and,
 // in a signed box, one "-" in front; a paste is taken whole and judged
@@ -20,7 +31,7 @@ namespace widgets {
 // the box shows a valid value formatted ("1.234,56"), so what is saved is
 // what is shown. A MaskedBox without a mask, so forms that read their
 // boxes as MaskedBox keep doing so.
-class AmountBox : public MaskedBox {
+class AmountBox : public MaskedBox, public NamedField {
     Q_OBJECT
 public:
     enum class Kind { Money, Percent };
@@ -31,12 +42,6 @@ public:
     // Shows at least this many decimals and more only when the value has
     // them (a grade's 2,50 and 12,3456); all of them by default.
     void setShownDecimals(int minimum) { m_shownDecimals = minimum; }
-
-    QString field() const { return m_field; }
-    void setField(const QString &field) { m_field = field; }
-    int decimals() const { return m_decimals; }
-    bool negative() const { return m_negative; }
-    Kind kind() const { return m_kind; }
 
     // Nothing but blanks typed.
     bool isBlank() const;
@@ -63,7 +68,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QString m_field;
     int m_decimals;
     bool m_negative;
     Kind m_kind;
@@ -74,13 +78,10 @@ private:
 
 // A date "dd/mm/yyyy" on a MaskedBox. An impossible date (31/02/2024) or a
 // half-typed one is refused; an empty box is no date (Null when stored).
-class DateBox : public MaskedBox {
+class DateBox : public MaskedBox, public NamedField {
     Q_OBJECT
 public:
     DateBox(QWidget *parent, const QString &field);
-
-    QString field() const { return m_field; }
-    void setField(const QString &field) { m_field = field; }
 
     // The date shown; invalid when empty or not a date.
     QDate date() const;
@@ -94,22 +95,15 @@ public:
     void setRefusal(const QString &message) { m_refusal = message; }
 
 private:
-    QString m_field;
     QString m_refusal;
 };
 
 // A whole number within bounds the window gives (an instalment count, a
 // year): typing takes digits only; a paste is judged whole.
-class CountBox : public QLineEdit {
+class CountBox : public QLineEdit, public NamedField {
     Q_OBJECT
 public:
     CountBox(QWidget *parent, const QString &field, int minimum, int maximum);
-
-    QString field() const { return m_field; }
-    void setField(const QString &field) { m_field = field; }
-    int minimum() const { return m_min; }
-    int maximum() const { return m_max; }
-    void setRange(int minimum, int maximum);
 
     bool isBlank() const;
     // The number shown when it is a whole number within bounds.
@@ -122,19 +116,16 @@ public:
     QString refusal() const;
 
 private:
-    QString m_field;
     int m_min;
     int m_max;
 };
 
 // A time of day "hh:mm" (typed also "h:mm" or "hhmm"; leaving the box
 // shows it as "hh:mm"); an empty box is no time.
-class TimeBox : public QLineEdit {
+class TimeBox : public QLineEdit, public NamedField {
     Q_OBJECT
 public:
     TimeBox(QWidget *parent, const QString &field);
-    QString field() const { return m_field; }
-    void setField(const QString &field) { m_field = field; }
     // The time shown, when it is one.
     std::optional<QString> time() const;
     // The time as shown, "hh:mm", or the empty text when the box is empty;
@@ -144,9 +135,6 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    QString m_field;
 };
 
 // Checks, in tab order, every amount, date, count and time box of the
