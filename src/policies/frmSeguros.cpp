@@ -538,6 +538,9 @@ void frmSeguros::mostra_detalhe(bool visivel)
 
 void frmSeguros::linha_mudou()
 {
+    // The policy's names and lists under one lock of the file, not one
+    // a statement (a message about a failed read ends it first).
+    db::ReadTogether juntas(*m_conexao);
     if (tem_seguro()) {
         mostra_detalhe(true);
         atualiza_campos();

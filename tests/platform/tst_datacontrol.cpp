@@ -52,6 +52,8 @@ private Q_SLOTS:
     void movesBofEofAndCount();
     void knownCountServesOneRefresh();
     void sameSourceRefreshedWithOtherValues();
+    void sameSourceSeesAnotherWorkstationsRowsAndColumns();
+    void refreshHoldsNoLockAndKeepsTheUnit();
     void emptySourceIsBofAndEof();
     void fieldsByNameCaseInsensitiveNullAsEmpty();
     void readsRowsAcrossPages();
@@ -178,6 +180,66 @@ void TstDataControl::sameSourceRefreshedWithOtherValues()
             ++linhas;
         QCOMPARE(linhas, n);
     }
+}
+
+// The same control refreshed after another workstation added rows and a
+// column: the rows count, and every field reads its own column (the field
+// list kept with the plan is made anew for the new structure).
+void TstDataControl::sameSourceSeesAnotherWorkstationsRowsAndColumns()
+{
+    ProgramFolder pf;
+    addClients(pf, 70);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    const QString fonte = QStringLiteral("select * from clientes where codigo > ? order by codigo");
+    d.setRecordSource(fonte, {60});
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 10);
+    db::Connection outra(pf.dataFile());
+    QVERIFY(outra.exec("insert into clientes (nome, cidade) values ('NOVO', 'RIO')"));
+    d.setRecordSource(fonte, {60});
+    QVERIFY(d.refresh());
+    QCOMPARE(d.recordCount(), 11);
+    d.moveLast();
+    QCOMPARE(d.text("nome"), QStringLiteral("NOVO"));
+    QVERIFY(outra.exec("alter table clientes add column apelido text default 'NENHUM'"));
+    QVERIFY(outra.exec("update clientes set apelido = 'A' || codigo, cidade = 'C' || codigo"));
+    for (const int depois : {60, 5}) {
+        d.setRecordSource(fonte, {depois});
+        QVERIFY(d.refresh());
+        QCOMPARE(d.recordCount(), 71 - depois);
+        for (d.moveFirst(); !d.eof(); d.moveNext()) {
+            const QString codigo = d.text("codigo");
+            QCOMPARE(d.text("apelido"), QStringLiteral("A") + codigo);
+            QCOMPARE(d.text("cidade"), QStringLiteral("C") + codigo);
+        }
+    }
+}
+
+// A refresh reads under one lock and lets it go before it returns: another
+// workstation writes at once. Inside a unit it leaves the unit open.
+void TstDataControl::refreshHoldsNoLockAndKeepsTheUnit()
+{
+    ProgramFolder pf;
+    addClients(pf, 200);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    db::Connection outra(pf.dataFile());
+    sqlite3_busy_timeout(outra.handle(), 0);
+    for (const int n : {10, 150}) {
+        d.setRecordSource("select codigo, nome from clientes where codigo <= ? order by nome", {n});
+        QVERIFY(d.refresh());
+        QCOMPARE(d.recordCount(), n);
+        QVERIFY(!d.connection().inUnit());
+        QVERIFY2(outra.exec("update clientes set cidade = ? where codigo = 1", {QString::number(n)}), qPrintable(outra.lastError()));
+    }
+    db::Transaction unidade(d.connection());
+    QVERIFY(unidade.ok());
+    QVERIFY(d.refresh());
+    QVERIFY(d.connection().inUnit());
+    QVERIFY(d.update({{"nome", "PRIMEIRO"}}));
+    QVERIFY(unidade.commit());
+    QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'PRIMEIRO'").toInt(), 1);
 }
 
 // A count the owner read with other figures serves the next refresh only;

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 #include "platform/db/schema.h"
+#include "platform/ui/ui.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void failedMultiRowWriteLeavesNothing();
     void datesRoundTrip_data();
     void datesRoundTrip();
+    void storedDatesShown_data();
+    void storedDatesShown();
+    void readsTogetherHoldOneLockTillTheyEnd();
     void lastInsertIdIsThisConnectionsKey();
     void openingSaysWhyInPortuguese_data();
     void openingSaysWhyInPortuguese();
@@ -411,6 +415,73 @@ void TstDb::datesRoundTrip()
         QVERIFY(c.exec("insert into clientes (nome, nascimento) values ('X', ?)", {v}));
         QCOMPARE(db::dateFromStorage(c.scalar("select nascimento from clientes")), shown);
     }
+}
+
+void TstDb::storedDatesShown_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date") << QVariant("2024-03-15") << "15/03/2024";
+    QTest::newRow("date and time") << QVariant("2024-03-15 10:20:30") << "15/03/2024";
+    QTest::newRow("leap day") << QVariant("2024-02-29") << "29/02/2024";
+    QTest::newRow("no such day") << QVariant("2023-02-29") << "";
+    QTest::newRow("month 13") << QVariant("2024-13-01") << "";
+    QTest::newRow("year 999") << QVariant("0999-12-31") << "31/12/0999";
+    QTest::newRow("letters") << QVariant("2024-0a-15") << "";
+    QTest::newRow("slashes") << QVariant("2024/03/15") << "";
+    QTest::newRow("short") << QVariant("2024-03-1") << "";
+    QTest::newRow("empty") << QVariant("") << "";
+    QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << "";
+}
+
+void TstDb::storedDatesShown()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(db::dateFromStorage(stored), shown);
+    QCOMPARE(db::dateFromStorageValue(stored).isValid(), !shown.isEmpty());
+}
+
+// Reads together keep the file's shared lock till they end: another
+// workstation's commit waits. A message to the user ends them first; inside
+// a unit, or inside another, they do nothing.
+void TstDb::readsTogetherHoldOneLockTillTheyEnd()
+{
+    ProgramFolder pf;
+    db::Connection leitor(pf.dataFile());
+    db::Connection outra(pf.dataFile());
+    sqlite3_busy_timeout(outra.handle(), 0);
+    const auto grava = [&] { return outra.exec("insert into clientes (nome) values ('X')"); };
+    {
+        db::ReadTogether juntas(leitor);
+        QCOMPARE(leitor.scalar("select count(*) from clientes").toInt(), 0);
+        {
+            db::ReadTogether dentro(leitor);
+        }
+        QVERIFY(leitor.inUnit());
+        QVERIFY(!grava());
+        QCOMPARE(leitor.scalar("select count(*) from clientes").toInt(), 0);
+    }
+    QVERIFY(!leitor.inUnit());
+    QVERIFY2(grava(), qPrintable(outra.lastError()));
+    {
+        MessageRecorder mensagens;
+        db::ReadTogether juntas(leitor);
+        QCOMPARE(leitor.scalar("select count(*) from clientes").toInt(), 1);
+        ui::message(nullptr, QStringLiteral("Aviso"), QStringLiteral("Teste"), ui::Icon::Information);
+        QVERIFY(!leitor.inUnit());
+        QVERIFY2(grava(), qPrintable(outra.lastError()));
+        QCOMPARE(leitor.scalar("select count(*) from clientes").toInt(), 2);
+    }
+    db::Transaction unidade(leitor);
+    QVERIFY(unidade.ok());
+    {
+        db::ReadTogether juntas(leitor);
+    }
+    QVERIFY(leitor.inUnit());
+    QVERIFY(leitor.exec("insert into clientes (nome) values ('Y')"));
+    QVERIFY(unidade.commit());
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 3);
 }
 
 void TstDb::lastInsertIdIsThisConnectionsKey()

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void pictureButtonEnter();
     void twips();
     void gridFollowsControl();
+    void gridBehindATabFollowsWhenShown();
     void comboPair();
     void maxCharsCountsCharacters_data();
     void maxCharsCountsCharacters();
@@ -551,6 +552,40 @@ void TestWidgets::gridFollowsControl()
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.at(0).at(0).toInt(), 2);
     QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 3"));
+}
+
+// A grid on a tab out of sight takes up its list's row when its tab comes
+// forward, also after the list was read again meanwhile.
+void TestWidgets::gridBehindATabFollowsWhenShown()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    for (int i = 1; i <= 40; ++i)
+        folder.exec(QStringLiteral("insert into t (nome) values (?)"), {QStringLiteral("Nome %1").arg(i, 2, 10, QChar('0'))});
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
+    QVERIFY(dta.refresh());
+    QTabWidget abas;
+    auto *grid = new widgets::DataGrid;
+    grid->setDataControl(&dta);
+    abas.addTab(new QWidget, QStringLiteral("frente"));
+    abas.addTab(grid, QStringLiteral("grade"));
+    abas.resize(400, 200);
+    abas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&abas));
+    dta.moveLast();
+    QVERIFY(dta.refresh());
+    dta.setAbsolutePosition(37);
+    abas.setCurrentIndex(1);
+    QCOMPARE(grid->currentIndex().row(), 37);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(37, 0))));
+    // In sight, it follows at once; a click on it moves the list.
+    dta.setAbsolutePosition(3);
+    QCOMPARE(grid->currentIndex().row(), 3);
+    grid->setCurrentIndex(grid->model()->index(5, 1));
+    QCOMPARE(dta.absolutePosition(), 5);
 }
 
 void TestWidgets::comboPair()

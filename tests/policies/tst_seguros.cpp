@@ -308,11 +308,16 @@ void TstSeguros::postagensSeguemOSeguro()
     QCOMPARE(colunas(prod, {1600, 1600, 1600}), (QStringList{"Data", "Valor Produzido", "Status"}));
     QCOMPARE(prod->model()->rowCount(), 10);
     QCOMPARE(prod->model()->index(9, 1).data().toString(), QStringLiteral("1.000,00"));
-    // Another posting, chosen on either tab, carries both detail lists.
+    // Another posting, chosen on either tab, carries both detail lists;
+    // the other tab's grid stands on it once that tab is shown.
+    auto *abas = child<QTabWidget>(&w, "sstSeguros");
+    abas->setCurrentIndex(3);
     escolhe(&w, "dbgCabproducao2", 2);
     QCOMPARE(parc->model()->rowCount(), 2);
     QCOMPARE(prod->model()->rowCount(), 2);
+    abas->setCurrentIndex(2);
     QCOMPARE(child<QTableView>(&w, "dbgCabproducao")->currentIndex().row(), 2);
+    QCOMPARE(parc->currentIndex().row(), 0);
 }
 
 // Moving down the list and back, each row shows its own policy: boxes,

@@ -314,6 +314,10 @@ bool Connection::open(const QString &path)
 
 void Connection::dropKeptStatements()
 {
+    for (sqlite3_stmt **st : {&m_begin, &m_commit}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     for (const Cached &c : std::as_const(m_statements)) {
         if (!c.inUse)
             sqlite3_finalize(c.stmt);
@@ -507,6 +511,77 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
             return;
         }
     }
+}
+
+namespace {
+QList<ReadTogether *> &readsTogether()
+{
+    static QList<ReadTogether *> open;
+    return open;
+}
+} // namespace
+
+void endReadsTogether()
+{
+    for (ReadTogether *r : std::as_const(readsTogether()))
+        r->end();
+}
+
+ReadTogether::ReadTogether(Connection &c)
+    : m_conn(c)
+{
+    sqlite3 *h = c.handle();
+    if (!h || !sqlite3_get_autocommit(h))
+        return;
+    if (c.m_statementsHandle != h) {
+        // Qt reopened the connection: what was kept belongs to the old one.
+        c.dropKeptStatements();
+        c.m_statements.clear();
+        c.m_statementsHandle = h;
+    }
+    if (!c.m_begin && sqlite3_prepare_v3(h, "begin", -1, SQLITE_PREPARE_PERSISTENT, &c.m_begin, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(c.m_begin);
+        c.m_begin = nullptr;
+    }
+    if (!c.m_commit && sqlite3_prepare_v3(h, "commit", -1, SQLITE_PREPARE_PERSISTENT, &c.m_commit, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(c.m_commit);
+        c.m_commit = nullptr;
+    }
+    // Without a way to end it, none is begun: the reads lock one by one.
+    if (!c.m_begin || !c.m_commit)
+        return;
+    const int rc = sqlite3_step(c.m_begin);
+    sqlite3_reset(c.m_begin);
+    if (rc == SQLITE_DONE && !sqlite3_get_autocommit(h)) {
+        m_handle = h;
+        readsTogether().append(this);
+    }
+}
+
+ReadTogether::~ReadTogether()
+{
+    end();
+}
+
+void ReadTogether::end()
+{
+    if (!m_handle)
+        return;
+    readsTogether().removeOne(this);
+    sqlite3 *h = std::exchange(m_handle, nullptr);
+    // Only what this began, on the handle it began on, still open.
+    if (m_conn.handle() != h || sqlite3_get_autocommit(h))
+        return;
+    // A read ends without writing anything; should the commit still be
+    // refused, the transaction is not left holding the lock.
+    if (m_conn.m_commit) {
+        sqlite3_step(m_conn.m_commit);
+        sqlite3_reset(m_conn.m_commit);
+    } else {
+        sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+    }
+    if (!sqlite3_get_autocommit(h))
+        sqlite3_exec(h, "rollback", nullptr, nullptr, nullptr);
 }
 
 Statement::~Statement()

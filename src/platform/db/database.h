@@ -85,6 +85,7 @@ public:
 
 private:
     friend class Statement;
+    friend class ReadTogether;
     bool prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params);
     // Prepared statements kept for reuse (reset: they hold no lock), on
     // the SQLite handle they were prepared on.
@@ -95,6 +96,9 @@ private:
     };
     QList<Cached> m_statements;
     sqlite3 *m_statementsHandle = nullptr;
+    // "begin" and "commit" of ReadTogether, kept beside the others.
+    sqlite3_stmt *m_begin = nullptr;
+    sqlite3_stmt *m_commit = nullptr;
     friend void releaseReadCursors();
     void dropKeptStatements();
     QSqlDatabase m_db;
@@ -159,6 +163,30 @@ bool isDamage(int code);
 // from closing their connection. This finalizes those of every connection
 // of the program, before the file is closed under them (a restore).
 void releaseReadCursors();
+
+// Several reads seen as of one moment of the file, under one shared lock
+// taken once instead of once a statement. Inside a unit it does nothing
+// (the unit holds its lock). While it lasts no other workstation can
+// commit: it is for a burst of reads. Whatever waits on the user (a
+// message, a modal window, a file chooser) first ends every one of them
+// (endReadsTogether), and the reads after that lock one by one again.
+class ReadTogether {
+public:
+    explicit ReadTogether(Connection &c);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether &) = delete;
+    ReadTogether &operator=(const ReadTogether &) = delete;
+
+private:
+    friend void endReadsTogether();
+    void end();
+    sqlite3 *m_handle = nullptr; // set when this began a transaction
+    Connection &m_conn;
+};
+
+// Lets go the locks of every ReadTogether still open, before the program
+// waits on the user.
+void endReadsTogether();
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back

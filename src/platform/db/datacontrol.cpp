@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -319,6 +320,7 @@ bool DataControl::readMetadata(const QString &sql)
 {
     m_fields.clear();
     m_fieldCache.clear();
+    m_fieldList.clear();
     QList<ResultColumn> columns;
     if (!m_conn.resultColumns(sql, &columns))
         return fail(m_conn.lastError());
@@ -351,6 +353,7 @@ bool DataControl::readMetadata(const QString &sql)
 void DataControl::readOuterNames()
 {
     m_outerNames.clear();
+    m_fieldList.clear();
     QList<ResultColumn> columns;
     if (m_conn.resultColumns(QStringLiteral("select * from (%1)").arg(m_sql), &columns)) {
         for (const ResultColumn &c : std::as_const(columns))
@@ -406,6 +409,7 @@ QString DataControl::withRowid(const QString &sql)
     // The table goes by another name in the select: leave it read-only.
     m_fields = before;
     m_fieldCache.clear();
+    m_fieldList.clear();
     m_mainTable = mainTable;
     m_error.clear();
     return sql;
@@ -477,6 +481,7 @@ bool DataControl::takePlan(const QString &key)
     dropSnapshot();
     m_fields = it->fields;
     m_fieldCache.clear();
+    m_fieldList.clear();
     m_mainTable = it->mainTable;
     m_sql = it->sql;
     m_outerNames = it->outerNames;
@@ -524,6 +529,10 @@ bool DataControl::refresh()
     m_failedAt = -1;
     m_cut = false;
     m_dataVersion = -1;
+    const bool inUnit = m_conn.inUnit();
+    // The versions, the first page and the count as of one moment, under
+    // one lock; let go before the signals, whose slots may wait on the user.
+    std::optional<ReadTogether> together(std::in_place, m_conn);
     // The same source as the last refresh (a detail list following its
     // master row): its columns and order are known, only the values bound
     // change, so the select is not prepared again to learn them.
@@ -543,10 +552,12 @@ bool DataControl::refresh()
     m_added.clear();
     m_pinned.clear();
     m_excluded.clear();
-    if (!samePlan)
+    if (!samePlan) {
         m_outerNames.clear();
+        m_fieldList.clear();
+    }
     m_wroteInUnit = false;
-    m_readInUnit = m_conn.inUnit();
+    m_readInUnit = inUnit;
     m_rowsMoved = false;
     m_baseCount = 0;
     m_pos = -1;
@@ -601,6 +612,7 @@ bool DataControl::refresh()
             ok = fail(m_conn.lastError());
         m_changes = totalChanges(m_conn);
     }
+    together.reset();
     m_knownCount = -1;
     m_pos = recordCount() > 0 ? 0 : -1;
     if (m_model)
@@ -769,10 +781,14 @@ bool DataControl::planOrder()
 // The fields by their outer names: the inner select may read more columns.
 QString DataControl::fieldList() const
 {
+    // Kept with the plan: every page of a list is read with it.
+    if (!m_fieldList.isEmpty())
+        return m_fieldList;
     QStringList names;
     for (int i = 0; i < m_fields.size(); ++i)
         names.append(quotedName(outerName(i)));
-    return names.join(QStringLiteral(", "));
+    m_fieldList = names.join(QStringLiteral(", "));
+    return m_fieldList;
 }
 
 // The source's rows, in its order, into a temporary table of this
@@ -1421,11 +1437,15 @@ QVariant DataControl::value(const QString &field) const
 
 QString DataControl::text(const QString &field) const
 {
+    // The name is looked up once: a second lookup would break the order of
+    // names a reader asks row after row (fieldIndex).
     const int c = fieldIndex(field);
-    const QVariant v = value(field);
+    if (c < 0 || bof() || eof())
+        return {};
+    const QVariant v = valueAt(m_pos, c);
     if (v.isNull())
         return {};
-    if (c >= 0 && m_fields[c].isDate)
+    if (m_fields[c].isDate)
         return dateFromStorage(v);
     return v.toString();
 }

@@ -225,6 +225,7 @@ private:
     QMap<int, Row> m_pinned;
     QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
+    mutable QString m_fieldList; // the fields by those names, for the page reads; empty: not made yet
     bool m_wroteInUnit = false;
     bool m_refusedAsChanged = false;
     mutable bool m_readInUnit = false; // pages read inside a unit of work

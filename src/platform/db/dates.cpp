@@ -46,17 +46,55 @@ QVariant toStorage(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+namespace {
+// "yyyy-mm-dd" read digit by digit: grids and forms show dates row after
+// row, and the general parser costs more than the rest of the row. Any
+// other text is left to it.
+bool plainStoredDate(QStringView t, int *y, int *m, int *d)
+{
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-')
+        return false;
+    const auto digits = [&t](int from, int count, int *out) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            n = n * 10 + (c - u'0');
+        }
+        *out = n;
+        return true;
+    };
+    return digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d);
+}
+} // namespace
+
 QDate dateFromStorageValue(const QVariant &stored)
 {
     if (stored.isNull())
         return {};
-    return QDate::fromString(stored.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString t = stored.toString();
+    int y = 0, m = 0, d = 0;
+    if (plainStoredDate(t, &y, &m, &d)) {
+        const QDate date(y, m, d);
+        if (date.isValid())
+            return date;
+    }
+    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 QString dateFromStorage(const QVariant &stored)
 {
     const QDate d = dateFromStorageValue(stored);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    if (d.year() < 1000 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t shown[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
+                                char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
+                                char16_t(u'0' + d.year() / 1000), char16_t(u'0' + d.year() / 100 % 10),
+                                char16_t(u'0' + d.year() / 10 % 10), char16_t(u'0' + d.year() % 10)};
+    return QString(reinterpret_cast<const QChar *>(shown), 10);
 }
 
 } // namespace db

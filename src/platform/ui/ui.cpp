@@ -1,5 +1,7 @@
 #include "ui.h"
 
+#include "platform/db/database.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -43,6 +45,8 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
 {
     QString texto = text;
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // No other workstation may be kept from writing while the user reads.
+    db::endReadsTogether();
     if (hooks().message)
         return hooks().message(Message{texto, title, icon, buttons, defaultButton});
 
@@ -253,6 +257,7 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose)
 {
     auto *centring = new Centring(dialog);
     dialog->installEventFilter(centring);
+    db::endReadsTogether();
     const int result = hooks().modal ? hooks().modal(dialog) : dialog->exec();
     delete centring;
     if (afterClose)
@@ -262,6 +267,7 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose)
 
 QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
+    db::endReadsTogether();
     if (hooks().file)
         return hooks().file(caption);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -269,6 +275,7 @@ QString escolheArquivo(QWidget *parent, const QString &caption, const QString &f
 
 QString escolhePasta(QWidget *parent, const QString &caption, const QString &folder)
 {
+    db::endReadsTogether();
     if (hooks().folder)
         return hooks().folder(caption);
     return QFileDialog::getExistingDirectory(parent, caption, folder);
@@ -276,6 +283,7 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
 
 QString salvaArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
+    db::endReadsTogether();
     if (hooks().saveFile)
         return hooks().saveFile(caption);
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
@@ -283,6 +291,7 @@ QString salvaArquivo(QWidget *parent, const QString &caption, const QString &fol
 
 bool escolheImpressora(QWidget *parent, QPrinter *printer)
 {
+    db::endReadsTogether();
     if (hooks().printer)
         return hooks().printer(printer);
     QPrintDialog dlg(printer, parent);
@@ -363,6 +372,7 @@ bool Progresso::avanca(qint64 feito, qint64 total)
         if (!m_centrado)
             centreOnOwner(m_dialogo, m_parent);
         m_centrado = true;
+        db::endReadsTogether();
         QCoreApplication::processEvents();
     }
     return !m_cancelado;

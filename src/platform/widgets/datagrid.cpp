@@ -105,6 +105,14 @@ void DataGrid::followControl()
 {
     if (m_syncing || !m_control || !selectionModel())
         return;
+    // Out of sight in a window on screen (behind another tab), the grid
+    // catches up when it is shown: its list may be read again at every
+    // row the user passes in a master list.
+    if (!isVisible() && window()->isVisible()) {
+        m_followWhenShown = true;
+        return;
+    }
+    m_followWhenShown = false;
     m_syncing = true;
     const int row = m_control->absolutePosition();
     if (row < 0) {
@@ -120,6 +128,13 @@ void DataGrid::followControl()
         scrollTo(index);
     }
     m_syncing = false;
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (m_followWhenShown)
+        followControl();
 }
 
 void DataGrid::setColumnWidthsTwips(const QList<int> &twips)

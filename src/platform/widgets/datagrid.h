@@ -40,11 +40,15 @@ Q_SIGNALS:
     // A row was double-clicked (the row is already current).
     void rowActivated(int row);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void followControl();
 
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
+    bool m_followWhenShown = false; // the control moved while the grid was out of sight
 };
 
 // Grids of the system's fixed-row kind keep one blank row while they hold
