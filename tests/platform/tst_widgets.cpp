@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void twips();
     void gridFollowsControl();
     void gridBehindATabFollowsWhenShown();
+    void gridWalkedFasterThanItPaintsShowsItsRows();
     void comboPair();
     void maxCharsCountsCharacters_data();
     void maxCharsCountsCharacters();
@@ -586,6 +588,42 @@ void TestWidgets::gridBehindATabFollowsWhenShown()
     QCOMPARE(grid->currentIndex().row(), 3);
     grid->setCurrentIndex(grid->model()->index(5, 1));
     QCOMPARE(dta.absolutePosition(), 5);
+}
+
+// Rows passed before the grid could paint them (a walk down the list in
+// one go): once painted, the screen holds the same picture as a grid that
+// went straight to the last row.
+void TestWidgets::gridWalkedFasterThanItPaintsShowsItsRows()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    for (int i = 1; i <= 60; ++i)
+        folder.exec(QStringLiteral("insert into t (nome) values (?)"), {QStringLiteral("Nome %1").arg(i, 2, 10, QChar('0'))});
+    auto tela = [&](bool anda) {
+        db::DataControl dta;
+        dta.setDatabaseName(folder.dataFile());
+        dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
+        dta.refresh();
+        widgets::DataGrid grid;
+        grid.setDataControl(&dta);
+        grid.resize(300, 200);
+        grid.show();
+        if (!QTest::qWaitForWindowExposed(&grid))
+            return QImage();
+        QApplication::processEvents();
+        if (anda) {
+            for (int i = 0; i < 45; ++i)
+                dta.moveNext();
+        } else {
+            dta.setAbsolutePosition(45);
+        }
+        QApplication::processEvents();
+        return grid.screen()->grabWindow(grid.winId()).toImage();
+    };
+    const QImage andando = tela(true);
+    const QImage direto = tela(false);
+    QVERIFY(!andando.isNull());
+    QCOMPARE(andando, direto);
 }
 
 void TestWidgets::comboPair()

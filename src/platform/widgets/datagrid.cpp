@@ -130,6 +130,29 @@ void DataGrid::followControl()
     m_syncing = false;
 }
 
+// Moved again before the view was painted: copying the old picture along
+// would be work thrown away (a walk down a list faster than it paints).
+// The view then paints whole, once, instead.
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QWidget *view = viewport();
+    if (!m_movedUnpainted || !view->autoFillBackground()) {
+        m_movedUnpainted = true;
+        QTableView::scrollContentsBy(dx, dy);
+        return;
+    }
+    view->setAutoFillBackground(false); // not opaque: scrolled by repainting, not by copying
+    QTableView::scrollContentsBy(dx, dy);
+    view->setAutoFillBackground(true);
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        m_movedUnpainted = false;
+    return QTableView::viewportEvent(event);
+}
+
 void DataGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);

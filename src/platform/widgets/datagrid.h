@@ -42,6 +42,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void followControl();
@@ -49,6 +51,7 @@ private:
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
     bool m_followWhenShown = false; // the control moved while the grid was out of sight
+    bool m_movedUnpainted = false;  // scrolled since the view was last painted
 };
 
 // Grids of the system's fixed-row kind keep one blank row while they hold
