@@ -144,13 +144,10 @@ void frmAndamento::exclui()
     db::Guard guarda(dtaAndamento->connection());
     if (unidade.ok())
         guarda.unchanged(lido, QStringLiteral("O contato foi alterado"), QStringLiteral("a ocorrência não foi excluída"));
-    const bool ok = unidade.ok() && guarda.ok() && dtaAndamento->deleteCurrent();
-    if (!ok || !unidade.commit()) {
-        const QString erro = !unidade.ok() ? unidade.lastError()
-            : !guarda.ok()                 ? guarda.refusal()
-            : !ok                          ? dtaAndamento->lastError()
-                                           : unidade.lastError();
-        unidade.rollback();
+    QString erro = guarda.ok() ? QString() : guarda.refusal();
+    if (unidade.ok() && erro.isEmpty() && !dtaAndamento->deleteCurrent())
+        erro = dtaAndamento->lastError();
+    if (!unidade.finish(erro)) {
         ui::recusaGravacao(this, erro, guarda.changedElsewhere());
         le();
         monta_visual();

@@ -815,6 +815,15 @@ bool Transaction::commit()
     return true;
 }
 
+bool Transaction::finish(QString &error)
+{
+    if (error.isEmpty() && !commit())
+        error = lastError();
+    if (!error.isEmpty())
+        rollback();
+    return error.isEmpty();
+}
+
 void Transaction::rollback()
 {
     if (!m_active)

@@ -173,6 +173,10 @@ public:
     bool ok() const { return m_active; }
     bool commit();
     void rollback();
+    // Ends the unit the way its work went: commits when `error` is empty,
+    // rolls back otherwise; a failed begin or commit fills `error`. True
+    // when the unit was written.
+    bool finish(QString &error);
     // The error that made the unit fail, kept past the rollback.
     QString lastError() const { return m_error.isEmpty() ? m_conn.lastError() : m_error; }
 
