@@ -501,6 +501,20 @@ void TstDb::readsTogetherHoldOneLockTillTheyEnd()
     QVERIFY(leitor.exec("insert into clientes (nome) values ('Y')"));
     QVERIFY(unidade.commit());
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 3);
+    // A unit begun while reads are held together is a unit of its own:
+    // committed, it is in the file while the reads' scope goes on.
+    {
+        db::ReadTogether juntas(leitor);
+        QCOMPARE(leitor.scalar("select count(*) from clientes").toInt(), 3);
+        db::Transaction escrita(leitor);
+        QVERIFY(escrita.ok());
+        QVERIFY(leitor.exec("insert into clientes (nome) values ('Z')"));
+        QVERIFY(escrita.commit());
+        QVERIFY(!leitor.inUnit());
+        QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 4);
+        QVERIFY2(grava(), qPrintable(outra.lastError()));
+    }
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 5);
 }
 
 void TstDb::lastInsertIdIsThisConnectionsKey()

@@ -861,6 +861,9 @@ Transaction::Transaction(Connection &c)
     : m_conn(c)
 {
     static int s_savepoints = 0;
+    // A write is a unit of its own, never a part of reads held together:
+    // it waits for the lock (begin immediate) and its commit is its own.
+    endReadsTogether();
     if (m_conn.inUnit()) {
         m_savepoint = QStringLiteral("unidade_%1").arg(++s_savepoints);
         m_active = m_conn.exec(QStringLiteral("savepoint ") + m_savepoint);
