@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -967,9 +968,15 @@ void TstRecibos::numeroInteiroNaCaixa()
 void TstRecibos::mascarasVaziasEmBranco_data()
 {
     QTest::addColumn<int>("tipo");
-    QTest::newRow("fechamento") << 0;
-    QTest::newRow("parcela") << 1;
-    QTest::newRow("entrega") << 2;
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("placa");
+    // Older files left the places blank instead of "_".
+    for (const auto &[nome, cpf, placa] : {std::tuple{"com _", "___.___.___-__", "___-____"},
+                                           std::tuple{"em branco", "   .   .   -  ", "   -    "}}) {
+        QTest::addRow("fechamento %s", nome) << 0 << QString(cpf) << QString(placa);
+        QTest::addRow("parcela %s", nome) << 1 << QString(cpf) << QString(placa);
+        QTest::addRow("entrega %s", nome) << 2 << QString(cpf) << QString(placa);
+    }
 }
 
 // A CPF, CNPJ or plate never typed is stored as its mask's placeholders; the
@@ -977,11 +984,13 @@ void TstRecibos::mascarasVaziasEmBranco_data()
 void TstRecibos::mascarasVaziasEmBranco()
 {
     QFETCH(int, tipo);
+    QFETCH(QString, cpf);
+    QFETCH(QString, placa);
     ProgramFolder pf;
     const Dados d = prepara(pf);
-    pf.exec("update clientes set cpf = '___.___.___-__' where codigo = ?", {d.cliente});
-    pf.exec("update seguros set placa = '___-____' where codigo = ?", {d.seguro});
-    pf.exec("update produtores set cpf = '___.___.___-__' where nome = 'JOAO'");
+    pf.exec("update clientes set cpf = ? where codigo = ?", {cpf, d.cliente});
+    pf.exec("update seguros set placa = ? where codigo = ?", {placa, d.seguro});
+    pf.exec("update produtores set cpf = ? where nome = 'JOAO'", {cpf});
     Rotinas::wn_codseguro_recibo = d.seguro;
     std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
     w->show();
@@ -1004,7 +1013,7 @@ void TstRecibos::mascarasVaziasEmBranco()
     QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", ""}));
     QVERIFY(!acha(t, "CPF: "));
     for (const print::PlacedText &p : t)
-        QVERIFY2(!p.text.contains("___.___.___-__") && !p.text.contains("___-____"), qPrintable(p.text));
+        QVERIFY2(!p.text.contains(cpf) && !p.text.contains(placa), qPrintable(p.text));
     QVERIFY(msgs.messages().isEmpty());
 }
 
