@@ -164,6 +164,7 @@ private Q_SLOTS:
     void descricao_data();
     void descricao();
     void fechamentoListaTodasAsParcelas();
+    void fechamentoTotalEhASomaMostrada();
     void fechamentoNumeraChequesECopiaBanco();
     void fechamentoPagina();
     void fechamentoTrezeParcelas();
@@ -263,6 +264,27 @@ void TstRecibos::fechamentoListaTodasAsParcelas()
     QCOMPARE(child<QLabel>(&w, "lblParc0")->text(), QStringLiteral(" 1/1"));
     QVERIFY(!child<QLabel>(&w, "lblParc1")->isVisible());
     QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 10,00"));
+}
+
+// The total is the sum of the amounts as the rows show them, to the cent.
+void TstRecibos::fechamentoTotalEhASomaMostrada()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update parcelas set valor = 33.335 where chave = ?", {d.antigo});
+    for (int n : {2, 3})
+        pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) "
+                "values (?, ?, '2024-02-20', 33.335, 1, 'N')",
+                {d.antigo, n});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    w.show();
+    child<QComboBox>(&w, "cmbParcelamento")->setCurrentIndex(1);
+    clica(&w, "cmdOK");
+    for (const char *caixa : {"mskValParcela0", "mskValParcela1", "mskValParcela2"})
+        QCOMPARE(texto(&w, caixa), QStringLiteral("33,34"));
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 100,02"));
+    QCOMPARE(w.wn_tot, 100.02);
 }
 
 void TstRecibos::fechamentoNumeraChequesECopiaBanco()
