@@ -834,10 +834,11 @@ void frmManutencaoSinistro::exclui_terceiro()
     if (!linha_com_terceiro())
         return;
     const int atual = mshTerceiros->currentRow();
-    if (!ui::pergunta(this,
-                      QStringLiteral("Pode excluir o terceiro ") + celula(mshTerceiros, atual, 1).trimmed()
-                          + QStringLiteral(" ?"),
-                      QStringLiteral("Excluir Terceiro"), ui::Answer::No))
+    if (ui::perguntaArriscada(this,
+                              QStringLiteral("Pode excluir o terceiro ") + celula(mshTerceiros, atual, 1).trimmed()
+                                  + QStringLiteral(" ?"),
+                              QStringLiteral("Excluir Terceiro"), ui::Buttons::YesNo, ui::Icon::Question)
+        != ui::Answer::Yes)
         return;
     QList<QStringList> ficam;
     for (int linha = 0; linha < mshTerceiros->rowCount(); ++linha) {
@@ -883,7 +884,9 @@ void frmManutencaoSinistro::usa_dados_segurado()
 
 void frmManutencaoSinistro::cancela()
 {
-    if (ui::pergunta(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"), ui::Answer::No))
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"),
+                              ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Answer::Yes)
         reject();
 }
 
