@@ -136,8 +136,7 @@ void frmAndamento::exclui()
     // The entry as the list shows it: one another workstation changed
     // meanwhile is not deleted.
     const db::RowSnapshot lido = entrada_lida();
-    if (ui::message(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"))
         != ui::Answer::Yes)
         return;
     db::Transaction unidade(dtaAndamento->connection());
