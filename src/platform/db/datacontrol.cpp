@@ -16,15 +16,13 @@ constexpr int PageSize = 64;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
-// Pages read with the one asked for when a list is walked down.
-constexpr int ReadAhead = 7;
-// Once a walk goes on past the pages read ahead, each read takes about
-// this many values (rows times the columns read), never fewer pages than
-// nearly the whole cache: every statement sorts again the tie group of the
-// order it starts in, so a narrow list is walked in a few statements and a
-// wide one (130 columns) stays within a few megabytes.
+// A walk reads this many values at a time (rows times the columns read),
+// and never fewer pages than nearly the whole cache: every statement sorts
+// again the tie group of the order it starts in, so a narrow list is walked
+// in a few statements and a wide one (130 columns) stays within a few
+// megabytes.
 constexpr int WalkReadAhead = MaxPages - 2;
-constexpr qsizetype WalkCells = qsizetype(1) << 18;
+constexpr qsizetype WalkCells = qsizetype(1) << 19;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -1168,7 +1166,12 @@ bool DataControl::fetchPage(int page) const
         Row afterKey;
         const Row *before = nullptr;
         const Row *after = nullptr;
-        if (auto it = m_pages.constFind(page - 1); it != m_pages.constEnd()) {
+        // Read on from the last row shown above; pages left empty by rows
+        // deleted elsewhere are passed over, not counted from the start.
+        for (int p = page - 1; p >= 0 && !before; --p) {
+            const auto it = m_pages.constFind(p);
+            if (it == m_pages.constEnd())
+                break;
             if (const QByteArray *r = anchorIn(*it, true)) {
                 beforeKey = anchorOf(*r);
                 before = &beforeKey;
@@ -1190,15 +1193,14 @@ bool DataControl::fetchPage(int page) const
             // Walking down: the pages after this one come with it, so a
             // sort over rows that tie on the first term is paid once for
             // several pages. Only once the list is being walked (each page
-            // after the one read just before), more as the walk goes on:
-            // a single Page Down reads one page. A walk that went on past
-            // ReadAhead pages at a time then reads WalkCells values at a time;
-            // the cache holds them until the walk moves on.
+            // after the one read just before), twice as many each time up
+            // to WalkCells values: a single Page Down reads one page. The
+            // cache holds them until the walk moves on.
             int columns = int(m_fields.size());
             for (const OrderTerm &t : m_order)
                 columns += t.field < 0 ? 1 : 0;
             const int walkPages = int(std::max<qsizetype>(WalkReadAhead, WalkCells / (qsizetype(PageSize) * std::max(columns, 1))));
-            const int reach = m_walk > ReadAhead + 1 ? walkPages + 1 : m_walk;
+            const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
             cacheLimit = std::max(MaxPages, reach + 2);
             for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
                 ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
