@@ -680,8 +680,12 @@ QVariant packedValue(const QByteArray &row, int column)
         std::memcpy(&v, p, 8);
         return QVariant(v);
     }
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL: {
+        // Copied: cheaper than building a null of the type each time (a
+        // wide list has many empty columns).
+        static const QVariant null(QMetaType::fromType<QString>());
+        return null;
+    }
     case SQLITE_BLOB:
         return QVariant(QByteArray(p, qsizetype(end - offset - 1)));
     default:
