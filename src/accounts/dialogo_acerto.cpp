@@ -240,7 +240,6 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
                                 {m_dados->value(QStringLiteral("codcomissao"))})
                      : QVariant();
     if (!unidade.ok()) {
-        erro = unidade.lastError();
     } else if (c.failed()) {
         erro = c.lastError();
     } else if (!gravada.isNull()) {
@@ -260,10 +259,7 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
         if (!m_dados->addNew(saldo))
             erro = m_dados->lastError();
     }
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
+    if (!unidade.finish(erro)) {
         ui::erroBanco(this, erro);
         return false;
     }

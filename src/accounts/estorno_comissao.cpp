@@ -80,10 +80,7 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
         erro = c.lastError();
     else if (!guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoFeito + u'.'))
         erro = guarda.refusal();
-    else if (!unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
+    if (!unidade.finish(erro)) {
         ui::erroBanco(janela, erro);
         return false;
     }

@@ -515,11 +515,9 @@ void ListaComissoes::recibo()
                       {t.texto, t.valor, t.produtor, t.cidade, t.cpf}))
             guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
                                           "o recibo não foi emitido."));
-        const QString erro = !unidade.ok() ? unidade.lastError() : c.failed() ? c.lastError() : QString();
-        if (!erro.isEmpty() || !guarda.ok() || !unidade.commit()) {
-            const QString texto = !erro.isEmpty() ? erro : !guarda.ok() ? guarda.refusal() : unidade.lastError();
-            unidade.rollback();
-            ui::recusaGravacao(this, texto, guarda.changedElsewhere());
+        QString erro = unidade.ok() && c.failed() ? c.lastError() : !guarda.ok() ? guarda.refusal() : QString();
+        if (!unidade.finish(erro)) {
+            ui::recusaGravacao(this, erro, guarda.changedElsewhere());
             return;
         }
     }

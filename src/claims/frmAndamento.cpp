@@ -136,21 +136,17 @@ void frmAndamento::exclui()
     // The entry as the list shows it: one another workstation changed
     // meanwhile is not deleted.
     const db::RowSnapshot lido = entrada_lida();
-    if (ui::message(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"),
-                    ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"))
         != ui::Answer::Yes)
         return;
     db::Transaction unidade(dtaAndamento->connection());
     db::Guard guarda(dtaAndamento->connection());
     if (unidade.ok())
         guarda.unchanged(lido, QStringLiteral("O contato foi alterado"), QStringLiteral("a ocorrência não foi excluída"));
-    const bool ok = unidade.ok() && guarda.ok() && dtaAndamento->deleteCurrent();
-    if (!ok || !unidade.commit()) {
-        const QString erro = !unidade.ok() ? unidade.lastError()
-            : !guarda.ok()                 ? guarda.refusal()
-            : !ok                          ? dtaAndamento->lastError()
-                                           : unidade.lastError();
-        unidade.rollback();
+    QString erro = guarda.ok() ? QString() : guarda.refusal();
+    if (unidade.ok() && erro.isEmpty() && !dtaAndamento->deleteCurrent())
+        erro = dtaAndamento->lastError();
+    if (!unidade.finish(erro)) {
         ui::recusaGravacao(this, erro, guarda.changedElsewhere());
         le();
         monta_visual();

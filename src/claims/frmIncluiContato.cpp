@@ -123,17 +123,13 @@ void frmIncluiContato::confirma()
         ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
         return;
     }
-    bool ok = unidade.ok();
-    if (ok && inclusao) {
+    if (inclusao)
         campos.insert(QStringLiteral("chavesinistro"), m_log->chave_sinistro());
-        ok = log->addNew(campos);
-    } else if (ok) {
-        ok = log->update(campos);
-    }
-    const QString erro = !unidade.ok() ? unidade.lastError() : !ok ? log->lastError() : QString();
-    if (!ok || !unidade.commit()) {
-        unidade.rollback();
-        ui::erroBanco(this, erro.isEmpty() ? unidade.lastError() : erro);
+    QString erro;
+    if (unidade.ok() && !(inclusao ? log->addNew(campos) : log->update(campos)))
+        erro = log->lastError();
+    if (!unidade.finish(erro)) {
+        ui::erroBanco(this, erro);
         return;
     }
     Rotinas::wl_gravou = true;

@@ -410,10 +410,11 @@ void frmSinistro::excluir()
 {
     if (!temLinha())
         return;
-    if (!ui::pergunta(this,
-                      QStringLiteral("Pode excluir o sinistro do cliente ") + dtaSinistro->text(QStringLiteral("Cliente")).trimmed()
-                          + QStringLiteral(" ?"),
-                      QStringLiteral("Excluir Sinistro"), ui::Answer::No))
+    if (ui::perguntaArriscada(this,
+                              QStringLiteral("Pode excluir o sinistro do cliente ")
+                                  + dtaSinistro->text(QStringLiteral("Cliente")).trimmed() + QStringLiteral(" ?"),
+                              QStringLiteral("Excluir Sinistro"), ui::Buttons::YesNo, ui::Icon::Question)
+        != ui::Answer::Yes)
         return;
     QString erro;
     if (!sinistros::exclui(dtaSinistro->connection(), dtaSinistro->value(QStringLiteral("chave_sinistro")).toLongLong(),

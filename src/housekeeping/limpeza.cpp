@@ -33,37 +33,6 @@ int conta_quitadas(db::Connection &c, const QDate &data, QString *erro)
     return n;
 }
 
-namespace {
-
-// Asks the caller's function between steps of the engine; a false answer
-// interrupts the statement.
-struct Interrompe {
-    Interrompe(db::Connection &c, const std::function<bool()> &continua) : m_h(c.handle()), m_continua(continua)
-    {
-        if (m_h && m_continua)
-            sqlite3_progress_handler(m_h, 50000, &Interrompe::passo, this);
-    }
-    ~Interrompe()
-    {
-        if (m_h && m_continua)
-            sqlite3_progress_handler(m_h, 0, nullptr, nullptr);
-    }
-    static int passo(void *p)
-    {
-        auto *i = static_cast<Interrompe *>(p);
-        if (!i->parou && !i->m_continua())
-            i->parou = true;
-        return i->parou ? 1 : 0;
-    }
-    bool parou = false;
-
-private:
-    sqlite3 *m_h;
-    std::function<bool()> m_continua;
-};
-
-} // namespace
-
 bool apaga_quitadas(db::Connection &c, const QDate &data, int confirmadas, int *mudou, QString *erro,
                     const std::function<bool()> &continua, bool *cancelada)
 {
@@ -86,10 +55,10 @@ bool apaga_quitadas(db::Connection &c, const QDate &data, int confirmadas, int *
     }
     bool apagou = false;
     {
-        Interrompe interrompe(c, continua);
+        const db::StopWhen interrompe(c.handle(), continua);
         apagou = c.exec(QStringLiteral("delete from comissoes where ") + QuitadaAntesDe, {db::toStorage(data)});
         if (cancelada)
-            *cancelada = interrompe.parou;
+            *cancelada = interrompe.stopped();
     }
     if (!apagou) {
         *erro = c.lastError();

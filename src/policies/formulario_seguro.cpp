@@ -754,8 +754,7 @@ void FormularioSeguro::foca(QWidget *campo)
 
 void FormularioSeguro::cancela(const QString &texto, const QString &titulo)
 {
-    // Sim drops everything typed: Enter keeps it.
-    if (ui::message(this, texto, titulo, ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No) == ui::Answer::Yes) {
+    if (ui::perguntaArriscada(this, texto, titulo) == ui::Answer::Yes) {
         reject();
         return;
     }
@@ -859,6 +858,10 @@ void FormularioSeguro::carrega_coberturas()
         const bool gravadosLidos = cob->refresh();
         if (!gravadosLidos)
             m_leitura.failed(this, cob->lastError());
+        else if (m_coberturasLidas.table.isEmpty())
+            m_coberturasLidas = db::readRows(cob->connection(), QStringLiteral("seguroscob"), QStringLiteral("seguro"),
+                                             m_seguro, QStringLiteral("cobertura"),
+                                             {QStringLiteral("cobertura"), QStringLiteral("valor"), QStringLiteral("franq")});
         const int fc = cob->fieldIndex(QStringLiteral("cobertura"));
         const int fv = cob->fieldIndex(QStringLiteral("valor"));
         const int ff = cob->fieldIndex(QStringLiteral("franq"));
@@ -1139,6 +1142,9 @@ bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString 
             for (const seguros::LinhaCobertura &l : linhas_cobertura())
                 guarda.existsIfSet(QStringLiteral("coberturas"), QStringLiteral("codigo"), l.cobertura,
                                    QStringLiteral("A cobertura foi excluída"));
+            if (cliente == 0 && !m_coberturasLidas.table.isEmpty())
+                guarda.unchanged(m_coberturasLidas, QStringLiteral("As coberturas do seguro foram alteradas"),
+                                 QStringLiteral("a alteração não foi gravada"));
             if (!guarda.ok()) {
                 unidade.rollback();
                 ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
@@ -1313,12 +1319,11 @@ bool FormularioSeguro::valida()
         return falha(txtmodelo, inclusao ? QStringLiteral("Deve ser informada a descrição do seguro para inclusão.")
                                          : QStringLiteral("Deve ser informada a descrição do seguro."));
     }
-    // Yes stores a cover just called doubtful: Enter answers No.
     if (!chkVigencia->isChecked() && seguros::vigencia_suspeita(inicio, final)
-        && ui::message(this,
-                       QStringLiteral("A vigência parece estar incorreta, pois não apresenta um período de 12 meses. "
-                                      "Você deseja incluir o seguro mesmo assim ?"),
-                       QStringLiteral("Vigência"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
+        && ui::perguntaArriscada(this,
+                                 QStringLiteral("A vigência parece estar incorreta, pois não apresenta um período de 12 "
+                                                "meses. Você deseja incluir o seguro mesmo assim ?"),
+                                 QStringLiteral("Vigência"))
                != ui::Answer::Yes)
         return false;
     if (optAuto->isChecked()) {

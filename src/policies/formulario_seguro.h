@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/guard.h"
 #include "platform/ui/ui.h"
 #include "regras_seguro.h"
 #include "platform/widgets/numberboxes.h"
@@ -119,6 +120,10 @@ protected:
     // The reads of the registers, the coverage catalogue and the stored
     // amounts: an edit never saves over what it could not show.
     ui::ReadGuard m_leitura;
+    // The stored coverage amounts as the edit first read them: the save
+    // rewrites them all, so one another workstation changed meanwhile
+    // refuses it.
+    db::RowSnapshot m_coberturasLidas;
 
     QTabWidget *sstSeguros = nullptr;
     widgets::MaskedBox *mskInicio = nullptr;

@@ -207,13 +207,10 @@ bool frmAlteraComissaoLancada::grava()
         });
         return false;
     }
-    QString erro = unidade.ok() ? QString() : unidade.lastError();
-    if (erro.isEmpty() && !m_lista->update(valores))
+    QString erro;
+    if (unidade.ok() && !m_lista->update(valores))
         erro = m_lista->lastError();
-    if (erro.isEmpty() && !unidade.commit())
-        erro = unidade.lastError();
-    if (!erro.isEmpty()) {
-        unidade.rollback();
+    if (!unidade.finish(erro)) {
         ui::erroBanco(this, erro);
         return false;
     }

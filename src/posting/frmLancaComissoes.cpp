@@ -930,7 +930,7 @@ void frmLancaComissoes::avanca()
     if (impostos.isNull())
         mskImpostos->clear();
     else
-        mskImpostos->setUnits(money::round(double(float(impostos.toDouble()))));
+        mskImpostos->setUnits(money::fromSingle(impostos));
 
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);
@@ -1046,8 +1046,7 @@ void frmLancaComissoes::carrega_combos(bool avulso)
         subProdutor->addItem(dtaProdutores->text(QStringLiteral("codigo")));
         // Files older than the producers' terms read as having none.
         // The percentage in hundredths of a point rides with its text.
-        const qint64 porcomissao =
-            money::round(double(float(dtaProdutores->value(QStringLiteral("porcomissao")).toDouble())));
+        const qint64 porcomissao = money::fromSingle(dtaProdutores->value(QStringLiteral("porcomissao")));
         cmbComissoes->addItem(money::format(porcomissao), porcomissao);
         cmbTipoComissoes->addItem(texto_numero(dtaProdutores->value(QStringLiteral("tipocomissao")).toDouble()));
     }

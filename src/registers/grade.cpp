@@ -94,7 +94,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
             for (bool corretora : {true, false}) {
                 const QVariant v = m_dados.value(coluna_grade(corretora, n));
                 if (!v.isNull())
-                    caixa(corretora, n)->setUnits(money::round(double(float(v.toDouble())), 4));
+                    caixa(corretora, n)->setUnits(money::fromSingle(v, 4));
             }
     }
     if (m_alteracao) {

@@ -152,7 +152,7 @@ void DialogoProdutor::carregaLinha()
     if (m_percentualGravado.isNull())
         mskPercentual->clear();
     else
-        mskPercentual->setUnits(money::round(double(float(m_percentualGravado.toDouble())), 4));
+        mskPercentual->setUnits(money::fromSingle(m_percentualGravado, 4));
     m_percentualMostrado = mskPercentual->text();
 }
 

@@ -116,11 +116,8 @@ bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVa
         falha = guarda.ok() ? conexao.lastError() : guarda.refusal();
     if (falha.isEmpty() && junto && !junto())
         falha = conexao.lastError();
-    if (falha.isEmpty() && !tx.commit())
-        falha = tx.lastError();
-    if (falha.isEmpty())
+    if (tx.finish(falha))
         return true;
-    tx.rollback();
     if (outraEstacao)
         *outraEstacao = guarda.changedElsewhere();
     if (erro)

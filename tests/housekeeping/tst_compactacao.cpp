@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,21 +29,34 @@ void comLinhasApagadas(const ProgramFolder &pf)
     pf.exec(QStringLiteral("delete from clientes where codigo % 3 <> 0"));
 }
 
-// Protects a file against writing, for root as well (the immutable flag),
-// or lifts the protection; false when it cannot be done here.
-bool protegeArquivo(const QString &caminho, bool sim)
-{
-    QFile::Permissions p = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup;
-    if (!sim)
-        p |= QFile::WriteOwner | QFile::WriteUser;
-    if (::geteuid() == 0)
-        QProcess::execute(QStringLiteral("chattr"), {sim ? QStringLiteral("+i") : QStringLiteral("-i"), caminho});
-    QFile::setPermissions(caminho, p);
-    if (!sim)
-        return true;
-    QFile f(caminho);
-    return !f.open(QIODevice::ReadWrite | QIODevice::Append);
-}
+// Protects a file against writing while it lives, for root as well (the
+// immutable flag), and lifts the protection however the test ends, so no
+// file is left behind that even root can't remove.
+class ArquivoProtegido {
+public:
+    explicit ArquivoProtegido(const QString &caminho) : m_caminho(caminho) { protege(true); }
+    ~ArquivoProtegido() { protege(false); }
+    ArquivoProtegido(const ArquivoProtegido &) = delete;
+    ArquivoProtegido &operator=(const ArquivoProtegido &) = delete;
+    // False when the file can't be protected here.
+    bool protegido() const
+    {
+        QFile f(m_caminho);
+        return !f.open(QIODevice::ReadWrite | QIODevice::Append);
+    }
+
+private:
+    void protege(bool sim)
+    {
+        QFile::Permissions p = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup;
+        if (!sim)
+            p |= QFile::WriteOwner | QFile::WriteUser;
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {sim ? QStringLiteral("+i") : QStringLiteral("-i"), m_caminho});
+        QFile::setPermissions(m_caminho, p);
+    }
+    QString m_caminho;
+};
 
 QString temporario(const ProgramFolder &pf)
 {
@@ -347,9 +361,12 @@ void TstCompactacao::recusas()
     }
     const QFileInfo dono(pf.dataFile());
     const QByteArray antes = arquivos::resumo(pf.dataFile());
-    const bool protegido = caso == QStringLiteral("somente leitura");
-    if (protegido && !protegeArquivo(pf.dataFile(), true))
-        QSKIP("the file cannot be protected against writing here");
+    std::optional<ArquivoProtegido> protecao;
+    if (caso == QStringLiteral("somente leitura")) {
+        protecao.emplace(pf.dataFile());
+        if (!protecao->protegido())
+            QSKIP("the file cannot be protected against writing here");
+    }
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
     if (restauracao) {
@@ -364,8 +381,7 @@ void TstCompactacao::recusas()
     } else {
         confirmaEFica();
     }
-    if (protegido)
-        protegeArquivo(pf.dataFile(), false);
+    protecao.reset();
     QVERIFY(msgs.messages().size() >= 2);
     const ui::Message recusa = msgs.messages().at(1);
     QVERIFY2(recusa.text.contains(mensagem), qPrintable(recusa.text));

@@ -210,6 +210,10 @@ void TstDb::busyFileMakesAWriterWaitThenReport()
     QVERIFY(!waiting.ok());
     QVERIFY(t.elapsed() >= 2000);
     QVERIFY(!waiting.lastError().isEmpty());
+    // Ending a unit that never began says why, as a failed write.
+    QString porque;
+    QVERIFY(!waiting.finish(porque));
+    QCOMPARE(porque, waiting.lastError());
     QVERIFY(holding.commit());
     // Once the other station lets go, the write goes through.
     db::Transaction later(second);
@@ -371,6 +375,21 @@ void TstDb::failedMultiRowWriteLeavesNothing()
     QVERIFY(c.exec("insert into clientes (nome) values ('SEGUNDO')"));
     QVERIFY(tx.commit());
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
+    // A unit ended with the error its work met is rolled back, the error
+    // kept; ended with none, it is written.
+    {
+        db::Transaction falhou(c);
+        QVERIFY(c.exec("insert into clientes (nome) values ('TERCEIRO')"));
+        QString erro = QStringLiteral("O produtor foi excluído");
+        QVERIFY(!falhou.finish(erro));
+        QCOMPARE(erro, QStringLiteral("O produtor foi excluído"));
+    }
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 1);
+    db::Transaction gravou(c);
+    QVERIFY(c.exec("insert into clientes (nome) values ('QUARTO')"));
+    QString nenhum;
+    QVERIFY(gravou.finish(nenhum) && nenhum.isEmpty());
+    QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 2);
 }
 
 void TstDb::datesRoundTrip_data()

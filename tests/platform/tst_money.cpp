@@ -157,6 +157,11 @@ void TstMoney::storage()
         QCOMPARE(money::fromReal(money::toReal(c)), c);
     QCOMPARE(money::fromReal(QVariant()), qint64(0));
     QCOMPARE(money::fromReal(QVariant(150.755)), qint64(15076));
+    // A single-precision percentage: 12,345 kept as a single reads as typed
+    // (its double would tie down to 12,34); 7,5 kept as a double stays 7,5.
+    QCOMPARE(money::fromSingle(QVariant(double(12.345f))), qint64(1235));
+    QCOMPARE(money::fromSingle(QVariant(7.5), 4), qint64(75000));
+    QCOMPARE(money::fromSingle(QVariant()), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TstMoney)

@@ -719,8 +719,11 @@ void TstReport::windowProgressCancelLeavesNothing()
     QVERIFY(!done);
     QVERIFY(messages.messages().isEmpty());
     QVERIFY2(!QFileInfo::exists(pdf) || QFileInfo(pdf).size() == 0, "a cancelled job leaves no file");
+    // Printed or saved, the job is named after the report and its subject.
     if (print)
         QCOMPARE(docName, r.caption + QStringLiteral(" - MARIA SA-SP"));
+    else
+        QCOMPARE(QFileInfo(saveAs.proposed().value(0)).fileName(), r.caption + QStringLiteral(" - MARIA SA-SP.pdf"));
     QCOMPARE(print::documentName(r.caption, r.subject), r.caption + QStringLiteral(" - MARIA SA-SP"));
 }
 

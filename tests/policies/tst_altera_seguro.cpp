@@ -88,6 +88,7 @@ private Q_SLOTS:
     void falhaNoMeioNaoAltera();
     void leituraQueFalhouNaoGrava_data();
     void leituraQueFalhouNaoGrava();
+    void coberturasDeOutraEstacaoNaoSaoSobrescritas();
     void cancela();
     void endossoPeloSeletor();
     void endossoCanceladoNaoGrava();
@@ -435,6 +436,30 @@ void TstAlteraSeguro::leituraQueFalhouNaoGrava()
                                                        "por inteiro")),
              qPrintable(rec.last().text));
     QVERIFY(d.isVisible());
+    QVERIFY(!Rotinas::wl_gravou);
+    QCOMPARE(linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob"), antes);
+}
+
+// Another workstation saved the coverage amounts after this edit read
+// them: "Confirma" refuses rather than write its own over them.
+void TstAlteraSeguro::coberturasDeOutraEstacaoNaoSaoSobrescritas()
+{
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    const qint64 s = apolice_ramo(pf, r, 2);
+    pf.exec("insert into seguroscob (seguro, cobertura, valor, franq) values (?, ?, 100, 0)", {s, cobertura(pf, "ROUBO")});
+    Edicao e(pf, r, s);
+    frmAlteraSeguro d(nullptr, e.j.host());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    pf.exec("update seguroscob set valor = 555");
+    const QStringList antes = linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob");
+    digita(&d, "txtmodelo", " NOVA");
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes); // "Pode gravar alterações ?"
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts().value(1), QStringLiteral("As coberturas do seguro foram alteradas por outra estação; a alteração "
+                                                  "não foi gravada."));
     QVERIFY(!Rotinas::wl_gravou);
     QCOMPARE(linhasLidas(pf, "select * from seguros") + linhasLidas(pf, "select * from seguroscob"), antes);
 }

@@ -95,7 +95,7 @@ public:
         ui::hooks().modal = [this](QDialog *d) { return visita(d); };
         ui::hooks().file = [](const QString &) { return QString(); };
         ui::hooks().folder = [](const QString &) { return QString(); };
-        ui::hooks().saveFile = [](const QString &) { return QString(); };
+        ui::hooks().saveFile = [](const QString &, const QString &) { return QString(); };
         ui::hooks().printer = [](QPrinter *) { return false; };
     }
     ~Vistoria()

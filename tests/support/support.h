@@ -67,13 +67,15 @@ private:
 };
 
 // Answers the save-file dialog with a fixed path (the empty text: the user
-// cancelled) while the object lives, and keeps the captions it was asked with.
+// cancelled) while the object lives, and keeps the captions it was asked
+// with and the file names it proposed.
 class SaveFileAnswer {
 public:
     explicit SaveFileAnswer(const QString &path)
     {
-        ui::hooks().saveFile = [this, path](const QString &caption) {
+        ui::hooks().saveFile = [this, path](const QString &caption, const QString &proposed) {
             m_captions.append(caption);
+            m_proposed.append(proposed);
             return path;
         };
     }
@@ -81,9 +83,11 @@ public:
     SaveFileAnswer(const SaveFileAnswer &) = delete;
     SaveFileAnswer &operator=(const SaveFileAnswer &) = delete;
     QStringList captions() const { return m_captions; }
+    QStringList proposed() const { return m_proposed; }
 
 private:
     QStringList m_captions;
+    QStringList m_proposed;
 };
 
 // Fixed "today" for the program while the object lives.

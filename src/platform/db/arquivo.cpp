@@ -678,25 +678,6 @@ QString keptName(const QString &target)
     return name;
 }
 
-struct VacuumProgress {
-    QString temp;
-    qint64 total = 0;
-    const Progress *progress = nullptr;
-};
-
-int vacuumProgress(void *p)
-{
-    stage(FileStage::Copying);
-    const auto *v = static_cast<const VacuumProgress *>(p);
-    if (!v->progress || !*v->progress)
-        return 0;
-    return (*v->progress)(QFileInfo(v->temp).size(), v->total) ? 0 : 1;
-}
-
-} // namespace
-
-namespace {
-
 bool compactOnce(const QString &path, const QString &tempPath, QString *error, const Progress &progress, bool *changed)
 {
     *changed = false;
@@ -736,11 +717,17 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(src.get(), "vacuum into ?", -1, &st, nullptr);
         const Progress first = part(progress, 0, 2);
-        VacuumProgress vp{tempPath, qint64(pages) * pageSize, &first};
         if (rc == SQLITE_OK) {
             const QByteArray target = QFile::encodeName(tempPath);
             sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-            sqlite3_progress_handler(src.get(), 2000, vacuumProgress, &vp);
+            const qint64 total = qint64(pages) * pageSize;
+            const StopWhen stop(
+                src.get(),
+                [&] {
+                    stage(FileStage::Copying);
+                    return !first || first(QFileInfo(tempPath).size(), total);
+                },
+                2000);
             rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;

@@ -819,6 +819,38 @@ bool Transaction::commit()
     return true;
 }
 
+StopWhen::StopWhen(sqlite3 *handle, std::function<bool()> keepGoing, int steps)
+    : m_handle(handle), m_keepGoing(std::move(keepGoing))
+{
+    if (m_handle && m_keepGoing)
+        sqlite3_progress_handler(m_handle, steps, &StopWhen::step, this);
+}
+
+StopWhen::~StopWhen()
+{
+    if (m_handle && m_keepGoing)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+}
+
+int StopWhen::step(void *self)
+{
+    auto *s = static_cast<StopWhen *>(self);
+    // Once stopped, every later step says so too: the engine may ask again
+    // while it unwinds.
+    if (!s->m_stopped && !s->m_keepGoing())
+        s->m_stopped = true;
+    return s->m_stopped ? 1 : 0;
+}
+
+bool Transaction::finish(QString &error)
+{
+    if (error.isEmpty() && !commit())
+        error = lastError();
+    if (!error.isEmpty())
+        rollback();
+    return error.isEmpty();
+}
+
 void Transaction::rollback()
 {
     if (!m_active)

@@ -106,6 +106,25 @@ private:
     std::function<void()> m_onRollback;
 };
 
+// While it lives, asks `keepGoing` every `steps` engine steps of the
+// statements run on `handle`; a false answer interrupts the statement
+// running, which then fails with SQLITE_INTERRUPT. A long statement the
+// user may stop (a clean-up, a compaction) runs under one.
+class StopWhen {
+public:
+    StopWhen(sqlite3 *handle, std::function<bool()> keepGoing, int steps = 50000);
+    ~StopWhen();
+    StopWhen(const StopWhen &) = delete;
+    StopWhen &operator=(const StopWhen &) = delete;
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int step(void *self);
+    sqlite3 *m_handle;
+    std::function<bool()> m_keepGoing;
+    bool m_stopped = false;
+};
+
 // A statement stepped on the connection's SQLite handle, with values moved
 // straight into the caller's rows (no second row cache beside the caller's).
 // It holds the file's shared lock only while rows are being stepped: reset()
@@ -173,6 +192,10 @@ public:
     bool ok() const { return m_active; }
     bool commit();
     void rollback();
+    // Ends the unit the way its work went: commits when `error` is empty,
+    // rolls back otherwise; a failed begin or commit fills `error`. True
+    // when the unit was written.
+    bool finish(QString &error);
     // The error that made the unit fail, kept past the rollback.
     QString lastError() const { return m_error.isEmpty() ? m_conn.lastError() : m_error; }
 

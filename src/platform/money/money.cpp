@@ -171,4 +171,11 @@ qint64 fromReal(const QVariant &stored, int decimals)
     return ok ? fromReal(v, decimals) : 0;
 }
 
+qint64 fromSingle(const QVariant &stored, int decimals)
+{
+    if (stored.isNull() || !stored.isValid())
+        return 0;
+    return round(double(float(stored.toDouble())), decimals);
+}
+
 } // namespace money

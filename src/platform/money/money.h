@@ -39,5 +39,9 @@ double rounded(double x, int decimals = 2);
 double toReal(qint64 units, int decimals = 2);
 qint64 fromReal(double stored, int decimals = 2);
 qint64 fromReal(const QVariant &stored, int decimals = 2);
+// A figure the file keeps in single precision (the older percentages):
+// rounded from its single value, so it shows the digits it was typed with
+// and not the noise of its double. Null reads as 0.
+qint64 fromSingle(const QVariant &stored, int decimals = 2);
 
 } // namespace money

@@ -274,11 +274,11 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-QString salvaArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
 {
     if (hooks().saveFile)
-        return hooks().saveFile(caption);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+        return hooks().saveFile(caption, proposed);
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
 bool escolheImpressora(QWidget *parent, QPrinter *printer)

@@ -84,8 +84,9 @@ void centreOnOwner(QWidget *window, QWidget *owner = nullptr);
 // File and folder choice; the empty text when cancelled.
 QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 QString escolhePasta(QWidget *parent, const QString &caption, const QString &folder);
-// The save-file dialog (asks before overwriting); the empty text when cancelled.
-QString salvaArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+// The save-file dialog, opened on the proposed file (its folder and name;
+// asks before overwriting); the empty text when cancelled.
+QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
 // The printer dialog; false when cancelled.
 bool escolheImpressora(QWidget *parent, QPrinter *printer);
 
@@ -134,7 +135,7 @@ struct Hooks {
     std::function<int(QDialog *)> modal;
     std::function<QString(const QString &caption)> file;
     std::function<QString(const QString &caption)> folder;
-    std::function<QString(const QString &caption)> saveFile;
+    std::function<QString(const QString &caption, const QString &proposed)> saveFile;
     std::function<bool(QPrinter *)> printer;
     std::function<QDateTime()> now;
     // Each step of a Progresso: title, text, done, total; false cancels.
