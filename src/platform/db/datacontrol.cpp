@@ -16,13 +16,15 @@ constexpr int PageSize = 64;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
-// A walk reads this many values at a time (rows times the columns read),
-// and never fewer pages than nearly the whole cache: every statement sorts
-// again the tie group of the order it starts in, so a narrow list is walked
-// in a few statements and a wide one (130 columns) stays within a few
-// megabytes.
+// A walk reads up to this many values at a time (rows times the columns
+// read), and never fewer pages than nearly the whole cache: every statement
+// sorts again the tie group of the order it starts in, so chunks are large,
+// and a wide list (130 columns) stays within a few megabytes.
 constexpr int WalkReadAhead = MaxPages - 2;
 constexpr qsizetype WalkCells = qsizetype(1) << 19;
+// Nor more rows than this at a time, so a narrow list walked in the grid
+// never waits long for one read.
+constexpr int WalkPages = 64;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -1199,7 +1201,8 @@ bool DataControl::fetchPage(int page) const
             int columns = int(m_fields.size());
             for (const OrderTerm &t : m_order)
                 columns += t.field < 0 ? 1 : 0;
-            const int walkPages = int(std::max<qsizetype>(WalkReadAhead, WalkCells / (qsizetype(PageSize) * std::max(columns, 1))));
+            const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(columns, 1)),
+                                                             WalkReadAhead, WalkPages));
             const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
             cacheLimit = std::max(MaxPages, reach + 2);
             for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
