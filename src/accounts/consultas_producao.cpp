@@ -110,6 +110,7 @@ Grafico grafico(const Acumulado &a, bool porValor)
             continue;
         const QString quantidade = porValor ? db::moneyText(l.valor) : QString::number(l.seguros);
         g.quantidades << quantidade;
+        g.unidades << (porValor ? money::round(l.valor) : l.seguros * 100);
         g.legendas << l.nome + QStringLiteral(" (") + quantidade + u')';
     }
     return g;

@@ -48,8 +48,11 @@ bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, A
 // What the chart draws: one entry per group with a positive sum, in the
 // accumulated order; the quantity is the value as money text or the policy
 // count, and the label the group's name with that quantity in brackets.
+// unidades holds each quantity in hundredths (cents, or count x 100), so the
+// chart adds the figures themselves, never their text.
 struct Grafico {
     QStringList quantidades;
+    QList<qint64> unidades;
     QStringList legendas;
 };
 Grafico grafico(const Acumulado &a, bool porValor);

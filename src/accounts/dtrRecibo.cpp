@@ -4,6 +4,7 @@
 #include "common/rotinas_datas.h"
 #include "common/valor_extenso.h"
 #include "platform/money/money.h"
+#include "platform/widgets/maskedbox.h"
 
 dtrRecibo::dtrRecibo()
 {
@@ -38,10 +39,9 @@ namespace recibo {
 namespace {
 
 // A number that is missing, empty or only its empty mask is no number.
-bool tem_numero(const QString &numero, const QString &mascaraVazia)
+bool tem_numero(const QString &numero)
 {
-    const QString n = numero.trimmed();
-    return !n.isEmpty() && n != mascaraVazia;
+    return !numero.trimmed().isEmpty() && !widgets::isEmptyMask(numero);
 }
 
 } // namespace
@@ -59,9 +59,9 @@ Textos compoe(const QString &corretora, const QString &cidade, const Produtor &p
               + fim + u'.';
     t.valor = QStringLiteral("R$ ") + valor;
     t.produtor = p.nomecompleto;
-    if (pessoa && tem_numero(p.cpf, QStringLiteral("___.___.___-__")))
+    if (pessoa && tem_numero(p.cpf))
         t.cpf = QStringLiteral("CPF: ") + p.cpf;
-    else if (!pessoa && tem_numero(p.cnpj, QStringLiteral("__.___.___/____-__")))
+    else if (!pessoa && tem_numero(p.cnpj))
         t.cpf = QStringLiteral("CNPJ: ") + p.cnpj;
     Rotinas::wn_mes = hoje.month();
     const QString data = QStringLiteral(", %1 de %2 de %3.").arg(hoje.day()).arg(Rotinas::nome_mes()).arg(hoje.year());

@@ -323,7 +323,10 @@ void frmDesempenho::mostra_acumulado()
     const producao::Grafico g = producao::grafico(m_acumulado, optValor->isChecked());
     lstGrafico->clear();
     lstCgrafico->clear();
-    lstCgrafico->addItems(g.quantidades);
+    for (int i = 0; i < g.quantidades.size(); ++i) {
+        auto *item = new QListWidgetItem(g.quantidades[i], lstCgrafico);
+        item->setData(Qt::UserRole, g.unidades[i]);
+    }
     lstGrafico->addItems(g.legendas);
 }
 
@@ -364,9 +367,10 @@ void frmDesempenho::grafico()
     consulta();
     if (!optAcumulado->isChecked() || m_acumulado.grupos.isEmpty())
         return;
-    QStringList quantidades, legendas;
+    QList<qint64> quantidades;
+    QStringList legendas;
     for (int i = 0; i < lstCgrafico->count(); ++i) {
-        quantidades << lstCgrafico->item(i)->text();
+        quantidades << lstCgrafico->item(i)->data(Qt::UserRole).toLongLong();
         legendas << lstGrafico->item(i)->text();
     }
     frmGrafico janela(this, quantidades, legendas, optValor->isChecked(), grupo());

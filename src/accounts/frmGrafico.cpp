@@ -20,31 +20,29 @@
 
 namespace grafico_producao {
 
-Dados monta(const QStringList &quantidades, const QStringList &legendas, bool porValor, producao::Grupo grupo)
+Dados monta(const QList<qint64> &quantidades, const QStringList &legendas, bool porValor, producao::Grupo grupo)
 {
     Dados d;
-    float total = 0;
-    for (const QString &q : quantidades) {
-        const double v = Rotinas::converte_valor(q);
-        total += float(v);
-        d.valores << int(money::rounded(v, 0));
+    for (const qint64 q : quantidades) {
+        d.total += q;
+        d.valores << int(money::round(money::toReal(q), 0));
     }
-    d.total = total;
+    const qint64 total = d.total;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (int i = 0; i < legendas.size(); ++i) {
-        const double parte = total == 0 ? 0 : Rotinas::converte_valor(quantidades.value(i)) * 100 / total;
+        const double parte = total == 0 ? 0 : double(quantidades.value(i)) * 100 / double(total);
         d.legendas << legendas[i] + QStringLiteral(" = ") + br.toString(parte, 'f', 1) + u'%';
     }
     const char *por = grupo == producao::Grupo::Ramo ? "Ramo" : grupo == producao::Grupo::Produtor ? "Produtor" : "Seguradora";
     d.titulo = QStringLiteral("Gráfico de Produção - Acumulado por %1 - ").arg(QString::fromUtf8(por))
                + (porValor ? QStringLiteral("Por Valores (R$)") : QStringLiteral("Por Qtd. Seguros"));
-    d.rotulo = QStringLiteral("Total Produzido: ") + db::moneyText(d.total);
+    d.rotulo = QStringLiteral("Total Produzido: ") + money::format(d.total);
     return d;
 }
 
 } // namespace grafico_producao
 
-frmGrafico::frmGrafico(QWidget *parent, const QStringList &quantidades, const QStringList &legendas, bool porValor,
+frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const QStringList &legendas, bool porValor,
                        producao::Grupo grupo)
     : QDialog(parent), m_dados(grafico_producao::monta(quantidades, legendas, porValor, grupo))
 {
@@ -52,7 +50,7 @@ frmGrafico::frmGrafico(QWidget *parent, const QStringList &quantidades, const QS
     setWindowTitle(QStringLiteral("Gráfico de Desempenho"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(widgets::twipsToPixels(11910), widgets::twipsToPixels(8025));
-    wn_totorc = m_dados.total;
+    wn_totorc = money::toReal(m_dados.total);
 
     auto *corpo = new QVBoxLayout(this);
     auto *lblTitulo = new QLabel(m_dados.titulo, this);

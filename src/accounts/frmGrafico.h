@@ -13,13 +13,14 @@ namespace grafico_producao {
 
 struct Dados {
     QList<int> valores;    // one series per group, each quantity to the nearest whole number
-    double total = 0;      // the quantities added up
+    qint64 total = 0;      // the quantities added up, in hundredths
     QStringList legendas;  // "label = share%" per series
     QString titulo;
     QString rotulo;        // the label of the chart's one row
 };
 
-Dados monta(const QStringList &quantidades, const QStringList &legendas, bool porValor, producao::Grupo grupo);
+// quantidades in hundredths: cents, or a policy count x 100.
+Dados monta(const QList<qint64> &quantidades, const QStringList &legendas, bool porValor, producao::Grupo grupo);
 
 } // namespace grafico_producao
 
@@ -28,7 +29,7 @@ Dados monta(const QStringList &quantidades, const QStringList &legendas, bool po
 class frmGrafico : public QDialog {
     Q_OBJECT
 public:
-    frmGrafico(QWidget *parent, const QStringList &quantidades, const QStringList &legendas, bool porValor,
+    frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const QStringList &legendas, bool porValor,
                producao::Grupo grupo);
 
     double wn_totorc = 0;

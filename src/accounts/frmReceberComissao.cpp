@@ -26,7 +26,7 @@ qint64 valor(const widgets::AmountBox *caixa)
 
 QString percentual(double p)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(p, 'f', 2) + QStringLiteral(" %");
+    return money::format(money::round(p)) + QStringLiteral(" %");
 }
 
 } // namespace

@@ -127,7 +127,7 @@ QString dtrSinistroAuto::sql()
                " cabsinistro.endereco as cendereco, cabsinistro.fone as cfone, cabsinistro.profissao as cprofissao,"
                " cabsinistro.nascimento as cnascimento, cabsinistro.cnh as ccnh, cabsinistro.validade as cvalidade,"
                " cabsinistro.modelo as cmodelo, cabsinistro.anofab as canofab, cabsinistro.anomod as canomod,"
-               " case when cabsinistro.placa = '___-____' then '' else cabsinistro.placa end as cplaca,"
+               " cabsinistro.placa as cplaca,"
                " cabsinistro.franquia as cfranquia, cabsinistro.descricao as descricao_sinistro,"
                " natureza.nome as descricao_natureza, seguradoras.nome as descricao_seguradora,"
                " marcas.nome as descricao_marca, clientes.nome as nome_cliente, ")

@@ -92,7 +92,7 @@ void frmIncluiContato::confirma()
         txtobs->setFocus();
         return;
     }
-    if (mskData->text() == QLatin1String("__/__/____")) {
+    if (mskData->isEmpty()) {
         Rotinas::mensagem_aviso(QStringLiteral("Data do contato deve ser informada."));
         mskData->setFocus();
         return;

@@ -67,7 +67,10 @@ frmIncluiTerceiros::frmIncluiTerceiros(frmManutencaoSinistro *editor)
         sinistros::poe_texto(txtVeiculo, m_editor->lblTVeiculo->text());
         sinistros::poe_texto(txtCor, m_editor->lblTCor->text());
         sinistros::poe_texto(txtSeguradora, m_editor->lblTSeguradora->text());
-        mskPlaca->setText(m_editor->lblTPlaca->text());
+        // The list holds the plate as stored (the label blanks an empty mask).
+        const QTableWidget *grade = m_editor->mshTerceiros;
+        const QTableWidgetItem *placa = grade->item(grade->currentRow(), 5);
+        mskPlaca->setStoredValue(placa ? placa->text() : m_editor->lblTPlaca->text());
     }
 }
 
@@ -124,7 +127,8 @@ void frmIncluiTerceiros::confirma()
         }
     }
     const QStringList colunas{QString(), txtnome->text(), txtVeiculo->text(), txtFones->text(), txtEndereco->text(),
-                              mskPlaca->text(), txtCor->text(), txtSeguradora->text()};
+                              mskPlaca->untouchedValue().value_or(mskPlaca->text()).toString(), txtCor->text(),
+                              txtSeguradora->text()};
     for (int c = 0; c < 8; ++c) {
         if (QTableWidgetItem *i = grade->item(linha, c))
             i->setText(colunas.at(c));

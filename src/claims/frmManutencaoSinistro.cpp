@@ -656,7 +656,7 @@ void frmManutencaoSinistro::carrega_campos_novo()
     if (m_automovel) {
         posiciona(cmbMarcas, cmbCmarcas, dtaSeguros->value(QStringLiteral("marca")));
         sinistros::poe_texto(txtmodelo, campo("modelo").trimmed());
-        mskPlaca->setText(campo("placa"));
+        mskPlaca->setStoredValue(dtaSeguros->value(QStringLiteral("placa")));
         sinistros::poe_texto(txtanofab, campo("anofab").trimmed());
         sinistros::poe_texto(txtanomod, campo("anomod").trimmed());
         mskFranquia->setUnits(money::fromReal(dtaSeguros->value(QStringLiteral("franquia"))));
@@ -705,7 +705,7 @@ void frmManutencaoSinistro::carrega_campos_altera()
         sinistros::poe_texto(txtmodelo, texto("modelo"));
         sinistros::poe_texto(txtanofab, texto("anofab"));
         sinistros::poe_texto(txtanomod, texto("anomod"));
-        mskPlaca->setText(dtaSinistro->text(QStringLiteral("placa")));
+        mskPlaca->setStoredValue(dtaSinistro->value(QStringLiteral("placa")));
         quantia(mskFranquia, "franquia");
         sinistros::poe_texto(txtNome, texto("motorista"));
         sinistros::poe_texto(txtEndereco, texto("endereco"));
@@ -834,10 +834,11 @@ void frmManutencaoSinistro::exclui_terceiro()
     if (!linha_com_terceiro())
         return;
     const int atual = mshTerceiros->currentRow();
-    if (!ui::pergunta(this,
-                      QStringLiteral("Pode excluir o terceiro ") + celula(mshTerceiros, atual, 1).trimmed()
-                          + QStringLiteral(" ?"),
-                      QStringLiteral("Excluir Terceiro"), ui::Answer::No))
+    if (ui::perguntaArriscada(this,
+                              QStringLiteral("Pode excluir o terceiro ") + celula(mshTerceiros, atual, 1).trimmed()
+                                  + QStringLiteral(" ?"),
+                              QStringLiteral("Excluir Terceiro"), ui::Buttons::YesNo, ui::Icon::Question)
+        != ui::Answer::Yes)
         return;
     QList<QStringList> ficam;
     for (int linha = 0; linha < mshTerceiros->rowCount(); ++linha) {
@@ -883,7 +884,9 @@ void frmManutencaoSinistro::usa_dados_segurado()
 
 void frmManutencaoSinistro::cancela()
 {
-    if (ui::pergunta(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"), ui::Answer::No))
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"),
+                              ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Answer::Yes)
         reject();
 }
 
@@ -916,10 +919,9 @@ void frmManutencaoSinistro::confirma()
 {
     if (!widgets::checkBoxes(this))
         return;
-    const QString semData = QStringLiteral("__/__/____");
     if (!db::inCalendar(db::parseShownDate(mskDataSinistro->text())))
         return recusa(QStringLiteral("Data do sinistro inválida."), mskDataSinistro);
-    if (mskDataAviso->text() != semData && !db::inCalendar(db::parseShownDate(mskDataAviso->text())))
+    if (!mskDataAviso->isEmpty() && !db::inCalendar(db::parseShownDate(mskDataAviso->text())))
         return recusa(QStringLiteral("Data do aviso inválida."), mskDataAviso);
     if (!confere_escolha(cmbNatureza, QStringLiteral("Você deve cadastrar pelo menos um tipo de natureza de sinistro para este ramo."),
                          QStringLiteral("Escolha a natureza do sinistro.")))
@@ -933,9 +935,9 @@ void frmManutencaoSinistro::confirma()
             return;
         if (txtmodelo->text().trimmed().isEmpty())
             return recusa(QStringLiteral("Modelo do veículo deve ser informado."), txtmodelo);
-        if (mskNascimento->text() != semData && !db::inCalendar(db::parseShownDate(mskNascimento->text())))
+        if (!mskNascimento->isEmpty() && !db::inCalendar(db::parseShownDate(mskNascimento->text())))
             return recusa(QStringLiteral("Data de nascimento inválida."), mskNascimento);
-        if (mskExame->text() != semData && !db::inCalendar(db::parseShownDate(mskExame->text())))
+        if (!mskExame->isEmpty() && !db::inCalendar(db::parseShownDate(mskExame->text())))
             return recusa(QStringLiteral("Data de validade da CNH inválida."), mskExame);
     } else {
         if (!confere_escolha(cmbSeguradoras2, semSeguradora, QStringLiteral("Escolha a seguradora.")))
@@ -996,7 +998,9 @@ void frmManutencaoSinistro::confirma()
         linha("modelo", txtDescricaoSeguro, QStringLiteral("Descrição do Seguro"));
     linha("anofab", txtanofab, QStringLiteral("Fabricação"));
     linha("anomod", txtanomod, QStringLiteral("Modelo"));
-    c.insert(QStringLiteral("placa"), mskPlaca->text());
+    // A stored plate the mask would cut is written back as it was.
+    c.insert(QStringLiteral("placa"), mskPlaca->untouchedValue().value_or(mskPlaca->text()));
+    origem.insert(QStringLiteral("placa"), {QStringLiteral("Placas"), mskPlaca});
     c.insert(QStringLiteral("seguradora"), m_automovel ? codigo(cmbSeguradoras, cmbCseguradoras)
                                                        : codigo(cmbSeguradoras2, cmbCSeguradoras2));
     auto quantia = [](const widgets::AmountBox *caixa) { return money::toReal(caixa->unitsOrZero().value_or(0)); };

@@ -4,21 +4,9 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/maskedbox.h"
 
 namespace sinistros {
-
-namespace {
-
-// An unfilled mask is no value.
-QString sem_mascara(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t == QLatin1String("___-____") || t == QLatin1String("_____-___") || t == QLatin1String("-"))
-        return QString();
-    return texto;
-}
-
-} // namespace
 
 int grupo_natureza(int ramo)
 {
@@ -78,7 +66,7 @@ QString texto_ecivil(const QString &codigo)
 QString veiculo_terceiro(const QString &veiculo, const QString &placa, const QString &cor,
                          const QString &seguradora)
 {
-    const QString texto = veiculo.trimmed() + u' ' + sem_mascara(placa).trimmed() + u' ' + cor.trimmed() + u' '
+    const QString texto = veiculo.trimmed() + u' ' + widgets::blankIfEmptyMask(placa).trimmed() + u' ' + cor.trimmed() + u' '
         + seguradora.trimmed();
     return texto.trimmed();
 }
@@ -89,7 +77,7 @@ QString item_segurado(bool automovel, const QString &modelo, const QString &anof
     if (!automovel)
         return modelo.trimmed();
     const QString texto = modelo.trimmed() + QStringLiteral("  ") + anofab.trimmed() + u'/' + anomod.trimmed()
-        + QStringLiteral("  ") + sem_mascara(placa).trimmed();
+        + QStringLiteral("  ") + widgets::blankIfEmptyMask(placa).trimmed();
     return texto.trimmed();
 }
 

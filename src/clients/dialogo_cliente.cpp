@@ -423,7 +423,7 @@ bool DialogoCliente::duplicidade(bool avisaFoco)
 {
     const bool cpf = fisica();
     const QString numero = mskCPF->text();
-    if (clientes::numero_vazio(numero, cpf))
+    if (widgets::isEmptyMask(numero))
         return false;
     const QString coluna = cpf ? QStringLiteral("cpf") : QStringLiteral("cnpj");
     if (m_modo == Modo::Inclusao)

@@ -199,7 +199,7 @@ void frmBuscaCliente::confirma2()
     const QString e = txtExpressao->text().trimmed();
     const QString placa = mskPlaca->text();
     if (optPlaca->isChecked()) {
-        if (placa == QLatin1String("___-____") || placa == QLatin1String("   -    ")) {
+        if (mskPlaca->isEmpty()) {
             Rotinas::mensagem_aviso(QStringLiteral("Digite uma placa para fazer a busca !"));
             return;
         }

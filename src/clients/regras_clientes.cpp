@@ -1,17 +1,11 @@
 #include "regras_clientes.h"
 
 #include "platform/db/dates.h"
+#include "platform/widgets/maskedbox.h"
 
 #include <QDate>
 
 namespace clientes {
-
-bool numero_vazio(const QString &texto, bool fisica)
-{
-    if (fisica)
-        return texto == cpf_vazio || texto == QLatin1String("   .   .   -  ");
-    return texto == cnpj_vazio || texto == QLatin1String("  .   .   /    -  ");
-}
 
 QString texto_sexo(const QString &sexo)
 {
@@ -37,7 +31,7 @@ QString texto_ecivil(const QString &ecivil)
 
 Data confere_data(const QString &caixa)
 {
-    if (caixa == data_vazia || caixa.isEmpty())
+    if (caixa.isEmpty() || widgets::isEmptyMask(caixa))
         return Data::Vazia;
     const QDate d = db::parseShownDate(caixa);
     if (!db::inCalendar(d))

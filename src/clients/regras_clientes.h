@@ -12,10 +12,6 @@ inline const QString mascara_data = QStringLiteral("##/##/####");
 inline const QString cpf_vazio = QStringLiteral("___.___.___-__");
 inline const QString cnpj_vazio = QStringLiteral("__.___.___/____-__");
 inline const QString cep_vazio = QStringLiteral("_____-___");
-inline const QString data_vazia = QStringLiteral("__/__/____");
-
-// A CPF or CNPJ box with no digit typed, with the prompt or with blanks.
-bool numero_vazio(const QString &texto, bool fisica);
 
 // "Masculino"/"Feminino" for "M"/"F"; empty for anything else.
 QString texto_sexo(const QString &sexo);

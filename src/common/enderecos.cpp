@@ -9,8 +9,9 @@ QString parte(const QVariant &v)
 {
     if (v.isNull())
         return {};
-    const QString t = v.toString().trimmed();
-    return widgets::isEmptyMask(t) ? QString() : t;
+    // Judged before trimming: the blanks of a blank-filled mask are its places.
+    const QString t = v.toString();
+    return widgets::isEmptyMask(t) ? QString() : t.trimmed();
 }
 } // namespace
 

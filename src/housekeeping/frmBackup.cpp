@@ -51,10 +51,14 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 // The folder of the last backup, when one is known.
 void frmBackup::le_pasta()
 {
+    m_lida = {};
+    m_erroLeitura.clear();
     {
         db::Connection c;
         if (c.open(Rotinas::wc_caminho_dados))
             m_lida = parametros::le_linha(c, QStringLiteral("parametros"), {QStringLiteral("backup")});
+        if (!c.isOpen() || c.failed())
+            m_erroLeitura = c.lastError();
     }
     const QString pasta = pasta_backup::le(this);
     wl_existe = !pasta.isNull();
@@ -119,10 +123,14 @@ void frmBackup::faz_backup()
     const QString nova = pasta_backup::para_guardar(pasta);
     QString erroPasta;
     bool outraEstacao = false;
-    const bool guardou = c.open(Rotinas::wc_caminho_dados)
+    // A folder never read cannot be compared: it is not written over, and
+    // the copy is made all the same.
+    if (!m_erroLeitura.isEmpty())
+        erroPasta = m_erroLeitura;
+    const bool guardou = m_erroLeitura.isEmpty() && c.open(Rotinas::wc_caminho_dados)
         && parametros::grava_linha(c, m_lida, {{QStringLiteral("backup"), nova}},
                                    QStringLiteral("A pasta do Backup foi alterada"), &erroPasta, &outraEstacao);
-    if (!c.isOpen())
+    if (m_erroLeitura.isEmpty() && !c.isOpen())
         erroPasta = c.lastError();
     if (outraEstacao) {
         if (ui::recusaOutraEstacao(this, erroPasta, true))

@@ -21,5 +21,6 @@ private:
     void le_pasta();
 
     db::RowSnapshot m_lida; // parametros.backup as the window read it
+    QString m_erroLeitura;  // why m_lida could not be read; empty when it was
     QLineEdit *txtPastaDestino = nullptr;
 };

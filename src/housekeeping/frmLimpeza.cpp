@@ -68,7 +68,7 @@ void frmLimpeza::confirma()
 {
     const QString texto = mskData->text();
     const QDate data = db::parseShownDate(texto);
-    if (texto == QLatin1String("__/__/____") || !data.isValid()) {
+    if (mskData->isEmpty() || !data.isValid()) {
         Rotinas::mensagem_aviso(QStringLiteral("Data inválida."));
         mskData->setFocus();
         return;

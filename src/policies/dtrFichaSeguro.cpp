@@ -5,6 +5,7 @@
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/report/reportwindow.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/ui/ui.h"
 #include "regras_seguros.h"
 
@@ -366,8 +367,8 @@ report::Data dados(db::Connection &c, qint64 seguro, QString *erro)
 
     const bool fisica = v("pessoa").toString() == QLatin1String("F");
     const bool automovel = numero(v("ramo")) == 1;
-    auto sem_mascara = [](const QVariant &numero, const QString &vazio) {
-        return numero.toString() == vazio ? QVariant(QString()) : numero;
+    auto sem_mascara = [](const QVariant &numero) {
+        return widgets::isEmptyMask(numero.toString()) ? QVariant(QString()) : numero;
     };
     QStringList modelo;
     if (automovel && preenchido(v("nome_marca")))
@@ -399,8 +400,8 @@ report::Data dados(db::Connection &c, qint64 seguro, QString *erro)
         nomes.join(u'\n'),
         valores.join(u'\n'),
         franquias.join(u'\n'),
-        sem_mascara(v("cpf"), QStringLiteral("___.___.___-__")),
-        sem_mascara(v("cnpj"), QStringLiteral("__.___.___/____-__"))};
+        sem_mascara(v("cpf")),
+        sem_mascara(v("cnpj"))};
     for (int i = 0; i < lido.columns().size(); ++i) {
         colunas << lido.columns().at(i);
         linha << lido.value(0, i);

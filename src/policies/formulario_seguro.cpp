@@ -43,7 +43,6 @@ using widgets::MaskedBox;
 namespace {
 
 const QString MascaraData = QStringLiteral("##/##/####");
-const QString DataVazia = QStringLiteral("__/__/____");
 const char *const Escolha = "escolha";
 
 bool enter(const QKeyEvent *ev)
@@ -544,7 +543,7 @@ void FormularioSeguro::monta_tela()
     connect(cmdFinal, &QToolButton::clicked, this, [this] { escolhe_data(mskFinal, true); });
     connect(cmdDtsaida, &QToolButton::clicked, this, [this] { escolhe_data(mskDtsaida, false); });
     connect(chkVigencia, &QCheckBox::toggled, this, [this](bool marcada) {
-        mskFinal->setText(DataVazia);
+        mskFinal->clear();
         mskFinal->setEnabled(!marcada);
         cmdFinal->setEnabled(!marcada);
     });
@@ -1222,9 +1221,7 @@ void FormularioSeguro::carrega_linha(const db::DataControl *linha, const QString
     if (!optAuto->isChecked())
         return;
 
-    m_placaGravada = linha->value(colunaPlaca);
-    mskPlaca->setText(texto_de(colunaPlaca));
-    m_placaMostrada = mskPlaca->text();
+    mskPlaca->setStoredValue(linha->value(colunaPlaca));
     poe(txtChassi, QStringLiteral("chassi"));
     poe(txtanofab, QStringLiteral("anofab"));
     poe(txtanomod, QStringLiteral("anomod"));
@@ -1296,7 +1293,7 @@ bool FormularioSeguro::valida()
         if (!final.isValid())
             return falha(mskFinal, QStringLiteral("Data de final de vigência inválida."));
     }
-    if (mskDtsaida->text() != DataVazia
+    if (!mskDtsaida->isEmpty()
         && !seguros::data_no_intervalo(mskDtsaida->text(), db::firstDate(), db::lastDate()).isValid())
         return falha(mskDtsaida, QStringLiteral("Data de saída do veículo inválida."));
     // An empty register is said with where to fill it, on the box's tab.
@@ -1368,11 +1365,12 @@ QVariantMap FormularioSeguro::colunas(const QString &colunaObs, const QString &c
     v.insert(QStringLiteral("produtor"), codigo_escolhido(cmbProdutores, cmbPRO));
     v.insert(QStringLiteral("marca"), codigo_escolhido(cmbMarcas, cmbMAR));
     v.insert(QStringLiteral("Descrição"), texto(txtmodelo->text()));
-    const QString placa = mskPlaca->text();
-    if (!m_placaGravada.isNull() && placa == m_placaMostrada)
-        v.insert(colunaPlaca, m_placaGravada); // untouched: kept as stored
-    else
+    if (const auto intocada = mskPlaca->untouchedValue()) {
+        v.insert(colunaPlaca, *intocada);
+    } else {
+        const QString placa = mskPlaca->text();
         v.insert(colunaPlaca, placa.isEmpty() ? nulo() : QVariant(seguros::placa_gravada(placa)));
+    }
     v.insert(QStringLiteral("chassi"), texto(txtChassi->text()));
     // The year as the box reads it (checkBoxes has refused any other).
     auto ano = [](const widgets::CountBox *c) {
@@ -1401,7 +1399,7 @@ QVariantMap FormularioSeguro::colunas(const QString &colunaObs, const QString &c
     v.insert(QStringLiteral("renavam"), texto(txtRenavam->text()));
     v.insert(QStringLiteral("zero"), chkZero->isChecked() ? QStringLiteral("1") : QStringLiteral(" "));
     v.insert(QStringLiteral("nf"), texto(txtNf->text()));
-    v.insert(QStringLiteral("dtsaida"), mskDtsaida->text() == DataVazia ? nulo() : QVariant(mskDtsaida->text()));
+    v.insert(QStringLiteral("dtsaida"), mskDtsaida->isEmpty() ? nulo() : QVariant(mskDtsaida->text()));
     v.insert(QStringLiteral("concessionaria"), texto(txtConcessionaria->text()));
     v.insert(QStringLiteral("kitgas"), std::max(cmbKitGas->currentIndex(), 0));
     v.insert(QStringLiteral("vidros"), chkVidros->isChecked() ? 1 : 0);

@@ -111,10 +111,6 @@ protected:
 
     Tipo m_tipo;
     HospedeiroSeguro m_host;
-    // The plate as stored and as its box showed it after the load, so an
-    // untouched plate the mask could not show is written back unchanged.
-    QVariant m_placaGravada;
-    QString m_placaMostrada;
     bool wl_primeira = true;
     qint64 m_seguro = 0;
     // The reads of the registers, the coverage catalogue and the stored

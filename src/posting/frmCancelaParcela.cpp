@@ -107,10 +107,14 @@ void frmCancelaParcela::confirma()
     }
     db::Connection conexao(Rotinas::wc_caminho_dados);
     QString erro;
-    if (!conexao.isOpen()
-        || !lancamento::cancela_parcelas(conexao, m_seguro.chave, m_seguro.nparcela, optTodas->isChecked(), !reativa(),
-                                         &erro)) {
-        ui::erroBanco(this, conexao.isOpen() ? erro : conexao.lastError());
+    bool recusada = false;
+    if (!conexao.isOpen()) {
+        ui::erroBanco(this, conexao.lastError());
+        return;
+    }
+    if (!lancamento::cancela_parcelas(conexao, m_seguro.chave, m_seguro.nparcela, optTodas->isChecked(), !reativa(),
+                                      &erro, &recusada)) {
+        ui::recusaGravacao(this, erro, recusada);
         return;
     }
     accept();

@@ -629,15 +629,16 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     m_inicio = db::dateFromStorageValue(dtaSeguros->value(QStringLiteral("inicio")));
     dtaClientes->setRecordSource(QStringLiteral("select * from clientes where codigo = ?"),
                                  {dtaSeguros->value(QStringLiteral("cliente"))});
-    dtaClientes->refresh();
     // A line's reasons in their stored order.
     dtaMotivos->setRecordSource(QStringLiteral("select * from motivos where ramo = ? order by codigo"),
                                 {dtaSeguros->value(QStringLiteral("ramo"))});
-    dtaMotivos->refresh();
     dtaParametros->setRecordSource(QStringLiteral("select * from parametros"));
-    dtaParametros->refresh();
+    for (db::DataControl *d : {dtaClientes, dtaMotivos, dtaParametros}) {
+        if (!d->refresh())
+            m_leitura.failed(this, d->lastError());
+    }
+    // Read anew by the instalment panel each time a posting starts.
     dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
-    dtaFormaPagto->refresh();
     dbgComissoes->setDataControl(dtaComissoes);
     dbgRecebido->setDataControl(dtaComissoes);
     connect(dtaComissoes, &db::DataControl::currentChanged, this, &frmLancaComissoes::mostra_produtor);
@@ -816,7 +817,11 @@ void frmLancaComissoes::avanca()
     if (tipo() == Grade) {
         dtaGrades->setRecordSource(QStringLiteral("select * from grades where ramo = ? order by descricao collate ptbr, codigo"),
                                    {dtaSeguros->text(QStringLiteral("ramo"))});
-        if (!dtaGrades->refresh() || dtaGrades->recordCount() == 0) {
+        if (!dtaGrades->refresh()) {
+            m_leitura.failed(this, dtaGrades->lastError());
+            return;
+        }
+        if (dtaGrades->recordCount() == 0) {
             Rotinas::mensagem_aviso(QStringLiteral(
                 "Não há grades de comissão cadastradas para este ramo de seguro. Entre na opção CADASTROS "
                 "AUXILIARES/GRADES DE COMISSÃO no menu principal, e cadastre pelo menos uma grade de comissão para o "
@@ -870,7 +875,11 @@ void frmLancaComissoes::avanca()
     } else {
         dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
     }
-    if (!dtaProdutores->refresh() || dtaProdutores->recordCount() == 0) {
+    if (!dtaProdutores->refresh()) {
+        m_leitura.failed(this, dtaProdutores->lastError());
+        return;
+    }
+    if (dtaProdutores->recordCount() == 0) {
         Rotinas::mensagem_aviso(rateio == SoCorretora
                                     ? QStringLiteral("A corretora não está no cadastro de produtores. Grave os "
                                                      "parâmetros da corretora antes de lançar comissões.")
@@ -952,16 +961,18 @@ void frmLancaComissoes::atualiza_visaograde()
 {
     cmbGRA->setCurrentIndex(cmbGrade->currentIndex());
     dtaGrades->setRecordSource(QStringLiteral("select * from grades where codigo = ?"), {cmbGRA->currentText()});
-    dtaGrades->refresh();
-    float totalCorretora = 0;
-    float totalProdutor = 0;
+    if (!dtaGrades->refresh())
+        m_leitura.failed(this, dtaGrades->lastError());
+    // The grade's percentages in hundredths of a point.
+    qint64 totalCorretora = 0;
+    qint64 totalProdutor = 0;
     for (int m = 1; m <= 12; ++m) {
-        const float pc = float(dtaGrades->value(QStringLiteral("porc%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
-        const float pp = float(dtaGrades->value(QStringLiteral("porp%1").arg(m, 2, 10, QChar(u'0'))).toDouble());
+        const qint64 pc = money::fromSingle(dtaGrades->value(QStringLiteral("porc%1").arg(m, 2, 10, QChar(u'0'))));
+        const qint64 pp = money::fromSingle(dtaGrades->value(QStringLiteral("porp%1").arg(m, 2, 10, QChar(u'0'))));
         for (int c = 0; c < 3; ++c) {
             auto *item = new QTableWidgetItem(QString::number(m));
             if (c > 0)
-                poe_centavos(item, money::round(double(c == 1 ? pc : pp)));
+                poe_centavos(item, c == 1 ? pc : pp);
             item->setTextAlignment(Qt::AlignCenter);
             mshGrade->setItem(m - 1, c, item);
         }
@@ -988,7 +999,8 @@ void frmLancaComissoes::atualiza_visaograde()
                                        + QStringLiteral(") order by nome collate ptbr, codigo"));
     else
         dtaProdutores->setRecordSource(QStringLiteral("select * from produtores where codigo = ?"), {produtorSeguro});
-    dtaProdutores->refresh();
+    if (!dtaProdutores->refresh())
+        m_leitura.failed(this, dtaProdutores->lastError());
     widgets::fillComboPair(cmbProdutor3, cmbSubProdutor3, dtaProdutores, QStringLiteral("nome"),
                            QStringLiteral("codigo"));
     cmbProdutor3->setCurrentIndex(cmbProdutor3->count() > 0 ? 0 : -1);
@@ -1010,7 +1022,8 @@ void frmLancaComissoes::carrega_combos3()
     widgets::fillComboPair(cmbMotivo3, cmbSubMotivo3, dtaMotivos, QStringLiteral("motivo"), QStringLiteral("codigo"));
     cmbMotivo3->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, cmbMotivo3->count() - 1));
     cmbSubMotivo3->setCurrentIndex(0);
-    painel->carrega_producao(dtaFormaPagto);
+    if (!painel->carrega_producao(dtaFormaPagto))
+        m_leitura.failed(this, dtaFormaPagto->lastError());
     painel->cmbQtdParcelas->setCurrentIndex(11);
     painel->optProducaoParcelada->setChecked(true);
 }
@@ -1062,7 +1075,8 @@ void frmLancaComissoes::carrega_combos(bool avulso)
     dtaMotivos->moveFirst();
     motivo->setCurrentIndex(qBound(0, Rotinas::wn_motivo_inicial, motivo->count() - 1));
     subMotivo->setCurrentIndex(0);
-    painel->carrega_producao(dtaFormaPagto);
+    if (!painel->carrega_producao(dtaFormaPagto))
+        m_leitura.failed(this, dtaFormaPagto->lastError());
 }
 
 void frmLancaComissoes::rateio_comissoes()
@@ -1325,6 +1339,8 @@ void frmLancaComissoes::cancela_confirmacao()
 
 void frmLancaComissoes::grava()
 {
+    if (!m_leitura.allowsSave(this))
+        return;
     if (ui::message(this, QStringLiteral("Pode Gravar Lançamentos ?"), QStringLiteral("Salvar"), ui::Icon::None,
                     ui::Buttons::YesNo, ui::Answer::Yes)
         != ui::Answer::Yes)
@@ -1374,8 +1390,9 @@ void frmLancaComissoes::grava()
                                                  cronograma::producao_gravada(base, devolve), l.dataProducao);
     }
     QString erro;
-    if (!lancamento::grava(dtaComissoes->connection(), l, &erro)) {
-        ui::erroBanco(this, erro);
+    bool recusada = false;
+    if (!lancamento::grava(dtaComissoes->connection(), l, &erro, &recusada)) {
+        ui::recusaGravacao(this, erro, recusada);
         return;
     }
     volta_a_escolha();

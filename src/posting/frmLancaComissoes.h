@@ -1,6 +1,7 @@
 #pragma once
 #include "accounts/estorno_comissao.h"
 #include "chamador_comissao.h"
+#include "platform/ui/ui.h"
 
 #include <QDialog>
 #include <QDate>
@@ -171,6 +172,9 @@ private:
 
     bool wl_primeira = true;
     bool m_semSeguro = false;
+    // The posting copies the client's name, the grade and the lists read
+    // here: never saved from a read that failed.
+    ui::ReadGuard m_leitura;
     bool m_mudandoAba = false;
     QDate m_inicio;
 };

@@ -126,9 +126,8 @@ void frmLancaParcelaProducao::monta()
     dtaMotivos->setRecordSource(QStringLiteral("select * from motivos where ramo = ? order by codigo"), {m_seguro.ramo});
     if (!dtaMotivos->refresh())
         m_leitura.failed(this, dtaMotivos->lastError());
+    // The panel reads the payment forms as it fills its lists.
     dtaFormaPagto->setRecordSource(QStringLiteral("select * from formapagto order by descricao collate ptbr, codigo"));
-    if (!dtaFormaPagto->refresh())
-        m_leitura.failed(this, dtaFormaPagto->lastError());
     cmbDC->setEnabled(!m_altera);
     // Opened at its final size, so it stays centred on the policy window.
     resize(sizeHint().expandedTo(QSize(900, 560)));
@@ -143,74 +142,55 @@ void frmLancaParcelaProducao::carrega_combos()
     widgets::fillComboPair(cmbMotivo, cmbSubMotivo, dtaMotivos, QStringLiteral("motivo"), QStringLiteral("codigo"));
     cmbMotivo->setCurrentIndex(cmbMotivo->count() > 0 ? 0 : -1);
     cmbSubMotivo->setCurrentIndex(cmbSubMotivo->count() > 0 ? 0 : -1);
-    painel->carrega_producao(dtaFormaPagto);
+    if (!painel->carrega_producao(dtaFormaPagto))
+        m_leitura.failed(this, dtaFormaPagto->lastError());
     if (m_altera)
         carrega_lancamento();
 }
 
 void frmLancaParcelaProducao::carrega_lancamento()
 {
-    db::Connection &c = dtaMotivos->connection();
-    QSqlQuery cab = c.query(QStringLiteral("select data, motivo from cabproducao where chave = ?"), {m_seguro.chave});
-    if (c.failed()) {
-        m_leitura.failed(this, c.lastError());
+    using lancamento::LancamentoLido;
+    QString erro;
+    if (!lancamento::le_lancamento(dtaMotivos->connection(), m_seguro.chave, &m_lido, &erro)) {
+        m_leitura.failed(this, erro);
         return;
     }
-    if (!cab.next()) {
+    if (!m_lido.cabecalho.found) {
         m_semLancamento = true;
         return;
     }
-    const QVariant data = cab.value(0);
-    Rotinas::posiciona_combo(cmbMotivo, cmbSubMotivo, cab.value(1));
-    cab.finish();
-    QSqlQuery parcelas = c.query(QStringLiteral("select formapagto, vencimento, valor from parcelas where chave = ? "
-                                                "order by nparcela limit 12"),
-                                 {m_seguro.chave});
-    if (c.failed()) {
-        m_leitura.failed(this, c.lastError());
-        return;
-    }
-    int b = 0;
-    while (parcelas.next()) {
-        Rotinas::posiciona_combo(painel->cmbFormaParcela[b], painel->cmbCFormaParcela[b], parcelas.value(0));
-        painel->mskVencParcela[b]->setText(db::dateFromStorage(parcelas.value(1)));
-        const qint64 valor = money::fromReal(parcelas.value(2));
-        if (valor < 0)
+    const db::RowSnapshot &cab = m_lido.cabecalho;
+    Rotinas::posiciona_combo(cmbMotivo, cmbSubMotivo, LancamentoLido::valor(cab, 0, QStringLiteral("motivo")));
+    const db::RowSnapshot &parcelas = m_lido.parcelas;
+    const qsizetype total = LancamentoLido::linhas(parcelas);
+    for (int b = 0; b < total && b < 12; ++b) {
+        auto valor = [&](const char *coluna) { return LancamentoLido::valor(parcelas, b, QString::fromLatin1(coluna)); };
+        Rotinas::posiciona_combo(painel->cmbFormaParcela[b], painel->cmbCFormaParcela[b], valor("formapagto"));
+        painel->mskVencParcela[b]->setText(db::dateFromStorage(valor("vencimento")));
+        const qint64 centavos = money::fromReal(valor("valor"));
+        if (centavos < 0)
             cmbDC->setCurrentIndex(1);
-        painel->mskValParcela[b]->setUnits(std::abs(valor));
+        painel->mskValParcela[b]->setUnits(std::abs(centavos));
         painel->cmbQtdParcelas->setCurrentIndex(b);
-        ++b;
     }
-    if (parcelas.lastError().isValid()) {
-        m_leitura.failed(this, db::errorText(parcelas.lastError().nativeErrorCode().toInt()));
-        return;
-    }
-    parcelas.finish();
-    painel->mskDataProducao->setText(db::dateFromStorage(data));
-    const QString tipo = c.scalar(QStringLiteral("select tipo from producao where chave = ? order by nparcela limit 1"),
-                                  {m_seguro.chave})
-                             .toString();
-    if (tipo == QStringLiteral("A"))
+    painel->mskDataProducao->setText(db::dateFromStorage(LancamentoLido::valor(cab, 0, QStringLiteral("data"))));
+    const db::RowSnapshot &producao = m_lido.producao;
+    if (LancamentoLido::valor(producao, 0, QStringLiteral("tipo")).toString() == QStringLiteral("A"))
         painel->optProdVista->setChecked(true);
     else
         painel->optProducaoParcelada->setChecked(true);
     // The rows summed in cents, as stored.
-    QSqlQuery producao = c.query(QStringLiteral("select valorprod from producao where chave = ?"), {m_seguro.chave});
-    if (c.failed()) {
-        m_leitura.failed(this, c.lastError());
-        return;
-    }
     qint64 soma = 0;
-    while (producao.next())
-        soma += money::fromReal(producao.value(0));
-    if (producao.lastError().isValid()) {
-        m_leitura.failed(this, db::errorText(producao.lastError().nativeErrorCode().toInt()));
-        return;
-    }
-    producao.finish();
-    if (c.failed())
-        m_leitura.failed(this, c.lastError());
+    for (qsizetype i = 0; i < LancamentoLido::linhas(producao); ++i)
+        soma += money::fromReal(LancamentoLido::valor(producao, i, QStringLiteral("valorprod")));
     painel->mskPlAvulso->setUnits(std::abs(soma));
+    // The panel has twelve rows: a posting with more (written by another
+    // program) is shown in part, and saving it would delete the rest.
+    if (total > 12)
+        m_leitura.partial(this, QStringLiteral("Este lançamento tem %1 parcelas, e esta janela mostra só as 12 "
+                                               "primeiras: ele pode ser consultado aqui, mas não alterado.")
+                                    .arg(total));
 }
 
 void frmLancaParcelaProducao::showEvent(QShowEvent *event)
@@ -274,9 +254,19 @@ void frmLancaParcelaProducao::grava()
     base.premioTotal = painel->mskPlAvulso->number();
     p.producao = lancamento::linhas_producao(base.parcelada, p.parcelas, cronograma::producao_gravada(base, devolve),
                                              p.data);
+    p.lido = m_lido;
     QString erro;
-    if (!lancamento::grava_parcelamento(dtaMotivos->connection(), p, &erro)) {
-        ui::erroBanco(this, erro);
+    bool recusada = false;
+    if (!lancamento::grava_parcelamento(dtaMotivos->connection(), p, &erro, &recusada)) {
+        // Another workstation's change to an altered posting: it may be read again.
+        std::function<void()> leDeNovo;
+        if (m_altera)
+            leDeNovo = [this] {
+                carrega_combos();
+                if (m_semLancamento)
+                    reject();
+            };
+        ui::recusaGravacao(this, erro, recusada, leDeNovo);
         return;
     }
     accept();

@@ -1,4 +1,5 @@
 #pragma once
+#include "gravacao_lancamento.h"
 #include "platform/ui/ui.h"
 #include "seguro_atual.h"
 
@@ -36,8 +37,10 @@ private:
     SeguroAtual m_seguro;
     bool m_altera = false;
     bool m_semLancamento = false;
-    // An edit saves the instalments over the stored ones: only when they were read.
+    // An edit saves the instalments over the stored ones: only when they were
+    // read, all of them, and only over the rows read.
     ui::ReadGuard m_leitura;
+    lancamento::LancamentoLido m_lido;
     bool wl_primeira = true;
     db::DataControl *dtaMotivos = nullptr;
     db::DataControl *dtaFormaPagto = nullptr;

@@ -48,33 +48,52 @@ bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<P
 
 // Runs the writes as one unit: all of them, or none when one fails. The
 // rows they point to are checked first, inside the unit: another
-// workstation may have deleted them since the window read them.
+// workstation may have deleted or changed them since the window read them.
 template <typename Conferencia, typename Escritas>
-bool em_uma_transacao(db::Connection &c, QString *erro, const QString &naoGravado, Conferencia confere,
-                      Escritas escreve)
+bool em_uma_transacao(db::Connection &c, QString *erro, bool *recusada, const QString &naoGravado,
+                      Conferencia confere, Escritas escreve)
 {
-    if (erro)
-        erro->clear();
+    QString falha;
     db::Transaction t(c);
     db::Guard guarda(c, naoGravado);
-    if (t.ok() && !confere(guarda)) {
-        if (erro)
-            *erro = guarda.refusal();
-        return false;
+    if (t.ok() && (!confere(guarda) || !escreve(guarda))) {
+        falha = !guarda.ok() ? guarda.refusal() : c.lastError();
+        if (falha.isEmpty())
+            falha = QStringLiteral("O arquivo de dados não aceitou a gravação.");
     }
-    if (t.ok() && escreve(guarda) && guarda.ok() && t.commit())
-        return true;
-    if (erro && erro->isEmpty())
-        *erro = guarda.ok() ? t.lastError() : guarda.refusal();
-    return false;
+    const bool gravou = t.finish(falha);
+    if (erro)
+        *erro = falha;
+    if (recusada)
+        *recusada = !gravou && guarda.changedElsewhere();
+    return gravou;
 }
 
-// A posting belongs to its policy: the registers it copies (insurer,
-// producer, reason) are the policy's and stay with it.
-bool confere_seguro(db::Guard &g, qint64 codseguro)
+// A posting belongs to its policy: the insurer and reason it copies are the
+// policy's and stay with it. The producer and the payment forms were picked
+// in the window from lists another workstation may have changed since.
+bool confere_novo(db::Guard &g, qint64 codseguro, qint64 produtor)
 {
-    return g.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), codseguro, QStringLiteral("O seguro foi excluído"));
+    return g.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), codseguro, QStringLiteral("O seguro foi excluído"))
+        && g.existsIfSet(QStringLiteral("produtores"), QStringLiteral("codigo"), produtor,
+                         QStringLiteral("O produtor foi excluído"));
 }
+
+bool confere_formas(db::Guard &g, const QList<Parcela> &parcelas)
+{
+    for (const Parcela &p : parcelas) {
+        if (!g.existsIfSet(QStringLiteral("formapagto"), QStringLiteral("codigo"), p.formapagto,
+                           QStringLiteral("A forma de pagamento foi excluída")))
+            return false;
+    }
+    return true;
+}
+
+const QStringList ColunasCabecalho{QStringLiteral("data"), QStringLiteral("motivo")};
+const QStringList ColunasParcelas{QStringLiteral("nparcela"), QStringLiteral("tparcela"), QStringLiteral("vencimento"),
+                                  QStringLiteral("valor"), QStringLiteral("formapagto")};
+const QStringList ColunasProducao{QStringLiteral("data"), QStringLiteral("valorprod"), QStringLiteral("tipo"),
+                                  QStringLiteral("nparcela")};
 
 } // namespace
 
@@ -96,13 +115,43 @@ QList<Producao> linhas_producao(bool parcelada, const QList<Parcela> &parcelas, 
     return linhas;
 }
 
-bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
+QVariant LancamentoLido::valor(const db::RowSnapshot &s, qsizetype linha, const QString &coluna)
+{
+    const qsizetype n = s.columns.size();
+    const qsizetype i = s.columns.indexOf(coluna);
+    return i < 0 ? QVariant() : s.values.value(linha * n + i);
+}
+
+qsizetype LancamentoLido::linhas(const db::RowSnapshot &s)
+{
+    return s.columns.isEmpty() ? 0 : s.values.size() / s.columns.size();
+}
+
+bool le_lancamento(db::Connection &c, qint64 chave, LancamentoLido *l, QString *erro)
+{
+    const QString nparcela = QStringLiteral("nparcela");
+    l->cabecalho = db::readRow(c, QStringLiteral("cabproducao"), QStringLiteral("chave"), chave, ColunasCabecalho);
+    if (!c.failed() && l->cabecalho.found) {
+        l->parcelas = db::readRows(c, QStringLiteral("parcelas"), QStringLiteral("chave"), chave, nparcela, ColunasParcelas);
+        if (!c.failed())
+            l->producao = db::readRows(c, QStringLiteral("producao"), QStringLiteral("chave"), chave, nparcela,
+                                       ColunasProducao);
+    }
+    if (c.failed()) {
+        if (erro)
+            *erro = c.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool grava(db::Connection &c, const Lancamento &l, QString *erro, bool *recusada, qint64 *chave)
 {
     qint64 novaChave = 0;
     const bool ok = em_uma_transacao(
-        c, erro, QStringLiteral("o lançamento não foi gravado"),
+        c, erro, recusada, QStringLiteral("o lançamento não foi gravado"),
         [&](db::Guard &g) {
-            return confere_seguro(g, l.codseguro);
+            return confere_novo(g, l.codseguro, l.produtor) && (!l.comProducao || confere_formas(g, l.parcelas));
         },
         [&](db::Guard &) {
         for (const Comissao &r : l.comissoes) {
@@ -125,18 +174,25 @@ bool grava(db::Connection &c, const Lancamento &l, QString *erro, qint64 *chave)
     return ok;
 }
 
-bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, qint64 *chave)
+bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro, bool *recusada, qint64 *chave)
 {
     qint64 k = p.chave;
+    const QString naoGravado = QStringLiteral("o lançamento não foi gravado");
     const bool ok = em_uma_transacao(
-        c, erro, QStringLiteral("o lançamento não foi gravado"),
+        c, erro, recusada, naoGravado,
         [&](db::Guard &g) {
-            if (k != 0)
-                return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), k,
-                                QStringLiteral("O lançamento foi excluído"));
-            return confere_seguro(g, p.codseguro);
+            if (k == 0)
+                return confere_novo(g, p.codseguro, p.produtor) && confere_formas(g, p.parcelas);
+            // The alteration writes every row of the posting anew: only over
+            // the rows the dialog showed.
+            return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), k,
+                            QStringLiteral("O lançamento foi excluído"))
+                && g.unchanged(p.lido.cabecalho, QStringLiteral("O lançamento foi alterado"), naoGravado)
+                && g.unchanged(p.lido.parcelas, QStringLiteral("As parcelas do lançamento foram alteradas"), naoGravado)
+                && g.unchanged(p.lido.producao, QStringLiteral("A produção do lançamento foi alterada"), naoGravado)
+                && confere_formas(g, p.parcelas);
         },
-        [&](db::Guard &) {
+        [&](db::Guard &g) {
         QList<Parcela> parcelas = p.parcelas;
         QList<Producao> producao = p.producao;
         if (k == 0) {
@@ -144,13 +200,9 @@ bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro,
             return k != 0 && insere_linhas(c, k, p.tparcelas, parcelas, producao);
         }
         if (!c.exec(QStringLiteral("update cabproducao set data = ?, motivo = ? where chave = ?"),
-                    {db::toStorage(p.data), p.motivo, k}))
+                    {db::toStorage(p.data), p.motivo, k})
+            || !g.touched(QStringLiteral("O lançamento foi excluído por outra estação; ") + naoGravado + u'.'))
             return false;
-        if (c.changes() != 1) {
-            if (erro)
-                *erro = QStringLiteral("O lançamento foi excluído por outro usuário.");
-            return false;
-        }
         // Cancellations made earlier survive for the numbers still there.
         QHash<int, QString> cancelados;
         QSqlQuery q = c.query(QStringLiteral("select nparcela, cancelado from parcelas where chave = ?"), {k});
@@ -176,14 +228,15 @@ bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro,
     return ok;
 }
 
-bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas, bool cancelar, QString *erro)
+bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas, bool cancelar, QString *erro,
+                      bool *recusada)
 {
     const QString valor = cancelar ? QStringLiteral("S") : QStringLiteral("N");
     const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
     const QString naoFeito = cancelar ? QStringLiteral("a parcela não foi cancelada")
                                       : QStringLiteral("a parcela não foi reativada");
     return em_uma_transacao(
-        c, erro, naoFeito,
+        c, erro, recusada, naoFeito,
         [&](db::Guard &g) {
             return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), chave,
                             QStringLiteral("O lançamento foi excluído"));

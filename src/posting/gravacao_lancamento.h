@@ -1,11 +1,9 @@
 #pragma once
+#include "platform/db/guard.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
-
-namespace db {
-class Connection;
-}
 
 // Stores a confirmed posting: its commission rows and, with production, one
 // cabproducao header with its premium instalments and production rows, all
@@ -64,8 +62,28 @@ QList<Producao> linhas_producao(bool parcelada, const QList<Parcela> &parcelas, 
                                 const QDate &data);
 
 // True when every row was stored; otherwise nothing was, and *erro holds
-// the engine's reason. *chave gets the new header's key (0 without one).
-bool grava(db::Connection &conexao, const Lancamento &l, QString *erro, qint64 *chave = nullptr);
+// the reason. *recusada tells a refusal for another workstation's change
+// (a register deleted, the posting altered) from an engine error. *chave
+// gets the new header's key (0 without one). The policy, the producer and
+// each instalment's payment form are checked inside the unit.
+bool grava(db::Connection &conexao, const Lancamento &l, QString *erro, bool *recusada = nullptr,
+           qint64 *chave = nullptr);
+
+// A stored posting as the alteration dialog reads it, and compares again
+// inside its save: the header's date and reason, every instalment and every
+// production row, in nparcela order.
+struct LancamentoLido {
+    db::RowSnapshot cabecalho; // data, motivo
+    db::RowSnapshot parcelas; // nparcela, tparcela, vencimento, valor, formapagto
+    db::RowSnapshot producao; // data, valorprod, tipo, nparcela
+    // Row i's value of a column of a many-row snapshot.
+    static QVariant valor(const db::RowSnapshot &s, qsizetype linha, const QString &coluna);
+    static qsizetype linhas(const db::RowSnapshot &s);
+};
+
+// False when the file could not be read (*erro says why); a posting that is
+// not there reads with cabecalho.found false.
+bool le_lancamento(db::Connection &conexao, qint64 chave, LancamentoLido *l, QString *erro);
 
 // A production posting without commissions: a new one (chave 0) or the
 // alteration of a stored one, whose header keeps its policy, producer,
@@ -81,17 +99,21 @@ struct Parcelamento {
     int tparcelas = 0;
     QList<Parcela> parcelas;
     QList<Producao> producao;
+    // An alteration: the posting as the dialog read it. Another
+    // workstation's change since then refuses the save.
+    LancamentoLido lido;
 };
 
 // Writes the posting in one transaction. An altered posting's instalments
 // and production are written anew; an instalment number that still exists
 // keeps its cancellation, and so does its per-instalment production row.
-bool grava_parcelamento(db::Connection &conexao, const Parcelamento &p, QString *erro, qint64 *chave = nullptr);
+bool grava_parcelamento(db::Connection &conexao, const Parcelamento &p, QString *erro, bool *recusada = nullptr,
+                        qint64 *chave = nullptr);
 
 // Cancels (or reactivates) one instalment of a posting, or it and every
 // later one, with the per-instalment production rows of the same numbers;
 // a lump production row is left alone. One transaction.
 bool cancela_parcelas(db::Connection &conexao, qint64 chave, int nparcela, bool todas, bool cancelar,
-                      QString *erro);
+                      QString *erro, bool *recusada = nullptr);
 
 } // namespace lancamento

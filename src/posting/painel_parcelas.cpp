@@ -163,13 +163,14 @@ PainelParcelas::PainelParcelas(QWidget *parent)
     mostra_opcao_producao();
 }
 
-void PainelParcelas::carrega_producao(db::DataControl *formas)
+bool PainelParcelas::carrega_producao(db::DataControl *formas)
 {
     for (int i = 0; i < 12; ++i) {
         cmbFormaParcela[i]->clear();
         cmbCFormaParcela[i]->clear();
     }
-    if (formas && formas->refresh()) {
+    const bool lidas = formas && formas->refresh();
+    if (lidas) {
         for (formas->moveFirst(); !formas->eof(); formas->moveNext()) {
             const QString descricao = formas->text(QStringLiteral("descricao"));
             const QString codigo = formas->text(QStringLiteral("codigo"));
@@ -191,6 +192,7 @@ void PainelParcelas::carrega_producao(db::DataControl *formas)
     mostra_quantidade();
     optProdVista->setChecked(true);
     optVigencia->setChecked(true);
+    return lidas;
 }
 
 void PainelParcelas::cabecalhos(const QString &vencimento, const QString &valor, const QString &forma)

@@ -66,8 +66,10 @@ public:
     // The button Enter reaches from the last payment form.
     std::function<QWidget *()> confirma;
 
-    // Resets the panel for a new posting from the payment forms' rows.
-    void carrega_producao(db::DataControl *formas);
+    // Resets the panel for a new posting from the payment forms' rows, read
+    // anew. False when they could not be read (the lists stay empty; the
+    // window reports formas->lastError()).
+    bool carrega_producao(db::DataControl *formas);
     // True when the panel may be posted; otherwise the first fault was
     // shown and has the focus.
     bool consiste_producao();

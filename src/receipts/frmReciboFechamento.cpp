@@ -4,6 +4,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"
+#include "platform/money/money.h"
 #include "platform/print/pagepainter.h"
 #include "platform/widgets/keyfilters.h"
 
@@ -183,7 +184,8 @@ void frmReciboFechamento::ocultar_campos()
 void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
 {
     ocultar_campos();
-    wn_tot = 0;
+    // Summed in cents: the total is the sum the rows show.
+    qint64 total = 0;
     // Every instalment is shown and counted, however many another tool
     // wrote: the rows beyond the twelfth scroll.
     m_mostradas = int(lista.size());
@@ -200,8 +202,9 @@ void frmReciboFechamento::mostra_parcelas(const QList<recibos::Parcela> &lista)
         lblParc[i]->setText(QStringLiteral(" %1/%2").arg(i + 1).arg(m_mostradas));
         for (QWidget *w : linha(i))
             w->show();
-        wn_tot += p.valor;
+        total += money::round(p.valor);
     }
+    wn_tot = money::toReal(total);
     // The total stands right under the last row shown.
     g->removeWidget(lblTot);
     g->removeWidget(lblTotal);

@@ -188,7 +188,7 @@ void preenche(QLineEdit *caixa, int largura, const QString &valor)
 
 QString valor_formatado(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return db::moneyText(valor);
 }
 
 QString numero_cheque(double numero)

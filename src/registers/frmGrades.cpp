@@ -71,9 +71,8 @@ void frmGrades::mudouLinha()
 
 void frmGrades::atualiza_campos()
 {
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (int n = 1; n <= 12; ++n) {
-        mskValor1C[n - 1]->setText(br.toString(m_dados->value(registros::coluna_grade(true, n)).toDouble(), 'f', 2));
-        mskValor2C[n - 1]->setText(br.toString(m_dados->value(registros::coluna_grade(false, n)).toDouble(), 'f', 2));
+        registros::poe_percentual(mskValor1C[n - 1], m_dados->value(registros::coluna_grade(true, n)));
+        registros::poe_percentual(mskValor2C[n - 1], m_dados->value(registros::coluna_grade(false, n)));
     }
 }

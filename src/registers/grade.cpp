@@ -57,6 +57,15 @@ QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList
     return quadro;
 }
 
+void poe_percentual(widgets::MaskedBox *caixa, const QVariant &valor)
+{
+    auto *quantia = static_cast<widgets::AmountBox *>(caixa);
+    if (valor.isNull())
+        quantia->clear();
+    else
+        quantia->setUnits(money::fromSingle(valor, 4));
+}
+
 DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     : JanelaRegistro(lista, alteracao ? QStringLiteral("frmAlteraGrade") : QStringLiteral("frmIncluiGrade"),
                      alteracao ? QStringLiteral("Alterar Grade de Comissão")
@@ -92,9 +101,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
         txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));
         for (int n = 1; n <= 12; ++n)
             for (bool corretora : {true, false}) {
-                const QVariant v = m_dados.value(coluna_grade(corretora, n));
-                if (!v.isNull())
-                    caixa(corretora, n)->setUnits(money::fromSingle(v, 4));
+                poe_percentual(caixa(corretora, n), m_dados.value(coluna_grade(corretora, n)));
             }
     }
     if (m_alteracao) {

@@ -23,6 +23,9 @@ QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList
 
 // A grade's column for the instalment: porc01..porc12, porp01..porp12.
 QString coluna_grade(bool corretora, int parcela);
+// Shows a stored percentage in a box of the grade view: its four decimals
+// kept, at least two shown; Null leaves the box blank.
+void poe_percentual(widgets::MaskedBox *caixa, const QVariant &valor);
 
 // The grade insert and edit dialogs.
 class DialogoGrade : public JanelaRegistro {

@@ -248,6 +248,9 @@ void TstDesempenho::graficoDosGrupos()
         QCOMPARE(barras[0]->label(), QStringLiteral("PORTO (1.090,00) = 69,9%"));
         QCOMPARE(barras[1]->label(), QStringLiteral("ALLIANZ (470,00) = 30,1%"));
         QCOMPARE(barras[0]->at(0), 1090.0);
+        auto *g = qobject_cast<frmGrafico *>(d);
+        QCOMPARE(g->dados().total, qint64(156000));
+        QCOMPARE(g->dados().rotulo, QStringLiteral("Total Produzido: 1.560,00"));
         QVERIFY(vista->chart()->legend()->isVisible());
         // Drawn: the bars' colours stand on the picture.
         const QImage imagem = vista->grab().toImage();
@@ -266,22 +269,27 @@ void TstDesempenho::graficoDosGrupos()
 
 void TstDesempenho::dadosDoGrafico_data()
 {
-    QTest::addColumn<QStringList>("quantidades");
+    QTest::addColumn<QList<qint64>>("quantidades");
     QTest::addColumn<bool>("porValor");
     QTest::addColumn<QList<int>>("valores");
     QTest::addColumn<QStringList>("legendas");
     QTest::addColumn<QString>("rotulo");
-    QTest::newRow("dois valores") << QStringList{"1.234,56", "765,44"} << true << QList<int>{1235, 765}
+    QTest::newRow("dois valores") << QList<qint64>{123456, 76544} << true << QList<int>{1235, 765}
                                   << QStringList{"A = 61,7%", "B = 38,3%"} << "Total Produzido: 2.000,00";
-    QTest::newRow("quantidades") << QStringList{"3", "1"} << false << QList<int>{3, 1}
+    QTest::newRow("quantidades") << QList<qint64>{300, 100} << false << QList<int>{3, 1}
                                  << QStringList{"A = 75,0%", "B = 25,0%"} << "Total Produzido: 4,00";
-    QTest::newRow("um grupo") << QStringList{"10,50"} << true << QList<int>{10} << QStringList{"A = 100,0%"}
+    QTest::newRow("um grupo") << QList<qint64>{1050} << true << QList<int>{10} << QStringList{"A = 100,0%"}
                               << "Total Produzido: 10,50";
+    // Beyond a single float's cents: every cent still adds up.
+    QTest::newRow("milhoes e um centavo") << QList<qint64>{123456789, 1} << true << QList<int>{1234568, 0}
+                                          << QStringList{"A = 100,0%", "B = 0,0%"} << "Total Produzido: 1.234.567,90";
+    QTest::newRow("muitos centavos") << QList<qint64>{1677721601, 1677721601} << true << QList<int>{16777216, 16777216}
+                                     << QStringList{"A = 50,0%", "B = 50,0%"} << "Total Produzido: 33.554.432,02";
 }
 
 void TstDesempenho::dadosDoGrafico()
 {
-    QFETCH(QStringList, quantidades);
+    QFETCH(QList<qint64>, quantidades);
     QFETCH(bool, porValor);
     QFETCH(QList<int>, valores);
     QFETCH(QStringList, legendas);

@@ -84,6 +84,9 @@ void TstRecibo::textosDoRecibo_data()
     QTest::newRow("pessoa sem CPF") << "F" << "___.___.___-__" << "11.222.333/0001-81" << "Recebi de " << "";
     QTest::newRow("empresa") << "J" << "" << "11.222.333/0001-81" << "Recebemos de " << "CNPJ: 11.222.333/0001-81";
     QTest::newRow("empresa sem CNPJ") << "J" << "529.982.247-25" << "__.___.___/____-__" << "Recebemos de " << "";
+    // Older files left the places blank.
+    QTest::newRow("pessoa com CPF em branco") << "F" << "   .   .   -  " << "" << "Recebi de " << "";
+    QTest::newRow("empresa com CNPJ em branco") << "J" << "" << "  .   .   /    -  " << "Recebemos de " << "";
 }
 
 void TstRecibo::textosDoRecibo()

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void avisoEmPdf();
     void textosFixos_data();
     void textosFixos();
+    void placaNosTextos_data();
+    void placaNosTextos();
     void enderecoJunto_data();
     void enderecoJunto();
 
@@ -382,6 +384,29 @@ void TstRelatoriosSinistro::textosFixos()
         : tipo == "sexo"                     ? sinistros::texto_sexo(codigo)
                                              : sinistros::texto_ecivil(codigo);
     QCOMPARE(obtido, texto);
+}
+
+// The plate in the printed texts: a mask never typed ("_" or, in older
+// files, blanks) prints as nothing; a plate or a typed "-" prints as it is.
+void TstRelatoriosSinistro::placaNosTextos_data()
+{
+    QTest::addColumn<QString>("placa");
+    QTest::addColumn<QString>("terceiro");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("plate") << "ABC-1234" << "UNO ABC-1234 Azul HDI" << "GOL  2019/2020  ABC-1234";
+    QTest::newRow("empty mask") << "___-____" << "UNO  Azul HDI" << "GOL  2019/2020";
+    QTest::newRow("blank mask") << "   -    " << "UNO  Azul HDI" << "GOL  2019/2020";
+    QTest::newRow("blank mask padded") << "   -      " << "UNO  Azul HDI" << "GOL  2019/2020";
+    QTest::newRow("a dash typed") << "-" << "UNO - Azul HDI" << "GOL  2019/2020  -";
+}
+
+void TstRelatoriosSinistro::placaNosTextos()
+{
+    QFETCH(QString, placa);
+    QFETCH(QString, terceiro);
+    QFETCH(QString, item);
+    QCOMPARE(sinistros::veiculo_terceiro("UNO", placa, "Azul", "HDI"), terceiro);
+    QCOMPARE(sinistros::item_segurado(true, "GOL", "2019", "2020", placa), item);
 }
 
 void TstRelatoriosSinistro::enderecoJunto_data()

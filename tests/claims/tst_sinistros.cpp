@@ -208,6 +208,8 @@ private Q_SLOTS:
     void enterDoTerceiro_data();
     void enterDoTerceiro();
     void placaVaziaDoTerceiroEmBranco();
+    void placaForaDaMascaraGravadaComoEstava_data();
+    void placaForaDaMascaraGravadaComoEstava();
 
 private:
     std::unique_ptr<FixedToday> m_hoje;
@@ -1220,6 +1222,59 @@ void TstSinistros::enterDoTerceiro()
 // A third party without a plate keeps the mask's placeholders in the list
 // (and in the data file), but the detail shows the plate blank, and the
 // dialog opens with an empty plate box.
+// A plate stored in a form the mask cannot hold shows cut; saving the claim
+// without touching it writes it back as it was, the claim's and a third
+// party's alike (the third party edited in another field).
+void TstSinistros::placaForaDaMascaraGravadaComoEstava_data()
+{
+    QTest::addColumn<QString>("gravada");
+    QTest::addColumn<QString>("digitada"); // empty: the plate is not touched
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("sem hífen") << "ABC1234" << "" << "ABC1234";
+    QTest::newRow("caractere a mais") << "ABC1234X" << "" << "ABC1234X";
+    QTest::newRow("minúsculas") << "abc-1d23" << "" << "abc-1d23";
+    QTest::newRow("com brancos") << "ABC 1234" << "" << "ABC 1234";
+    QTest::newRow("cabe na máscara") << "ABC-1D23" << "" << "ABC-1D23";
+    QTest::newRow("trocada") << "ABC1234" << "xyz9a87" << "XYZ-9A87";
+}
+
+void TstSinistros::placaForaDaMascaraGravadaComoEstava()
+{
+    QFETCH(QString, gravada);
+    QFETCH(QString, digitada);
+    QFETCH(QString, esperada);
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    c.pf.exec("update cabsinistro set placa = ? where chave = ?", {gravada, chave});
+    c.pf.exec("update terceiros set placa = ? where nome = 'João Pedro'", {gravada});
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    auto escreve = [&digitada](MaskedBox *placa) {
+        if (digitada.isEmpty())
+            return;
+        placa->setFocus();
+        placa->selectAll();
+        QTest::keyClicks(placa, digitada);
+    };
+    escreve(child<MaskedBox>(&e, "mskPlaca"));
+    auto *grade = child<QTableWidget>(&e, "mshTerceiros");
+    grade->setCurrentCell(0, 1);
+    QCOMPARE(celula(&e, 0, 5), gravada);
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        escreve(child<MaskedBox>(d, "mskPlaca"));
+        child<QLineEdit>(d, "txtCor")->setText("Verde");
+        clica(d, "cmdConfirma");
+    });
+    clica(&e, "cmdAltera");
+    QCOMPARE(modal.pending(), 0);
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(3);
+    c.msgs.answer(ui::Answer::Yes);
+    clica(&e, "cmdConfirma");
+    QCOMPARE(coluna(c.pf, "select placa from cabsinistro where chave = ?", {chave}), QStringList{esperada});
+    QCOMPARE(coluna(c.pf, "select placa || '|' || cor from terceiros where chavesinistro = ? order by chave", {chave}),
+             (QStringList{esperada + "|Verde", "___-____|Preto"}));
+}
+
 void TstSinistros::placaVaziaDoTerceiroEmBranco()
 {
     Cena c;

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void alteraCarregaDocumentoECodigos();
     void enderecoJunta_data();
     void enderecoJunta();
+    void mascarasVaziasNaJanela_data();
+    void mascarasVaziasNaJanela();
     void datasDoCliente_data();
     void datasDoCliente();
     void abrePorNomeComDetalhe();
@@ -356,6 +358,7 @@ void TstClientes::datasDoCliente_data()
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<int>("esperado");
     QTest::newRow("vazia") << "__/__/____" << int(clientes::Data::Vazia);
+    QTest::newRow("vazia em branco") << "  /  /    " << int(clientes::Data::Vazia);
     QTest::newRow("limite alto") << "31/12/2050" << int(clientes::Data::Valida);
     QTest::newRow("limite baixo") << "01/01/1900" << int(clientes::Data::Valida);
     QTest::newRow("depois") << "01/01/2051" << int(clientes::Data::Invalida);
@@ -370,6 +373,37 @@ void TstClientes::datasDoCliente()
     QFETCH(QString, caixa);
     QFETCH(int, esperado);
     QCOMPARE(int(clientes::confere_data(caixa)), esperado);
+}
+
+// Older files kept a number with nothing typed as its mask's places, "_" or
+// blanks: the window shows none of it.
+void TstClientes::mascarasVaziasNaJanela_data()
+{
+    QTest::addColumn<QString>("pessoa");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("fones");
+    QTest::addColumn<QString>("cep");
+    QTest::newRow("CPF com _") << "F" << "___.___.___-__" << "(__)____-____" << "_____-___";
+    QTest::newRow("CPF em branco") << "F" << "   .   .   -  " << "(  )    -    " << "     -   ";
+    QTest::newRow("CNPJ com _") << "J" << "__.___.___/____-__" << "(__)____-____" << "_____-___";
+    QTest::newRow("CNPJ em branco") << "J" << "  .   .   /    -  " << "(  )    -    " << "     -   ";
+}
+
+void TstClientes::mascarasVaziasNaJanela()
+{
+    QFETCH(QString, pessoa);
+    QFETCH(QString, numero);
+    QFETCH(QString, fones);
+    QFETCH(QString, cep);
+    ProgramFolder pf;
+    addClient(pf, "ANTIGO", "pessoa,cpf,cnpj,fones,endereco,cidade,cep",
+              {pessoa, numero, numero, fones, "Rua X, 10", "Santos", cep});
+    frmClientes w;
+    w.show();
+    QCOMPARE(texto(&w, "txtNome"), QStringLiteral("ANTIGO"));
+    QCOMPARE(texto(&w, "txtCPF"), QString());
+    QCOMPARE(texto(&w, "txtfones"), QString());
+    QCOMPARE(texto(&w, "txtEndereco"), QStringLiteral("Rua X, 10 - Santos"));
 }
 
 void TstClientes::abrePorNomeComDetalhe()
@@ -680,9 +714,9 @@ void TstClientes::trocaPessoaLimpaDocumentos()
         digita(d, "mskDatadoc", "01012020");
         child<QRadioButton>(d, "optJuridica")->click();
         child<QRadioButton>(d, "optFisica")->click();
-        QCOMPARE(texto(d, "mskNascimento"), clientes::data_vazia);
+        QCOMPARE(texto(d, "mskNascimento"), QStringLiteral("__/__/____"));
         QCOMPARE(texto(d, "txtnumdoc"), QString());
-        QCOMPARE(texto(d, "mskDatadoc"), clientes::data_vazia);
+        QCOMPARE(texto(d, "mskDatadoc"), QStringLiteral("__/__/____"));
         QVERIFY(child<QRadioButton>(d, "optRG")->isChecked());
         QCOMPARE(texto(d, "txtdescrdoc"), QStringLiteral("RG"));
         QVERIFY(child<QLineEdit>(d, "txtdescrdoc")->isReadOnly());

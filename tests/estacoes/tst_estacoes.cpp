@@ -272,17 +272,14 @@ const QList<Caso> &casos()
              clica(&w, "cmdConfirmaC");
          },
          [](Corretora &c) { c.pf.exec("delete from seguros"); },
-         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "O seguro foi excluído por outra estação; o lançamento não foi gravado."},
         {"cancelar parcela de lançamento excluído por outra estação",
          cancelaSegundaParcela,
          [](Corretora &c) { c.pf.exec("delete from parcelas"); c.pf.exec("delete from cabproducao"); },
-         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "O lançamento foi excluído por outra estação; a parcela não foi cancelada."},
         {"cancelar parcela excluída por outra estação",
          cancelaSegundaParcela,
          [](Corretora &c) { c.pf.exec("delete from parcelas where nparcela = 2"); },
-         "Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n"
          "A parcela foi excluída por outra estação; a parcela não foi cancelada."},
         {"incluir seguro de cliente excluído por outra estação",
          incluiSeguro,

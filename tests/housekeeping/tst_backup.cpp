@@ -100,6 +100,7 @@ private Q_SLOTS:
     void pastaInexistente();
     void pastaDoProprioArquivo();
     void copiaArquivoEmUso();
+    void pastaNaoLidaNaoEhGravadaPorCima();
     void restauracaoRecusaArquivoQueNaoEhDeDados_data();
     void restauracaoRecusaArquivoQueNaoEhDeDados();
     void restauracaoDeBackupDeDalmorAnterior();
@@ -306,6 +307,32 @@ void TstBackup::pastaDoProprioArquivo()
                                 QStringLiteral("O Backup não foi efetuado !")}));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(pf.scalar(QStringLiteral("select backup from parametros")).isNull());
+}
+
+// The stored folder could not be read when the window opened: the copy is
+// made, but a folder stored since (by another workstation) is never written
+// over without being compared.
+void TstBackup::pastaNaoLidaNaoEhGravadaPorCima()
+{
+    ProgramFolder pf;
+    algunsDados(pf);
+    pf.exec(QStringLiteral("alter table parametros rename to parametros_fora"));
+    QTemporaryDir destino;
+    MessageRecorder msgs;
+    Pasta escolha(destino.path());
+    abre(QStringLiteral("frmBackup"), [&pf](QDialog *d) {
+        pf.exec(QStringLiteral("alter table parametros_fora rename to parametros"));
+        pf.exec(QStringLiteral("update parametros set backup = '/outra/estacao'"));
+        clica(d, QStringLiteral("cmdSelecionaPasta"));
+        clica(d, QStringLiteral("cmdBackup"));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), QStringLiteral("/outra/estacao"));
+    QVERIFY(QFileInfo::exists(destino.path() + QStringLiteral("/DADOS.MDB")));
+    const QStringList textos = msgs.texts();
+    QVERIFY2(textos.contains(QStringLiteral("Backup efetuado com sucesso !")), qPrintable(textos.join('|')));
+    QVERIFY2(textos.last().startsWith(QStringLiteral("A pasta do Backup não pôde ser guardada no arquivo de dados.")),
+             qPrintable(textos.join('|')));
 }
 
 void TstBackup::copiaArquivoEmUso()

@@ -163,6 +163,10 @@ void TstReport::valueFormats_data()
     QTest::newRow("text") << QVariant(QStringLiteral("Rua A")) << "" << "Rua A";
     QTest::newRow("empty CEP mask") << QVariant(QStringLiteral("_____-___")) << "" << "";
     QTest::newRow("CEP") << QVariant(QStringLiteral("11010-000")) << "" << "11010-000";
+    QTest::newRow("blank CPF") << QVariant(QStringLiteral("   .   .   -  ")) << "" << "";
+    QTest::newRow("blank date") << QVariant(QStringLiteral("  /  /    ")) << "" << "";
+    QTest::newRow("blank phone") << QVariant(QStringLiteral("(  )    -    ")) << "" << "";
+    QTest::newRow("a dash typed") << QVariant(QStringLiteral("-")) << "" << "-";
     QTest::newRow("integer") << QVariant(42) << "" << "42";
     QTest::newRow("real") << QVariant(2.5) << "" << "2,5";
     QTest::newRow("whole real") << QVariant(1500.0) << "" << "1500";

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void maxCharsKeepsLongerStoredText();
     void emptyMask_data();
     void emptyMask();
+    void storedValueKeptUntilEdited_data();
+    void storedValueKeptUntilEdited();
     void focusFieldBringsTabForward();
     void pictureButtonShowsFocus();
     void modalOpensCentredOnOwner();
@@ -629,7 +631,23 @@ void TestWidgets::emptyMask_data()
     QTest::newRow("empty CEP") << "_____-___" << "";
     QTest::newRow("CEP") << "11010-000" << "11010-000";
     QTest::newRow("half typed CEP") << "110__-___" << "110__-___";
+    QTest::newRow("empty plate") << "___-____" << "";
+    QTest::newRow("blank date") << "  /  /    " << "";
+    QTest::newRow("blank CPF") << "   .   .   -  " << "";
+    QTest::newRow("blank CNPJ") << "  .   .   /    -  " << "";
+    QTest::newRow("blank CEP") << "     -   " << "";
+    QTest::newRow("blank plate") << "   -    " << "";
+    QTest::newRow("blank phone") << "(  )    -    " << "";
+    QTest::newRow("empty plate padded") << "___-____  " << "";
+    QTest::newRow("prompts and blanks mixed") << "__/  /____" << "";
+    QTest::newRow("plate") << "ABC-1D23" << "ABC-1D23";
+    QTest::newRow("half typed date") << "12/__/____" << "12/__/____";
     QTest::newRow("a line of underscores") << "______" << "______";
+    QTest::newRow("blanks only") << "   " << "   ";
+    QTest::newRow("a dash typed") << "-" << "-";
+    QTest::newRow("a dash padded") << "-         " << "-         ";
+    QTest::newRow("dots typed") << "..." << "...";
+    QTest::newRow("a slash padded") << "/   " << "/   ";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -638,6 +656,40 @@ void TestWidgets::emptyMask()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(widgets::blankIfEmptyMask(text), shown);
+}
+
+void TestWidgets::storedValueKeptUntilEdited_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("typed"); // empty: left as shown
+    QTest::addColumn<QVariant>("kept");  // invalid: the box's own text is to be written
+    QTest::newRow("cut plate") << QVariant("ABC-12345") << "" << QVariant("ABC-12345");
+    QTest::newRow("older form") << QVariant("abc1234") << "" << QVariant("abc1234");
+    QTest::newRow("fits") << QVariant("ABC-1D23") << "" << QVariant("ABC-1D23");
+    QTest::newRow("empty text") << QVariant("") << "" << QVariant("");
+    QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << "" << QVariant();
+    QTest::newRow("edited") << QVariant("ABC-12345") << "XYZ9A87" << QVariant();
+    QTest::newRow("typed back as shown") << QVariant("ABC-12345") << "ABC1234" << QVariant("ABC-12345");
+}
+
+void TestWidgets::storedValueKeptUntilEdited()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, kept);
+    widgets::MaskedBox box(QStringLiteral(">\?\?\?-#A##"));
+    box.setStoredValue(stored);
+    if (!typed.isEmpty()) {
+        box.selectAll();
+        QTest::keyClicks(&box, typed);
+    }
+    const std::optional<QVariant> v = box.untouchedValue();
+    QCOMPARE(v.has_value(), kept.isValid());
+    if (v)
+        QCOMPARE(*v, kept);
+    // A new mask forgets the stored value.
+    box.setMask(QStringLiteral("##/##/####"));
+    QVERIFY(!box.untouchedValue());
 }
 
 void TestWidgets::focusFieldBringsTabForward()

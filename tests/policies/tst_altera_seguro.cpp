@@ -80,6 +80,8 @@ private Q_SLOTS:
     void carregaOutroRamo();
     void carregaCasosLimite();
     void alteraSemMudancas();
+    void placaForaDaMascaraVoltaComoGravada_data();
+    void placaForaDaMascaraVoltaComoGravada();
     void alteraProdutorReapontaPeriodo();
     void alteraRamoSoComissoes();
     void semRenovacaoSemLimite();
@@ -245,6 +247,35 @@ void TstAlteraSeguro::alteraSemMudancas()
     QCOMPARE(linhasLidas(pf, "select * from cabproducao") + linhasLidas(pf, "select * from comissoes"), postagens);
     QCOMPARE(pf.scalar("select count(*) from seguroscob").toInt(), 0);
     QCOMPARE(e.j.dtaSegurosCob.recordSource(), QStringLiteral("select * from seguroscob where seguro = ?"));
+}
+
+void TstAlteraSeguro::placaForaDaMascaraVoltaComoGravada_data()
+{
+    QTest::addColumn<QString>("gravada");
+    QTest::newRow("forma antiga") << "KLM5830";
+    QTest::newRow("longa demais") << "KLM-5830-SP";
+    QTest::newRow("minúsculas") << "klm-5830";
+}
+
+// A stored plate the box can't show as it stands is written back as
+// stored by an edit that didn't touch it.
+void TstAlteraSeguro::placaForaDaMascaraVoltaComoGravada()
+{
+    QFETCH(QString, gravada);
+    ProgramFolder pf;
+    const Registros r = registros(pf);
+    const qint64 s = apolice_auto(pf, r);
+    pf.exec("update seguros set placa = ?", {gravada});
+    Edicao e(pf, r, s);
+    MessageRecorder rec;
+    rec.answer(ui::Answer::Yes);
+    frmAlteraSeguro d(nullptr, e.j.host());
+    d.show();
+    digita(&d, "txtmodelo", " NOVO");
+    clica(&d, "cmdConfirma");
+    QVERIFY(Rotinas::wl_gravou);
+    QCOMPARE(pf.scalar("select placa from seguros").toString(), gravada);
+    QCOMPARE(pf.scalar("select modelo from seguros").toString(), QStringLiteral("UNO NOVO"));
 }
 
 void TstAlteraSeguro::alteraProdutorReapontaPeriodo()

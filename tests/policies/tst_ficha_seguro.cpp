@@ -72,6 +72,8 @@ private Q_SLOTS:
     void coberturasDosOutrosRamos();
     void textosCalculados_data();
     void textosCalculados();
+    void numerosVaziosEmBranco_data();
+    void numerosVaziosEmBranco();
     void valoresLongosInteiros_data();
     void valoresLongosInteiros();
 };
@@ -233,6 +235,36 @@ void TstFichaSeguro::textosCalculados()
     QFETCH(QString, obtido);
     QFETCH(QString, esperado);
     QCOMPARE(obtido, esperado);
+}
+
+void TstFichaSeguro::numerosVaziosEmBranco_data()
+{
+    QTest::addColumn<QString>("pessoa");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("cnpj");
+    QTest::newRow("CPF com _") << "F" << "___.___.___-__" << "__.___.___/____-__";
+    QTest::newRow("CPF em branco") << "F" << "   .   .   -  " << "  .   .   /    -  ";
+    QTest::newRow("CNPJ com _") << "J" << "___.___.___-__" << "__.___.___/____-__";
+    QTest::newRow("CNPJ em branco") << "J" << "   .   .   -  " << "  .   .   /    -  ";
+}
+
+// A number never typed, stored as its mask's places ("_" or, in older
+// files, blanks), prints as nothing on the sheet.
+void TstFichaSeguro::numerosVaziosEmBranco()
+{
+    QFETCH(QString, pessoa);
+    QFETCH(QString, cpf);
+    QFETCH(QString, cnpj);
+    Ficha f(pessoa, 1);
+    f.pf.exec("update clientes set cpf = ?, cnpj = ?", {cpf, cnpj});
+    db::Connection c(f.pf.dataFile());
+    QString erro;
+    const report::Data dados = ficha_seguro::dados(c, f.seguro, &erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QCOMPARE(dados.value(0, "cpf").toString(), QString());
+    QCOMPARE(dados.value(0, "cnpj").toString(), QString());
+    const report::Document doc = report::layout(*ficha_seguro::desenho(pessoa, 1), dados);
+    QCOMPARE(campo(doc, pessoa == "F" ? "cpf" : "cnpj"), QString());
 }
 
 void TstFichaSeguro::valoresLongosInteiros_data()

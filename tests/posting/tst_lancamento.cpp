@@ -146,6 +146,10 @@ private Q_SLOTS:
     void avulsoParceladoComProducaoParcelada();
     void naoNaPerguntaNadaGrava();
     void falhaNoMeioNaoDeixaNada();
+    void cadastroExcluidoPorOutraEstacaoNaoGrava_data();
+    void cadastroExcluidoPorOutraEstacaoNaoGrava();
+    void leituraQueFalhouNaoGrava_data();
+    void leituraQueFalhouNaoGrava();
     void avisosDeEntrada_data();
     void avisosDeEntrada();
     void faltaDeCadastrosAvisaEFica_data();
@@ -621,6 +625,111 @@ void TstLancamento::falhaNoMeioNaoDeixaNada()
     QCOMPARE(conta(pf, "comissoes"), 3);
     QCOMPARE(conta(pf, "parcelas"), 2);
     QCOMPARE(conta(pf, "producao"), 1);
+}
+
+void TstLancamento::cadastroExcluidoPorOutraEstacaoNaoGrava_data()
+{
+    QTest::addColumn<QString>("exclusao");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("produtor escolhido") << "delete from produtores where nome = 'JOAO'"
+                                        << "O produtor foi excluído por outra estação; o lançamento não foi gravado.";
+    QTest::newRow("forma de pagamento de uma parcela")
+        << "delete from formapagto where descricao = 'DÉBITO EM CONTA'"
+        << "A forma de pagamento foi excluída por outra estação; o lançamento não foi gravado.";
+    QTest::newRow("seguro") << "delete from seguros"
+                            << "O seguro foi excluído por outra estação; o lançamento não foi gravado.";
+}
+
+// A register picked in the window was deleted by another workstation
+// before "Confirma": nothing of the posting is written, and the schedule
+// stays to be confirmed.
+void TstLancamento::cadastroExcluidoPorOutraEstacaoNaoGrava()
+{
+    QFETCH(QString, exclusao);
+    QFETCH(QString, aviso);
+    ProgramFolder pf;
+    prepara(pf);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    avanca(&w, 0, 0, 1, 2);
+    QCOMPARE(combo(&w, "cmbProdutor")->currentText(), QStringLiteral("JOAO"));
+    preenchePremio(&w);
+    parcelas(&w, {"20/01/2024", "20/02/2024"}, "500");
+    QComboBox *forma = combo(&w, "cmbFormaParcela1");
+    forma->setCurrentIndex(forma->findText("DÉBITO EM CONTA"));
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList());
+    pf.exec(exclusao);
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdConfirmaC");
+    QCOMPARE(rec.texts(), (QStringList{"Pode Gravar Lançamentos ?", aviso}));
+    QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+    for (const char *t : {"comissoes", "cabproducao", "parcelas", "producao"})
+        QCOMPARE(conta(pf, t), 0);
+    QCOMPARE(child<QTabWidget>(&w, "sstComissoes")->currentIndex(), 3);
+    QVERIFY(!child<QWidget>(&w, "fraConfirma")->isHidden());
+}
+
+void TstLancamento::leituraQueFalhouNaoGrava_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<int>("tipo");
+    // The client's name goes into every commission row.
+    QTest::newRow("cliente, ao abrir") << "clientes" << 0;
+    // The grade's percentages make the schedule.
+    QTest::newRow("grade, ao escolhê-la") << "grades" << 2;
+}
+
+// A read the posting relies on failed: said at once, and "Confirma" then
+// refuses instead of writing an empty name or a grade of zeros.
+void TstLancamento::leituraQueFalhouNaoGrava()
+{
+    QFETCH(QString, tabela);
+    QFETCH(int, tipo);
+    ProgramFolder pf;
+    prepara(pf, tipo == 2 ? 7 : 1);
+    pf.insert("insert into grades (ramo, descricao, porc01, porp01) values ('7', 'VIDA 12', 10, 2)");
+    MessageRecorder rec;
+    auto foraDoAr = [&] { pf.exec("alter table " + tabela + " rename to fora_do_ar"); };
+    auto deVolta = [&] { pf.exec("alter table fora_do_ar rename to " + tabela); };
+    if (tipo == 0)
+        foraDoAr();
+    frmLancaComissoes w;
+    if (tipo == 0)
+        deVolta();
+    w.show();
+    if (tipo == 0) {
+        avanca(&w, 0, 0, 1, 0);
+        child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+        preenchePremio(&w);
+        clica(&w, "cmdConfirma");
+    } else {
+        QCOMPARE(rec.texts(), QStringList());
+        combo(&w, "cmbTipo")->setCurrentIndex(2);
+        clica(&w, "cmdAvanca");
+        QCOMPARE(child<QTableWidget>(&w, "mshGrade")->item(0, 1)->text(), QStringLiteral("10,00"));
+        foraDoAr();
+        emit combo(&w, "cmbGrade")->activated(0);
+        deVolta();
+        child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+        digita(&w, "mskPremioMensal", "100");
+        caixa(&w, "mskData3")->setText("31/01/2024");
+        clica(&w, "cmdConfirma3");
+    }
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY2(rec.last().text.startsWith(QStringLiteral("Não foi possível ler o arquivo de dados.")),
+             qPrintable(rec.last().text));
+    QCOMPARE(child<QTabWidget>(&w, "sstComissoes")->currentIndex(), 3);
+    rec.clear();
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdConfirmaC");
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY2(rec.last().text.startsWith(QStringLiteral("Não é possível gravar: os dados desta janela não foram lidos "
+                                                       "por inteiro")),
+             qPrintable(rec.last().text));
+    QCOMPARE(conta(pf, "comissoes"), 0);
+    QVERIFY(w.isVisible());
 }
 
 void TstLancamento::avisosDeEntrada_data()

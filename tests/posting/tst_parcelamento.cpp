@@ -118,6 +118,23 @@ qint64 posta(const ProgramFolder &pf, JanelaSeguro &janela, int n, const QString
     return pf.scalar("select max(chave) from cabproducao").toLongLong();
 }
 
+// Every row of the postings, as the file holds them.
+QStringList gravado(const ProgramFolder &pf)
+{
+    return linhasLidas(pf, "select * from cabproducao order by chave")
+        + linhasLidas(pf, "select * from parcelas order by chave, nparcela")
+        + linhasLidas(pf, "select * from producao order by chave, nparcela");
+}
+
+void escolheForma(QDialog *d, int parcela, const QString &forma)
+{
+    auto *c = child<QComboBox>(d, QStringLiteral("cmbFormaParcela%1").arg(parcela));
+    c->setCurrentIndex(c->findText(forma));
+    QVERIFY(c->currentIndex() >= 0);
+}
+
+const QString lerDeNovo = QStringLiteral("\n\nDeseja ler de novo os dados gravados?");
+
 } // namespace
 
 class TstParcelamento : public QObject {
@@ -132,6 +149,12 @@ private Q_SLOTS:
     void cancelaEReativa();
     void cancelaUmaComProducaoAVista();
     void valoresNaoCortados();
+    void alteracaoSobreMudancaDeOutraEstacao_data();
+    void alteracaoSobreMudancaDeOutraEstacao();
+    void lerDeNovoMostraOGravado();
+    void maisDeDozeParcelasNaoSaoApagadas();
+    void novoSobreCadastroExcluido_data();
+    void novoSobreCadastroExcluido();
 };
 
 void TstParcelamento::novoAVista()
@@ -363,6 +386,215 @@ void TstParcelamento::valoresNaoCortados()
     });
     janelas::abre("frmLancaParcelaProducao", &janela.w);
     QCOMPARE(modal.pending(), 0);
+}
+
+void TstParcelamento::alteracaoSobreMudancaDeOutraEstacao_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("aviso");
+    const QString cabecalho("O lançamento foi alterado por outra estação; o lançamento não foi gravado.");
+    const QString parcelas("As parcelas do lançamento foram alteradas por outra estação; o lançamento não foi gravado.");
+    QTest::newRow("motivo") << "update cabproducao set motivo = motivo + 1" << cabecalho;
+    QTest::newRow("data") << "update cabproducao set data = '2024-06-01'" << cabecalho;
+    QTest::newRow("valor de uma parcela") << "update parcelas set valor = 260 where nparcela = 2" << parcelas;
+    QTest::newRow("forma de uma parcela")
+        << "update parcelas set formapagto = (select codigo from formapagto where descricao = 'CHEQUE PRE DATADO') "
+           "where nparcela = 3"
+        << parcelas;
+    QTest::newRow("parcela acrescentada")
+        << "insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+           "select chave, 5, 5, '2024-10-15', 250, formapagto, 'N' from parcelas where nparcela = 1"
+        << parcelas;
+    QTest::newRow("parcela excluída") << "delete from parcelas where nparcela = 4" << parcelas;
+    QTest::newRow("total da produção") << "update producao set valorprod = 200"
+                                       << "A produção do lançamento foi alterada por outra estação; o lançamento não "
+                                          "foi gravado.";
+    QTest::newRow("lançamento excluído") << "delete from cabproducao"
+                                         << "O lançamento foi excluído por outra estação; o lançamento não foi gravado.";
+    QTest::newRow("forma escolhida excluída")
+        << "delete from formapagto where descricao = 'DÉBITO EM CONTA'"
+        << "A forma de pagamento foi excluída por outra estação; o lançamento não foi gravado.";
+    // A cancellation is kept by the alteration, so it refuses nothing.
+    QTest::newRow("parcela cancelada") << "update parcelas set cancelado = 'S' where nparcela = 3" << QString();
+}
+
+// Another workstation changed the posting while the dialog showed it: the
+// alteration, which writes every row anew, writes nothing over that change.
+void TstParcelamento::alteracaoSobreMudancaDeOutraEstacao()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(QString, aviso);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    JanelaSeguro janela(d.seguro);
+    const qint64 k = posta(pf, janela, 4, "250", "1.000", true);
+    janela.escolhe(k, 1);
+    ModalDriver modal;
+    MessageRecorder rec;
+    Rotinas::wc_operacao = "A";
+    QStringList depoisDaOutra;
+    bool gravou = false;
+    modal.onNext([&](QDialog *dlg) {
+        pf.exec(mudanca);
+        depoisDaOutra = gravado(pf);
+        caixa(dlg, "mskValParcela0")->setText("300");
+        escolheForma(dlg, 0, "DÉBITO EM CONTA");
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::No); // not read again
+        clica(dlg, "cmdConfirmaC");
+        gravou = !dlg->isVisible();
+        if (!gravou)
+            clica(dlg, "cmdSair");
+    });
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
+    if (aviso.isEmpty()) {
+        QVERIFY(gravou);
+        QCOMPARE(rec.texts(), QStringList{"Pode Gravar Lançamentos ?"});
+        QCOMPARE(linhas(pf, "select nparcela || '|' || valor || '|' || cancelado as x from parcelas order by nparcela"),
+                 (QStringList{"1|300.0|N", "2|250.0|N", "3|250.0|S", "4|250.0|N"}));
+        return;
+    }
+    QVERIFY(!gravou);
+    QCOMPARE(rec.texts(), (QStringList{"Pode Gravar Lançamentos ?", aviso + lerDeNovo}));
+    QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+    QCOMPARE(gravado(pf), depoisDaOutra);
+}
+
+// "Sim" to reading again shows the stored posting, which the next
+// "Confirma" alters; a posting deleted meanwhile closes the dialog.
+void TstParcelamento::lerDeNovoMostraOGravado()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    JanelaSeguro janela(d.seguro);
+    const qint64 k = posta(pf, janela, 4, "250", "1.000", true);
+    janela.escolhe(k, 1);
+    ModalDriver modal;
+    MessageRecorder rec;
+    Rotinas::wc_operacao = "A";
+    modal.onNext([&](QDialog *dlg) {
+        pf.exec("update parcelas set valor = 260 where nparcela = 2");
+        caixa(dlg, "mskValParcela0")->setText("300");
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::Yes);
+        clica(dlg, "cmdConfirmaC");
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(caixa(dlg, "mskValParcela0")->text(), QStringLiteral("250,00"));
+        QCOMPARE(caixa(dlg, "mskValParcela1")->text(), QStringLiteral("260,00"));
+        QCOMPARE(child<QComboBox>(dlg, "cmbQtdParcelas")->currentText(), QStringLiteral("4"));
+        caixa(dlg, "mskValParcela3")->setText("240");
+        rec.answer(ui::Answer::Yes);
+        clica(dlg, "cmdConfirmaC");
+    });
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts().last(), QStringLiteral("Pode Gravar Lançamentos ?"));
+    QCOMPARE(linhas(pf, "select nparcela || '|' || valor as x from parcelas order by nparcela"),
+             (QStringList{"1|250.0", "2|260.0", "3|250.0", "4|240.0"}));
+
+    modal.onNext([&](QDialog *dlg) {
+        pf.exec("delete from producao");
+        pf.exec("delete from parcelas");
+        pf.exec("delete from cabproducao");
+        rec.answer(ui::Answer::Yes);
+        rec.answer(ui::Answer::Yes);
+        clica(dlg, "cmdConfirmaC");
+        QTRY_VERIFY(!dlg->isVisible());
+    });
+    rec.clear();
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), (QStringList{"Pode Gravar Lançamentos ?",
+                                       "O lançamento foi excluído por outra estação; o lançamento não foi gravado."
+                                           + lerDeNovo}));
+    QCOMPARE(gravado(pf), QStringList());
+}
+
+// A posting written by another program with more instalments than the
+// dialog has rows: shown in part, never saved over.
+void TstParcelamento::maisDeDozeParcelasNaoSaoApagadas()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    JanelaSeguro janela(d.seguro);
+    const qint64 k = pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                               "values (?, '2024-05-10', ?, 'LOJA CENTRO', 7, 0)",
+                               {d.seguro, d.joao});
+    const qint64 forma = pf.scalar("select min(codigo) from formapagto").toLongLong();
+    for (int n = 1; n <= 14; ++n)
+        pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                "values (?, ?, 14, ?, 100, ?, 'N')",
+                {k, n, QDate(2024, 6, 15).addMonths(n - 1).toString(Qt::ISODate), forma});
+    pf.exec("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+            "values (?, '2024-05-10', 1400, 'A', 'N', 1)",
+            {k});
+    const QStringList antes = gravado(pf);
+    janela.escolhe(k, 1);
+    ModalDriver modal;
+    MessageRecorder rec;
+    Rotinas::wc_operacao = "A";
+    const QString motivo("Este lançamento tem 14 parcelas, e esta janela mostra só as 12 primeiras: ele pode ser "
+                         "consultado aqui, mas não alterado.");
+    modal.onNext([&](QDialog *dlg) {
+        QCOMPARE(rec.texts(), QStringList{motivo});
+        QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+        QCOMPARE(child<QComboBox>(dlg, "cmbQtdParcelas")->currentText(), QStringLiteral("12"));
+        QCOMPARE(caixa(dlg, "mskVencParcela11")->text(), QStringLiteral("15/05/2025"));
+        QCOMPARE(caixa(dlg, "mskPlAvulso")->text(), QStringLiteral("1.400,00"));
+        rec.clear();
+        rec.answer(ui::Answer::Yes);
+        clica(dlg, "cmdConfirmaC");
+        QVERIFY(dlg->isVisible());
+        clica(dlg, "cmdSair");
+    });
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Não é possível gravar: esta janela não mostra tudo o que está gravado, e gravar "
+                                      "apagaria o que ela não mostra.\n\n"
+                                      + motivo});
+    QCOMPARE(gravado(pf), antes);
+}
+
+void TstParcelamento::novoSobreCadastroExcluido_data()
+{
+    QTest::addColumn<QString>("exclusao");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("produtor do seguro") << "delete from produtores where nome = 'JOAO'"
+                                        << "O produtor foi excluído por outra estação; o lançamento não foi gravado.";
+    QTest::newRow("forma de pagamento escolhida")
+        << "delete from formapagto where descricao = 'DÉBITO EM CONTA'"
+        << "A forma de pagamento foi excluída por outra estação; o lançamento não foi gravado.";
+    QTest::newRow("seguro") << "delete from seguros"
+                            << "O seguro foi excluído por outra estação; o lançamento não foi gravado.";
+}
+
+// A register the new posting points to was deleted by another workstation
+// after the dialog listed it: nothing is written.
+void TstParcelamento::novoSobreCadastroExcluido()
+{
+    QFETCH(QString, exclusao);
+    QFETCH(QString, aviso);
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    JanelaSeguro janela(d.seguro);
+    ModalDriver modal;
+    MessageRecorder rec;
+    Rotinas::wc_operacao = "I";
+    modal.onNext([&](QDialog *dlg) {
+        preenche(dlg, 2, "50", "100", true);
+        escolheForma(dlg, 1, "DÉBITO EM CONTA");
+        pf.exec(exclusao);
+        rec.answer(ui::Answer::Yes);
+        clica(dlg, "cmdConfirmaC");
+        QVERIFY(dlg->isVisible());
+        clica(dlg, "cmdSair");
+    });
+    janelas::abre("frmLancaParcelaProducao", &janela.w);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), (QStringList{"Pode Gravar Lançamentos ?", aviso}));
+    QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+    QCOMPARE(gravado(pf), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstParcelamento)

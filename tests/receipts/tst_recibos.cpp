@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -163,6 +164,7 @@ private Q_SLOTS:
     void descricao_data();
     void descricao();
     void fechamentoListaTodasAsParcelas();
+    void fechamentoTotalEhASomaMostrada();
     void fechamentoNumeraChequesECopiaBanco();
     void fechamentoPagina();
     void fechamentoTrezeParcelas();
@@ -262,6 +264,27 @@ void TstRecibos::fechamentoListaTodasAsParcelas()
     QCOMPARE(child<QLabel>(&w, "lblParc0")->text(), QStringLiteral(" 1/1"));
     QVERIFY(!child<QLabel>(&w, "lblParc1")->isVisible());
     QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 10,00"));
+}
+
+// The total is the sum of the amounts as the rows show them, to the cent.
+void TstRecibos::fechamentoTotalEhASomaMostrada()
+{
+    ProgramFolder pf;
+    const Dados d = prepara(pf);
+    pf.exec("update parcelas set valor = 33.335 where chave = ?", {d.antigo});
+    for (int n : {2, 3})
+        pf.exec("insert into parcelas (chave, nparcela, vencimento, valor, formapagto, cancelado) "
+                "values (?, ?, '2024-02-20', 33.335, 1, 'N')",
+                {d.antigo, n});
+    Rotinas::wn_codseguro_recibo = d.seguro;
+    frmReciboFechamento w;
+    w.show();
+    child<QComboBox>(&w, "cmbParcelamento")->setCurrentIndex(1);
+    clica(&w, "cmdOK");
+    for (const char *caixa : {"mskValParcela0", "mskValParcela1", "mskValParcela2"})
+        QCOMPARE(texto(&w, caixa), QStringLiteral("33,34"));
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("R$ 100,02"));
+    QCOMPARE(w.wn_tot, 100.02);
 }
 
 void TstRecibos::fechamentoNumeraChequesECopiaBanco()
@@ -967,9 +990,15 @@ void TstRecibos::numeroInteiroNaCaixa()
 void TstRecibos::mascarasVaziasEmBranco_data()
 {
     QTest::addColumn<int>("tipo");
-    QTest::newRow("fechamento") << 0;
-    QTest::newRow("parcela") << 1;
-    QTest::newRow("entrega") << 2;
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("placa");
+    // Older files left the places blank instead of "_".
+    for (const auto &[nome, cpf, placa] : {std::tuple{"com _", "___.___.___-__", "___-____"},
+                                           std::tuple{"em branco", "   .   .   -  ", "   -    "}}) {
+        QTest::addRow("fechamento %s", nome) << 0 << QString(cpf) << QString(placa);
+        QTest::addRow("parcela %s", nome) << 1 << QString(cpf) << QString(placa);
+        QTest::addRow("entrega %s", nome) << 2 << QString(cpf) << QString(placa);
+    }
 }
 
 // A CPF, CNPJ or plate never typed is stored as its mask's placeholders; the
@@ -977,11 +1006,13 @@ void TstRecibos::mascarasVaziasEmBranco_data()
 void TstRecibos::mascarasVaziasEmBranco()
 {
     QFETCH(int, tipo);
+    QFETCH(QString, cpf);
+    QFETCH(QString, placa);
     ProgramFolder pf;
     const Dados d = prepara(pf);
-    pf.exec("update clientes set cpf = '___.___.___-__' where codigo = ?", {d.cliente});
-    pf.exec("update seguros set placa = '___-____' where codigo = ?", {d.seguro});
-    pf.exec("update produtores set cpf = '___.___.___-__' where nome = 'JOAO'");
+    pf.exec("update clientes set cpf = ? where codigo = ?", {cpf, d.cliente});
+    pf.exec("update seguros set placa = ? where codigo = ?", {placa, d.seguro});
+    pf.exec("update produtores set cpf = ? where nome = 'JOAO'", {cpf});
     Rotinas::wn_codseguro_recibo = d.seguro;
     std::unique_ptr<JanelaRecibo> w = abre_recibo(tipo);
     w->show();
@@ -1004,7 +1035,7 @@ void TstRecibos::mascarasVaziasEmBranco()
     QCOMPARE(linha(t, 3.7), (QStringList{"CPF:", ""}));
     QVERIFY(!acha(t, "CPF: "));
     for (const print::PlacedText &p : t)
-        QVERIFY2(!p.text.contains("___.___.___-__") && !p.text.contains("___-____"), qPrintable(p.text));
+        QVERIFY2(!p.text.contains(cpf) && !p.text.contains(placa), qPrintable(p.text));
     QVERIFY(msgs.messages().isEmpty());
 }
 

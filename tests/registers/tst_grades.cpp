@@ -32,6 +32,8 @@ private Q_SLOTS:
     void umSoPercentualBasta();
     void teclasECaminhoDoEnter();
     void percentuaisVoltamIguais();
+    void visaoMostraComoAAlteracao_data();
+    void visaoMostraComoAAlteracao();
     void exclusaoDaUnicaGrade();
     void exclusaoMostraAPrimeira();
 };
@@ -223,6 +225,40 @@ void TstGrades::percentuaisVoltamIguais()
     QCOMPARE(caixa(&w, 1, 0)->text(), QStringLiteral("7,25"));
     QCOMPARE(pasta.scalar(sql.arg(QStringLiteral("porc01"))).toDouble(), 7.25);
     QCOMPARE(dta->valueAt(0, dta->fieldIndex(QStringLiteral("Nome da Grade"))).toString(), QStringLiteral("ANTES"));
+}
+
+// The list's view shows each percentage as the edit dialog takes it: the
+// decimals stored, and a Null as blank.
+void TstGrades::visaoMostraComoAAlteracao_data()
+{
+    QTest::addColumn<QString>("gravado"); // as SQL
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("duas casas") << "2.5" << "2,50";
+    QTest::newRow("quatro casas") << "12.3456" << "12,3456";
+    QTest::newRow("milhar") << "1234.5" << "1.234,50";
+    QTest::newRow("zero") << "0" << "0,00";
+    QTest::newRow("nulo") << "null" << "";
+}
+
+void TstGrades::visaoMostraComoAAlteracao()
+{
+    QFETCH(QString, gravado);
+    QFETCH(QString, mostrado);
+    ProgramFolder pasta;
+    pasta.exec(QStringLiteral("insert into grades (descricao, ramo, porc01, porp03) values ('G', '7', %1, %1)").arg(gravado));
+    Rotinas::wc_tipo_ramo = QStringLiteral("7");
+    ModalDriver modais;
+    frmGrades w;
+    w.show();
+    QCOMPARE(caixa(&w, 1, 0)->text(), mostrado);
+    QCOMPARE(caixa(&w, 2, 2)->text(), mostrado);
+    modais.onNext([&](QDialog *d) {
+        QCOMPARE(caixa(d, 1, 0)->text(), mostrado);
+        QCOMPARE(caixa(d, 2, 2)->text(), mostrado);
+        d->reject();
+    });
+    clica(&w, QStringLiteral("cmdAlterar"));
+    QCOMPARE(modais.pending(), 0);
 }
 
 void TstGrades::exclusaoDaUnicaGrade()

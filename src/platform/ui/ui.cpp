@@ -134,15 +134,25 @@ void ReadGuard::failed(QWidget *parent, const QString &error)
     erroLeitura(parent, error);
 }
 
+void ReadGuard::partial(QWidget *parent, const QString &reason)
+{
+    if (m_error.isEmpty()) {
+        m_error = reason;
+        m_partial = true;
+    }
+    message(parent, reason, QStringLiteral("Aviso"), Icon::Exclamation);
+}
+
 bool ReadGuard::allowsSave(QWidget *parent) const
 {
     if (m_error.isEmpty())
         return true;
-    message(parent,
-            QStringLiteral("Não é possível gravar: os dados desta janela não foram lidos por inteiro, e gravar "
-                           "apagaria o que não foi lido. Feche a janela e abra-a de novo.\n\n%1")
-                .arg(m_error),
-            QStringLiteral("Erro"), Icon::Critical);
+    const QString porque = m_partial
+        ? QStringLiteral("esta janela não mostra tudo o que está gravado, e gravar apagaria o que ela não mostra.")
+        : QStringLiteral("os dados desta janela não foram lidos por inteiro, e gravar apagaria o que não foi lido. "
+                         "Feche a janela e abra-a de novo.");
+    message(parent, QStringLiteral("Não é possível gravar: %1\n\n%2").arg(porque, m_error),
+            m_partial ? QStringLiteral("Aviso") : QStringLiteral("Erro"), m_partial ? Icon::Exclamation : Icon::Critical);
     return false;
 }
 

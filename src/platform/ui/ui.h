@@ -60,12 +60,17 @@ void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhe
 class ReadGuard {
 public:
     void failed(QWidget *parent, const QString &error);
+    // The read succeeded but holds more than the window has places for
+    // (reason says what): said at once as a warning, and the save refused,
+    // since writing would delete what is not shown.
+    void partial(QWidget *parent, const QString &reason);
     bool ok() const { return m_error.isEmpty(); }
     // True when every read succeeded; else the refusal, with the reason, and false.
     bool allowsSave(QWidget *parent) const;
 
 private:
     QString m_error;
+    bool m_partial = false;
 };
 
 // For a dialog whose "Cancela" asks before discarding what was typed:

@@ -96,6 +96,7 @@ void MaskedBox::setMask(const QString &mask)
 {
     m_mask = mask;
     m_places = placeholders(mask);
+    m_stored = QVariant();
     setInputMask(qtInputMask(mask));
     setText(QString());
 }
@@ -134,6 +135,20 @@ void MaskedBox::setText(const QString &text)
 bool MaskedBox::isEmpty() const
 {
     return clipText().isEmpty();
+}
+
+void MaskedBox::setStoredValue(const QVariant &value)
+{
+    setText(value.isNull() ? QString() : value.toString());
+    m_stored = value;
+    m_storedShown = maskedText();
+}
+
+std::optional<QVariant> MaskedBox::untouchedValue() const
+{
+    if (m_stored.isNull() || maskedText() != m_storedShown)
+        return std::nullopt;
+    return m_stored;
 }
 
 void MaskedBox::keyPressEvent(QKeyEvent *event)
@@ -178,17 +193,23 @@ void MaskedBox::mousePressEvent(QMouseEvent *event)
 
 bool isEmptyMask(const QString &text)
 {
-    bool prompt = false;
+    // Fixed-width columns pad a stored text with blanks: those say nothing
+    // of a mask, so "-" padded stays a text while "   -    " is a plate.
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    bool place = false;
     bool literal = false;
-    for (const QChar c : text) {
-        if (c == u'_')
-            prompt = true;
-        else if (c == u'.' || c == u'-' || c == u'/' || c == u' ' || c == u'(' || c == u')' || c == u':')
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'_' || c == u' ')
+            place = true;
+        else if (c == u'.' || c == u'-' || c == u'/' || c == u'(' || c == u')' || c == u':')
             literal = true;
         else
             return false;
     }
-    return prompt && literal;
+    return place && literal;
 }
 
 QString blankIfEmptyMask(const QString &text)

@@ -1,6 +1,9 @@
 #pragma once
 #include <QLineEdit>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace widgets {
 
@@ -47,6 +50,15 @@ public:
     // True when nothing is typed in any place of the mask.
     bool isEmpty() const;
 
+    // Shows a value read from the file. A stored value the mask cannot hold
+    // (an older form, extra characters) shows cut; untouchedValue() gives it
+    // back as stored for as long as the box reads as it was shown, so a save
+    // that did not touch the box never writes the cut form.
+    void setStoredValue(const QVariant &value);
+    // The stored value while the box still reads what setStoredValue
+    // showed; nothing once it was edited, or when the value was Null.
+    std::optional<QVariant> untouchedValue() const;
+
     // Mask characters as Qt's input mask spells them; exposed for tests.
     static QString qtInputMask(const QString &mask);
 
@@ -61,11 +73,15 @@ private:
     // a null char for a literal.
     QList<QChar> m_places;
     bool m_promptInclude = true;
+    QVariant m_stored;
+    QString m_storedShown;
 };
 
-// A stored masked value with no character typed ("__/__/____",
-// "___.___.___-__", "_____-___"): prompts and the masks' punctuation only,
-// at least one of each. A plain run of "_" is a text, not a mask.
+// A stored masked value with no character typed: only the masks'
+// punctuation and empty places, at least one of each. Older files left the
+// places blank as well as "_" ("__/__/____", "  /  /    ", "   .   .   -  ",
+// "(  )    -    "). Punctuation alone ("-", "...") and a plain run of "_"
+// are texts; blanks after the last punctuation are padding, not places.
 bool isEmptyMask(const QString &text);
 // The text as it is shown and printed: an empty mask reads as blank.
 QString blankIfEmptyMask(const QString &text);
