@@ -53,6 +53,7 @@ private Q_SLOTS:
     void exclusaoNaoVoltaComAPagina();
     void agrupadaFicaComoFoiContada();
     void percursoLongoComEmpates();
+    void percursoLargoEmPoucasLeituras();
     void nomesSeguemOsCamposDaNovaFonte();
 };
 
@@ -190,6 +191,82 @@ void TstDataControlChaves::percursoLongoComEmpates()
     QCOMPARE(lidas, esperado);
     QCOMPARE(leituras.byOffset(), QStringList());
     QVERIFY2(leituras.count() * 2 < paginas, qPrintable(QString::number(leituras.count())));
+}
+
+// A wide list (150 columns) walked to its end is read in chunks bounded
+// by its values: several chunks, each of many pages, every boundary inside
+// a tie of the order, the rows in SQLite's order, never by offset. Rows
+// another workstation deletes or adds meanwhile leave the rows shown in
+// order, none twice.
+void TstDataControlChaves::percursoLargoEmPoucasLeituras()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    for (int vez = 0; vez < 4; ++vez)
+        pf.exec("insert into seguros (cliente, modelo, ramo) select cliente, modelo, ramo from seguros");
+    pf.exec("update seguros set modelo = null where codigo % 7 = 0");
+    QString colunas;
+    for (int i = 0; i < 146; ++i)
+        colunas += QStringLiteral(", seguros.codigo + %1 as c%1").arg(i);
+    const QString fonte = "select seguros.codigo as cod, seguros.modelo, clientes.nome" + colunas
+        + " from seguros inner join clientes on seguros.cliente = clientes.codigo"
+          " order by seguros.modelo desc, clientes.nomeordem, clientes.nome collate ptbr";
+    QStringList esperado;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(fonte + ", seguros.codigo");
+        while (q.next())
+            esperado.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(148).toString());
+    }
+    QCOMPARE(esperado.size(), 9600);
+
+    for (const bool escrita : {false, true}) {
+        QList<int> limites;
+        QStringList porDeslocamento;
+        db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
+            limites.append(binds.last().toInt());
+            if (sql.contains(QLatin1String("offset")))
+                porDeslocamento.append(sql);
+        });
+        db::DataControl d;
+        QVERIFY(d.setDatabaseName(pf.dataFile()));
+        d.setRecordSource(fonte);
+        QVERIFY2(d.refresh(), qPrintable(d.lastError()));
+        QCOMPARE(d.fieldCount(), 149);
+        QStringList lidas;
+        for (d.moveFirst(); !d.eof(); d.moveNext()) {
+            if (escrita && d.absolutePosition() == 3000) {
+                pf.exec("delete from seguros where codigo % 10 = 3");
+                pf.exec("insert into clientes (nome, nomeordem) values ('AAA', 'aaa')");
+                pf.exec("insert into seguros (cliente, modelo, ramo) values (last_insert_rowid(), 'MODELO 9', 1)");
+            }
+            const QVariant cod = d.value("cod");
+            if (!cod.isNull())
+                lidas.append(cod.toString() + u'|' + d.value("modelo").toString() + u'|' + d.value("c145").toString());
+        }
+        db::DataControl::setReadObserver({});
+        QCOMPARE(porDeslocamento, QStringList());
+        // Chunks far larger than the pages kept for a grid: more than one
+        // on a walk of the unchanged file, one before the write.
+        const int grandes = int(std::count_if(limites.begin(), limites.end(), [](int n) { return n > 16 * 64; }));
+        QVERIFY2(grandes >= (escrita ? 1 : 2), qPrintable(QString::number(grandes)));
+        if (!escrita) {
+            QVERIFY2(limites.size() < 16, qPrintable(QString::number(limites.size())));
+            QCOMPARE(lidas, esperado);
+            continue;
+        }
+        // In SQLite's order as counted, none twice, the rows deleted past
+        // the pages already read left out.
+        QCOMPARE(QSet<QString>(lidas.begin(), lidas.end()).size(), lidas.size());
+        qsizetype antes = -1;
+        for (const QString &l : std::as_const(lidas)) {
+            const qsizetype at = esperado.indexOf(l, antes + 1);
+            QVERIFY2(at > antes, qPrintable(l));
+            antes = at;
+        }
+        QVERIFY(lidas.size() < esperado.size());
+        QVERIFY(lidas.last() != esperado.last() || esperado.last().section(u'|', 0, 0).toInt() % 10 != 3);
+    }
 }
 
 // Names asked row after row keep answering for their own fields once the

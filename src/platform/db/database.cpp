@@ -308,6 +308,7 @@ bool Connection::open(const QString &path)
         close();
         return false;
     }
+    m_utf8 = scalar(QStringLiteral("pragma encoding")).toString() == QLatin1String("UTF-8");
     openConnections().insert(this);
     return true;
 }
@@ -674,6 +675,7 @@ QByteArray Statement::packRow(int count) const
         columns = more.data();
     }
     qsizetype size = qsizetype(count) * 4;
+    const bool utf8 = m_conn.m_utf8;
     for (int c = 0; c < count; ++c) {
         sqlite3_value *v = sqlite3_column_value(m_stmt, c);
         Column &col = columns[c];
@@ -700,7 +702,9 @@ QByteArray Statement::packRow(int count) const
             size += 1 + col.size;
             break;
         default:
-            col.bytes = sqlite3_value_text(v);
+            // In a UTF-8 file a text's bytes are its UTF-8: read as a blob,
+            // the engine neither converts nor copies it to end it in a zero.
+            col.bytes = utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v);
             col.size = sqlite3_value_bytes(v);
             size += 1 + col.size;
             break;
@@ -755,8 +759,12 @@ QVariant packedValue(const QByteArray &row, int column)
         std::memcpy(&v, p, 8);
         return QVariant(v);
     }
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL: {
+        // Copied: cheaper than building a null of the type each time (a
+        // wide list has many empty columns).
+        static const QVariant null(QMetaType::fromType<QString>());
+        return null;
+    }
     case SQLITE_BLOB:
         return QVariant(QByteArray(p, qsizetype(end - offset - 1)));
     default:

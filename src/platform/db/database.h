@@ -107,6 +107,9 @@ private:
     QString m_error;
     QString m_engineError;
     int m_errorCode = 0;
+    // The file keeps its texts in UTF-8 (as every file this program makes):
+    // rows are then packed from the engine's bytes as they stand.
+    bool m_utf8 = false;
     std::function<void()> m_onRollback;
 };
 

@@ -17,12 +17,15 @@ constexpr int PageSize = 64;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
-// Pages read with the one asked for when a list is walked down.
-constexpr int ReadAhead = 7;
-// Once a walk goes on past the pages read ahead, the next reads take
-// nearly the whole cache: a tie group of the order is then sorted again
-// at fewer page boundaries.
+// A walk reads up to this many values at a time (rows times the columns
+// read), and never fewer pages than nearly the whole cache: every statement
+// sorts again the tie group of the order it starts in, so chunks are large,
+// and a wide list (130 columns) stays within a few megabytes.
 constexpr int WalkReadAhead = MaxPages - 2;
+constexpr qsizetype WalkCells = qsizetype(1) << 19;
+// Nor more rows than this at a time, so a narrow list walked in the grid
+// never waits long for one read.
+constexpr int WalkPages = 64;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -732,6 +735,7 @@ bool DataControl::planOrder()
             int field = -1;
             QString hidden;
             t.expr = resolveTerm(term.trimmed(), &field, &hidden);
+            t.field = field;
             if (!hidden.isEmpty()) {
                 const QString alias = QStringLiteral("_ordem%1").arg(hiddenColumns.size() + 1);
                 hiddenColumns.append(hidden + QStringLiteral(" as ") + quotedName(alias));
@@ -752,7 +756,7 @@ bool DataControl::planOrder()
             + QLatin1Char(' ') + m_inner.mid(from);
     }
     if (!unique) {
-        order.append(OrderTerm{key, false});
+        order.append(OrderTerm{key, false, k});
         // A join may repeat the main table's row (a client per policy):
         // the keys of the other tables it shows tell those rows apart.
         QStringList tables{m_mainTable.toLower()};
@@ -762,7 +766,7 @@ bool DataControl::planOrder()
             tables.append(f.table.toLower());
             const int other = keyField(f.table);
             if (other >= 0)
-                order.append(OrderTerm{quotedName(outerName(other)), false});
+                order.append(OrderTerm{quotedName(outerName(other)), false, other});
         }
     }
     m_order = order;
@@ -924,14 +928,18 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
                             const Segment &within) const
 {
     auto *self = const_cast<DataControl *>(this);
-    QStringList terms;
+    // The fields, then the order's values no field holds (anchorOf).
+    QString columnList = fieldList();
     QStringList order;
+    int columns = int(m_fields.size());
     for (const OrderTerm &t : m_order) {
-        terms.append(t.expr);
+        if (t.field < 0) {
+            columnList += QStringLiteral(", ") + t.expr;
+            ++columns;
+        }
         order.append(t.expr + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
-    const int columns = int(m_fields.size() + m_order.size());
     for (const Segment &seg : std::as_const(segs)) {
         const int wanted = limit - int(out->size());
         if (wanted <= 0)
@@ -941,9 +949,8 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         binds.append(within.binds);
         const QString where = seg.where + within.where + exclusion(&binds);
         binds.append(wanted);
-        const QString sql = QStringLiteral("select %1, %2 from (%3) where %4 order by %5 limit ?")
-                                .arg(fieldList(), terms.join(QStringLiteral(", ")), m_inner, where,
-                                     order.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit ?")
+                                .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")));
         observeRead(sql, binds);
         Statement st(self->m_conn, sql, binds, true);
         while (st.next())
@@ -1128,10 +1135,10 @@ DataControl::Segment DataControl::between(int page) const
 // A read row's order values, where segments() looks for them.
 DataControl::Row DataControl::anchorOf(const QByteArray &packed) const
 {
-    const int nf = int(m_fields.size());
-    Row r(nf);
-    for (int i = 0; i < m_order.size(); ++i)
-        r.append(packedValue(packed, nf + i));
+    int extra = int(m_fields.size());
+    Row r(m_fields.size());
+    for (const OrderTerm &t : m_order)
+        r.append(packedValue(packed, t.field >= 0 ? t.field : extra++));
     return r;
 }
 
@@ -1166,6 +1173,7 @@ bool DataControl::fetchPage(int page) const
     bool forward = true;
     bool ok = true;
     int ahead = 0; // rows read for the pages after this one
+    int cacheLimit = MaxPages;
     QList<QByteArray> tail; // read backwards from the last row, for the page after this one
     // A snapshot holds the rows as they were counted, whatever was written since.
     const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
@@ -1176,7 +1184,12 @@ bool DataControl::fetchPage(int page) const
         Row afterKey;
         const Row *before = nullptr;
         const Row *after = nullptr;
-        if (auto it = m_pages.constFind(page - 1); it != m_pages.constEnd()) {
+        // Read on from the last row shown above; pages left empty by rows
+        // deleted elsewhere are passed over, not counted from the start.
+        for (int p = page - 1; p >= 0 && !before; --p) {
+            const auto it = m_pages.constFind(p);
+            if (it == m_pages.constEnd())
+                break;
             if (const QByteArray *r = anchorIn(*it, true)) {
                 beforeKey = anchorOf(*r);
                 before = &beforeKey;
@@ -1198,10 +1211,16 @@ bool DataControl::fetchPage(int page) const
             // Walking down: the pages after this one come with it, so a
             // sort over rows that tie on the first term is paid once for
             // several pages. Only once the list is being walked (each page
-            // after the one read just before), more as the walk goes on:
-            // a single Page Down reads one page. A walk that went on past
-            // ReadAhead pages at a time then takes nearly the whole cache.
-            const int reach = m_walk > ReadAhead + 1 ? WalkReadAhead + 1 : m_walk;
+            // after the one read just before), twice as many each time up
+            // to WalkCells values: a single Page Down reads one page. The
+            // cache holds them until the walk moves on.
+            int columns = int(m_fields.size());
+            for (const OrderTerm &t : m_order)
+                columns += t.field < 0 ? 1 : 0;
+            const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(columns, 1)),
+                                                             WalkReadAhead, WalkPages));
+            const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
+            cacheLimit = std::max(MaxPages, reach + 2);
             for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
                 ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
         }
@@ -1263,17 +1282,16 @@ bool DataControl::fetchPage(int page) const
         const int place = forward ? places[i] : places[n - 1 - i];
         rows[place - first] = std::move(read[i]);
     }
-    const auto keepPage = [this](int page, QList<QByteArray> rows) {
-        if (m_pages.size() >= MaxPages) {
-            // The current row's page stays: the row a form shows is the row
-            // its edits go to, even if the file changed meanwhile.
-            const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
-            for (int i = 0; i < m_pageUse.size(); ++i) {
-                if (m_pageUse[i] != current) {
-                    m_pages.remove(m_pageUse.takeAt(i));
-                    break;
-                }
-            }
+    const auto keepPage = [this, cacheLimit](int page, QList<QByteArray> rows) {
+        // The current row's page stays: the row a form shows is the row
+        // its edits go to, even if the file changed meanwhile. Past a
+        // walk, the cache goes back to MaxPages.
+        const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
+        while (m_pages.size() >= cacheLimit && !m_pageUse.isEmpty()) {
+            const qsizetype i = m_pageUse.constFirst() != current ? 0 : 1;
+            if (i >= m_pageUse.size())
+                break;
+            m_pages.remove(m_pageUse.takeAt(i));
         }
         m_pages.insert(page, std::move(rows));
         m_pageUse.removeAll(page);

@@ -149,6 +149,7 @@ private:
     struct OrderTerm {
         QString expr; // in the names of "select * from (source)"
         bool desc = false;
+        int field = -1; // the field it reads (collated or not): its value is not read twice
     };
     struct Segment {
         QString where;
