@@ -19,6 +19,7 @@ private Q_SLOTS:
     void marcasNulas();
     void textoDigitadoVaiComoValor_data();
     void textoDigitadoVaiComoValor();
+    void renovacoesContadasPeloIndice();
 };
 
 void TstConsultasSeguimento::marcasNulas_data()
@@ -92,6 +93,28 @@ void TstConsultasSeguimento::textoDigitadoVaiComoValor()
     QSqlQuery q = conexao.query(cc.texto, cc.valores);
     QVERIFY(!conexao.failed());
     QVERIFY(!q.next());
+}
+
+// The renewals due in a period are counted, as the list opens (without
+// its columns), from an index alone: no policy's row is read to count it.
+void TstConsultasSeguimento::renovacoesContadasPeloIndice()
+{
+    ProgramFolder pf;
+    seguimento::Filtros f;
+    f.periodo = true;
+    f.inicio = QDate(2027, 2, 1);
+    f.final = QDate(2027, 2, 28);
+    const seguimento::Condicao c = seguimento::condicao(Lista::Renovacao, f);
+    const QString lista = seguimento::selecao(Lista::Renovacao, c.texto, seguimento::ordem_inicial(Lista::Renovacao));
+    const qsizetype de = lista.indexOf(QLatin1String(" from seguros "));
+    const QString contagem = QStringLiteral("select count(*) from (select 1%1)")
+                                 .arg(lista.mid(de, lista.lastIndexOf(QLatin1String(" order by ")) - de));
+    db::Connection conexao(pf.dataFile());
+    QSqlQuery q = conexao.query(QStringLiteral("explain query plan ") + contagem, c.valores);
+    QString plano;
+    while (q.next())
+        plano += q.value(3).toString() + u'\n';
+    QVERIFY2(plano.contains(QLatin1String("seguros USING COVERING INDEX")), qPrintable(plano));
 }
 
 DALMOR_TEST_MAIN(TstConsultasSeguimento)
