@@ -313,6 +313,16 @@ bool Connection::open(const QString &path)
     return true;
 }
 
+void Connection::keepOn(sqlite3 *h)
+{
+    if (m_statementsHandle == h)
+        return;
+    // Qt reopened the connection: what was kept belongs to the old one.
+    dropKeptStatements();
+    m_statements.clear();
+    m_statementsHandle = h;
+}
+
 void Connection::dropKeptStatements()
 {
     for (sqlite3_stmt **st : {&m_begin, &m_commit}) {
@@ -466,12 +476,8 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
         c.setEngineError(SQLITE_MISUSE, notOpen());
         return;
     }
-    if (keep && c.m_statementsHandle != h) {
-        // Qt reopened the connection: what was kept belongs to the old one.
-        c.dropKeptStatements();
-        c.m_statements.clear();
-        c.m_statementsHandle = h;
-    }
+    if (keep)
+        c.keepOn(h);
     if (keep) {
         for (int i = 0; i < c.m_statements.size(); ++i) {
             if (!c.m_statements[i].inUse && c.m_statements[i].sql == sql) {
@@ -534,12 +540,7 @@ ReadTogether::ReadTogether(Connection &c)
     sqlite3 *h = c.handle();
     if (!h || !sqlite3_get_autocommit(h))
         return;
-    if (c.m_statementsHandle != h) {
-        // Qt reopened the connection: what was kept belongs to the old one.
-        c.dropKeptStatements();
-        c.m_statements.clear();
-        c.m_statementsHandle = h;
-    }
+    c.keepOn(h);
     if (!c.m_begin && sqlite3_prepare_v3(h, "begin", -1, SQLITE_PREPARE_PERSISTENT, &c.m_begin, nullptr) != SQLITE_OK) {
         sqlite3_finalize(c.m_begin);
         c.m_begin = nullptr;

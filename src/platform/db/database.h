@@ -101,6 +101,8 @@ private:
     sqlite3_stmt *m_commit = nullptr;
     friend void releaseReadCursors();
     void dropKeptStatements();
+    // Statements are kept on this handle from now on.
+    void keepOn(sqlite3 *h);
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;

@@ -449,22 +449,15 @@ QString DataControl::planKey(qint64 schema)
     if (m_schemaRead != schema || m_schemaHandle != h) {
         // Tables and views make the plan; indexes only make it faster.
         m_schemaText.clear();
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(h, "select name, sql from sqlite_master where type in ('table', 'view')", -1, &st, nullptr)
-            != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return {};
-        }
         QByteArray text;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Statement st(m_conn, QStringLiteral("select name, sql from sqlite_master where type in ('table', 'view')"));
+        while (st.next()) {
             for (int c = 0; c < 2; ++c) {
-                text.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                text.append(st.bytes(c));
                 text.append('\0');
             }
         }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
+        if (st.failed() || !st.ok())
             return {};
         m_schemaText = QByteArray::number(quint64(qHashBits(text.constData(), size_t(text.size()), 1)), 36) + '.'
             + QByteArray::number(quint64(qHashBits(text.constData(), size_t(text.size()), 2)), 36) + '.'
@@ -931,12 +924,10 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
     // The fields, then the order's values no field holds (anchorOf).
     QString columnList = fieldList();
     QStringList order;
-    int columns = int(m_fields.size());
+    const int columns = readColumns();
     for (const OrderTerm &t : m_order) {
-        if (t.field < 0) {
+        if (t.field < 0)
             columnList += QStringLiteral(", ") + t.expr;
-            ++columns;
-        }
         order.append(t.expr + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
@@ -1132,6 +1123,16 @@ DataControl::Segment DataControl::between(int page) const
     return out;
 }
 
+// The columns a keyed read selects: the fields, then the order's values no
+// field holds.
+int DataControl::readColumns() const
+{
+    int columns = int(m_fields.size());
+    for (const OrderTerm &t : m_order)
+        columns += t.field < 0 ? 1 : 0;
+    return columns;
+}
+
 // A read row's order values, where segments() looks for them.
 DataControl::Row DataControl::anchorOf(const QByteArray &packed) const
 {
@@ -1214,10 +1215,7 @@ bool DataControl::fetchPage(int page) const
             // after the one read just before), twice as many each time up
             // to WalkCells values: a single Page Down reads one page. The
             // cache holds them until the walk moves on.
-            int columns = int(m_fields.size());
-            for (const OrderTerm &t : m_order)
-                columns += t.field < 0 ? 1 : 0;
-            const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(columns, 1)),
+            const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(readColumns(), 1)),
                                                              WalkReadAhead, WalkPages));
             const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
             cacheLimit = std::max(MaxPages, reach + 2);

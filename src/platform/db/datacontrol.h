@@ -173,6 +173,7 @@ private:
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
+    int readColumns() const;
     Row anchorOf(const QByteArray &packed) const;
     Row unpacked(const QByteArray &packed) const;
     void readFailure(int first) const;
