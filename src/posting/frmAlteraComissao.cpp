@@ -179,10 +179,9 @@ frmAlteraComissaoLancada::frmAlteraComissaoLancada(db::DataControl *dtaComissoes
 void frmAlteraComissaoLancada::mostra(const db::RowSnapshot &linha)
 {
     m_lido = linha;
-    auto valor = [&linha](const QString &coluna) { return linha.values.value(linha.columns.indexOf(coluna)); };
-    mskData->setText(db::dateFromStorage(valor(QStringLiteral("vencimento"))));
-    mskCorretora->setUnits(money::fromReal(valor(QStringLiteral("vlcorretora"))));
-    mskProdutor->setUnits(money::fromReal(valor(QStringLiteral("vlprodutor"))));
+    mskData->setText(db::dateFromStorage(linha.value(QStringLiteral("vencimento"))));
+    mskCorretora->setUnits(money::fromReal(linha.value(QStringLiteral("vlcorretora"))));
+    mskProdutor->setUnits(money::fromReal(linha.value(QStringLiteral("vlprodutor"))));
 }
 
 bool frmAlteraComissaoLancada::grava()

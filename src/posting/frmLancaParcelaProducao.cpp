@@ -161,11 +161,11 @@ void frmLancaParcelaProducao::carrega_lancamento()
         return;
     }
     const db::RowSnapshot &cab = m_lido.cabecalho;
-    Rotinas::posiciona_combo(cmbMotivo, cmbSubMotivo, LancamentoLido::valor(cab, 0, QStringLiteral("motivo")));
+    Rotinas::posiciona_combo(cmbMotivo, cmbSubMotivo, cab.value(QStringLiteral("motivo")));
     const db::RowSnapshot &parcelas = m_lido.parcelas;
-    const qsizetype total = LancamentoLido::linhas(parcelas);
+    const qsizetype total = parcelas.rows();
     for (int b = 0; b < total && b < 12; ++b) {
-        auto valor = [&](const char *coluna) { return LancamentoLido::valor(parcelas, b, QString::fromLatin1(coluna)); };
+        auto valor = [&](const char *coluna) { return parcelas.value(QString::fromLatin1(coluna), b); };
         Rotinas::posiciona_combo(painel->cmbFormaParcela[b], painel->cmbCFormaParcela[b], valor("formapagto"));
         painel->mskVencParcela[b]->setText(db::dateFromStorage(valor("vencimento")));
         const qint64 centavos = money::fromReal(valor("valor"));
@@ -174,16 +174,16 @@ void frmLancaParcelaProducao::carrega_lancamento()
         painel->mskValParcela[b]->setUnits(std::abs(centavos));
         painel->cmbQtdParcelas->setCurrentIndex(b);
     }
-    painel->mskDataProducao->setText(db::dateFromStorage(LancamentoLido::valor(cab, 0, QStringLiteral("data"))));
+    painel->mskDataProducao->setText(db::dateFromStorage(cab.value(QStringLiteral("data"))));
     const db::RowSnapshot &producao = m_lido.producao;
-    if (LancamentoLido::valor(producao, 0, QStringLiteral("tipo")).toString() == QStringLiteral("A"))
+    if (producao.value(QStringLiteral("tipo")).toString() == QStringLiteral("A"))
         painel->optProdVista->setChecked(true);
     else
         painel->optProducaoParcelada->setChecked(true);
     // The rows summed in cents, as stored.
     qint64 soma = 0;
-    for (qsizetype i = 0; i < LancamentoLido::linhas(producao); ++i)
-        soma += money::fromReal(LancamentoLido::valor(producao, i, QStringLiteral("valorprod")));
+    for (qsizetype i = 0; i < producao.rows(); ++i)
+        soma += money::fromReal(producao.value(QStringLiteral("valorprod"), i));
     painel->mskPlAvulso->setUnits(std::abs(soma));
     // The panel has twelve rows: a posting with more (written by another
     // program) is shown in part, and saving it would delete the rest.

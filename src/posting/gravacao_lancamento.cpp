@@ -115,18 +115,6 @@ QList<Producao> linhas_producao(bool parcelada, const QList<Parcela> &parcelas, 
     return linhas;
 }
 
-QVariant LancamentoLido::valor(const db::RowSnapshot &s, qsizetype linha, const QString &coluna)
-{
-    const qsizetype n = s.columns.size();
-    const qsizetype i = s.columns.indexOf(coluna);
-    return i < 0 ? QVariant() : s.values.value(linha * n + i);
-}
-
-qsizetype LancamentoLido::linhas(const db::RowSnapshot &s)
-{
-    return s.columns.isEmpty() ? 0 : s.values.size() / s.columns.size();
-}
-
 bool le_lancamento(db::Connection &c, qint64 chave, LancamentoLido *l, QString *erro)
 {
     const QString nparcela = QStringLiteral("nparcela");

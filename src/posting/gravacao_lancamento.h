@@ -76,9 +76,6 @@ struct LancamentoLido {
     db::RowSnapshot cabecalho; // data, motivo
     db::RowSnapshot parcelas; // nparcela, tparcela, vencimento, valor, formapagto
     db::RowSnapshot producao; // data, valorprod, tipo, nparcela
-    // Row i's value of a column of a many-row snapshot.
-    static QVariant valor(const db::RowSnapshot &s, qsizetype linha, const QString &coluna);
-    static qsizetype linhas(const db::RowSnapshot &s);
 };
 
 // False when the file could not be read (*erro says why); a posting that is

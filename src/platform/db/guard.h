@@ -21,6 +21,15 @@ struct RowSnapshot {
     // parties): values hold them one after another.
     bool many = false;
     QString order;
+
+    // Rows held (one for a row found, none when it was not there).
+    qsizetype rows() const { return columns.isEmpty() ? 0 : values.size() / columns.size(); }
+    // A column's value in row `row`; invalid for a column not read.
+    QVariant value(const QString &column, qsizetype row = 0) const
+    {
+        const qsizetype i = columns.indexOf(column);
+        return i < 0 ? QVariant() : values.value(row * columns.size() + i);
+    }
 };
 
 // Reads a row's columns as they stand now (outside or inside a unit); no
