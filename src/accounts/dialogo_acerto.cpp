@@ -234,13 +234,14 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
 {
     db::Connection &c = m_dados->connection();
     db::Transaction unidade(c);
-    QString erro;
-    const QVariant gravada =
-        unidade.ok() ? c.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(feita),
-                                {m_dados->value(QStringLiteral("codcomissao"))})
-                     : QVariant();
     if (!unidade.ok()) {
-    } else if (c.failed()) {
+        ui::erroBanco(this, unidade.lastError());
+        return false;
+    }
+    QString erro;
+    const QVariant gravada = c.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(feita),
+                                      {m_dados->value(QStringLiteral("codcomissao"))});
+    if (c.failed()) {
         erro = c.lastError();
     } else if (!gravada.isNull()) {
         unidade.rollback();

@@ -936,10 +936,7 @@ void frmLancaComissoes::avanca()
     const QVariant impostos = dtaParametros->value(QStringLiteral("impostos"));
     // A percentage kept in single precision shows its own digits, not the
     // noise a six-character box would cut.
-    if (impostos.isNull())
-        mskImpostos->clear();
-    else
-        mskImpostos->setUnits(money::fromSingle(impostos));
+    mskImpostos->setSingle(impostos);
 
     QWidget *foco = !avulso ? static_cast<QWidget *>(mskPl)
                             : (mskVlCorretora->isEnabled() ? mskVlCorretora : mskVlProdutor);

@@ -5,7 +5,7 @@
 #include "frmAlteraGrade.h"
 #include "frmIncluiGrade.h"
 #include "grade.h"
-#include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ void frmGrades::mudouLinha()
 void frmGrades::atualiza_campos()
 {
     for (int n = 1; n <= 12; ++n) {
-        registros::poe_percentual(mskValor1C[n - 1], m_dados->value(registros::coluna_grade(true, n)));
-        registros::poe_percentual(mskValor2C[n - 1], m_dados->value(registros::coluna_grade(false, n)));
+        mskValor1C[n - 1]->setSingle(m_dados->value(registros::coluna_grade(true, n)));
+        mskValor2C[n - 1]->setSingle(m_dados->value(registros::coluna_grade(false, n)));
     }
 }

@@ -6,7 +6,7 @@
 class QFrame;
 
 namespace widgets {
-class MaskedBox;
+class AmountBox;
 }
 
 // The commission grades of one line of business (wc_tipo_ramo): twelve
@@ -32,6 +32,6 @@ private:
     void mudouLinha();
 
     QFrame *fraGrades = nullptr;
-    QList<widgets::MaskedBox *> mskValor1C;
-    QList<widgets::MaskedBox *> mskValor2C;
+    QList<widgets::AmountBox *> mskValor1C;
+    QList<widgets::AmountBox *> mskValor2C;
 };

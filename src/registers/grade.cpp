@@ -24,7 +24,7 @@ QString coluna_grade(bool corretora, int parcela)
         + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0'));
 }
 
-QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList<widgets::MaskedBox *> *produtor)
+QFrame *quadro_grade(QWidget *pai, QList<widgets::AmountBox *> *corretora, QList<widgets::AmountBox *> *produtor)
 {
     auto *quadro = new QFrame(pai);
     quadro->setObjectName(QStringLiteral("fraGrades"));
@@ -55,15 +55,6 @@ QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList
         }
     }
     return quadro;
-}
-
-void poe_percentual(widgets::MaskedBox *caixa, const QVariant &valor)
-{
-    auto *quantia = static_cast<widgets::AmountBox *>(caixa);
-    if (valor.isNull())
-        quantia->clear();
-    else
-        quantia->setUnits(money::fromSingle(valor, 4));
 }
 
 DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
@@ -101,7 +92,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
         txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));
         for (int n = 1; n <= 12; ++n)
             for (bool corretora : {true, false}) {
-                poe_percentual(caixa(corretora, n), m_dados.value(coluna_grade(corretora, n)));
+                caixa(corretora, n)->setSingle(m_dados.value(coluna_grade(corretora, n)));
             }
     }
     if (m_alteracao) {
@@ -113,7 +104,7 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
 
 widgets::AmountBox *DialogoGrade::caixa(bool corretora, int parcela) const
 {
-    return static_cast<widgets::AmountBox *>((corretora ? mskValor1C : mskValor2C).at(parcela - 1));
+    return (corretora ? mskValor1C : mskValor2C).at(parcela - 1);
 }
 
 void DialogoGrade::showEvent(QShowEvent *event)

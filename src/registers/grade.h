@@ -12,20 +12,16 @@ class frmGrades;
 
 namespace widgets {
 class AmountBox;
-class MaskedBox;
 }
 
 namespace registros {
 
 // The view of a grade's twelve instalments: "Parcela", "% Corretora"
 // (mskValor1C0..11) and "% Produtor" (mskValor2C0..11).
-QFrame *quadro_grade(QWidget *pai, QList<widgets::MaskedBox *> *corretora, QList<widgets::MaskedBox *> *produtor);
+QFrame *quadro_grade(QWidget *pai, QList<widgets::AmountBox *> *corretora, QList<widgets::AmountBox *> *produtor);
 
 // A grade's column for the instalment: porc01..porc12, porp01..porp12.
 QString coluna_grade(bool corretora, int parcela);
-// Shows a stored percentage in a box of the grade view: its four decimals
-// kept, at least two shown; Null leaves the box blank.
-void poe_percentual(widgets::MaskedBox *caixa, const QVariant &valor);
 
 // The grade insert and edit dialogs.
 class DialogoGrade : public JanelaRegistro {
@@ -41,8 +37,8 @@ private:
     db::DataControl &m_dados;
     bool m_alteracao;
     QLineEdit *txtnome = nullptr;
-    QList<widgets::MaskedBox *> mskValor1C;
-    QList<widgets::MaskedBox *> mskValor2C;
+    QList<widgets::AmountBox *> mskValor1C;
+    QList<widgets::AmountBox *> mskValor2C;
     // Per column: the text its box was loaded with and the stored value.
     QHash<QString, std::pair<QString, QVariant>> m_carga;
 };

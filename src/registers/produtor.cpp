@@ -149,10 +149,7 @@ void DialogoProdutor::carregaLinha()
         return;
     (m_dados.value(QStringLiteral("Tipo")).toInt() == 2 ? opt2 : opt1)->setChecked(true);
     m_percentualGravado = m_dados.value(QStringLiteral("Percentual"));
-    if (m_percentualGravado.isNull())
-        mskPercentual->clear();
-    else
-        mskPercentual->setUnits(money::fromSingle(m_percentualGravado, 4));
+    mskPercentual->setSingle(m_percentualGravado);
     m_percentualMostrado = mskPercentual->text();
 }
 

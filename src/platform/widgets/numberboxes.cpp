@@ -126,6 +126,14 @@ QString AmountBox::shown(qint64 units) const
 
 void AmountBox::setUnits(qint64 units) { setText(shown(units)); }
 
+void AmountBox::setSingle(const QVariant &stored)
+{
+    if (stored.isNull())
+        clear();
+    else
+        setUnits(money::fromSingle(stored, m_decimals));
+}
+
 double AmountBox::number() const { return money::toReal(units().value_or(0), m_decimals); }
 
 QString AmountBox::refusal() const
