@@ -27,14 +27,18 @@ void prepara(const ProgramFolder &pf)
     QVERIFY(tx.commit());
 }
 
-// The first two columns of each row, as SQLite gives them.
-QStringList linhas_sqlite(const ProgramFolder &pf, const QString &sql)
+// Columns of each row (the first two unless named), as SQLite gives them.
+QStringList linhas_sqlite(const ProgramFolder &pf, const QString &sql, const QList<int> &colunas = {0, 1})
 {
     db::Connection c(pf.dataFile());
     QStringList out;
     QSqlQuery q = c.query(sql);
-    while (q.next())
-        out.append(q.value(0).toString() + u'|' + q.value(1).toString());
+    while (q.next()) {
+        QStringList campos;
+        for (int i : colunas)
+            campos.append(q.value(i).toString());
+        out.append(campos.join(u'|'));
+    }
     return out;
 }
 
@@ -170,13 +174,7 @@ void TstDataControlChaves::percursoLongoComEmpates()
         pf.exec("insert into seguros (cliente, modelo, ramo) select cliente, modelo, ramo from seguros");
     const QString fonte = "select seguros.codigo as cod, seguros.modelo, clientes.nome from seguros inner join clientes"
                           " on seguros.cliente = clientes.codigo order by seguros.modelo, clientes.nomeordem";
-    QStringList esperado;
-    {
-        db::Connection c(pf.dataFile());
-        QSqlQuery q = c.query(fonte + ", seguros.codigo");
-        while (q.next())
-            esperado.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString());
-    }
+    const QStringList esperado = linhas_sqlite(pf, fonte + ", seguros.codigo", {0, 1, 2});
     const int paginas = int(esperado.size()) / db::DataControl::pageRows();
     QVERIFY(paginas > 32);
 
@@ -211,13 +209,7 @@ void TstDataControlChaves::percursoLargoEmPoucasLeituras()
     const QString fonte = "select seguros.codigo as cod, seguros.modelo, clientes.nome" + colunas
         + " from seguros inner join clientes on seguros.cliente = clientes.codigo"
           " order by seguros.modelo desc, clientes.nomeordem, clientes.nome collate ptbr";
-    QStringList esperado;
-    {
-        db::Connection c(pf.dataFile());
-        QSqlQuery q = c.query(fonte + ", seguros.codigo");
-        while (q.next())
-            esperado.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(148).toString());
-    }
+    const QStringList esperado = linhas_sqlite(pf, fonte + ", seguros.codigo", {0, 1, 148});
     QCOMPARE(esperado.size(), 9600);
 
     for (const bool escrita : {false, true}) {

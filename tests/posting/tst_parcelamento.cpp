@@ -118,6 +118,20 @@ qint64 posta(const ProgramFolder &pf, JanelaSeguro &janela, int n, const QString
     return pf.scalar("select max(chave) from cabproducao").toLongLong();
 }
 
+// A posting of four instalments of 250,00, current in the policy window
+// and about to be altered.
+struct PostagemEmAlteracao {
+    ProgramFolder pf;
+    Dados d = prepara(pf);
+    JanelaSeguro janela{d.seguro};
+    qint64 k = posta(pf, janela, 4, "250", "1.000", true);
+    PostagemEmAlteracao()
+    {
+        janela.escolhe(k, 1);
+        Rotinas::wc_operacao = "A";
+    }
+};
+
 // Every row of the postings, as the file holds them.
 QStringList gravado(const ProgramFolder &pf)
 {
@@ -424,14 +438,11 @@ void TstParcelamento::alteracaoSobreMudancaDeOutraEstacao()
 {
     QFETCH(QString, mudanca);
     QFETCH(QString, aviso);
-    ProgramFolder pf;
-    const Dados d = prepara(pf);
-    JanelaSeguro janela(d.seguro);
-    const qint64 k = posta(pf, janela, 4, "250", "1.000", true);
-    janela.escolhe(k, 1);
+    PostagemEmAlteracao a;
+    ProgramFolder &pf = a.pf;
+    JanelaSeguro &janela = a.janela;
     ModalDriver modal;
     MessageRecorder rec;
-    Rotinas::wc_operacao = "A";
     QStringList depoisDaOutra;
     bool gravou = false;
     modal.onNext([&](QDialog *dlg) {
@@ -465,14 +476,11 @@ void TstParcelamento::alteracaoSobreMudancaDeOutraEstacao()
 // "Confirma" alters; a posting deleted meanwhile closes the dialog.
 void TstParcelamento::lerDeNovoMostraOGravado()
 {
-    ProgramFolder pf;
-    const Dados d = prepara(pf);
-    JanelaSeguro janela(d.seguro);
-    const qint64 k = posta(pf, janela, 4, "250", "1.000", true);
-    janela.escolhe(k, 1);
+    PostagemEmAlteracao a;
+    ProgramFolder &pf = a.pf;
+    JanelaSeguro &janela = a.janela;
     ModalDriver modal;
     MessageRecorder rec;
-    Rotinas::wc_operacao = "A";
     modal.onNext([&](QDialog *dlg) {
         pf.exec("update parcelas set valor = 260 where nparcela = 2");
         caixa(dlg, "mskValParcela0")->setText("300");
