@@ -81,13 +81,19 @@ int sqlite(sqlite3 *db, const QString &sql, const QVariantList &valores, int lin
     return n;
 }
 
+// A list's count of its rows, as it opens.
+void sqlite_conta(sqlite3 *db, const QString &sql, const QVariantList &valores)
+{
+    const int ordem = sql.lastIndexOf(QLatin1String(" order by "));
+    sqlite(db, QStringLiteral("select count(*) from (%1)").arg(sql.left(ordem)), valores);
+}
+
 // What a list does on a query: its count, then its first page.
 double sqlite_lista(sqlite3 *db, const QString &sql, const QVariantList &valores)
 {
     QElapsedTimer t;
     t.start();
-    const int ordem = sql.lastIndexOf(QLatin1String(" order by "));
-    sqlite(db, QStringLiteral("select count(*) from (%1)").arg(sql.left(ordem)), valores);
+    sqlite_conta(db, sql, valores);
     sqlite(db, sql, valores, 256);
     return ms(t);
 }
@@ -156,7 +162,9 @@ int main(int argc, char **argv)
             return w.dtaSeguros->recordCount();
         }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
         // Walked row by row on the window's own select, every field read,
-        // beside SQLite stepping it to its end on a fresh connection.
+        // beside SQLite stepping it to its end on a fresh connection. The
+        // list's opening counts its rows for the grid: SQLite counts them
+        // too, as in the Consulta above.
         const QString arquivo = Rotinas::wc_caminho_dados;
         mede("renewals due in a month: walk every row", [&] {
             db::DataControl d;
@@ -169,7 +177,13 @@ int main(int argc, char **argv)
                     d.valueAt(d.absolutePosition(), col);
             }
             return d.recordCount();
-        }, [&] { lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores); });
+        }, [&] {
+            {
+                db::Connection contagem(arquivo);
+                sqlite_conta(contagem.handle(), w.wc_select, w.wc_valores);
+            }
+            lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores);
+        });
         // The same walk timed from the list's first row, once it is open
         // (its opening is the Consulta above), as the other lists' walks are.
         int linhas = 0;

@@ -74,23 +74,23 @@ double sqlite_proprio(const QString &path, const sinistros::Filtro &f)
     return ms(t) + lado_a_lado::sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
 }
 
-void linha(const char *rotulo, double janela, double proprio, const frmSinistro &w)
-{
-    std::printf("%-32s window %8.1f ms   sqlite %8.1f ms   rows %7d\n", rotulo, janela, proprio,
-                w.dtaSinistro->recordCount());
-}
-
-// One "Consulta" with the filters the function sets, timed.
+// One "Consulta" with the filters the function sets, beside SQLite's
+// count and first page of the same query.
 void consulta(frmSinistro &w, const QString &path, const char *rotulo, const std::function<void()> &filtros,
               const sinistros::Filtro &f)
 {
     filtros();
-    QElapsedTimer t;
-    t.start();
-    w.findChild<QPushButton *>("cmdOK")->click();
-    QApplication::processEvents();
-    const double janela = ms(t);
-    linha(rotulo, janela, sqlite_proprio(path, f), w);
+    auto *ok = w.findChild<QPushButton *>("cmdOK");
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            ok->click();
+            QApplication::processEvents();
+            return ms(t);
+        },
+        [&] { return sqlite_proprio(path, f); });
+    lado_a_lado::linha(rotulo, m, w.dtaSinistro->recordCount());
 }
 
 // The window's list of open claims, opened on a fresh connection.
@@ -128,9 +128,10 @@ void percursos(const QString &path)
               auto d = lista_aberta(path);
               QElapsedTimer t;
               t.start();
+              // Every field of each row, by column as the grid reads it.
               for (d->moveFirst(); !d->eof(); d->moveNext()) {
                   for (int c = 0; c < d->fieldCount(); ++c)
-                      d->value(d->fieldName(c));
+                      d->valueAt(d->absolutePosition(), c);
               }
               return ms(t);
           }, [&] { return sqlite_le(path, sql, valores, &lidas); }), n);
@@ -177,16 +178,26 @@ int main(int argc, char **argv)
         return 1;
     Rotinas::wc_caminho_dados = path;
 
-    QElapsedTimer t;
-    t.start();
-    frmSinistro w;
-    w.show();
-    QApplication::processEvents();
-    const double abre = ms(t);
-    linha("open frmSinistro (open claims)", abre, sqlite_proprio(path, {}), w);
+    // Opened as the menu opens it: a new window each time.
+    int abertos = 0;
+    const lado_a_lado::Medida abre = lado_a_lado::mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            frmSinistro janela;
+            janela.show();
+            QApplication::processEvents();
+            abertos = janela.dtaSinistro->recordCount();
+            return ms(t);
+        },
+        [&] { return sqlite_proprio(path, {}); });
+    lado_a_lado::linha("open frmSinistro (open claims)", abre, abertos);
 
     percursos(path);
 
+    frmSinistro w;
+    w.show();
+    QApplication::processEvents();
     sinistros::Filtro todos;
     todos.status = sinistros::Filtro::Todos;
     consulta(w, path, "all claims", [&] { w.findChild<QRadioButton *>("optTodos")->setChecked(true); }, todos);
@@ -200,11 +211,14 @@ int main(int argc, char **argv)
     }, cliente);
     w.findChild<QCheckBox *>("chkCliente")->setChecked(false);
 
+    // A plate some claim has, typed as the mask takes it.
     sinistros::Filtro placa = todos;
-    placa.placa = QStringLiteral("ABC-0001");
-    consulta(w, path, "plate ABC-0001", [&] {
+    placa.placa = db::Connection(path).scalar("select min(placa) from cabsinistro where placa like '___-____'").toString();
+    QString digitada = placa.placa;
+    digitada.remove(QLatin1Char('-'));
+    consulta(w, path, "plate of a claim", [&] {
         w.findChild<QCheckBox *>("chkPlaca")->setChecked(true);
-        w.findChild<widgets::MaskedBox *>("mskPlaca")->setText("ABC0001");
+        w.findChild<widgets::MaskedBox *>("mskPlaca")->setText(digitada);
     }, placa);
     w.findChild<QCheckBox *>("chkPlaca")->setChecked(false);
 

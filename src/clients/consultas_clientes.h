@@ -62,8 +62,12 @@ inline void completa_nomeordem(db::Connection &c)
     // Read first: an update takes the write lock even when it changes nothing.
     // Folded names that begin with a blank sort before "!" (the index finds them).
     // Another tool may leave it empty rather than Null.
-    if (!c.scalar(QStringLiteral("select 1 from clientes where ((nomeordem is null or nomeordem = '') and nome <> '') "
-                                 "or (nomeordem >= ' ' and nomeordem < '!') limit 1")).isValid())
+    // One probe a case, each on the name index: the three cases in one
+    // condition read every client, at every opening of a list of them.
+    if (c.scalar(QStringLiteral("select exists (select 1 from clientes where nomeordem is null and nome <> '')"
+                                " or exists (select 1 from clientes where nomeordem = '' and nome <> '')"
+                                " or exists (select 1 from clientes where nomeordem >= ' ' and nomeordem < '!')"))
+            .toInt() != 1)
         return;
     c.exec(QStringLiteral("update clientes set nomeordem = fold(ltrim(nome, ' ')) "
                           "where ((nomeordem is null or nomeordem = '') and nome <> '') "

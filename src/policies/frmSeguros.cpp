@@ -387,12 +387,13 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     sstSeguros->addTab(aba3, QStringLiteral("Produção"));
     // Hidden while the client has no policy, in room kept for them: the
     // first policy's details must not resize the window off its place.
-    for (QWidget *w : {fraDadosSeguro, fraOutrosSeguro}) {
+    // The vehicle's frame keeps its room too: passing between an Auto and
+    // another line then repaints that frame alone, not the whole tab.
+    for (QWidget *w : {fraDadosSeguro, fraOutrosSeguro, fraAuto}) {
         QSizePolicy p = w->sizePolicy();
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
     }
-
     // The buttons on the current policy.
     auto *botoes = new QHBoxLayout;
     cmdIncluir = botao(this, QStringLiteral("cmdIncluir"), QStringLiteral("Novo Seguro"));

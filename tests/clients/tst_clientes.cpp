@@ -105,6 +105,7 @@ private Q_SLOTS:
     void datasDoCliente_data();
     void datasDoCliente();
     void abrePorNomeComDetalhe();
+    void nomeOrdemCompletado();
     void listaVaziaEscondeDetalhe();
     void empresaMostraCnpjERecusaAba();
     void incluiPessoaFisica();
@@ -447,6 +448,25 @@ void TstClientes::abrePorNomeComDetalhe()
         QVERIFY(grade->isColumnHidden(c));
     QCOMPARE(alinhamento(grade, grade->model()->index(0, 1)), Qt::Alignment(Qt::AlignCenter));
     QVERIFY(alinhamento(grade, grade->model()->index(0, 0)) != Qt::Alignment(Qt::AlignCenter));
+}
+
+// The folded sort name is made for the rows another program left without
+// one (Null, empty, or begun with a blank); the others keep theirs.
+void TstClientes::nomeOrdemCompletado()
+{
+    ProgramFolder pf;
+    const QList<std::pair<QVariant, QString>> casos{{QVariant(), "alvaro"}, {QString(), "bia"}, {QStringLiteral(" caio"), "caio"},
+                                                   {QStringLiteral("mantido"), "mantido"}};
+    const QStringList nomes{"Álvaro", "BIA", "Caio", "Dora"};
+    for (int i = 0; i < casos.size(); ++i)
+        pf.exec("insert into clientes (nome, nomeordem) values (?, ?)", {nomes[i], casos[i].first});
+    pf.exec("insert into clientes (nome, nomeordem) values ('', null)");
+    db::Connection c(pf.dataFile());
+    clientes::completa_nomeordem(c);
+    for (int i = 0; i < casos.size(); ++i)
+        QCOMPARE(pf.scalar("select nomeordem from clientes where nome = ?", {nomes[i]}).toString(), casos[i].second);
+    // A client without a name gets nothing to sort by.
+    QVERIFY(pf.scalar("select nomeordem from clientes where nome = ''").isNull());
 }
 
 void TstClientes::listaVaziaEscondeDetalhe()
