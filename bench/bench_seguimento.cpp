@@ -9,8 +9,10 @@
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
+#include "followup/frmApolicesPendentes.h"
 #include "followup/frmInativos.h"
 #include "followup/frmRenovacao.h"
+#include "followup/frmSegurosSemVencimento.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -51,6 +53,13 @@ void prepara(db::Connection &c)
         db::Transaction t(c);
         c.exec("update seguros set naorenova = 0, ativo = case when codigo % 10 = 0 then '0' else '1' end "
                "where naorenova is null");
+        if (!t.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
+    }
+    // One policy in twenty has no expiry, for the list of those.
+    if (!c.scalar("select 1 from seguros where naorenova = 1 limit 1").isValid()) {
+        db::Transaction t(c);
+        c.exec("update seguros set naorenova = 1 where codigo % 20 = 3");
         if (!t.commit())
             std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
     }
@@ -216,6 +225,26 @@ int main(int argc, char **argv)
     }, [&] {
         sqlite_lista(db, seguimento::selecao(Lista::Renovacao, seguimento::condicao_base(Lista::Renovacao),
                                              seguimento::ordem_inicial(Lista::Renovacao)), {});
+    });
+    // The policies without expiry and those still without a policy
+    // number, as their windows open.
+    mede("open policies without expiry", [] {
+        frmSegurosSemVencimento w;
+        w.show();
+        QApplication::processEvents();
+        return w.dtaSeguros->recordCount();
+    }, [&] {
+        sqlite_lista(db, seguimento::selecao(Lista::SemVencimento, seguimento::condicao_base(Lista::SemVencimento),
+                                             seguimento::ordem_inicial(Lista::SemVencimento)), {});
+    });
+    mede("open policies pending issue", [] {
+        frmApolicesPendentes w;
+        w.show();
+        QApplication::processEvents();
+        return w.dtaSeguros->recordCount();
+    }, [&] {
+        sqlite_lista(db, seguimento::selecao(Lista::Pendentes, seguimento::condicao_base(Lista::Pendentes),
+                                             seguimento::ordem_inicial(Lista::Pendentes)), {});
     });
     // The inactive policies: the window's opening and a Consulta.
     mede("open inactive list", [] {

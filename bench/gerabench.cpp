@@ -4,6 +4,8 @@
 // state (to receive, received with the producer's part to pay, paid, with
 // no producer part, refunds).
 // usage: gerabench <path> [clients=200000] [policies=2 per client] [commissions=1000000]
+//        gerabench --indices <path>: brings a file made earlier up to this
+//        program's own indexes, as Dalmor does when it starts
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "principal.h"
@@ -90,6 +92,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!argumentos(argc, 2, "gerabench <path> [clients] [policies per client] [commissions]"))
         return 2;
+    if (QByteArray(argv[1]) == "--indices") {
+        if (!argumentos(argc, 3, "gerabench --indices <path>"))
+            return 2;
+        db::Connection c(QString::fromLocal8Bit(argv[2]));
+        QString error;
+        if (!c.isOpen() || !db::updateOwnIndexes(c, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(c.isOpen() ? error : c.lastError()));
+            return 1;
+        }
+        return 0;
+    }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int clients = argc > 2 ? std::atoi(argv[2]) : 200000;
     const double perClient = argc > 3 ? std::atof(argv[3]) : 2.0;

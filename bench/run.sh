@@ -16,6 +16,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j3 --target gerabench bench_lista bench_relatorio bench_clientes bench_seguimento \
     bench_contas bench_seguros bench_sinistros bench_envelopes bench_arquivo >/dev/null
 [ -f "$dir/DADOS.MDB" ] || build/bench/gerabench "$dir/DADOS.MDB"
+# A file made by an earlier build gets this one's indexes.
+build/bench/gerabench --indices "$dir/DADOS.MDB"
 export QT_QPA_PLATFORM=offscreen
 log="$dir/run.log"
 : >"$log"

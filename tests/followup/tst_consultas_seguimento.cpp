@@ -20,6 +20,8 @@ private Q_SLOTS:
     void textoDigitadoVaiComoValor_data();
     void textoDigitadoVaiComoValor();
     void renovacoesContadasPeloIndice();
+    void semVencimentoPeloIndice_data();
+    void semVencimentoPeloIndice();
 };
 
 void TstConsultasSeguimento::marcasNulas_data()
@@ -115,6 +117,31 @@ void TstConsultasSeguimento::renovacoesContadasPeloIndice()
     while (q.next())
         plano += q.value(3).toString() + u'\n';
     QVERIFY2(plano.contains(QLatin1String("seguros USING COVERING INDEX")), qPrintable(plano));
+}
+
+void TstConsultasSeguimento::semVencimentoPeloIndice_data()
+{
+    QTest::addColumn<Tipo>("tipo");
+    QTest::newRow("ativos") << Tipo::Ativos;
+    QTest::newRow("inativos") << Tipo::Inativos;
+    QTest::newRow("ambos") << Tipo::Ambos;
+}
+
+// The policies without expiry are sought on the index in start order, not
+// by reading every policy in that order (a second for none on a large file).
+void TstConsultasSeguimento::semVencimentoPeloIndice()
+{
+    QFETCH(Tipo, tipo);
+    ProgramFolder pf;
+    const QString lista = seguimento::selecao(Lista::SemVencimento, seguimento::condicao_base(Lista::SemVencimento, tipo),
+                                              seguimento::ordem_inicial(Lista::SemVencimento));
+    db::Connection conexao(pf.dataFile());
+    QSqlQuery q = conexao.query(QStringLiteral("explain query plan ") + lista);
+    QString plano;
+    while (q.next())
+        plano += q.value(3).toString() + u'\n';
+    QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_naorenova_inicio (naorenova=?)")),
+             qPrintable(plano));
 }
 
 DALMOR_TEST_MAIN(TstConsultasSeguimento)
