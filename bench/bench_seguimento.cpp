@@ -136,6 +136,21 @@ void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::L
          [&] { sqlite(db, sql, valores); });
 }
 
+// A list's window opened, beside SQLite's count and first page of the
+// query it opens on.
+template <typename Janela>
+void abre(sqlite3 *db, const char *rotulo, seguimento::Lista lista)
+{
+    mede(rotulo, [] {
+        Janela w;
+        w.show();
+        QApplication::processEvents();
+        return w.dtaSeguros->recordCount();
+    }, [&] {
+        sqlite_lista(db, seguimento::selecao(lista, seguimento::condicao_base(lista), seguimento::ordem_inicial(lista)), {});
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -216,46 +231,12 @@ int main(int argc, char **argv)
         lado_a_lado::linha("  the same walk, once the list is open", m, linhas);
         relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
     }
-    // The whole renewal population, as the window opens.
-    mede("open renewals (all)", [] {
-        frmRenovacao w;
-        w.show();
-        QApplication::processEvents();
-        return w.dtaSeguros->recordCount();
-    }, [&] {
-        sqlite_lista(db, seguimento::selecao(Lista::Renovacao, seguimento::condicao_base(Lista::Renovacao),
-                                             seguimento::ordem_inicial(Lista::Renovacao)), {});
-    });
-    // The policies without expiry and those still without a policy
-    // number, as their windows open.
-    mede("open policies without expiry", [] {
-        frmSegurosSemVencimento w;
-        w.show();
-        QApplication::processEvents();
-        return w.dtaSeguros->recordCount();
-    }, [&] {
-        sqlite_lista(db, seguimento::selecao(Lista::SemVencimento, seguimento::condicao_base(Lista::SemVencimento),
-                                             seguimento::ordem_inicial(Lista::SemVencimento)), {});
-    });
-    mede("open policies pending issue", [] {
-        frmApolicesPendentes w;
-        w.show();
-        QApplication::processEvents();
-        return w.dtaSeguros->recordCount();
-    }, [&] {
-        sqlite_lista(db, seguimento::selecao(Lista::Pendentes, seguimento::condicao_base(Lista::Pendentes),
-                                             seguimento::ordem_inicial(Lista::Pendentes)), {});
-    });
-    // The inactive policies: the window's opening and a Consulta.
-    mede("open inactive list", [] {
-        frmInativos w;
-        w.show();
-        QApplication::processEvents();
-        return w.dtaSeguros->recordCount();
-    }, [&] {
-        sqlite_lista(db, seguimento::selecao(Lista::Inativos, seguimento::condicao_base(Lista::Inativos),
-                                             seguimento::ordem_inicial(Lista::Inativos)), {});
-    });
+    // Each list as its window opens (the renewals: their whole population).
+    abre<frmRenovacao>(db, "open renewals (all)", Lista::Renovacao);
+    abre<frmSegurosSemVencimento>(db, "open policies without expiry", Lista::SemVencimento);
+    abre<frmApolicesPendentes>(db, "open policies pending issue", Lista::Pendentes);
+    abre<frmInativos>(db, "open inactive list", Lista::Inativos);
+    // The inactive policies' Consulta.
     {
         frmInativos w;
         w.show();
