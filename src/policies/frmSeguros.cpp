@@ -748,8 +748,9 @@ void frmSeguros::exclui()
     auto recusa = [this, &erro](seguros::Exclusao e) { return seguros::recusa_exclusao(this, e, erro); };
     if (recusa(seguros::verifica_exclusao(dtaSeguros->connection(), codigo, &erro)))
         return;
-    if (ui::message(this, QStringLiteral("Pode excluir o seguro ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),
-                    QStringLiteral("Excluir"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
+    if (ui::perguntaArriscada(this,
+                              QStringLiteral("Pode excluir o seguro ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),
+                              QStringLiteral("Excluir"))
         != ui::Answer::Yes)
         return;
     if (recusa(seguros::exclui_seguro(dtaSeguros->connection(), codigo, &erro)))
@@ -839,8 +840,7 @@ void frmSeguros::exclui_lancamento()
     const QString texto = QStringLiteral("Deseja excluir o lançamento feito em ") + dtaCabproducao->text(QStringLiteral("Emissão"))
                           + QStringLiteral("  - Motivo: ") + dtaCabproducao->text(QStringLiteral("Motivo do Lançamento"))
                           + QStringLiteral("\n\nSerá excluido o lançamento, bem como as parcelas do segurado e a produção gerada por este lançamento.");
-    if (ui::message(this, texto, QStringLiteral("Excluir Lançamento"), ui::Icon::None, ui::Buttons::YesNo, ui::Answer::No)
-        != ui::Answer::Yes)
+    if (ui::perguntaArriscada(this, texto, QStringLiteral("Excluir Lançamento")) != ui::Answer::Yes)
         return;
     QString erro;
     if (!seguros::exclui_lancamento(dtaCabproducao->connection(), dtaCabproducao->value(QStringLiteral("chave")).toLongLong(), &erro))
