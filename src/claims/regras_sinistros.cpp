@@ -86,7 +86,9 @@ QString consulta_lista(const Filtro &f, QVariantList *valores)
     valores->clear();
     QString onde;
     switch (f.status) {
-    case Filtro::Todos: onde = QStringLiteral("cabsinistro.status in ('A','E')"); break;
+    // Both states are nearly every claim: the unary plus keeps the state's
+    // index out, so the date index gives the newest first and a page stops.
+    case Filtro::Todos: onde = QStringLiteral("+cabsinistro.status in ('A','E')"); break;
     case Filtro::Aberto: onde = QStringLiteral("cabsinistro.status = 'A'"); break;
     case Filtro::Encerrado: onde = QStringLiteral("cabsinistro.status = 'E'"); break;
     }

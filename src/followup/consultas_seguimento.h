@@ -7,6 +7,10 @@
 // The SQL of the follow-up lists and of their printouts, apart from the
 // windows. A condition travels as its text with '?' places and the values
 // that go in them, in order; no typed text is ever part of the SQL.
+namespace db {
+class Connection;
+}
+
 namespace seguimento {
 
 enum class Lista { Renovacao, SemVencimento, Inativos, Pendentes };
@@ -54,7 +58,16 @@ QString ordem_inicial(Lista lista);
 QString ordem_padrao(Lista lista);
 // The whole list query: display columns, the policy's key as
 // seguros_codigo, every column of seguros and clientes.
-QString selecao(Lista lista, const QString &where, const QString &order);
+// pelosClientes: read client by client (see pelos_clientes).
+QString selecao(Lista lista, const QString &where, const QString &order, bool pelosClientes = false);
+// Whether a list in this order is best read client by client: in name or
+// client order over a large population (renewals, inactive policies) a
+// page then stops early instead of sorting every policy. Not when a
+// filter on the policies has an index of its own (period, insurer,
+// producer, line): the few policies it finds, sorted, are read sooner
+// than every client.
+// The file must hold the policies' client index.
+bool pelos_clientes(db::Connection &c, Lista lista, const Filtros &f, Ordem o);
 
 // The printout's query over the same condition and ordering; producer and
 // insurer are left-joined so a policy whose register row is gone prints.

@@ -450,6 +450,7 @@ void ListaSeguros::consulta()
                                             : seguimento::Tipo::Ativos;
     const seguimento::Condicao c = seguimento::condicao(m_lista, f);
     QString ordem;
+    bool pelosClientes = false;
     if (m_lista == Lista::Pendentes) {
         ordem = seguimento::ordem_padrao(m_lista);
     } else {
@@ -460,8 +461,9 @@ void ListaSeguros::consulta()
                         : optApolice && optApolice->isChecked() ? Ordem::Apolice
                                                                  : Ordem::Codigo;
         ordem = seguimento::ordem(m_lista, o);
+        pelosClientes = seguimento::pelos_clientes(dtaSeguros->connection(), m_lista, f, o);
     }
-    const QString sql = seguimento::selecao(m_lista, c.texto, ordem);
+    const QString sql = seguimento::selecao(m_lista, c.texto, ordem, pelosClientes);
     if (abre(sql, c.valores)) {
         wc_where = c.texto;
         wc_valores = c.valores;

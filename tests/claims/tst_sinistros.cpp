@@ -194,6 +194,8 @@ private Q_SLOTS:
     void mudaStatusEVolta();
     void excluiSinistroComTerceirosEAndamento();
     void filtrosDaLista();
+    void todosPelaData_data();
+    void todosPelaData();
     void listaLongaLidaPorChave();
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
@@ -895,6 +897,36 @@ void TstSinistros::listaLongaLidaPorChave()
     QCOMPARE(lista(w.dtaSinistro, "chave_sinistro"), esperado);
     QVERIFY(leituras.count() > 3);
     QCOMPARE(leituras.byOffset(), QStringList());
+}
+
+void TstSinistros::todosPelaData_data()
+{
+    QTest::addColumn<bool>("periodo");
+    QTest::newRow("todos") << false;
+    QTest::newRow("todos no período") << true;
+}
+
+// Open and closed claims are nearly all of them: the list reads the date
+// index newest first and a page stops, instead of sorting every claim.
+void TstSinistros::todosPelaData()
+{
+    QFETCH(bool, periodo);
+    ProgramFolder pf;
+    sinistros::Filtro f;
+    f.status = sinistros::Filtro::Todos;
+    if ((f.periodo = periodo)) {
+        f.inicio = QDate(2024, 1, 1);
+        f.fim = QDate(2024, 12, 31);
+    }
+    QVariantList valores;
+    const QString sql = sinistros::consulta_lista(f, &valores);
+    db::Connection c(pf.dataFile());
+    QSqlQuery q = c.query(QStringLiteral("explain query plan ") + sql, valores);
+    QString plano;
+    while (q.next())
+        plano += q.value(3).toString() + u'\n';
+    QVERIFY2(plano.contains(QLatin1String("cabsinistro USING INDEX ix_cabsinistro_data")), qPrintable(plano));
+    QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(plano));
 }
 
 void TstSinistros::filtrosDaLista()

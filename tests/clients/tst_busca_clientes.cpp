@@ -313,10 +313,18 @@ void TstBuscaClientes::placa()
 {
     ProgramFolder pf;
     clientesDeBusca(pf);
+    // Another tool may have written the plate in small letters.
+    pf.exec("update seguros set placa = 'abc-1234' where cliente = 6");
     ModalDriver modal;
     MessageRecorder rec;
     frmClientes w;
     w.show();
+    QStringList lidas;
+    // The first page, read with the plate and the page's length.
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
+        if (binds.size() == 2 && binds.first() == QStringLiteral("ABC-1234"))
+            lidas.append(sql);
+    });
     busca(w, modal, [&rec](QDialog *d) {
         clica(d, "cmdAvancada");
         child<QRadioButton>(d, "optPlaca")->click();
@@ -332,7 +340,20 @@ void TstBuscaClientes::placa()
         QCOMPARE(child<widgets::MaskedBox>(d, "mskPlaca")->text(), QStringLiteral("ABC-1234"));
         clica(d, "cmdConfirma2");
     });
+    db::DataControl::setReadObserver({});
     QCOMPARE(nomes(w), (QStringList{"BETO", "ZECA"}));
+    // The plate is sought on its index whatever its case, not by reading
+    // every policy.
+    QVERIFY(!lidas.isEmpty());
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(QStringLiteral("explain query plan ") + lidas.first(), {QStringLiteral("ABC-1234"), 64});
+        QString plano;
+        while (q.next())
+            plano += q.value(3).toString() + u'\n';
+        QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_placa_nocase (placa=?)")),
+                 qPrintable(plano));
+    }
     // A partly typed plate is searched as typed, and finds nobody here.
     busca(w, modal, [](QDialog *d) {
         clica(d, "cmdAvancada");

@@ -1025,8 +1025,9 @@ void TstPrincipal::readOnlyFileOrFolderWarnedAtStart()
 }
 
 // A file of this version made by an earlier Dalmor: one index it lacks,
-// one no query uses now. The start brings them to this program's, and keeps
-// an index that is not the program's own.
+// one no query uses now, the plate's without its collation. The start
+// brings them to this program's, and keeps an index that is not the
+// program's own.
 void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
 {
     ProgramFolder pf;
@@ -1036,6 +1037,9 @@ void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
         QVERIFY(c.exec(QStringLiteral("drop index ix_produtores_nome")));
         QVERIFY(c.exec(QStringLiteral("create index ix_comissoes_dtpaga_dtrecebe on comissoes (dtpaga, dtrecebe)")));
         QVERIFY(c.exec(QStringLiteral("create index do_usuario on clientes (cidade)")));
+        // The plate's index was once binary, which no search by plate uses.
+        QVERIFY(c.exec(QStringLiteral("drop index ix_seguros_placa_nocase")));
+        QVERIFY(c.exec(QStringLiteral("create index ix_seguros_placa on seguros (placa)")));
     }
     MessageRecorder msgs;
     frmPrincipal w;
@@ -1045,6 +1049,10 @@ void TstPrincipal::earlierProgramsIndexesBroughtUpToDate()
     esperados << QStringLiteral("do_usuario");
     esperados.sort();
     QCOMPARE(indicesDoArquivo(pf.dataFile()), esperados);
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.scalar("select sql from sqlite_master where name = 'ix_seguros_placa_nocase'")
+                .toString()
+                .contains(QLatin1String("\"placa\" COLLATE nocase")));
 }
 
 DALMOR_TEST_MAIN(TstPrincipal)

@@ -149,8 +149,9 @@ Schema Schema::parse(const QString &declaration, const QString &rows, QString *e
             since = (indented && !s.m_tables.isEmpty()) ? s.m_tables.last().since : QStringLiteral("2.10");
         if (!indented && w.value(0) == QLatin1String("table") && w.size() == 2) {
             s.m_tables.append(SchemaTable{w[1], since, {}});
-        } else if (!indented && w.value(0) == QLatin1String("index") && w.size() == 3) {
-            s.m_indexes.append(SchemaIndex{w[1], w[2].split(u',')});
+        } else if (!indented && w.value(0) == QLatin1String("index")
+                   && (w.size() == 3 || (w.size() == 5 && w[3] == QLatin1String("collate")))) {
+            s.m_indexes.append(SchemaIndex{w[1], w[2].split(u','), w.value(4)});
         } else if (indented && !s.m_tables.isEmpty() && w.size() >= 2) {
             SchemaColumn c{w[0], w[1], 0, since, defaultValue};
             if (c.type == QLatin1String("text"))
@@ -196,10 +197,14 @@ QStringList Schema::createStatements(const QString &version) const
         if (!present)
             continue;
         QStringList quoted;
+        const QString collate = ix.collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + ix.collation;
         for (const QString &c : ix.columns)
-            quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
+            quoted.append(QLatin1Char('"') + c + QLatin1Char('"') + collate);
+        // A collation names its index apart, so a file with the binary one
+        // has it replaced at start-up.
+        const QString name = ix.columns.join(u'_') + (ix.collation.isEmpty() ? QString() : u'_' + ix.collation);
         out.append(QStringLiteral("CREATE INDEX \"ix_%1_%2\" ON \"%1\" (%3)")
-                       .arg(ix.table, ix.columns.join(u'_'), quoted.join(QStringLiteral(", "))));
+                       .arg(ix.table, name, quoted.join(QStringLiteral(", "))));
     }
     return out;
 }

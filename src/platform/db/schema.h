@@ -34,6 +34,7 @@ struct SchemaTable {
 struct SchemaIndex {
     QString table;
     QStringList columns;
+    QString collation; // of every column; empty: binary
 };
 
 struct SchemaRows {
