@@ -1,16 +1,20 @@
 // Times the client register window itself on a large data file: opening it
 // (the list by name, its grid drawn and the first client's data shown), and
-// the searches of its search dialog, as a user runs them.
+// the searches of its search dialog, as a user runs them; beside each,
+// SQLite counting and reading the first page of the same statement.
 // usage: bench_clientes <data file>
 #include "clients/frmBuscaCliente.h"
 #include "clients/frmClientes.h"
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/maskedbox.h"
 #include "clients/consultas_clientes.h"
 #include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,58 +25,60 @@ namespace {
 
 using lado_a_lado::ms;
 
-// Runs one search of the dialog, as the user fills it in and confirms.
-void busca(frmClientes &w, const char *rotulo, const QString &opcao, const QString &texto)
+// SQLite on a fresh connection doing what the list does on a statement:
+// count its rows, then read its first page, every column.
+double sqlite_lista(const QString &path, const QString &sql, const QVariantList &valores)
 {
     QElapsedTimer t;
     t.start();
-    frmBuscaCliente b(&w);
-    if (opcao.isEmpty()) {
-        b.findChild<QLineEdit *>(QStringLiteral("txtnome"))->setText(texto);
-        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
-    } else {
-        b.findChild<QPushButton *>(QStringLiteral("cmdAvancada"))->click();
-        b.findChild<QRadioButton *>(opcao)->setChecked(true);
-        b.findChild<QLineEdit *>(QStringLiteral("txtExpressao"))->setText(texto);
-        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma2"))->click();
+    {
+        db::Connection c(path);
+        const qsizetype ordem = sql.lastIndexOf(QLatin1String(" order by "));
+        c.scalar(QStringLiteral("select count(*) from (%1)").arg(ordem < 0 ? sql : sql.left(ordem)), valores);
     }
-    QApplication::processEvents();
-    std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", rotulo, ms(t), w.dtaClientes->recordCount(),
-                qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
+    return ms(t) + lado_a_lado::sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
 }
 
-// The any-part name search, the window's own beside SQLite counting the
-// same rows and reading the first page of them.
-void qualquer_parte(const QString &path, const QString &texto)
+// The window's work, timed, beside SQLite counting and paging the
+// statement the window's list was left on, with its values. `prepara`
+// does what comes before, untimed (a dialog built and filled in); the
+// repaint after it is left out too: drawing the grid's forty rows costs
+// about 2 ms whatever the query, and SQLite's side draws nothing.
+void lado(const char *rotulo, const QString &path, frmClientes &w, const std::function<std::function<void()>()> &prepara,
+          const QVariantList &valores)
 {
-    using namespace lado_a_lado;
-    const QVariantList valores{db::fold(texto)};
-    const QString sql = clientes::selecao_cursor() + QStringLiteral(" where instr(nomeordem, ?) > 0") + clientes::ordem_nome();
-    int linhas = 0;
-    const Medida m = mede([&] {
-        frmClientes w;
-        w.show();
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        frmBuscaCliente b(&w);
-        b.findChild<QPushButton *>(QStringLiteral("cmdAvancada"))->click();
-        b.findChild<QRadioButton *>(QStringLiteral("optNome"))->setChecked(true);
-        b.findChild<QLineEdit *>(QStringLiteral("txtExpressao"))->setText(texto);
-        b.findChild<QPushButton *>(QStringLiteral("cmdConfirma2"))->click();
-        QApplication::processEvents();
-        linhas = w.dtaClientes->recordCount();
-        return ms(t);
-    }, [&] {
-        QElapsedTimer t;
-        t.start();
-        {
-            db::Connection c(path);
-            c.scalar(QStringLiteral("select count(*) from clientes where instr(nomeordem, ?) > 0"), valores);
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] {
+            const std::function<void()> trabalho = prepara();
+            QElapsedTimer t;
+            t.start();
+            trabalho();
+            const double tempo = ms(t);
+            QApplication::processEvents();
+            return tempo;
+        },
+        [&] { return sqlite_lista(path, w.dtaClientes->recordSource(), valores); });
+    lado_a_lado::linha(rotulo, m, w.dtaClientes->recordCount());
+}
+
+// One search of the dialog: the user fills it in, then the timed part,
+// the click on its confirm button (the list read again and shown).
+std::function<std::function<void()>()> busca(frmClientes &w, const QString &opcao, const QString &texto)
+{
+    return [&w, opcao, texto]() -> std::function<void()> {
+        auto b = std::make_shared<frmBuscaCliente>(&w);
+        if (opcao.isEmpty()) {
+            b->findChild<QLineEdit *>(QStringLiteral("txtnome"))->setText(texto);
+            return [b] { b->findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click(); };
         }
-        return ms(t) + sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
-    });
-    linha(qPrintable(QStringLiteral("\"Qualquer parte do nome\" '%1': count + first page").arg(texto)), m, linhas);
+        b->findChild<QPushButton *>(QStringLiteral("cmdAvancada"))->click();
+        b->findChild<QRadioButton *>(opcao)->setChecked(true);
+        if (opcao == QLatin1String("optPlaca"))
+            b->findChild<widgets::MaskedBox *>(QStringLiteral("mskPlaca"))->setText(QString(texto).remove(u'-'));
+        else
+            b->findChild<QLineEdit *>(QStringLiteral("txtExpressao"))->setText(texto);
+        return [b] { b->findChild<QPushButton *>(QStringLiteral("cmdConfirma2"))->click(); };
+    };
 }
 
 } // namespace
@@ -83,36 +89,40 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!argumentos(argc, 2, "bench_clientes <data file>"))
         return 2;
-    Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    Rotinas::wc_caminho_dados = path;
 
-    // The first opening also gives the folded name to rows written without it.
-    for (const char *rotulo : {"open frmClientes (first time)", "open frmClientes (again)"}) {
-        QElapsedTimer t;
-        t.start();
-        frmClientes w;
-        w.show();
-        QApplication::processEvents();
-        std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", rotulo, ms(t), w.dtaClientes->recordCount(),
-                    qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
-    }
+    // Opened as the menu opens it: a new window each time.
+    int clientes = 0;
+    const lado_a_lado::Medida abre = lado_a_lado::mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            frmClientes janela;
+            janela.show();
+            QApplication::processEvents();
+            clientes = janela.dtaClientes->recordCount();
+            return ms(t);
+        },
+        [&] { return sqlite_lista(path, clientes::selecao_cursor() + clientes::ordem_nome(), {}); });
+    lado_a_lado::linha("open frmClientes (by name)", abre, clientes);
 
     frmClientes w;
     w.show();
     QApplication::processEvents();
-    busca(w, "name begins 'maria'", {}, QStringLiteral("maria"));
-    busca(w, "name begins 'márcia d'", {}, QStringLiteral("márcia d"));
-    busca(w, "name begins 'zzz' (nothing)", {}, QStringLiteral("zzz"));
-    busca(w, "any part of the name 'silva'", QStringLiteral("optNome"), QStringLiteral("silva"));
-    qualquer_parte(Rotinas::wc_caminho_dados, QStringLiteral("silva"));
-    busca(w, "client code 150000", QStringLiteral("optCodigo"), QStringLiteral("150000"));
-    {
-        QElapsedTimer t;
-        t.start();
+    const QString placa =
+        db::Connection(path).scalar(QStringLiteral("select min(placa) from seguros where placa like '___-____'")).toString();
+    lado("name begins 'maria'", path, w, busca(w, {}, QStringLiteral("maria")), clientes::valores_inicio_nome(QStringLiteral("maria")));
+    lado("name begins 'márcia d'", path, w, busca(w, {}, QStringLiteral("márcia d")),
+         clientes::valores_inicio_nome(QStringLiteral("márcia d")));
+    lado("\"Qualquer parte do nome\" 'silva'", path, w, busca(w, QStringLiteral("optNome"), QStringLiteral("silva")),
+         {db::fold(QStringLiteral("silva"))});
+    lado("client code 150000", path, w, busca(w, QStringLiteral("optCodigo"), QStringLiteral("150000")), {150000});
+    lado(qPrintable(QStringLiteral("plate of a policy (%1)").arg(placa)), path, w, busca(w, QStringLiteral("optPlaca"), placa),
+         {placa});
+    lado("order by code", path, w, [&w]() -> std::function<void()> {
         w.findChild<QRadioButton *>(QStringLiteral("optCodigo"))->setChecked(true);
-        w.findChild<QPushButton *>(QStringLiteral("cmdOrdenar"))->click();
-        QApplication::processEvents();
-        std::printf("%-34s %8.1f ms  rows %7d  first: %s\n", "order by code", ms(t), w.dtaClientes->recordCount(),
-                    qPrintable(w.dtaClientes->text(QStringLiteral("Nome do Cliente"))));
-    }
-    return 0;
+        return [&w] { w.findChild<QPushButton *>(QStringLiteral("cmdOrdenar"))->click(); };
+    }, {});
+    return resultado();
 }

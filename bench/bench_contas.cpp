@@ -85,7 +85,6 @@ bool gera(const QString &path, int linhas)
         std::fprintf(stderr, "%s\n", qPrintable(tx.lastError()));
         return false;
     }
-    c.exec("analyze");
     return true;
 }
 

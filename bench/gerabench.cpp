@@ -5,7 +5,9 @@
 // no producer part, refunds).
 // usage: gerabench <path> [clients=200000] [policies=2 per client] [commissions=1000000]
 //        gerabench --indices <path>: brings a file made earlier up to this
-//        program's own indexes, as Dalmor does when it starts
+//        program's own indexes, as Dalmor does when it starts, and drops
+//        planner statistics an earlier bench gathered: an office's file has
+//        none (the program never gathers them), and they change the plans
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "principal.h"
@@ -99,6 +101,11 @@ int main(int argc, char **argv)
         QString error;
         if (!c.isOpen() || !db::updateOwnIndexes(c, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(c.isOpen() ? error : c.lastError()));
+            return 1;
+        }
+        if (c.scalar("select 1 from sqlite_master where name = 'sqlite_stat1'").isValid()
+            && !c.exec("drop table sqlite_stat1")) {
+            std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
             return 1;
         }
         return 0;

@@ -35,14 +35,15 @@ Filtro filtro_envio(const QString &tipo, int mes, int ano)
         return {QStringLiteral(" where month(clientes.nascimento) = ?"),
                 QStringLiteral(" order by day(clientes.nascimento), clientes.nomeordem, clientes.codigo"), {mes}};
     if (tipo == QLatin1String("CNH"))
-        return {QStringLiteral(" where month(clientes.exame) = ? and year(clientes.exame) = ?"),
-                QStringLiteral(" order by day(clientes.exame), clientes.nomeordem, clientes.codigo"), {mes, ano}};
+        return {QStringLiteral(" where ") + db::monthCondition(QStringLiteral("clientes.exame")),
+                QStringLiteral(" order by day(clientes.exame), clientes.nomeordem, clientes.codigo"),
+                db::monthValues(mes, ano)};
     // A Null flag counts as neither renewable nor active. Policies ending
     // on one day keep one order in every window.
     if (tipo == QLatin1String("Renovacao"))
-        return {QStringLiteral(" where seguros.naorenova <> 1 and seguros.ativo <> '0' "
-                               "and month(seguros.final) = ? and year(seguros.final) = ?"),
-                QStringLiteral(" order by seguros.final, clientes.nomeordem, seguros.codigo"), {mes, ano}};
+        return {QStringLiteral(" where seguros.naorenova <> 1 and seguros.ativo <> '0' and ")
+                    + db::monthCondition(QStringLiteral("seguros.final")),
+                QStringLiteral(" order by seguros.final, clientes.nomeordem, seguros.codigo"), db::monthValues(mes, ano)};
     // The plate's eighth character is its last digit; a shorter plate or a
     // letter there matches no final digit. The order is the policies' own,
     // so the list and the letters of a run (other joins) agree.

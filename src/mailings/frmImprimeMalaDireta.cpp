@@ -7,11 +7,15 @@
 
 envelopes::Consulta frmImprimeMalaDireta::consulta(int tipoMala)
 {
+    // Asked client by client in name order, so the first page reads a page
+    // of clients and their policies rather than every active policy.
+    const QString ativo = QStringLiteral(
+        "exists (select 1 from seguros where seguros.cliente = clientes.codigo and seguros.ativo = '1')");
     QString onde;
     if (tipoMala == 1)
-        onde = QStringLiteral(" where codigo in (select cliente from seguros where ativo = '1')");
+        onde = QStringLiteral(" where ") + ativo;
     else if (tipoMala == 2)
-        onde = QStringLiteral(" where codigo not in (select cliente from seguros where ativo = '1' and cliente is not null)");
+        onde = QStringLiteral(" where not ") + ativo;
     return {QStringLiteral("select nome as [Nome do Cliente],* from clientes") + onde
                 + QStringLiteral(" order by nomeordem, codigo"),
             {}};

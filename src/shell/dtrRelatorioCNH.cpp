@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "dtrAniversario.h"
+#include "platform/db/dates.h"
 
 dtrRelatorioCNH::dtrRelatorioCNH()
 {
@@ -14,13 +15,13 @@ dtrRelatorioCNH::dtrRelatorioCNH()
 
 QString dtrRelatorioCNH::sql()
 {
-    return QStringLiteral("select 'Fones: ' || trim(fones) as telefones,* from clientes "
-                          "where month(exame) = ? and year(exame) = ? order by day(exame)");
+    return QStringLiteral("select 'Fones: ' || trim(fones) as telefones,* from clientes where ")
+        + db::monthCondition(QStringLiteral("exame")) + QStringLiteral(" order by day(exame)");
 }
 
 void dtrRelatorioCNH::mostra(QWidget *parent)
 {
     if (Rotinas::wn_mes == 0)
         return;
-    relatorio_mensal::mostra(parent, dtrRelatorioCNH(), sql(), {Rotinas::wn_mes, Rotinas::wn_ano});
+    relatorio_mensal::mostra(parent, dtrRelatorioCNH(), sql(), db::monthValues(Rotinas::wn_mes, Rotinas::wn_ano));
 }

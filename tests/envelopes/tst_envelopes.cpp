@@ -4,8 +4,10 @@
 #include "envelopes/envelope.h"
 #include "envelopes/frmImprimeEnvelope.h"
 #include "envelopes/selecao_envio.h"
+#include "mailings/cartas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/print/pagepainter.h"
+#include "shell/dtrRelatorioCNH.h"
 #include "shell/frmPrincipal.h"
 
 #include <QApplication>
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void corridaDeEtiquetasViraAFolha();
     void selecaoDasCorridas_data();
     void selecaoDasCorridas();
+    void mesPeloIndice_data();
+    void mesPeloIndice();
     void enderecoDaCorrida_data();
     void enderecoDaCorrida();
     void umEnvelopePerguntaOEndereco();
@@ -319,6 +323,36 @@ void TstEnvelopes::selecaoDasCorridas()
         QVERIFY(l.refresh());
         QVERIFY(l.value("codigo_seguro").toLongLong() > 0);
     }
+}
+
+void TstEnvelopes::mesPeloIndice_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("passo");
+    const QString finais = QStringLiteral("SEARCH seguros USING INDEX ix_seguros_final_naorenova_ativo_cliente (final>? AND final<?)");
+    const QString exames = QStringLiteral("SEARCH clientes USING INDEX ix_clientes_exame (exame>? AND exame<?)");
+    const QDate hoje(2024, 5, 10);
+    QTest::newRow("envelopes da renovação")
+        << consulta_envio("Renovacao", 5, 2024, JanelaEnvio::Envelopes).sql << finais;
+    QTest::newRow("lista das cartas de renovação") << consulta_envio("Renovacao", 5, 2024, JanelaEnvio::Cartas).sql << finais;
+    QTest::newRow("cartas de renovação")
+        << cartas::consulta_carta("Renovacao", 5, 2024, QVariant(), cartas::Emissao::Hoje, hoje).sql << finais;
+    QTest::newRow("envelopes da CNH") << consulta_envio("CNH", 5, 2024, JanelaEnvio::Envelopes).sql << exames;
+    QTest::newRow("cartas da CNH")
+        << cartas::consulta_carta("CNH", 5, 2024, QVariant(), cartas::Emissao::Hoje, hoje).sql << exames;
+    QTest::newRow("relatório da CNH") << dtrRelatorioCNH::sql() << exames;
+}
+
+// A month's renewals or licence exams are sought on the date's index, not
+// by reading every policy or client (a tenth of a second per statement on
+// a large file, several statements a run).
+void TstEnvelopes::mesPeloIndice()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, passo);
+    ProgramFolder pf;
+    const QString plano = planoDe(pf, sql);
+    QVERIFY2(plano.contains(passo), qPrintable(plano));
 }
 
 void TstEnvelopes::enderecoDaCorrida_data()

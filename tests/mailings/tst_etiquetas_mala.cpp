@@ -88,6 +88,8 @@ private Q_SLOTS:
     void conjuntosDaMalaDireta_data();
     void conjuntosDaMalaDireta();
     void malaDiretaUsaOEnderecoDaMala();
+    void malaDiretaPeloIndice_data();
+    void malaDiretaPeloIndice();
     void remetentePeloMenu();
     void remetenteRecusaQuantidadeInvalida_data();
     void remetenteRecusaQuantidadeInvalida();
@@ -275,6 +277,32 @@ void TstEtiquetasMala::conjuntosDaMalaDireta()
     child<QAction>(&principal, "mnuMalaDireta")->trigger();
     QCOMPARE(Rotinas::wn_tipo_mala, tipo);
     QCOMPARE(modal.shown(), (QStringList{"frmTipoMala", "frmImprimeMalaDireta"}));
+}
+
+void TstEtiquetasMala::malaDiretaPeloIndice_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("com seguros ativos") << 1;
+    QTest::newRow("sem seguros ativos") << 2;
+}
+
+// The first page walks the clients in name order and asks each one's
+// policies on their index, rather than listing every active policy's
+// client and sorting all the clients (half a second on a large file).
+void TstEtiquetasMala::malaDiretaPeloIndice()
+{
+    QFETCH(int, tipo);
+    ProgramFolder pf;
+    PageReads leituras;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(frmImprimeMalaDireta::consulta(tipo).sql);
+    QVERIFY2(d.refresh(), qPrintable(d.lastError()));
+    QVERIFY(leituras.count() > 0);
+    const QString plano = planoDe(pf, leituras.statements().first());
+    QVERIFY2(plano.contains(QLatin1String("SCAN clientes USING INDEX ix_clientes_nomeordem")), qPrintable(plano));
+    QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_cliente (cliente=?)")), qPrintable(plano));
+    QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE")), qPrintable(plano));
 }
 
 void TstEtiquetasMala::malaDiretaUsaOEnderecoDaMala()

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void textFunctions_data();
     void textFunctions();
     void sqlHelpersReadIsoDates();
+    void monthRangeKeepsTheMonthsRows_data();
+    void monthRangeKeepsTheMonthsRows();
     void failedMultiRowWriteLeavesNothing();
     void datesRoundTrip_data();
     void datesRoundTrip();
@@ -358,6 +360,50 @@ void TstDb::sqlHelpersReadIsoDates()
     QCOMPARE(c.scalar("select month('2024-03-15') * 10000 + day('2024-03-15') * 100 + year('2024-03-15') - 2000").toInt(), 31524);
     QCOMPARE(c.scalar("select mid('ABC-1234', 8, 1)").toString(), QStringLiteral("4"));
     QVERIFY(c.scalar("select month(null)").isNull());
+}
+
+void TstDb::monthRangeKeepsTheMonthsRows_data()
+{
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<QStringList>("datas");
+    QTest::newRow("maio") << 5 << 2024
+                          << QStringList{"2024-05-01", "2024-05-15 10:30:00", "2024-05-31", "2024-05-31 23:59:59"};
+    QTest::newRow("dezembro") << 12 << 2024 << QStringList{"2024-12-31", "2024-12-31 23:59"};
+    QTest::newRow("janeiro") << 1 << 2025 << QStringList{"2025-01-01"};
+    QTest::newRow("fevereiro bissexto") << 2 << 2024 << QStringList{"2024-02-29"};
+    QTest::newRow("junho") << 6 << 2024 << QStringList{"2024-06-01", "2024-06-01 00:00:00"};
+    QTest::newRow("mês vazio") << 7 << 2024 << QStringList{};
+    QTest::newRow("mês que não existe") << 13 << 2024 << QStringList{};
+    QTest::newRow("mês zero") << 0 << 2024 << QStringList{};
+}
+
+// The month as a range of stored texts (so an index serves it) keeps
+// exactly the rows month() and year() choose: edges of the month, a time
+// part, the turn of the year, Null and empty dates.
+void TstDb::monthRangeKeepsTheMonthsRows()
+{
+    QFETCH(int, mes);
+    QFETCH(int, ano);
+    QFETCH(QStringList, datas);
+    ProgramFolder pf;
+    const QVariantList guardadas{"2024-04-30", "2024-04-30 23:59:59", "2024-05-01", "2024-05-15 10:30:00", "2024-05-31",
+                                 "2024-05-31 23:59:59", "2024-06-01", "2024-06-01 00:00:00", "2023-05-15", "2025-05-15",
+                                 "2024-12-31", "2024-12-31 23:59", "2025-01-01", "2024-02-29", "2024-03-01",
+                                 "", QVariant(QMetaType::fromType<QString>()), "2024-5-15"};
+    for (const QVariant &d : guardadas)
+        pf.exec("insert into clientes (nome, exame) values ('X', ?)", {d});
+    db::Connection c(pf.dataFile());
+    const auto lidas = [&c](const QString &onde, const QVariantList &valores) {
+        QSqlQuery q = c.query("select exame from clientes where " + onde + " order by codigo", valores);
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    const QStringList pelasFuncoes = lidas("month(exame) = ? and year(exame) = ?", {mes, ano});
+    QCOMPARE(pelasFuncoes, datas);
+    QCOMPARE(lidas(db::monthCondition("exame"), db::monthValues(mes, ano)), pelasFuncoes);
 }
 
 void TstDb::failedMultiRowWriteLeavesNothing()

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <sqlite3.h>
+
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -277,6 +279,21 @@ QStringList linhasLidas(const ProgramFolder &pf, const QString &sql)
         r << campos.join(u'|');
     }
     return r;
+}
+
+QString planoDe(const ProgramFolder &pf, const QString &sql)
+{
+    // Prepared on the engine itself: a statement's placeholders need no values to be planned.
+    db::Connection c(pf.dataFile());
+    const QByteArray texto = "explain query plan " + sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
+        return QStringLiteral("(não preparou: ") + QString::fromUtf8(sqlite3_errmsg(c.handle())) + u')';
+    QString plano;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plano += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + u'\n';
+    sqlite3_finalize(st);
+    return plano;
 }
 
 QStringList indicesDoArquivo(const QString &arquivo)

@@ -137,6 +137,9 @@ QStringList valores(db::DataControl *lista, const QString &campo);
 // The rows a query reads on a connection of its own: fields joined by '|',
 // a Null as "NULL".
 QStringList linhasLidas(const ProgramFolder &pf, const QString &sql);
+// The plan SQLite chooses for a statement on a data file without
+// statistics (as the program leaves every office's file): one step a line.
+QString planoDe(const ProgramFolder &pf, const QString &sql);
 // The names of a data file's own indexes (not SQLite's automatic ones), sorted.
 QStringList indicesDoArquivo(const QString &arquivo);
 // The help pages as the program ships them.
@@ -148,6 +151,7 @@ public:
     PageReads();
     ~PageReads();
     int count() const { return int(m_statements.size()); }
+    QStringList statements() const { return m_statements; }
     // Statements that count rows from the start of the list (an offset).
     QStringList byOffset() const;
 

@@ -46,6 +46,21 @@ QVariant toStorage(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+QString monthCondition(const QString &column)
+{
+    return QStringLiteral("%1 >= ? and %1 < ? and month(%1) = ? and year(%1) = ?").arg(column);
+}
+
+QVariantList monthValues(int month, int year)
+{
+    const QDate first(year, month, 1);
+    // No such month: month()/year() match no stored date, nor does an
+    // empty range.
+    if (!first.isValid())
+        return {QStringLiteral(""), QStringLiteral(""), month, year};
+    return {toStorage(first), toStorage(first.addMonths(1)), month, year};
+}
+
 namespace {
 // "yyyy-mm-dd" read digit by digit: grids and forms show dates row after
 // row, and the general parser costs more than the rest of the row. Any

@@ -15,6 +15,14 @@ QString dateFromStorage(const QVariant &stored);
 
 QVariant toStorage(const QDate &date);
 QDate dateFromStorageValue(const QVariant &stored);
+
+// "The date in <column> falls in month/year", worded so an index on the
+// column serves it: stored dates sort as text in calendar order, so a
+// month is a range of stored texts. month() and year() stay behind the
+// range, so the rows are exactly theirs. Four placeholders, bound in the
+// order of monthValues().
+QString monthCondition(const QString &column);
+QVariantList monthValues(int month, int year);
 // A typed "dd/mm/yyyy" as a date; invalid for anything else.
 QDate parseShownDate(const QString &shown);
 
