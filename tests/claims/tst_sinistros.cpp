@@ -920,11 +920,7 @@ void TstSinistros::todosPelaData()
     }
     QVariantList valores;
     const QString sql = sinistros::consulta_lista(f, &valores);
-    db::Connection c(pf.dataFile());
-    QSqlQuery q = c.query(QStringLiteral("explain query plan ") + sql, valores);
-    QString plano;
-    while (q.next())
-        plano += q.value(3).toString() + u'\n';
+    const QString plano = planoDe(pf, sql);
     QVERIFY2(plano.contains(QLatin1String("cabsinistro USING INDEX ix_cabsinistro_data")), qPrintable(plano));
     QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(plano));
 }

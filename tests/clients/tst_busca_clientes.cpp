@@ -345,15 +345,8 @@ void TstBuscaClientes::placa()
     // The plate is sought on its index whatever its case, not by reading
     // every policy.
     QVERIFY(!lidas.isEmpty());
-    {
-        db::Connection c(pf.dataFile());
-        QSqlQuery q = c.query(QStringLiteral("explain query plan ") + lidas.first(), {QStringLiteral("ABC-1234"), 64});
-        QString plano;
-        while (q.next())
-            plano += q.value(3).toString() + u'\n';
-        QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_placa_nocase (placa=?)")),
-                 qPrintable(plano));
-    }
+    const QString plano = planoDe(pf, lidas.first());
+    QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_placa_nocase (placa=?)")), qPrintable(plano));
     // A partly typed plate is searched as typed, and finds nobody here.
     busca(w, modal, [](QDialog *d) {
         clica(d, "cmdAvancada");

@@ -114,11 +114,7 @@ void TstConsultasSeguimento::renovacoesContadasPeloIndice()
     const qsizetype de = lista.indexOf(QLatin1String(" from seguros "));
     const QString contagem = QStringLiteral("select count(*) from (select 1%1)")
                                  .arg(lista.mid(de, lista.lastIndexOf(QLatin1String(" order by ")) - de));
-    db::Connection conexao(pf.dataFile());
-    QSqlQuery q = conexao.query(QStringLiteral("explain query plan ") + contagem, c.valores);
-    QString plano;
-    while (q.next())
-        plano += q.value(3).toString() + u'\n';
+    const QString plano = planoDe(pf, contagem);
     QVERIFY2(plano.contains(QLatin1String("seguros USING COVERING INDEX")), qPrintable(plano));
 }
 
@@ -138,11 +134,7 @@ void TstConsultasSeguimento::semVencimentoPeloIndice()
     ProgramFolder pf;
     const QString lista = seguimento::selecao(Lista::SemVencimento, seguimento::condicao_base(Lista::SemVencimento, tipo),
                                               seguimento::ordem_inicial(Lista::SemVencimento));
-    db::Connection conexao(pf.dataFile());
-    QSqlQuery q = conexao.query(QStringLiteral("explain query plan ") + lista);
-    QString plano;
-    while (q.next())
-        plano += q.value(3).toString() + u'\n';
+    const QString plano = planoDe(pf, lista);
     QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_naorenova_inicio (naorenova=?)")),
              qPrintable(plano));
 }
@@ -200,10 +192,7 @@ void TstConsultasSeguimento::pelosClientes()
     {
         db::Connection conexao(pf.dataFile());
         QCOMPARE(seguimento::pelos_clientes(conexao, lista, f, ordem), pelosClientes);
-        QSqlQuery q = conexao.query(QStringLiteral("explain query plan ") + sql, c.valores);
-        QString plano;
-        while (q.next())
-            plano += q.value(3).toString() + u'\n';
+        const QString plano = planoDe(pf, sql);
         QCOMPARE(plano.contains(QLatin1String("SCAN clientes")), pelosClientes);
         QVERIFY2(!pelosClientes || !plano.contains(QLatin1String("SCAN seguros")), qPrintable(plano));
     }
