@@ -92,20 +92,9 @@ int main(int argc, char **argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     Rotinas::wc_caminho_dados = path;
 
-    // Opened as the menu opens it: a new window each time.
-    int clientes = 0;
-    const lado_a_lado::Medida abre = lado_a_lado::mede(
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            frmClientes janela;
-            janela.show();
-            QApplication::processEvents();
-            clientes = janela.dtaClientes->recordCount();
-            return ms(t);
-        },
+    lado_a_lado::abreJanela<frmClientes>(
+        "open frmClientes (by name)", [](const frmClientes &j) { return j.dtaClientes->recordCount(); },
         [&] { return sqlite_lista(path, clientes::selecao_cursor() + clientes::ordem_nome(), {}); });
-    lado_a_lado::linha("open frmClientes (by name)", abre, clientes);
 
     frmClientes w;
     w.show();

@@ -141,13 +141,9 @@ void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::L
 template <typename Janela>
 void abre(sqlite3 *db, const char *rotulo, seguimento::Lista lista)
 {
-    mede(rotulo, [] {
-        Janela w;
-        w.show();
-        QApplication::processEvents();
-        return w.dtaSeguros->recordCount();
-    }, [&] {
-        sqlite_lista(db, seguimento::selecao(lista, seguimento::condicao_base(lista), seguimento::ordem_inicial(lista)), {});
+    lado_a_lado::abreJanela<Janela>(rotulo, [](const Janela &w) { return w.dtaSeguros->recordCount(); }, [&] {
+        return sqlite_lista(db, seguimento::selecao(lista, seguimento::condicao_base(lista), seguimento::ordem_inicial(lista)),
+                            {});
     });
 }
 

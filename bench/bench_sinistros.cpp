@@ -178,20 +178,9 @@ int main(int argc, char **argv)
         return 1;
     Rotinas::wc_caminho_dados = path;
 
-    // Opened as the menu opens it: a new window each time.
-    int abertos = 0;
-    const lado_a_lado::Medida abre = lado_a_lado::mede(
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            frmSinistro janela;
-            janela.show();
-            QApplication::processEvents();
-            abertos = janela.dtaSinistro->recordCount();
-            return ms(t);
-        },
+    lado_a_lado::abreJanela<frmSinistro>(
+        "open frmSinistro (open claims)", [](const frmSinistro &j) { return j.dtaSinistro->recordCount(); },
         [&] { return sqlite_proprio(path, {}); });
-    lado_a_lado::linha("open frmSinistro (open claims)", abre, abertos);
 
     percursos(path);
 

@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "principal.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -46,6 +47,28 @@ inline Medida mede(const std::function<double()> &programa, const std::function<
         }
     }
     return {mediana(p), mediana(s)};
+}
+
+inline void linha(const char *trabalho, const Medida &m, long long linhas);
+
+// A window opened as the menu opens it, a new one each time, shown and
+// painted, beside SQLite's work; the rows are those its list counted.
+template <typename Janela>
+void abreJanela(const char *trabalho, const std::function<int(const Janela &)> &linhas, const std::function<double()> &sqlite)
+{
+    int n = 0;
+    const Medida m = mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            Janela janela;
+            janela.show();
+            QApplication::processEvents();
+            n = linhas(janela);
+            return ms(t);
+        },
+        sqlite);
+    linha(trabalho, m, n);
 }
 
 inline void linha(const char *trabalho, const Medida &m, long long linhas)
