@@ -103,10 +103,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(c.isOpen() ? error : c.lastError()));
             return 1;
         }
-        if (c.scalar("select 1 from sqlite_master where name = 'sqlite_stat1'").isValid()
-            && !c.exec("drop table sqlite_stat1")) {
-            std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
-            return 1;
+        QStringList estatisticas;
+        QSqlQuery q = c.query("select name from sqlite_master where type = 'table' and name like 'sqlite\\_stat%' escape '\\'");
+        while (q.next())
+            estatisticas.append(q.value(0).toString());
+        q.finish();
+        for (const QString &tabela : std::as_const(estatisticas)) {
+            if (!c.exec(QStringLiteral("drop table ") + tabela)) {
+                std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+                return 1;
+            }
         }
         return 0;
     }
