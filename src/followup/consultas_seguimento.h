@@ -58,7 +58,9 @@ QString ordem_inicial(Lista lista);
 QString ordem_padrao(Lista lista);
 // The whole list query: display columns, the policy's key as
 // seguros_codigo, every column of seguros and clientes.
-// pelosClientes: read client by client (see pelos_clientes).
+// pelosClientes: read client by client (see pelos_clientes); "*" then
+// gives the client's columns first, so the two names both tables have
+// (codigo, obs) are read and written qualified, as the aliases are.
 QString selecao(Lista lista, const QString &where, const QString &order, bool pelosClientes = false);
 // Whether a list in this order is best read client by client: in name or
 // client order over a large population (renewals, inactive policies) a

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void senhaDeLancamento();
     void listaVaziaNaoFazNada();
     void alteraCliente();
+    void alteraObservacaoDoClientePorCliente_data();
+    void alteraObservacaoDoClientePorCliente();
     void clienteAlteradoValeNasOutrasLinhas();
     void clienteRenomeadoContinuaCorrente();
     void exclusaoRecusada_data();
@@ -317,6 +320,43 @@ void TstRenovacao::alteraCliente()
     // The row shows the change without a new query and stays current.
     QCOMPARE(w.dtaSeguros->text("Nome do Cliente"), QStringLiteral("Joao Davila Neto"));
     QCOMPARE(w.dtaSeguros->text("Descrição"), QStringLiteral("CASA PRAIA"));
+}
+
+void TstRenovacao::alteraObservacaoDoClientePorCliente_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("por vencimento") << QStringLiteral("optVencimento");
+    QTest::newRow("por cliente") << QStringLiteral("optCliente");
+}
+
+// The client's notes, edited from the list in any order, go to the client
+// and leave the policy's own notes alone: in client order the list reads
+// the client's columns first, and both tables have a column "obs".
+void TstRenovacao::alteraObservacaoDoClientePorCliente()
+{
+    QFETCH(QString, ordem);
+    CarteiraSeguimento c;
+    db::Connection conexao(c.pf.dataFile());
+    conexao.exec("update seguros set obs = 'do seguro' where codigo = ?", {c.casa});
+    frmRenovacao w;
+    mostra(&w);
+    child<QRadioButton>(&w, ordem)->click();
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaSeguros->recordSource().contains(QLatin1String("clientes cross join seguros")), ordem == u"optCliente");
+    QVERIFY(w.dtaSeguros->findFirst(QStringLiteral("seguros_codigo"), c.casa));
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        auto *obs = child<QPlainTextEdit>(d, "txtobs");
+        obs->selectAll();
+        QTest::keyClicks(obs, "nota nova");
+        clica(d, "cmdConfirma");
+    });
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmdAlteraCliente");
+    QCOMPARE(modal.shown(), QStringList{"frmAlteraCliente2"});
+    QCOMPARE(conexao.scalar("select obs from clientes where codigo = ?", {c.joao}).toString(), QStringLiteral("nota nova"));
+    QCOMPARE(conexao.scalar("select obs from seguros where codigo = ?", {c.casa}).toString(), QStringLiteral("do seguro"));
 }
 
 // One client, two policies in the list: what one edit saved shows on the
