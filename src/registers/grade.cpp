@@ -91,14 +91,8 @@ DialogoGrade::DialogoGrade(frmGrades *lista, bool alteracao)
     if (m_alteracao) {
         txtnome->setText(m_dados.text(QStringLiteral("Nome da Grade")));
         for (int n = 1; n <= 12; ++n)
-            for (bool corretora : {true, false}) {
-                caixa(corretora, n)->setSingle(m_dados.value(coluna_grade(corretora, n)));
-            }
-    }
-    if (m_alteracao) {
-        for (int n = 1; n <= 12; ++n)
             for (bool corretora : {true, false})
-                m_carga.insert(coluna_grade(corretora, n), {caixa(corretora, n)->text(), m_dados.value(coluna_grade(corretora, n))});
+                caixa(corretora, n)->setSingle(m_dados.value(coluna_grade(corretora, n)));
     }
 }
 
@@ -145,11 +139,10 @@ void DialogoGrade::confirma()
     // with more decimals than the box shows stays as it was).
     for (int n = 1; n <= 12; ++n) {
         for (bool corretora : {true, false}) {
-            const QString coluna = coluna_grade(corretora, n);
-            const QString texto = caixa(corretora, n)->text();
-            const auto carga = m_carga.constFind(coluna);
-            campos.insert(coluna, carga != m_carga.constEnd() && carga->first == texto ? carga->second
-                                                                                       : QVariant(money::toReal(caixa(corretora, n)->unitsOrZero().value_or(0), 4)));
+            const widgets::AmountBox *c = caixa(corretora, n);
+            campos.insert(coluna_grade(corretora, n),
+                          m_alteracao && c->untouched() ? c->storedValue()
+                                                        : QVariant(money::toReal(c->unitsOrZero().value_or(0), 4)));
         }
     }
     grava(m_dados, m_alteracao, campos);

@@ -1,10 +1,8 @@
 #pragma once
 #include "registro.h"
 
-#include <QHash>
 #include <QList>
 #include <QVariant>
-#include <utility>
 #include <QStringList>
 
 class QFrame;
@@ -39,8 +37,6 @@ private:
     QLineEdit *txtnome = nullptr;
     QList<widgets::AmountBox *> mskValor1C;
     QList<widgets::AmountBox *> mskValor2C;
-    // Per column: the text its box was loaded with and the stored value.
-    QHash<QString, std::pair<QString, QVariant>> m_carga;
 };
 
 } // namespace registros

@@ -148,9 +148,7 @@ void DialogoProdutor::carregaLinha()
     if (!comissaoVisivel())
         return;
     (m_dados.value(QStringLiteral("Tipo")).toInt() == 2 ? opt2 : opt1)->setChecked(true);
-    m_percentualGravado = m_dados.value(QStringLiteral("Percentual"));
-    mskPercentual->setSingle(m_percentualGravado);
-    m_percentualMostrado = mskPercentual->text();
+    mskPercentual->setSingle(m_dados.value(QStringLiteral("Percentual")));
 }
 
 bool DialogoProdutor::comissaoVisivel() const
@@ -199,8 +197,9 @@ void DialogoProdutor::confirma()
     }
     if (comissaoVisivel() && !widgets::checkBoxes(fraComissao))
         return;
-    const bool comoCarregado = m_alteracao && mskPercentual->text() == m_percentualMostrado;
-    const double percentual = comoCarregado ? m_percentualGravado.toDouble()
+    // Left as loaded, the stored value is written back whole.
+    const bool comoCarregado = m_alteracao && mskPercentual->untouched();
+    const double percentual = comoCarregado ? mskPercentual->storedValue().toDouble()
                                             : money::toReal(mskPercentual->unitsOrZero().value_or(0), 4);
     if (comissaoVisivel() && opt1->isChecked() && percentual > 100) {
         Rotinas::mensagem_aviso(
@@ -222,7 +221,7 @@ void DialogoProdutor::confirma()
     campos.insert(QStringLiteral("Nome para Recibo"), txtNomeCompleto->text());
     if (comissaoVisivel()) {
         campos.insert(QStringLiteral("Tipo"), opt1->isChecked() ? 1 : 2);
-        campos.insert(QStringLiteral("Percentual"), comoCarregado ? m_percentualGravado : QVariant(percentual));
+        campos.insert(QStringLiteral("Percentual"), comoCarregado ? mskPercentual->storedValue() : QVariant(percentual));
     }
     campos.insert(fisica ? QStringLiteral("cpf") : QStringLiteral("cnpj"), mskCPF->text());
     campos.insert(QStringLiteral("pessoa"), fisica ? QStringLiteral("F") : QStringLiteral("J"));

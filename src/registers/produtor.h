@@ -40,10 +40,6 @@ private:
     QRadioButton *opt1 = nullptr;
     QRadioButton *opt2 = nullptr;
     widgets::AmountBox *mskPercentual = nullptr;
-    // The percentage as loaded: shown (to the hundredth) and stored; left
-    // as loaded, the stored value is written back whole.
-    QString m_percentualMostrado;
-    QVariant m_percentualGravado;
     QAbstractButton *cmdConfirma = nullptr;
 };
 

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void emptyMask();
     void storedValueKeptUntilEdited_data();
     void storedValueKeptUntilEdited();
+    void singleFigureKeptUntilEdited();
     void focusFieldBringsTabForward();
     void pictureButtonShowsFocus();
     void modalOpensCentredOnOwner();
@@ -763,6 +764,25 @@ void TestWidgets::storedValueKeptUntilEdited()
     // A new mask forgets the stored value.
     box.setMask(QStringLiteral("##/##/####"));
     QVERIFY(!box.untouchedValue());
+}
+
+// A single-precision figure shown to the box's decimals: while the box
+// reads so, the stored figure (a Null too) is what a save writes back.
+void TestWidgets::singleFigureKeptUntilEdited()
+{
+    widgets::AmountBox box(nullptr, QStringLiteral("Percentual"), 4, false, widgets::AmountBox::Kind::Percent);
+    QVERIFY(!box.untouched());
+    const QVariant stored(double(12.34567f));
+    box.setSingle(stored);
+    QCOMPARE(box.text(), QStringLiteral("12,3457"));
+    QVERIFY(box.untouched());
+    QCOMPARE(box.storedValue(), stored);
+    box.setText(QStringLiteral("12,3458"));
+    QVERIFY(!box.untouched());
+    box.setSingle(QVariant());
+    QVERIFY(box.text().isEmpty());
+    QVERIFY(box.untouched());
+    QVERIFY(box.storedValue().isNull());
 }
 
 void TestWidgets::focusFieldBringsTabForward()

@@ -476,9 +476,8 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
         c.setEngineError(SQLITE_MISUSE, notOpen());
         return;
     }
-    if (keep)
-        c.keepOn(h);
     if (keep) {
+        c.keepOn(h);
         for (int i = 0; i < c.m_statements.size(); ++i) {
             if (!c.m_statements[i].inUse && c.m_statements[i].sql == sql) {
                 m_cached = i;

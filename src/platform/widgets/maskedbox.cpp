@@ -97,6 +97,7 @@ void MaskedBox::setMask(const QString &mask)
     m_mask = mask;
     m_places = placeholders(mask);
     m_stored = QVariant();
+    m_hasStored = false;
     setInputMask(qtInputMask(mask));
     setText(QString());
 }
@@ -140,13 +141,24 @@ bool MaskedBox::isEmpty() const
 void MaskedBox::setStoredValue(const QVariant &value)
 {
     setText(value.isNull() ? QString() : value.toString());
+    shownAsStored(value);
+}
+
+void MaskedBox::shownAsStored(const QVariant &value)
+{
     m_stored = value;
     m_storedShown = maskedText();
+    m_hasStored = true;
+}
+
+bool MaskedBox::untouched() const
+{
+    return m_hasStored && maskedText() == m_storedShown;
 }
 
 std::optional<QVariant> MaskedBox::untouchedValue() const
 {
-    if (m_stored.isNull() || maskedText() != m_storedShown)
+    if (m_stored.isNull() || !untouched())
         return std::nullopt;
     return m_stored;
 }

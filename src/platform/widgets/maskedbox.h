@@ -58,6 +58,14 @@ public:
     // The stored value while the box still reads what setStoredValue
     // showed; nothing once it was edited, or when the value was Null.
     std::optional<QVariant> untouchedValue() const;
+    // True while the box reads as a stored value was shown in it; the
+    // value itself (Null included) is storedValue().
+    bool untouched() const;
+    QVariant storedValue() const { return m_stored; }
+
+protected:
+    // Records the text now shown as the form of the stored value.
+    void shownAsStored(const QVariant &value);
 
     // Mask characters as Qt's input mask spells them; exposed for tests.
     static QString qtInputMask(const QString &mask);
@@ -75,6 +83,7 @@ private:
     bool m_promptInclude = true;
     QVariant m_stored;
     QString m_storedShown;
+    bool m_hasStored = false;
 };
 
 // A stored masked value with no character typed: only the masks'

@@ -132,6 +132,7 @@ void AmountBox::setSingle(const QVariant &stored)
         clear();
     else
         setUnits(money::fromSingle(stored, m_decimals));
+    shownAsStored(stored);
 }
 
 double AmountBox::number() const { return money::toReal(units().value_or(0), m_decimals); }

@@ -52,7 +52,8 @@ public:
     // Shows a value formatted.
     void setUnits(qint64 units);
     // Shows a figure the file keeps in single precision (money::fromSingle,
-    // to this box's decimals); Null leaves the box blank.
+    // to this box's decimals); Null leaves the box blank. While the box
+    // reads so (untouched()), storedValue() is the figure whole.
     void setSingle(const QVariant &stored);
     // The value as a double (units / 10^decimals), 0 when blank or invalid:
     // for working out proposals as the user types, never for saving.
