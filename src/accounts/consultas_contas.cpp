@@ -1,7 +1,7 @@
 #include "consultas_contas.h"
 
 #include "platform/db/database.h"
-#include "posting/estados_comissao.h"
+#include "comissoes/estados_comissao.h"
 #include "platform/db/dates.h"
 
 namespace contas {

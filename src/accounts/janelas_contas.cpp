@@ -1,7 +1,7 @@
 #include "shell/janelas.h"
 
 #include "common/rotinas.h"
-#include "posting/chamador_comissao.h"
+#include "comissoes/chamador_comissao.h"
 #include "frmComissoesPagar.h"
 #include "frmComissoesPagas.h"
 #include "frmComissoesReceber.h"

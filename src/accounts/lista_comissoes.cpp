@@ -3,7 +3,7 @@
 #include "common/limites.h"
 #include "common/rotinas.h"
 #include "controles_contas.h"
-#include "estorno_comissao.h"
+#include "comissoes/estorno_comissao.h"
 #include "painel_filtros.h"
 #include "common/rotinas_datas.h"
 #include "common/rotinas_interface.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "consultas_contas.h"
-#include "posting/chamador_comissao.h"
+#include "comissoes/chamador_comissao.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
-#include "posting/estados_comissao.h"
+#include "comissoes/estados_comissao.h"
 
 #include <sqlite3.h>
 

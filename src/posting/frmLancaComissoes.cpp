@@ -7,7 +7,7 @@
 #include "controles_lancamento.h"
 #include "cronograma.h"
 #include "frmAlteraComissao.h"
-#include "estados_comissao.h"
+#include "comissoes/estados_comissao.h"
 #include "gravacao_lancamento.h"
 #include "painel_parcelas.h"
 #include "platform/db/datacontrol.h"

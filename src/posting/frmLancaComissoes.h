@@ -1,6 +1,6 @@
 #pragma once
-#include "accounts/estorno_comissao.h"
-#include "chamador_comissao.h"
+#include "comissoes/estorno_comissao.h"
+#include "comissoes/chamador_comissao.h"
 #include "platform/ui/ui.h"
 
 #include <QDialog>

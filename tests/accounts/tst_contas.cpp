@@ -5,7 +5,7 @@
 #include "accounts/frmComissoesReceber.h"
 #include "accounts/frmComissoesRecebidas.h"
 #include "common/rotinas.h"
-#include "posting/chamador_comissao.h"
+#include "comissoes/chamador_comissao.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
 #include "platform/widgets/datagrid.h"

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "posting/estados_comissao.h"
+#include "comissoes/estados_comissao.h"
 
 #include <QApplication>
 #include <QtTest>
