@@ -171,10 +171,6 @@ void papel(const QString &nome, const QString &pasta, int segundos)
             // frmLancaComissoes' writer: two open instalments marked by their number.
             lancamento::Lancamento l;
             l.codseguro = seguro;
-            l.cliente = QStringLiteral("CLIENTE");
-            l.seguro = QStringLiteral("CASA");
-            l.ramo = 2;
-            l.seguradora = 1;
             l.produtor = 1;
             l.motivo = 1;
             l.comissoes = {{QDate(2030, 1, 1), passo, 10, 0}, {QDate(2030, 2, 1), passo, 10, 0}};

@@ -233,36 +233,40 @@ bool DialogoAcerto::grava(const QVariantMap &linha, QVariantMap saldo, const QSt
                           const std::function<QString(const QString &)> &jaFeita)
 {
     db::Connection &c = m_dados->connection();
-    db::Transaction unidade(c);
-    if (!unidade.ok()) {
-        ui::erroBanco(this, unidade.lastError());
-        return false;
-    }
-    QString erro;
-    const QVariant gravada = c.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(feita),
-                                      {m_dados->value(QStringLiteral("codcomissao"))});
-    if (c.failed()) {
-        erro = c.lastError();
-    } else if (!gravada.isNull()) {
-        unidade.rollback();
-        Rotinas::mensagem_aviso(jaFeita(db::dateFromStorage(gravada)));
-        return false;
-    } else if (db::Guard guarda(c); !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
-        unidade.rollback();
-        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
-        return false;
-    } else if (!m_dados->update(linha)) {
-        erro = m_dados->lastError();
-    } else if (optGeraSaldo->isChecked()) {
-        for (const QString &nome : copia)
-            saldo.insert(nome, m_dados->isDateField(m_dados->fieldIndex(nome)) ? QVariant(m_dados->text(nome))
-                                                                                : m_dados->value(nome));
-        if (!m_dados->addNew(saldo))
-            erro = m_dados->lastError();
-    }
-    if (!unidade.finish(erro)) {
-        ui::erroBanco(this, erro);
-        return false;
-    }
-    return true;
+    const QVariant codigo = m_dados->value(QStringLiteral("codcomissao"));
+    QString avisoJaFeita;
+    const db::Written r = db::guardedWrite(c, [&](db::Guard &g) {
+        const QVariant gravada =
+            c.scalar(QStringLiteral("select %1 from comissoes where codcomissao = ?").arg(feita), {codigo});
+        if (c.failed())
+            return false;
+        if (!gravada.isNull()) {
+            avisoJaFeita = jaFeita(db::dateFromStorage(gravada));
+            g.refuse(avisoJaFeita);
+            return false;
+        }
+        if (!g.unchanged(m_lido, QStringLiteral("A comissão foi alterada")) || !g.listWrote(*m_dados, m_dados->update(linha)))
+            return false;
+        if (!optGeraSaldo->isChecked())
+            return true;
+        // What the balance row copies is read from the file inside the
+        // unit: the list's row may hold an insurer or line another
+        // workstation's policy save has changed since.
+        const db::RowSnapshot agora = db::readRow(c, QStringLiteral("comissoes"), QStringLiteral("codcomissao"), codigo, copia);
+        if (c.failed())
+            return false;
+        for (const QString &coluna : copia) {
+            const QString campo = QStringLiteral("comissoes.") + coluna;
+            const QVariant v = agora.value(coluna);
+            saldo.insert(campo, m_dados->isDateField(m_dados->fieldIndex(campo)) ? QVariant(db::dateFromStorage(v)) : v);
+        }
+        return g.listWrote(*m_dados, m_dados->addNew(saldo));
+    });
+    if (r)
+        return true;
+    if (!avisoJaFeita.isEmpty())
+        Rotinas::mensagem_aviso(avisoJaFeita);
+    else
+        ui::recusaGravacao(this, r.refusal, r.changedElsewhere);
+    return false;
 }

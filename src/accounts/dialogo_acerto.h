@@ -54,7 +54,8 @@ protected:
     // the amount the row expects, nomeValor names the amount box.
     bool confere(double previsto, const QString &nomeValor);
     // The current row takes linha; with the balance option, a new row takes
-    // saldo and the columns named in copia, copied from the row just saved.
+    // saldo and the comissoes columns named in copia, copied from the row
+    // just saved as the file holds it.
     // One unit; on failure the message and false, nothing written. The row
     // must still be unsettled in the file (data column feita Null):
     // another workstation may have settled it since the list was read;

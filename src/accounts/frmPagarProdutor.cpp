@@ -72,11 +72,9 @@ void frmPagarProdutor::confirma()
     const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
                             {QStringLiteral("vlcorr"), 0.0},
                             {QStringLiteral("vlpro"), money::toReal(saldoTotal())}};
-    const QStringList copia{QStringLiteral("codseguro"),         QStringLiteral("dtrec"),
-                            QStringLiteral("codprodutor"),       QStringLiteral("motivo_comissoes"),
-                            QStringLiteral("ramo_comissoes"),    QStringLiteral("seguradora_comissoes"),
-                            QStringLiteral("comissoes_cliente"), QStringLiteral("comissoes_seguro"),
-                            QStringLiteral("parcela")};
+    const QStringList copia{QStringLiteral("codseguro"), QStringLiteral("dtrecebe"),   QStringLiteral("codprodutor"),
+                            QStringLiteral("motivo"),    QStringLiteral("ramo"),       QStringLiteral("seguradora"),
+                            QStringLiteral("cliente"),   QStringLiteral("seguro"),     QStringLiteral("parcela")};
     if (grava(linha, saldo, copia, QStringLiteral("dtpaga"), [](const QString &data) {
             return QStringLiteral("Produtor já foi pago em ") + data + QStringLiteral(" !");
         }))

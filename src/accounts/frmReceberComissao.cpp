@@ -178,10 +178,9 @@ void frmReceberComissao::confirma()
     const QVariantMap saldo{{QStringLiteral("dtvenc"), mskDataSaldo->text()},
                             {QStringLiteral("vlcorr"), money::toReal(m_saldoCorretora)},
                             {QStringLiteral("vlpro"), money::toReal(m_saldoProdutor)}};
-    const QStringList copia{QStringLiteral("codseguro"),        QStringLiteral("codprodutor"),
-                            QStringLiteral("motivo_comissoes"), QStringLiteral("ramo_comissoes"),
-                            QStringLiteral("seguradora_comissoes"), QStringLiteral("comissoes_cliente"),
-                            QStringLiteral("comissoes_seguro"), QStringLiteral("parcela")};
+    const QStringList copia{QStringLiteral("codseguro"), QStringLiteral("codprodutor"), QStringLiteral("motivo"),
+                            QStringLiteral("ramo"),      QStringLiteral("seguradora"),  QStringLiteral("cliente"),
+                            QStringLiteral("seguro"),    QStringLiteral("parcela")};
     if (grava(linha, saldo, copia, QStringLiteral("dtrecebe"), [](const QString &) {
             return QStringLiteral("Comissão já foi recebida. Não pode ser recebida novamente.");
         }))

@@ -504,22 +504,19 @@ void ListaComissoes::recibo()
                                             ui::hoje());
     produtor.finish();
     corretora.finish();
-    {
-        db::Transaction unidade(c);
-        db::Guard guarda(c, QStringLiteral("o recibo não foi emitido"));
-        if (unidade.ok()
-            && guarda.exists(QStringLiteral("produtores"), QStringLiteral("codigo"), codigo,
+    const db::Written gravado =
+        db::guardedWrite(c, QStringLiteral("o recibo não foi emitido"), [&](db::Guard &guarda) {
+        return guarda.exists(QStringLiteral("produtores"), QStringLiteral("codigo"), codigo,
                              QStringLiteral("O produtor foi excluído"))
             && c.exec(QStringLiteral("update cartas set texto_recibo = ?, valor_recibo = ?, produtor_recibo = ?, "
                                      "cidade_recibo = ?, cpf_recibo = ?"),
-                      {t.texto, t.valor, t.produtor, t.cidade, t.cpf}))
-            guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
-                                          "o recibo não foi emitido."));
-        QString erro = unidade.ok() && c.failed() ? c.lastError() : !guarda.ok() ? guarda.refusal() : QString();
-        if (!unidade.finish(erro)) {
-            ui::recusaGravacao(this, erro, guarda.changedElsewhere());
-            return;
-        }
+                      {t.texto, t.valor, t.produtor, t.cidade, t.cpf})
+            && guarda.touched(QStringLiteral("Os textos das cartas não foram encontrados no arquivo de dados; "
+                                             "o recibo não foi emitido."));
+    });
+    if (!gravado) {
+        ui::recusaGravacao(this, gravado.refusal, gravado.changedElsewhere);
+        return;
     }
     dtrRecibo r;
     r.subject = t.produtor;

@@ -139,19 +139,12 @@ void frmAndamento::exclui()
     if (ui::perguntaArriscada(this, QStringLiteral("Pode excluir esta ocorrência ?"), QStringLiteral("Exclui Ocorrência"))
         != ui::Answer::Yes)
         return;
-    db::Transaction unidade(dtaAndamento->connection());
-    db::Guard guarda(dtaAndamento->connection());
-    if (unidade.ok())
-        guarda.unchanged(lido, QStringLiteral("O contato foi alterado"), QStringLiteral("a ocorrência não foi excluída"));
-    QString erro = guarda.ok() ? QString() : guarda.refusal();
-    if (unidade.ok() && erro.isEmpty() && !dtaAndamento->deleteCurrent())
-        erro = dtaAndamento->lastError();
-    if (!unidade.finish(erro)) {
-        ui::recusaGravacao(this, erro, guarda.changedElsewhere());
-        le();
-        monta_visual();
-        return;
-    }
+    const db::Written r = db::guardedWrite(dtaAndamento->connection(), [&](db::Guard &guarda) {
+        return guarda.unchanged(lido, QStringLiteral("O contato foi alterado"), QStringLiteral("a ocorrência não foi excluída"))
+            && guarda.listWrote(*dtaAndamento, dtaAndamento->deleteCurrent());
+    });
+    if (!r)
+        ui::recusaGravacao(this, r.refusal, r.changedElsewhere);
     le();
     monta_visual();
 }

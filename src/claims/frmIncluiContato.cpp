@@ -109,27 +109,18 @@ void frmIncluiContato::confirma()
     const bool inclusao = Rotinas::wc_operacao == QLatin1String("I");
     // The claim (of a new entry) and the entry (of an edit) are checked
     // inside the write: another workstation may have deleted or changed them.
-    db::Transaction unidade(log->connection());
-    db::Guard guarda(log->connection(), QStringLiteral("o contato não foi gravado"));
-    if (unidade.ok()) {
-        if (inclusao)
-            guarda.exists(QStringLiteral("cabsinistro"), QStringLiteral("chave"), m_log->chave_sinistro(),
-                          QStringLiteral("O sinistro foi excluído"));
-        else
-            guarda.unchanged(m_lido, QStringLiteral("O contato foi alterado"));
-    }
-    if (!guarda.ok()) {
-        unidade.rollback();
-        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
-        return;
-    }
     if (inclusao)
         campos.insert(QStringLiteral("chavesinistro"), m_log->chave_sinistro());
-    QString erro;
-    if (unidade.ok() && !(inclusao ? log->addNew(campos) : log->update(campos)))
-        erro = log->lastError();
-    if (!unidade.finish(erro)) {
-        ui::erroBanco(this, erro);
+    const db::Written r =
+        db::guardedWrite(log->connection(), QStringLiteral("o contato não foi gravado"), [&](db::Guard &guarda) {
+        if (!(inclusao ? guarda.exists(QStringLiteral("cabsinistro"), QStringLiteral("chave"), m_log->chave_sinistro(),
+                                       QStringLiteral("O sinistro foi excluído"))
+                       : guarda.unchanged(m_lido, QStringLiteral("O contato foi alterado"))))
+            return false;
+        return guarda.listWrote(*log, inclusao ? log->addNew(campos) : log->update(campos));
+    });
+    if (!r) {
+        ui::recusaGravacao(this, r.refusal, r.changedElsewhere);
         return;
     }
     Rotinas::wl_gravou = true;

@@ -410,6 +410,20 @@ void frmSinistro::excluir()
 {
     if (!temLinha())
         return;
+    db::Connection &c = dtaSinistro->connection();
+    // The claim as the list shows it and as it stands now: another
+    // workstation's edit or new entry is never deleted unseen.
+    sinistros::Exclusao e = sinistros::le_exclusao(c, dtaSinistro->value(QStringLiteral("chave_sinistro")).toLongLong());
+    e.listado = dtaSinistro->loaded(QStringLiteral("cabsinistro"),
+                                    {QStringLiteral("data"), QStringLiteral("modelo"), QStringLiteral("codseguro"),
+                                     QStringLiteral("status"), QStringLiteral("culpado"), QStringLiteral("guincho"),
+                                     QStringLiteral("ecivil"), QStringLiteral("sexo")});
+    e.andamentoListado = dtaSinistro->value(QStringLiteral("_andamento"));
+    e.terceirosListados = dtaSinistro->value(QStringLiteral("_terceiros"));
+    if (c.failed()) {
+        ui::erroLeitura(this, c.lastError());
+        return;
+    }
     if (ui::perguntaArriscada(this,
                               QStringLiteral("Pode excluir o sinistro do cliente ")
                                   + dtaSinistro->text(QStringLiteral("Cliente")).trimmed() + QStringLiteral(" ?"),
@@ -417,10 +431,11 @@ void frmSinistro::excluir()
         != ui::Answer::Yes)
         return;
     QString erro;
-    if (!sinistros::exclui(dtaSinistro->connection(), dtaSinistro->value(QStringLiteral("chave_sinistro")).toLongLong(),
-                           &erro)) {
-        ui::erroBanco(this, erro);
-        return;
+    bool recusada = false;
+    if (!sinistros::exclui(c, e, &erro, &recusada)) {
+        ui::recusaGravacao(this, erro, recusada);
+        if (!recusada)
+            return;
     }
     consulta();
 }

@@ -81,6 +81,12 @@ QString item_segurado(bool automovel, const QString &modelo, const QString &anof
     return texto.trimmed();
 }
 
+QString marca_dependentes(const QString &tabela, const QString &chave)
+{
+    return QStringLiteral("(select count(*) || '.' || coalesce(max(chave), 0) from %1 where %1.chavesinistro = %2)")
+        .arg(tabela, chave);
+}
+
 QString consulta_lista(const Filtro &f, QVariantList *valores)
 {
     valores->clear();
@@ -122,7 +128,11 @@ QString consulta_lista(const Filtro &f, QVariantList *valores)
                " case when cabsinistro.status = 'A' then 'Em Aberto' else 'Encerrado' end as Status,"
                " cabsinistro.chave as chave_sinistro, cabsinistro.codseguro as codseguro_sinistro,"
                " cabsinistro.status as muda_status, cabsinistro.culpado as culpado, cabsinistro.guincho as guincho,"
-               " cabsinistro.ecivil as cecivil, cabsinistro.sexo as csexo, seguros.ramo as ramo_seguro"
+               " cabsinistro.ecivil as cecivil, cabsinistro.sexo as csexo, seguros.ramo as ramo_seguro, ")
+        + marca_dependentes(QStringLiteral("andamento"), QStringLiteral("cabsinistro.chave"))
+        + QStringLiteral(" as _andamento, ")
+        + marca_dependentes(QStringLiteral("terceiros"), QStringLiteral("cabsinistro.chave"))
+        + QStringLiteral(" as _terceiros"
                " from cabsinistro"
                " inner join seguros on cabsinistro.codseguro = seguros.codigo"
                " inner join marcas on cabsinistro.marca = marcas.codigo"
@@ -184,110 +194,113 @@ bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro, b
         *erro = QStringLiteral("O texto de %1 passa da largura da coluna.").arg(excedida);
         return false;
     }
-    db::Transaction unidade(c);
-    if (!unidade.ok()) {
-        *erro = unidade.lastError();
-        return false;
-    }
-    auto falha = [&] {
-        *erro = c.lastError();
-        unidade.rollback();
-        return false;
-    };
-    db::Guard guarda(c, g.inclusao ? QStringLiteral("o sinistro não foi gravado")
-                                   : QStringLiteral("a alteração não foi gravada"));
-    guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), g.codseguro, QStringLiteral("O seguro foi excluído"));
-    if (!g.inclusao) {
-        guarda.unchanged(g.lido, QStringLiteral("O sinistro foi alterado"));
-        if (g.automovel)
-            guarda.unchanged(g.terceirosLidos, QStringLiteral("Os terceiros do sinistro foram alterados"));
-    }
-    guarda.existsIfSet(QStringLiteral("natureza"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("natureza")),
-                       QStringLiteral("A natureza foi excluída"));
-    guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("marca")),
-                       QStringLiteral("A marca foi excluída"));
-    guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("seguradora")),
-                       QStringLiteral("A seguradora foi excluída"));
-    if (!guarda.ok()) {
-        *erro = guarda.refusal();
-        if (recusada)
-            *recusada = guarda.changedElsewhere();
-        unidade.rollback();
-        return false;
-    }
-    QStringList colunas = g.colunas.keys();
-    QVariantList valores;
-    for (const QString &col : std::as_const(colunas))
-        valores << g.colunas.value(col);
     qint64 k = g.chave;
-    if (g.inclusao) {
-        if (!c.exec(QStringLiteral("update seguros set sinistro = 1 where codigo = ?"), {g.codseguro}))
-            return falha();
-        QStringList marcas(colunas.size(), QStringLiteral("?"));
-        if (!c.exec(QStringLiteral("insert into cabsinistro (status, codseguro, %1) values ('A', ?, %2)")
-                        .arg(colunas.join(u','), marcas.join(u',')),
-                    QVariantList{g.codseguro} + valores))
-            return falha();
-        k = c.lastInsertId();
-    } else {
-        QStringList atribuicoes;
-        for (const QString &col : std::as_const(colunas))
-            atribuicoes << col + QStringLiteral(" = ?");
-        if (!c.exec(QStringLiteral("update cabsinistro set codseguro = ?, %1 where chave = ?").arg(atribuicoes.join(u',')),
-                    QVariantList{g.codseguro} + valores + QVariantList{k}))
-            return falha();
-        if (c.changes() != 1) {
-            *erro = QStringLiteral("O registro foi excluído por outro usuário.");
-            unidade.rollback();
-            return false;
+    const db::Written r = db::guardedWrite(
+        c, g.inclusao ? QStringLiteral("o sinistro não foi gravado") : QStringLiteral("a alteração não foi gravada"),
+        [&](db::Guard &guarda) {
+        guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), g.codseguro, QStringLiteral("O seguro foi excluído"));
+        if (!g.inclusao) {
+            guarda.unchanged(g.lido, QStringLiteral("O sinistro foi alterado"));
+            if (g.automovel)
+                guarda.unchanged(g.terceirosLidos, QStringLiteral("Os terceiros do sinistro foram alterados"));
         }
-    }
-    if (g.automovel) {
+        guarda.existsIfSet(QStringLiteral("natureza"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("natureza")),
+                           QStringLiteral("A natureza foi excluída"));
+        guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), g.colunas.value(QStringLiteral("marca")),
+                           QStringLiteral("A marca foi excluída"));
+        guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"),
+                           g.colunas.value(QStringLiteral("seguradora")), QStringLiteral("A seguradora foi excluída"));
+        if (!guarda.ok())
+            return false;
+        const QStringList colunas = g.colunas.keys();
+        QVariantList valores;
+        for (const QString &col : colunas)
+            valores << g.colunas.value(col);
+        if (g.inclusao) {
+            if (!c.exec(QStringLiteral("update seguros set sinistro = 1 where codigo = ?"), {g.codseguro}))
+                return false;
+            const QStringList marcas(colunas.size(), QStringLiteral("?"));
+            if (!c.exec(QStringLiteral("insert into cabsinistro (status, codseguro, %1) values ('A', ?, %2)")
+                            .arg(colunas.join(u','), marcas.join(u',')),
+                        QVariantList{g.codseguro} + valores))
+                return false;
+            k = c.lastInsertId();
+        } else {
+            QStringList atribuicoes;
+            for (const QString &col : colunas)
+                atribuicoes << col + QStringLiteral(" = ?");
+            if (!c.exec(QStringLiteral("update cabsinistro set codseguro = ?, %1 where chave = ?").arg(atribuicoes.join(u',')),
+                        QVariantList{g.codseguro} + valores + QVariantList{k})
+                || !guarda.touched(QStringLiteral("O registro foi excluído por outro usuário.")))
+                return false;
+        }
+        if (!g.automovel)
+            return true;
         if (!g.inclusao && !c.exec(QStringLiteral("delete from terceiros where chavesinistro = ?"), {k}))
-            return falha();
+            return false;
         for (const Terceiro &t : g.terceiros) {
             if (t.nome.trimmed().isEmpty())
                 continue;
             if (!c.exec(QStringLiteral("insert into terceiros (chavesinistro, nome, veiculo, fones, endereco, placa, cor,"
                                        " seguradora) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                         {k, t.nome, t.veiculo, t.fones, t.endereco, t.placa, t.cor, t.seguradora}))
-                return falha();
+                return false;
         }
-    }
-    if (!unidade.commit()) {
-        *erro = unidade.lastError();
+        return true;
+    });
+    if (!r.into(erro, recusada))
         return false;
-    }
     *chave = k;
     return true;
 }
 
-bool exclui(db::Connection &c, qint64 chave, QString *erro)
+Exclusao le_exclusao(db::Connection &c, qint64 chave)
 {
-    db::Transaction unidade(c);
-    if (!unidade.ok()) {
-        *erro = unidade.lastError();
-        return false;
-    }
-    for (const char *sql : {"delete from terceiros where chavesinistro = ?", "delete from andamento where chavesinistro = ?",
-                            "delete from cabsinistro where chave = ?"}) {
-        if (!c.exec(QString::fromLatin1(sql), {chave})) {
-            *erro = c.lastError();
-            unidade.rollback();
+    Exclusao e;
+    e.chave = chave;
+    e.sinistro = le_sinistro(c, chave);
+    e.terceiros = le_terceiros(c, chave);
+    e.andamento = db::readRows(c, QStringLiteral("andamento"), QStringLiteral("chavesinistro"), chave,
+                               QStringLiteral("chave"));
+    return e;
+}
+
+bool exclui(db::Connection &c, const Exclusao &e, QString *erro, bool *recusada)
+{
+    const QString naoExcluido = QStringLiteral("o sinistro não foi excluído");
+    return db::guardedWrite(c, naoExcluido, [&](db::Guard &guarda) {
+        const QString alterado = QStringLiteral("O sinistro foi alterado");
+        if (!guarda.unchanged(e.listado, alterado, naoExcluido) || !guarda.unchanged(e.sinistro, alterado, naoExcluido)
+            || !guarda.unchanged(e.terceiros, QStringLiteral("Os terceiros do sinistro foram alterados"), naoExcluido)
+            || !guarda.unchanged(e.andamento, QStringLiteral("O andamento do sinistro foi alterado"), naoExcluido))
             return false;
+        // Entries and third parties as the list counted them when it was read.
+        const struct {
+            QString tabela;
+            const QVariant *listada;
+            QString oque;
+        } marcas[] = {
+            {QStringLiteral("terceiros"), &e.terceirosListados, QStringLiteral("Os terceiros do sinistro foram alterados")},
+            {QStringLiteral("andamento"), &e.andamentoListado, QStringLiteral("O andamento do sinistro foi alterado")}};
+        for (const auto &m : marcas) {
+            if (!m.listada->isValid())
+                continue;
+            const QVariant agora =
+                c.scalar(QStringLiteral("select ") + marca_dependentes(m.tabela, QStringLiteral("?")), {e.chave});
+            if (c.failed())
+                return false;
+            if (agora.toString() != m.listada->toString()) {
+                guarda.refuse(m.oque + QStringLiteral(" por outra estação; ") + naoExcluido + u'.');
+                return false;
+            }
         }
-    }
-    // Nothing deleted: another workstation deleted the claim meanwhile.
-    if (c.changes() == 0) {
-        *erro = QStringLiteral("O sinistro foi excluído por outra estação.");
-        unidade.rollback();
-        return false;
-    }
-    if (!unidade.commit()) {
-        *erro = unidade.lastError();
-        return false;
-    }
-    return true;
+        for (const char *sql : {"delete from terceiros where chavesinistro = ?",
+                                "delete from andamento where chavesinistro = ?", "delete from cabsinistro where chave = ?"}) {
+            if (!c.exec(QString::fromLatin1(sql), {e.chave}))
+                return false;
+        }
+        return guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoExcluido + u'.');
+    }).into(erro, recusada);
 }
 
 } // namespace sinistros

@@ -87,7 +87,26 @@ int largura_coluna(const QString &tabela, const QString &coluna);
 // set (*erro then says what changed).
 bool grava(db::Connection &c, const Gravacao &g, qint64 *chave, QString *erro, bool *recusada = nullptr);
 
-// Deletes a claim with its third parties and progress log in one unit.
-bool exclui(db::Connection &c, qint64 chave, QString *erro);
+// A claim about to be deleted: as the list showed it (the cabsinistro
+// columns it shows, and its marks of entries and third parties), and whole
+// with its third parties and entries as they stood when the question was
+// asked. The delete is refused when any of them changed meanwhile.
+struct Exclusao {
+    qint64 chave = 0;
+    db::RowSnapshot listado;
+    QVariant andamentoListado; // the list's _andamento
+    QVariant terceirosListados; // the list's _terceiros
+    db::RowSnapshot sinistro;
+    db::RowSnapshot terceiros;
+    db::RowSnapshot andamento;
+};
+Exclusao le_exclusao(db::Connection &c, qint64 chave);
+// The mark of a claim's rows in andamento or terceiros (their count and
+// last key), as an SQL expression on the claim's key expression.
+QString marca_dependentes(const QString &tabela, const QString &chave);
+
+// Deletes a claim with its third parties and progress log in one unit;
+// *recusada tells another workstation's change from an engine error.
+bool exclui(db::Connection &c, const Exclusao &e, QString *erro, bool *recusada = nullptr);
 
 } // namespace sinistros

@@ -42,30 +42,9 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
     // it is read again inside the write.
     const QVariant codigo = lista->value(QStringLiteral("codcomissao"));
     db::Connection &c = lista->connection();
-    db::Transaction unidade(c);
-    if (!unidade.ok()) {
-        ui::erroBanco(janela, unidade.lastError());
-        return false;
-    }
     const QString naoFeito = acao == Acao::Exclui            ? QStringLiteral("a linha não foi excluída")
                              : acao == Acao::EstornaPagamento ? QStringLiteral("o pagamento não foi estornado")
                                                               : QStringLiteral("o recebimento não foi estornado");
-    db::Guard guarda(c);
-    // Paid elsewhere meanwhile: said as the check before the question says it.
-    if (acao == Acao::EstornaRecebido
-        && !c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"), {codigo}).isNull()
-        && !c.failed())
-        guarda.refuse(semPagamento);
-    guarda.unchanged(vista, QStringLiteral("A comissão foi alterada"), naoFeito);
-    if (!guarda.ok()) {
-        unidade.rollback();
-        if (guarda.changedElsewhere()) {
-            ui::recusaOutraEstacao(janela, guarda.refusal());
-            return true;
-        }
-        ui::erroBanco(janela, guarda.refusal());
-        return false;
-    }
     QString sql;
     switch (acao) {
     case Acao::Exclui: sql = QStringLiteral("delete from comissoes where codcomissao = ?"); break;
@@ -75,16 +54,23 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
     case Acao::EstornaRecebido: sql = QStringLiteral("update comissoes set dtrecebe = null where codcomissao = ?"); break;
     case Acao::EstornaPagamento: sql = QStringLiteral("update comissoes set dtpaga = null where codcomissao = ?"); break;
     }
-    QString erro;
-    if (!c.exec(sql, {codigo}))
-        erro = c.lastError();
-    else if (!guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoFeito + u'.'))
-        erro = guarda.refusal();
-    if (!unidade.finish(erro)) {
-        ui::erroBanco(janela, erro);
-        return false;
+    const db::Written r = db::guardedWrite(c, naoFeito, [&](db::Guard &guarda) {
+        // Paid elsewhere meanwhile: said as the check before the question says it.
+        if (acao == Acao::EstornaRecebido
+            && !c.scalar(QStringLiteral("select dtpaga from comissoes where codcomissao = ?"), {codigo}).isNull()
+            && !c.failed())
+            guarda.refuse(semPagamento);
+        return guarda.unchanged(vista, QStringLiteral("A comissão foi alterada"), naoFeito) && c.exec(sql, {codigo})
+            && guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoFeito + u'.');
+    });
+    if (r)
+        return true;
+    if (r.changedElsewhere) {
+        ui::recusaOutraEstacao(janela, r.refusal);
+        return true;
     }
-    return true;
+    ui::erroBanco(janela, r.refusal);
+    return false;
 }
 
 } // namespace estorno_comissao

@@ -1113,55 +1113,42 @@ int FormularioSeguro::carrega_edicao(const QString &colunaCodigo, const QString 
 bool FormularioSeguro::grava(const std::function<bool(db::Connection &, QString *)> &escritas, qint64 cliente)
 {
     db::Connection &conexao = m_host.dtaSeguros->connection();
-    QString erro;
-    bool ok = false;
-    {
-        db::Transaction unidade(conexao);
-        ok = unidade.ok();
-        if (!ok)
-            erro = unidade.lastError();
+    const QString naoGravado =
+        cliente != 0 ? QStringLiteral("o seguro não foi gravado") : QStringLiteral("a alteração não foi gravada");
+    const db::Written r = db::guardedWrite(conexao, naoGravado, [&](db::Guard &guarda) {
         // The registers the policy points to may have been deleted by
         // another workstation since the combos were filled.
-        db::Guard guarda(conexao, cliente != 0 ? QStringLiteral("o seguro não foi gravado")
-                                               : QStringLiteral("a alteração não foi gravada"));
-        if (ok) {
-            if (cliente != 0)
-                guarda.exists(QStringLiteral("clientes"), QStringLiteral("codigo"), cliente,
-                              QStringLiteral("O cliente foi excluído"));
-            else
-                guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), m_seguro,
-                              QStringLiteral("O seguro foi excluído"));
-            guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"),
-                               codigo_escolhido(cmbSeguradoras, cmbSEG), QStringLiteral("A seguradora foi excluída"));
-            guarda.existsIfSet(QStringLiteral("produtores"), QStringLiteral("codigo"),
-                               codigo_escolhido(cmbProdutores, cmbPRO), QStringLiteral("O produtor foi excluído"));
-            if (optAuto->isChecked())
-                guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), codigo_escolhido(cmbMarcas, cmbMAR),
-                                   QStringLiteral("A marca foi excluída"));
-            for (const seguros::LinhaCobertura &l : linhas_cobertura())
-                guarda.existsIfSet(QStringLiteral("coberturas"), QStringLiteral("codigo"), l.cobertura,
-                                   QStringLiteral("A cobertura foi excluída"));
-            if (cliente == 0 && !m_coberturasLidas.table.isEmpty())
-                guarda.unchanged(m_coberturasLidas, QStringLiteral("As coberturas do seguro foram alteradas"),
-                                 QStringLiteral("a alteração não foi gravada"));
-            if (!guarda.ok()) {
-                unidade.rollback();
-                ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere());
-                return false;
-            }
-        }
-        if (ok)
-            ok = escritas(conexao, &erro);
-        if (ok && !unidade.commit()) {
-            ok = false;
-            erro = unidade.lastError();
-        }
-    }
-    if (!ok && m_host.dtaSeguros->refusedAsChanged())
-        ui::recusaOutraEstacao(this, erro);
-    else if (!ok)
-        ui::erroBanco(this, erro);
-    return ok;
+        if (cliente != 0)
+            guarda.exists(QStringLiteral("clientes"), QStringLiteral("codigo"), cliente,
+                          QStringLiteral("O cliente foi excluído"));
+        else
+            guarda.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), m_seguro,
+                          QStringLiteral("O seguro foi excluído"));
+        guarda.existsIfSet(QStringLiteral("seguradoras"), QStringLiteral("codigo"),
+                           codigo_escolhido(cmbSeguradoras, cmbSEG), QStringLiteral("A seguradora foi excluída"));
+        guarda.existsIfSet(QStringLiteral("produtores"), QStringLiteral("codigo"),
+                           codigo_escolhido(cmbProdutores, cmbPRO), QStringLiteral("O produtor foi excluído"));
+        if (optAuto->isChecked())
+            guarda.existsIfSet(QStringLiteral("marcas"), QStringLiteral("codigo"), codigo_escolhido(cmbMarcas, cmbMAR),
+                               QStringLiteral("A marca foi excluída"));
+        for (const seguros::LinhaCobertura &l : linhas_cobertura())
+            guarda.existsIfSet(QStringLiteral("coberturas"), QStringLiteral("codigo"), l.cobertura,
+                               QStringLiteral("A cobertura foi excluída"));
+        if (cliente == 0 && !m_coberturasLidas.table.isEmpty())
+            guarda.unchanged(m_coberturasLidas, QStringLiteral("As coberturas do seguro foram alteradas"), naoGravado);
+        if (!guarda.ok())
+            return false;
+        QString erro;
+        if (escritas(conexao, &erro))
+            return true;
+        // The policy's own row goes through its list, which tells another
+        // workstation's change from an error.
+        guarda.refuse(erro, m_host.dtaSeguros->refusedAsChanged());
+        return false;
+    });
+    if (!r)
+        ui::recusaGravacao(this, r.refusal, r.changedElsewhere);
+    return r.ok;
 }
 
 void FormularioSeguro::mostra_coberturas_gravadas(qint64 codigo)

@@ -699,8 +699,12 @@ QVariant chave_atual(db::DataControl *lancamentos)
 
 void frmSeguros::visualiza_parcelas_detalhe()
 {
-    dtaParcelas->setRecordSource(seguros::selecao_parcelas(), {chave_atual(dtaCabproducao)});
+    const QVariant chave = chave_atual(dtaCabproducao);
+    dtaParcelas->setRecordSource(seguros::selecao_parcelas(), {chave});
     le(dtaParcelas);
+    // What a deletion of this posting may delete: nothing another
+    // workstation changed after it was shown.
+    m_lancamentoExibido = seguros::le_lancamento_exibido(*m_conexao, chave.toLongLong());
     alarga(dbgParcelas, {650, 1100, 1050, 1700, 900});
     dbgParcelas->setColumnCentred(0);
     dbgParcelas->setColumnCentred(1);
@@ -843,8 +847,9 @@ void frmSeguros::exclui_lancamento()
     if (ui::perguntaArriscada(this, texto, QStringLiteral("Excluir Lançamento")) != ui::Answer::Yes)
         return;
     QString erro;
-    if (!seguros::exclui_lancamento(dtaCabproducao->connection(), dtaCabproducao->value(QStringLiteral("chave")).toLongLong(), &erro))
-        ui::erroBanco(this, erro);
+    bool recusada = false;
+    if (!seguros::exclui_lancamento(dtaCabproducao->connection(), m_lancamentoExibido, &erro, &recusada))
+        ui::recusaGravacao(this, erro, recusada);
     visualiza_parcelas_cabec();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "regras_seguros.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -92,6 +94,7 @@ private:
     void erro_leitura(const QString &erro);
 
     std::unique_ptr<db::Connection> m_conexao; // every list's and the name lookups
+    seguros::LancamentoExibido m_lancamentoExibido; // the current posting as its lists were read
     QHash<widgets::DataGrid *, QList<int>> m_alargar; // grids to fit to their values once in sight
     bool wl_primeira = true;
     QLabel *lblCliente2 = nullptr;

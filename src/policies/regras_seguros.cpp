@@ -1,6 +1,7 @@
 #include "regras_seguros.h"
 
 #include "platform/db/database.h"
+#include "platform/db/guard.h"
 
 #include <QStringList>
 
@@ -212,43 +213,52 @@ Exclusao verifica_exclusao(db::Connection &c, qint64 codigo, QString *erro)
 
 Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro)
 {
-    db::Transaction t(c);
-    if (!t.ok()) {
-        if (erro)
-            *erro = t.lastError();
-        return Exclusao::Falhou;
-    }
-    // Another workstation may have posted a commission or a claim since
-    // the question was asked.
-    const Exclusao v = verifica_exclusao(c, codigo, erro);
-    if (v != Exclusao::Feita)
-        return v;
-    const QString daPostagem = QStringLiteral(" where chave in (select chave from cabproducao where codseguro = ?)");
-    if (!executa(c, QStringLiteral("delete from parcelas") + daPostagem, codigo, erro)
-        || !executa(c, QStringLiteral("delete from producao") + daPostagem, codigo, erro)
-        || !executa(c, QStringLiteral("delete from cabproducao where codseguro = ?"), codigo, erro)
-        || !executa(c, QStringLiteral("delete from seguroscob where seguro = ?"), codigo, erro)
-        || !executa(c, QStringLiteral("delete from seguros where codigo = ?"), codigo, erro)
-        || !excluiu(c, QStringLiteral("O seguro"), erro))
-        return Exclusao::Falhou;
-    if (!t.commit()) {
-        if (erro)
-            *erro = t.lastError();
-        return Exclusao::Falhou;
-    }
-    return Exclusao::Feita;
+    Exclusao v = Exclusao::Falhou;
+    QString falha;
+    const db::Written r = db::guardedWrite(c, [&](db::Guard &) {
+        // Another workstation may have posted a commission or a claim since
+        // the question was asked.
+        v = verifica_exclusao(c, codigo, &falha);
+        if (v != Exclusao::Feita)
+            return false;
+        const QString daPostagem = QStringLiteral(" where chave in (select chave from cabproducao where codseguro = ?)");
+        return executa(c, QStringLiteral("delete from parcelas") + daPostagem, codigo, &falha)
+            && executa(c, QStringLiteral("delete from producao") + daPostagem, codigo, &falha)
+            && executa(c, QStringLiteral("delete from cabproducao where codseguro = ?"), codigo, &falha)
+            && executa(c, QStringLiteral("delete from seguroscob where seguro = ?"), codigo, &falha)
+            && executa(c, QStringLiteral("delete from seguros where codigo = ?"), codigo, &falha)
+            && excluiu(c, QStringLiteral("O seguro"), &falha);
+    });
+    if (r)
+        return Exclusao::Feita;
+    if (erro)
+        *erro = falha.isEmpty() ? r.refusal : falha;
+    return v == Exclusao::Feita ? Exclusao::Falhou : v;
 }
 
-bool exclui_lancamento(db::Connection &c, qint64 chave, QString *erro)
+LancamentoExibido le_lancamento_exibido(db::Connection &c, qint64 chave)
 {
-    db::Transaction t(c);
-    const bool feito = t.ok() && executa(c, QStringLiteral("delete from parcelas where chave = ?"), chave, erro)
-                       && executa(c, QStringLiteral("delete from producao where chave = ?"), chave, erro)
-                       && executa(c, QStringLiteral("delete from cabproducao where chave = ?"), chave, erro)
-                       && excluiu(c, QStringLiteral("O lançamento"), erro) && t.commit();
-    if (!feito && erro && erro->isEmpty())
-        *erro = t.lastError();
-    return feito;
+    const QString nparcela = QStringLiteral("nparcela");
+    LancamentoExibido l;
+    l.cabecalho = db::readRow(c, QStringLiteral("cabproducao"), QStringLiteral("chave"), chave);
+    l.parcelas = db::readRows(c, QStringLiteral("parcelas"), QStringLiteral("chave"), chave, nparcela);
+    l.producao = db::readRows(c, QStringLiteral("producao"), QStringLiteral("chave"), chave, nparcela);
+    return l;
+}
+
+bool exclui_lancamento(db::Connection &c, const LancamentoExibido &l, QString *erro, bool *recusada)
+{
+    const QString naoExcluido = QStringLiteral("o lançamento não foi excluído");
+    const QVariant chave = l.cabecalho.key;
+    return db::guardedWrite(c, naoExcluido, [&](db::Guard &g) {
+        return g.unchanged(l.cabecalho, QStringLiteral("O lançamento foi alterado"), naoExcluido)
+            && g.unchanged(l.parcelas, QStringLiteral("As parcelas do lançamento foram alteradas"), naoExcluido)
+            && g.unchanged(l.producao, QStringLiteral("A produção do lançamento foi alterada"), naoExcluido)
+            && c.exec(QStringLiteral("delete from parcelas where chave = ?"), {chave})
+            && c.exec(QStringLiteral("delete from producao where chave = ?"), {chave})
+            && c.exec(QStringLiteral("delete from cabproducao where chave = ?"), {chave})
+            && g.touched(QStringLiteral("O lançamento foi excluído por outra estação."));
+    }).into(erro, recusada);
 }
 
 } // namespace seguros

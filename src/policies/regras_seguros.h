@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/guard.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -52,8 +54,17 @@ Exclusao verifica_exclusao(db::Connection &c, qint64 codigo, QString *erro);
 // production figures) and coverage lines in one unit, checking again
 // inside it. Commission rows stay.
 Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro);
+// A production posting as the policy window showed it: its header, its
+// instalments and its production rows, read when they were listed.
+struct LancamentoExibido {
+    db::RowSnapshot cabecalho;
+    db::RowSnapshot parcelas;
+    db::RowSnapshot producao;
+};
+LancamentoExibido le_lancamento_exibido(db::Connection &c, qint64 chave);
 // Deletes a production posting with its instalments and production
-// figures in one unit; commission rows stay.
-bool exclui_lancamento(db::Connection &c, qint64 chave, QString *erro);
+// figures in one unit; commission rows stay. Refused, *recusada set, when
+// another workstation changed or deleted any of them since they were shown.
+bool exclui_lancamento(db::Connection &c, const LancamentoExibido &l, QString *erro, bool *recusada = nullptr);
 
 } // namespace seguros

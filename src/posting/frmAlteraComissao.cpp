@@ -193,24 +193,18 @@ bool frmAlteraComissaoLancada::grava()
         {QStringLiteral("vlcorr"), money::toReal(mskCorretora->unitsOrZero().value_or(0))},
         {QStringLiteral("vlpro"), money::toReal(mskProdutor->unitsOrZero().value_or(0))}};
     db::Connection &c = m_lista->connection();
-    db::Transaction unidade(c);
-    db::Guard guarda(c);
-    if (unidade.ok() && !guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))) {
-        unidade.rollback();
-        ui::recusaGravacao(this, guarda.refusal(), guarda.changedElsewhere(), [&] {
+    const db::Written r = db::guardedWrite(c, [&](db::Guard &guarda) {
+        return guarda.unchanged(m_lido, QStringLiteral("A comissão foi alterada"))
+            && guarda.listWrote(*m_lista, m_lista->update(valores));
+    });
+    if (!r) {
+        ui::recusaGravacao(this, r.refusal, r.changedElsewhere, [&] {
             const db::RowSnapshot agora = db::readRow(c, m_lido.table, m_lido.keyColumn, m_lido.key, ColunasAlteradas);
             if (agora.found)
                 mostra(agora);
             else
                 reject();
         });
-        return false;
-    }
-    QString erro;
-    if (unidade.ok() && !m_lista->update(valores))
-        erro = m_lista->lastError();
-    if (!unidade.finish(erro)) {
-        ui::erroBanco(this, erro);
         return false;
     }
     return true;

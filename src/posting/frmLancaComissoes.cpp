@@ -1355,11 +1355,6 @@ void frmLancaComissoes::grava()
 
     lancamento::Lancamento l;
     l.codseguro = dtaSeguros->value(QStringLiteral("codigo")).toLongLong();
-    l.cliente = dtaClientes->text(QStringLiteral("nome"));
-    l.seguro = lancamento::descricao_seguro(dtaSeguros->text(QStringLiteral("modelo")),
-                                            dtaSeguros->text(QStringLiteral("placa")));
-    l.ramo = dtaSeguros->value(QStringLiteral("ramo")).toInt();
-    l.seguradora = dtaSeguros->value(QStringLiteral("seguradora")).toLongLong();
     l.produtor = subProdutor->currentText().toLongLong();
     l.motivo = subMotivo->currentText().toLongLong();
     const int inicio = avulso ? txtIniciarParcelas->value().value_or(1) : 1;

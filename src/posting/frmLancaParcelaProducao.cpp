@@ -241,8 +241,6 @@ void frmLancaParcelaProducao::grava()
     p.chave = m_altera ? m_seguro.chave : 0;
     p.codseguro = m_seguro.codseguro;
     p.produtor = m_seguro.produtor;
-    p.seguro = m_seguro.descricao;
-    p.seguradora = m_seguro.seguradora;
     p.data = db::parseShownDate(painel->mskDataProducao->text());
     p.motivo = cmbSubMotivo->currentText().toLongLong();
     p.tparcelas = painel->quantidade();

@@ -46,32 +46,35 @@ bool insere_linhas(db::Connection &c, qint64 chave, int tparcelas, const QList<P
     return true;
 }
 
-// Runs the writes as one unit: all of them, or none when one fails. The
-// rows they point to are checked first, inside the unit: another
-// workstation may have deleted or changed them since the window read them.
-template <typename Conferencia, typename Escritas>
-bool em_uma_transacao(db::Connection &c, QString *erro, bool *recusada, const QString &naoGravado,
-                      Conferencia confere, Escritas escreve)
+// What a posting copies of its policy, read inside the unit: another
+// workstation may have changed the policy's insurer or line since the
+// window read it, and its save re-points only the rows already there.
+struct DoSeguro {
+    QString cliente;
+    QString modelo;
+    QString seguro; // model, one blank, plate
+    int ramo = 0;
+    qint64 seguradora = 0;
+};
+
+bool le_do_seguro(db::Connection &c, qint64 codseguro, DoSeguro *d)
 {
-    QString falha;
-    db::Transaction t(c);
-    db::Guard guarda(c, naoGravado);
-    if (t.ok() && (!confere(guarda) || !escreve(guarda))) {
-        falha = !guarda.ok() ? guarda.refusal() : c.lastError();
-        if (falha.isEmpty())
-            falha = QStringLiteral("O arquivo de dados não aceitou a gravação.");
-    }
-    const bool gravou = t.finish(falha);
-    if (erro)
-        *erro = falha;
-    if (recusada)
-        *recusada = !gravou && guarda.changedElsewhere();
-    return gravou;
+    QSqlQuery q = c.query(QStringLiteral("select clientes.nome, seguros.modelo, seguros.placa, seguros.ramo, "
+                                         "seguros.seguradora from seguros left join clientes "
+                                         "on clientes.codigo = seguros.cliente where seguros.codigo = ?"),
+                          {codseguro});
+    if (c.failed() || !q.next())
+        return false;
+    d->cliente = q.value(0).toString();
+    d->modelo = q.value(1).toString();
+    d->seguro = descricao_seguro(d->modelo, q.value(2).toString());
+    d->ramo = q.value(3).toInt();
+    d->seguradora = q.value(4).toLongLong();
+    return true;
 }
 
-// A posting belongs to its policy: the insurer and reason it copies are the
-// policy's and stay with it. The producer and the payment forms were picked
-// in the window from lists another workstation may have changed since.
+// The producer and the payment forms were picked in the window from lists
+// another workstation may have changed since.
 bool confere_novo(db::Guard &g, qint64 codseguro, qint64 produtor)
 {
     return g.exists(QStringLiteral("seguros"), QStringLiteral("codigo"), codseguro, QStringLiteral("O seguro foi excluído"))
@@ -136,27 +139,26 @@ bool le_lancamento(db::Connection &c, qint64 chave, LancamentoLido *l, QString *
 bool grava(db::Connection &c, const Lancamento &l, QString *erro, bool *recusada, qint64 *chave)
 {
     qint64 novaChave = 0;
-    const bool ok = em_uma_transacao(
-        c, erro, recusada, QStringLiteral("o lançamento não foi gravado"),
-        [&](db::Guard &g) {
-            return confere_novo(g, l.codseguro, l.produtor) && (!l.comProducao || confere_formas(g, l.parcelas));
-        },
-        [&](db::Guard &) {
+    const bool ok = db::guardedWrite(c, QStringLiteral("o lançamento não foi gravado"), [&](db::Guard &g) {
+        DoSeguro s;
+        if (!confere_novo(g, l.codseguro, l.produtor) || (l.comProducao && !confere_formas(g, l.parcelas))
+            || !le_do_seguro(c, l.codseguro, &s))
+            return false;
         for (const Comissao &r : l.comissoes) {
             if (zero(r.corretora) && zero(r.produtor))
                 continue;
             if (!c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, "
                                        "parcela, vlcorretora, vlprodutor, codprodutor, motivo) "
                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {l.codseguro, l.cliente, l.seguro, l.ramo, l.seguradora, db::toStorage(r.vencimento),
+                        {l.codseguro, s.cliente, s.seguro, s.ramo, s.seguradora, db::toStorage(r.vencimento),
                          r.parcela, r.corretora, r.produtor, l.produtor, l.motivo}))
                 return false;
         }
         if (!l.comProducao)
             return true;
-        novaChave = insere_cabecalho(c, l.codseguro, l.dataProducao, l.produtor, l.seguro, l.seguradora, l.motivo);
+        novaChave = insere_cabecalho(c, l.codseguro, l.dataProducao, l.produtor, s.seguro, s.seguradora, l.motivo);
         return novaChave != 0 && insere_linhas(c, novaChave, l.tparcelas, l.parcelas, l.producao);
-    });
+    }).into(erro, recusada);
     if (chave)
         *chave = ok ? novaChave : 0;
     return ok;
@@ -166,27 +168,25 @@ bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro,
 {
     qint64 k = p.chave;
     const QString naoGravado = QStringLiteral("o lançamento não foi gravado");
-    const bool ok = em_uma_transacao(
-        c, erro, recusada, naoGravado,
-        [&](db::Guard &g) {
-            if (k == 0)
-                return confere_novo(g, p.codseguro, p.produtor) && confere_formas(g, p.parcelas);
-            // The alteration writes every row of the posting anew: only over
-            // the rows the dialog showed.
-            return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), k,
-                            QStringLiteral("O lançamento foi excluído"))
-                && g.unchanged(p.lido.cabecalho, QStringLiteral("O lançamento foi alterado"), naoGravado)
-                && g.unchanged(p.lido.parcelas, QStringLiteral("As parcelas do lançamento foram alteradas"), naoGravado)
-                && g.unchanged(p.lido.producao, QStringLiteral("A produção do lançamento foi alterada"), naoGravado)
-                && confere_formas(g, p.parcelas);
-        },
-        [&](db::Guard &g) {
+    const bool ok = db::guardedWrite(c, naoGravado, [&](db::Guard &g) {
         QList<Parcela> parcelas = p.parcelas;
         QList<Producao> producao = p.producao;
         if (k == 0) {
-            k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, p.seguro, p.seguradora, p.motivo);
+            DoSeguro s;
+            if (!confere_novo(g, p.codseguro, p.produtor) || !confere_formas(g, p.parcelas)
+                || !le_do_seguro(c, p.codseguro, &s))
+                return false;
+            k = insere_cabecalho(c, p.codseguro, p.data, p.produtor, s.modelo, s.seguradora, p.motivo);
             return k != 0 && insere_linhas(c, k, p.tparcelas, parcelas, producao);
         }
+        // The alteration writes every row of the posting anew: only over
+        // the rows the dialog showed.
+        if (!g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), k, QStringLiteral("O lançamento foi excluído"))
+            || !g.unchanged(p.lido.cabecalho, QStringLiteral("O lançamento foi alterado"), naoGravado)
+            || !g.unchanged(p.lido.parcelas, QStringLiteral("As parcelas do lançamento foram alteradas"), naoGravado)
+            || !g.unchanged(p.lido.producao, QStringLiteral("A produção do lançamento foi alterada"), naoGravado)
+            || !confere_formas(g, p.parcelas))
+            return false;
         if (!c.exec(QStringLiteral("update cabproducao set data = ?, motivo = ? where chave = ?"),
                     {db::toStorage(p.data), p.motivo, k})
             || !g.touched(QStringLiteral("O lançamento foi excluído por outra estação; ") + naoGravado + u'.'))
@@ -210,7 +210,7 @@ bool grava_parcelamento(db::Connection &c, const Parcelamento &p, QString *erro,
         return c.exec(QStringLiteral("delete from parcelas where chave = ?"), {k})
             && c.exec(QStringLiteral("delete from producao where chave = ?"), {k})
             && insere_linhas(c, k, p.tparcelas, parcelas, producao);
-    });
+    }).into(erro, recusada);
     if (chave)
         *chave = ok ? k : 0;
     return ok;
@@ -223,20 +223,16 @@ bool cancela_parcelas(db::Connection &c, qint64 chave, int nparcela, bool todas,
     const QString numeros = todas ? QStringLiteral("nparcela >= ?") : QStringLiteral("nparcela = ?");
     const QString naoFeito = cancelar ? QStringLiteral("a parcela não foi cancelada")
                                       : QStringLiteral("a parcela não foi reativada");
-    return em_uma_transacao(
-        c, erro, recusada, naoFeito,
-        [&](db::Guard &g) {
-            return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), chave,
-                            QStringLiteral("O lançamento foi excluído"));
-        },
-        [&](db::Guard &g) {
+    return db::guardedWrite(c, naoFeito, [&](db::Guard &g) {
         // No instalment of that number left: a refusal, never a success.
-        return c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
+        return g.exists(QStringLiteral("cabproducao"), QStringLiteral("chave"), chave,
+                        QStringLiteral("O lançamento foi excluído"))
+            && c.exec(QStringLiteral("update parcelas set cancelado = ? where chave = ? and ") + numeros,
                       {valor, chave, nparcela})
             && g.touched(QStringLiteral("A parcela foi excluída por outra estação; ") + naoFeito + u'.')
             && c.exec(QStringLiteral("update producao set cancelado = ? where chave = ? and tipo = 'P' and ") + numeros,
                       {valor, chave, nparcela});
-    });
+    }).into(erro, recusada);
 }
 
 } // namespace lancamento

@@ -33,12 +33,10 @@ struct Producao {
     QString cancelado = QStringLiteral("N");
 };
 
+// The rows copy the policy's client name, description (model, one blank,
+// plate), line and insurer as they stand inside the unit.
 struct Lancamento {
     qint64 codseguro = 0;
-    QString cliente;
-    QString seguro; // model, one blank, plate
-    int ramo = 0;
-    qint64 seguradora = 0;
     qint64 produtor = 0;
     qint64 motivo = 0;
     // Rows whose two amounts are both 0,00 are not stored.
@@ -82,15 +80,14 @@ struct LancamentoLido {
 // not there reads with cabecalho.found false.
 bool le_lancamento(db::Connection &conexao, qint64 chave, LancamentoLido *l, QString *erro);
 
-// A production posting without commissions: a new one (chave 0) or the
-// alteration of a stored one, whose header keeps its policy, producer,
+// A production posting without commissions: a new one (chave 0), whose
+// header copies the policy's model and insurer inside the unit, or
+// the alteration of a stored one, whose header keeps its policy, producer,
 // description and insurer.
 struct Parcelamento {
     qint64 chave = 0;
     qint64 codseguro = 0;
     qint64 produtor = 0;
-    QString seguro;
-    qint64 seguradora = 0;
     QDate data;
     qint64 motivo = 0;
     int tparcelas = 0;

@@ -27,56 +27,41 @@ int digito_da_linha(int linha)
 bool grava_meses(db::Connection &c, const QList<MesesFinal> &meses, QString *erro, const QList<MesesFinal> &lidos,
                  bool *outraEstacao)
 {
-    if (outraEstacao)
-        *outraEstacao = false;
-    db::Transaction tx(c);
-    if (!tx.ok()) {
-        *erro = tx.lastError();
-        return false;
-    }
-    db::Guard guarda(c);
-    for (const MesesFinal &m : meses) {
-        const auto lido = std::find_if(lidos.cbegin(), lidos.cend(), [&](const MesesFinal &l) { return l.final == m.final; });
-        if (lido == lidos.cend())
-            continue;
-        if (*lido == m) // left as read: neither compared nor written
-            continue;
-        // A missing row and a Null month read as no month.
-        const qint64 outros = c.scalar(QStringLiteral("select count(*) from licencia where final = ? "
-                                                      "and (coalesce(veiculo, 0) <> ? or coalesce(caminhao, 0) <> ?)"),
-                                       {m.final, lido->veiculo, lido->caminhao})
-                                  .toLongLong();
-        if (c.failed()) {
-            *erro = c.lastError();
-            return false;
+    return db::guardedWrite(c, [&](db::Guard &guarda) {
+        for (const MesesFinal &m : meses) {
+            const auto lido =
+                std::find_if(lidos.cbegin(), lidos.cend(), [&](const MesesFinal &l) { return l.final == m.final; });
+            if (lido == lidos.cend())
+                continue;
+            if (*lido == m) // left as read: neither compared nor written
+                continue;
+            // A missing row and a Null month read as no month.
+            const qint64 outros = c.scalar(QStringLiteral("select count(*) from licencia where final = ? "
+                                                          "and (coalesce(veiculo, 0) <> ? or coalesce(caminhao, 0) <> ?)"),
+                                           {m.final, lido->veiculo, lido->caminhao})
+                                      .toLongLong();
+            if (c.failed())
+                return false;
+            if (outros > 0) {
+                guarda.refuse(
+                    QStringLiteral("O calendário de licenciamento foi alterado por outra estação; nada foi gravado."));
+                return false;
+            }
         }
-        if (outros > 0) {
-            guarda.refuse(QStringLiteral("O calendário de licenciamento foi alterado por outra estação; nada foi gravado."));
-            if (outraEstacao)
-                *outraEstacao = true;
-            *erro = guarda.refusal();
-            return false;
+        for (const MesesFinal &m : meses) {
+            if (!lidos.isEmpty() && lidos.contains(m))
+                continue;
+            // An update that finds no row changes none: the digit gets its row.
+            const bool ok = c.exec(QStringLiteral("update licencia set veiculo = ?, caminhao = ? where final = ?"),
+                                   {m.veiculo, m.caminhao, m.final})
+                && (c.changes() > 0
+                    || c.exec(QStringLiteral("insert into licencia (final, veiculo, caminhao) values (?, ?, ?)"),
+                              {m.final, m.veiculo, m.caminhao}));
+            if (!ok)
+                return false;
         }
-    }
-    for (const MesesFinal &m : meses) {
-        if (!lidos.isEmpty() && lidos.contains(m))
-            continue;
-        // An update that finds no row changes none: the digit gets its row.
-        const bool ok = c.exec(QStringLiteral("update licencia set veiculo = ?, caminhao = ? where final = ?"),
-                               {m.veiculo, m.caminhao, m.final})
-            && (c.changes() > 0
-                || c.exec(QStringLiteral("insert into licencia (final, veiculo, caminhao) values (?, ?, ?)"),
-                          {m.final, m.veiculo, m.caminhao}));
-        if (!ok) {
-            *erro = c.lastError();
-            return false;
-        }
-    }
-    if (!tx.commit()) {
-        *erro = tx.lastError();
-        return false;
-    }
-    return true;
+        return true;
+    }).into(erro, outraEstacao);
 }
 
 } // namespace licenciamento

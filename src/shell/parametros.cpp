@@ -1,6 +1,7 @@
 #include "parametros.h"
 
 #include "platform/db/database.h"
+#include "platform/db/guard.h"
 
 namespace parametros {
 
@@ -96,33 +97,29 @@ bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVa
     }
     if (atribuicoes.isEmpty() && !junto)
         return true;
-    db::Transaction tx(conexao);
-    db::Guard guarda(conexao);
-    QString falha = !conexao.isOpen() ? conexao.lastError() : !tx.ok() ? tx.lastError() : QString();
-    // A window that kept only the values knows the row as the table's only one.
-    if (falha.isEmpty() && comparada.key.isNull() && !comparada.columns.isEmpty()) {
-        comparada.key = conexao.scalar(QStringLiteral("select min(rowid) from %1").arg(lida.table));
-        if (conexao.failed())
-            falha = conexao.lastError();
+    if (!conexao.isOpen()) {
+        if (erro)
+            *erro = conexao.lastError();
+        return false;
     }
-    if (falha.isEmpty() && !lida.table.isEmpty() && !comparada.columns.isEmpty()
-        && !guarda.unchanged(comparada, alterado))
-        falha = guarda.refusal();
-    // The table's only row, whatever its rowid.
-    if (falha.isEmpty() && !atribuicoes.isEmpty()
-        && (!conexao.exec(QStringLiteral("update %1 set ").arg(lida.table) + atribuicoes.join(QStringLiteral(", ")),
-                          params)
-            || !guarda.touched(QStringLiteral("A tabela %1 não tem a linha da corretora.").arg(lida.table))))
-        falha = guarda.ok() ? conexao.lastError() : guarda.refusal();
-    if (falha.isEmpty() && junto && !junto())
-        falha = conexao.lastError();
-    if (tx.finish(falha))
-        return true;
-    if (outraEstacao)
-        *outraEstacao = guarda.changedElsewhere();
-    if (erro)
-        *erro = falha;
-    return false;
+    const db::Written r = db::guardedWrite(conexao, [&](db::Guard &guarda) {
+        // A window that kept only the values knows the row as the table's only one.
+        if (comparada.key.isNull() && !comparada.columns.isEmpty()) {
+            comparada.key = conexao.scalar(QStringLiteral("select min(rowid) from %1").arg(lida.table));
+            if (conexao.failed())
+                return false;
+        }
+        if (!lida.table.isEmpty() && !comparada.columns.isEmpty() && !guarda.unchanged(comparada, alterado))
+            return false;
+        // The table's only row, whatever its rowid.
+        if (!atribuicoes.isEmpty()
+            && (!conexao.exec(QStringLiteral("update %1 set ").arg(lida.table) + atribuicoes.join(QStringLiteral(", ")),
+                              params)
+                || !guarda.touched(QStringLiteral("A tabela %1 não tem a linha da corretora.").arg(lida.table))))
+            return false;
+        return !junto || junto();
+    });
+    return r.into(erro, outraEstacao);
 }
 
 bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro,

@@ -8,7 +8,9 @@
 #include "accounts/frmComissoesReceber.h"
 #include "accounts/frmComissoesRecebidas.h"
 #include "claims/frmAndamento.h"
+#include "accounts/frmComissoesPagar.h"
 #include "claims/frmManutencaoSinistro.h"
+#include "claims/frmSinistro.h"
 #include "claims/regras_sinistros.h"
 #include "common/rotinas.h"
 #include "envelopes/frmConfigEnvelope.h"
@@ -22,11 +24,14 @@
 #include "posting/frmCancelaParcela.h"
 #include "registers/frmPlacasLicenciamento.h"
 #include "posting/frmLancaComissoes.h"
+#include "posting/gravacao_lancamento.h"
 #include "posting/seguro_atual.h"
 #include "policies/frmIncluiSeguro.h"
+#include "policies/frmSeguros.h"
 #include "shell/frmAlteraSenha.h"
 #include "shell/frmParametros.h"
 #include "../policies/apolices_teste.h"
+#include "../policies/cursor_cliente.h"
 #include "../claims/dados_sinistros.h"
 
 #include <QCheckBox>
@@ -120,6 +125,21 @@ void contato(Corretora &c, ModalDriver &modal, const Corrida &corre, const char 
     clica(&log, botao);
 }
 
+// The posting window's two instalments of 100,00 without production, up to
+// the last "Confirma".
+void lancaDuasParcelas(QWidget &w)
+{
+    clica(&w, "cmdLancar");
+    child<QComboBox>(&w, "cmbTipo")->setCurrentIndex(1);
+    child<QComboBox>(&w, "cmbParcelas")->setCurrentIndex(1);
+    clica(&w, "cmdAvanca");
+    child<QCheckBox>(&w, "chkProducao")->setChecked(false);
+    digita(&w, "mskVlCorretora", "100");
+    digita(&w, "txtParcelas2", "2");
+    caixa(&w, "mskData2")->setText("10/01/2024");
+    clica(&w, "cmdConfirma2");
+}
+
 // A list of commissions queried with no filter, its first row current.
 template <typename Janela>
 std::unique_ptr<Janela> lista()
@@ -206,6 +226,43 @@ void alteraSinistro(Corretora &c, MessageRecorder &rec, ModalDriver &, const Cor
     QVERIFY(e.isVisible());
 }
 
+// "Excluir Lançamento" of the policy window, the other workstation running
+// once the posting and its rows show.
+void excluiLancamento(Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre)
+{
+    const qint64 chave = c.pf.insert("insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, "
+                                     "motivo) values (?, '2024-01-10', ?, 'CASA', ?, 1)",
+                                     {c.seguro, c.produtor, c.seguradora});
+    c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+              "values (?, 1, 2, '2024-02-10', 50, 1, 'N'), (?, 2, 2, '2024-03-10', 50, 1, 'N')",
+              {chave, chave});
+    c.pf.exec("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+              "values (?, '2024-01-10', 100, 'A', 'N', 1)", {chave});
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    QCOMPARE(w.dtaParcelas->recordCount(), 2);
+    corre();
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdExcluirLancamento");
+}
+
+// "Excluir Sinistro" of the claims list, the other workstation running
+// once the list shows.
+void excluiSinistro(Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre)
+{
+    const dados_sinistros::Base b = dados_sinistros::prepara(c.pf);
+    dados_sinistros::sinistro_auto(c.pf, b);
+    c.pf.exec("insert into andamento (chavesinistro, data, hora, descricao) select chave, '2024-04-05', '09:00', "
+              "'Ligou' from cabsinistro");
+    frmSinistro w;
+    w.show();
+    QCOMPARE(w.dtaSinistro->recordCount(), 1);
+    corre();
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cdExcluir");
+}
+
 const QList<Caso> &casos()
 {
     static const QList<Caso> lista_casos{
@@ -258,15 +315,7 @@ const QList<Caso> &casos()
          [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              frmLancaComissoes w;
              w.show();
-             clica(&w, "cmdLancar");
-             child<QComboBox>(&w, "cmbTipo")->setCurrentIndex(1);
-             child<QComboBox>(&w, "cmbParcelas")->setCurrentIndex(1);
-             clica(&w, "cmdAvanca");
-             child<QCheckBox>(&w, "chkProducao")->setChecked(false);
-             digita(&w, "mskVlCorretora", "100");
-             digita(&w, "txtParcelas2", "2");
-             caixa(&w, "mskData2")->setText("10/01/2024");
-             clica(&w, "cmdConfirma2");
+             lancaDuasParcelas(w);
              corre();
              rec.answer(ui::Answer::Yes);
              clica(&w, "cmdConfirmaC");
@@ -416,6 +465,42 @@ const QList<Caso> &casos()
          },
          [](Corretora &c) { c.pf.exec("update seguros set ativo = '1'"); },
          "O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},
+        {"excluir lançamento com parcela alterada por outra estação",
+         excluiLancamento,
+         [](Corretora &c) { c.pf.exec("update parcelas set valor = 60 where nparcela = 2"); },
+         "As parcelas do lançamento foram alteradas por outra estação; o lançamento não foi excluído."},
+        {"excluir lançamento com parcela incluída por outra estação",
+         excluiLancamento,
+         [](Corretora &c) {
+             c.pf.exec("insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                       "select chave, 3, 3, '2024-04-10', 50, 1, 'N' from cabproducao");
+         },
+         "As parcelas do lançamento foram alteradas por outra estação; o lançamento não foi excluído."},
+        {"excluir lançamento alterado por outra estação",
+         excluiLancamento,
+         [](Corretora &c) { c.pf.exec("update cabproducao set data = '2024-01-11'"); },
+         "O lançamento foi alterado por outra estação; o lançamento não foi excluído."},
+        {"excluir lançamento com produção alterada por outra estação",
+         excluiLancamento,
+         [](Corretora &c) { c.pf.exec("update producao set valorprod = 120"); },
+         "A produção do lançamento foi alterada por outra estação; o lançamento não foi excluído."},
+        {"excluir sinistro alterado por outra estação",
+         excluiSinistro,
+         [](Corretora &c) { c.pf.exec("update cabsinistro set modelo = 'GOL 1.0'"); },
+         "O sinistro foi alterado por outra estação; o sinistro não foi excluído."},
+        {"excluir sinistro com contato incluído por outra estação",
+         excluiSinistro,
+         [](Corretora &c) {
+             c.pf.exec("insert into andamento (chavesinistro, data, hora, descricao) select chave, '2024-04-16', "
+                       "'10:00', 'Mandou fotos' from cabsinistro");
+         },
+         "O andamento do sinistro foi alterado por outra estação; o sinistro não foi excluído."},
+        {"excluir sinistro com terceiro incluído por outra estação",
+         excluiSinistro,
+         [](Corretora &c) {
+             c.pf.exec("insert into terceiros (chavesinistro, nome) select chave, 'Outro' from cabsinistro");
+         },
+         "Os terceiros do sinistro foram alterados por outra estação; o sinistro não foi excluído."},
         {"gravar calendário de licenciamento alterado por outra estação",
          [](Corretora &, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              frmPlacasLicenciamento w;
@@ -446,6 +531,9 @@ private Q_SLOTS:
     void parametroDeOutraColunaFica();
     void alteracaoNaoDesfazRecebimento();
     void guardaConfereNaUnidade();
+    void lancamentoCopiaOSeguroGravado();
+    void saldoCopiaALinhaGravada();
+    void gravacaoGuardadaDesfazTudo();
 };
 
 void TstEstacoes::outraEstacaoMudouOArquivo_data()
@@ -621,6 +709,114 @@ void TstEstacoes::guardaConfereNaUnidade()
     c.pf.exec("delete from comissoes");
     QVERIFY(!d.deleteCurrent());
     QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outra estação."));
+}
+
+// The other workstation's policy save moves the policy to another insurer
+// and re-points its commission rows, as the policy form does.
+qint64 mudaSeguradora(Corretora &c)
+{
+    const qint64 nova = c.pf.insert("insert into seguradoras (nome) values ('ALLIANZ')");
+    c.pf.exec("update seguros set seguradora = ?", {nova});
+    c.pf.exec("update comissoes set seguradora = ?", {nova});
+    c.pf.exec("update clientes set nome = 'JOSE DA SILVA SANTOS'");
+    return nova;
+}
+
+// A posting copies the policy's insurer and client as the file holds them
+// when it is written, not as the window read them.
+void TstEstacoes::lancamentoCopiaOSeguroGravado()
+{
+    Corretora c;
+    FixedToday dia(QDate(2024, 4, 15));
+    MessageRecorder rec;
+    qint64 nova = 0;
+    {
+        frmLancaComissoes w;
+        w.show();
+        lancaDuasParcelas(w);
+        nova = mudaSeguradora(c);
+        rec.answer(ui::Answer::Yes);
+        clica(&w, "cmdConfirmaC");
+    }
+    QCOMPARE(c.pf.scalar("select count(*) || ' ' || group_concat(distinct seguradora) || ' ' || "
+                         "group_concat(distinct cliente) from comissoes").toString(),
+             QStringLiteral("2 %1 JOSE DA SILVA SANTOS").arg(nova));
+
+    // A production posting's header, written by its own dialog's writer.
+    const qint64 outra = c.pf.insert("insert into seguradoras (nome) values ('HDI')");
+    c.pf.exec("update seguros set seguradora = ?, modelo = 'SOBRADO'", {outra});
+    lancamento::Parcelamento p;
+    p.codseguro = c.seguro;
+    p.produtor = c.produtor;
+    p.data = QDate(2024, 4, 15);
+    p.motivo = 1;
+    p.tparcelas = 1;
+    p.parcelas = {{1, QDate(2024, 5, 10), 100, 1}};
+    p.producao = lancamento::linhas_producao(false, p.parcelas, {100}, p.data);
+    db::Connection con(c.pf.dataFile());
+    QString erro;
+    qint64 chave = 0;
+    QVERIFY2(lancamento::grava_parcelamento(con, p, &erro, nullptr, &chave), qPrintable(erro));
+    QCOMPARE(c.pf.scalar("select seguro || ' ' || seguradora from cabproducao where chave = ?", {chave}).toString(),
+             QStringLiteral("SOBRADO %1").arg(outra));
+}
+
+// A settlement's balance row copies the settled row as the file holds it:
+// an insurer changed elsewhere after the list was read goes with it.
+void TstEstacoes::saldoCopiaALinhaGravada()
+{
+    Corretora c;
+    FixedToday dia(QDate(2024, 4, 15));
+    const qint64 a = c.comissao(70, 30);
+    MessageRecorder rec;
+    ModalDriver modal;
+    qint64 nova = 0;
+    auto w = lista<frmComissoesReceber>();
+    modal.onNext([&](QDialog *d) {
+        nova = mudaSeguradora(c);
+        digita(d, "mskTotal", "90");
+        clica(d, "optGeraSaldo");
+        clica(d, "cmdConfirma");
+    });
+    clica(w.get(), "cmdReceber");
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(rec.texts(), QStringList{"Confirma Recebimento ?"});
+    QCOMPARE(c.pf.scalar("select vlcorretora || ' ' || seguradora || ' ' || dtrecebe from comissoes "
+                         "where codcomissao = ?", {a}).toString(),
+             QStringLiteral("63.0 %1 2024-04-15").arg(nova));
+    QCOMPARE(c.pf.scalar("select vlcorretora || ' ' || seguradora || ' ' || coalesce(dtrecebe, '-') from comissoes "
+                         "where codcomissao <> ?", {a}).toString(),
+             QStringLiteral("7.0 %1 -").arg(nova));
+}
+
+// The one shape of every guarded write: a refusal or a failed statement
+// after earlier writes leaves nothing of them; success commits.
+void TstEstacoes::gravacaoGuardadaDesfazTudo()
+{
+    Corretora c;
+    db::Connection con(c.pf.dataFile());
+    const QMap<QString, QStringList> antes = arquivos::tabelas(c.pf.dataFile());
+    db::Written r = db::guardedWrite(con, "o seguro não foi gravado", [&](db::Guard &g) {
+        return con.exec("update seguros set modelo = 'OUTRO'")
+            && g.exists("clientes", "codigo", c.cliente + 1, "O cliente foi excluído");
+    });
+    QVERIFY(!r);
+    QVERIFY(r.changedElsewhere);
+    QCOMPARE(r.refusal, QStringLiteral("O cliente foi excluído por outra estação; o seguro não foi gravado."));
+    QCOMPARE(arquivos::tabelas(c.pf.dataFile()), antes);
+    r = db::guardedWrite(con, [&](db::Guard &) {
+        return con.exec("update seguros set modelo = 'OUTRO'") && con.exec("insert into tabela_que_nao_existe values (1)");
+    });
+    QVERIFY(!r);
+    QVERIFY(!r.changedElsewhere);
+    QVERIFY(!r.refusal.isEmpty());
+    QCOMPARE(arquivos::tabelas(c.pf.dataFile()), antes);
+    r = db::guardedWrite(con, [&](db::Guard &g) {
+        return g.exists("clientes", "codigo", c.cliente, "O cliente foi excluído")
+            && con.exec("update seguros set modelo = 'OUTRO'");
+    });
+    QVERIFY(r);
+    QCOMPARE(c.pf.scalar("select modelo from seguros").toString(), QStringLiteral("OUTRO"));
 }
 
 DALMOR_TEST_MAIN(TstEstacoes)

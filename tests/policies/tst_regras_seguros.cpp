@@ -178,11 +178,11 @@ void TstRegrasSeguros::excluiLancamentoFalhaInteiro()
     QString erro;
     a.pf.exec("create trigger recusa before delete on cabproducao begin select raise(abort, 'recusado'); end");
     const QList<int> antes = a.linhas();
-    QVERIFY(!seguros::exclui_lancamento(c, chave, &erro));
+    QVERIFY(!seguros::exclui_lancamento(c, seguros::le_lancamento_exibido(c, chave), &erro));
     QVERIFY(erro.contains("recusado"));
     QCOMPARE(a.linhas(), antes);
     a.pf.exec("drop trigger recusa");
-    QVERIFY(seguros::exclui_lancamento(c, chave, &erro));
+    QVERIFY(seguros::exclui_lancamento(c, seguros::le_lancamento_exibido(c, chave), &erro));
     QCOMPARE(a.linhas(), (QList<int>{2, 2, 2, 6, 6, 1}));
 }
 

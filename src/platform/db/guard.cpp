@@ -1,4 +1,5 @@
 #include "guard.h"
+#include "datacontrol.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -153,12 +154,39 @@ bool Guard::touched(const QString &refusal)
     return ok();
 }
 
+bool Guard::listWrote(const DataControl &list, bool written)
+{
+    if (!written && ok()) {
+        if (list.refusedAsChanged())
+            refuse(list.lastError());
+        else
+            m_error = list.lastError().isEmpty() ? QStringLiteral("O arquivo de dados não aceitou a gravação.")
+                                                 : list.lastError();
+    }
+    return written && ok();
+}
+
 void Guard::refuse(const QString &refusal, bool changedElsewhere)
 {
     if (!m_refusal.isEmpty())
         return;
     m_refusal = refusal;
     m_changed = changedElsewhere;
+}
+
+Written guardedWrite(Connection &c, const QString &notWritten, const std::function<bool(Guard &)> &work)
+{
+    Written r;
+    Transaction unit(c);
+    Guard g(c, notWritten);
+    if (unit.ok() && (!work(g) || !g.ok())) {
+        r.refusal = !g.ok() ? g.refusal() : c.lastError();
+        if (r.refusal.isEmpty())
+            r.refusal = QStringLiteral("O arquivo de dados não aceitou a gravação.");
+    }
+    r.ok = unit.finish(r.refusal);
+    r.changedElsewhere = !r.ok && g.changedElsewhere();
+    return r;
 }
 
 } // namespace db

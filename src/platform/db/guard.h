@@ -6,7 +6,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 namespace db {
+
+class DataControl;
 
 // A row as a window read it: the columns it shows and writes, by key.
 // Taken when the window loads, compared inside the save's unit of work.
@@ -72,6 +76,10 @@ public:
     bool touched(const QString &refusal);
     // Any other refusal found by the caller inside the unit.
     void refuse(const QString &refusal, bool changedElsewhere = true);
+    // A list's own write inside the unit (update, addNew, deleteCurrent):
+    // its failure becomes the refusal, another workstation's change when
+    // the list says so, else an error. Returns written.
+    bool listWrote(const DataControl &list, bool written);
 
     bool ok() const { return m_refusal.isEmpty() && m_error.isEmpty(); }
     // The Portuguese text to show; empty while ok().
@@ -88,5 +96,37 @@ private:
     QString m_error;
     bool m_changed = false;
 };
+
+// How a guarded write ended: written, or why not.
+struct Written {
+    bool ok = false;
+    // The Portuguese text to show when !ok: the guard's refusal or the
+    // engine's error.
+    QString refusal;
+    // The refusal is another workstation's change (ui::recusaGravacao then
+    // says it as such, and may offer to read the row again).
+    bool changedElsewhere = false;
+    explicit operator bool() const { return ok; }
+    // For writers that answer through out-parameters (either may be null):
+    // fills them and returns ok.
+    bool into(QString *refusalOut, bool *changedElsewhereOut) const
+    {
+        if (refusalOut)
+            *refusalOut = refusal;
+        if (changedElsewhereOut)
+            *changedElsewhereOut = changedElsewhere;
+        return ok;
+    }
+};
+
+// Every guarded write: BEGIN IMMEDIATE (a savepoint inside a unit already
+// open), work's checks and writes with one Guard, then commit. work returns
+// false when a check refused or a statement failed; the unit is then rolled
+// back whole and nothing is written. notWritten as for Guard.
+Written guardedWrite(Connection &c, const QString &notWritten, const std::function<bool(Guard &)> &work);
+inline Written guardedWrite(Connection &c, const std::function<bool(Guard &)> &work)
+{
+    return guardedWrite(c, QStringLiteral("nada foi gravado"), work);
+}
 
 } // namespace db
