@@ -16,9 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
@@ -142,6 +145,7 @@ private Q_SLOTS:
     void listasLidasNaOrdemDosIndices();
     void consultaLeSoAPrimeiraPagina_data();
     void consultaLeSoAPrimeiraPagina();
+    void cliqueDuranteAConsultaDescartado();
 };
 
 void TstContas::init()
@@ -937,6 +941,44 @@ void TstContas::consultaLeSoAPrimeiraPagina()
     // Fitted to the values it shows once in sight.
     auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
     QVERIFY(grade->columnWidth(5) >= grade->sizeHintForIndex(grade->model()->index(0, 5)).width());
+}
+
+// While "Consulta" reads, the wait cursor shows, and a click on "Voltar"
+// given meanwhile is dropped, not acted on once the list is read.
+void TstContas::cliqueDuranteAConsultaDescartado()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 70, 30);
+    auto w = janela(Conta::Receber);
+    auto *voltar = child<QPushButton>(w.get(), "cmdVoltar");
+    const auto clique = [voltar] {
+        const QPointF meio = QRectF(voltar->rect()).center();
+        const QPointF tela = voltar->mapToGlobal(meio);
+        QCoreApplication::postEvent(voltar, new QMouseEvent(QEvent::MouseButtonPress, meio, tela, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(voltar, new QMouseEvent(QEvent::MouseButtonRelease, meio, tela, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    };
+    int leituras = 0;
+    bool espera = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (leituras++ > 0)
+            return;
+        espera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        clique();
+    });
+    clica(w.get(), "cmdOK");
+    db::DataControl::setReadObserver({});
+    QCoreApplication::processEvents();
+    QVERIFY(leituras > 0);
+    QVERIFY(espera);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(w->isVisible());
+    QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
+    // The same click given with the window at rest closes it.
+    clique();
+    QCoreApplication::processEvents();
+    QVERIFY(!w->isVisible());
 }
 
 DALMOR_TEST_MAIN(TstContas)
