@@ -267,6 +267,7 @@ void frmDesempenho::consulta()
 {
     if (!filtros())
         return;
+    ui::Ocupado ocupado;
     const bool acumulado = optAcumulado->isChecked();
     fraAcumulado->setVisible(acumulado);
     fraDetalhado->setVisible(!acumulado);

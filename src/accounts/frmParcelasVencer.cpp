@@ -149,6 +149,7 @@ void frmParcelasVencer::consulta()
     const contas::Condicao c = parcelas::condicao(f);
     wc_where = c.texto;
     wc_valores = c.valores;
+    ui::Ocupado ocupado;
     le();
     Configura_grid();
 }

@@ -296,6 +296,7 @@ void ListaComissoes::consulta()
     wc_valores = c.valores;
     configura_order();
 
+    ui::Ocupado ocupado;
     // The count comes with the totals, in one reading of the rows.
     Totais t;
     QString erro;

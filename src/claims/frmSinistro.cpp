@@ -360,6 +360,7 @@ bool frmSinistro::consulta()
         }
         f.placa = mskPlaca->text();
     }
+    ui::Ocupado ocupado;
     QVariantList valores;
     dtaSinistro->setRecordSource(sinistros::consulta_lista(f, &valores), valores);
     if (!dtaSinistro->refresh())

@@ -214,7 +214,7 @@ void frmBuscaCliente::confirma2()
     if (optNome->isChecked()) {
         // nomeordem holds the name folded (completed when the register
         // opened): no name folded row by row.
-        condicao = QStringLiteral("instr(nomeordem, ?) > 0") + o;
+        condicao = db::foldedColumnContains(QStringLiteral("nomeordem")) + o;
     } else if (optModelo->isChecked()) {
         condicao = QStringLiteral("codigo in (select cliente from seguros where ")
                    + db::containsFolded(QStringLiteral("modelo")) + QStringLiteral(")") + o;

@@ -109,6 +109,7 @@ void frmBuscaCliente2::todos()
 void frmBuscaCliente2::reabre(const QString &condicao, const QVariantList &valores)
 {
     if (db::DataControl *d = alvo()) {
+        ui::Ocupado ocupado;
         d->setRecordSource(clientes::selecao_lista() + condicao + clientes::ordem_nome(), valores);
         if (!d->refresh()) {
             ui::erroLeitura(this, d->lastError());

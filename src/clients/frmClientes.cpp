@@ -357,6 +357,7 @@ void frmClientes::mostra_total()
 
 void frmClientes::reabre(const QString &sql, const QVariantList &valores)
 {
+    ui::Ocupado ocupado;
     dtaClientes->setRecordSource(sql, valores);
     if (!dtaClientes->refresh())
         ui::erroLeitura(this, dtaClientes->lastError());

@@ -40,7 +40,7 @@ void contem(Condicao &c, const QString &coluna, const QString &texto)
 // this one): no name folded row by row.
 void contem_nome(Condicao &c, const QString &texto)
 {
-    c.texto += QStringLiteral(" and instr(clientes.nomeordem,?)>0");
+    c.texto += QStringLiteral(" and ") + db::foldedColumnContains(QStringLiteral("clientes.nomeordem"));
     c.valores << db::searchTerm(texto);
 }
 

@@ -411,6 +411,7 @@ bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
 
 bool ListaSeguros::consulta_de_novo()
 {
+    ui::Ocupado ocupado;
     const bool lido = abre(wc_select, wc_valores);
     Configura_grid();
     return lido;
@@ -449,6 +450,7 @@ void ListaSeguros::consulta()
                  : optInativos->isChecked() ? seguimento::Tipo::Inativos
                                             : seguimento::Tipo::Ativos;
     const seguimento::Condicao c = seguimento::condicao(m_lista, f);
+    ui::Ocupado ocupado;
     QString ordem;
     bool pelosClientes = false;
     if (m_lista == Lista::Pendentes) {

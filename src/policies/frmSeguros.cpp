@@ -89,34 +89,6 @@ const QVariant SemLinha;
 
 } // namespace
 
-// The grids' widths were laid out for a smaller font: a column never
-// shows less than its heading and its values whole. Measuring the values
-// is left for when the grid comes into sight: the detail lists behind
-// other tabs are read again at every row the user passes.
-void frmSeguros::alarga(widgets::DataGrid *grade, const QList<int> &twips)
-{
-    if (grade->isVisible()) {
-        m_alargar.remove(grade);
-        grade->setColumnWidthsTwipsAtLeastContents(twips);
-    } else {
-        grade->setColumnWidthsTwips(twips);
-        m_alargar.insert(grade, twips);
-    }
-}
-
-bool frmSeguros::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::Show) {
-        auto *grade = static_cast<widgets::DataGrid *>(objeto);
-        if (const auto pendente = m_alargar.constFind(grade); pendente != m_alargar.constEnd()) {
-            const QList<int> twips = *pendente;
-            m_alargar.erase(pendente);
-            grade->setColumnWidthsTwipsAtLeastContents(twips);
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
 frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     : QDialog(parent), dtaClientes(clientes), m_conexao(std::make_unique<db::Connection>())
 {
@@ -464,8 +436,6 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
     dbgCabproducao2->setDataControl(dtaCabproducao);
     dbgParcelas->setDataControl(dtaParcelas);
     dbgProducao->setDataControl(dtaProducao);
-    for (widgets::DataGrid *g : {dbgCoberturas, dbgCabproducao, dbgCabproducao2, dbgParcelas, dbgProducao})
-        g->installEventFilter(this);
     connect(dtaSeguros, &db::DataControl::currentChanged, this, &frmSeguros::linha_mudou);
     connect(dtaCabproducao, &db::DataControl::currentChanged, this, [this] {
         visualiza_parcelas_detalhe();
@@ -669,9 +639,9 @@ void frmSeguros::visualiza_outros()
 void frmSeguros::grid_coberturas()
 {
     if (dtaSeguros->value(QStringLiteral("ramo")).toInt() <= 5)
-        alarga(dbgCoberturas, {2300, 1300, 900});
+        dbgCoberturas->setColumnWidthsTwipsAtLeastContents({2300, 1300, 900});
     else
-        alarga(dbgCoberturas, {2900, 1600});
+        dbgCoberturas->setColumnWidthsTwipsAtLeastContents({2900, 1600});
     dbgCoberturas->setColumnRightAligned(1);
     dbgCoberturas->setColumnRightAligned(2);
 }
@@ -682,7 +652,7 @@ void frmSeguros::visualiza_parcelas_cabec()
                                     {tem_seguro() ? dtaSeguros->value(QStringLiteral("codigo")) : SemLinha});
     le(dtaCabproducao);
     for (widgets::DataGrid *g : {dbgCabproducao, dbgCabproducao2}) {
-        alarga(g, {1100, 1950, 1950});
+        g->setColumnWidthsTwipsAtLeastContents({1100, 1950, 1950});
         g->setColumnCentred(0);
     }
 }
@@ -705,7 +675,7 @@ void frmSeguros::visualiza_parcelas_detalhe()
     // What a deletion of this posting may delete: nothing another
     // workstation changed after it was shown.
     m_lancamentoExibido = seguros::le_lancamento_exibido(*m_conexao, chave.toLongLong());
-    alarga(dbgParcelas, {650, 1100, 1050, 1700, 900});
+    dbgParcelas->setColumnWidthsTwipsAtLeastContents({650, 1100, 1050, 1700, 900});
     dbgParcelas->setColumnCentred(0);
     dbgParcelas->setColumnCentred(1);
     dbgParcelas->setColumnRightAligned(2);
@@ -715,7 +685,7 @@ void frmSeguros::visualiza_producao_detalhe()
 {
     dtaProducao->setRecordSource(seguros::selecao_producao(), {chave_atual(dtaCabproducao)});
     le(dtaProducao);
-    alarga(dbgProducao, {1600, 1600, 1600});
+    dbgProducao->setColumnWidthsTwipsAtLeastContents({1600, 1600, 1600});
     dbgProducao->setColumnCentred(0);
 }
 

@@ -72,7 +72,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void ativacao();
@@ -80,7 +79,6 @@ private:
     void mostra_detalhe(bool visivel);
     void mostra_estado();
     QString nome(const QString &sql, const QVariant &codigo);
-    void alarga(widgets::DataGrid *grade, const QList<int> &twips);
     void exclui();
     void ativa();
     void comissoes();
@@ -95,7 +93,6 @@ private:
 
     std::unique_ptr<db::Connection> m_conexao; // every list's and the name lookups
     seguros::LancamentoExibido m_lancamentoExibido; // the current posting as its lists were read
-    QHash<widgets::DataGrid *, QList<int>> m_alargar; // grids to fit to their values once in sight
     bool wl_primeira = true;
     QLabel *lblCliente2 = nullptr;
     QLabel *lblAtivo = nullptr;

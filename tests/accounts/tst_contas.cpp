@@ -16,9 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
@@ -140,6 +143,9 @@ private Q_SLOTS:
     void ajudaDasJanelas();
     void listasLidasNaOrdemDosIndices_data();
     void listasLidasNaOrdemDosIndices();
+    void consultaLeSoAPrimeiraPagina_data();
+    void consultaLeSoAPrimeiraPagina();
+    void cliqueDuranteAConsultaDescartado();
 };
 
 void TstContas::init()
@@ -904,6 +910,75 @@ void TstContas::listasLidasNaOrdemDosIndices()
         const QString totais = plano(contas::consulta_totais(condicao));
         QVERIFY2(totais.contains(QLatin1String("COVERING INDEX")), qPrintable(totais));
     }
+}
+
+void TstContas::consultaLeSoAPrimeiraPagina_data()
+{
+    listasLidasNaOrdemDosIndices_data();
+}
+
+// The first "Consulta" of a window reads the page it shows, not the list
+// (the grid fitted to its values while still out of sight read every row).
+void TstContas::consultaLeSoAPrimeiraPagina()
+{
+    QFETCH(int, numero);
+    Corretora c;
+    // 1 500 open, 1 500 received and not paid, 1 500 received and paid.
+    c.pf.exec(QStringLiteral(
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 4500) "
+                  "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                  "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                  "select ?, 'JOSE DA SILVA ' || i, 'GOL ABC-1234', 1, ?, date('2024-01-01', '+' || (i % 90) || ' days'), "
+                  "1, 70, 30, ?, 1, case when i > 1500 then '2024-04-01' end, case when i > 3000 then '2024-04-05' end "
+                  "from n"),
+              {c.seguro, c.seguradora, c.produtor});
+    auto w = janela(Conta(numero));
+    PageReads leituras;
+    clica(w.get(), "cmdOK");
+    QVERIFY(w->dtaComissoes->recordCount() >= 1500);
+    QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
+    QVERIFY2(leituras.count() == 1, qPrintable(leituras.statements().join(u'\n')));
+    // Fitted to the values it shows once in sight.
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    QVERIFY(grade->columnWidth(5) >= grade->sizeHintForIndex(grade->model()->index(0, 5)).width());
+}
+
+// While "Consulta" reads, the wait cursor shows, and a click on "Voltar"
+// given meanwhile is dropped, not acted on once the list is read.
+void TstContas::cliqueDuranteAConsultaDescartado()
+{
+    Corretora c;
+    c.comissao("2024-03-10", 70, 30);
+    auto w = janela(Conta::Receber);
+    auto *voltar = child<QPushButton>(w.get(), "cmdVoltar");
+    const auto clique = [voltar] {
+        const QPointF meio = QRectF(voltar->rect()).center();
+        const QPointF tela = voltar->mapToGlobal(meio);
+        QCoreApplication::postEvent(voltar, new QMouseEvent(QEvent::MouseButtonPress, meio, tela, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(voltar, new QMouseEvent(QEvent::MouseButtonRelease, meio, tela, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    };
+    int leituras = 0;
+    bool espera = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (leituras++ > 0)
+            return;
+        espera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        clique();
+    });
+    clica(w.get(), "cmdOK");
+    db::DataControl::setReadObserver({});
+    QCoreApplication::processEvents();
+    QVERIFY(leituras > 0);
+    QVERIFY(espera);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(w->isVisible());
+    QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
+    // The same click given with the window at rest closes it.
+    clique();
+    QCoreApplication::processEvents();
+    QVERIFY(!w->isVisible());
 }
 
 DALMOR_TEST_MAIN(TstContas)

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void equalNamesKeepOneOrder();
     void textFunctions_data();
     void textFunctions();
+    void foldedSearchFindsAsInstr_data();
+    void foldedSearchFindsAsInstr();
     void sqlHelpersReadIsoDates();
     void monthRangeKeepsTheMonthsRows_data();
     void monthRangeKeepsTheMonthsRows();
@@ -351,6 +353,42 @@ void TstDb::textFunctions()
     const QVariant v = c.scalar(sql);
     QVERIFY2(!c.failed(), qPrintable(c.lastError()));
     QCOMPARE(v.toString(), expected.toString());
+}
+
+void TstDb::foldedSearchFindsAsInstr_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("accents and case") << "JOSÉ DA CONCEIÇÃO" << "conceicao";
+    QTest::newRow("typed with accents") << "jose da conceicao" << "CONCEIÇÃO";
+    QTest::newRow("apostrophe") << "D'ÁVILA JOSÉ" << "d'avila";
+    QTest::newRow("sharp s") << "Straße Müller" << "STRASSE MU";
+    QTest::newRow("final sigma") << "ΣΊΣΥΦΟΣ" << "σισυφος";
+    QTest::newRow("dotted capital i") << "İLHAN" << "ilhan";
+    QTest::newRow("ligature") << "ﬁgueira" << "FIG";
+    QTest::newRow("past a character outside the BMP") << "ZÉ 😀 LIMA" << "lima";
+    QTest::newRow("not there") << "MARIA" << "mario";
+    QTest::newRow("empty stored") << "" << "a";
+}
+
+// The exact comparison for texts already folded finds what the program's
+// instr() finds, at the same place.
+void TstDb::foldedSearchFindsAsInstr()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("insert into clientes (nome, nomeordem) values (?, fold(?))", {stored, stored}));
+    const QString term = db::searchTerm(typed);
+    const QVariant position = c.scalar("select instr(fold(nome), ?) from clientes", {term});
+    QCOMPARE(c.scalar("select exactinstr(nomeordem, ?) from clientes", {term}), position);
+    const bool found = position.toInt() > 0;
+    QCOMPARE(c.scalar("select count(*) from clientes where " + db::containsFolded("nome"), {term}).toInt(), int(found));
+    QCOMPARE(c.scalar("select count(*) from clientes where " + db::foldedColumnContains("nomeordem"), {term}).toInt(),
+             int(found));
+    QCOMPARE(found, db::fold(stored).contains(db::fold(typed.trimmed()), Qt::CaseInsensitive));
+    QCOMPARE(c.scalar("select exactinstr(null, ?) is null", {term}).toInt(), 1);
 }
 
 void TstDb::sqlHelpersReadIsoDates()

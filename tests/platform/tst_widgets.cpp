@@ -59,6 +59,7 @@ private Q_SLOTS:
     void twips();
     void gridFollowsControl();
     void gridBehindATabFollowsWhenShown();
+    void gridOutOfSightWidensFromItsFirstRows();
     void gridWalkedFasterThanItPaintsShowsItsRows();
     void comboPair();
     void maxCharsCountsCharacters_data();
@@ -94,6 +95,29 @@ struct Form {
         boxes.first()->setFocus();
     }
 };
+
+// A list of table t (codigo, nome) in a grid on a tab behind another, the
+// window shown.
+struct GradeAtras {
+    db::DataControl dta;
+    QTabWidget abas;
+    widgets::DataGrid *grid = new widgets::DataGrid;
+    bool abre(const QString &file, const QSize &tamanho)
+    {
+        if (!dta.setDatabaseName(file))
+            return false;
+        dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
+        if (!dta.refresh())
+            return false;
+        grid->setDataControl(&dta);
+        abas.addTab(new QWidget, QStringLiteral("frente"));
+        abas.addTab(grid, QStringLiteral("grade"));
+        abas.resize(tamanho);
+        abas.show();
+        return QTest::qWaitForWindowExposed(&abas);
+    }
+};
+
 } // namespace
 
 void TestWidgets::digitsOnly_data()
@@ -567,18 +591,11 @@ void TestWidgets::gridBehindATabFollowsWhenShown()
     folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
     for (int i = 1; i <= 40; ++i)
         folder.exec(QStringLiteral("insert into t (nome) values (?)"), {QStringLiteral("Nome %1").arg(i, 2, 10, QChar('0'))});
-    db::DataControl dta;
-    QVERIFY(dta.setDatabaseName(folder.dataFile()));
-    dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
-    QVERIFY(dta.refresh());
-    QTabWidget abas;
-    auto *grid = new widgets::DataGrid;
-    grid->setDataControl(&dta);
-    abas.addTab(new QWidget, QStringLiteral("frente"));
-    abas.addTab(grid, QStringLiteral("grade"));
-    abas.resize(400, 200);
-    abas.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&abas));
+    GradeAtras g;
+    QVERIFY(g.abre(folder.dataFile(), {400, 200}));
+    db::DataControl &dta = g.dta;
+    widgets::DataGrid *grid = g.grid;
+    QTabWidget &abas = g.abas;
     dta.moveLast();
     QVERIFY(dta.refresh());
     dta.setAbsolutePosition(37);
@@ -591,6 +608,30 @@ void TestWidgets::gridBehindATabFollowsWhenShown()
     QCOMPARE(grid->currentIndex().row(), 3);
     grid->setCurrentIndex(grid->model()->index(5, 1));
     QCOMPARE(dta.absolutePosition(), 5);
+}
+
+// Fitted to its values while behind another tab, a grid of a long list
+// reads no row for it; once in sight it measures the rows it shows, which
+// lie in the first page.
+void TestWidgets::gridOutOfSightWidensFromItsFirstRows()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                               "insert into t (nome) select case i when 3 then 'Um nome bem mais comprido que os outros' "
+                               "when 2900 then 'Um nome muito mais comprido do que todos os que a grade mostra' "
+                               "else 'Nome ' || i end from n"));
+    GradeAtras g;
+    QVERIFY(g.abre(folder.dataFile(), {600, 300}));
+    widgets::DataGrid *grid = g.grid;
+    testsupport::PageReads leituras;
+    grid->setColumnWidthsTwipsAtLeastContents({600, 600});
+    QCOMPARE(leituras.count(), 0);
+    g.abas.setCurrentIndex(1);
+    QVERIFY2(leituras.count() <= 1, qPrintable(leituras.statements().join(u'\n')));
+    const QFontMetrics fm = grid->fontMetrics();
+    QVERIFY(grid->columnWidth(1) > fm.horizontalAdvance(QStringLiteral("Um nome bem mais comprido que os outros")));
+    QVERIFY(grid->columnWidth(1) < fm.horizontalAdvance(QStringLiteral("Um nome muito mais comprido do que todos os que a grade mostra")));
 }
 
 // Rows passed before the grid could paint them (a walk down the list in

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <sqlite3.h>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -94,6 +95,38 @@ void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, pos < 0 ? 0 : int(pos + 1));
 }
 
+// SQLite's own instr(), which ours replaces: the UTF-8 texts compared byte
+// for byte, with no conversion to UTF-16 per row; the position is counted
+// as instr() counts it (a character beyond the BMP counts two).
+void fnExactInstr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int textBytes = sqlite3_value_bytes(argv[0]);
+    const auto *part = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int partBytes = sqlite3_value_bytes(argv[1]);
+    if (!text || !part) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const std::string_view haystack(text, size_t(textBytes));
+    const size_t at = haystack.find(std::string_view(part, size_t(partBytes)));
+    if (at == std::string_view::npos) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    int position = 1;
+    for (size_t i = 0; i < at; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80)
+            position += byte >= 0xF0 ? 2 : 1;
+    }
+    sqlite3_result_int(ctx, position);
+}
+
 // Date parts of an ISO date text (yyyy-mm-dd...).
 void datePart(sqlite3_context *ctx, sqlite3_value *v, int from, int len)
 {
@@ -159,9 +192,16 @@ int compareText(const QString &a, const QString &b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// Both sides are folded, so an exact comparison finds what instr() would,
+// without taking every row's text to UTF-16.
 QString containsFolded(const QString &column)
 {
-    return QStringLiteral("instr(fold(%1), ?) > 0").arg(column);
+    return QStringLiteral("exactinstr(fold(%1), ?) > 0").arg(column);
+}
+
+QString foldedColumnContains(const QString &column)
+{
+    return QStringLiteral("exactinstr(%1, ?) > 0").arg(column);
 }
 
 QString searchTerm(const QString &typed)
@@ -250,6 +290,7 @@ bool registerFunctions(QSqlDatabase &database, QString *error)
     rc |= sqlite3_create_function_v2(h, "fold", 1, flags, nullptr, fnFold, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "instr", 2, flags, nullptr, fnInstr, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "instr", 3, flags, nullptr, fnInstr, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(h, "exactinstr", 2, flags, nullptr, fnExactInstr, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "day", 1, flags, nullptr, fnDay, nullptr, nullptr, nullptr);

@@ -246,8 +246,9 @@ inline constexpr const char *BrokerageProducerCondition = "corretora = '1'";
 qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
-// insensitive), month(), year(), day(), mid() and moeda() (an amount as
-// the lists show money, "1.234,50") on a connection.
+// insensitive), exactinstr() (instr() on texts compared as they are, for
+// texts already folded), month(), year(), day(), mid() and moeda() (an
+// amount as the lists show money, "1.234,50") on a connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 
 // An amount as money is shown: points between thousands, two decimals after
@@ -261,6 +262,8 @@ QString fold(const QString &text);
 // Every search of a typed fragment: "the column holds the text", without
 // regard to accents or case. Bind searchTerm(typed) to its one "?".
 QString containsFolded(const QString &column);
+// The same for a column that already holds its text folded (nomeordem).
+QString foldedColumnContains(const QString &column);
 // The typed fragment as containsFolded() compares it: trimmed and folded.
 QString searchTerm(const QString &typed);
 

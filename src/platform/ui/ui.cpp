@@ -40,6 +40,86 @@ QMessageBox::StandardButton toStandard(Answer a)
 }
 } // namespace
 
+namespace {
+int g_ocupado = 0;
+
+// Input that waited while the program was busy: taken from the queues
+// and dropped, so none of it lands on whatever is under the pointer now.
+class DescartaEntrada : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+void descartaEntradaPendente()
+{
+    DescartaEntrada filtro;
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtro);
+}
+
+// A window shown while busy (a message, a modal window) answers the user:
+// what was given before it is dropped, and the pointer is the normal one.
+class PausaOcupado {
+public:
+    PausaOcupado() : m_ativo(g_ocupado > 0 && qApp)
+    {
+        if (!m_ativo)
+            return;
+        descartaEntradaPendente();
+        QApplication::restoreOverrideCursor();
+    }
+    ~PausaOcupado()
+    {
+        if (m_ativo)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    PausaOcupado(const PausaOcupado &) = delete;
+    PausaOcupado &operator=(const PausaOcupado &) = delete;
+
+private:
+    bool m_ativo;
+};
+} // namespace
+
+Ocupado::Ocupado()
+{
+    if (g_ocupado++ == 0 && qApp)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Ocupado::~Ocupado()
+{
+    if (--g_ocupado > 0 || !qApp)
+        return;
+    descartaEntradaPendente();
+    QApplication::restoreOverrideCursor();
+}
+
+bool Ocupado::ativo()
+{
+    return g_ocupado > 0;
+}
+
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons, Answer defaultButton)
 {
@@ -47,6 +127,7 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     // No other workstation may be kept from writing while the user reads.
     db::endReadsTogether();
+    PausaOcupado pausa;
     if (hooks().message)
         return hooks().message(Message{texto, title, icon, buttons, defaultButton});
 
@@ -268,7 +349,11 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose)
     auto *centring = new Centring(dialog);
     dialog->installEventFilter(centring);
     db::endReadsTogether();
-    const int result = hooks().modal ? hooks().modal(dialog) : dialog->exec();
+    int result;
+    {
+        PausaOcupado pausa;
+        result = hooks().modal ? hooks().modal(dialog) : dialog->exec();
+    }
     delete centring;
     if (afterClose)
         afterClose();

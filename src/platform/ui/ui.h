@@ -134,6 +134,20 @@ private:
     bool m_centrado = false;
 };
 
+// Work that may take more than a moment with no progress to show (a list
+// read by "Consulta"): while one lives, the wait cursor shows, and the
+// clicks, keys and wheel turns given meanwhile are dropped, never acted on
+// afterwards under whatever the pointer then points at. Nests. A message
+// shown meanwhile takes input as usual, with the normal cursor.
+class Ocupado {
+public:
+    Ocupado();
+    ~Ocupado();
+    Ocupado(const Ocupado &) = delete;
+    Ocupado &operator=(const Ocupado &) = delete;
+    static bool ativo();
+};
+
 // Test seams: each hook, when set, answers instead of a real dialog.
 struct Hooks {
     std::function<Answer(const Message &)> message;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -158,12 +160,15 @@ void DataGrid::showEvent(QShowEvent *event)
     QTableView::showEvent(event);
     if (m_followWhenShown)
         followControl();
+    if (!m_widenWhenShown.isEmpty())
+        widenToContents(std::exchange(m_widenWhenShown, {}));
 }
 
 void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
 {
     if (!model())
         return;
+    m_widenWhenShown.clear();
     const int columns = model()->columnCount();
     for (int c = 0; c < columns; ++c) {
         if (c < twips.size()) {
@@ -188,12 +193,34 @@ void DataGrid::widenToContents(const QList<int> &columns)
 {
     if (!model())
         return;
-    // The rows in view only: a long list is not read ahead to measure it.
-    horizontalHeader()->setResizeContentsPrecision(0);
+    const bool inSight = isVisible();
     for (int c : columns) {
-        if (c < model()->columnCount())
-            setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
+        if (c >= model()->columnCount())
+            continue;
+        int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        if (inSight)
+            width = std::max(width, widthInView(c));
+        else if (!m_widenWhenShown.contains(c))
+            m_widenWhenShown.append(c);
+        setColumnWidth(c, width);
     }
+}
+
+// Out of sight no row is in view, and Qt's own measure of a column then
+// reads every row of the list. The rows in view are read to paint them.
+int DataGrid::widthInView(int column) const
+{
+    const int top = std::max(0, rowAt(0));
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = model()->rowCount() - 1;
+    bottom = std::min(bottom, top + db::DataControl::pageRows() - 1);
+    int width = 0;
+    for (int row = top; row <= bottom; ++row) {
+        if (!isRowHidden(row))
+            width = std::max(width, sizeHintForIndex(model()->index(row, column)).width());
+    }
+    return width > 0 && showGrid() ? width + 1 : width;
 }
 
 void fillComboPair(QComboBox *names, QComboBox *codes, db::DataControl *control,

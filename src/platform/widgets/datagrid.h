@@ -29,7 +29,8 @@ public:
     // The same, but a column never shows less than its heading and the
     // values in view whole (the widths were laid out for a smaller font).
     void setColumnWidthsTwipsAtLeastContents(const QList<int> &twips);
-    // Widens the columns, as they are, to their heading and values in view.
+    // Widens the columns, as they are, to their heading and the values in
+    // view. Out of sight, the values are measured when the grid is shown.
     void widenToContents(const QList<int> &columns);
     // Shows a column's values centred, or right-aligned (amounts).
     void setColumnCentred(int column);
@@ -47,11 +48,13 @@ protected:
 
 private:
     void followControl();
+    int widthInView(int column) const;
 
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
     bool m_followWhenShown = false; // the control moved while the grid was out of sight
     bool m_movedUnpainted = false;  // scrolled since the view was last painted
+    QList<int> m_widenWhenShown;
 };
 
 // Grids of the system's fixed-row kind keep one blank row while they hold
