@@ -9,4 +9,10 @@ scripts/install-deps.sh
 # configures again when a CMakeLists.txt changes).
 [ -f build/build.ninja ] || scripts/build.sh --configure-only
 cmake --build build --parallel "$(nproc)" --target Dalmor Quorel dados program_files
+# Without a graphical session Qt's own failure ("Reinstalling the
+# application may fix this problem", and a core dump) misleads.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "Dalmor is built (build/bin/Dalmor) but cannot start here: there is no graphical session (DISPLAY is not set). Start it from a desktop, or over ssh -X." >&2
+  exit 1
+fi
 exec build/bin/Dalmor

@@ -423,6 +423,16 @@ QString frmPrincipal::le_parametros()
     db::Connection c;
     if (!c.open(Rotinas::wc_caminho_dados))
         return emUso + QStringLiteral("\n\n") + c.lastError();
+    // A file Quorel has not brought up to this version lacks what the
+    // windows read and write: the user is sent to Quorel before any opens.
+    // Before 2.11 the file had no version column.
+    if (c.hasColumn(QStringLiteral("parametros"), QStringLiteral("versao"))) {
+        const QString anterior = db::olderVersion(c.scalar(QStringLiteral("select versao from parametros")).toString());
+        if (!anterior.isEmpty())
+            return db::olderVersionText(Rotinas::wc_caminho_dados, anterior) + fim;
+    } else if (c.hasColumn(QStringLiteral("parametros"), QStringLiteral("nome"))) {
+        return db::olderVersionText(Rotinas::wc_caminho_dados, QStringLiteral("2.10")) + fim;
+    }
     QSqlQuery q = c.query(QStringLiteral("select senha, nome, senhacomissoes, senhaproducao, cidade from parametros"));
     if (c.failed()) {
         const QString erro = c.lastError();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -143,6 +144,41 @@ QStringList roda(const QString &pasta)
     return msgs.texts();
 }
 
+// Dalmor's start-up on a file Quorel has not upgraded: before any window
+// opens, the user is told the file's version, this program's, and to run
+// Quorel; the program goes no further and the file is left as it was.
+void recusadoNaPartida(const QString &pasta, const QString &v)
+{
+    const QString dados = QDir(pasta).filePath(QStringLiteral("DADOS.MDB"));
+    const QByteArray antes = resumo(dados);
+    QStringList janelasAbertas;
+    MessageRecorder msgs;
+    const auto grava = ui::hooks().message;
+    ui::hooks().message = [&](const ui::Message &m) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                janelasAbertas.append(w->objectName());
+        return grava(m);
+    };
+    {
+        frmPrincipal w;
+        QVERIFY(!w.carrega(pasta));
+        QVERIFY(!w.isVisible());
+    }
+    ui::hooks().message = grava;
+    QCOMPARE(msgs.texts(),
+             QStringList{QStringLiteral("O arquivo de dados %1 é da versão %2, anterior à deste Dalmor (2.16), e precisa ser "
+                                        "atualizado antes de ser usado: feche o Dalmor em todas as estações e execute o "
+                                        "Quorel, que fica na pasta do Dalmor, no computador que guarda o arquivo. Não será "
+                                        "possível continuar.")
+                             .arg(QDir::toNativeSeparators(dados), v)});
+    QCOMPARE(msgs.last().title, QStringLiteral("Aviso"));
+    QCOMPARE(janelasAbertas, QStringList());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(resumo(dados), antes);
+}
+
 } // namespace
 
 class TstQuorel : public QObject {
@@ -170,6 +206,8 @@ private Q_SLOTS:
     void copiasComAsPermissoesDoArquivo();
     void cancelamentoEntrePassos();
     void programaNaPastaDoArquivo();
+    void mensagensSemProgressoPorCima_data();
+    void mensagensSemProgressoPorCima();
 };
 
 void TstQuorel::roteamento_data()
@@ -213,6 +251,7 @@ void TstQuorel::atualizaCadaVersao()
     const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
     arquivoAntigo(dados, v);
     const QStringList antes = conteudo(dados, QStringLiteral("clientes"));
+    recusadoNaPartida(pasta.path(), v);
     QCOMPARE(roda(pasta.path()), QStringList());
     QCOMPARE(versao(dados), QStringLiteral("2.16"));
     comoAtual(dados, v);
@@ -563,6 +602,54 @@ void TstQuorel::programaNaPastaDoArquivo()
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(versao(pasta.filePath(QStringLiteral("DADOS.MDB"))), QStringLiteral("2.16"));
     comoAtual(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.13"));
+}
+
+void TstQuorel::mensagensSemProgressoPorCima_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("inicio");
+    QTest::newRow("sem arquivo de dados") << QString() << "O Arquivo de dados não foi encontrado";
+    QTest::newRow("DADOS.MDB que não é banco") << "DADOS.MDB" << "O arquivo ";
+    QTest::newRow("com os dois nomes") << "os dois" << "A pasta ";
+}
+
+void TstQuorel::mensagensSemProgressoPorCima()
+{
+    // Every message is shown with no progress dialog over it, nor one
+    // waiting to show itself while the message is read (its minimum
+    // duration running out), which would take the input from the message.
+    QFETCH(QString, arquivo);
+    QFETCH(QString, inicio);
+    QTemporaryDir pasta;
+    if (arquivo == QLatin1String("DADOS.MDB")) {
+        QFile f(pasta.filePath(arquivo));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'z'));
+    } else if (!arquivo.isEmpty()) {
+        arquivoAntigo(pasta.filePath(QStringLiteral("DADOS.MDB")), QStringLiteral("2.14"));
+        arquivoAntigo(pasta.filePath(QStringLiteral("dalmor.mdb")), QStringLiteral("2.10"));
+    }
+    QStringList textos;
+    QStringList progressoVisivel;
+    ui::hooks().message = [&](const ui::Message &m) {
+        textos.append(m.text);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QProgressDialog *>(w)) {
+                QMetaObject::invokeMethod(d, "forceShow");
+                if (d->isVisible())
+                    progressoVisivel.append(m.text);
+            }
+        }
+        return ui::Answer::Ok;
+    };
+    frmAtual janela;
+    janela.executa_atualizacao(pasta.path());
+    ui::hooks().message = nullptr;
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos.first().startsWith(inicio), qPrintable(textos.first()));
+    QCOMPARE(progressoVisivel, QStringList());
+    if (!arquivo.isEmpty() && arquivo != QLatin1String("DADOS.MDB"))
+        QCOMPARE(versao(pasta.filePath(QStringLiteral("DADOS.MDB"))), QStringLiteral("2.16"));
 }
 
 DALMOR_TEST_MAIN(TstQuorel)

@@ -403,11 +403,11 @@ bool checkCopy(const QString &path, QString *error)
 namespace {
 
 // What to do with a data file of an earlier version, when it says it is one.
-QString olderVersion(Handle &h)
+QString olderVersionNote(Handle &h)
 {
     int rc = SQLITE_OK;
-    const QString v = h.texts(QStringLiteral("select versao from parametros"), QString(), &rc).value(0).trimmed();
-    if (rc != SQLITE_OK || v.isEmpty() || v >= Schema::currentVersion())
+    const QString v = olderVersion(h.texts(QStringLiteral("select versao from parametros"), QString(), &rc).value(0));
+    if (rc != SQLITE_OK || v.isEmpty())
         return {};
     return QStringLiteral(" É um arquivo da versão %1: atualize-o com o Quorel antes de usá-lo.").arg(v);
 }
@@ -426,12 +426,12 @@ bool isDataFile(const QString &path, QString *error)
         if (rc != SQLITE_OK)
             return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(rc)));
         if (present.isEmpty())
-            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name) + olderVersion(h));
+            return fail(error, notData + QStringLiteral(": não tem a tabela %1.").arg(t.name) + olderVersionNote(h));
         for (const SchemaColumn &c : t.columns) {
             if (!present.contains(c.name, Qt::CaseInsensitive))
                 return fail(error, notData + QStringLiteral(" desta versão: a tabela %1 não tem a coluna %2.")
                                                  .arg(t.name, c.name)
-                                       + olderVersion(h));
+                                       + olderVersionNote(h));
         }
     }
     const QStringList rows = h.texts(QStringLiteral("select count(*) from parametros"), QString(), &rc);
@@ -466,26 +466,45 @@ QString cancelledText()
     return QStringLiteral("A operação foi cancelada.");
 }
 
-QString newerVersion(const QString &storedVersion)
+namespace {
+
+// A stored version against ours: below 0 earlier, above 0 later, 0 the
+// same or not a version at all.
+int compareWithOurs(const QString &storedVersion)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d+)\\.(\\d+)"));
     const QRegularExpressionMatch m = form.match(storedVersion.trimmed());
     const QRegularExpressionMatch ours = form.match(Schema::currentVersion());
     if (!m.hasMatch())
-        return {};
-    const int major = m.captured(1).toInt();
-    const int minor = m.captured(2).toInt();
-    const int ourMajor = ours.captured(1).toInt();
-    const int ourMinor = ours.captured(2).toInt();
-    if (major > ourMajor || (major == ourMajor && minor > ourMinor))
-        return storedVersion.trimmed();
-    return {};
+        return 0;
+    const int major = m.captured(1).toInt() - ours.captured(1).toInt();
+    return major != 0 ? major : m.captured(2).toInt() - ours.captured(2).toInt();
+}
+
+} // namespace
+
+QString newerVersion(const QString &storedVersion)
+{
+    return compareWithOurs(storedVersion) > 0 ? storedVersion.trimmed() : QString();
+}
+
+QString olderVersion(const QString &storedVersion)
+{
+    return compareWithOurs(storedVersion) < 0 ? storedVersion.trimmed() : QString();
 }
 
 QString newerVersionText(const QString &path, const QString &version)
 {
     return QStringLiteral("O arquivo de dados %1 é da versão %2, mais nova que a deste Dalmor (%3): é preciso um Dalmor "
                           "mais novo para usá-lo.")
+        .arg(shown(path), version, Schema::currentVersion());
+}
+
+QString olderVersionText(const QString &path, const QString &version)
+{
+    return QStringLiteral("O arquivo de dados %1 é da versão %2, anterior à deste Dalmor (%3), e precisa ser atualizado "
+                          "antes de ser usado: feche o Dalmor em todas as estações e execute o Quorel, que fica na pasta "
+                          "do Dalmor, no computador que guarda o arquivo.")
         .arg(shown(path), version, Schema::currentVersion());
 }
 

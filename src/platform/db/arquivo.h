@@ -41,6 +41,9 @@ bool isDataFile(const QString &path, QString *error = nullptr);
 QString newerVersion(const QString &storedVersion);
 // The refusal of such a file, naming its version.
 QString newerVersionText(const QString &path, const QString &version);
+// The same for a version earlier than ours, which Quorel brings up to it.
+QString olderVersion(const QString &storedVersion);
+QString olderVersionText(const QString &path, const QString &version);
 
 // Progress of a long operation (done of total, in any unit); false cancels
 // it, and the operation then leaves nothing changed and nothing half-made.

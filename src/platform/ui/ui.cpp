@@ -128,6 +128,7 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
     // No other workstation may be kept from writing while the user reads.
     db::endReadsTogether();
     PausaOcupado pausa;
+    Progresso::recolheTodos();
     if (hooks().message)
         return hooks().message(Message{texto, title, icon, buttons, defaultButton});
 
@@ -417,14 +418,29 @@ QDateTime agora()
     return hooks().now ? hooks().now() : QDateTime::currentDateTime();
 }
 
+namespace {
+QList<Progresso *> &emCurso()
+{
+    static QList<Progresso *> lista;
+    return lista;
+}
+} // namespace
+
 Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &texto)
     : m_parent(parent), m_titulo(titulo), m_texto(texto)
 {
+    emCurso().append(this);
+    abre();
+}
+
+void Progresso::abre()
+{
     if (hooks().progress)
         return;
-    m_dialogo = new QProgressDialog(texto, QStringLiteral("Cancelar"), 0, 1000, parent);
+    m_centrado = false;
+    m_dialogo = new QProgressDialog(m_texto, QStringLiteral("Cancelar"), 0, 1000, m_parent);
     m_dialogo->setObjectName(QStringLiteral("progresso"));
-    m_dialogo->setWindowTitle(titulo);
+    m_dialogo->setWindowTitle(m_titulo);
     m_dialogo->setWindowModality(Qt::ApplicationModal);
     m_dialogo->setAutoReset(false);
     m_dialogo->setAutoClose(false);
@@ -437,6 +453,7 @@ Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &text
 
 Progresso::~Progresso()
 {
+    emCurso().removeOne(this);
     delete m_dialogo;
 }
 
@@ -444,6 +461,17 @@ void Progresso::fecha()
 {
     delete m_dialogo;
     m_dialogo = nullptr;
+    m_fechado = true;
+}
+
+void Progresso::recolheTodos()
+{
+    // Deleted, not hidden: a hidden dialog not yet shown would still show
+    // itself when its minimum duration runs out, over the message.
+    for (Progresso *p : emCurso()) {
+        delete p->m_dialogo;
+        p->m_dialogo = nullptr;
+    }
 }
 
 bool Progresso::avanca(qint64 feito, qint64 total)
@@ -454,6 +482,8 @@ bool Progresso::avanca(qint64 feito, qint64 total)
         m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
         return !m_cancelado;
     }
+    if (!m_dialogo && !m_fechado)
+        abre();
     if (!m_dialogo)
         return true;
     if (total <= 0) {

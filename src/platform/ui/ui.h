@@ -107,7 +107,10 @@ bool usePortuguese(QCoreApplication *app);
 // Work that may take more than a second or two: a modal progress dialog
 // with a "Cancelar" button, shown only once the work has lasted a moment.
 // The work calls avanca() as it goes; after a cancel it stops and leaves
-// nothing half-written. One object per piece of work.
+// nothing half-written. One object per piece of work. A message shown
+// while the work is under way takes the dialog away first (a modal
+// progress over a message would keep its OK from being pressed); the
+// dialog comes back at the next avanca().
 class Progresso {
 public:
     Progresso(QWidget *parent, const QString &titulo, const QString &texto);
@@ -124,14 +127,18 @@ public:
     std::function<bool(qint64, qint64)> funcao();
     // The work is over: the dialog goes before its outcome is told.
     void fecha();
+    // Every dialog of work under way goes, until its next avanca().
+    static void recolheTodos();
 
 private:
+    void abre();
     QWidget *m_parent;
     QString m_titulo;
     QString m_texto;
     class QProgressDialog *m_dialogo = nullptr;
     bool m_cancelado = false;
     bool m_centrado = false;
+    bool m_fechado = false;
 };
 
 // Work that may take more than a moment with no progress to show (a list
