@@ -160,7 +160,7 @@ insert into natureza (nome, ramo) values ('INV. ACIDENTE TOTAL', 3);
 insert into natureza (nome, ramo) values ('INV. DOENÇA TOTAL', 3);
 insert into natureza (nome, ramo) values ('INV. ACIDENTE PARC.', 3);
 insert into natureza (nome, ramo) values ('INV. DOENÇA PARCIAL', 3);
-insert into formapagto (descricao) values ('CHEQUE PRE DATADO');
+insert into formapagto (descricao) values ('CHEQUE PRÉ-DATADO');
 insert into formapagto (descricao) values ('DÉBITO EM CONTA');
 insert into formapagto (descricao) values ('CARNÊ');
 update parametros set versao = '2.13';

@@ -152,6 +152,8 @@ void poe_texto(QLineEdit *caixa, const QString &texto)
     }
     // The typing limit counts characters and leaves a longer text whole.
     caixa->setText(texto);
+    // Shown from its start, as typed, not scrolled to its end.
+    caixa->setCursorPosition(0);
 }
 
 } // namespace sinistros

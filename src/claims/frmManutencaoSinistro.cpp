@@ -13,6 +13,7 @@
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
@@ -423,6 +424,17 @@ void frmManutencaoSinistro::monta_tela()
     gr->setColumnStretch(3, 2);
     l1->addWidget(fraRE);
     l1->addStretch();
+    // The insurer and the brand show whole; the longer texts, where the row
+    // cannot hold their whole length, show whole on hover.
+    for (QComboBox *c : {cmbSeguradoras, cmbMarcas, cmbSeguradoras2})
+        widgets::fitChars(c, 25);
+    for (QLineEdit *e : {txtmodelo, txtNome, txtEndereco, txtfones, txtProfissao, txtNomeOficina, txtEnderecoOficina,
+                         txtFonesOficina, txtContatoOficina, txtDescricaoSeguro})
+        widgets::wholeOnHover(e);
+    for (int i = 0; i < 3; ++i) {
+        widgets::wholeOnHover(txtCobertura.at(i));
+        widgets::wholeOnHover(txtObsRE.at(i));
+    }
     sstSinistro->addTab(tab1, QStringLiteral("   Dados do Segurado   "));
 
     // Tab 2: the third parties.

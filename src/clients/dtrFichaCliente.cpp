@@ -19,7 +19,7 @@ void campo(Band &b, const QString &coluna, const QString &legenda, double top, d
 
 void observacoes(Band &b, double legenda, double top, double height)
 {
-    b.label(QStringLiteral("OBSERVAÇOES"), 0.10, legenda, 0, 0.40).size(8.25).bold().italic();
+    b.label(QStringLiteral("OBSERVAÇÕES"), 0.10, legenda, 0, 0.40).size(8.25).bold().italic();
     b.field(QStringLiteral("obs"), 0.10, top, 18.89, height).size(8.25).wrapping();
 }
 

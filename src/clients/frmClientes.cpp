@@ -36,11 +36,13 @@ using controles::rotulo;
 
 namespace {
 
+// A stored value longer than the layout's room shows whole on hover.
 QLineEdit *mostrador(QWidget *parent, const QString &nome)
 {
     auto *b = new QLineEdit(parent);
     b->setObjectName(nome);
     b->setReadOnly(true);
+    widgets::wholeOnHover(b);
     return b;
 }
 

@@ -43,4 +43,14 @@ QString linha_endereco(const QVariant &endereco, const QVariant &bairro, const Q
                          codigo.isEmpty() ? QVariant() : QVariant(QStringLiteral("CEP: ") + codigo)});
 }
 
+QString linha_contatos(const QVariant &fone, const QVariant &fax, const QVariant &email)
+{
+    const auto rotulado = [](const QString &rotulo, const QVariant &valor) {
+        const QString t = parte(valor);
+        return t.isEmpty() ? QVariant() : QVariant(rotulo + t);
+    };
+    return junta_partes({rotulado(QStringLiteral("Fone: "), fone), rotulado(QStringLiteral("Fax: "), fax),
+                         rotulado(QStringLiteral("E-mail: "), email)});
+}
+
 } // namespace Rotinas

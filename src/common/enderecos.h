@@ -16,5 +16,8 @@ QString cep_impresso(const QVariant &cep);
 // the CEP when it holds a digit.
 QString linha_endereco(const QVariant &endereco, const QVariant &bairro, const QVariant &cidade,
                        const QVariant &estado, const QVariant &cep);
+// The contact line of a letterhead: "Fone: ", "Fax: " and "E-mail: " with
+// their values, each left out when empty.
+QString linha_contatos(const QVariant &fone, const QVariant &fax, const QVariant &email);
 
 } // namespace Rotinas

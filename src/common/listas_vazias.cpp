@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 namespace listas {
@@ -143,6 +144,21 @@ private:
 void avisa_quando_vazia(QComboBox *box, Cadastro cadastro)
 {
     new Aviso(box, cadastro);
+}
+
+bool avisa_vazias(QWidget *janela, const QList<std::pair<QComboBox *, Cadastro>> &listas, QList<Cadastro> *ditos)
+{
+    QStringList avisos;
+    for (const auto &[box, cadastro] : listas) {
+        if (box->count() > 0 || ditos->contains(cadastro))
+            continue;
+        ditos->append(cadastro);
+        avisos.append(aviso_vazia(cadastro));
+    }
+    if (avisos.isEmpty())
+        return false;
+    ui::message(janela, avisos.join(QStringLiteral("\n\n")), janela->windowTitle(), ui::Icon::Exclamation);
+    return true;
 }
 
 } // namespace listas

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <QImageReader>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QWidget>
@@ -247,10 +248,17 @@ void MotorEnvelope::mostra_logo(int tipo)
 
 namespace {
 
-// A run is named by the window that prints it.
-QString nome_do_trabalho(QWidget *parent)
+// A run is named by the window that prints it, after what it prints: a
+// window that prints envelopes and labels names each run by its own kind.
+QString nome_do_trabalho(QWidget *parent, const QString &oque)
 {
-    return print::documentName(parent ? parent->window()->windowTitle() : QStringLiteral("Envelopes"));
+    const QString outro = oque == QLatin1String("Etiquetas") ? QStringLiteral("Envelopes") : QStringLiteral("Etiquetas");
+    QString titulo = parent ? parent->window()->windowTitle() : QString();
+    titulo.replace(QRegularExpression(QStringLiteral("Envelopes *(e|/) *Etiquetas")), oque);
+    titulo.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(outro)), oque);
+    if (!titulo.contains(oque.chopped(1)))
+        titulo = oque;
+    return print::documentName(titulo);
 }
 
 void preparaPapel(QPrinter &impressora, const PaginaEnvelope &pagina)
@@ -268,7 +276,7 @@ MotorEnvelope::Inicio MotorEnvelope::inicia(QWidget *parent, int tipo, bool esco
     m_config = le_config(m_parametros, tipo);
     m_pagina = calcula_envelope(m_config, m_logoValido && m_tipoLogo == tipo);
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_impressora->setDocName(nome_do_trabalho(parent));
+    m_impressora->setDocName(nome_do_trabalho(parent, QStringLiteral("Envelopes")));
     // The job prints where the user says; the program's printer stays.
     const auto papel = [this](QPrinter &impressora) { preparaPapel(impressora, m_pagina); };
     if (!print::choosePrinter(parent, *m_impressora, papel, escolheImpressora)) {
@@ -373,7 +381,7 @@ CorridaEtiquetas::~CorridaEtiquetas()
 MotorEnvelope::Inicio CorridaEtiquetas::inicia(QWidget *parent, int etiquetaInicial)
 {
     m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_impressora->setDocName(nome_do_trabalho(parent));
+    m_impressora->setDocName(nome_do_trabalho(parent, QStringLiteral("Etiquetas")));
     // The sheet is A4 whatever paper the dialog offered.
     const auto folha = [](QPrinter &impressora) {
         print::a4Paper(impressora);

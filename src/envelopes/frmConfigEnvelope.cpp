@@ -254,7 +254,7 @@ void frmConfigEnvelope::monta_aba(Aba &a, QWidget *pagina)
     bandejas->setFlat(true);
     auto *hb = new QHBoxLayout(bandejas);
     const char *nb[] = {n.optBandeja1, n.optBandeja2, n.optBandeja3};
-    const QString tb[] = {QStringLiteral("A esquerda da bandeja"), QStringLiteral("A direita da bandeja"),
+    const QString tb[] = {QStringLiteral("À esquerda da bandeja"), QStringLiteral("À direita da bandeja"),
                           QStringLiteral("Ao centro da bandeja")};
     for (int i = 0; i < 3; ++i) {
         a.optBandeja[i] = nomeado(new QRadioButton(tb[i], bandejas), nb[i]);

@@ -129,6 +129,7 @@ ListaEnvio::ListaEnvio(QDialog *janela, const QString &tipo)
         m_caixas[i]->setObjectName(QString::fromLatin1(nomes[i]));
         m_caixas[i]->setReadOnly(true);
         m_caixas[i]->setFocusPolicy(Qt::NoFocus);
+        widgets::wholeOnHover(m_caixas[i]);
     }
     const int ch = fraDadosCliente->fontMetrics().averageCharWidth();
     for (int i : {3, 8})

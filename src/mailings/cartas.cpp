@@ -50,21 +50,26 @@ QString parte_endereco(const QString &coluna, const QString &rotulo = QString())
 }
 
 // The brokerage lines; Null when the client's key finds no parametros row.
-// The address joins the parts present as Rotinas::linha_endereco does.
+// The address and the contacts join the parts present as
+// Rotinas::linha_endereco and Rotinas::linha_contatos do.
 QString linhas_corretora()
 {
-    const QString cep = QStringLiteral("(case when parametros.cep glob '*[0-9]*' then parametros.cep end)");
+    // A number or CEP never filled in (an empty mask) is left out.
+    const auto numero = [](const QString &coluna) {
+        return QStringLiteral("(case when %1 glob '*[0-9]*' then %1 end)").arg(coluna);
+    };
+    const QString cep = numero(QStringLiteral("parametros.cep"));
     return QStringLiteral("case when parametros.rowid is null then null else substr(")
         + parte_endereco(QStringLiteral("parametros.endereco")) + QStringLiteral(" || ")
         + parte_endereco(QStringLiteral("parametros.bairro")) + QStringLiteral(" || ")
         + parte_endereco(QStringLiteral("parametros.cidade")) + QStringLiteral(" || ")
         + parte_endereco(QStringLiteral("parametros.estado")) + QStringLiteral(" || ")
         + parte_endereco(cep, QStringLiteral("CEP: ")) + QStringLiteral(", 4) end as endereco_corretora,")
-        + QStringLiteral("case when parametros.rowid is null then null else 'Fone: ' || ")
-        + parte(QStringLiteral("parametros.fone")) + QStringLiteral(" || ' - Fax: ' || ")
-        + parte(QStringLiteral("parametros.fax")) + QStringLiteral(" || ' - E-mail: ' || ")
-        + parte(QStringLiteral("parametros.email"))
-        + QStringLiteral(" end as fone_corretora,parametros.cidade as parametros_cidade,parametros.nome as nome_corretora,");
+        + QStringLiteral("case when parametros.rowid is null then null else substr(")
+        + parte_endereco(numero(QStringLiteral("parametros.fone")), QStringLiteral("Fone: ")) + QStringLiteral(" || ")
+        + parte_endereco(numero(QStringLiteral("parametros.fax")), QStringLiteral("Fax: ")) + QStringLiteral(" || ")
+        + parte_endereco(QStringLiteral("parametros.email"), QStringLiteral("E-mail: "))
+        + QStringLiteral(", 4) end as fone_corretora,parametros.cidade as parametros_cidade,parametros.nome as nome_corretora,");
 }
 
 QString data_texto(const QString &coluna)

@@ -81,10 +81,11 @@ dtrCarta::dtrCarta(const QString &tipo, bool rodape, const QString &margem)
     report::Band &b = detail;
     campo(b, QStringLiteral("parametros_cidade"), 2438, 340, 6510, 240, 9).right();
     rotulo(b, QStringLiteral(","), 8957, 340, 225, 225, 9);
+    // The date reads on as the city's line: the same font.
     if (aniversario)
-        campo(b, QStringLiteral("data_emissao"), 9184, 340, 1575, 240, 8.25);
+        campo(b, QStringLiteral("data_emissao"), 9184, 340, 1575, 240, 9);
     else
-        b.printDate(fromTwips(9184), fromTwips(340), fromTwips(1575), fromTwips(240)).size(8.25).named(QStringLiteral("data"));
+        b.printDate(fromTwips(9184), fromTwips(340), fromTwips(1575), fromTwips(240)).size(9).named(QStringLiteral("data"));
     rotulo(b, QStringLiteral("A"), 567, 1191, 570, 225, 9);
     campo(b, QStringLiteral("nome"), 567, 1474, d.nomeLargura, 240, 9).bold();
 

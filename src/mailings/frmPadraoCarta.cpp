@@ -213,8 +213,7 @@ void frmPadraoCarta::ativacao()
     lblCorretora->setText(parte(p, "nome"));
     lblEndereco->setText(Rotinas::linha_endereco(parte(p, "endereco"), parte(p, "bairro"), parte(p, "cidade"),
                                                  parte(p, "estado"), parte(p, "cep")));
-    lblFone->setText(QStringLiteral("Fone: ") + parte(p, "fone") + QStringLiteral(" - Fax: ") + parte(p, "fax")
-                     + QStringLiteral(" - E-mail: ") + parte(p, "email"));
+    lblFone->setText(Rotinas::linha_contatos(parte(p, "fone"), parte(p, "fax"), parte(p, "email")));
     for (QLabel *l : {lblCidade, lblData, lblCorretora, lblEndereco, lblFone})
         l->adjustSize();
     txtTexto->setPlainText(dtaCartas->text(m_colunas.corpo));

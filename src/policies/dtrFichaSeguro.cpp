@@ -68,8 +68,8 @@ void numeros(report::Band &d, double topoValor, double topoLegenda)
            {QStringLiteral("Apólice"), QStringLiteral("apolice"), {}, 2.2},
            {QStringLiteral("Item"), QStringLiteral("item"), {}, 0.9},
            {QStringLiteral("Sucursal"), QStringLiteral("sucursal"), {}, 0.9},
-           {QStringLiteral("Cod.Identificação"), QStringLiteral("ci"), {}, 2.2},
-           {QStringLiteral("Cod.Renovação"), QStringLiteral("cr"), {}, 2.2}});
+           {QStringLiteral("Cód. Identificação"), QStringLiteral("ci"), {}, 2.2},
+           {QStringLiteral("Cód. Renovação"), QStringLiteral("cr"), {}, 2.2}});
 }
 
 void regua(report::Band &d, double topo)

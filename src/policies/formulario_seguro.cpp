@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -736,6 +737,8 @@ void FormularioSeguro::showEvent(QShowEvent *event)
     wl_primeira = false;
     sstSeguros->setCurrentIndex(0);
     mskInicio->setFocus();
+    // Once the form is on screen, before anything is typed.
+    QTimer::singleShot(0, this, [this] { avisa_listas_vazias(); });
 }
 
 void FormularioSeguro::foca(QWidget *campo)
@@ -784,6 +787,17 @@ bool FormularioSeguro::escolhe_ramo(int ramo)
     return true;
 }
 
+void FormularioSeguro::avisa_listas_vazias()
+{
+    if (!isVisible())
+        return;
+    QList<std::pair<QComboBox *, listas::Cadastro>> precisa{{cmbSeguradoras, listas::Cadastro::Seguradoras},
+                                                           {cmbProdutores, listas::Cadastro::Produtores}};
+    if (optAuto->isChecked())
+        precisa.append({cmbMarcas, listas::Cadastro::Marcas});
+    listas::avisa_vazias(this, precisa, &m_vaziasDitas);
+}
+
 void FormularioSeguro::aplica_auto()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{fraCobertura, fraIS, fraAuto, fraAutoDetalhe, cmbMarcas, lblMarcas})
@@ -795,6 +809,7 @@ void FormularioSeguro::aplica_auto()
     fraCoberturas->hide();
     mskValor->hide();
     wc_ramo = QStringLiteral("1");
+    avisa_listas_vazias();
 }
 
 void FormularioSeguro::aplica_outro(int ramo)
@@ -813,6 +828,7 @@ void FormularioSeguro::aplica_outro(int ramo)
     } else {
         chkVigencia->show();
     }
+    avisa_listas_vazias();
 }
 
 void FormularioSeguro::mostra_grade(bool mostra)

@@ -2,6 +2,7 @@
 #include "platform/db/guard.h"
 #include "platform/ui/ui.h"
 #include "regras_seguro.h"
+#include "common/listas_vazias.h"
 #include "platform/widgets/numberboxes.h"
 
 #include <QDialog>
@@ -210,6 +211,9 @@ private:
     void monta_enter();
     void aplica_auto();
     void aplica_outro(int ramo);
+    // Said when the form opens and when a line is chosen: the empty
+    // registers the chosen line needs.
+    void avisa_listas_vazias();
     void carrega_coberturas();
     void grid_coberturas();
     void mostra_grade(bool mostra);
@@ -232,4 +236,5 @@ private:
     // The grid cell the amount box edits: grid row (1 = first coverage), column.
     int m_linha = 1;
     int m_coluna = 1;
+    QList<listas::Cadastro> m_vaziasDitas;
 };

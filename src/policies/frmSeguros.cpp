@@ -34,11 +34,14 @@ using controles::rotulo;
 
 namespace {
 
+// A box of a stored value: the layout's room, and the value whole on hover
+// whenever it is cut (the window has no room for every column's length).
 QLineEdit *caixa(QWidget *parent, const QString &nome)
 {
     auto *b = new QLineEdit(parent);
     b->setObjectName(nome);
     b->setReadOnly(true);
+    widgets::wholeOnHover(b);
     return b;
 }
 

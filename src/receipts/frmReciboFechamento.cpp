@@ -285,8 +285,8 @@ void frmReciboFechamento::imprime_tabela(double topo, int primeira, int ultima)
     };
     static const QList<Coluna> colunas{{1.4, QStringLiteral("Parcela")},   {3.0, QStringLiteral("Vencimento")},
                                        {5.3, QStringLiteral("Valor")},     {7.7, QStringLiteral("Forma de Pagamento")},
-                                       {11.3, QStringLiteral("Banco")},    {12.5, QStringLiteral("Agência")},
-                                       {14.2, QStringLiteral("Conta")},    {17.4, QStringLiteral("Nº Cheque")}};
+                                       {11.6, QStringLiteral("Banco")},    {12.9, QStringLiteral("Agência")},
+                                       {14.6, QStringLiteral("Conta")},    {17.4, QStringLiteral("Nº Cheque")}};
     auto largura = [](int c) {
         return (c + 1 < colunas.size() ? colunas[c + 1].x : recibos::Direita) - colunas[c].x - 0.1;
     };

@@ -168,7 +168,12 @@ bool le_emissor(db::Connection &c, bool corretora, qint64 produtor, const QStrin
     const QString numero = widgets::blankIfEmptyMask(q.value(fisica ? 3 : 4).toString()).trimmed();
     // A receipt never prints a number label with nothing after it.
     if (numero.isEmpty() || !numero.contains(QRegularExpression(QStringLiteral("\\d")))) {
-        const QString qual = fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+        // The brokerage's row comes with the file as a natural person: until
+        // one of its numbers is filled, that type was nobody's choice.
+        const QString outro = widgets::blankIfEmptyMask(q.value(fisica ? 4 : 3).toString());
+        const bool escolhido = q.value(2).toString() == QLatin1String("J")
+            || (fisica && (!corretora || outro.contains(QRegularExpression(QStringLiteral("\\d")))));
+        const QString qual = !escolhido ? QStringLiteral("CPF/CNPJ") : fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
         *falta = corretora
             ? QStringLiteral("O %1 da corretora não está preenchido. Preencha-o no cadastro da corretora em "
                              "CADASTROS AUXILIARES / PRODUTORES antes de emitir o recibo.").arg(qual)

@@ -202,6 +202,7 @@ private Q_SLOTS:
     void tecladoDoEditor();
     void larguras_data();
     void larguras();
+    void valoresInteirosNoSegurado();
     void larguraContaCaracteres_data();
     void larguraContaCaracteres();
     void enterDoEditor_data();
@@ -1116,6 +1117,35 @@ void TstSinistros::larguras()
     const QChar tecla = caixa == "txtHora" || caixa.startsWith("txtano") ? u'1' : u'y';
     QTest::keyClicks(box, QString(largura + 3, tecla));
     QCOMPARE(box->text(), QString(largura, tecla));
+}
+
+// The insured's data show whole at their columns' longest: the insurer
+// and brand in their lists, the longer texts at least on hover.
+void TstSinistros::valoresInteirosNoSegurado()
+{
+    Cena c;
+    const qint64 chave = dados_sinistros::sinistro_auto(c.pf, c.b);
+    const qint64 seguradora = c.pf.insert("insert into seguradoras (nome) values ('PORTO AZUL SEGUROS GERAIS')");
+    const qint64 marca = c.pf.insert("insert into marcas (nome) values ('MERCEDES-BENZ CAMINHOES E')");
+    c.pf.exec("update cabsinistro set seguradora = ?, marca = ?, modelo = 'VOLKSWAGEN AMAROK HIGHLINE CD 3.0 V6 4X4',"
+              " motorista = 'MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE', profissao = 'ENGENHEIRA AGRONOMA "
+              "DE CAMPO X', oficina = 'OFICINA MECANICA E FUNILARIA IRMAOS RODRIGUES LTD' where chave = ?",
+              {seguradora, marca, chave});
+    frmManutencaoSinistro &e = c.abre("A", c.b.gol);
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QVERIFY(e.width() <= 1024 && e.height() <= 768);
+    child<QTabWidget>(&e, "sstSinistro")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(child<QComboBox>(&e, "cmbSeguradoras")->currentText(), QStringLiteral("PORTO AZUL SEGUROS GERAIS"));
+    for (const char *caixa : {"cmbSeguradoras", "cmbMarcas", "txtmodelo", "txtNome", "txtProfissao", "txtNomeOficina"}) {
+        QString porque;
+        QVERIFY2(mostraInteiro(&e, caixa, &porque), qPrintable(porque));
+    }
+    // The lists hold their names whole, not on hover only.
+    for (const char *lista : {"cmbSeguradoras", "cmbMarcas"})
+        QVERIFY2(child<QComboBox>(&e, lista)->toolTip().isEmpty(), lista);
+    // The model shows from its start.
+    QCOMPARE(child<QLineEdit>(&e, "txtmodelo")->cursorPosition(), 0);
 }
 
 void TstSinistros::larguraContaCaracteres_data()

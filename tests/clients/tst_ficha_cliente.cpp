@@ -137,12 +137,12 @@ void TstFichaCliente::fichaPessoaFisica()
         QCOMPARE(textoDe(p, "obs"), QStringLiteral("cliente antigo"));
         for (const char *legenda : {"CPF", "Nascimento", "Nº Documento", "Org.Emissor", "Data Emissão", "Sexo",
                                     "Número CNH", "Validade CNH", "1a. Habilitação", "Profissão", "Est.Civil",
-                                    "Fones", "Email", "OBSERVAÇOES"})
+                                    "Fones", "Email", "OBSERVAÇÕES"})
             QVERIFY2(p.find(QString::fromUtf8(legenda)), legenda);
         const report::Placed *nome = p.fromSource("nome").first();
         QCOMPARE(nome->font.size, 11.25);
         QVERIFY(nome->font.bold);
-        const report::Placed *obs = p.find("OBSERVAÇOES");
+        const report::Placed *obs = p.find("OBSERVAÇÕES");
         QVERIFY(obs->font.bold && obs->font.italic);
         // Texts in place: (top, left, width) in the detail band.
         const struct {
@@ -187,12 +187,12 @@ void TstFichaCliente::fichaEmpresaOuPessoaNula()
         QVERIFY(p.find("CNPJ"));
         QVERIFY(!p.find("CPF"));
         QCOMPARE(textoDe(p, "end1"), QStringLiteral("Rua C - Vila - Rio - RJ - CEP: 20000-000"));
-        QVERIFY(p.find("OBSERVAÇOES"));
+        QVERIFY(p.find("OBSERVAÇÕES"));
         QVERIFY(perto(naFaixa(p.fromSource("cnpj").first()).width(), 3.60));
         QVERIFY(perto(naFaixa(p.find("CNPJ")).top(), 1.20));
         QVERIFY(perto(naFaixa(p.fromSource("end1").first()).top(), 1.70));
         QVERIFY(perto(naFaixa(p.fromSource("email").first()).top(), 3.80));
-        QVERIFY(perto(naFaixa(p.find("OBSERVAÇOES")).top(), 4.90));
+        QVERIFY(perto(naFaixa(p.find("OBSERVAÇÕES")).top(), 4.90));
         const QRectF obs = naFaixa(p.fromSource("obs").first());
         QVERIFY(perto(obs.top(), 5.40) && perto(obs.height(), 19.60));
         d->reject();

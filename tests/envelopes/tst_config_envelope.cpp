@@ -165,6 +165,8 @@ void TstConfigEnvelope::valoresNulosMostramOPadrao()
     pf.exec("update parametros set bandeja = null, impdetecta1 = null, dlvertical = null, mevertical = 25");
     frmConfigEnvelope w;
     QVERIFY(w.aba[0].optBandeja[1]->isChecked());
+    QCOMPARE(w.aba[0].optBandeja[0]->text(), QStringLiteral("À esquerda da bandeja"));
+    QCOMPARE(w.aba[0].optBandeja[1]->text(), QStringLiteral("À direita da bandeja"));
     QVERIFY(w.aba[0].optNaoDetecta->isChecked());
     QVERIFY(w.aba[0].optSegundo[0][0]->isChecked());
     QCOMPARE(w.aba[0].cmbMedida[1][0]->currentText(), QStringLiteral("25"));

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void posicaoDaEtiqueta_data();
     void posicaoDaEtiqueta();
     void corridaDeEtiquetasViraAFolha();
+    void trabalhoNomeadoPeloQueImprime_data();
+    void trabalhoNomeadoPeloQueImprime();
     void selecaoDasCorridas_data();
     void selecaoDasCorridas();
     void mesPeloIndice_data();
@@ -267,6 +269,48 @@ void TstEnvelopes::corridaDeEtiquetasViraAFolha()
     CorridaEtiquetas corrida;
     QCOMPARE(corrida.inicia(nullptr, 1), MotorEnvelope::Inicio::Cancelado);
     QVERIFY(!QFile::exists(dir.filePath("c.pdf")));
+}
+
+// A window printing envelopes and labels names each job after what it
+// prints: the printer dialog proposes that name for a PDF.
+void TstEnvelopes::trabalhoNomeadoPeloQueImprime_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<bool>("etiquetas");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("lista livre, envelopes") << "Imprime Envelopes e Etiquetas" << false << "Imprime Envelopes";
+    QTest::newRow("lista livre, etiquetas") << "Imprime Envelopes e Etiquetas" << true << "Imprime Etiquetas";
+    QTest::newRow("um cliente, etiquetas") << "Imprime Envelopes/Etiquetas" << true << "Imprime Etiquetas";
+    QTest::newRow("aniversário, envelopes") << "Imprime Envelopes Aniversário" << false << "Imprime Envelopes Aniversário";
+    QTest::newRow("aniversário, etiquetas") << "Imprime Envelopes Aniversário" << true << "Imprime Etiquetas Aniversário";
+    QTest::newRow("mala, etiquetas") << "Imprime Etiquetas Renovação" << true << "Imprime Etiquetas Renovação";
+    QTest::newRow("remetente") << "Imprime Etiquetas para Remetente" << true << "Imprime Etiquetas para Remetente";
+    QTest::newRow("avulso") << "Envelope Avulso" << false << "Envelope Avulso";
+}
+
+void TstEnvelopes::trabalhoNomeadoPeloQueImprime()
+{
+    QFETCH(QString, janela);
+    QFETCH(bool, etiquetas);
+    QFETCH(QString, nome);
+    ProgramFolder pf;
+    QWidget w;
+    w.setWindowTitle(janela);
+    QString proposto;
+    PrinterAnswer impressora([&proposto](QPrinter *p) {
+        proposto = p->docName();
+        return false;
+    });
+    if (etiquetas) {
+        CorridaEtiquetas corrida;
+        QCOMPARE(corrida.inicia(&w, 1), MotorEnvelope::Inicio::Cancelado);
+    } else {
+        MotorEnvelope motor;
+        QString erro;
+        QVERIFY2(motor.carrega(&erro), qPrintable(erro));
+        QCOMPARE(motor.inicia(&w, 1, true), MotorEnvelope::Inicio::Cancelado);
+    }
+    QCOMPARE(proposto, nome);
 }
 
 void TstEnvelopes::selecaoDasCorridas_data()

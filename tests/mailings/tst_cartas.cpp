@@ -205,6 +205,9 @@ void TstCartas::cartaDeUmCliente()
     QCOMPARE(textos(c.doc, "nome"), QStringList{"ANA"});
     QVERIFY(t.contains("SANTOS"));
     QVERIFY(t.contains("10/06/2024")); // the letter's date
+    // "SANTOS, 10/06/2024" reads as one line: the date in the city's font.
+    QVERIFY(p.find("10/06/2024") && item(p, "parametros_cidade"));
+    QCOMPARE(p.find("10/06/2024")->font, item(p, "parametros_cidade")->font);
     QVERIFY(t.contains("CORRETORA BOA"));
     QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP - CEP: 11000-000"));
     QVERIFY(t.contains("Fone: 3222-1111 - Fax: 3222-2222 - E-mail: boa@corretora.com"));
@@ -323,7 +326,8 @@ void TstCartas::parteAusenteNaoApagaALinha()
     Rotinas::wc_tipo_envio = "Renovacao";
     frmImprimeCarta w;
     const QStringList t = imprime(&w, "cmdImprime").doc.pages.value(0).texts();
-    QVERIFY(t.contains("Fone: 3222-1111 - Fax:  - E-mail: boa@corretora.com"));
+    QVERIFY(t.contains("Fone: 3222-1111 - E-mail: boa@corretora.com"));
+    QVERIFY(!t.join(u'\n').contains("Fax:"));
     QVERIFY(t.contains("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP"));
     QVERIFY(t.contains("CASA  "));       // no plate
     QVERIFY(t.contains("Ramo: "));       // a line of business without a name

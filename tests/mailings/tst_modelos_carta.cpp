@@ -110,9 +110,9 @@ void TstModelosCarta::mostraOsTextosDaCorretora()
     QCOMPARE(child<QLabel>(&w, "lblCidade")->text(), QStringLiteral("SANTOS"));
     QCOMPARE(child<QLabel>(&w, "lblData")->text(), QStringLiteral("10/06/2024"));
     QCOMPARE(child<QLabel>(&w, "lblCorretora")->text(), QStringLiteral("CORRETORA BOA"));
-    // An empty CEP mask shows blank; a Null fax reads as empty.
+    // An empty CEP mask shows blank; a Null fax is left out with its caption.
     QCOMPARE(child<QLabel>(&w, "lblEndereco")->text(), QStringLiteral("RUA DO SEGURO, 10 - CENTRO - SANTOS - SP"));
-    QCOMPARE(child<QLabel>(&w, "lblFone")->text(), QStringLiteral("Fone: 3222-1111 - Fax:  - E-mail: boa@corretora.com"));
+    QCOMPARE(child<QLabel>(&w, "lblFone")->text(), QStringLiteral("Fone: 3222-1111 - E-mail: boa@corretora.com"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Padrão da Carta de Aniversário"));
 }
 

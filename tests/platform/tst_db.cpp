@@ -129,7 +129,7 @@ void TstDb::shippedSeedsInUpgraderOrder()
 {
     ProgramFolder pf;
     QCOMPARE(pf.scalar("select group_concat(descricao, '|') from (select descricao from formapagto order by codigo)").toString(),
-             QStringLiteral("CHEQUE PRE DATADO|DÉBITO EM CONTA|CARNÊ"));
+             QStringLiteral("CHEQUE PRÉ-DATADO|DÉBITO EM CONTA|CARNÊ"));
     QCOMPARE(pf.scalar("select max(codigo) from coberturas").toInt(), 54);
     QCOMPARE(pf.scalar("select group_concat(final) from (select final from licencia order by final)").toString(),
              QStringLiteral("0,1,2,3,4,5,6,7,8,9"));

@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void pagesLaidOutOneByOneMatchTheWholeLayout_data();
     void pagesLaidOutOneByOneMatchTheWholeLayout();
     void longReportWindowKeepsFewPagesAndPrintsThemAll();
+    void longReportProgressFromTheStart_data();
+    void longReportProgressFromTheStart();
     void randomDesignsLaidOutPageByPageMatchTheWholeLayout();
 };
 
@@ -979,6 +982,65 @@ void TstReport::longReportWindowKeepsFewPagesAndPrintsThemAll()
     QCOMPARE(pages.size(), int(whole.pages.size()));
     QVERIFY(pages.last().contains("Linha 60000"));
     QVERIFY(pages.last().contains(QStringLiteral("de %1").arg(whole.pages.size())));
+}
+
+// A long report's PDF or print shows its progress from the start (the pass
+// that counts the pages included), never going back, and a cancel at any
+// point leaves no file.
+void TstReport::longReportProgressFromTheStart_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("cancelAt"); // a step out of 1000; 0: never
+    QTest::newRow("PDF, whole") << false << 0;
+    QTest::newRow("PDF, cancelled while counting") << false << 50;
+    QTest::newRow("PDF, cancelled while writing") << false << 500;
+    QTest::newRow("print, cancelled while counting") << true << 50;
+    QTest::newRow("print, cancelled while printing") << true << 500;
+}
+
+void TstReport::longReportProgressFromTheStart()
+{
+    QFETCH(bool, print);
+    QFETCH(int, cancelAt);
+    const report::Report r = groupedReport();
+    const Data d = groupedRows(60000);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("longo.pdf");
+    SaveFileAnswer saveAs(target);
+    PrinterAnswer printer([&](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(target);
+        return true;
+    });
+    QList<qint64> steps;
+    ui::hooks().progress = [&](const QString &, const QString &, qint64 done, qint64 total) {
+        steps << done * 1000 / qMax<qint64>(total, 1);
+        return cancelAt == 0 || steps.last() < cancelAt;
+    };
+    MessageRecorder messages;
+    ModalDriver modal;
+    bool done = false;
+    modal.onNext([&](QDialog *dialog) {
+        auto *w = qobject_cast<report::ReportWindow *>(dialog);
+        QVERIFY(w->isLong());
+        done = print ? w->printReport() : w->savePdf();
+        dialog->accept();
+    });
+    report::ReportWindow::run(r, d, nullptr);
+    ui::hooks().progress = nullptr;
+    QVERIFY(messages.messages().isEmpty());
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.first(), 0); // told before the first page is laid out
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    if (cancelAt == 0) {
+        QVERIFY(done);
+        QCOMPARE(steps.last(), 1000);
+        QVERIFY(QFileInfo::exists(target));
+    } else {
+        QVERIFY(!done);
+        QVERIFY(steps.last() >= cancelAt && steps.at(steps.size() - 2) < cancelAt);
+        QVERIFY2(!QFileInfo::exists(target) || QFileInfo(target).size() == 0, "a cancelled job leaves no file");
+    }
 }
 
 // A placed item as the page shows it.

@@ -182,6 +182,7 @@ void TstFichaSeguro::automovelPessoaFisica()
     QVERIFY(!legenda->font.bold);
     QVERIFY(legenda->rect.top() > cpf->rect.top());
     QCOMPARE(doc.pages.first().fromSource("nome").first()->font.size, 11.25);
+    QVERIFY(doc.pages.first().find("Cód. Identificação"));
 }
 
 void TstFichaSeguro::coberturasDosOutrosRamos()

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void leituraQueFalhaEDita();
     void validacoesEmOrdem();
     void registroVazioDizOndeCadastrar();
+    void registrosVaziosDitosAoAbrir_data();
+    void registrosVaziosDitosAoAbrir();
     void incluiAutoComTudo();
     void incluiCadaRamo_data();
     void incluiCadaRamo();
@@ -172,8 +174,8 @@ void TstIncluiSeguro::leituraQueFalhaEDita()
     QCOMPARE(child<QComboBox>(&d, "cmbSeguradoras")->count(), 2);
 }
 
-// The first Auto policy of a new office, with no brand registered: the
-// brand box says where brands are registered as soon as it is reached,
+// The first Auto policy of a new office, with no brand registered: said
+// as the form opens, then again by the brand box as soon as it is reached;
 // typing there is never dropped unsaid, and Confirma brings the box's tab
 // forward with the same words.
 void TstIncluiSeguro::registroVazioDizOndeCadastrar()
@@ -188,6 +190,8 @@ void TstIncluiSeguro::registroVazioDizOndeCadastrar()
     QVERIFY(QTest::qWaitForWindowActive(&d));
     const QString aviso = listas::aviso_vazia(listas::Cadastro::Marcas);
     QVERIFY(aviso.contains("CADASTROS AUXILIARES / MARCAS DE VEÍCULOS"));
+    QTRY_COMPARE(rec.texts(), QStringList{aviso});
+    rec.clear();
     auto *marcas = child<QComboBox>(&d, "cmbMarcas");
     QCOMPARE(marcas->count(), 0);
     child<QComboBox>(&d, "cmbProdutores")->setFocus();
@@ -216,6 +220,48 @@ void TstIncluiSeguro::registroVazioDizOndeCadastrar()
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(marcas->hasFocus() || marcas->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(d.isVisible());
+}
+
+// The registers a line needs are said empty as the form opens on Auto,
+// before the dates, insurer and plate are typed for nothing; in one
+// message, and not again when the user passes through other lines.
+void TstIncluiSeguro::registrosVaziosDitosAoAbrir_data()
+{
+    QTest::addColumn<QStringList>("vazias");
+    QTest::addColumn<QList<int>>("ditos");
+    const int seguradoras = int(listas::Cadastro::Seguradoras);
+    const int marcas = int(listas::Cadastro::Marcas);
+    QTest::newRow("tudo cadastrado") << QStringList{} << QList<int>{};
+    QTest::newRow("sem marcas") << QStringList{"marcas"} << QList<int>{marcas};
+    QTest::newRow("sem seguradoras") << QStringList{"seguradoras"} << QList<int>{seguradoras};
+    QTest::newRow("sem seguradoras nem marcas") << QStringList{"marcas", "seguradoras"}
+                                                << QList<int>{seguradoras, marcas};
+}
+
+void TstIncluiSeguro::registrosVaziosDitosAoAbrir()
+{
+    QFETCH(QStringList, vazias);
+    QFETCH(QList<int>, ditos);
+    ProgramFolder pf;
+    Registros r = registros(pf);
+    for (const QString &tabela : vazias)
+        pf.exec("delete from " + tabela);
+    Janela j(pf, r.cliente);
+    MessageRecorder rec;
+    frmIncluiSeguro d(nullptr, j.host(), r.cliente);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QStringList avisos;
+    for (int c : ditos)
+        avisos << listas::aviso_vazia(listas::Cadastro(c));
+    const QStringList esperado = avisos.isEmpty() ? QStringList() : QStringList{avisos.join("\n\n")};
+    QTRY_COMPARE(rec.texts(), esperado);
+    // Nothing typed yet: the start date still waits.
+    QVERIFY(child<MaskedBox>(&d, "mskInicio")->isEmpty());
+    for (const char *ramo : {"optResidencia", "optVida", "optAuto"})
+        child<QRadioButton>(&d, ramo)->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.texts(), esperado);
 }
 
 void TstIncluiSeguro::validacoesEmOrdem()

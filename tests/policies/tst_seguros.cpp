@@ -159,6 +159,7 @@ private Q_SLOTS:
     void comissoesPelaSenha_data();
     void comissoesPelaSenha();
     void cancelarSemParcelaNadaAbre();
+    void valoresInteirosNasCaixas();
 };
 
 void TstSeguros::abreDoCadastroEMostraCadaCampo()
@@ -854,6 +855,51 @@ void TstSeguros::comissoesPelaSenha()
 
 // The cancel window works on the current instalment: a posting without
 // any opens nothing.
+// Every stored value shows whole, at the longest its column holds: in
+// its box, or on hover where the window cannot give the box that room.
+void TstSeguros::valoresInteirosNasCaixas()
+{
+    Carteira c;
+    const qint64 seguradora = c.pf.insert("insert into seguradoras (nome) values ('PORTO AZUL SEGUROS GERAIS')");
+    const qint64 produtor = c.pf.insert("insert into produtores (nome, corretora) values ('MARIA APARECIDA DOS SANTO', '0')");
+    const qint64 marca = c.pf.insert("insert into marcas (nome) values ('MERCEDES-BENZ CAMINHOES E ONIB')");
+    c.pf.insert(
+        "insert into seguros (cliente, ativo, inicio, final, naorenova, ramo, cobertura, tipois, sinistro, seguradora, "
+        "produtor, marca, modelo, placa, chassi, anofab, anomod, portas, \"is\", dm, dc, franquia, carroceria, dmorais, "
+        "appmorte, appinv, appdmh, proposta, apolice, item, sucursal, ci, cr, bonus, cor, vistoria, clausulas, renavam, "
+        "nf, valornf, dtsaida, concessionaria, kitgas, valorkitgas, vidros, retrovisores, lanternas) values (?, '1', "
+        "'2026-03-10', '2027-03-10', 0, 1, 1, 2, 0, ?, ?, ?, 'AAAXTREME GOLF VARIANT HIGHLINE 2.0 TSI ', 'ABC-1D23', "
+        "'9BWZZZ377VT004251XYZ', '2024', '2025', '4', 9876543.21, 8765432.1, 7654321.09, 6543210.98, 5432109.87, "
+        "4321098.76, 3210987.65, 2109876.54, 1098765.43, 'PROPOSTA-2026-000001', 'APOLICE-20260000001X', '99999', "
+        "'88888', 'IDENTIFICACAO-000001', 'RENOVACAO-0000000001', '10', 'AZUL METALICO C', 'VISTORIA-000001', "
+        "'CLAUSULAS ESPECIAIS DE AUTO 01', '0123456789', 'NF-000000001', 1234567.89, '2026-02-01', "
+        "'CONCESSIONARIA AUTOS DO BRASIL', 2, 1500, 1, 1, 1)",
+        {c.cliente, seguradora, produtor, marca});
+    CursorCliente cur(c.pf, c.cliente);
+    frmSeguros w(nullptr, &cur.d);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    escolhe(&w, "dbgSeguros", 0);
+    QCOMPARE(texto(&w, "txtChassi"), QStringLiteral("9BWZZZ377VT004251XYZ"));
+    auto *abas = child<QTabWidget>(&w, "sstSeguros");
+    const QList<QStringList> porAba{
+        {"txtinicio", "txtfinal", "txtSeguradora", "txtProdutor", "txtModelo", "txtplaca", "txtChassi", "txtanofab",
+         "txtportas", "txtis", "txtDM", "txtDC", "txtCarroceria", "txtFranquia", "txtDmorais", "txtAppmorte",
+         "txtAppinv", "txtAppdmh"},
+        {"txtProposta", "txtApolice", "txtItem", "txtSucursal", "txtCi", "txtCr", "txtBonus", "txtCor", "txtVistoria",
+         "txtClausulas", "txtRenavam", "txtVidros", "txtKitgas", "txtNf", "txtValornf", "txtDtsaida",
+         "txtConcessionaria"}};
+    for (int aba = 0; aba < porAba.size(); ++aba) {
+        abas->setCurrentIndex(aba);
+        QCoreApplication::processEvents();
+        for (const QString &caixa : porAba.at(aba)) {
+            QString porque;
+            QVERIFY2(!texto(&w, caixa).isEmpty(), qPrintable(caixa));
+            QVERIFY2(mostraInteiro(&w, caixa, &porque), qPrintable(porque));
+        }
+    }
+}
+
 void TstSeguros::cancelarSemParcelaNadaAbre()
 {
     if (!janelas::existe(QStringLiteral("frmCancelaParcela")))

@@ -412,7 +412,7 @@ void TstParcelamento::alteracaoSobreMudancaDeOutraEstacao_data()
     QTest::newRow("data") << "update cabproducao set data = '2024-06-01'" << cabecalho;
     QTest::newRow("valor de uma parcela") << "update parcelas set valor = 260 where nparcela = 2" << parcelas;
     QTest::newRow("forma de uma parcela")
-        << "update parcelas set formapagto = (select codigo from formapagto where descricao = 'CHEQUE PRE DATADO') "
+        << "update parcelas set formapagto = (select codigo from formapagto where descricao = 'CHEQUE PRÉ-DATADO') "
            "where nparcela = 3"
         << parcelas;
     QTest::newRow("parcela acrescentada")

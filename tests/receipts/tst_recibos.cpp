@@ -351,10 +351,16 @@ void TstRecibos::fechamentoPagina()
     QVERIFY(acha(t, "(Cento e Trinta e Um Mil Trezentos e Vinte e Dois Reais e Cinquenta e Um Centavos)", 3.8, 9.5));
     QCOMPARE(linha(t, 10.8), (QStringList{"Parcela", "Vencimento", "Valor", "Forma de Pagamento", "Banco", "Agência",
                                           "Conta", "Nº Cheque"}));
+    // Headings read apart, each whole at its size.
+    for (int c = 0; c + 1 < linha(t, 10.8).size(); ++c) {
+        const print::PlacedText *esta = acha(t, linha(t, 10.8).at(c), -1, 10.8);
+        const print::PlacedText *proxima = acha(t, linha(t, 10.8).at(c + 1), -1, 10.8);
+        QVERIFY2(esta->size == 8 && esta->x + esta->width + 0.2 <= proxima->x, qPrintable(esta->text));
+    }
     // Every column stays within the rules' right end.
     for (const print::PlacedText &p : t)
         QVERIFY2(p.x + p.width <= recibos::Direita + 1e-6, qPrintable(p.text));
-    QCOMPARE(linha(t, 10.97 + 0.5), (QStringList{" 1/4", "10/03/2024", "131.072,01", "CHEQUE PRE DATADO", "", "", "", "000010"}));
+    QCOMPARE(linha(t, 10.97 + 0.5), (QStringList{" 1/4", "10/03/2024", "131.072,01", "CHEQUE PRÉ-DATADO", "", "", "", "000010"}));
     QCOMPARE(linha(t, 10.97 + 3 * 0.67 + 0.5).value(0), QStringLiteral(" 4/4"));
     // Rules as long as 90 rule characters of Verdana, whatever face stands in.
     int reguas = 0;
@@ -545,7 +551,7 @@ void TstRecibos::parcelaPagina()
     auto *parcela = child<QComboBox>(&w, "cmbParcela");
     QCOMPARE(parcela->count(), 4);
     QCOMPARE(parcela->itemText(1), QStringLiteral("2/4 - 10/04/2024 - 100,00"));
-    QCOMPARE(forma->currentText(), QStringLiteral("CHEQUE PRE DATADO"));
+    QCOMPARE(forma->currentText(), QStringLiteral("CHEQUE PRÉ-DATADO"));
     // The forms in the program's name order, accents and all.
     QCOMPARE(forma->itemText(forma->count() - 2), QStringLiteral("DÉBITO EM CONTA"));
     QCOMPARE(forma->itemText(forma->count() - 1), QStringLiteral("DINHEIRO"));
@@ -605,6 +611,10 @@ void TstRecibos::emissor_data()
     QTest::newRow("corretora sem CNPJ") << "frmReciboFechamento" << "daCorretora sem número" << false << false
                                         << "O CNPJ da corretora não está preenchido. Preencha-o no cadastro da "
                                            "corretora em CADASTROS AUXILIARES / PRODUTORES antes de emitir o recibo.";
+    // As a new file brings it: a natural person by default, no number yet.
+    QTest::newRow("corretora como veio") << "frmReciboFechamento" << "daCorretora como veio" << false << false
+                                         << "O CPF/CNPJ da corretora não está preenchido. Preencha-o no cadastro da "
+                                            "corretora em CADASTROS AUXILIARES / PRODUTORES antes de emitir o recibo.";
     QTest::newRow("produtor sem CPF") << "frmReciboParcela" << "produtor sem número" << true << true
                                       << "O CPF do produtor JOÃO DA SILVA PRODUTOR não está preenchido. Preencha-o em "
                                          "CADASTROS AUXILIARES / PRODUTORES, ou escolha \"Recibo da Corretora\".";
@@ -626,6 +636,8 @@ void TstRecibos::emissor()
         pf.exec("update produtores set cnpj = '__.___.___/____-__' where corretora = '1'");
     if (seguro == "produtor sem número")
         pf.exec("update produtores set cpf = null where corretora <> '1'");
+    if (seguro == "daCorretora como veio")
+        pf.exec("update produtores set pessoa = 'F', cpf = '', cnpj = '' where corretora = '1'");
     std::unique_ptr<JanelaRecibo> w;
     if (janela == "frmReciboFechamento")
         w = std::make_unique<frmReciboFechamento>();

@@ -231,7 +231,7 @@ void TstCoberturasNaturezas::formasDePagamento()
     QCOMPARE(w.windowTitle(), QStringLiteral("Formas de Pagamento"));
     auto *dta = w.findChild<db::DataControl *>(QStringLiteral("dtaFormas"));
     QCOMPARE(valores(dta, QStringLiteral("Descrição")),
-             QStringList({QStringLiteral("CARNÊ"), QStringLiteral("CHEQUE PRE DATADO"), QStringLiteral("DÉBITO EM CONTA")}));
+             QStringList({QStringLiteral("CARNÊ"), QStringLiteral("CHEQUE PRÉ-DATADO"), QStringLiteral("DÉBITO EM CONTA")}));
 
     modais.onNext([](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("frmManutencaoForma"));

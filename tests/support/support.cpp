@@ -143,7 +143,10 @@ FixedToday::~FixedToday()
 #include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -178,6 +181,37 @@ QString texto(QWidget *janela, const QString &caixa)
         return p->toPlainText();
     QTest::qFail(qPrintable(QStringLiteral("no text box named %1").arg(caixa)), __FILE__, __LINE__);
     return QStringLiteral("<no text box %1>").arg(caixa);
+}
+
+bool mostraInteiro(QWidget *janela, const QString &caixa, QString *porque)
+{
+    QWidget *box = janela->findChild<QWidget *>(caixa);
+    QString text;
+    int room = 0;
+    if (auto *e = qobject_cast<QLineEdit *>(box)) {
+        // Qt draws a line box's text inside its frame and two pixels each side.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QMargins m = e->textMargins();
+        text = e->text();
+        room = e->contentsRect().width() - 2 * frame - 4 - m.left() - m.right();
+    } else if (auto *c = qobject_cast<QComboBox *>(box)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        text = c->currentText();
+        room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width()
+            - (c->isEditable() ? 4 : 0);
+    } else {
+        *porque = QStringLiteral("no line box or pick list named %1").arg(caixa);
+        return false;
+    }
+    const int width = box->fontMetrics().horizontalAdvance(text);
+    if (width <= room || box->toolTip() == text)
+        return true;
+    *porque = QStringLiteral("%1: \"%2\" takes %3 px of %4, tooltip \"%5\"")
+                  .arg(caixa, text).arg(width).arg(room).arg(box->toolTip());
+    return false;
 }
 
 QString pastaAjuda()

@@ -132,6 +132,10 @@ void clica(QWidget *janela, const QString &botao);
 void digita(QWidget *janela, const QString &caixa, const QString &texto);
 // What a text box (line, masked or multi-line) of a window shows.
 QString texto(QWidget *janela, const QString &caixa);
+// Whether a line box or pick list of a window shows its whole text: the
+// text as wide as the box's room for it at the box's font, or the whole
+// text in its tooltip. *porque says what is cut.
+bool mostraInteiro(QWidget *janela, const QString &caixa, QString *porque);
 // One field of every row of a list, as text.
 QStringList valores(db::DataControl *lista, const QString &campo);
 // The rows a query reads on a connection of its own: fields joined by '|',

@@ -369,6 +369,24 @@ bool goOn(const Progress &progress, int done, int count)
 {
     return !progress || progress(done, count);
 }
+
+// A report laid out as it is written counts its pages first, a pass over
+// every row that takes about a tenth of the job: the first tenth of the
+// steps, so the progress is shown, and can be cancelled, from the start.
+constexpr int Steps = 1000;
+constexpr int Counting = 100;
+
+RowProgress counting(const Progress &progress)
+{
+    if (!progress)
+        return {};
+    return [&progress](int row, int rows) { return progress(rows > 0 ? int(qint64(row) * Counting / rows) : 0, Steps); };
+}
+
+bool pageStep(const Progress &progress, int done, int count)
+{
+    return goOn(progress, Counting + (count > 0 ? int(qint64(done) * (Steps - Counting) / count) : 0), Steps);
+}
 } // namespace
 
 bool writePdf(const Document &doc, const QString &fileName, QString *error, const Progress &progress)
@@ -391,13 +409,17 @@ bool writePdf(const Report &report, const Data &data, const LayoutOptions &optio
 {
     return pdfFile(frameOf(report, options), fileName, error, [&](QPdfWriter &writer, QPainter &painter) {
         bool whole = true;
-        layoutEach(report, data, options, [&](const Document &doc, int page) {
-            if (page > 0)
-                writer.newPage();
-            paintPage(&painter, doc, page);
-            whole = goOn(progress, page + 1, int(doc.pages.size()));
-            return whole;
-        });
+        const RowProgress count = counting(progress);
+        layoutEach(
+            report, data, options,
+            [&](const Document &doc, int page) {
+                if (page > 0)
+                    writer.newPage();
+                paintPage(&painter, doc, page);
+                whole = pageStep(progress, page + 1, int(doc.pages.size()));
+                return whole;
+            },
+            [&](int row, int rows) { return whole = !count || count(row, rows); });
         return whole;
     });
 }
@@ -428,7 +450,10 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
 {
     int from = 1;
     int to = 1;
-    printRange(printer, pageCount(report, data, options), &from, &to);
+    const int pages = pageCount(report, data, options, counting(progress));
+    if (pages < 0)
+        return false; // stopped before anything was sent
+    printRange(printer, pages, &from, &to);
     LayoutOptions range = options;
     range.firstKept = from - 1;
     range.lastKept = to - 1;
@@ -440,7 +465,7 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
         if (page > from - 1)
             printer->newPage();
         paintPage(&painter, doc, page);
-        whole = goOn(progress, page - from + 2, to - from + 1);
+        whole = pageStep(progress, page - from + 2, to - from + 1);
         return whole && page < to - 1;
     });
     if (!whole) {

@@ -505,6 +505,10 @@ public:
         m_knownCount = QString::number(pageCount);
     }
 
+    // Tells the rows laid out, now and then; false from it stops the layout.
+    void reportRows(const RowProgress *rows) { m_rows = rows; }
+    bool stopped() const { return m_stopped; }
+
     Document run()
     {
         m_doc.name = m_report.name;
@@ -517,6 +521,10 @@ public:
 
         std::vector<int> groupStart(levels, 0);
         for (int i = 0; i < n && !m_stopped; ++i) {
+            if (m_rows && i % 256 == 0 && !(*m_rows)(i, n)) {
+                m_stopped = true;
+                break;
+            }
             const int changed = firstChangedGroup(m_data, m_groupColumns, i);
             if (i > 0) {
                 for (int g = levels - 1; g >= changed; --g)
@@ -830,6 +838,7 @@ private:
     int m_lastKept = std::numeric_limits<int>::max();
     const std::function<bool(const Document &, int)> *m_each = nullptr;
     QString m_knownCount;
+    const RowProgress *m_rows = nullptr;
     bool m_stopped = false;
 };
 
@@ -840,18 +849,24 @@ Document layout(const Report &report, const Data &data, const LayoutOptions &opt
     return Paginator(report, data, options).run();
 }
 
-int pageCount(const Report &report, const Data &data, const LayoutOptions &options)
+int pageCount(const Report &report, const Data &data, const LayoutOptions &options, const RowProgress &counting)
 {
     LayoutOptions none = options;
     none.firstKept = 1;
     none.lastKept = 0;
-    return int(Paginator(report, data, none).run().pages.size());
+    Paginator p(report, data, none);
+    if (counting)
+        p.reportRows(&counting);
+    const int pages = int(p.run().pages.size());
+    return p.stopped() ? -1 : pages;
 }
 
 void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
-                const std::function<bool(const Document &doc, int page)> &each)
+                const std::function<bool(const Document &doc, int page)> &each, const RowProgress &counting)
 {
-    const int count = pageCount(report, data, options);
+    const int count = pageCount(report, data, options, counting);
+    if (count < 0)
+        return;
     Paginator p(report, data, options);
     p.streamTo(&each, count);
     p.run();

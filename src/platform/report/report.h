@@ -236,14 +236,18 @@ struct LayoutOptions {
 
 // Lays the report out once into pages.
 Document layout(const Report &report, const Data &data, const LayoutOptions &options = {});
-// The number of pages, found without placing anything.
-int pageCount(const Report &report, const Data &data, const LayoutOptions &options = {});
+// Told as rows are laid out (rows done, rows in all); false stops the layout.
+using RowProgress = std::function<bool(int done, int count)>;
+// The number of pages, found without placing anything; -1 when stopped.
+int pageCount(const Report &report, const Data &data, const LayoutOptions &options = {},
+              const RowProgress &counting = {});
 // Lays the report out page by page, handing each finished page (items
 // placed, page count known) to the callback and then dropping its items,
 // so memory grows with a page, not with the report. False from the
-// callback stops the layout.
+// callback, or from counting during the pass that counts the pages first,
+// stops the layout.
 void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
-                const std::function<bool(const Document &doc, int page)> &each);
+                const std::function<bool(const Document &doc, int page)> &each, const RowProgress &counting = {});
 
 // Layout decisions, apart so they can be tested on their own.
 // Whether a band of the given height must go to a new page: it does not

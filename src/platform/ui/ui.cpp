@@ -377,12 +377,23 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
+namespace {
+// A closed dialog leaves the screen before the work it asked for starts:
+// the windows under it repaint now, not when the work is over.
+void limpaTela()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
 QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
 {
     db::endReadsTogether();
     if (hooks().saveFile)
         return hooks().saveFile(caption, proposed);
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    const QString escolhido = QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    limpaTela();
+    return escolhido;
 }
 
 bool escolheImpressora(QWidget *parent, QPrinter *printer)
@@ -391,7 +402,9 @@ bool escolheImpressora(QWidget *parent, QPrinter *printer)
     if (hooks().printer)
         return hooks().printer(printer);
     QPrintDialog dlg(printer, parent);
-    return dlg.exec() == QDialog::Accepted;
+    const bool aceito = dlg.exec() == QDialog::Accepted;
+    limpaTela();
+    return aceito;
 }
 
 bool usePortuguese(QCoreApplication *app)
@@ -487,8 +500,10 @@ bool Progresso::avanca(qint64 feito, qint64 total)
     if (!m_dialogo)
         return true;
     if (total <= 0) {
+        // Never back to the minimum: that would restart the dialog's wait
+        // for showing itself at every other step.
         m_dialogo->setMaximum(0);
-        m_dialogo->setValue(m_dialogo->value() == 0 ? 1 : 0);
+        m_dialogo->setValue(m_dialogo->value() == 1 ? 2 : 1);
     } else {
         m_dialogo->setMaximum(1000);
         m_dialogo->setValue(int(std::clamp<qint64>(feito * 1000 / total, 0, 999)));

@@ -16,4 +16,17 @@ void focusField(QWidget *field);
 // keeps its room while hidden, so nothing else moves under the pointer.
 void keepRoomWhenHidden(QWidget *w);
 
+// Room for a stored value in a line box or a pick list. The width of n
+// characters of the box's own font (capitals and digits, as names, plates
+// and numbers are kept), frame and margins included.
+int widthForChars(const QWidget *box, int chars);
+// Makes the box at least widthForChars wide, and shows its text whole on
+// hover whenever the layout still leaves it narrower than the text.
+void fitChars(QWidget *box, int chars);
+// Only the hover: for a box whose column is longer than a screen allows.
+void wholeOnHover(QWidget *box);
+// The width the box has for its text; what a text wider than this shows
+// is cut.
+int textRoom(const QWidget *box);
+
 } // namespace widgets
