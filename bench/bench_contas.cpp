@@ -108,6 +108,7 @@ struct Caso {
     contas::Ordem ordem = contas::Ordem::Data;
 };
 
+// The account window of that state, as the menu builds it.
 std::unique_ptr<contas::ListaComissoes> constroi(Conta conta)
 {
     switch (conta) {
