@@ -6,7 +6,7 @@
 // fresh connection, taking turns, the median of 5); then the lists to pay
 // and received walked row by row, every field read, beside SQLite stepping
 // the same query to its end.
-// usage: bench_contas <data file> [commission rows=1000000]
+// usage: bench_contas <data file> [commission rows=1000000] [runs of each window=5]
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "accounts/frmComissoesPagar.h"
@@ -203,7 +203,7 @@ int main(int argc, char **argv)
 {
     semTela();
     QApplication app(argc, argv);
-    if (!argumentos(argc, 2, "bench_contas <data file> [commission rows]"))
+    if (!argumentos(argc, 2, "bench_contas <data file> [commission rows] [runs]"))
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     Rotinas::wc_caminho_dados = path;
@@ -214,6 +214,7 @@ int main(int argc, char **argv)
         return m.answer;
     };
     const int linhas = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    const int vezes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     {
         db::Connection c;
         const bool existe = QFile::exists(path) && c.open(path);
@@ -274,7 +275,7 @@ int main(int argc, char **argv)
 
     for (const Caso &k : casos) {
         int n = 0;
-        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(k, &n); }, [&] { return sqlite(path, k); });
+        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(k, &n); }, [&] { return sqlite(path, k); }, vezes);
         const QString acao = k.ordem == contas::Ordem::Data ? QStringLiteral("open + \"Consulta\"") : QStringLiteral("\"Ordenar\"");
         lado_a_lado::linha(qPrintable(QStringLiteral("%1: %2").arg(k.nome, acao)), m, n);
     }
