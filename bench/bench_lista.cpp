@@ -62,21 +62,7 @@ struct Raw {
     int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
     {
         sqlite3_stmt *st = lado_a_lado::prepara(h, sql, binds);
-        if (!st)
-            return 0;
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            lado_a_lado::leLinha(st);
-            if (last) {
-                const int n = sqlite3_column_count(st);
-                last->clear();
-                for (int k = n - keys; k < n; ++k)
-                    last->append(lado_a_lado::valor(st, k));
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        return rows;
+        return st ? lado_a_lado::passaAte(st, keys, last) : 0;
     }
 };
 

@@ -151,15 +151,7 @@ struct PorChave {
             sqlite3_stmt *st = lado_a_lado::prepara(h, sql, valores);
             if (!st)
                 return lidas;
-            const int colunas = sqlite3_column_count(st);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                lado_a_lado::leLinha(st);
-                ancora->clear();
-                for (int c = colunas - k; c < colunas; ++c)
-                    ancora->append(lado_a_lado::valor(st, c));
-                ++lidas;
-            }
-            sqlite3_finalize(st);
+            lidas += lado_a_lado::passaAte(st, k, ancora);
         }
         return lidas;
     }

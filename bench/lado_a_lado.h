@@ -217,6 +217,26 @@ inline sqlite3_stmt *prepara(sqlite3 *h, const QString &sql, const QVariantList 
     return st;
 }
 
+// Steps a prepared statement to its end and finalizes it, every column
+// of each row read; *ultima gets the last `chaves` columns of the last row
+// (the order's values a page goes on from). The rows read.
+inline int passaAte(sqlite3_stmt *st, int chaves = 0, QVariantList *ultima = nullptr)
+{
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        leLinha(st);
+        if (ultima) {
+            const int colunas = sqlite3_column_count(st);
+            ultima->clear();
+            for (int c = colunas - chaves; c < colunas; ++c)
+                ultima->append(valor(st, c));
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
 // Steps sql on h, reading every column of at most `rows` rows (-1: all);
 // the rows read, -1 when SQLite refused it.
 inline long long passa(sqlite3 *h, const QString &sql, const QVariantList &valores, int rows = -1)
