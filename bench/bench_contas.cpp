@@ -249,10 +249,13 @@ int main(int argc, char **argv)
     casos.append({"Receber, one month", Conta::Receber, mesRecente});
     casos.append({"Pagas, one month", Conta::Pagas, periodo});
     contas::Filtro seguradora;
-    seguradora.seguradora = 7;
+    // Codes the file has, whichever file it is.
+    seguradora.seguradora = con.scalar(
+        "select coalesce((select codigo from seguradoras order by codigo limit 1 offset 6), min(codigo)) from seguradoras");
     casos.append({"Recebidas, insurer", Conta::Recebidas, seguradora});
     contas::Filtro produtor;
-    produtor.produtor = 9;
+    produtor.produtor = con.scalar(
+        "select coalesce((select codigo from produtores order by codigo limit 1 offset 8), min(codigo)) from produtores");
     casos.append({"Pagar, producer", Conta::Pagar, produtor});
     contas::Filtro daCorretora;
     daCorretora.produtor = corretora;
