@@ -1,46 +1,44 @@
 // Times the housekeeping's backup and compaction of a data file beside
-// SQLite's own shell doing the same on the same file: ".backup" and
-// "VACUUM INTO". Ours includes what makes it safe (the integrity check of
-// the new file, the row counts, the swap by rename).
+// SQLite's own shell doing the same work on the same file: ".backup" into
+// a new file, and "VACUUM INTO" a file then ".restore" of it into the data
+// file (the engine's backup, as the program writes the compacted pages
+// back into the live file). Ours includes what makes it safe (the
+// integrity check of the new file, the row counts, the change counter).
+// The median of alternating runs, each from a fresh copy of the file.
 // usage: bench_arquivo <data file> [runs=3]
 #include "platform/db/arquivo.h"
+#include "lado_a_lado.h"
 #include "principal.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-// The best of the runs, in ms; the file is put back before each run.
-double best(int runs, const std::function<void()> &prepare, const std::function<bool()> &work)
+// The work timed once, after `prepare` (untimed); -1 when it failed.
+double once(const std::function<void()> &prepare, const std::function<bool()> &work)
 {
-    double out = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        if (!work()) {
-            std::fprintf(stderr, "run failed\n");
-            medicaoFalhou() = true;
-            return -1;
-        }
-        out = std::min(out, t.nsecsElapsed() / 1e6);
+    prepare();
+    QElapsedTimer t;
+    t.start();
+    if (!work()) {
+        std::fprintf(stderr, "sqlite: a run failed\n");
+        medicaoFalhou() = true;
+        return -1;
     }
-    return out;
+    return lado_a_lado::ms(t);
 }
 
-bool shell(const QString &file, const QString &command)
+bool shell(const QString &file, const QStringList &commands)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file, command});
+    p.start(QStringLiteral("sqlite3"), QStringList{file} + commands);
     if (!p.waitForStarted(-1)) {
         std::fprintf(stderr, "the sqlite3 program cannot be run (Debian package sqlite3): %s\n",
                      qPrintable(p.errorString()));
@@ -53,14 +51,10 @@ bool shell(const QString &file, const QString &command)
     return true;
 }
 
-void line(const char *what, double ours, double theirs)
+void line(const char *what, const lado_a_lado::Medida &m)
 {
-    if (ours < 0 || theirs < 0) {
-        std::printf("%-12s failed (ours %s, sqlite3 %s)\n", what, ours < 0 ? "failed" : "ran",
-                    theirs < 0 ? "failed" : "ran");
-        return;
-    }
-    std::printf("%-12s ours %9.1f ms   sqlite3 %9.1f ms   ratio %.2f\n", what, ours, theirs, ours / theirs);
+    std::printf("%-12s ours %9.1f ms   sqlite3 %9.1f ms   ratio %.2f\n", what, m.programa, m.sqlite,
+                m.sqlite > 0 ? m.programa / m.sqlite : 0.0);
 }
 
 } // namespace
@@ -81,26 +75,42 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy %s\n", argv[1]);
         return 1;
     }
-    std::printf("%s: %.1f MB, best of %d runs\n", qPrintable(original), QFileInfo(original).size() / 1048576.0, runs);
+    std::printf("%s: %.1f MB, median of %d runs each, taking turns\n", qPrintable(original),
+                QFileInfo(original).size() / 1048576.0, runs);
     auto clear = [&] {
         QFile::remove(copy);
         QFile::remove(temp);
     };
     QString error;
-    const double backupOurs = best(runs, clear, [&] { return db::backupFile(data, copy, &error); });
-    const double backupTheirs = best(runs, clear, [&] { return shell(data, QStringLiteral(".backup '%1'").arg(copy)); });
-    line("backup", backupOurs, backupTheirs);
+    auto failed = [&](bool ok) {
+        if (!ok) {
+            std::fprintf(stderr, "program: %s\n", qPrintable(error));
+            medicaoFalhou() = true;
+        }
+        return ok;
+    };
+    line("backup", lado_a_lado::mede([&] { return once(clear, [&] { return failed(db::backupFile(data, copy, &error)); }); },
+                                     [&] { return once(clear, [&] { return shell(data, {QStringLiteral(".backup '%1'").arg(copy)}); }); },
+                                     runs));
 
-    // Compaction replaces the file: each run starts from a fresh copy.
+    // Compaction rewrites the file: each run starts from a fresh copy.
     auto fresh = [&] {
         clear();
         QFile::remove(data);
         QFile::copy(original, data);
     };
-    const double compactOurs = best(runs, fresh, [&] { return db::compactFile(data, temp, &error); });
-    const double compactTheirs = best(runs, fresh, [&] { return shell(data, QStringLiteral("vacuum into '%1'").arg(temp)); });
-    line("compaction", compactOurs, compactTheirs);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    line("compaction",
+         lado_a_lado::mede(
+             [&] { return once(fresh, [&] { return failed(db::compactFile(data, temp, &error)); }); },
+             [&] {
+                 return once(fresh, [&] {
+                     const bool ok = shell(data, {QStringLiteral("vacuum into '%1'").arg(temp)})
+                         && shell(data, {QStringLiteral(".restore '%1'").arg(temp)});
+                     // Ours removes its compacted file too.
+                     QFile::remove(temp);
+                     return ok;
+                 });
+             },
+             runs));
     return resultado();
 }

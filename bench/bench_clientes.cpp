@@ -1,7 +1,9 @@
 // Times the client register window itself on a large data file: opening it
 // (the list by name, its grid drawn and the first client's data shown), and
-// the searches of its search dialog, as a user runs them; beside each,
-// SQLite counting and reading the first page of the same statement.
+// the searches of its search dialog, as a user runs them, each timed to the
+// window's first paint after the click; beside each, SQLite counting and
+// reading the first page of the same statement on a connection it opened
+// before its time starts, as the window's is.
 // usage: bench_clientes <data file>
 #include "clients/frmBuscaCliente.h"
 #include "clients/frmClientes.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,41 +24,19 @@
 
 namespace {
 
-using lado_a_lado::ms;
-
-// SQLite on a fresh connection doing what the list does on a statement:
-// count its rows, then read its first page, every column.
-double sqlite_lista(const QString &path, const QString &sql, const QVariantList &valores)
-{
-    QElapsedTimer t;
-    t.start();
-    {
-        db::Connection c(path);
-        const qsizetype ordem = sql.lastIndexOf(QLatin1String(" order by "));
-        c.scalar(QStringLiteral("select count(*) from (%1)").arg(ordem < 0 ? sql : sql.left(ordem)), valores);
-    }
-    return ms(t) + lado_a_lado::sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
-}
-
-// The window's work, timed, beside SQLite counting and paging the
-// statement the window's list was left on, with its values. `prepara`
-// does what comes before, untimed (a dialog built and filled in); the
-// repaint after it is left out too: drawing the grid's forty rows costs
-// about 2 ms whatever the query, and SQLite's side draws nothing.
+// The window's work, timed to its first paint after it, beside SQLite
+// counting and paging the statement the window's list was left on, with
+// its values. `prepara` does what comes before, untimed (a dialog built
+// and filled in).
 void lado(const char *rotulo, const QString &path, frmClientes &w, const std::function<std::function<void()>()> &prepara,
           const QVariantList &valores)
 {
     const lado_a_lado::Medida m = lado_a_lado::mede(
         [&] {
             const std::function<void()> trabalho = prepara();
-            QElapsedTimer t;
-            t.start();
-            trabalho();
-            const double tempo = ms(t);
-            QApplication::processEvents();
-            return tempo;
+            return lado_a_lado::atePintar(&w, trabalho);
         },
-        [&] { return sqlite_lista(path, w.dtaClientes->recordSource(), valores); });
+        [&] { return lado_a_lado::sqlite_abre(path, w.dtaClientes->recordSource(), valores); });
     lado_a_lado::linha(rotulo, m, w.dtaClientes->recordCount());
 }
 
@@ -94,7 +73,7 @@ int main(int argc, char **argv)
 
     lado_a_lado::abreJanela<frmClientes>(
         "open frmClientes (by name)", [](const frmClientes &j) { return j.dtaClientes->recordCount(); },
-        [&] { return sqlite_lista(path, clientes::selecao_cursor() + clientes::ordem_nome(), {}); });
+        [&] { return lado_a_lado::sqlite_abre(path, clientes::selecao_cursor() + clientes::ordem_nome(), {}); });
 
     frmClientes w;
     w.show();

@@ -1,12 +1,21 @@
-// Times the four commission account lists over a large data file: the
-// window's first page of rows and its two totals, beside the same SQL run
-// straight on SQLite's C interface over the same file, in the same run
-// (each side on a fresh connection, taking turns, the median of 5); then
-// the lists to pay and received walked row by row, every field read,
-// beside SQLite stepping the same query to its end.
-// usage: bench_contas <data file> [commission rows=1000000]
+// Times the four commission account windows over a large data file, as a
+// user opens them: the window built and shown, its filters set, "Consulta"
+// clicked, timed from its construction to the first paint after the click
+// (the filling-in left out), beside SQLite counting and totalling the same
+// rows and reading the list's first page, in the same run (each side on a
+// fresh connection, taking turns, the median of 5); then the lists to pay
+// and received walked row by row, every field read, beside SQLite stepping
+// the same query to its end.
+// usage: bench_contas <data file> [commission rows=1000000] [runs of each window=5]
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
+#include "accounts/frmComissoesPagar.h"
+#include "accounts/frmComissoesPagas.h"
+#include "accounts/frmComissoesReceber.h"
+#include "accounts/frmComissoesRecebidas.h"
+#include "common/rotinas.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/schema.h"
 #include "accounts/relatorio_comissoes.h"
@@ -14,7 +23,13 @@
 #include "memoria.h"
 #include "principal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,8 +40,6 @@
 using contas::Conta;
 
 namespace {
-
-constexpr int pagina = 256; // what a list reads at a time
 
 // Policies of many clients and their commissions in every state: a third
 // to receive, the rest received; of those, most paid, some to pay, some
@@ -95,89 +108,113 @@ struct Caso {
     contas::Ordem ordem = contas::Ordem::Data;
 };
 
-// The window's way: the count and totals read as the window reads them,
-// then its list control read to the first page shown.
-double janela(const QString &path, const Caso &k, int *linhas)
+// The account window of that state, as the menu builds it.
+std::unique_ptr<contas::ListaComissoes> constroi(Conta conta)
 {
-    // Each side opens its connection before its time starts.
-    db::DataControl lista;
-    lista.setDatabaseName(path);
+    switch (conta) {
+    case Conta::Receber: return std::make_unique<frmComissoesReceber>();
+    case Conta::Recebidas: return std::make_unique<frmComissoesRecebidas>();
+    case Conta::Pagar: return std::make_unique<frmComissoesPagar>();
+    case Conta::Pagas: break;
+    }
+    return std::make_unique<frmComissoesPagas>();
+}
+
+// Chooses the row of the given code in a filter's combo, as a user picks
+// its name, and ticks the filter.
+void escolhe(QWidget &w, const char *marca, const char *nomes, const char *codigos, const QVariant &codigo)
+{
+    auto *c = w.findChild<QComboBox *>(QString::fromLatin1(codigos));
+    const int i = c->findText(codigo.toString());
+    if (i < 0) {
+        std::fprintf(stderr, "program: no code %s in %s\n", qPrintable(codigo.toString()), codigos);
+        medicaoFalhou() = true;
+    }
+    w.findChild<QCheckBox *>(QString::fromLatin1(marca))->setChecked(true);
+    w.findChild<QComboBox *>(QString::fromLatin1(nomes))->setCurrentIndex(i);
+}
+
+// The case's filters typed into the window's panel.
+void preenche(QWidget &w, const contas::Filtro &f)
+{
+    if (f.periodo) {
+        w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(f.inicio.toString(u"dd/MM/yyyy"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(f.fim.toString(u"dd/MM/yyyy"));
+    }
+    if (f.seguradora.isValid())
+        escolhe(w, "chkSeguradora", "cmbSeguradoras", "cmbSEG", f.seguradora);
+    if (f.produtor.isValid())
+        escolhe(w, "chkProdutor", "cmbProdutores", "cmbPRO", f.produtor);
+    if (f.ramo.isValid())
+        escolhe(w, "chkRamo", "cmbRamos", "cmbRAM", f.ramo);
+    if (f.cliente) {
+        w.findChild<QCheckBox *>(QStringLiteral("chkCliente"))->setChecked(true);
+        w.findChild<QLineEdit *>(QStringLiteral("txtCliente"))->setText(f.textoCliente);
+    }
+    if (f.apolice) {
+        w.findChild<QCheckBox *>(QStringLiteral("chkApolice"))->setChecked(true);
+        w.findChild<QLineEdit *>(QStringLiteral("txtApolice"))->setText(f.textoApolice);
+    }
+}
+
+// The window's way, as a user goes: built and shown (timed to its first
+// paint), its filters filled in (untimed), "Consulta" clicked (timed to the
+// first paint after it). An order other than the first is chosen after
+// that first "Consulta", as its options show only then, and the time is
+// that of "Ordenar".
+double janela(const Caso &k, int *linhas)
+{
     QElapsedTimer t;
     t.start();
-    const contas::Condicao c = contas::condicao(k.conta, k.filtro);
-    contas::Totais totais;
-    QString erro;
-    if (!contas::le_totais(lista.connection(), c, &totais, &erro))
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
-    lista.setRecordSource(contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)), c.valores);
-    lista.setKnownCount(totais.linhas);
-    if (!lista.refresh()) {
-        std::fprintf(stderr, "%s\n", qPrintable(lista.lastError()));
+    const std::unique_ptr<contas::ListaComissoes> w = constroi(k.conta);
+    lado_a_lado::mostra(w.get());
+    double tempo = lado_a_lado::ms(t);
+    preenche(*w, k.filtro);
+    auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    if (k.ordem == contas::Ordem::Data) {
+        tempo += lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+    } else {
+        consulta->click();
+        QApplication::processEvents();
+        const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
+        w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k.ordem)]))->setChecked(true);
+        auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+        tempo = lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+    }
+    if (!w->wl_ok)
         medicaoFalhou() = true;
-        return -1;
-    }
-    db::DataModel *m = lista.model();
-    for (int r = 0; r < qMin(pagina, m->rowCount()); ++r)
-        m->data(m->index(r, 0), Qt::DisplayRole);
-    *linhas = lista.recordCount();
-    return t.nsecsElapsed() / 1e6;
+    *linhas = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"))->recordCount();
+    return tempo;
 }
 
-bool liga(sqlite3_stmt *st, const QVariantList &valores)
-{
-    for (int i = 0; i < valores.size(); ++i) {
-        const QVariant &v = valores[i];
-        int rc;
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
-// The same two statements stepped straight on SQLite: a page of the list
-// and the totals (with the count). The connection is the program's own, only for the
-// functions and the collation the SQL names.
+// SQLite doing what the window reads: the count with the totals, then the
+// list's first page.
 double sqlite(const QString &path, const Caso &k)
 {
-    db::Connection con(path);
-    sqlite3 *h = con.handle();
-    QElapsedTimer t;
-    t.start();
     const contas::Condicao c = contas::condicao(k.conta, k.filtro);
-    for (const QString &sql : {contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)),
-                               contas::consulta_totais(c)}) {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK || !liga(st, c.valores)) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
-            sqlite3_finalize(st);
-            medicaoFalhou() = true;
-            return -1;
-        }
-        const int colunas = sqlite3_column_count(st);
-        for (int r = 0; r < pagina && sqlite3_step(st) == SQLITE_ROW; ++r)
-            for (int col = 0; col < colunas; ++col)
-                sqlite3_column_value(st, col);
-        sqlite3_finalize(st);
-    }
-    return t.nsecsElapsed() / 1e6;
+    return lado_a_lado::sqlite_abre(path, contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)), c.valores,
+                                    contas::consulta_totais(c), c.valores);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (!argumentos(argc, 2, "bench_contas <data file> [commission rows]"))
+    semTela();
+    QApplication app(argc, argv);
+    if (!argumentos(argc, 2, "bench_contas <data file> [commission rows] [runs]"))
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
+    Rotinas::wc_caminho_dados = path;
+    // A message would wait for a click no one gives: it is said and the figure fails.
+    ui::hooks().message = [](const ui::Message &m) {
+        std::fprintf(stderr, "program: %s\n", qPrintable(m.text));
+        medicaoFalhou() = true;
+        return m.answer;
+    };
     const int linhas = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    const int vezes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     {
         db::Connection c;
         const bool existe = QFile::exists(path) && c.open(path);
@@ -212,10 +249,13 @@ int main(int argc, char **argv)
     casos.append({"Receber, one month", Conta::Receber, mesRecente});
     casos.append({"Pagas, one month", Conta::Pagas, periodo});
     contas::Filtro seguradora;
-    seguradora.seguradora = 7;
+    // Codes the file has, whichever file it is.
+    seguradora.seguradora = con.scalar(
+        "select coalesce((select codigo from seguradoras order by codigo limit 1 offset 6), min(codigo)) from seguradoras");
     casos.append({"Recebidas, insurer", Conta::Recebidas, seguradora});
     contas::Filtro produtor;
-    produtor.produtor = 9;
+    produtor.produtor = con.scalar(
+        "select coalesce((select codigo from produtores order by codigo limit 1 offset 8), min(codigo)) from produtores");
     casos.append({"Pagar, producer", Conta::Pagar, produtor});
     contas::Filtro daCorretora;
     daCorretora.produtor = corretora;
@@ -238,8 +278,9 @@ int main(int argc, char **argv)
 
     for (const Caso &k : casos) {
         int n = 0;
-        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(path, k, &n); }, [&] { return sqlite(path, k); });
-        lado_a_lado::linha(qPrintable(QStringLiteral("%1: open + \"Consulta\" (first page + totals)").arg(k.nome)), m, n);
+        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(k, &n); }, [&] { return sqlite(path, k); }, vezes);
+        const QString acao = k.ordem == contas::Ordem::Data ? QStringLiteral("open + \"Consulta\"") : QStringLiteral("\"Ordenar\"");
+        lado_a_lado::linha(qPrintable(QStringLiteral("%1: %2").arg(k.nome, acao)), m, n);
     }
     for (const Caso &k : {Caso{"commissions to pay", Conta::Pagar, {}}, Caso{"commissions received", Conta::Recebidas, {}}}) {
         const contas::Condicao c = contas::condicao(k.conta, k.filtro);

@@ -1,6 +1,7 @@
 // Times the free recipient list's filters ("Filtrar" and "Confirma") and
-// "Incluir Todos" (every client into the list, and the memory the list
-// takes), each beside SQLite reading the same rows of the same query, the
+// "Incluir Todos" (every client into the list, timed to the window's first
+// paint after the click; and, in a fresh process, the memory the list
+// takes and the peak of the process), each beside SQLite reading the same rows of the same query, the
 // columns the list keeps;
 // then a mailing run of envelopes laid out as a PDF: the first N clients of
 // the register in name order, one envelope each, as "Imprime Todos" prints
@@ -27,14 +28,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
 // "Filtrar" then "Confirma" over the active policies ending in a month:
-// the clients found go into the free list. SQLite reads the clients that
+// the clients found go into the free list (timed to its first paint after). SQLite reads the clients that
 // "Filtrar" selects, every column the list keeps.
 void filtros(const QString &path)
 {
@@ -44,15 +45,16 @@ void filtros(const QString &path)
     int linhas = 0;
     const Medida m = mede([&] {
         frmImprimeEnvelopeFiltros lista;
+        mostra(&lista);
         frmFiltros w(&lista);
+        mostra(&w);
         w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
         w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/03/2027"));
         w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("31/03/2027"));
-        QElapsedTimer t;
-        t.start();
-        w.findChild<QPushButton *>(QStringLiteral("cmdFiltro"))->click();
-        w.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
-        const double tempo = ms(t);
+        const double tempo = atePintar(&lista, [&] {
+            w.findChild<QPushButton *>(QStringLiteral("cmdFiltro"))->click();
+            w.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+        });
         fonte = frmFiltros::fonte_clientes(w.wc_where);
         valores = w.wv_valores;
         linhas = lista.lista.total();
@@ -61,38 +63,57 @@ void filtros(const QString &path)
     linha("envelope filters: \"Filtrar\" + \"Confirma\" (a month's ends)", m, linhas);
 }
 
+// Every column the list keeps, of every client, in the list's order.
+QString colunas(const QString &fonte)
+{
+    return QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, oendereco, "
+                          "obairro, ocidade, oestado, ocep, mala from (%1)")
+        .arg(fonte);
+}
+
 void incluir_todos(const QString &path)
 {
     using namespace lado_a_lado;
     int linhas = 0;
-    double memoria = 0;
-    // Every column the list keeps, of every client, in the list's order.
-    auto colunas = [](const QString &fonte) {
-        return QStringLiteral("select [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, oendereco, "
-                              "obairro, ocidade, oestado, ocep, mala from (%1)")
-            .arg(fonte);
-    };
     const Medida m = mede([&] {
         frmImprimeEnvelopeFiltros w;
-        QApplication::processEvents();
-        const double antes = processMb("VmRSS:");
-        QElapsedTimer t;
-        t.start();
-        w.findChild<QPushButton *>(QStringLiteral("cmd2Direita"))->click();
-        QApplication::processEvents();
-        const double tempo = ms(t);
-        memoria = std::max(memoria, processMb("VmRSS:") - antes);
+        mostra(&w);
+        auto *todos = w.findChild<QPushButton *>(QStringLiteral("cmd2Direita"));
+        const double tempo = atePintar(&w, [&] { todos->click(); });
         linhas = w.lista.total();
         return tempo;
     }, [&] { return sqlite_le(path, colunas(frmImprimeEnvelopeFiltros::fonte_todos()), {}); }, 5);
     linha("\"Incluir Todos\": every client into the free list", m, linhas);
-    std::printf("%-58s %.1f MB\n", "  memory the free list took", memoria);
+    // Memory, in a process of its own: no other measure's heap counts.
+    QProcess filho;
+    filho.start(QCoreApplication::applicationFilePath(), {path, QStringLiteral("--memoria")});
+    if (!filho.waitForFinished(-1) || filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0) {
+        std::fprintf(stderr, "program: the memory figure could not be measured\n");
+        medicaoFalhou() = true;
+    }
+    std::printf("%s", filho.readAllStandardOutput().constData());
     // For comparison: SQLite reading them by the list's own query, which
     // walks the name index row by row.
     QList<double> s;
     for (int i = 0; i < 5; ++i)
         s.append(sqlite_le(path, colunas(clientes::selecao_lista() + clientes::ordem_nome()), {}));
     std::printf("%-58s %.1f ms\n", "  SQLite, the same rows by the list's own query", mediana(s));
+}
+
+// In a fresh process: the window opened and shown, then "Incluir Todos";
+// what the process held before the click, what the click added and the
+// peak of the process.
+void memoria_incluir_todos()
+{
+    frmImprimeEnvelopeFiltros w;
+    lado_a_lado::mostra(&w);
+    const double antes = processMb("VmRSS:");
+    auto *todos = w.findChild<QPushButton *>(QStringLiteral("cmd2Direita"));
+    lado_a_lado::atePintar(&w, [&] { todos->click(); });
+    const double depois = processMb("VmRSS:");
+    std::printf("%-58s %.1f MB (the process: %.1f MB before the click, %.1f MB after, peak %.1f MB; %d clients)\n",
+                "  memory the free list took, in a fresh process", depois - antes, antes, depois, processMb("VmHWM:"),
+                w.lista.total());
 }
 
 } // namespace
@@ -114,6 +135,10 @@ int main(int argc, char **argv)
     };
 
     ui::hooks().message = [](const ui::Message &) { return ui::Answer::Yes; };
+    if (argc > 2 && qstrcmp(argv[2], "--memoria") == 0) {
+        memoria_incluir_todos();
+        return resultado();
+    }
     filtros(Rotinas::wc_caminho_dados);
     incluir_todos(Rotinas::wc_caminho_dados);
 
@@ -139,23 +164,12 @@ int main(int argc, char **argv)
     const double programa = t.nsecsElapsed() / 1e6;
 
     // SQLite alone: the same query's first N rows, every column read.
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr);
-    t.restart();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = "select nome as [Nome do Cliente],* from clientes order by nomeordem, nome";
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    int lidas = 0;
-    while (lidas < n && sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            sqlite3_column_text(st, i);
-        ++lidas;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    const double sqlite = t.nsecsElapsed() / 1e6;
+    long long lidas = 0;
+    const double sqlite = lado_a_lado::sqlite_le(Rotinas::wc_caminho_dados, c.sql, c.valores, &lidas, n);
     std::printf("%d envelopes to PDF (%s, %.1f MB): %.0f ms (%.2f ms each); SQLite reading the same %d rows: %.1f ms\n",
-                feitos, ok ? "ok" : "FAILED", QFileInfo(pdf).size() / 1e6, programa, programa / qMax(1, feitos), lidas,
-                sqlite);
-    return ok ? 0 : 1;
+                feitos, ok ? "ok" : "FAILED", QFileInfo(pdf).size() / 1e6, programa, programa / qMax(1, feitos),
+                int(lidas), sqlite);
+    if (!ok)
+        medicaoFalhou() = true;
+    return resultado();
 }

@@ -11,6 +11,7 @@
 // usage: bench_lista <data file> [runs=7]
 #include "accounts/consultas_contas.h"
 #include "clients/consultas_clientes.h"
+#include "lado_a_lado.h"
 #include "memoria.h"
 #include "platform/db/datacontrol.h"
 #include "principal.h"
@@ -24,12 +25,10 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
 
 constexpr int Screen = 40; // rows a grid shows at once
-volatile qint64 g_sink = 0; // keeps the values read from being optimised away
 
 double median(QList<double> v)
 {
@@ -62,44 +61,8 @@ struct Raw {
     // Returns the rows read; *last gets the order's values of the last row.
     int run(const QString &sql, const QList<QVariant> &binds = {}, QList<QVariant> *last = nullptr, int keys = 0)
     {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "sqlite: %s\n%s\n", sqlite3_errmsg(h), utf8.constData());
-            medicaoFalhou() = true;
-            return 0;
-        }
-        for (int i = 0; i < binds.size(); ++i) {
-            const QVariant &v = binds.at(i);
-            if (v.typeId() == QMetaType::QString)
-                sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        }
-        int rows = 0;
-        qint64 touched = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(st, c)); break;
-                case SQLITE_NULL: break;
-                default: touched += sqlite3_column_bytes(st, c); sqlite3_column_text(st, c); break;
-                }
-            }
-            if (last) {
-                last->clear();
-                for (int k = n - keys; k < n; ++k)
-                    last->append(sqlite3_column_type(st, k) == SQLITE_INTEGER
-                                     ? QVariant(qint64(sqlite3_column_int64(st, k)))
-                                     : QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)))));
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        g_sink = touched;
-        return rows;
+        sqlite3_stmt *st = lado_a_lado::prepara(h, sql, binds);
+        return st ? lado_a_lado::passaAte(st, keys, last) : 0;
     }
 };
 
@@ -250,7 +213,8 @@ void benchList(const QString &path, const List &l, int runs, int index)
         m.print("next page down after a pause of more than 250 ms");
     }
 
-    // Every row once.
+    // Every row once, every column of the list on both sides (SQLite steps
+    // the list's own statement).
     {
         Measure m;
         for (int i = 0; i < 3; ++i) {
@@ -259,9 +223,11 @@ void benchList(const QString &path, const List &l, int runs, int index)
             open(d);
             d.refresh();
             m.time(i, [&] {
-                for (d.moveFirst(); !d.eof(); d.moveNext())
-                    d.valueAt(d.absolutePosition(), 0);
-            }, [&] { raw.run(rawSelect + asc); }, [&] { same.run(rawSelect + asc); });
+                for (d.moveFirst(); !d.eof(); d.moveNext()) {
+                    for (int c = 0; c < d.fieldCount(); ++c)
+                        d.valueAt(d.absolutePosition(), c);
+                }
+            }, [&] { raw.run(l.source); }, [&] { same.run(l.source); });
         }
         m.print("walk every row");
     }

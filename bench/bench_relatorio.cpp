@@ -1,7 +1,8 @@
 // Times the two longest real reports over a large data file: the paid
 // commissions report of nine months and the client report (clients with an
 // active policy), each as the program reads its rows and opens the report
-// window on its first page, beside SQLite stepping the report's own query
+// window on its first page (timed to its first paint), beside SQLite
+// stepping the report's own query
 // over the same rows (each side on a fresh connection, taking turns, the
 // median of 3). Then the peak memory of the process, the last page shown
 // and the whole report saved as PDF, laid out page by page.
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
                 falhou = true;
             }
             report::ReportWindow w(*k.desenho, dados);
+            lado_a_lado::mostra(&w);
             const double ms = lado_a_lado::ms(t);
             linhas = dados.rowCount();
             maior = std::max(maior, processMb("VmRSS:") - antes);
@@ -107,12 +109,11 @@ int main(int argc, char **argv)
     double ultima = 0;
     {
         report::ReportWindow w(*k.desenho, dados);
-        t.restart();
+        lado_a_lado::mostra(&w);
         paginas = int(w.document().pages.size());
-        w.showPage(paginas - 1);
-        ultima = lado_a_lado::ms(t);
+        ultima = lado_a_lado::atePintar(&w, [&] { w.showPage(paginas - 1); });
     }
-    std::printf("%-58s %.0f ms (%d pages)\n", "  last page shown", ultima, paginas);
+    std::printf("%-58s %.0f ms (%d pages)\n", "  last page shown (to its first paint)", ultima, paginas);
     report::LayoutOptions o;
     t.restart();
     QString erro;

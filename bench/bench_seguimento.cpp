@@ -66,47 +66,6 @@ void prepara(db::Connection &c)
     clientes::completa_nomeordem(c);
 }
 
-// Runs a statement with its values through SQLite alone, stepping at most
-// `linhas` rows (all when negative) and reading every column of each.
-int sqlite(sqlite3 *db, const QString &sql, const QVariantList &valores, int linhas = -1)
-{
-    sqlite3_stmt *st = nullptr;
-    const QByteArray texto = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        return -1;
-    }
-    for (int i = 0; i < valores.size(); ++i) {
-        const QByteArray v = valores.at(i).toString().toUtf8();
-        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    int n = 0;
-    while ((linhas < 0 || n < linhas) && sqlite3_step(st) == SQLITE_ROW) {
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            (void)sqlite3_column_text(st, k);
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return n;
-}
-
-// A list's count of its rows, as it opens.
-void sqlite_conta(sqlite3 *db, const QString &sql, const QVariantList &valores)
-{
-    const int ordem = sql.lastIndexOf(QLatin1String(" order by "));
-    sqlite(db, QStringLiteral("select count(*) from (%1)").arg(sql.left(ordem)), valores);
-}
-
-// What a list does on a query: its count, then its first page.
-double sqlite_lista(sqlite3 *db, const QString &sql, const QVariantList &valores)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite_conta(db, sql, valores);
-    sqlite(db, sql, valores, 256);
-    return ms(t);
-}
-
 // Runs the program's work and SQLite's alone five times each, taking
 // turns at going first, and prints the median of each.
 void mede(const char *rotulo, const std::function<int()> &programa, const std::function<void()> &base)
@@ -133,18 +92,30 @@ void relatorio(sqlite3 *db, db::Connection &c, const char *rotulo, seguimento::L
 {
     const QString sql = seguimento::selecao_relatorio(lista, where, ordem, true);
     mede(rotulo, [&] { return report::Data::fromQuery(c, sql, valores).rowCount(); },
-         [&] { sqlite(db, sql, valores); });
+         [&] { lado_a_lado::passa(db, sql, valores); });
 }
 
 // A list's window opened, beside SQLite's count and first page of the
 // query it opens on.
 template <typename Janela>
-void abre(sqlite3 *db, const char *rotulo, seguimento::Lista lista)
+void abre(const char *rotulo, seguimento::Lista lista)
 {
     lado_a_lado::abreJanela<Janela>(rotulo, [](const Janela &w) { return w.dtaSeguros->recordCount(); }, [&] {
-        return sqlite_lista(db, seguimento::selecao(lista, seguimento::condicao_base(lista), seguimento::ordem_inicial(lista)),
-                            {});
+        return lado_a_lado::sqlite_abre(
+            Rotinas::wc_caminho_dados,
+            seguimento::selecao(lista, seguimento::condicao_base(lista), seguimento::ordem_inicial(lista)), {});
     });
+}
+
+// A window's "Consulta" clicked, timed to the first paint after it,
+// beside SQLite's count and first page of the statement it ran.
+template <typename Janela>
+void consulta_janela(const char *rotulo, Janela &w, QPushButton *consulta)
+{
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] { return lado_a_lado::atePintar(&w, [&] { consulta->click(); }); },
+        [&] { return lado_a_lado::sqlite_abre(Rotinas::wc_caminho_dados, w.wc_select, w.wc_valores); });
+    lado_a_lado::linha(rotulo, m, w.dtaSeguros->recordCount());
 }
 
 } // namespace
@@ -176,11 +147,7 @@ int main(int argc, char **argv)
         w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("28/02/2027"));
         auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
         consulta->click();
-        mede("renewals due in February 2027: Consulta", [&] {
-            consulta->click();
-            QApplication::processEvents();
-            return w.dtaSeguros->recordCount();
-        }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
+        consulta_janela("renewals due in February 2027: Consulta", w, consulta);
         // Walked row by row on the window's own select, every field read,
         // beside SQLite stepping it to its end on a fresh connection. The
         // list's opening counts its rows for the grid: SQLite counts them
@@ -198,11 +165,11 @@ int main(int argc, char **argv)
             }
             return d.recordCount();
         }, [&] {
-            {
-                db::Connection contagem(arquivo);
-                sqlite_conta(contagem.handle(), w.wc_select, w.wc_valores);
-            }
-            lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores);
+            db::Connection fresca(arquivo);
+            lado_a_lado::passa(fresca.handle(),
+                               QStringLiteral("select count(*) from (%1)").arg(lado_a_lado::semOrdem(w.wc_select)),
+                               w.wc_valores);
+            lado_a_lado::passa(fresca.handle(), w.wc_select, w.wc_valores);
         });
         // The same walk timed from the list's first row, once it is open
         // (its opening is the Consulta above), as the other lists' walks are.
@@ -228,22 +195,18 @@ int main(int argc, char **argv)
         relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
     }
     // Each list as its window opens (the renewals: their whole population).
-    abre<frmRenovacao>(db, "open renewals (all)", Lista::Renovacao);
-    abre<frmSegurosSemVencimento>(db, "open policies without expiry", Lista::SemVencimento);
-    abre<frmApolicesPendentes>(db, "open policies pending issue", Lista::Pendentes);
-    abre<frmInativos>(db, "open inactive list", Lista::Inativos);
+    abre<frmRenovacao>("open renewals (all)", Lista::Renovacao);
+    abre<frmSegurosSemVencimento>("open policies without expiry", Lista::SemVencimento);
+    abre<frmApolicesPendentes>("open policies pending issue", Lista::Pendentes);
+    abre<frmInativos>("open inactive list", Lista::Inativos);
     // The inactive policies' Consulta.
     {
         frmInativos w;
         w.show();
         QApplication::processEvents();
         auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
-        mede("inactive list, Consulta", [&] {
-            consulta->click();
-            QApplication::processEvents();
-            return w.dtaSeguros->recordCount();
-        }, [&] { sqlite_lista(db, w.wc_select, w.wc_valores); });
+        consulta_janela("inactive list, Consulta", w, consulta);
         relatorio(db, c, "  its printout, every row", Lista::Inativos, w.wc_where, w.wc_valores, w.wc_order);
     }
-    return 0;
+    return resultado();
 }

@@ -102,10 +102,8 @@ long long passa(sqlite3_stmt *s, sqlite3_int64 chave, sqlite3_int64 *primeira = 
     sqlite3_reset(s);
     sqlite3_bind_int64(s, 1, chave);
     long long n = 0;
-    const int colunas = sqlite3_column_count(s);
     while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < colunas; ++i)
-            sqlite3_column_text(s, i);
+        lado_a_lado::leLinha(s);
         if (n == 0 && primeira)
             *primeira = sqlite3_column_int64(s, coluna);
         ++n;
@@ -153,8 +151,7 @@ double sqlite_seguros(qint64 cliente, Trabalho trabalho, long long *linhas)
     }
     *linhas = 0;
     while (sqlite3_step(lista) == SQLITE_ROW) {
-        for (int i = 0; i < colunas; ++i)
-            sqlite3_column_text(lista, i);
+        lado_a_lado::leLinha(lista);
         ++*linhas;
         if (trabalho == Trabalho::Abrir && *linhas > 1)
             continue;
@@ -212,10 +209,10 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             frmSeguros w(nullptr, &clientes);
-            w.show();
-            QApplication::processEvents();
+            lado_a_lado::mostra(&w);
+            const double tempo = lado_a_lado::ms(t);
             linhasJanela = w.dtaSeguros->recordCount();
-            return lado_a_lado::ms(t);
+            return tempo;
         },
         [&] { return sqlite_seguros(cliente, Trabalho::Abrir, &linhasSqlite); });
     lado_a_lado::linha("policy window: open (300 policies, first detail)", abrir, linhasSqlite);
@@ -229,8 +226,7 @@ int main(int argc, char **argv)
     // The window opened, then walked down; each row repainted when asked.
     auto anda = [&](bool repinta) {
         frmSeguros w(nullptr, &clientes);
-        w.show();
-        QApplication::processEvents();
+        lado_a_lado::mostra(&w);
         QElapsedTimer t;
         t.start();
         passos = 0;

@@ -65,13 +65,7 @@ double sqlite_proprio(const QString &path, const sinistros::Filtro &f)
 {
     QVariantList valores;
     const QString sql = sinistros::consulta_lista(f, &valores);
-    QElapsedTimer t;
-    t.start();
-    {
-        db::Connection c(path);
-        c.scalar("select count(*) from (" + sql + ")", valores);
-    }
-    return ms(t) + lado_a_lado::sqlite_le(path, sql, valores, nullptr, db::DataControl::pageRows(), 0);
+    return lado_a_lado::sqlite_abre(path, sql, valores);
 }
 
 // One "Consulta" with the filters the function sets, beside SQLite's
@@ -82,14 +76,7 @@ void consulta(frmSinistro &w, const QString &path, const char *rotulo, const std
     filtros();
     auto *ok = w.findChild<QPushButton *>("cmdOK");
     const lado_a_lado::Medida m = lado_a_lado::mede(
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            ok->click();
-            QApplication::processEvents();
-            return ms(t);
-        },
-        [&] { return sqlite_proprio(path, f); });
+        [&] { return lado_a_lado::atePintar(&w, [&] { ok->click(); }); }, [&] { return sqlite_proprio(path, f); });
     lado_a_lado::linha(rotulo, m, w.dtaSinistro->recordCount());
 }
 
@@ -111,6 +98,102 @@ void le(db::DataControl &d, int de, int ate)
         for (int c = 0; c < d.fieldCount(); ++c)
             d.valueAt(r, c);
     }
+}
+
+// SQLite paging the list by key as the program does: its order ends in
+// the claim's key, and a page is the rows after (or before) the row it
+// starts from, each term of the order a query of its own, in turn, until
+// the page is full.
+struct PorChave {
+    struct Termo {
+        QString expr;
+        bool desc;
+        QString collate;
+    };
+    QString inner; // the list's select without its order, the terms' columns named
+    QList<Termo> termos;
+    sqlite3 *h;
+
+    QString ordem(bool frente) const
+    {
+        QStringList t;
+        for (const Termo &k : termos)
+            t.append(k.expr + k.collate + ((k.desc == frente) ? QStringLiteral(" desc") : QString()));
+        return QStringLiteral(" order by ") + t.join(QStringLiteral(", "));
+    }
+    // Reads up to `linhas` rows from the anchor on (none: from the end
+    // the direction starts at); *ancora becomes the last row's terms.
+    int le(QVariantList *ancora, bool frente, int linhas) const
+    {
+        const int k = int(termos.size());
+        QList<std::pair<QString, QVariantList>> partes;
+        if (ancora->isEmpty()) {
+            partes.append({QString(), {}});
+        } else {
+            for (int i = k - 1; i >= 0; --i) {
+                QStringList onde;
+                QVariantList valores;
+                for (int j = 0; j < i; ++j) {
+                    onde.append(termos[j].expr + QStringLiteral(" = ?") + termos[j].collate);
+                    valores.append(ancora->at(j));
+                }
+                const bool maior = termos[i].desc != frente;
+                onde.append(termos[i].expr + (maior ? QStringLiteral(" > ?") : QStringLiteral(" < ?")) + termos[i].collate);
+                valores.append(ancora->at(i));
+                partes.append({QStringLiteral(" where ") + onde.join(QStringLiteral(" and ")), valores});
+            }
+        }
+        int lidas = 0;
+        for (const auto &[onde, valores] : partes) {
+            if (lidas >= linhas)
+                break;
+            const QString sql = QStringLiteral("select * from (%1)%2%3 limit %4").arg(inner, onde, ordem(frente)).arg(linhas - lidas);
+            sqlite3_stmt *st = lado_a_lado::prepara(h, sql, valores);
+            if (!st)
+                return lidas;
+            lidas += lado_a_lado::passaAte(st, k, ancora);
+        }
+        return lidas;
+    }
+    // The terms of the row at `posicao`, found from the nearer end.
+    QVariantList em(int posicao, int total) const
+    {
+        const bool doFim = posicao > total - 1 - posicao;
+        QStringList nomes;
+        for (const Termo &t : termos)
+            nomes.append(t.expr);
+        const QString sql = QStringLiteral("select %1 from (%2)%3 limit 1 offset %4")
+                                .arg(nomes.join(QStringLiteral(", ")), inner, ordem(!doFim))
+                                .arg(doFim ? total - 1 - posicao : posicao);
+        QVariantList ancora;
+        if (sqlite3_stmt *st = lado_a_lado::prepara(h, sql, {})) {
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < termos.size(); ++c)
+                    ancora.append(lado_a_lado::valor(st, c));
+            }
+            sqlite3_finalize(st);
+        }
+        return ancora;
+    }
+};
+
+// The claims list's select for paging by key: its order's columns named
+// at the end of each row.
+PorChave porChave(sqlite3 *h, const QString &sql)
+{
+    const qsizetype ordem = sql.lastIndexOf(QLatin1String(" order by "));
+    QString inner = sql.left(ordem);
+    const qsizetype de = inner.indexOf(QLatin1String(" from cabsinistro"));
+    inner.insert(de, QStringLiteral(", cabsinistro.data as o_data, clientes.nomeordem as o_nomeordem, clientes.nome as o_nome,"
+                                    " cabsinistro.modelo as o_modelo, cabsinistro.chave as o_chave"));
+    const QString ptbr = QStringLiteral(" collate ptbr");
+    return PorChave{inner,
+                    {{QStringLiteral("o_data"), true, {}},
+                     {QStringLiteral("o_nomeordem"), false, {}},
+                     {QStringLiteral("o_nome"), false, ptbr},
+                     {QStringLiteral("o_modelo"), false, ptbr},
+                     {QStringLiteral("o_chave"), false, {}}},
+                    h};
 }
 
 // The list walked and paged as a user does, beside SQLite reading the
@@ -143,7 +226,14 @@ void percursos(const QString &path)
               d->moveLast();
               le(*d, n - pagina, n);
               return ms(t);
-          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n - pagina); }), pagina);
+          }, [&] {
+              db::Connection c(path);
+              QElapsedTimer t;
+              t.start();
+              QVariantList ancora;
+              porChave(c.handle(), sql).le(&ancora, false, pagina);
+              return ms(t);
+          }), pagina);
     linha("claims list: page up from the end",
           mede([&] {
               auto d = lista_aberta(path);
@@ -153,7 +243,16 @@ void percursos(const QString &path)
               t.start();
               le(*d, n - 2 * pagina, n - pagina);
               return ms(t);
-          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n - 2 * pagina); }), pagina);
+          }, [&] {
+              db::Connection c(path);
+              const PorChave lista = porChave(c.handle(), sql);
+              QVariantList ancora;
+              lista.le(&ancora, false, pagina);
+              QElapsedTimer t;
+              t.start();
+              lista.le(&ancora, false, pagina);
+              return ms(t);
+          }), pagina);
     linha("claims list: page in the middle",
           mede([&] {
               auto d = lista_aberta(path);
@@ -162,7 +261,15 @@ void percursos(const QString &path)
               d->setAbsolutePosition(n / 2);
               le(*d, n / 2, n / 2 + pagina);
               return ms(t);
-          }, [&] { return sqlite_le(path, sql, valores, nullptr, pagina, n / 2); }), pagina);
+          }, [&] {
+              db::Connection c(path);
+              QElapsedTimer t;
+              t.start();
+              const PorChave lista = porChave(c.handle(), sql);
+              QVariantList ancora = lista.em(n / 2 - 1, n);
+              lista.le(&ancora, true, pagina);
+              return ms(t);
+          }), pagina);
 }
 
 } // namespace
@@ -220,5 +327,5 @@ int main(int argc, char **argv)
         w.findChild<widgets::MaskedBox *>("mskInicio")->setText("01/03/2024");
         w.findChild<widgets::MaskedBox *>("mskFinal")->setText("31/03/2024");
     }, periodo);
-    return 0;
+    return resultado();
 }
