@@ -9,6 +9,7 @@
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace testsupport;
@@ -203,6 +206,7 @@ private Q_SLOTS:
     void larguras_data();
     void larguras();
     void valoresInteirosNoSegurado();
+    void seguradoraLongaMostradaInteira();
     void larguraContaCaracteres_data();
     void larguraContaCaracteres();
     void enterDoEditor_data();
@@ -1146,6 +1150,34 @@ void TstSinistros::valoresInteirosNoSegurado()
         QVERIFY2(child<QComboBox>(&e, lista)->toolTip().isEmpty(), lista);
     // The model shows from its start.
     QCOMPARE(child<QLineEdit>(&e, "txtmodelo")->cursorPosition(), 0);
+}
+
+// An insurer's name at its column's full length: the list shows it whole,
+// in its column or on hover.
+void TstSinistros::seguradoraLongaMostradaInteira()
+{
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const QString nome = QStringLiteral("PORTO AZUL SEGUROS GERAIS");
+    QCOMPARE(nome.size(), 25);
+    pf.exec("update seguradoras set nome = ? where codigo = ?", {nome, b.porto});
+    dados_sinistros::sinistro_auto(pf, b);
+    frmSinistro w;
+    w.show();
+    // Hovered in the active window, as a user does.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(&w, "cmdOK");
+    auto *grade = child<widgets::DataGrid>(&w, "dbgSinistro");
+    const QModelIndex celula = grade->model()->index(0, 3);
+    QCOMPARE(celula.data().toString(), nome);
+    const QRect rect = grade->visualRect(celula);
+    if (grade->sizeHintForIndex(celula).width() <= rect.width())
+        return;
+    QHelpEvent dica(QEvent::ToolTip, rect.center(), grade->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(grade->viewport(), &dica);
+    QCOMPARE(QToolTip::text(), nome);
+    QToolTip::hideText();
 }
 
 void TstSinistros::larguraContaCaracteres_data()

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -22,6 +24,24 @@ public:
         if (value.typeId() == QMetaType::QString)
             return blankIfEmptyMask(value.toString());
         return QStyledItemDelegate::displayText(value, locale);
+    }
+
+    // A value its column cuts shows whole on hover.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+            QStyleOptionViewItem shown = option;
+            initStyleOption(&shown, index);
+            // Measured unbounded: within the cell's rect the text measures as cut.
+            QStyleOptionViewItem whole = option;
+            whole.rect = QRect();
+            if (!shown.text.isEmpty() && sizeHint(whole, index).width() > option.rect.width()) {
+                QToolTip::showText(event->globalPos(), shown.text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 };
 
