@@ -26,7 +26,7 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 {
     prepara(this, QStringLiteral("frmBackup"), QStringLiteral("Backup dos Dados do Dalmor"));
     auto *Label1 = rotulo(this, QStringLiteral("Label1"),
-                          QStringLiteral("Antes de executar o Backup, certifique-se que nenhum outro usuário da rede esteja "
+                          QStringLiteral("Antes de executar o Backup, certifique-se de que nenhum outro usuário da rede esteja "
                                          "usando o Dalmor."),
                           true);
     auto *lblPastaDestino = rotulo(this, QStringLiteral("lblPastaDestino"), QStringLiteral("Pasta onde será feito o Backup"));
@@ -84,17 +84,28 @@ void frmBackup::seleciona()
 void frmBackup::faz_backup()
 {
     const QString pasta = pasta_backup::limpa(txtPastaDestino->text());
-    if (!wl_existe || pasta.isEmpty()) {
+    // A folder typed in the box counts as chosen, as one picked in the dialog.
+    const bool digitada = txtPastaDestino->text().trimmed() != NaoSelecionada;
+    if (!(wl_existe || digitada) || pasta.isEmpty()) {
         Rotinas::mensagem_aviso(QStringLiteral("Você deve selecionar uma pasta onde será feito o Backup !"));
         return;
     }
+    // One message: the reason, and that nothing was done.
     auto falhou = [this](const QString &motivo) {
-        if (!motivo.isEmpty())
-            ui::message(this, motivo, windowTitle(), ui::Icon::Critical);
-        Rotinas::mensagem_aviso(QStringLiteral("O Backup não foi efetuado !"));
+        const QString nada = QStringLiteral("O Backup não foi efetuado !");
+        if (motivo.isEmpty())
+            Rotinas::mensagem_aviso(nada);
+        else
+            ui::message(this, motivo + QStringLiteral("\n\n") + nada, windowTitle(), ui::Icon::Critical);
     };
-    if (!QFileInfo(pasta).isDir()) {
+    const QFileInfo pastaInfo(pasta);
+    if (!pastaInfo.isDir()) {
         falhou(QStringLiteral("A pasta %1 não foi encontrada.").arg(QDir::toNativeSeparators(pasta)));
+        return;
+    }
+    if (!pastaInfo.isWritable()) {
+        falhou(QStringLiteral("A pasta %1 não permite gravação; escolha outra pasta para o Backup.")
+                   .arg(QDir::toNativeSeparators(pasta)));
         return;
     }
     const QString destino = pasta_backup::arquivo(pasta);
@@ -143,6 +154,7 @@ void frmBackup::faz_backup()
         m_lida.values = {nova};
     const db::RowSnapshot gravada = m_lida;
     QString erro;
+    limpa_temporarios();
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Copiando o arquivo de dados..."));
     const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao());
     progresso.fecha();

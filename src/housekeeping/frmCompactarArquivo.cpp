@@ -7,7 +7,6 @@
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLabel>
 
 using namespace janela_arquivo;
@@ -16,7 +15,7 @@ frmCompactarArquivo::frmCompactarArquivo(QWidget *parent) : QDialog(parent)
 {
     prepara(this, QStringLiteral("frmCompactarArquivo"), QStringLiteral("Compactação de Arquivos"));
     auto *Label1 = rotulo(this, QStringLiteral("Label1"),
-                          QStringLiteral("Antes de executar a Compactação de Arquivos, certifique-se que nenhum outro usuário "
+                          QStringLiteral("Antes de executar a Compactação de Arquivos, certifique-se de que nenhum outro usuário "
                                          "da rede esteja usando o Dalmor."),
                           true);
     auto *Label2 = rotulo(this, QStringLiteral("Label2"),
@@ -52,9 +51,9 @@ void frmCompactarArquivo::confirma()
 bool frmCompactarArquivo::compacta_arquivo()
 {
     QString erro;
-    const QString temporario = QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + Rotinas::wc_arquivo_temp;
+    limpa_temporarios();
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Compactando o arquivo de dados..."));
-    const bool feita = db::compactFile(Rotinas::wc_caminho_dados, temporario, &erro, progresso.funcao());
+    const bool feita = db::compactFile(Rotinas::wc_caminho_dados, temporario(), &erro, progresso.funcao());
     progresso.fecha();
     if (!feita) {
         if (progresso.cancelado())

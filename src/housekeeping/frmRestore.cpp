@@ -28,7 +28,7 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent)
     auto *Label4 = rotulo(this, QStringLiteral("Label4"), QStringLiteral("ATENÇÃO !"), true);
     Label4->setAlignment(Qt::AlignHCenter);
     auto *Label1 = rotulo(this, QStringLiteral("Label1"),
-                          QStringLiteral("Antes de executar a Restauração de Arquivos, certifique-se que nenhum outro usuário "
+                          QStringLiteral("Antes de executar a Restauração de Arquivos, certifique-se de que nenhum outro usuário "
                                          "da rede esteja usando o Dalmor."),
                           true);
     auto *Label2 = rotulo(this, QStringLiteral("Label2"),
@@ -105,7 +105,6 @@ void frmRestore::restaura()
         Rotinas::mensagem_aviso(QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(origem)));
         return;
     }
-    bool feita = false;
     QString erro;
     QString guardado;
     if (ui::perguntaArriscada(this,
@@ -113,20 +112,17 @@ void frmRestore::restaura()
                                              "Deseja continuar ?")
                                   .arg(QDir::toNativeSeparators(origem)),
                               windowTitle(), ui::Buttons::YesNo, ui::Icon::Question)
-        == ui::Answer::Yes) {
-        ui::Progresso progresso(this, windowTitle(), QStringLiteral("Restaurando o arquivo de dados..."));
-        feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro, &guardado, progresso.funcao());
-        progresso.fecha();
-        if (feita)
-            avisa_parametros();
-        else if (progresso.cancelado())
-            ui::message(this, QStringLiteral("A restauração foi cancelada; o arquivo de dados em uso não foi alterado."),
-                        windowTitle(), ui::Icon::Information);
-        else
-            ui::message(this, erro + QStringLiteral("\n\nO arquivo de dados em uso não foi alterado."), windowTitle(),
-                        ui::Icon::Critical);
+        != ui::Answer::Yes) {
+        Rotinas::mensagem_aviso(QStringLiteral("Restauração não foi efetuada !"));
+        accept();
+        return;
     }
-    if (feita)
+    limpa_temporarios();
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Restaurando o arquivo de dados..."));
+    const bool feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro, &guardado, progresso.funcao());
+    progresso.fecha();
+    if (feita) {
+        avisa_parametros();
         ui::message(this,
                     QStringLiteral("Restauração efetuada com sucesso !")
                         + (guardado.isEmpty() ? QString()
@@ -134,7 +130,13 @@ void frmRestore::restaura()
                                                                "guardado em %1.")
                                                     .arg(QDir::toNativeSeparators(guardado))),
                     QStringLiteral("Aviso"), ui::Icon::Information);
-    else
-        Rotinas::mensagem_aviso(QStringLiteral("Restauração não foi efetuada !"));
+    } else if (progresso.cancelado()) {
+        ui::message(this, QStringLiteral("A restauração foi cancelada; o arquivo de dados em uso não foi alterado."),
+                    windowTitle(), ui::Icon::Information);
+    } else {
+        // The reason is the one message: it says nothing was done.
+        ui::message(this, erro + QStringLiteral("\n\nA restauração não foi efetuada. O arquivo de dados em uso não foi alterado."),
+                    windowTitle(), ui::Icon::Critical);
+    }
     accept();
 }

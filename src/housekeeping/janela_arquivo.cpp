@@ -1,9 +1,12 @@
 #include "janela_arquivo.h"
 
+#include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/db/arquivo.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -63,6 +66,16 @@ void monta(QDialog *janela, const QList<QWidget *> &conteudo, const QList<QAbstr
     layout->activate();
     const int altura = layout->hasHeightForWidth() ? layout->heightForWidth(largura) : layout->sizeHint().height();
     janela->setFixedSize(largura, std::max(altura, layout->minimumSize().height()));
+}
+
+QString temporario()
+{
+    return QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + Rotinas::wc_arquivo_temp;
+}
+
+void limpa_temporarios()
+{
+    db::clearLeftovers(Rotinas::wc_caminho_dados, temporario());
 }
 
 } // namespace janela_arquivo

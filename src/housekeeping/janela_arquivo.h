@@ -23,4 +23,9 @@ QLineEdit *ajuda(QDialog *janela, QAbstractButton *cmdAjuda, const QString &topi
 // buttons with the last one apart at the right; fixed at that width.
 void monta(QDialog *janela, const QList<QWidget *> &conteudo, const QList<QAbstractButton *> &botoes, int largura);
 
+// The compaction's temporary file beside the data file.
+QString temporario();
+// Clears what a backup, restore or compaction killed midway left.
+void limpa_temporarios();
+
 } // namespace janela_arquivo

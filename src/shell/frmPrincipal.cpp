@@ -400,6 +400,7 @@ bool frmPrincipal::carrega(const QString &pastaPrograma)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         db::Connection c(Rotinas::wc_caminho_dados);
         db::updateOwnIndexes(c);
+        db::clearLeftovers(Rotinas::wc_caminho_dados, QFileInfo(Rotinas::wc_caminho_dados).absolutePath() + Rotinas::wc_arquivo_temp);
         QApplication::restoreOverrideCursor();
     }
     setWindowTitle(LegendaProjetada + QStringLiteral(" - ") + Rotinas::wc_versao);

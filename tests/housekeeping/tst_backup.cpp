@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -86,6 +88,19 @@ QStringList restaura(const QString &arquivo, ui::Answer resposta = ui::Answer::Y
     return msgs.texts();
 }
 
+// A backup in the folder of a data file with the given number of clients
+// more, then half of them deleted from the data file: the two differ.
+QString copiaDiferente(const ProgramFolder &pf, const QTemporaryDir &pasta, int clientes)
+{
+    algunsDados(pf);
+    arquivos::enche(pf.dataFile(), clientes);
+    const QString copia = pasta.path() + QStringLiteral("/DADOS.MDB");
+    if (!db::backupFile(pf.dataFile(), copia))
+        qFatal("backup of the fixture failed");
+    pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
+    return copia;
+}
+
 } // namespace
 
 class TstBackup : public QObject {
@@ -113,6 +128,16 @@ private Q_SLOTS:
     void restauracaoComArquivoEmUso();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
+    void restauracaoDeArquivoDanificado_data();
+    void restauracaoDeArquivoDanificado();
+    void provaOArquivoInteiro();
+    void erroDeLeituraNaoTrocaOArquivo();
+    void temporariosDeUmaMorteSaoApagados_data();
+    void temporariosDeUmaMorteSaoApagados();
+    void backupEmPastaDigitada_data();
+    void backupEmPastaDigitada();
+    void avisosDasJanelas_data();
+    void avisosDasJanelas();
 };
 
 void TstBackup::backupERestauracaoPelaJanelaPrincipal()
@@ -289,8 +314,7 @@ void TstBackup::pastaInexistente()
         clica(d, QStringLiteral("cmdBackup"));
         clica(d, QStringLiteral("cmdCancela"));
     });
-    QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("A pasta /nao/existe/pendrive não foi encontrada."),
-                                        QStringLiteral("O Backup não foi efetuado !")}));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("A pasta /nao/existe/pendrive não foi encontrada.\n\nO Backup não foi efetuado !")});
     QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), QStringLiteral("/nao/existe/pendrive"));
 }
 
@@ -302,9 +326,8 @@ void TstBackup::pastaDoProprioArquivo()
     pf.exec(QStringLiteral("update parametros set backup = null"));
     const QByteArray antes = arquivos::resumo(pf.dataFile());
     const QStringList msgs = fazBackup(pf.path(), {ui::Answer::Yes});
-    QCOMPARE(msgs, QStringList({QStringLiteral("A pasta escolhida é a pasta do próprio arquivo de dados; escolha outra pasta "
-                                               "para o Backup."),
-                                QStringLiteral("O Backup não foi efetuado !")}));
+    QCOMPARE(msgs, QStringList{QStringLiteral("A pasta escolhida é a pasta do próprio arquivo de dados; escolha outra pasta "
+                                              "para o Backup.\n\nO Backup não foi efetuado !")});
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(pf.scalar(QStringLiteral("select backup from parametros")).isNull());
 }
@@ -380,9 +403,16 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
                             << estranho + QStringLiteral("ele tem o índice clientes (cidade), que não é do Dalmor.");
     QTest::newRow("índice único") << QStringLiteral("create unique index ix_clientes_cpf_nome on clientes (cpf, nome)")
                                   << estranho + QStringLiteral("ele tem o índice clientes (cpf,nome), que não é do Dalmor.");
-    QTest::newRow("versão nova") << QStringLiteral("update parametros set versao = '2.17'")
-                                 << QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor "
-                                                   "mais novo para usá-lo.");
+    const QString nova = QStringLiteral("é da versão 2.17, mais nova que a deste Dalmor (2.16): é preciso um Dalmor "
+                                        "mais novo para usá-lo.");
+    QTest::newRow("versão nova") << QStringLiteral("update parametros set versao = '2.17'") << nova;
+    // Its new table is there because it is newer: the version is the reason.
+    QTest::newRow("versão nova com tabela nova")
+        << QStringLiteral("update parametros set versao = '2.17'\ncreate table contratos (numero text)") << nova;
+    // Its pages would read as garbage to every connection open on the data file.
+    QTest::newRow("outra codificação") << QStringLiteral("utf16")
+                                       << QStringLiteral("grava os textos em UTF-16le, e o arquivo de dados em uso em UTF-8: "
+                                                         "ele não pode ser restaurado");
 }
 
 void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
@@ -406,7 +436,19 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     } else if (tipo.contains(u' ')) {
         QVERIFY(db::backupFile(pf.dataFile(), falso));
         db::Connection c(falso);
-        QVERIFY2(c.exec(tipo), qPrintable(c.lastError()));
+        for (const QString &sql : tipo.split(u'\n'))
+            QVERIFY2(c.exec(sql), qPrintable(c.lastError()));
+    } else if (tipo == QLatin1String("utf16")) {
+        // A whole data file of this version, its texts in UTF-16.
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(falso).constData(), &h), SQLITE_OK);
+        QStringList sqls{QStringLiteral("pragma encoding = 'UTF-16le'")};
+        sqls += db::Schema::shipped().createStatements(db::Schema::currentVersion());
+        sqls += QStringLiteral("insert into parametros (versao) values ('%1')").arg(db::Schema::currentVersion());
+        sqls += QStringLiteral("insert into clientes (nome) values ('DO BACKUP')");
+        for (const QString &sql : std::as_const(sqls))
+            QVERIFY2(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, sqlite3_errmsg(h));
+        sqlite3_close(h);
     } else if (tipo == QLatin1String("danificado")) {
         // A backup whose middle pages were overwritten.
         QVERIFY(QFile::copy(pf.dataFile(), falso));
@@ -422,10 +464,10 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     }
     const QByteArray antes = arquivos::resumo(pf.dataFile());
     const QStringList msgs = restaura(falso);
-    QCOMPARE(msgs.size(), 3);
+    // The question, then the reason alone.
+    QCOMPARE(msgs.size(), 2);
     QVERIFY2(msgs.at(1).contains(motivo), qPrintable(msgs.at(1)));
-    QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
-    QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
+    QVERIFY(msgs.at(1).endsWith(QStringLiteral("A restauração não foi efetuada. O arquivo de dados em uso não foi alterado.")));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
 }
@@ -597,10 +639,9 @@ void TstBackup::restauracaoComArquivoEmUso()
     arquivos::OutraEstacaoGravando outra(pf.dataFile());
     QVERIFY(outra.ok());
     const QStringList msgs = restaura(destino.path() + QStringLiteral("/DADOS.MDB"));
-    QCOMPARE(msgs.size(), 3);
+    QCOMPARE(msgs.size(), 2);
     QVERIFY2(msgs.at(1).contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.at(1)));
     QVERIFY(msgs.at(1).endsWith(QStringLiteral("O arquivo de dados em uso não foi alterado.")));
-    QCOMPARE(msgs.at(2), QStringLiteral("Restauração não foi efetuada !"));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
     QVERIFY(outra.salva());
@@ -653,6 +694,237 @@ void TstBackup::morteNoMeioNaoEstragaOArquivo()
     // The next run clears what the killed one left and finishes.
     QVERIFY(restauracao ? db::restoreFile(copia, pf.dataFile(), &erro) : db::backupFile(pf.dataFile(), copia, &erro));
     QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+void TstBackup::restauracaoDeArquivoDanificado_data()
+{
+    QTest::addColumn<QString>("dano");
+    QTest::newRow("página de clientes zerada") << QStringLiteral("clientes");
+    QTest::newRow("página de comissões estragada") << QStringLiteral("comissoes");
+    QTest::newRow("cortado ao meio") << QStringLiteral("cortado");
+    QTest::newRow("trocado por texto") << QStringLiteral("texto");
+}
+
+void TstBackup::restauracaoDeArquivoDanificado()
+{
+    // The file the lists call damaged is the one a restore exists for: it
+    // is kept as it was, under a name that says so, and the backup takes
+    // its place.
+    QFETCH(QString, dano);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 600);
+    QVERIFY(QFile::setPermissions(pf.dataFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    if (dano == QLatin1String("cortado") || dano == QLatin1String("texto")) {
+        QFile f(pf.dataFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (dano == QLatin1String("cortado")) {
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            QVERIFY(f.resize(0));
+            f.write("Lista de compras: pão, leite, café.\n");
+        }
+    } else {
+        const int raiz = pf.scalar(QStringLiteral("select rootpage from sqlite_master where name = '%1'").arg(dano)).toInt();
+        arquivos::estragaPagina(pf.dataFile(), raiz, dano == QLatin1String("clientes") ? '\0' : '\xA5');
+    }
+    QVERIFY(!db::checkIntegrity(pf.dataFile()));
+    const QByteArray estragado = arquivos::resumo(pf.dataFile());
+    QString erro;
+    QString guardado;
+    QVERIFY2(db::restoreFile(copia, pf.dataFile(), &erro, &guardado), qPrintable(erro));
+    const QStringList guardados = QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral("-danificado-antes-da-restauracao-"));
+    QCOMPARE(guardados.size(), 1);
+    QCOMPARE(guardado, pf.path() + QLatin1Char('/') + guardados.first());
+    QCOMPARE(arquivos::resumo(guardado), estragado);
+    QCOMPARE(QFile::permissions(guardado), QFile::permissions(pf.dataFile()));
+    QVERIFY(db::checkIntegrity(pf.dataFile()));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), (QStringList{guardados.first(), QStringLiteral("DADOS.MDB")}));
+}
+
+void TstBackup::provaOArquivoInteiro()
+{
+    // Two tables on one page: each table alone reads whole, the file does
+    // not. Such a file is never taken for a good copy.
+    ProgramFolder pf;
+    algunsDados(pf);
+    {
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "pragma writable_schema = on; "
+                              "update sqlite_master set rootpage = (select rootpage from sqlite_master where name = 'clientes') "
+                              "where name = 'comissoes'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+    }
+    QString erro;
+    QVERIFY(!db::checkCopy(pf.dataFile(), &erro));
+    QVERIFY2(erro.endsWith(QStringLiteral("está danificado.")), qPrintable(erro));
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(!db::backupFile(pf.dataFile(), copia, &erro));
+    QVERIFY2(erro.startsWith(QStringLiteral("A cópia feita não está perfeita")), qPrintable(erro));
+    QVERIFY(QDir(destino.path()).isEmpty());
+    // Nor restored over a good data file.
+    QVERIFY(QFile::copy(pf.dataFile(), copia));
+    ProgramFolder outro;
+    const QByteArray antes = arquivos::resumo(outro.dataFile());
+    QVERIFY(!db::restoreFile(copia, outro.dataFile(), &erro));
+    QCOMPARE(arquivos::resumo(outro.dataFile()), antes);
+}
+
+void TstBackup::erroDeLeituraNaoTrocaOArquivo()
+{
+    // A read that fails for a moment says nothing of whether other stations
+    // use the file: it is not replaced under them.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    algunsDados(pf);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    QString erro;
+    {
+        arquivos::LeituraFalhando falha(pf.dataFile());
+        QVERIFY(!db::restoreFile(copia, pf.dataFile(), &erro));
+    }
+    QVERIFY2(erro.contains(QStringLiteral("não pode ser substituído: houve um erro de leitura ou gravação no disco")),
+             qPrintable(erro));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+}
+
+void TstBackup::temporariosDeUmaMorteSaoApagados_data()
+{
+    QTest::addColumn<QString>("seguinte");
+    QTest::newRow("início") << QStringLiteral("início");
+    QTest::newRow("backup") << QStringLiteral("backup");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstBackup::temporariosDeUmaMorteSaoApagados()
+{
+    // A restore killed while keeping the replaced content, and a compaction
+    // killed while compacting, leave whole copies of the client data: the
+    // next start or whole-file operation removes them, and only them.
+    QFETCH(QString, seguinte);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 3000);
+    const QString temporario = pf.path() + Rotinas::wc_arquivo_temp;
+    // The second proof is the kept content's.
+    QVERIFY(arquivos::mortoNoMeio(db::FileStage::Copying, 1, [&] { db::compactFile(pf.dataFile(), temporario); }));
+    QVERIFY(arquivos::mortoNoMeio(db::FileStage::Copied, 2, [&] { db::restoreFile(copia, pf.dataFile()); }));
+    const QStringList deixados = QDir(pf.path()).entryList(QDir::Files);
+    QVERIFY2(deixados.filter(QRegularExpression(QStringLiteral("^DADOS-antes-da-restauracao-.*\\.MDB\\.novo$"))).size() == 1,
+             qPrintable(deixados.join(u'|')));
+    QVERIFY(deixados.contains(QStringLiteral("DADOS.MDB.novo")));
+    QVERIFY(deixados.contains(QStringLiteral("dadostemp.mdb")));
+    // The user's own files, named alike, stay.
+    const QStringList doUsuario{QStringLiteral("DADOS.MDB.novo.bak"), QStringLiteral("DADOS-antes-da-restauracao-minha.MDB.novo"),
+                                QStringLiteral("notas.novo")};
+    for (const QString &nome : doUsuario) {
+        QFile f(pf.path() + QLatin1Char('/') + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("meu");
+    }
+    const auto dados = arquivos::tabelas(pf.dataFile());
+    if (seguinte == QStringLiteral("início")) {
+        frmPrincipal w;
+        QVERIFY(w.carrega(pf.path()));
+    } else if (seguinte == QLatin1String("backup")) {
+        QTemporaryDir outra;
+        QCOMPARE(fazBackup(outra.path()).last(), QStringLiteral("Backup efetuado com sucesso !"));
+    } else if (seguinte == QStringLiteral("compactação")) {
+        MessageRecorder msgs;
+        msgs.answer(ui::Answer::Yes);
+        abre(QStringLiteral("frmCompactarArquivo"), [](QDialog *d) { clica(d, QStringLiteral("cmdConfirma")); });
+        QCOMPARE(msgs.texts().last(), QStringLiteral("Compactação executada com sucesso."));
+    } else {
+        QVERIFY(restaura(copia).last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")));
+    }
+    QStringList ficaram = QDir(pf.path()).entryList(QDir::Files);
+    const QStringList guardado = ficaram.filter(QRegularExpression(QStringLiteral("^DADOS-antes-da-restauracao-\\d.*\\.MDB$")));
+    QCOMPARE(guardado.size(), seguinte == QStringLiteral("restauração") ? 1 : 0);
+    for (const QString &g : guardado)
+        ficaram.removeOne(g);
+    QStringList esperados = doUsuario + QStringList{QStringLiteral("DADOS.MDB")};
+    esperados.sort();
+    QCOMPARE(ficaram, esperados);
+    if (seguinte != QStringLiteral("restauração"))
+        QCOMPARE(arquivos::tabelas(pf.dataFile()).value(QStringLiteral("clientes")), dados.value(QStringLiteral("clientes")));
+}
+
+void TstBackup::backupEmPastaDigitada_data()
+{
+    QTest::addColumn<QString>("digitada");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("pasta que existe") << "<pasta>" << "Backup efetuado com sucesso !";
+    QTest::newRow("pasta que existe, com barra") << "<pasta>/" << "Backup efetuado com sucesso !";
+    QTest::newRow("pasta que não existe") << "<pasta>/nada"
+                                          << "A pasta <pasta>/nada não foi encontrada.\n\nO Backup não foi efetuado !";
+}
+
+void TstBackup::backupEmPastaDigitada()
+{
+    // A folder typed in the box is taken as one chosen in the dialog.
+    QFETCH(QString, digitada);
+    QFETCH(QString, mensagem);
+    ProgramFolder pf;
+    pf.exec(QStringLiteral("update parametros set backup = null"));
+    algunsDados(pf);
+    QTemporaryDir destino;
+    digitada.replace(QStringLiteral("<pasta>"), destino.path());
+    mensagem.replace(QStringLiteral("<pasta>"), destino.path());
+    MessageRecorder msgs;
+    abre(QStringLiteral("frmBackup"), [&](QDialog *d) {
+        QCOMPARE(texto(d, QStringLiteral("txtPastaDestino")), NaoSelecionada);
+        auto *caixa = child<QLineEdit>(d, QStringLiteral("txtPastaDestino"));
+        caixa->selectAll();
+        QTest::keyClicks(caixa, digitada);
+        clica(d, QStringLiteral("cmdBackup"));
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QCOMPARE(msgs.texts(), QStringList{mensagem});
+    const bool feito = mensagem.startsWith(QStringLiteral("Backup efetuado"));
+    QCOMPARE(QFileInfo::exists(destino.path() + QStringLiteral("/DADOS.MDB")), feito);
+    if (feito) {
+        QCOMPARE(arquivos::tabelas(destino.path() + QStringLiteral("/DADOS.MDB")).value(QStringLiteral("clientes")),
+                 arquivos::tabelas(pf.dataFile()).value(QStringLiteral("clientes")));
+        QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")).toString(), destino.path());
+    } else {
+        QVERIFY(pf.scalar(QStringLiteral("select backup from parametros")).isNull());
+    }
+}
+
+void TstBackup::avisosDasJanelas_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("backup") << "frmBackup"
+                            << "Antes de executar o Backup, certifique-se de que nenhum outro usuário da rede esteja usando "
+                               "o Dalmor.";
+    QTest::newRow("restauração") << "frmRestore"
+                                 << "Antes de executar a Restauração de Arquivos, certifique-se de que nenhum outro usuário "
+                                    "da rede esteja usando o Dalmor.";
+    QTest::newRow("compactação") << "frmCompactarArquivo"
+                                 << "Antes de executar a Compactação de Arquivos, certifique-se de que nenhum outro usuário "
+                                    "da rede esteja usando o Dalmor.";
+}
+
+void TstBackup::avisosDasJanelas()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, aviso);
+    ProgramFolder pf;
+    abre(janela, [&](QDialog *d) {
+        QCOMPARE(child<QLabel>(d, QStringLiteral("Label1"))->text(), aviso);
+        d->reject();
+    });
 }
 
 DALMOR_TEST_MAIN(TstBackup)

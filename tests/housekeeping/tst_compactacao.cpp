@@ -75,6 +75,37 @@ void confirmaEFica()
     QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
 }
 
+// Runs the operation through its window: a backup into the folder of copia,
+// a restore from copia, a compaction confirmed.
+void pelaJanela(const QString &operacao, const QString &copia)
+{
+    ModalDriver modal;
+    if (operacao == QStringLiteral("backup")) {
+        ui::hooks().folder = [copia](const QString &) { return QFileInfo(copia).absolutePath(); };
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdBackup"));
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmBackup"), nullptr));
+    } else if (operacao == QStringLiteral("compactação")) {
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdConfirma"));
+            clica(d, QStringLiteral("cmdCancela"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
+    } else {
+        ui::hooks().file = [copia](const QString &) { return copia; };
+        modal.onNext([](QDialog *d) {
+            clica(d, QStringLiteral("cmdSelecionaPasta"));
+            clica(d, QStringLiteral("cmdRestore"));
+        });
+        QVERIFY(janelas::abre(QStringLiteral("frmRestore"), nullptr));
+    }
+    ui::hooks().folder = nullptr;
+    ui::hooks().file = nullptr;
+}
+
 } // namespace
 
 class TstCompactacao : public QObject {
@@ -99,6 +130,9 @@ private Q_SLOTS:
     void discoCheioNaoEstragaOArquivo();
     void erroDeLeituraDitoComoLeitura_data();
     void erroDeLeituraDitoComoLeitura();
+    void semEspacoLivre_data();
+    void semEspacoLivre();
+    void leitorDemoradoDitoComoArquivoEmUso();
     void ajudaDeCadaJanela_data();
     void ajudaDeCadaJanela();
 };
@@ -435,32 +469,8 @@ void TstCompactacao::cancelamentoNaoDeixaNada()
     };
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
-    ModalDriver modal;
-    if (operacao == QStringLiteral("backup")) {
-        ui::hooks().folder = [&outra](const QString &) { return outra.path(); };
-        modal.onNext([](QDialog *d) {
-            clica(d, QStringLiteral("cmdSelecionaPasta"));
-            clica(d, QStringLiteral("cmdBackup"));
-            clica(d, QStringLiteral("cmdCancela"));
-        });
-        QVERIFY(janelas::abre(QStringLiteral("frmBackup"), nullptr));
-    } else if (operacao == QStringLiteral("compactação")) {
-        modal.onNext([](QDialog *d) {
-            clica(d, QStringLiteral("cmdConfirma"));
-            clica(d, QStringLiteral("cmdCancela"));
-        });
-        QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
-    } else {
-        ui::hooks().file = [copia](const QString &) { return copia; };
-        modal.onNext([](QDialog *d) {
-            clica(d, QStringLiteral("cmdSelecionaPasta"));
-            clica(d, QStringLiteral("cmdRestore"));
-        });
-        QVERIFY(janelas::abre(QStringLiteral("frmRestore"), nullptr));
-    }
+    pelaJanela(operacao, copia);
     ui::hooks().progress = nullptr;
-    ui::hooks().folder = nullptr;
-    ui::hooks().file = nullptr;
     QVERIFY2(cancelou, qPrintable(QString::number(chamadas)));
     QVERIFY(!titulo.isEmpty());
     QVERIFY2(std::any_of(msgs.messages().cbegin(), msgs.messages().cend(),
@@ -537,6 +547,61 @@ void TstCompactacao::erroDeLeituraDitoComoLeitura()
              qPrintable(msgs.messages().first().text));
     for (const ui::Message &m : msgs.messages())
         QVERIFY2(!m.text.contains(QStringLiteral("gravar")), qPrintable(m.text));
+}
+
+void TstCompactacao::semEspacoLivre_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+}
+
+void TstCompactacao::semEspacoLivre()
+{
+    // Refused before anything is made, saying how much room it needs.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    QTemporaryDir outra;
+    const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
+    QVERIFY(db::backupFile(pf.dataFile(), copia));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    {
+        arquivos::EspacoLivre livre(1 << 20);
+        pelaJanela(operacao, copia);
+    }
+    const QString texto = msgs.texts().join(u'|');
+    QVERIFY2(texto.contains(QStringLiteral("Não há espaço livre suficiente no disco da pasta %1 para a %2: ela precisa de cerca de ")
+                                .arg(pf.path(), operacao)),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral(" MB livres, e há 1 MB.")), qPrintable(texto));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+}
+
+void TstCompactacao::leitorDemoradoDitoComoArquivoEmUso()
+{
+    // Another station reading past the wait: the compaction ends its
+    // reading without waiting for it, then is refused as a file in use,
+    // never with the engine's number.
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const qint64 tamanho = QFileInfo(pf.dataFile()).size();
+    sqlite3 *leitor = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(pf.dataFile()).constData(), &leitor), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(leitor, "begin; select count(*) from clientes", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString erro;
+    QVERIFY(!db::compactFile(pf.dataFile(), temporario(pf), &erro));
+    QVERIFY2(erro.contains(QStringLiteral("em uso por outra estação")) && !erro.contains(QStringLiteral("erro 1")),
+             qPrintable(erro));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(sqlite3_exec(leitor, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(leitor);
+    QVERIFY2(db::compactFile(pf.dataFile(), temporario(pf), &erro), qPrintable(erro));
+    QVERIFY(QFileInfo(pf.dataFile()).size() < tamanho);
 }
 
 void TstCompactacao::ajudaDeCadaJanela_data()

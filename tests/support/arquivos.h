@@ -6,10 +6,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlRecord>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -121,6 +123,98 @@ inline void enche(const QString &arquivo, int clientes)
         c.exec(QStringLiteral("insert into clientes (nome, obs, cidade) values (?, ?, 'São Paulo')"),
                {QStringLiteral("CLIENTE %1 DA SILVA").arg(i), QString(400, QChar(u'a' + i % 26))});
     QVERIFY(t.commit());
+}
+
+// A disk that fails the page reads of one file while this lives (a
+// network share dropping for a moment): the engine answers SQLITE_IOERR_READ.
+class LeituraFalhando {
+public:
+    explicit LeituraFalhando(const QString &arquivo)
+    {
+        alvo() = QFile::encodeName(QFileInfo(arquivo).canonicalFilePath());
+        static sqlite3_vfs vfs = [] {
+            real() = sqlite3_vfs_find(nullptr);
+            sqlite3_vfs v = *real();
+            v.zName = "leitura-falhando";
+            v.szOsFile = int(sizeof(Arquivo)) + real()->szOsFile;
+            v.xOpen = abre;
+            return v;
+        }();
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~LeituraFalhando()
+    {
+        sqlite3_vfs_register(real(), 1);
+        alvo().clear();
+    }
+
+private:
+    struct Arquivo {
+        sqlite3_file base;
+        sqlite3_file *real;
+        bool falha;
+    };
+    static QByteArray &alvo()
+    {
+        static QByteArray a;
+        return a;
+    }
+    static sqlite3_vfs *&real()
+    {
+        static sqlite3_vfs *v = nullptr;
+        return v;
+    }
+    static sqlite3_file *de(sqlite3_file *f) { return reinterpret_cast<Arquivo *>(f)->real; }
+    static int abre(sqlite3_vfs *, const char *nome, sqlite3_file *f, int flags, int *saida)
+    {
+        auto *a = reinterpret_cast<Arquivo *>(f);
+        a->real = reinterpret_cast<sqlite3_file *>(a + 1);
+        a->falha = nome && (flags & SQLITE_OPEN_MAIN_DB) && !alvo().isEmpty() && alvo() == nome;
+        const int rc = real()->xOpen(real(), nome, a->real, flags, saida);
+        static const sqlite3_io_methods metodos = {
+            1,
+            [](sqlite3_file *f) { return de(f)->pMethods->xClose(de(f)); },
+            [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
+                // The header read as the file is opened passes; the pages fail.
+                return reinterpret_cast<Arquivo *>(f)->falha && n > 100 ? SQLITE_IOERR_READ
+                                                                        : de(f)->pMethods->xRead(de(f), b, n, o);
+            },
+            [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return de(f)->pMethods->xWrite(de(f), b, n, o); },
+            [](sqlite3_file *f, sqlite3_int64 n) { return de(f)->pMethods->xTruncate(de(f), n); },
+            [](sqlite3_file *f, int s) { return de(f)->pMethods->xSync(de(f), s); },
+            [](sqlite3_file *f, sqlite3_int64 *n) { return de(f)->pMethods->xFileSize(de(f), n); },
+            [](sqlite3_file *f, int l) { return de(f)->pMethods->xLock(de(f), l); },
+            [](sqlite3_file *f, int l) { return de(f)->pMethods->xUnlock(de(f), l); },
+            [](sqlite3_file *f, int *r) { return de(f)->pMethods->xCheckReservedLock(de(f), r); },
+            [](sqlite3_file *f, int op, void *a) { return de(f)->pMethods->xFileControl(de(f), op, a); },
+            [](sqlite3_file *f) { return de(f)->pMethods->xSectorSize(de(f)); },
+            [](sqlite3_file *f) { return de(f)->pMethods->xDeviceCharacteristics(de(f)); },
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        };
+        a->base.pMethods = rc == SQLITE_OK && a->real->pMethods ? &metodos : nullptr;
+        return rc;
+    }
+};
+
+// The free space every whole-file operation sees while this lives.
+struct EspacoLivre {
+    explicit EspacoLivre(qint64 bytes)
+    {
+        db::freeSpaceHook() = [bytes](const QString &) { return bytes; };
+    }
+    ~EspacoLivre() { db::freeSpaceHook() = nullptr; }
+};
+
+// Overwrites one page of a file (numbered from 1) with the byte given.
+inline void estragaPagina(const QString &arquivo, int pagina, char byte)
+{
+    db::Connection c(arquivo);
+    const int tamanho = c.scalar(QStringLiteral("pragma page_size")).toInt();
+    c.close();
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(pagina - 1) * tamanho));
+    QCOMPARE(f.write(QByteArray(tamanho, byte)), qint64(tamanho));
 }
 
 } // namespace arquivos

@@ -9,20 +9,21 @@
 #include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 #include <tuple>
-#include <vector>
 
 namespace db {
 
@@ -94,6 +95,9 @@ public:
 private:
     sqlite3 *m_h = nullptr;
 };
+
+// Set while pages go into a live file (see writingWholeFile).
+bool writing = false;
 
 void stage(FileStage s)
 {
@@ -205,8 +209,30 @@ bool removeLeftover(const QString &path, QString *error)
     return true;
 }
 
-// After the new file is complete: written to the disk, then proven.
-bool proveCopy(const QString &temp, QString *error)
+// One check of the whole file, so that a page two tables both claim is
+// seen; *damaged when the file answered but is not whole.
+bool proveWhole(const QString &path, bool *damaged, QString *error)
+{
+    *damaged = false;
+    if (!existsNotEmpty(path, error))
+        return false;
+    Handle h;
+    int rc = h.open(path, SQLITE_OPEN_READONLY);
+    QStringList result;
+    if (rc == SQLITE_OK)
+        result = h.texts(QStringLiteral("pragma quick_check(1)"), QString(), &rc);
+    if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")})) {
+        *damaged = true;
+        return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
+    }
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(rc)));
+    return true;
+}
+
+// After the new file is complete and its last byte changed: written to
+// the disk, then proven.
+bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr)
 {
     stage(FileStage::Copied);
     // The disk write and the check read the same cached pages: one need
@@ -214,8 +240,11 @@ bool proveCopy(const QString &temp, QString *error)
     bool synced = false;
     std::thread sync([&] { synced = syncPath(temp, false); });
     QString why;
-    const bool whole = checkCopy(temp, &why);
+    bool bad = false;
+    const bool whole = proveWhole(temp, &bad, &why);
     sync.join();
+    if (damaged)
+        *damaged = bad;
     if (!synced)
         return fail(error, QStringLiteral("A cópia %1 não pôde ser gravada no disco.").arg(shown(temp)));
     if (!whole)
@@ -317,12 +346,143 @@ int lockWrites(Handle &h, const QString &path)
     return rc;
 }
 
+// Copies the bytes of the file open through h into a new file dest, read
+// through the engine's own file handle: a second descriptor of ours would
+// drop the engine's locks on the file when closed.
+bool copyBytes(Handle &h, const QString &like, const QString &dest, const Progress &progress, QString *error)
+{
+    const QString cannot = QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.");
+    sqlite3_file *f = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(h.get(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+        || f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        return fail(error, cannot.arg(shown(like), describeError(SQLITE_IOERR)));
+    if (!createLike(dest, like, error))
+        return false;
+    const int fd = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    int rc = SQLITE_OK;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; ok && at < size; at += chunk.size()) {
+        const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+        rc = f->pMethods->xRead(f, chunk.data(), n, at);
+        ok = rc == SQLITE_OK && ::pwrite(fd, chunk.constData(), size_t(n), at) == n;
+        if (ok)
+            stage(FileStage::Copying);
+        if (ok && !report(progress, at + n, size)) {
+            ::close(fd);
+            QFile::remove(dest);
+            return fail(error, cancelledText());
+        }
+    }
+    if (!ok && rc == SQLITE_OK)
+        rc = errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok) {
+        QFile::remove(dest);
+        return fail(error, cannot.arg(shown(like), describeError(rc == SQLITE_OK ? SQLITE_IOERR : rc)));
+    }
+    return true;
+}
+
+// The files an operation of ours makes beside the data file, by their
+// exact names: the restored content, the kept content on its way, the
+// probe of a writable folder, and their journals. Never a user's file.
+bool isLeftover(const QString &name, const QFileInfo &data)
+{
+    const QString suffix = data.suffix().isEmpty() ? QString() : QStringLiteral("\\.") + QRegularExpression::escape(data.suffix());
+    const QRegularExpression ours(
+        QStringLiteral("^(?:%1|%2-(?:danificado-)?antes-da-restauracao-\\d{4}-\\d\\d-\\d\\d-\\d{6}(?:-\\d+)?%3)"
+                       "\\.novo(?:-journal)?$|^\\.dalmor-[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(data.fileName()), QRegularExpression::escape(data.completeBaseName()), suffix));
+    return ours.match(name).hasMatch();
+}
+
+// Run only while holding the data file's write lock, or when no station
+// can be using the file.
+void removeOurLeftovers(const QString &dataFile, const QString &compactionTemp)
+{
+    const QFileInfo data(dataFile);
+    const QDir folder = data.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isLeftover(name, data))
+            QFile::remove(folder.filePath(name));
+    }
+    if (!compactionTemp.isEmpty())
+        removeLeftover(compactionTemp, nullptr);
+}
+
+qint64 freeBytes(const QString &folder)
+{
+    if (freeSpaceHook())
+        return freeSpaceHook()(folder);
+    struct statvfs s;
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+QString sizeInWords(qint64 bytes)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const double mb = double(bytes) / (1024 * 1024);
+    if (mb >= 1024)
+        return br.toString(mb / 1024, 'f', 1) + QStringLiteral(" GB");
+    return br.toString(std::max(1.0, std::ceil(mb)), 'f', 0) + QStringLiteral(" MB");
+}
+
+// Refuses before anything is made when the data file's folder has less
+// free room than the operation's files need.
+bool enoughRoom(const QString &dataFile, qint64 needed, const QString &operation, QString *error)
+{
+    const QString folder = QFileInfo(dataFile).absolutePath();
+    const qint64 free = freeBytes(folder);
+    if (free < 0 || free >= needed)
+        return true;
+    return fail(error, QStringLiteral("Não há espaço livre suficiente no disco da pasta %1 para a %2: ela precisa de cerca "
+                                      "de %3 livres, e há %4. Libere espaço nesse disco e tente novamente.")
+                           .arg(shown(folder), operation, sizeInWords(needed), sizeInWords(free)));
+}
+
+QString encodingOf(Handle &h)
+{
+    int rc = SQLITE_OK;
+    return h.texts(QStringLiteral("pragma encoding"), QString(), &rc).value(0);
+}
+
 } // namespace
 
 std::function<void(FileStage)> &fileStageHook()
 {
     static std::function<void(FileStage)> hook;
     return hook;
+}
+
+bool writingWholeFile()
+{
+    return writing;
+}
+
+std::function<qint64(const QString &)> &freeSpaceHook()
+{
+    static std::function<qint64(const QString &)> hook;
+    return hook;
+}
+
+void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
+{
+    Handle h;
+    if (openExisting(h, dataFile) != SQLITE_OK)
+        return;
+    // A station in the middle of a save or of one of these operations
+    // holds the lock: its files stay, and the next time clears them.
+    sqlite3_busy_timeout(h.get(), 0);
+    if (h.exec("begin immediate") != SQLITE_OK)
+        return;
+    removeOurLeftovers(dataFile, compactionTemp);
+    h.exec("rollback");
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -349,55 +509,8 @@ bool checkIntegrity(const QString &path, QString *error)
 
 bool checkCopy(const QString &path, QString *error)
 {
-    if (!existsNotEmpty(path, error))
-        return false;
-    Handle h;
-    QStringList tables;
-    if (!readOnly(h, path, QStringLiteral("select name from sqlite_master where type = 'table'"), &tables, error))
-        return false;
-    int rc = SQLITE_OK;
-    // The largest tables first, so the threads end together.
-    QList<QPair<qint64, QString>> bySize;
-    for (const QString &t : std::as_const(tables)) {
-        const QStringList n = h.texts(QStringLiteral("select count(*) from %1").arg(quotedName(t)),
-                                      QString(), &rc);
-        bySize.append({n.value(0).toLongLong(), t});
-    }
-    std::sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    bySize.append({0, QStringLiteral("sqlite_master")});
-    h.close();
-
-    std::atomic<int> next{0};
-    std::atomic<int> failedRc{SQLITE_OK};
-    std::atomic<bool> damaged{false};
-    auto worker = [&] {
-        Handle w;
-        const int orc = w.open(path, SQLITE_OPEN_READONLY);
-        if (orc != SQLITE_OK) {
-            failedRc = orc;
-            return;
-        }
-        for (int i = next++; i < bySize.size() && !damaged; i = next++) {
-            int wrc = SQLITE_OK;
-            const QStringList r = w.texts(QStringLiteral("pragma quick_check(\"%1\")").arg(bySize.at(i).second), QString(), &wrc);
-            if (wrc != SQLITE_OK)
-                failedRc = wrc;
-            else if (r != QStringList{QStringLiteral("ok")})
-                damaged = true;
-        }
-    };
-    const int count = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
-    std::vector<std::thread> threads;
-    for (int i = 1; i < count; ++i)
-        threads.emplace_back(worker);
-    worker();
-    for (std::thread &t : threads)
-        t.join();
-    if (damaged)
-        return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
-    if (failedRc != SQLITE_OK)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(path), describeError(failedRc)));
-    return true;
+    bool damaged = false;
+    return proveWhole(path, &damaged, error);
 }
 
 namespace {
@@ -630,21 +743,25 @@ QString readOnlyText(const QString &path, const QString &operation)
 // through h (open on it, holding its write lock in a transaction this
 // ends): one write transaction of the engine, journaled, under the live
 // file's exclusive lock. expected is the live file's change counter when
-// the new content was made; when another workstation saved since, nothing
-// is written.
+// the new content was made (source already carries the next one); when
+// another workstation saved since, nothing is written.
 bool writeInto(Handle &h, const QString &live, const QString &source, quint32 expected, const Progress &progress,
                QString *error, bool *changed)
 {
     *changed = false;
-    if (!setChangeCounter(source, expected + 1))
-        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(source)));
-    // The write lock passes from the reading to the writing of the live file.
-    h.exec("commit");
+    const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
+    // Opened while the write lock is still held: no clearing of leftovers
+    // by another station can take it away.
     Handle src;
     int rc = src.open(source, SQLITE_OPEN_READONLY);
-    const QString cannot = QStringLiteral("O arquivo %1 não pode ser gravado: %2.");
     if (rc != SQLITE_OK)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido: %2.").arg(shown(source), describeError(rc)));
+    // The write lock passes from the reading to the writing of the live
+    // file. A rollback, not a commit: ending a transaction that wrote
+    // nothing must not wait for other stations' readers.
+    rc = h.exec("rollback");
+    if (rc != SQLITE_OK || !sqlite3_get_autocommit(h.get()))
+        return fail(error, cannot.arg(shown(live), describeError(rc != SQLITE_OK ? rc : SQLITE_BUSY)));
     sqlite3_backup *b = sqlite3_backup_init(h.get(), "main", src.get(), "main");
     if (!b)
         return fail(error, cannot.arg(shown(live), describeError(sqlite3_extended_errcode(h.get()))));
@@ -658,6 +775,7 @@ bool writeInto(Handle &h, const QString &live, const QString &source, quint32 ex
                                           "nada foi alterado. Tente novamente."));
     }
     bool cancelled = false;
+    writing = true;
     while (rc == SQLITE_OK && !cancelled) {
         rc = sqlite3_backup_step(b, 256);
         stage(FileStage::Writing);
@@ -667,12 +785,21 @@ bool writeInto(Handle &h, const QString &live, const QString &source, quint32 ex
     }
     // Finishing before the end rolls the live file back, untouched.
     const int finished = sqlite3_backup_finish(b);
+    writing = false;
     if (cancelled)
         return fail(error, cancelledText());
     if (rc != SQLITE_DONE)
         return fail(error, cannot.arg(shown(live), describeError(rc)));
     if (finished != SQLITE_OK)
         return fail(error, cannot.arg(shown(live), describeError(finished)));
+    return true;
+}
+
+// Gives the new content, closed, the counter after the live file's one.
+bool stampCounter(const QString &temp, quint32 live, QString *error)
+{
+    if (!setChangeCounter(temp, live + 1))
+        return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado.").arg(shown(temp)));
     return true;
 }
 
@@ -684,11 +811,12 @@ void removeMade(const QStringList &paths)
 }
 
 // The name under which a restore keeps the content it replaces: beside
-// the data file, dated, never over an earlier one.
-QString keptName(const QString &target)
+// the data file, dated, saying when it was damaged, never over an earlier one.
+QString keptName(const QString &target, bool damaged)
 {
     const QFileInfo fi(target);
-    const QString base = fi.completeBaseName() + QStringLiteral("-antes-da-restauracao-")
+    const QString base = fi.completeBaseName()
+        + (damaged ? QStringLiteral("-danificado-antes-da-restauracao-") : QStringLiteral("-antes-da-restauracao-"))
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     QString name = fi.dir().filePath(base + suffix);
@@ -700,7 +828,7 @@ QString keptName(const QString &target)
 bool compactOnce(const QString &path, const QString &tempPath, QString *error, const Progress &progress, bool *changed)
 {
     *changed = false;
-    if (!existsNotEmpty(path, error) || !removeLeftover(tempPath, error))
+    if (!existsNotEmpty(path, error))
         return false;
     const QString readOnly = readOnlyText(path, QStringLiteral("compactação"));
     if (!readOnly.isEmpty())
@@ -717,6 +845,12 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
     quint32 counter = 0;
     if (!changeCounter(lock.get(), &counter))
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(path)));
+    removeOurLeftovers(path, QString());
+    if (!removeLeftover(tempPath, error))
+        return false;
+    // The compacted copy, then the journal of the write into the live file.
+    if (!enoughRoom(path, 2 * QFileInfo(path).size() + (1 << 20), QStringLiteral("compactação"), error))
+        return false;
     if (!createLike(tempPath, path, error))
         return false;
     {
@@ -760,7 +894,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(rc)));
         }
     }
-    if (!proveCopy(tempPath, error)) {
+    if (!stampCounter(tempPath, counter, error) || !proveCopy(tempPath, error)) {
         removeMade({tempPath});
         return false;
     }
@@ -828,8 +962,8 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         kept->clear();
     if (samePath(source, target))
         return fail(error, QStringLiteral("O arquivo escolhido é o próprio arquivo de dados em uso."));
-    if (!isDataFile(source, error) || !hasOwnStructure(source, error))
-        return false;
+    // A later program's file differs in structure because it is later: the
+    // version is the reason to give.
     {
         Handle h;
         h.open(source, SQLITE_OPEN_READONLY);
@@ -837,27 +971,55 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         if (!newer.isEmpty())
             return fail(error, newerVersionText(source, newer));
     }
-    if (QFileInfo::exists(target)) {
+    if (!isDataFile(source, error) || !hasOwnStructure(source, error))
+        return false;
+    const bool exists = QFileInfo::exists(target);
+    if (exists) {
         const QString readOnly = readOnlyText(target, QStringLiteral("restauração"));
         if (!readOnly.isEmpty())
             return fail(error, readOnly);
     }
-    const QString temp = target + QStringLiteral(".novo");
-    if (!removeLeftover(temp, error))
+    releaseReadCursors();
+    // Held from here to the end: other stations read on but cannot save,
+    // and every file made below is this operation's alone.
+    Handle lock;
+    const int rc = exists ? lockWrites(lock, target) : SQLITE_CANTOPEN;
+    // Only a file the engine says is not a database, or is damaged, can be
+    // one no station is using; any other failure may pass, and a file
+    // replaced then would lose what other stations save meanwhile.
+    const bool swap = !exists || isDamage(rc);
+    if (rc != SQLITE_OK && !swap)
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(rc)));
+    removeOurLeftovers(target, QString());
+    const qint64 liveSize = exists ? QFileInfo(target).size() : 0;
+    // The new content, the kept copy and the journal of the write.
+    if (!enoughRoom(target, QFileInfo(source).size() + 2 * liveSize + (1 << 20), QStringLiteral("restauração"), error))
         return false;
+    {
+        // Pages in another text encoding read as garbage to every
+        // connection open on the live file.
+        Handle h;
+        h.open(source, SQLITE_OPEN_READONLY);
+        const QString theirs = encodingOf(h);
+        const QString ours = rc == SQLITE_OK ? encodingOf(lock) : QStringLiteral("UTF-8");
+        if (theirs != ours)
+            return fail(error, QStringLiteral("O arquivo %1 grava os textos em %2, e o arquivo de dados em uso em %3: ele não "
+                                              "pode ser restaurado sobre este arquivo de dados.")
+                                   .arg(shown(source), theirs, ours));
+    }
+    quint32 counter = 0;
+    if (rc == SQLITE_OK && !changeCounter(lock.get(), &counter))
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(target)));
+    const QString temp = target + QStringLiteral(".novo");
     {
         Handle src;
         if (!openForReading(src, source, error))
             return false;
-        if (!copyPages(src, temp, QFileInfo::exists(target) ? target : source, part(progress, 0, 3), error)) {
+        if (!copyPages(src, temp, exists ? target : source, part(progress, 0, 3), error)) {
             src.close();
             removeMade({temp});
             return false;
         }
-    }
-    if (!proveCopy(temp, error)) {
-        removeMade({temp});
-        return false;
     }
     {
         // A backup of an earlier program takes this one's indexes before it
@@ -870,68 +1032,44 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
             return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado: %2.").arg(shown(temp), describeError(code)));
         }
     }
-    releaseReadCursors();
-    const QString keep = keptName(target);
-    Handle lock;
-    const int rc = QFileInfo::exists(target) ? lockWrites(lock, target) : SQLITE_CANTOPEN;
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    // Proven after its last change.
+    if ((rc == SQLITE_OK && !stampCounter(temp, counter, error)) || !proveCopy(temp, error)) {
         removeMade({temp});
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(rc)));
+        return false;
     }
-    if (rc != SQLITE_OK) {
-        // The current file does not open as a database: no workstation can
-        // be using it. What it holds is kept as it is, and the restored file
-        // takes its place.
+    // The content about to be replaced, kept byte for byte while no one can
+    // change it; a damaged one as it is, under a name that says so.
+    QString keep;
+    if (liveSize > 0) {
+        const QString keepTemp = keptName(target, false) + QStringLiteral(".novo");
+        bool damaged = rc != SQLITE_OK;
+        QString why;
+        const bool copied = copyBytes(lock, target, keepTemp, part(progress, 1, 3), error)
+            && (damaged || proveCopy(keepTemp, &why, &damaged) || damaged);
+        if (!copied) {
+            removeMade({temp, keepTemp});
+            return why.isEmpty() ? false : fail(error, why);
+        }
+        keep = damaged ? keptName(target, true) : keepTemp.chopped(5);
+        if (!putInPlace(keepTemp, keep, error)) {
+            removeMade({temp, keepTemp});
+            return false;
+        }
+    }
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
         lock.close();
-        if (QFileInfo::exists(target)) {
-            QFile from(target);
-            if (!createLike(keep, target, error) || !from.open(QIODevice::ReadOnly)) {
-                removeMade({temp, keep});
-                return fail(error, QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração.").arg(shown(target)));
-            }
-            QFile to(keep);
-            bool copied = to.open(QIODevice::WriteOnly);
-            while (copied && !from.atEnd()) {
-                const QByteArray chunk = from.read(1 << 20);
-                copied = to.write(chunk) == chunk.size();
-            }
-            copied = copied && to.flush() && syncPath(keep, false);
-            if (!copied) {
-                to.close();
-                removeMade({temp, keep});
-                return fail(error, QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.")
-                                       .arg(shown(target), describeError(SQLITE_IOERR)));
-            }
-        }
-        ProgramConnectionsClosed closed(target);
-        if (!putInPlace(temp, target, error)) {
-            removeMade({temp, keep});
-            return false;
-        }
-        if (kept && QFileInfo::exists(keep))
-            *kept = keep;
-        return true;
-    }
-    quint32 counter = 0;
-    if (!changeCounter(lock.get(), &counter)) {
         removeMade({temp});
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(target)));
+    } else {
+        lock.close();
+        ProgramConnectionsClosed closed(target);
+        ok = putInPlace(temp, target, error);
+        if (!ok)
+            removeMade({temp});
     }
-    // The content about to be replaced, kept while no one can change it.
-    {
-        const QString keepTemp = keep + QStringLiteral(".novo");
-        Handle now;
-        const bool copied = openForReading(now, target, error) && copyPages(now, keepTemp, target, part(progress, 1, 3), error);
-        now.close();
-        if (!copied || !proveCopy(keepTemp, error) || !putInPlace(keepTemp, keep, error)) {
-            removeMade({temp, keepTemp, keep});
-            return false;
-        }
-    }
-    const bool ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
-    lock.close();
-    removeMade(ok ? QStringList{temp} : QStringList{temp, keep});
+    if (!ok && !keep.isEmpty())
+        removeMade({keep});
     if (ok && kept)
         *kept = keep;
     return ok;

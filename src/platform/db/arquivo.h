@@ -28,8 +28,9 @@ std::function<void(FileStage)> &fileStageHook();
 bool checkIntegrity(const QString &path, QString *error = nullptr);
 
 // The same for a file this program has just written: the structure of
-// every table and index, each page read (PRAGMA quick_check, a table per
-// thread). A full integrity check costs ten copies of a large file.
+// every table and index, each page read and counted once across the whole
+// file (PRAGMA quick_check). A full integrity check costs ten copies of a
+// large file.
 bool checkCopy(const QString &path, QString *error = nullptr);
 
 // A data file of this program: whole, and holding every table and column
@@ -64,10 +65,24 @@ bool backupFile(const QString &source, const QString &dest, QString *error = nul
 bool compactFile(const QString &path, const QString &tempPath, QString *error = nullptr, const Progress &progress = {});
 
 // Writes the content of source (a data file of this program, with its
-// structure and version) into target. The content it replaces is kept
-// first in a new file beside target, whose path comes back in *kept.
+// structure, version and text encoding) into target. The content it
+// replaces is kept first, byte for byte, in a new file beside target, whose
+// path comes back in *kept; a damaged target is kept under a name saying so.
 bool restoreFile(const QString &source, const QString &target, QString *error = nullptr, QString *kept = nullptr,
                  const Progress &progress = {});
+
+// Removes what an operation of this program left beside the data file
+// when it did not end (a crash, a kill): its new files and their journals,
+// by their exact names, and compactionTemp. Only while no station holds
+// the file's write lock, so an operation in progress keeps its files.
+void clearLeftovers(const QString &dataFile, const QString &compactionTemp);
+
+// This program is writing a new content into a data file: its own reads
+// of that file wait on its lock until the write ends.
+bool writingWholeFile();
+
+// The free bytes in a folder; tests put another figure in its place.
+std::function<qint64(const QString &folder)> &freeSpaceHook();
 
 // Closes every connection of this program (Qt's SQLite connections) open
 // on the file, and opens them again, on whatever file then has that name,

@@ -1,5 +1,6 @@
 #include "datacontrol.h"
 
+#include "arquivo.h"
 #include "dates.h"
 #include "schema.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <optional>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -1160,6 +1162,7 @@ bool DataControl::fetchPage(int page) const
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
     m_readInUnit = m_conn.inUnit();
+    const int walkWas = m_walk;
     m_walk = page == m_walkEnd + 1 ? m_walk + 1 : 0;
     const int first = page * PageSize;
     const int end = std::min(first + PageSize, m_baseCount);
@@ -1252,6 +1255,17 @@ bool DataControl::fetchPage(int page) const
         }
     }
     if (!ok) {
+        // Another station writing a whole new content into the file (a
+        // compaction, a restore) holds it past one wait: the page is read
+        // again, for about a minute, before the list is cut.
+        static thread_local int waits = 0;
+        if ((m_conn.errorCode() & 0xff) == SQLITE_BUSY && waits < 12 && !writingWholeFile()) {
+            ++waits;
+            m_walk = walkWas;
+            const bool again = fetchPage(page);
+            --waits;
+            return again;
+        }
         readFailure(first);
         return false;
     }
