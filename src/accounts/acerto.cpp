@@ -7,17 +7,24 @@ namespace acerto {
 
 bool percentuais(double vlcorr, double vlpro, Percentuais *out)
 {
-    const double total = vlcorr + vlpro;
-    if (money::rounded(total, 2) == 0)
+    const qint64 corretora = money::round(vlcorr);
+    const qint64 produtor = money::round(vlpro);
+    const qint64 total = corretora + produtor;
+    if (total == 0)
         return false;
-    out->corretora = money::rounded(vlcorr * 100 / total, 1);
-    out->produtor = float(money::rounded(vlpro * 100 / total, 1));
+    // Tenths of a point.
+    out->corretora = money::toReal(money::quotient(__int128(corretora) * 1000, total), 1);
+    out->produtor = money::toReal(money::quotient(__int128(produtor) * 1000, total), 1);
     return true;
 }
 
 Partes divide(double recebido, const Percentuais &p)
 {
-    return {money::rounded(recebido * p.corretora / 100, 2), money::rounded(recebido * double(p.produtor) / 100, 2)};
+    const __int128 centavos = money::round(recebido);
+    auto parte = [&](double percentual) {
+        return money::toReal(money::quotient(centavos * money::round(percentual, 1), 1000));
+    };
+    return {parte(p.corretora), parte(p.produtor)};
 }
 
 double saldo(double previsto, double pago)

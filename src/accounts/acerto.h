@@ -6,16 +6,16 @@
 namespace acerto {
 
 // The brokerage's and the producer's share of the expected total, in per
-// cent rounded to one decimal (the producer's kept at single precision).
+// cent rounded to one decimal.
 struct Percentuais {
     double corretora = 0;
-    float produtor = 0;
+    double produtor = 0;
 };
 // False when the expected parts add up to zero: there is no share then.
 bool percentuais(double vlcorr, double vlpro, Percentuais *out);
 
-// An amount received split by the shares, each part rounded to cents on
-// its own (the two need not add up to the amount).
+// An amount received split by the shares, each part worked out exactly and
+// rounded to cents on its own (the two need not add up to the amount).
 struct Partes {
     double corretora = 0;
     double produtor = 0;

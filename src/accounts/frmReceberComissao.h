@@ -19,7 +19,7 @@ public:
     void acerta_saldo();
 
     double wn_porcorretora = 0;
-    float wn_porprodutor = 0;
+    double wn_porprodutor = 0;
 
 private:
     void confirma();

@@ -2,6 +2,7 @@
 
 #include "platform/db/dates.h"
 #include "platform/money/money.h"
+#include "platform/widgets/numberboxes.h"
 
 
 namespace limites {
@@ -24,6 +25,12 @@ bool percentual(double valor)
 QString maior_valor_texto()
 {
     return money::format(maior_valor_centavos);
+}
+
+QString recusa_valor_calculado(qint64 centavos, const QString &campo)
+{
+    return centavos > maior_valor_centavos || centavos < -maior_valor_centavos ? widgets::amountOverLimit(campo)
+                                                                                : QString();
 }
 
 QString recusa_valor_recibo(double valor)

@@ -256,6 +256,9 @@ void FormularioSeguro::monta_tela()
     static_cast<widgets::DateBox *>(mskFinal)->setField(QStringLiteral("Final de Vigência"));
     static_cast<widgets::DateBox *>(mskInicio)->setRefusal(QStringLiteral("Data de início de vigência inválida."));
     static_cast<widgets::DateBox *>(mskFinal)->setRefusal(QStringLiteral("Data de final de vigência inválida."));
+    // A cover starts and ends from 1980 on: the boxes refuse and name that range.
+    for (widgets::MaskedBox *vigencia : {mskInicio, mskFinal})
+        static_cast<widgets::DateBox *>(vigencia)->setRange(QDate(1980, 1, 1), db::lastDate());
     linha1->addWidget(new QLabel(QStringLiteral("Vigência de"), Frame2));
     linha1->addWidget(mskInicio);
     linha1->addWidget(cmdInicio);
@@ -956,8 +959,9 @@ void FormularioSeguro::transfere_para_grid()
     if (m_linha < 1 || m_linha > mshCoberturas->rowCount())
         return;
     // The cell shows the amount the box holds and keeps its cents; a text
-    // that is no amount stays as typed, with no cents, and the save refuses it.
-    const std::optional<qint64> v = mskValor->units();
+    // that is no amount (or above the largest) stays as typed, with no cents,
+    // and the save refuses it.
+    const std::optional<qint64> v = mskValor->accepted();
     // A 0,00 typed still counts: the row is stored with 0.
     poe_celula(mshCoberturas, m_linha, m_coluna,
                mskValor->isBlank() ? QString() : v ? money::format(*v) : mskValor->text());
@@ -1287,13 +1291,13 @@ bool FormularioSeguro::valida()
             return false;
         }
     }
-    const QDate inicio = seguros::data_no_intervalo(mskInicio->text(), QDate(1980, 1, 1), db::lastDate());
-    if (!inicio.isValid())
+    const QDate inicio = static_cast<widgets::DateBox *>(mskInicio)->date();
+    if (!static_cast<widgets::DateBox *>(mskInicio)->inRange(inicio))
         return falha(mskInicio, QStringLiteral("Data de início de vigência inválida."));
     QDate final;
     if (!chkVigencia->isChecked()) {
-        final = seguros::data_no_intervalo(mskFinal->text(), QDate(1980, 1, 1), db::lastDate());
-        if (!final.isValid())
+        final = static_cast<widgets::DateBox *>(mskFinal)->date();
+        if (!static_cast<widgets::DateBox *>(mskFinal)->inRange(final))
             return falha(mskFinal, QStringLiteral("Data de final de vigência inválida."));
     }
     if (!mskDtsaida->isEmpty()

@@ -76,6 +76,12 @@ inline widgets::AmountBox *caixa_valor(QWidget *pai, const QString &nome, int ta
     return m;
 }
 
+// What a box holds, blank as 0; read after widgets::checkBoxes passed.
+inline qint64 valor(const widgets::AmountBox *caixa)
+{
+    return caixa->unitsOrZero().value_or(0);
+}
+
 // A percentage with two decimals ("12,5").
 inline widgets::AmountBox *caixa_percentual(QWidget *pai, const QString &nome)
 {

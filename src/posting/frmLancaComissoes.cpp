@@ -1249,27 +1249,27 @@ void frmLancaComissoes::confirma_lancamento()
     QList<cronograma::Linha> linhas;
     if (tipo() == Premio) {
         cronograma::Premio e;
-        e.premio = mskPl->number();
-        e.comissao = mskComissao->number();
-        e.impostos = mskImpostos->number();
+        e.premio = valor(mskPl);
+        e.comissao = valor(mskComissao);
+        e.impostos = valor(mskImpostos);
         e.parcelas = txtParcelas->value().value_or(1);
         e.primeira = db::parseShownDate(mskData->text());
         e.sobre100 = opt100->isChecked();
-        e.porCorretora = mskPorCorretora->number();
-        e.porProdutor = mskPorProdutor->number();
+        e.porCorretora = valor(mskPorCorretora);
+        e.porProdutor = valor(mskPorProdutor);
         linhas = cronograma::por_premio(e);
     } else if (tipo() == Grade) {
         cronograma::Grade g;
-        g.premioMensal = mskPremioMensal->number();
-        g.impostos = mskImpostos3->number();
+        g.premioMensal = valor(mskPremioMensal);
+        g.impostos = valor(mskImpostos3);
         g.primeira = db::parseShownDate(mskData3->text());
         for (int m = 0; m < 12; ++m) {
-            g.porCorretora[m] = money::toReal(centavos_de(mshGrade->item(m, 1)));
-            g.porProdutor[m] = money::toReal(centavos_de(mshGrade->item(m, 2)));
+            g.porCorretora[m] = centavos_de(mshGrade->item(m, 1));
+            g.porProdutor[m] = centavos_de(mshGrade->item(m, 2));
         }
         linhas = cronograma::por_grade(g);
     } else {
-        linhas = cronograma::avulso(mskVlCorretora->number(), mskVlProdutor->number(),
+        linhas = cronograma::avulso(valor(mskVlCorretora), valor(mskVlProdutor),
                                     txtParcelas2->value().value_or(1),
                                     db::parseShownDate(mskData2->text()));
     }
@@ -1282,7 +1282,7 @@ void frmLancaComissoes::confirma_lancamento()
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(c < 2 ? celulas[c] : QString());
             if (c >= 2)
-                poe_centavos(item, money::round(c == 2 ? l.corretora : l.produtor));
+                poe_centavos(item, c == 2 ? l.corretora : l.produtor);
             item->setTextAlignment(Qt::AlignCenter);
             mshConfirma->setItem(i, c, item);
         }
@@ -1373,13 +1373,30 @@ void frmLancaComissoes::grava()
         l.parcelas = painel->parcelas(devolve);
         cronograma::BaseProducao base;
         base.tipo = avulso ? cronograma::Tipo::Avulso : (grade ? cronograma::Tipo::Grade : cronograma::Tipo::Premio);
-        base.premioMensal = mskPremioMensal->number();
+        base.premioMensal = valor(mskPremioMensal);
         base.parcelada = painel->parcelada();
         base.parcelas = l.tparcelas;
-        base.premio = mskPl->number();
-        base.premioTotal = painel->mskPlAvulso->number();
+        base.premio = valor(mskPl);
+        base.premioTotal = valor(painel->mskPlAvulso);
         l.producao = lancamento::linhas_producao(base.parcelada, l.parcelas,
                                                  cronograma::producao_gravada(base, devolve), l.dataProducao);
+    }
+    // What was worked out from bounded boxes may still pass the largest
+    // amount (a grade's twelve monthly premiums in one production row).
+    QString aviso;
+    auto confere = [&aviso](double valor, const QString &campo) {
+        if (aviso.isEmpty())
+            aviso = limites::recusa_valor_calculado(money::fromReal(valor), campo);
+    };
+    for (const lancamento::Comissao &c : std::as_const(l.comissoes)) {
+        confere(c.corretora, QStringLiteral("Valor Corretora"));
+        confere(c.produtor, QStringLiteral("Valor Produtor"));
+    }
+    for (const lancamento::Producao &p : std::as_const(l.producao))
+        confere(p.valor, QStringLiteral("Produção"));
+    if (!aviso.isEmpty()) {
+        ui::message(this, aviso, QStringLiteral("Aviso"), ui::Icon::Exclamation);
+        return;
     }
     QString erro;
     bool recusada = false;

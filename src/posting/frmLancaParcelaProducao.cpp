@@ -249,7 +249,7 @@ void frmLancaParcelaProducao::grava()
     base.tipo = cronograma::Tipo::Avulso;
     base.parcelada = painel->parcelada();
     base.parcelas = p.tparcelas;
-    base.premioTotal = painel->mskPlAvulso->number();
+    base.premioTotal = controles::valor(painel->mskPlAvulso);
     p.producao = lancamento::linhas_producao(base.parcelada, p.parcelas, cronograma::producao_gravada(base, devolve),
                                              p.data);
     p.lido = m_lido;

@@ -40,6 +40,14 @@ void TstAcerto::divideRecebido_data()
     QTest::newRow("66,67/33,33 de 100") << 66.67 << 33.33 << 100.0 << 66.7 << 33.3 << 66.7 << 33.3;
     QTest::newRow("só corretora") << 50.0 << 0.0 << 45.0 << 100.0 << 0.0 << 45.0 << 0.0;
     QTest::newRow("restituição") << -70.0 << -30.0 << -100.0 << 70.0 << 30.0 << -70.0 << -30.0;
+    // 33,3 % of the largest amount is 3.330.000.000,00 (,00 from
+    // ,99667); a single-precision 33,3 (33,29999924) lost 76 reais of it.
+    QTest::newRow("maior valor 66,7/33,3") << 666.7 << 333.3 << 9999999999.99 << 66.7 << 33.3 << 6669999999.99
+                                            << 3330000000.0;
+    QTest::newRow("restituição grande") << -666.7 << -333.3 << -9999999999.99 << 66.7 << 33.3 << -6669999999.99
+                                         << -3330000000.0;
+    // 12,5 % of 0,20 is 0,025: a tie, kept even at 0,02.
+    QTest::newRow("empate de meio centavo") << 87.5 << 12.5 << 0.2 << 87.5 << 12.5 << 0.18 << 0.02;
 }
 
 void TstAcerto::divideRecebido()
@@ -54,7 +62,7 @@ void TstAcerto::divideRecebido()
     acerto::Percentuais p;
     QVERIFY(acerto::percentuais(vlcorr, vlpro, &p));
     QCOMPARE(p.corretora, pcorr);
-    QCOMPARE(p.produtor, float(ppro));
+    QCOMPARE(p.produtor, ppro);
     const acerto::Partes partes = acerto::divide(recebido, p);
     QCOMPARE(partes.corretora, corretora);
     QCOMPARE(partes.produtor, produtor);

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void textsRoundTrip();
     void numbersRoundTrip_data();
     void numbersRoundTrip();
+    void numberColumnRefusesOtherText_data();
+    void numberColumnRefusesOtherText();
     void pageReadByKeyAfterAnotherWorkstationInserts();
     void pageUpAcrossARowEditedInPlace();
     void farJumpsAndNullKeysReadTheSameRowsBothWays_data();
@@ -817,6 +819,34 @@ void TstDataControl::numbersRoundTrip()
     QCOMPARE(d.text(column), shown);
     QCOMPARE(pf.scalar(QStringLiteral("select typeof(%1) from parcelas").arg(column)).toString(),
              shown.isEmpty() ? QStringLiteral("null") : column == "valor" ? QStringLiteral("real") : QStringLiteral("integer"));
+}
+
+void TstDataControl::numberColumnRefusesOtherText_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("exponent") << "valor" << "1e3";
+    QTest::newRow("brazilian amount") << "valor" << "1.234,56";
+    QTest::newRow("decimal comma") << "valor" << "12,5";
+    QTest::newRow("infinity") << "valor" << "inf";
+    QTest::newRow("hexadecimal") << "valor" << "0x10";
+    QTest::newRow("integer exponent") << "nparcela" << "1e1";
+    QTest::newRow("integer plus") << "nparcela" << "+5";
+}
+
+// Only a number's plain text reaches a number column; anything else is
+// refused and the row keeps what it had.
+void TstDataControl::numberColumnRefusesOtherText()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, written);
+    ProgramFolder pf;
+    pf.exec("insert into parcelas (chave, nparcela, valor) values (1, 1, 1)");
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select * from parcelas"));
+    QVERIFY(!d.update({{column, written}}));
+    QCOMPARE(d.lastError(), QStringLiteral("Valor inválido: ") + written);
+    QCOMPARE(pf.scalar(QStringLiteral("select %1 from parcelas").arg(column)).toString(), QStringLiteral("1"));
 }
 
 void TstDataControl::pageReadByKeyAfterAnotherWorkstationInserts()

@@ -12,6 +12,10 @@ private Q_SLOTS:
     void rounding_data();
     void rounding();
     void storage();
+    void quotient_data();
+    void quotient();
+    void parsePlain_data();
+    void parsePlain();
 };
 
 void TstMoney::parse_data()
@@ -62,6 +66,17 @@ void TstMoney::parse_data()
         {"maior aceito", QStringLiteral("9.999.999.999.999,99"), 2, false, true, 999999999999999},
         {"digito arabe", QStringLiteral("\u0661\u0662"), 2, false, false, 0},
         {"espaco no meio", QStringLiteral("1 234,56"), 2, false, false, 0},
+        // A group before a thousands point never starts with a zero.
+        {"zero antes do ponto", QStringLiteral("0.100"), 2, false, false, 0},
+        {"dois zeros antes do ponto", QStringLiteral("00.100"), 2, false, false, 0},
+        {"zero a esquerda do milhar", QStringLiteral("01.000,00"), 2, false, false, 0},
+        {"zero com centavos", QStringLiteral("0.100,50"), 2, false, false, 0},
+        {"R$ zero antes do ponto", QStringLiteral("R$ 0.100"), 2, false, false, 0},
+        {"negativo zero antes do ponto", QStringLiteral("-0.100"), 2, true, false, 0},
+        {"zero sem ponto", QStringLiteral("0,10"), 2, false, true, 10},
+        {"zeros sem ponto", QStringLiteral("0100"), 2, false, true, 10000},
+        {"dez mil", QStringLiteral("10.000"), 2, false, true, 1000000},
+        {"cem mil", QStringLiteral("100.000,00"), 2, false, true, 10000000},
     };
     for (const Caso &c : casos)
         QTest::newRow(c.nome) << c.texto << c.casas << c.negativo << c.valido << c.unidades;
@@ -162,6 +177,73 @@ void TstMoney::storage()
     QCOMPARE(money::fromSingle(QVariant(double(12.345f))), qint64(1235));
     QCOMPARE(money::fromSingle(QVariant(7.5), 4), qint64(75000));
     QCOMPARE(money::fromSingle(QVariant()), qint64(0));
+}
+
+void TstMoney::quotient_data()
+{
+    QTest::addColumn<qint64>("numerador");
+    QTest::addColumn<qint64>("denominador");
+    QTest::addColumn<qint64>("unidades");
+    QTest::newRow("exato") << qint64(100) << qint64(4) << qint64(25);
+    QTest::newRow("abaixo do meio") << qint64(10) << qint64(3) << qint64(3);
+    QTest::newRow("acima do meio") << qint64(20) << qint64(3) << qint64(7);
+    QTest::newRow("empate par") << qint64(25) << qint64(10) << qint64(2);
+    QTest::newRow("empate impar") << qint64(35) << qint64(10) << qint64(4);
+    QTest::newRow("negativo empate") << qint64(-25) << qint64(10) << qint64(-2);
+    QTest::newRow("negativo acima") << qint64(-20) << qint64(3) << qint64(-7);
+    QTest::newRow("denominador negativo") << qint64(20) << qint64(-3) << qint64(-7);
+    QTest::newRow("sem denominador") << qint64(5) << qint64(0) << qint64(0);
+    QTest::newRow("maior") << money::maxUnits << qint64(1) << money::maxUnits;
+}
+
+void TstMoney::quotient()
+{
+    QFETCH(qint64, numerador);
+    QFETCH(qint64, denominador);
+    QFETCH(qint64, unidades);
+    QCOMPARE(money::quotient(numerador, denominador), unidades);
+    // Products far beyond 64 bits stay exact: 9.999.999.999,99 × 100 % ×
+    // 100 % × 100 % over 10^12 is itself.
+    const __int128 grande = __int128(money::maxAmount) * 10000 * 10000 * 10000;
+    QCOMPARE(money::quotient(grande, __int128(1'000'000'000'000LL)), money::maxAmount);
+    QCOMPARE(money::quotient(grande * 1000, 1), money::maxUnits);
+}
+
+void TstMoney::parsePlain_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("decimal") << "250.5" << true << 250.5;
+    QTest::newRow("inteiro") << "3" << true << 3.0;
+    QTest::newRow("zero a esquerda") << "05" << true << 5.0;
+    QTest::newRow("negativo") << "-12.25" << true << -12.25;
+    QTest::newRow("espacos") << " 7.5 " << true << 7.5;
+    QTest::newRow("centavos grandes") << "9999999999.99" << true << 9999999999.99;
+    QTest::newRow("expoente") << "1e3" << false << 0.0;
+    QTest::newRow("expoente maiusculo") << "1E3" << false << 0.0;
+    QTest::newRow("brasileiro") << "1.234,56" << false << 0.0;
+    QTest::newRow("virgula") << "12,5" << false << 0.0;
+    QTest::newRow("dois pontos") << "1.2.3" << false << 0.0;
+    QTest::newRow("ponto no fim") << "12." << false << 0.0;
+    QTest::newRow("ponto no inicio") << ".5" << false << 0.0;
+    QTest::newRow("infinito") << "inf" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+    QTest::newRow("mais") << "+5" << false << 0.0;
+    QTest::newRow("so menos") << "-" << false << 0.0;
+    QTest::newRow("vazio") << "" << false << 0.0;
+}
+
+void TstMoney::parsePlain()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valido);
+    QFETCH(double, valor);
+    const std::optional<double> v = money::parsePlain(texto);
+    QCOMPARE(v.has_value(), valido);
+    if (valido)
+        QCOMPARE(*v, valor);
 }
 
 QTEST_GUILESS_MAIN(TstMoney)

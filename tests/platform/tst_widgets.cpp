@@ -9,6 +9,8 @@
 #include "platform/widgets/picturebutton.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 using widgets::MaskedBox;
 
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void amountKeys_data();
     void amountKeys();
     void amountCommaReplacingSelection();
+    void amountAndPercentPoint_data();
+    void amountAndPercentPoint();
     void filtersInstalledTwiceActOnce();
     void enterMovesNext();
     void enterMovesNextSkipsHiddenAndDisabled();
@@ -234,6 +239,67 @@ void TestWidgets::amountCommaReplacingSelection()
     box.setSelection(0, 1);
     QTest::keyClicks(&box, ",");
     QCOMPARE(box.text(), QStringLiteral("1,0"));
+}
+
+void TestWidgets::amountAndPercentPoint_data()
+{
+    QTest::addColumn<bool>("percent");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown"); // as typed; a paste is shown whole
+    QTest::addColumn<qint64>("units"); // -1: refused
+    // In a percentage "." is the decimal comma while there is none.
+    QTest::newRow("percent 12.5 typed") << true << 2 << false << "12.5" << "12,5" << 1250LL;
+    QTest::newRow("percent 12.5 pasted") << true << 2 << true << "12.5" << "12.5" << 1250LL;
+    QTest::newRow("percent 1.500 typed, 4 places") << true << 4 << false << "1.500" << "1,500" << 15000LL;
+    QTest::newRow("percent 1.500 pasted, 4 places") << true << 4 << true << "1.500" << "1.500" << 15000LL;
+    QTest::newRow("percent 1.500 pasted, 2 places") << true << 2 << true << "1.500" << "1.500" << -1LL;
+    QTest::newRow("percent point after comma dropped") << true << 2 << false << "12,5." << "12,5" << 1250LL;
+    QTest::newRow("percent second point dropped") << true << 2 << false << "1.2.5" << "1,25" << 125LL;
+    QTest::newRow("percent two points pasted") << true << 2 << true << "1.2.5" << "1.2.5" << -1LL;
+    QTest::newRow("percent comma") << true << 2 << false << "7,25" << "7,25" << 725LL;
+    // In an amount it is a thousands point, and an amount has a ceiling.
+    QTest::newRow("amount 1.500 typed") << false << 2 << false << "1.500" << "1.500" << 150000LL;
+    QTest::newRow("amount 12.5 pasted") << false << 2 << true << "12.5" << "12.5" << -1LL;
+    QTest::newRow("amount largest typed") << false << 2 << false << "9.999.999.999,99" << "9.999.999.999,99"
+                                          << 999999999999LL;
+    QTest::newRow("amount above typed") << false << 2 << false << "10.000.000.000,00" << "10.000.000.000,00" << -1LL;
+    QTest::newRow("amount far above typed") << false << 2 << false << "999.999.999.999,00" << "999.999.999.999,00"
+                                            << -1LL;
+    QTest::newRow("amount above pasted") << false << 2 << true << "R$ 10.000.000.000" << "R$ 10.000.000.000" << -1LL;
+}
+
+void TestWidgets::amountAndPercentPoint()
+{
+    QFETCH(bool, percent);
+    QFETCH(int, decimals);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(qint64, units);
+    std::unique_ptr<widgets::AmountBox> box(percent ? widgets::AmountBox::percent(nullptr, QStringLiteral("Taxa"), decimals)
+                                                    : new widgets::AmountBox(nullptr, QStringLiteral("Valor"), decimals));
+    if (paste) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box.get(), input);
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(box->accepted().value_or(-1), units);
+    qint64 read = 0;
+    testsupport::MessageRecorder rec;
+    QCOMPARE(box->read(&read), units >= 0);
+    if (units >= 0) {
+        QCOMPARE(read, units);
+        QCOMPARE(rec.texts(), QStringList());
+    } else if (box->units() && !percent) {
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("O valor de \"Valor\" não pode passar de R$ 9.999.999.999,99.")});
+    } else {
+        QCOMPARE(rec.texts(), QStringList{box->refusal()});
+        QVERIFY(box->refusal().contains(percent ? QStringLiteral("\"Taxa\"") : QStringLiteral("\"Valor\"")));
+    }
 }
 
 void TestWidgets::filtersInstalledTwiceActOnce()

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void pelaJanelaDeSeguros();
     void cabeNaTela_data();
     void cabeNaTela();
+    void celulaAcimaDoMaiorValor();
     void caixaAcompanhaAGrade();
 };
 
@@ -271,7 +272,7 @@ void TstIncluiSeguro::validacoesEmOrdem()
     auto *tabs = child<QTabWidget>(&d, "sstSeguros");
     const QStringList esperadas{
         "Data de início de vigência inválida.",
-        "Data de início de vigência inválida.",
+        "Data de início de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.",
         "Data de final de vigência inválida.",
         "Data de saída do veículo inválida. A data deve estar entre 01/01/1900 e 31/12/2050.",
         "Selecione uma Seguradora.",
@@ -654,9 +655,17 @@ void TstIncluiSeguro::limitesDasDatas_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("início 01/01/1980") << "01011980" << "01011981" << "" << "";
     QTest::newRow("fim 31/12/2050") << "31122049" << "31122050" << "" << "";
-    QTest::newRow("início 31/12/1979") << "31121979" << "31121980" << "" << "Data de início de vigência inválida.";
+    // A cover's dates run from 1980: the message names that range, not the calendar's.
+    QTest::newRow("início 31/12/1979") << "31121979" << "31121980" << ""
+                                       << "Data de início de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.";
+    QTest::newRow("início 1975") << "01011975" << "01011976" << ""
+                                 << "Data de início de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.";
+    QTest::newRow("fim 1979") << "01011980" << "31121979" << ""
+                              << "Data de final de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.";
+    QTest::newRow("início 1850") << "01011850" << "01011851" << ""
+                                 << "Data de início de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.";
     QTest::newRow("fim 01/01/2051") << "01012050" << "01012051" << ""
-                                    << "Data de final de vigência inválida. A data deve estar entre 01/01/1900 e 31/12/2050.";
+                                    << "Data de final de vigência inválida. A data deve estar entre 01/01/1980 e 31/12/2050.";
     QTest::newRow("fim 31/02") << "01032023" << "31022024" << "" << "Data de final de vigência inválida.";
     QTest::newRow("saída 01/01/1900") << "01032023" << "01032024" << "01011900" << "";
     QTest::newRow("saída 31/12/1899") << "01032023" << "01032024" << "31121899"
@@ -1179,6 +1188,32 @@ void TstIncluiSeguro::caixaAcompanhaAGrade()
     QApplication::processEvents();
     QVERIFY(!caixa->isVisible());
     QCOMPARE(celula(&d, 5, 1), QStringLiteral("300,00"));
+}
+
+// A coverage amount above the largest keeps no cents in its cell and is
+// refused at save, naming the coverage; no policy is stored.
+void TstIncluiSeguro::celulaAcimaDoMaiorValor()
+{
+    Novo n;
+    auto &[pf, r, j, rec, d] = n;
+    child<QRadioButton>(&d, "optCondominio")->click();
+    child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(1);
+    auto *caixa = child<QLineEdit>(&d, "mskValor");
+    clica_celula(&d, 1, 1);
+    QTest::keyClicks(caixa, "10.000.000.000,00");
+    QCOMPARE(celula(&d, 1, 1), QStringLiteral("10.000.000.000,00"));
+    child<QTabWidget>(&d, "sstSeguros")->setCurrentIndex(0);
+    digita(&d, "mskInicio", "01012024");
+    digita(&d, "mskFinal", "01012025");
+    escolhe(&d, "cmbSeguradoras", 0);
+    escolhe(&d, "cmbProdutores", 0);
+    digita(&d, "txtmodelo", "ED. SOL");
+    clica(&d, "cmdConfirma");
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY2(rec.last().text.startsWith(QStringLiteral("O valor de \"PRÉDIO")), qPrintable(rec.last().text));
+    QVERIFY(rec.last().text.endsWith(QStringLiteral("\" não pode passar de R$ 9.999.999.999,99.")));
+    QCOMPARE(pf.scalar("select count(*) from seguros").toInt(), 0);
+    QCOMPARE(pf.scalar("select count(*) from seguroscob").toInt(), 0);
 }
 
 DALMOR_TEST_MAIN(TstIncluiSeguro)

@@ -3,6 +3,7 @@
 #include "common/limites.h"
 #include "common/rotinas.h"
 #include "platform/widgets/maskedbox.h"
+#include "platform/widgets/numberboxes.h"
 #include "posting/frmLancaComissoes.h"
 #include "posting/frmLancaParcelaProducao.h"
 
@@ -39,6 +40,11 @@ QString percentualInvalido(const QString &campo)
 QString contagem(const QString &campo)
 {
     return QStringLiteral("\"%1\" deve ser um número inteiro de 0 a 99.").arg(campo);
+}
+
+QString acima(const QString &campo)
+{
+    return QStringLiteral("O valor de \"%1\" não pode passar de R$ 9.999.999.999,99.").arg(campo);
 }
 
 const QString foraDoCalendario = QStringLiteral(" A data deve estar entre 01/01/1900 e 31/12/2050.");
@@ -134,6 +140,8 @@ private Q_SLOTS:
     void parcelamentoRecusaForaDosLimites_data();
     void parcelamentoRecusaForaDosLimites();
     void alteracaoDaGradeRecusa();
+    void premioDigitadoAcimaDoMaiorValor();
+    void producaoCalculadaAcimaDoMaiorValor();
 };
 
 void TstLimitesLancamento::init()
@@ -199,7 +207,21 @@ void TstLimitesLancamento::lancamentoRecusaForaDosLimites_data()
                                            << semSinal("Valor do Prêmio Mensal");
     QTest::newRow("grade impostos 150 %") << 2 << "mskImpostos3" << "150" << impostos;
     QTest::newRow("grade primeira em 9999") << 2 << "mskData3" << "31/12/9999" << primeira + foraDoCalendario;
+    // No amount passes the largest a receipt and a settlement take.
+    QTest::newRow("prêmio acima do maior valor") << 0 << "mskPl" << "999.999.999.999,00"
+                                                 << acima("Valor do Prêmio Líquido");
+    QTest::newRow("parcela acima do maior valor") << 0 << "mskValParcela1" << "10.000.000.000,00"
+                                                  << acima("Valor da 2a. parcela");
+    QTest::newRow("avulso corretora acima") << 1 << "mskVlCorretora" << "R$ 10.000.000.000"
+                                            << acima("Valor da Parcela de Comissão para a Corretora");
+    QTest::newRow("avulso produtor acima") << 1 << "mskVlProdutor" << "50.000.000.000,00"
+                                           << acima("Valor da Parcela de Comissão para o Produtor");
+    QTest::newRow("avulso prêmio total acima") << 1 << "mskPlAvulso" << "10.000.000.000,00"
+                                               << acima("Prêmio Líquido Total do Seguro");
+    QTest::newRow("grade prêmio acima") << 2 << "mskPremioMensal" << "10.000.000.000,00"
+                                        << acima("Valor do Prêmio Mensal");
     // The bounds themselves pass.
+    QTest::newRow("prêmio no maior valor") << 0 << "mskPl" << "9.999.999.999,99" << "";
     QTest::newRow("comissão de 100 %") << 0 << "mskComissao" << "100" << "";
     QTest::newRow("impostos de 0 %") << 0 << "mskImpostos" << "0" << "";
     QTest::newRow("12 parcelas") << 0 << "txtParcelas" << "12" << "";
@@ -249,6 +271,10 @@ void TstLimitesLancamento::parcelamentoRecusaForaDosLimites_data()
     QTest::newRow("parcela negativa") << "mskValParcela2" << "-100" << semSinal("Valor da 3a. parcela");
     QTest::newRow("prêmio total negativo") << "mskPlAvulso" << "-1000"
                                            << semSinal("Prêmio Líquido Total do Seguro");
+    QTest::newRow("parcela acima do maior valor") << "mskValParcela2" << "10.000.000.000,00"
+                                                  << acima("Valor da 3a. parcela");
+    QTest::newRow("prêmio total acima do maior valor") << "mskPlAvulso" << "999.999.999.999,00"
+                                                       << acima("Prêmio Líquido Total do Seguro");
 }
 
 void TstLimitesLancamento::parcelamentoRecusaForaDosLimites()
@@ -305,6 +331,52 @@ void TstLimitesLancamento::alteracaoDaGradeRecusa()
     clica(&w, "cmdAltera");
     QCOMPARE(modal.pending(), 0);
     QCOMPARE(grade->item(0, 2)->text(), antes);
+}
+
+// Typed key by key, the premium the commission rows would have been
+// 41.999.998.976,00 from is refused, naming its box.
+void TstLimitesLancamento::premioDigitadoAcimaDoMaiorValor()
+{
+    ProgramFolder pf;
+    prepara(pf, 1);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    entradaValida(&w, 0);
+    auto *premio = child<widgets::AmountBox>(&w, "mskPl");
+    premio->clear();
+    QTest::keyClicks(premio, "999.999.999.999,00");
+    QCOMPARE(premio->text(), QStringLiteral("999.999.999.999,00"));
+    const QByteArray antes = bytes(pf);
+    clica(&w, "cmdConfirma");
+    QCOMPARE(rec.texts(), QStringList{acima("Valor do Prêmio Líquido")});
+    QCOMPARE(child<QTabWidget>(&w, "sstComissoes")->currentIndex(), 2);
+    QCOMPARE(bytes(pf), antes);
+}
+
+// Twelve monthly premiums of 900.000.000,00 make one production row of
+// 10.800.000.000,00: refused at save, nothing written.
+void TstLimitesLancamento::producaoCalculadaAcimaDoMaiorValor()
+{
+    ProgramFolder pf;
+    prepara(pf, 7);
+    MessageRecorder rec;
+    frmLancaComissoes w;
+    w.show();
+    entradaValida(&w, 2);
+    cola(&w, "mskPremioMensal", "900.000.000,00");
+    child<QRadioButton>(&w, "optProdVista")->setChecked(true);
+    cola(&w, "mskDataProducao", "31/01/2024");
+    clica(&w, "cmdConfirma3");
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(child<QTabWidget>(&w, "sstComissoes")->currentIndex(), 3);
+    const QByteArray antes = bytes(pf);
+    rec.answer(ui::Answer::Yes);
+    clica(&w, "cmdConfirmaC");
+    QCOMPARE(rec.texts(), (QStringList{QStringLiteral("Pode Gravar Lançamentos ?"), acima("Produção")}));
+    QCOMPARE(bytes(pf), antes);
+    for (const char *tabela : {"comissoes", "cabproducao", "producao", "parcelas"})
+        QCOMPARE(pf.scalar(QStringLiteral("select count(*) from %1").arg(tabela)).toInt(), 0);
 }
 
 DALMOR_TEST_MAIN(TstLimitesLancamento)

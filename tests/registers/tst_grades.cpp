@@ -31,6 +31,7 @@ private Q_SLOTS:
     void gradeSemPercentualRecusada();
     void umSoPercentualBasta();
     void teclasECaminhoDoEnter();
+    void pontoDoTecladoNumerico();
     void percentuaisVoltamIguais();
     void visaoMostraComoAAlteracao_data();
     void visaoMostraComoAAlteracao();
@@ -168,6 +169,32 @@ void TstGrades::teclasECaminhoDoEnter()
     clica(&w, QStringLiteral("cmdIncluir"));
     QCOMPARE(pasta.scalar(QStringLiteral("select porc01 from grades where descricao = 'AUTO'")).toDouble(), 2.5);
     QCOMPARE(pasta.scalar(QStringLiteral("select porp12 from grades where descricao = 'AUTO'")).toDouble(), 123456.0);
+}
+
+// The keypad's "." is the decimal comma while the box holds none.
+void TstGrades::pontoDoTecladoNumerico()
+{
+    ProgramFolder pasta;
+    Rotinas::wc_tipo_ramo = QStringLiteral("4");
+    MessageRecorder mensagens;
+    ModalDriver modais;
+    frmGrades w;
+    w.show();
+    modais.onNext([](QDialog *d) {
+        QTest::keyClicks(child<QLineEdit>(d, QStringLiteral("txtnome")), QStringLiteral("TECLADO"));
+        QTest::keyClicks(caixa(d, 1, 0), QStringLiteral("12.5"));
+        QCOMPARE(caixa(d, 1, 0)->text(), QStringLiteral("12,5"));
+        QTest::keyClicks(caixa(d, 2, 0), QStringLiteral("1.500"));
+        QCOMPARE(caixa(d, 2, 0)->text(), QStringLiteral("1,500"));
+        QTest::keyClicks(caixa(d, 1, 1), QStringLiteral("7,5."));
+        QCOMPARE(caixa(d, 1, 1)->text(), QStringLiteral("7,5"));
+        clica(d, QStringLiteral("cmdConfirma"));
+    });
+    clica(&w, QStringLiteral("cmdIncluir"));
+    QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Confirma inclusão da grade ?")});
+    QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from grades where descricao = 'TECLADO' and porc01 = 12.5 "
+                                         "and porp01 = 1.5 and porc02 = 7.5")).toInt(),
+             1);
 }
 
 void TstGrades::percentuaisVoltamIguais()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void cpfVazioECnpjVazio();
     void limiteDoPercentual();
     void teclasDoPercentual();
+    void pontoDoTecladoNumerico();
     void confirmacaoRecusadaNaoGrava();
     void alteraEPercentualVoltaIgual();
     void linhaDaCorretora();
@@ -239,6 +240,45 @@ void TstProdutores::teclasDoPercentual()
     });
     clica(&w, QStringLiteral("cmdIncluir"));
     QCOMPARE(pasta.scalar(QStringLiteral("select count(*) from produtores")).toInt(), 1);
+}
+
+// The keypad's "." is the decimal comma: 1 . 5 0 0 is 1,5 also for a
+// producer of type 2, which has no upper limit to catch 1.500.
+void TstProdutores::pontoDoTecladoNumerico()
+{
+    ProgramFolder pasta;
+    MessageRecorder mensagens;
+    ModalDriver modais;
+    frmProdutores w;
+    w.show();
+    modais.onNext([&](QDialog *d) {
+        preenche(d, QStringLiteral("GIL"), QStringLiteral("52998224725"));
+        QTest::mouseClick(child<QRadioButton>(d, QStringLiteral("opt2")), Qt::LeftButton);
+        auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
+        p->clear();
+        p->setFocus();
+        QTest::keyClicks(p, QStringLiteral("1.500"));
+        QCOMPARE(p->text(), QStringLiteral("1,500"));
+        clica(d, QStringLiteral("cmdConfirma"));
+    });
+    clica(&w, QStringLiteral("cmdIncluir"));
+    const QString pergunta = QStringLiteral("Pode incluir produtor ?");
+    QCOMPARE(mensagens.texts(), QStringList{pergunta});
+    QCOMPARE(coluna(pasta, QStringLiteral("tipocomissao"), QStringLiteral("GIL")).toInt(), 2);
+    QCOMPARE(coluna(pasta, QStringLiteral("porcomissao"), QStringLiteral("GIL")).toDouble(), 1.5);
+
+    modais.onNext([&](QDialog *d) {
+        preenche(d, QStringLiteral("HUGO"), QStringLiteral("52998224725"));
+        auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
+        p->clear();
+        p->setFocus();
+        QTest::keyClicks(p, QStringLiteral("12.5"));
+        QCOMPARE(p->text(), QStringLiteral("12,5"));
+        clica(d, QStringLiteral("cmdConfirma"));
+    });
+    clica(&w, QStringLiteral("cmdIncluir"));
+    QCOMPARE(mensagens.texts().last(), pergunta);
+    QCOMPARE(coluna(pasta, QStringLiteral("porcomissao"), QStringLiteral("HUGO")).toDouble(), 12.5);
 }
 
 void TstProdutores::confirmacaoRecusadaNaoGrava()

@@ -1,6 +1,8 @@
 #include "datacontrol.h"
 
 #include "arquivo.h"
+#include "platform/money/money.h"
+
 #include "dates.h"
 #include "schema.h"
 
@@ -1525,19 +1527,18 @@ bool DataControl::convert(const Target &t, const QVariant &in, QVariant *out)
 {
     *out = in;
     if (schemaSaysNumber(t.table, t.column) && in.typeId() == QMetaType::QString) {
-        // A number column takes numbers: an empty box is Null, and a text
-        // the engine would keep as text ("1.234,56") is refused.
+        // A number column takes numbers or their plain text: an empty box
+        // is Null, and any other text ("1.234,56", "1e3") is refused.
         const QString s = in.toString().trimmed();
         bool whole = false;
-        bool ok = false;
         const qint64 i = s.toLongLong(&whole);
-        const double n = s.toDouble(&ok);
+        const std::optional<double> n = money::parsePlain(s);
         if (s.isEmpty())
             *out = QVariant();
-        else if (whole)
+        else if (whole && n)
             *out = i;
-        else if (ok && std::isfinite(n))
-            *out = n;
+        else if (n)
+            *out = *n;
         else
             return fail(QStringLiteral("Valor inválido: %1").arg(in.toString()));
         return true;

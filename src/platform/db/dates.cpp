@@ -19,10 +19,12 @@ QDate lastDate() { return QDate(2050, 12, 31); }
 
 bool inCalendar(const QDate &date) { return date.isValid() && date >= firstDate() && date <= lastDate(); }
 
-QString calendarRangeText()
+QString calendarRangeText() { return rangeText(firstDate(), lastDate()); }
+
+QString rangeText(const QDate &first, const QDate &last)
 {
     return QStringLiteral("A data deve estar entre %1 e %2.")
-        .arg(firstDate().toString(QStringLiteral("dd/MM/yyyy")), lastDate().toString(QStringLiteral("dd/MM/yyyy")));
+        .arg(first.toString(QStringLiteral("dd/MM/yyyy")), last.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QVariant dateToStorage(const QString &shown, bool *ok)

@@ -34,5 +34,7 @@ bool inCalendar(const QDate &date);
 // "A data deve estar entre 01/01/1900 e 31/12/2050.", told after a date's
 // own refusal when it is real but outside the calendar.
 QString calendarRangeText();
+// The same for a narrower range a box takes.
+QString rangeText(const QDate &first, const QDate &last);
 
 } // namespace db

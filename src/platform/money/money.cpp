@@ -65,7 +65,9 @@ std::optional<qint64> parse(const QString &text, int decimals, bool negative)
     QString digits;
     if (whole.contains(u'.')) {
         const QStringList groups = whole.split(u'.');
-        if (groups.first().isEmpty() || groups.first().size() > 3)
+        // "0.100" is no Brazilian amount: a leading group starts with a
+        // digit other than 0.
+        if (groups.first().isEmpty() || groups.first().size() > 3 || groups.first().startsWith(u'0'))
             return std::nullopt;
         for (qsizetype i = 1; i < groups.size(); ++i)
             if (groups.at(i).size() != 3)
@@ -90,6 +92,28 @@ std::optional<qint64> parse(const QString &text, int decimals, bool negative)
         units = units * 10 + d;
     }
     return minus ? -units : units;
+}
+
+std::optional<double> parsePlain(const QString &text)
+{
+    const QByteArray t = trimmed(text).toLatin1();
+    const char *p = t.constData();
+    const char *end = p + t.size();
+    const char *digits = p + (p < end && *p == '-' ? 1 : 0);
+    int points = 0;
+    for (const char *c = digits; c < end; ++c) {
+        if (*c == '.' && c > digits && c + 1 < end && ++points == 1)
+            continue;
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+    }
+    if (digits == end)
+        return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(p, end, v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 QString format(qint64 units, int decimals)
@@ -143,6 +167,24 @@ qint64 round(double x, int decimals)
         units = std::min(maxUnits, units);
     }
     return x < 0 ? -units : units;
+}
+
+qint64 quotient(__int128 numerator, __int128 denominator)
+{
+    if (denominator == 0)
+        return 0;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool minus = numerator < 0;
+    const __int128 n = minus ? -numerator : numerator;
+    __int128 q = n / denominator;
+    const __int128 twice = (n % denominator) * 2;
+    if (twice > denominator || (twice == denominator && q % 2 != 0))
+        ++q;
+    const qint64 units = q > maxUnits ? maxUnits : qint64(q);
+    return minus ? -units : units;
 }
 
 double rounded(double x, int decimals) { return toReal(round(x, decimals), decimals); }

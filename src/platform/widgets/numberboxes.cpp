@@ -71,8 +71,8 @@ bool checkBoxes(QWidget *container)
     if (!container)
         return true;
     static const std::function<std::optional<QString>(QWidget *)> kinds[] = {
-        kind<AmountBox>([](AmountBox *a) { return !a->isBlank() && !a->units(); }),
-        kind<DateBox>([](DateBox *d) { return !d->isEmpty() && !db::inCalendar(d->date()); }),
+        kind<AmountBox>([](AmountBox *a) { return !a->isBlank() && !a->accepted(); }),
+        kind<DateBox>([](DateBox *d) { return !d->isEmpty() && !d->inRange(d->date()); }),
         kind<CountBox>([](CountBox *c) { return !c->isBlank() && !c->value(); }),
         kind<TimeBox>([](TimeBox *t) { return !t->text().trimmed().isEmpty() && !t->time(); }),
     };
@@ -108,7 +108,24 @@ bool AmountBox::isBlank() const { return QLineEdit::text().trimmed().isEmpty(); 
 
 std::optional<qint64> AmountBox::units() const
 {
-    return money::parse(QLineEdit::text(), m_decimals, m_negative);
+    QString t = QLineEdit::text();
+    // What typing would have made of a pasted "12.5".
+    if (m_kind == Kind::Percent && !t.contains(u',') && t.count(u'.') == 1)
+        t.replace(u'.', u',');
+    return money::parse(t, m_decimals, m_negative);
+}
+
+std::optional<qint64> AmountBox::accepted() const
+{
+    const std::optional<qint64> v = units();
+    if (v && m_kind == Kind::Money && (*v > money::maxAmount || *v < -money::maxAmount))
+        return std::nullopt;
+    return v;
+}
+
+QString amountOverLimit(const QString &field)
+{
+    return QStringLiteral("O valor de \"%1\" não pode passar de R$ %2.").arg(field, money::format(money::maxAmount));
 }
 
 std::optional<qint64> AmountBox::unitsOrZero() const
@@ -141,6 +158,8 @@ QString AmountBox::refusal() const
 {
     if (isBlank())
         return QStringLiteral("Informe o valor de \"%1\".").arg(m_field);
+    if (units() && !accepted())
+        return amountOverLimit(m_field);
     if (m_kind == Kind::Percent)
         return QStringLiteral("O percentual de \"%1\" não é válido. Digite só o número, com até %2 casas "
                               "depois da vírgula (por exemplo 12,5).")
@@ -153,7 +172,7 @@ QString AmountBox::refusal() const
 
 bool AmountBox::read(qint64 *out, bool required)
 {
-    return take(this, isBlank() && !required, 0, units(), out);
+    return take(this, isBlank() && !required, 0, accepted(), out);
 }
 
 void AmountBox::keyPressEvent(QKeyEvent *event)
@@ -165,9 +184,21 @@ void AmountBox::keyPressEvent(QKeyEvent *event)
         const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
         if (hasSelectedText())
             kept.remove(selectionStart(), selectedText().size());
+        const bool comma = m_decimals > 0 && !kept.contains(u',');
+        if (c == u'.' && m_kind == Kind::Percent) {
+            // The keypad's point, typed as the comma it means.
+            if (!comma) {
+                event->accept();
+                return;
+            }
+            QKeyEvent virgula(event->type(), Qt::Key_Comma, event->modifiers(), QStringLiteral(","));
+            MaskedBox::keyPressEvent(&virgula);
+            event->setAccepted(virgula.isAccepted());
+            return;
+        }
         // Thousand points stand before the comma only.
         const bool takes = (c >= u'0' && c <= u'9') || (c == u'.' && !kept.left(at).contains(u','))
-            || (c == u',' && m_decimals > 0 && !kept.contains(u','))
+            || (c == u',' && comma)
             || (c == u'-' && m_negative && at == 0 && !kept.contains(u'-'));
         if (!takes) {
             event->accept();
@@ -192,8 +223,20 @@ void AmountBox::focusOutEvent(QFocusEvent *event)
 // ------------------------------------------------------------------ dates
 
 DateBox::DateBox(QWidget *parent, const QString &field)
-    : MaskedBox(QStringLiteral("##/##/####"), parent), NamedField(field)
+    : MaskedBox(QStringLiteral("##/##/####"), parent), NamedField(field), m_first(db::firstDate()),
+      m_last(db::lastDate())
 {
+}
+
+void DateBox::setRange(const QDate &first, const QDate &last)
+{
+    m_first = std::max(first, db::firstDate());
+    m_last = std::min(last, db::lastDate());
+}
+
+bool DateBox::inRange(const QDate &date) const
+{
+    return date.isValid() && date >= m_first && date <= m_last;
 }
 
 QDate DateBox::date() const { return db::parseShownDate(text()); }
@@ -207,10 +250,10 @@ QString DateBox::refusal() const
 {
     if (isEmpty())
         return QStringLiteral("Informe a data de \"%1\".").arg(m_field);
-    if (const QDate d = date(); d.isValid() && !db::inCalendar(d)) {
+    if (const QDate d = date(); d.isValid() && !inRange(d)) {
         return (m_refusal.isEmpty() ? QStringLiteral("A data de \"%1\" está fora do calendário.").arg(m_field)
                                     : m_refusal)
-               + u' ' + db::calendarRangeText();
+               + u' ' + db::rangeText(m_first, m_last);
     }
     if (!m_refusal.isEmpty())
         return m_refusal;
@@ -220,7 +263,7 @@ QString DateBox::refusal() const
 bool DateBox::read(QDate *out, bool required)
 {
     const QDate d = date();
-    return take(this, isEmpty() && !required, QDate(), db::inCalendar(d) ? std::optional(d) : std::nullopt, out);
+    return take(this, isEmpty() && !required, QDate(), inRange(d) ? std::optional(d) : std::nullopt, out);
 }
 
 // ----------------------------------------------------------------- counts

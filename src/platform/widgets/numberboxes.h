@@ -25,12 +25,13 @@ protected:
 };
 
 // Money or a percentage, held as whole units (money::parse): typing takes
-// digits, one "," and "." (a thousands point, never a decimal comma) and,
-// in a signed box, one "-" in front; a paste is taken whole and judged
-// like typing. Leaving
-// the box shows a valid value formatted ("1.234,56"), so what is saved is
-// what is shown. A MaskedBox without a mask, so forms that read their
-// boxes as MaskedBox keep doing so.
+// digits, one "," and, in a signed box, one "-" in front. In an amount "."
+// is a thousands point; a percentage needs none, so there a "." is the
+// decimal comma while the box holds no comma (keys 1 2 . 5 give 12,5). A
+// paste is taken whole and judged like typing. An amount is at most
+// money::maxAmount. Leaving the box shows a valid value formatted
+// ("1.234,56"), so what is saved is what is shown. A MaskedBox without a
+// mask, so forms that read their boxes as MaskedBox keep doing so.
 class AmountBox : public MaskedBox, public NamedField {
     Q_OBJECT
 public:
@@ -49,6 +50,9 @@ public:
     std::optional<qint64> units() const;
     // The value, blank as 0; none when the text is no valid value.
     std::optional<qint64> unitsOrZero() const;
+    // The value when the box takes it: an amount no larger than
+    // money::maxAmount, any valid percentage.
+    std::optional<qint64> accepted() const;
     // Shows a value formatted.
     void setUnits(qint64 units);
     // Shows a figure the file keeps in single precision (money::fromSingle,
@@ -80,8 +84,8 @@ private:
     QString shown(qint64 units) const;
 };
 
-// A date "dd/mm/yyyy" on a MaskedBox. An impossible date (31/02/2024) or a
-// half-typed one is refused; an empty box is no date (Null when stored).
+// A date "dd/mm/yyyy" on a MaskedBox. An impossible date (31/02/2024), a
+// half-typed one or one outside the box's range is refused; an empty box is no date (Null when stored).
 class DateBox : public MaskedBox, public NamedField {
     Q_OBJECT
 public:
@@ -97,9 +101,15 @@ public:
     // The window's own words for a date that does not exist, in place of
     // the box's ("Data de recebimento inválida.").
     void setRefusal(const QString &message) { m_refusal = message; }
+    // The days the box takes, within the calendar (db::firstDate() to
+    // db::lastDate() unless set); a date outside is refused with the range.
+    void setRange(const QDate &first, const QDate &last);
+    bool inRange(const QDate &date) const;
 
 private:
     QString m_refusal;
+    QDate m_first;
+    QDate m_last;
 };
 
 // A whole number within bounds the window gives (an instalment count, a
@@ -140,6 +150,9 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
+
+// The refusal of an amount above money::maxAmount, naming its field.
+QString amountOverLimit(const QString &field);
 
 // Checks, in tab order, every amount, date, count and time box of the
 // container that the user can reach (shown in it, enabled, not read-only)
