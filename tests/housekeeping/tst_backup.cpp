@@ -832,6 +832,13 @@ void TstBackup::temporariosDeUmaMorteSaoApagados()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("meu");
     }
+    // A write killed as it began leaves a journal whose header it never
+    // wrote: nothing to play back, so nobody else removes it.
+    {
+        QFile journal(pf.dataFile() + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(4096, '\0'));
+    }
     const auto dados = arquivos::tabelas(pf.dataFile());
     if (seguinte == QStringLiteral("início")) {
         frmPrincipal w;

@@ -482,6 +482,10 @@ void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
     if (h.exec("begin immediate") != SQLITE_OK)
         return;
     removeOurLeftovers(dataFile, compactionTemp);
+    // Taking the lock rolled back a journal that still held old pages; one
+    // left now never got its header (killed as it began) and no writer can
+    // be using it while we hold the lock.
+    QFile::remove(dataFile + QStringLiteral("-journal"));
     h.exec("rollback");
 }
 
