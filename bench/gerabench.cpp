@@ -134,6 +134,14 @@ int main(int argc, char **argv)
     db::Connection c(path);
     c.exec("pragma synchronous = off");
     db::Transaction tx(c);
+    // The registers the policies point to, named as an office's are, so
+    // every filter of the account windows can pick them.
+    c.exec("update produtores set nome = 'CORRETORA' where corretora = '1' and (nome is null or nome = '')");
+    for (int i = 2; i <= 10; ++i)
+        c.exec("insert or ignore into produtores (codigo, nome, corretora) values (?, ?, '0')",
+               {i, QStringLiteral("PRODUTOR %1").arg(i)});
+    for (int i = 1; i <= 20; ++i)
+        c.exec("insert or ignore into seguradoras (codigo, nome) values (?, ?)", {i, QStringLiteral("SEGURADORA %1").arg(i)});
     const QDate today(2026, 12, 1);
     const qint64 policies = qint64(clients * perClient);
     const double commissionsPerPolicy = double(commissions) / double(std::max<qint64>(1, policies));
