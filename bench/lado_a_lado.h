@@ -186,34 +186,8 @@ inline sqlite3_stmt *prepara(sqlite3 *h, const QString &sql, const QVariantList 
         medicaoFalhou() = true;
         return nullptr;
     }
-    for (int i = 0; i < valores.size(); ++i) {
-        const QVariant &v = valores[i];
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(st, i + 1);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short: sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QString t = v.toString();
-            sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < valores.size(); ++i)
+        db::bindValue(st, i + 1, valores[i]);
     return st;
 }
 

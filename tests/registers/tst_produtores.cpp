@@ -251,33 +251,27 @@ void TstProdutores::pontoDoTecladoNumerico()
     ModalDriver modais;
     frmProdutores w;
     w.show();
-    modais.onNext([&](QDialog *d) {
-        preenche(d, QStringLiteral("GIL"), QStringLiteral("52998224725"));
-        QTest::mouseClick(child<QRadioButton>(d, QStringLiteral("opt2")), Qt::LeftButton);
-        auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
-        p->clear();
-        p->setFocus();
-        QTest::keyClicks(p, QStringLiteral("1.500"));
-        QCOMPARE(p->text(), QStringLiteral("1,500"));
-        clica(d, QStringLiteral("cmdConfirma"));
-    });
-    clica(&w, QStringLiteral("cmdIncluir"));
     const QString pergunta = QStringLiteral("Pode incluir produtor ?");
+    auto inclui = [&](const QString &nome, bool tipo2, const QString &teclas, const QString &mostrado) {
+        modais.onNext([&](QDialog *d) {
+            preenche(d, nome, QStringLiteral("52998224725"));
+            if (tipo2)
+                QTest::mouseClick(child<QRadioButton>(d, QStringLiteral("opt2")), Qt::LeftButton);
+            auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
+            p->clear();
+            p->setFocus();
+            QTest::keyClicks(p, teclas);
+            QCOMPARE(p->text(), mostrado);
+            clica(d, QStringLiteral("cmdConfirma"));
+        });
+        clica(&w, QStringLiteral("cmdIncluir"));
+        QCOMPARE(mensagens.texts().last(), pergunta);
+    };
+    inclui(QStringLiteral("GIL"), true, QStringLiteral("1.500"), QStringLiteral("1,500"));
     QCOMPARE(mensagens.texts(), QStringList{pergunta});
     QCOMPARE(coluna(pasta, QStringLiteral("tipocomissao"), QStringLiteral("GIL")).toInt(), 2);
     QCOMPARE(coluna(pasta, QStringLiteral("porcomissao"), QStringLiteral("GIL")).toDouble(), 1.5);
-
-    modais.onNext([&](QDialog *d) {
-        preenche(d, QStringLiteral("HUGO"), QStringLiteral("52998224725"));
-        auto *p = child<QLineEdit>(d, QStringLiteral("mskPercentual"));
-        p->clear();
-        p->setFocus();
-        QTest::keyClicks(p, QStringLiteral("12.5"));
-        QCOMPARE(p->text(), QStringLiteral("12,5"));
-        clica(d, QStringLiteral("cmdConfirma"));
-    });
-    clica(&w, QStringLiteral("cmdIncluir"));
-    QCOMPARE(mensagens.texts().last(), pergunta);
+    inclui(QStringLiteral("HUGO"), false, QStringLiteral("12.5"), QStringLiteral("12,5"));
     QCOMPARE(coluna(pasta, QStringLiteral("porcomissao"), QStringLiteral("HUGO")).toDouble(), 12.5);
 }
 

@@ -479,7 +479,6 @@ bool Connection::hasColumn(const QString &table, const QString &column)
     return false;
 }
 
-namespace {
 bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -506,7 +505,6 @@ bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
     }
     }
 }
-} // namespace
 
 Statement::Statement(Connection &c, const QString &sql, const QVariantList &params, bool keep)
     : m_conn(c)

@@ -134,6 +134,11 @@ private:
     bool m_stopped = false;
 };
 
+// Binds one value at a 1-based index as every statement of the program
+// does: whole numbers and reals as such, bytes as a blob, Null as Null,
+// anything else as its text.
+bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &v);
+
 // A statement stepped on the connection's SQLite handle, with values moved
 // straight into the caller's rows (no second row cache beside the caller's).
 // It holds the file's shared lock only while rows are being stepped: reset()
