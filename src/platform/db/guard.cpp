@@ -154,14 +154,21 @@ bool Guard::touched(const QString &refusal)
     return ok();
 }
 
+namespace {
+// A write that failed without saying why.
+QString notAccepted()
+{
+    return QStringLiteral("O arquivo de dados não aceitou a gravação.");
+}
+} // namespace
+
 bool Guard::listWrote(const DataControl &list, bool written)
 {
     if (!written && ok()) {
         if (list.refusedAsChanged())
             refuse(list.lastError());
         else
-            m_error = list.lastError().isEmpty() ? QStringLiteral("O arquivo de dados não aceitou a gravação.")
-                                                 : list.lastError();
+            m_error = list.lastError().isEmpty() ? notAccepted() : list.lastError();
     }
     return written && ok();
 }
@@ -182,7 +189,7 @@ Written guardedWrite(Connection &c, const QString &notWritten, const std::functi
     if (unit.ok() && (!work(g) || !g.ok())) {
         r.refusal = !g.ok() ? g.refusal() : c.lastError();
         if (r.refusal.isEmpty())
-            r.refusal = QStringLiteral("O arquivo de dados não aceitou a gravação.");
+            r.refusal = notAccepted();
     }
     r.ok = unit.finish(r.refusal);
     r.changedElsewhere = !r.ok && g.changedElsewhere();
