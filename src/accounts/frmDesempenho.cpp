@@ -282,7 +282,7 @@ void frmDesempenho::mostra_acumulado()
 {
     QString erro;
     if (!producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     const QString palavra = optRamo->isChecked() ? QStringLiteral("Ramo")
                             : optProdutor->isChecked() ? QStringLiteral("Produtor")
                                                        : QStringLiteral("Seguradora");

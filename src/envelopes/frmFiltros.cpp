@@ -312,10 +312,16 @@ void frmFiltros::confirmar()
         return;
     envelopes::ClientesLidos achados;
     QString erro;
-    if (!envelopes::le_clientes(dtaSeguros->connection(), dtaSeguros->recordSource(), {}, &achados, &erro)) {
-        ui::erroLeitura(this, erro);
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Lendo os clientes..."));
+    if (!envelopes::le_clientes(dtaSeguros->connection(), dtaSeguros->recordSource(), {}, &achados, &erro,
+                                [&](qint64 feitos) { return progresso.avanca(feitos, n); })) {
+        if (!progresso.cancelado()) {
+            progresso.fecha();
+            ui::erroLeitura(this, erro);
+        }
         return;
     }
+    progresso.fecha();
     m_lista->lista.inclui_clientes(achados);
     accept();
 }

@@ -227,20 +227,34 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         return;
     if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
         return;
+    ui::Progresso progresso(this, QStringLiteral("Incluir Todos"), QStringLiteral("Lendo os clientes..."));
     if (dtaClientes->recordSource() == fonte_clientes()) {
         // The whole register in one pass, only the columns the list keeps.
         envelopes::ClientesLidos lidos;
         QString erro;
-        if (!envelopes::le_clientes(dtaClientes->connection(), fonte_todos(), {}, &lidos, &erro)) {
-            ui::erroLeitura(this, erro);
+        if (!envelopes::le_clientes(dtaClientes->connection(), fonte_todos(), {}, &lidos, &erro,
+                                    [&](qint64 feitos) { return progresso.avanca(feitos, n); })) {
+            if (!progresso.cancelado()) {
+                progresso.fecha();
+                ui::erroLeitura(this, erro);
+            }
             return;
         }
         lista.inclui_clientes(lidos);
     } else {
-        // A list the name search narrowed, whose values only it knows.
+        // A list the name search narrowed, whose values only it knows: the
+        // clients read before a cancel are not added.
+        envelopes::ListaLivre lida = lista;
         const QSignalBlocker quieto(dtaClientes);
-        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext())
-            lista.inclui_cliente(*dtaClientes);
+        qint64 feitos = 0;
+        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext()) {
+            lida.inclui_cliente(*dtaClientes);
+            if (!progresso.avanca(++feitos, n)) {
+                dtaClientes->moveFirst();
+                return;
+            }
+        }
+        lista = std::move(lida);
     }
     dtaClientes->moveFirst();
     mostra_lista();

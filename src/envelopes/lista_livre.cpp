@@ -201,7 +201,7 @@ void ListaLivre::inclui_clientes(const ClientesLidos &lidos)
 }
 
 bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &valores, ClientesLidos *lidos,
-                 QString *erro)
+                 QString *erro, const std::function<bool(qint64)> &progresso)
 {
     // Texts come as their bytes, as the list keeps them: none is converted.
     QString colunas;
@@ -223,6 +223,8 @@ bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &va
                                          codigo.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
                                          st.value(2), enderecos[0], enderecos[1]));
         lido.codigos.append(codigo.isNull() ? std::nullopt : std::optional<qint64>(codigo.toLongLong()));
+        if (progresso && lido.linhas.size() % 1024 == 0 && !progresso(lido.linhas.size()))
+            return false;
     }
     if (!st.ok()) {
         *erro = c.lastError();

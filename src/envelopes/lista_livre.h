@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "envelope.h"
 
 #include <QAbstractTableModel>
@@ -28,9 +29,11 @@ struct ClientesLidos {
 // "Nome do Cliente", codigo, both addresses and mala; values bound to its
 // '?') in one forward pass, only the columns the free list keeps, printed
 // at the address their mailing choice gives. False with the error, and
-// nothing read, when the file cannot be read.
+// nothing read, when the file cannot be read. progresso, when given, is
+// told the clients read now and then; false from it stops the read (false,
+// nothing read, no error).
 bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &valores, ClientesLidos *lidos,
-                 QString *erro);
+                 QString *erro, const std::function<bool(qint64 lidos)> &progresso = {});
 
 // The free recipient list: rows of 13 texts as the recipient grid holds them
 // (1 name, 2 street, 3 client code or "0" for a typed recipient, 4-7 district,

@@ -49,19 +49,22 @@ void monta_endereco(report::Band &d, double topo, const std::array<double, 5> &e
 
 void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores)
 {
+    ui::Progresso leitura(parent, r.caption, QStringLiteral("Lendo os dados do relatório..."));
     db::Connection c;
     QString erro;
     report::Data dados;
     if (!c.open(Rotinas::wc_caminho_dados))
         erro = c.lastError();
     else
-        dados = report::Data::fromQuery(c, sql, valores, &erro);
+        dados = report::Data::fromQuery(c, sql, valores, &erro, leitura.funcao());
+    if (leitura.cancelado())
+        return;
     if (!erro.isEmpty()) {
-        ui::message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        leitura.fecha();
+        ui::erroLeitura(parent, erro);
         return;
     }
-    report::ReportWindow::run(r, dados, parent);
+    report::ReportWindow::run(r, dados, parent, &leitura);
 }
 
 } // namespace relatorio_mensal

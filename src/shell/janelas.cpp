@@ -56,6 +56,9 @@ bool abre(const QString &nome, QWidget *parent)
     const auto it = tabela().constFind(nome);
     if (it == tabela().constEnd())
         return false;
+    // A window reads its lists as it is built, before it shows: the wait
+    // cursor meanwhile, the normal one once it waits on the user.
+    const ui::Ocupado lendo;
     (*it)(parent);
     return true;
 }

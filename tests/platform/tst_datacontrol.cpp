@@ -90,6 +90,7 @@ private Q_SLOTS:
     void farJumpsAndNullKeysReadTheSameRowsBothWays();
     void clientNamesEqualButForAccentsKeepTheirCodeOrder();
     void damagedTablePageIsNeverShownAsEmptyRows();
+    void listsWaitingForAnotherStationGiveUpWithOneMessage();
     void editAfterScrollingAwayWritesTheRowShown();
     void otherWorkstationsWritesNeverShowARowTwice_data();
     void otherWorkstationsWritesNeverShowARowTwice();
@@ -1028,6 +1029,45 @@ void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
     QTRY_VERIFY(byName.recordCount() < 3000);
     QVERIFY(!walk(byName, "Nome do Cliente").contains(QString()));
     QVERIFY(byName.lastError().contains("danificado"));
+}
+
+// Lists whose pages meet another station holding the whole file wait for
+// it (a minute, shortened here), then say so once, plainly, for all the
+// lists of the window; the second list does not wait its minute again.
+void TstDataControl::listsWaitingForAnotherStationGiveUpWithOneMessage()
+{
+    ProgramFolder pf;
+    addClients(pf, 3000);
+    const int wait = db::setLockWait(10);
+    MessageRecorder messages;
+    QWidget window;
+    db::DataControl first, second;
+    widgets::DataGrid firstGrid(&window), secondGrid(&window);
+    for (db::DataControl *d : {&first, &second})
+        QVERIFY(abre(*d, pf, "select codigo, nome from clientes order by codigo"));
+    firstGrid.setDataControl(&first);
+    secondGrid.setDataControl(&second);
+    sqlite3 *station = nullptr;
+    QCOMPARE(sqlite3_open(pf.dataFile().toUtf8().constData(), &station), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(station, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    int waits = 0;
+    const auto shown = db::setBusyWaitHook([&waits] { ++waits; });
+    first.setAbsolutePosition(2000);
+    QCOMPARE(first.text("nome"), QString());
+    const int firstWaits = std::exchange(waits, 0);
+    second.setAbsolutePosition(2000);
+    QCOMPARE(second.text("nome"), QString());
+    db::setBusyWaitHook(shown);
+    QTRY_VERIFY(first.recordCount() < 3000 && second.recordCount() < 3000);
+    sqlite3_exec(station, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(station);
+    db::setLockWait(wait);
+    QVERIFY2(firstWaits >= 13, qPrintable(QString::number(firstWaits))); // waited again and again
+    QVERIFY2(waits <= 2, qPrintable(QString::number(waits)));            // gave up at its first wait
+    QCOMPARE(messages.messages().size(), 1);
+    const QString text = messages.last().text;
+    QVERIFY2(text.contains("Outra estação de trabalho está usando o arquivo de dados inteiro") && !text.contains("danificado"),
+             qPrintable(text));
 }
 
 void TstDataControl::editAfterScrollingAwayWritesTheRowShown()

@@ -706,7 +706,9 @@ void TstReport::windowProgressCancelLeavesNothing()
     });
     SaveFileAnswer saveAs(pdf);
     QList<int> steps;
-    ui::hooks().progress = [&](const QString &, const QString &, qint64 done, qint64 total) {
+    ui::hooks().progress = [&](const QString &, const QString &text, qint64 done, qint64 total) {
+        if (text == QStringLiteral("Preparando o relatório..."))
+            return true; // the window's own layout, before it opens
         steps << int(done);
         return !(done == 2 && total == 3); // "Cancelar" during the second page
     };
@@ -925,7 +927,7 @@ void TstReport::pagesLaidOutOneByOneMatchTheWholeLayout()
     QCOMPARE(report::pageCount(r, d, o), int(whole.pages.size()));
     // Page by page, each handed over whole and then dropped.
     QList<QStringList> streamed;
-    report::layoutEach(r, d, o, [&](const report::Document &doc, int page) {
+    report::layoutEach(r, d, o, [&](const report::Document &doc, int page, int) {
         streamed.append(doc.pages.at(page).texts());
         for (int i = 0; i < page; ++i)
             if (!doc.pages.at(i).items.isEmpty())
@@ -994,6 +996,7 @@ void TstReport::longReportProgressFromTheStart_data()
     QTest::newRow("PDF, whole") << false << 0;
     QTest::newRow("PDF, cancelled while counting") << false << 50;
     QTest::newRow("PDF, cancelled while writing") << false << 500;
+    QTest::newRow("print, whole") << true << 0;
     QTest::newRow("print, cancelled while counting") << true << 50;
     QTest::newRow("print, cancelled while printing") << true << 500;
 }
@@ -1013,7 +1016,9 @@ void TstReport::longReportProgressFromTheStart()
         return true;
     });
     QList<qint64> steps;
-    ui::hooks().progress = [&](const QString &, const QString &, qint64 done, qint64 total) {
+    ui::hooks().progress = [&](const QString &, const QString &text, qint64 done, qint64 total) {
+        if (text == QStringLiteral("Preparando o relatório..."))
+            return true; // the window's own layout, before it opens
         steps << done * 1000 / qMax<qint64>(total, 1);
         return cancelAt == 0 || steps.last() < cancelAt;
     };
@@ -1036,6 +1041,17 @@ void TstReport::longReportProgressFromTheStart()
         QVERIFY(done);
         QCOMPARE(steps.last(), 1000);
         QVERIFY(QFileInfo::exists(target));
+        // What the user sees: past the count of the pages (the first
+        // tenth), the bar at the middle page stands near the middle.
+        QList<qint64> pages;
+        for (qint64 s : std::as_const(steps)) {
+            if (s > 100)
+                pages << s;
+        }
+        QVERIFY(pages.size() > 20);
+        const qint64 middle = pages.at(pages.size() / 2);
+        QVERIFY2(middle >= 500 && middle <= 600, qPrintable(QString::number(middle)));
+        QVERIFY2(pages.first() < 150, qPrintable(QString::number(pages.first())));
     } else {
         QVERIFY(!done);
         QVERIFY(steps.last() >= cancelAt && steps.at(steps.size() - 2) < cancelAt);
@@ -1148,7 +1164,7 @@ void TstReport::randomDesignsLaidOutPageByPageMatchTheWholeLayout()
             QCOMPARE(rows[i], i);
         // Page by page: each page as in the whole layout.
         int streamed = 0;
-        report::layoutEach(r, d, o, [&](const report::Document &doc, int page) {
+        report::layoutEach(r, d, o, [&](const report::Document &doc, int page, int) {
             if (shownPage(doc.pages.at(page)) != shownPage(whole.pages.at(page)) || doc.pages.at(page).rows != whole.pages.at(page).rows)
                 return false;
             ++streamed;

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -125,6 +127,28 @@ ModalDriver::ModalDriver()
 ModalDriver::~ModalDriver()
 {
     ui::hooks().modal = nullptr;
+}
+
+RealBoxes::RealBoxes(std::function<void(QMessageBox *)> act)
+    : m_act(std::move(act)), m_timer(new QTimer)
+{
+    // Looked for from whatever event loop runs: the box's own, or one the
+    // program runs while busy.
+    m_timer->setInterval(10);
+    QObject::connect(m_timer, &QTimer::timeout, [this] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == m_last)
+            return;
+        m_last = box;
+        m_texts.append(box->text());
+        m_act(box);
+    });
+    m_timer->start();
+}
+
+RealBoxes::~RealBoxes()
+{
+    delete m_timer;
 }
 
 FixedToday::FixedToday(const QDate &date)

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,24 @@ public:
 private:
     QStringList m_captions;
     QStringList m_proposed;
+};
+
+// Answers real message boxes (no ui hook) as a user would, while the
+// object lives: each box that opens is handed to act, which presses a key
+// or clicks a button of it; its texts are kept.
+class RealBoxes {
+public:
+    explicit RealBoxes(std::function<void(QMessageBox *)> act);
+    ~RealBoxes();
+    RealBoxes(const RealBoxes &) = delete;
+    RealBoxes &operator=(const RealBoxes &) = delete;
+    QStringList texts() const { return m_texts; }
+
+private:
+    std::function<void(QMessageBox *)> m_act;
+    QStringList m_texts;
+    QPointer<QMessageBox> m_last;
+    class QTimer *m_timer;
 };
 
 // Fixed "today" for the program while the object lives.

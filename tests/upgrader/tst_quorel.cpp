@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -634,11 +633,8 @@ void TstQuorel::mensagensSemProgressoPorCima()
     ui::hooks().message = [&](const ui::Message &m) {
         textos.append(m.text);
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QProgressDialog *>(w)) {
-                QMetaObject::invokeMethod(d, "forceShow");
-                if (d->isVisible())
-                    progressoVisivel.append(m.text);
-            }
+            if (w->objectName() == QLatin1String("progresso") && w->isVisible())
+                progressoVisivel.append(m.text);
         }
         return ui::Answer::Ok;
     };

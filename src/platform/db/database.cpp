@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -277,6 +278,51 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
     return true;
 }
 
+namespace {
+std::function<void()> &busyWaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+int &lockWait()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+// SQLite's own waiting for a lock (as sqlite3_busy_timeout, 5 s), which
+// also tells the program that it waits.
+int waitForLock(void *, int count)
+{
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int Totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int N = int(std::size(Delays));
+    const int Timeout = lockWait();
+    if (count == 0 && busyWaitHook())
+        busyWaitHook()();
+    int delay = count < N ? Delays[count] : Delays[N - 1];
+    const int prior = count < N ? Totals[count] : Totals[N - 1] + Delays[N - 1] * (count - (N - 1));
+    if (prior + delay > Timeout) {
+        delay = Timeout - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+} // namespace
+
+std::function<void()> setBusyWaitHook(std::function<void()> hook)
+{
+    return std::exchange(busyWaitHook(), std::move(hook));
+}
+
+int setLockWait(int ms)
+{
+    return std::exchange(lockWait(), ms);
+}
+
 bool registerFunctions(QSqlDatabase &database, QString *error)
 {
     sqlite3 *h = nativeHandle(database);
@@ -344,6 +390,7 @@ bool Connection::open(const QString &path)
         close();
         return false;
     }
+    sqlite3_busy_handler(nativeHandle(m_db), waitForLock, nullptr);
     if (!exec(QStringLiteral("pragma journal_mode=DELETE"))
         || !query(QStringLiteral("select count(*) from sqlite_master")).isActive()) {
         close();

@@ -217,6 +217,15 @@ private:
 // waits on the user.
 void endReadsTogether();
 
+// Called as a statement begins to wait for another workstation's lock
+// (up to 5 s a statement), so the user can be shown that the program
+// waits; the waiting is over when control is back in the event loop.
+// Gives the hook it replaces.
+std::function<void()> setBusyWaitHook(std::function<void()> hook);
+// How long a statement waits for another workstation's lock (5 s; tests
+// shorten it); the previous wait.
+int setLockWait(int ms);
+
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
 // unless commit() succeeded. Inside another unit on the same connection it

@@ -1,5 +1,7 @@
 #include "datacontrol.h"
 
+#include <QElapsedTimer>
+
 #include "arquivo.h"
 #include "platform/money/money.h"
 
@@ -1260,14 +1262,26 @@ bool DataControl::fetchPage(int page) const
         // Another station writing a whole new content into the file (a
         // compaction, a restore) holds it past one wait: the page is read
         // again, for about a minute, before the list is cut.
+        // Once one list has waited that minute in vain, the others of the
+        // same spell give up at once: the user is told once, not once a
+        // list after a minute each.
         static thread_local int waits = 0;
-        if ((m_conn.errorCode() & 0xff) == SQLITE_BUSY && waits < 12 && !writingWholeFile()) {
+        static QElapsedTimer gaveUp;
+        const bool busy = (m_conn.errorCode() & 0xff) == SQLITE_BUSY;
+        const bool justGaveUp = gaveUp.isValid() && gaveUp.elapsed() < 60000;
+        if (busy && waits < 12 && !justGaveUp && !writingWholeFile()) {
             ++waits;
             m_walk = walkWas;
             const bool again = fetchPage(page);
             --waits;
             return again;
         }
+        if (busy && waits == 12)
+            gaveUp.start();
+        if (busy && !writingWholeFile())
+            const_cast<DataControl *>(this)->m_error = QStringLiteral("Outra estação de trabalho está usando o arquivo de dados inteiro (uma compactação ou "
+                                     "restauração) há mais de um minuto. Feche esta janela e abra-a de novo quando a "
+                                     "outra estação terminar.");
         readFailure(first);
         return false;
     }

@@ -412,11 +412,11 @@ bool writePdf(const Report &report, const Data &data, const LayoutOptions &optio
         const RowProgress count = counting(progress);
         layoutEach(
             report, data, options,
-            [&](const Document &doc, int page) {
+            [&](const Document &doc, int page, int pages) {
                 if (page > 0)
                     writer.newPage();
                 paintPage(&painter, doc, page);
-                whole = pageStep(progress, page + 1, int(doc.pages.size()));
+                whole = pageStep(progress, page + 1, pages);
                 return whole;
             },
             [&](int row, int rows) { return whole = !count || count(row, rows); });
@@ -461,13 +461,20 @@ bool print(const Report &report, const Data &data, const LayoutOptions &options,
     if (!beginPrinting(painter, printer, error))
         return false;
     bool whole = true;
-    layoutEach(report, data, range, [&](const Document &doc, int page) {
-        if (page > from - 1)
-            printer->newPage();
-        paintPage(&painter, doc, page);
-        whole = pageStep(progress, page - from + 2, to - from + 1);
-        return whole && page < to - 1;
-    });
+    int printed = 0;
+    layoutEach(
+        report, data, range,
+        [&](const Document &doc, int page, int) {
+            if (page > from - 1)
+                printer->newPage();
+            paintPage(&painter, doc, page);
+            whole = pageStep(progress, ++printed, to - from + 1);
+            return whole && page < to - 1;
+        },
+        {}, pages,
+        // Laying out the pages before the range prints nothing: the bar
+        // holds its place, and the cancel is still taken.
+        [&](int, int) { return whole = pageStep(progress, printed, to - from + 1); });
     if (!whole) {
         print::dropJob(printer, painter);
         return false;

@@ -143,7 +143,8 @@ QList<bool> dateColumns(const QList<db::ResultColumn> &columns)
 
 // Rows are stepped forward only on SQLite's own statement and kept packed:
 // no second row cache beside ours.
-Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &params, QString *error)
+Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &params, QString *error,
+                     const std::function<bool(qint64, qint64)> &progress)
 {
     if (error)
         error->clear();
@@ -159,8 +160,12 @@ Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &
     Data d(columns);
     d.m_dates = dateColumns(result);
     db::Statement st(c, sql, params);
-    while (st.next())
+    constexpr int Told = 1024; // rows between two reports of progress
+    while (st.next()) {
         d.m_packed.append(st.packRow(int(columns.size())));
+        if (progress && d.m_packed.size() % Told == 0 && !progress(d.m_packed.size(), 0))
+            return {};
+    }
     if (st.failed() || !st.ok()) {
         if (error)
             *error = c.lastError();
@@ -499,9 +504,10 @@ public:
     }
 
     // Hands each finished page to the callback, the page count already known.
-    void streamTo(const std::function<bool(const Document &, int)> *each, int pageCount)
+    void streamTo(const std::function<bool(const Document &, int, int)> *each, int pageCount)
     {
         m_each = each;
+        m_pages = pageCount;
         m_knownCount = QString::number(pageCount);
     }
 
@@ -641,7 +647,7 @@ private:
             for (const Pending &p : std::as_const(m_pageCount))
                 page.items[p.index].text = expand(p.item->text, index + 1, m_knownCount);
             m_pageCount.clear();
-            if (!(*m_each)(m_doc, index))
+            if (!(*m_each)(m_doc, index, m_pages))
                 m_stopped = true;
             page.items = {};
         }
@@ -836,7 +842,8 @@ private:
     std::map<int, std::vector<double>> m_countPrefix;
     int m_firstKept = 0;
     int m_lastKept = std::numeric_limits<int>::max();
-    const std::function<bool(const Document &, int)> *m_each = nullptr;
+    const std::function<bool(const Document &, int, int)> *m_each = nullptr;
+    int m_pages = 0;
     QString m_knownCount;
     const RowProgress *m_rows = nullptr;
     bool m_stopped = false;
@@ -844,9 +851,12 @@ private:
 
 } // namespace
 
-Document layout(const Report &report, const Data &data, const LayoutOptions &options)
+Document layout(const Report &report, const Data &data, const LayoutOptions &options, const RowProgress &rows)
 {
-    return Paginator(report, data, options).run();
+    Paginator p(report, data, options);
+    if (rows)
+        p.reportRows(&rows);
+    return p.run();
 }
 
 int pageCount(const Report &report, const Data &data, const LayoutOptions &options, const RowProgress &counting)
@@ -862,13 +872,16 @@ int pageCount(const Report &report, const Data &data, const LayoutOptions &optio
 }
 
 void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
-                const std::function<bool(const Document &doc, int page)> &each, const RowProgress &counting)
+                const std::function<bool(const Document &doc, int page, int pages)> &each,
+                const RowProgress &counting, int pages, const RowProgress &rows)
 {
-    const int count = pageCount(report, data, options, counting);
+    const int count = pages >= 0 ? pages : pageCount(report, data, options, counting);
     if (count < 0)
         return;
     Paginator p(report, data, options);
     p.streamTo(&each, count);
+    if (rows)
+        p.reportRows(&rows);
     p.run();
 }
 

@@ -161,8 +161,11 @@ public:
     Data(const QStringList &columns, const QList<QVariantList> &rows = {});
     // Runs a select with bound values. Columns that the data file declares
     // as dates come as QDate. On failure the data is empty and *error set.
+    // progress, when given, is told the rows read now and then (how many
+    // there are is not known: 0); false from it stops the read, and the
+    // data is empty with no error.
     static Data fromQuery(db::Connection &c, const QString &sql, const QVariantList &params = {},
-                          QString *error = nullptr);
+                          QString *error = nullptr, const std::function<bool(qint64 done, qint64 count)> &progress = {});
 
     const QStringList &columns() const { return m_columns; }
     int column(const QString &name) const; // case-insensitive, first of that name; -1
@@ -234,20 +237,25 @@ struct LayoutOptions {
     int lastKept = std::numeric_limits<int>::max();
 };
 
-// Lays the report out once into pages.
-Document layout(const Report &report, const Data &data, const LayoutOptions &options = {});
 // Told as rows are laid out (rows done, rows in all); false stops the layout.
 using RowProgress = std::function<bool(int done, int count)>;
+// Lays the report out once into pages; stopped by rows, the pages so far.
+Document layout(const Report &report, const Data &data, const LayoutOptions &options = {},
+                const RowProgress &rows = {});
 // The number of pages, found without placing anything; -1 when stopped.
 int pageCount(const Report &report, const Data &data, const LayoutOptions &options = {},
               const RowProgress &counting = {});
 // Lays the report out page by page, handing each finished page (items
-// placed, page count known) to the callback and then dropping its items,
+// placed) and the page count to the callback and then dropping its items,
 // so memory grows with a page, not with the report. False from the
 // callback, or from counting during the pass that counts the pages first,
 // stops the layout.
+// pages, when the caller counted them already (pageCount), spares that pass;
+// rows is told the rows laid out while the pages are handed over (pages
+// outside the kept range take no callback).
 void layoutEach(const Report &report, const Data &data, const LayoutOptions &options,
-                const std::function<bool(const Document &doc, int page)> &each, const RowProgress &counting = {});
+                const std::function<bool(const Document &doc, int page, int pages)> &each,
+                const RowProgress &counting = {}, int pages = -1, const RowProgress &rows = {});
 
 // Layout decisions, apart so they can be tested on their own.
 // Whether a band of the given height must go to a new page: it does not

@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace report {
 
@@ -66,6 +67,14 @@ QPushButton *button(const QString &name, const QString &text, const QString &tip
     return b;
 }
 
+// The progress, noting in *stopped whether it stopped the layout.
+RowProgress stoppedBy(const RowProgress &progress, bool *stopped)
+{
+    if (!progress)
+        return {};
+    return [progress, stopped](int done, int count) { return !(*stopped = !progress(done, count)); };
+}
+
 double screenDpi(const QWidget *w)
 {
     const QScreen *s = w->screen();
@@ -73,7 +82,7 @@ double screenDpi(const QWidget *w)
 }
 } // namespace
 
-ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *parent)
+ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *parent, const RowProgress &progress)
     : QDialog(parent)
     , m_report(report)
     , m_data(data)
@@ -92,11 +101,13 @@ ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *pare
         items += g.header.items.size() + g.footer.items.size();
     m_long = items > LongReport;
     if (m_long) {
-        layOutAround(0);
+        m_laidOut = layOutAround(0, progress);
     } else {
         LayoutOptions options;
         options.printed = m_printed;
-        m_doc = report::layout(m_report, m_data, options);
+        bool stopped = false;
+        m_doc = report::layout(m_report, m_data, options, stoppedBy(progress, &stopped));
+        m_laidOut = !stopped;
     }
 
     m_first = button(QStringLiteral("firstPage"), QStringLiteral("|< Primeira"), QStringLiteral("Primeira página (Ctrl+Home)"), this);
@@ -170,31 +181,53 @@ ReportWindow::ReportWindow(const Report &report, const Data &data, QWidget *pare
 
 ReportWindow::~ReportWindow() = default;
 
-int ReportWindow::run(const Report &report, const Data &data, QWidget *parent)
+int ReportWindow::run(const Report &report, const Data &data, QWidget *parent, ui::Progresso *reading)
 {
-    ReportWindow window(report, data, parent);
+    std::optional<ui::Progresso> own;
+    ui::Progresso *progress = reading;
+    if (progress)
+        progress->texto(QStringLiteral("Preparando o relatório..."));
+    else
+        progress = &own.emplace(parent, report.caption, QStringLiteral("Preparando o relatório..."));
+    ReportWindow window(report, data, parent, [progress](int done, int count) { return progress->avanca(done, count); });
+    if (!window.laidOut())
+        return QDialog::Rejected;
+    progress->fecha();
     return ui::execModal(&window);
 }
 
-void ReportWindow::layOutAround(int page)
+bool ReportWindow::layOutAround(int page, const RowProgress &progress)
 {
     constexpr int Around = 4;
     LayoutOptions options;
     options.printed = m_printed;
     options.firstKept = std::max(0, page - Around);
     options.lastKept = page + Around;
-    m_doc = report::layout(m_report, m_data, options);
+    bool stopped = false;
+    Document doc = report::layout(m_report, m_data, options, stoppedBy(progress, &stopped));
+    if (stopped)
+        return false;
+    m_doc = std::move(doc);
     m_firstLaid = options.firstKept;
     m_lastLaid = std::min(options.lastKept, int(m_doc.pages.size()) - 1);
+    return true;
 }
 
 void ReportWindow::showPage(int index)
 {
     if (m_doc.pages.isEmpty())
         return;
+    const int shown = m_page;
     m_page = std::clamp(index, 0, int(m_doc.pages.size()) - 1);
-    if (m_long && (m_page < m_firstLaid || m_page > m_lastLaid))
-        layOutAround(m_page);
+    if (m_long && (m_page < m_firstLaid || m_page > m_lastLaid)) {
+        // A page far from those laid out is found by laying out every row
+        // before it.
+        ui::Progresso progress(this, windowTitle(), QStringLiteral("Preparando a página..."));
+        if (!layOutAround(m_page, [&progress](int done, int count) { return progress.avanca(done, count); })) {
+            m_page = shown;
+            return;
+        }
+    }
     // Drawn at the screen's own pixel density, so text stays sharp.
     const double ratio = devicePixelRatioF();
     QImage image = renderPage(m_doc, m_page, screenDpi(this) * m_zoom * ratio);

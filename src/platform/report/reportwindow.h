@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+namespace ui {
+class Progresso;
+}
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -17,11 +21,19 @@ class PageView;
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
-    ReportWindow(const Report &report, const Data &data, QWidget *parent = nullptr);
+    // progress is told the rows laid out; false from it stops the layout
+    // (see laidOut()).
+    ReportWindow(const Report &report, const Data &data, QWidget *parent = nullptr,
+                 const RowProgress &progress = {});
     ~ReportWindow() override;
 
-    // Lays the report out and shows it modally through ui::execModal.
-    static int run(const Report &report, const Data &data, QWidget *parent = nullptr);
+    // Lays the report out and shows it modally through ui::execModal. The
+    // layout goes on under the progress of the read before it (reading),
+    // or one of its own; a cancel opens nothing (QDialog::Rejected).
+    static int run(const Report &report, const Data &data, QWidget *parent = nullptr,
+                   ui::Progresso *reading = nullptr);
+    // False when the layout was stopped by its progress.
+    bool laidOut() const { return m_laidOut; }
 
     // Every page with its items; for a long report (see isLong()) only the
     // pages around the one shown have items, the others their rows alone.
@@ -42,13 +54,14 @@ public Q_SLOTS:
 
 private:
     void updateControls();
-    void layOutAround(int page);
+    bool layOutAround(int page, const RowProgress &progress = {});
 
     Report m_report;
     Data m_data;
     QDateTime m_printed;
     Document m_doc;
     bool m_long = false;
+    bool m_laidOut = true;
     int m_firstLaid = 0; // pages of m_doc with items, in a long report
     int m_lastLaid = -1;
     int m_page = 0;

@@ -16,8 +16,13 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTimer>
 #include <QTranslator>
+#include <utility>
 
 namespace ui {
 
@@ -41,14 +46,48 @@ QMessageBox::StandardButton toStandard(Answer a)
 } // namespace
 
 namespace {
-int g_ocupado = 0;
+// Every message or modal window open waiting on the user is a level above
+// the one it opened over; busy spells and progress belong to the level
+// they began at, and only that level's busy spells set the pointer.
+int g_nivel = 0;
+QList<int> &ocupadosPorNivel()
+{
+    static QList<int> n;
+    if (n.size() <= g_nivel)
+        n.resize(g_nivel + 1);
+    return n;
+}
+bool g_cursorEspera = false;   // our wait cursor is the override cursor now
+int g_nivelDescarte = -1;      // the level whose pending input is being dropped
+
+bool temTela()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+void atualizaCursor()
+{
+    const bool espera = ocupadosPorNivel().at(g_nivel) > 0;
+    if (espera == g_cursorEspera || !temTela())
+        return;
+    g_cursorEspera = espera;
+    if (espera)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
 
 // Input that waited while the program was busy: taken from the queues
 // and dropped, so none of it lands on whatever is under the pointer now.
+// A message or modal window opened meanwhile (a queued call run while the
+// queues are emptied) takes its own input: the filter lets everything
+// pass while one is open.
 class DescartaEntrada : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (g_nivel > g_nivelDescarte)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -71,64 +110,84 @@ protected:
 
 void descartaEntradaPendente()
 {
+    if (g_nivelDescarte >= 0 || !temTela())
+        return;
+    g_nivelDescarte = g_nivel;
     DescartaEntrada filtro;
     QCoreApplication::instance()->installEventFilter(&filtro);
     QCoreApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(&filtro);
+    g_nivelDescarte = -1;
 }
 
-// A window shown while busy (a message, a modal window) answers the user:
-// what was given before it is dropped, and the pointer is the normal one.
-class PausaOcupado {
+// Every window that waits on the user (a message, a modal window, a file
+// or printer dialog) answers the user, whenever it opens: what was given
+// before it while busy is dropped, the pointer is the normal one, the
+// dialogs of work under way step aside, and no read lock is held while
+// the user reads.
+class AtendeUsuario {
 public:
-    PausaOcupado() : m_ativo(g_ocupado > 0 && qApp)
+    AtendeUsuario()
     {
-        if (!m_ativo)
-            return;
-        descartaEntradaPendente();
-        QApplication::restoreOverrideCursor();
+        db::endReadsTogether();
+        if (ocupadosPorNivel().at(g_nivel) > 0)
+            descartaEntradaPendente();
+        ++g_nivel;
+        atualizaCursor();
+        Progresso::recolheTodos();
     }
-    ~PausaOcupado()
+    ~AtendeUsuario()
     {
-        if (m_ativo)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+        --g_nivel;
+        atualizaCursor();
     }
-    PausaOcupado(const PausaOcupado &) = delete;
-    PausaOcupado &operator=(const PausaOcupado &) = delete;
-
-private:
-    bool m_ativo;
+    AtendeUsuario(const AtendeUsuario &) = delete;
+    AtendeUsuario &operator=(const AtendeUsuario &) = delete;
 };
 } // namespace
 
 Ocupado::Ocupado()
+    : m_nivel(g_nivel)
 {
-    if (g_ocupado++ == 0 && qApp)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++ocupadosPorNivel()[m_nivel];
+    atualizaCursor();
 }
 
 Ocupado::~Ocupado()
 {
-    if (--g_ocupado > 0 || !qApp)
-        return;
-    descartaEntradaPendente();
-    QApplication::restoreOverrideCursor();
+    // Over a message opened meanwhile, the input is the message's.
+    if (ocupadosPorNivel().at(m_nivel) == 1 && m_nivel == g_nivel)
+        descartaEntradaPendente();
+    --ocupadosPorNivel()[m_nivel];
+    atualizaCursor();
 }
 
-bool Ocupado::ativo()
+namespace {
+// A statement waiting for another workstation's lock blocks the program
+// with no event handled: the wait cursor shows from its first moment, and
+// goes, with what was clicked meanwhile, once events run again.
+void esperaOutraEstacao()
 {
-    return g_ocupado > 0;
+    static Ocupado *espera = nullptr;
+    if (espera || !temTela())
+        return;
+    espera = new Ocupado;
+    QTimer::singleShot(0, qApp, [] {
+        delete std::exchange(espera, nullptr);
+    });
 }
+[[maybe_unused]] const bool g_esperaAvisada = [] {
+    db::setBusyWaitHook(esperaOutraEstacao);
+    return true;
+}();
+} // namespace
 
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons, Answer defaultButton)
 {
     QString texto = text;
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    // No other workstation may be kept from writing while the user reads.
-    db::endReadsTogether();
-    PausaOcupado pausa;
-    Progresso::recolheTodos();
+    AtendeUsuario atende;
     if (hooks().message)
         return hooks().message(Message{texto, title, icon, buttons, defaultButton});
 
@@ -349,10 +408,9 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose)
 {
     auto *centring = new Centring(dialog);
     dialog->installEventFilter(centring);
-    db::endReadsTogether();
     int result;
     {
-        PausaOcupado pausa;
+        AtendeUsuario atende;
         result = hooks().modal ? hooks().modal(dialog) : dialog->exec();
     }
     delete centring;
@@ -363,7 +421,7 @@ int execModal(QDialog *dialog, const std::function<void()> &afterClose)
 
 QString escolheArquivo(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    db::endReadsTogether();
+    AtendeUsuario atende;
     if (hooks().file)
         return hooks().file(caption);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -371,7 +429,7 @@ QString escolheArquivo(QWidget *parent, const QString &caption, const QString &f
 
 QString escolhePasta(QWidget *parent, const QString &caption, const QString &folder)
 {
-    db::endReadsTogether();
+    AtendeUsuario atende;
     if (hooks().folder)
         return hooks().folder(caption);
     return QFileDialog::getExistingDirectory(parent, caption, folder);
@@ -388,21 +446,27 @@ void limpaTela()
 
 QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
 {
-    db::endReadsTogether();
-    if (hooks().saveFile)
-        return hooks().saveFile(caption, proposed);
-    const QString escolhido = QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    QString escolhido;
+    {
+        AtendeUsuario atende;
+        if (hooks().saveFile)
+            return hooks().saveFile(caption, proposed);
+        escolhido = QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    }
     limpaTela();
     return escolhido;
 }
 
 bool escolheImpressora(QWidget *parent, QPrinter *printer)
 {
-    db::endReadsTogether();
-    if (hooks().printer)
-        return hooks().printer(printer);
-    QPrintDialog dlg(printer, parent);
-    const bool aceito = dlg.exec() == QDialog::Accepted;
+    bool aceito;
+    {
+        AtendeUsuario atende;
+        if (hooks().printer)
+            return hooks().printer(printer);
+        QPrintDialog dlg(printer, parent);
+        aceito = dlg.exec() == QDialog::Accepted;
+    }
     limpaTela();
     return aceito;
 }
@@ -431,43 +495,79 @@ QDateTime agora()
     return hooks().now ? hooks().now() : QDateTime::currentDateTime();
 }
 
+// The progress dialog: shown, hidden and deleted by its Progresso only,
+// never from inside the events it lets run.
+class DialogoProgresso : public QDialog {
+public:
+    DialogoProgresso(QWidget *parent, const QString &titulo, const QString &texto, bool *cancelado)
+        : QDialog(parent), m_cancelado(cancelado)
+    {
+        setObjectName(QStringLiteral("progresso"));
+        setWindowTitle(titulo);
+        setWindowModality(Qt::ApplicationModal);
+        setMinimumWidth(360);
+        m_texto = new QLabel(texto, this);
+        m_texto->setObjectName(QStringLiteral("textoProgresso"));
+        m_barra = new QProgressBar(this);
+        m_barra->setObjectName(QStringLiteral("barraProgresso"));
+        m_barra->setRange(0, 1000);
+        m_barra->setValue(0);
+        auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        cancelar->setObjectName(QStringLiteral("cancelarProgresso"));
+        connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+        auto *caixa = new QVBoxLayout(this);
+        caixa->addWidget(m_texto);
+        caixa->addWidget(m_barra);
+        auto *botoes = new QHBoxLayout;
+        botoes->addStretch(1);
+        botoes->addWidget(cancelar);
+        botoes->addStretch(1);
+        caixa->addLayout(botoes);
+    }
+    void reject() override { *m_cancelado = true; } // Escape and the frame's close cancel too; the work closes it
+    void texto(const QString &t) { m_texto->setText(t); }
+    void valor(qint64 feito, qint64 total)
+    {
+        if (total <= 0) {
+            m_barra->setRange(0, 0); // how much is left is not known: a busy bar
+            return;
+        }
+        m_barra->setRange(0, 1000);
+        m_barra->setValue(int(std::clamp<qint64>(feito * 1000 / total, 0, 1000)));
+    }
+
+private:
+    bool *m_cancelado;
+    QLabel *m_texto;
+    QProgressBar *m_barra;
+};
+
 namespace {
 QList<Progresso *> &emCurso()
 {
     static QList<Progresso *> lista;
     return lista;
 }
+
+// The dialog shows once the work has lasted this long: a quick one
+// flashes nothing.
+constexpr int EsperaParaMostrar = 1000;
+// The dialog repaints and takes the cancel this often while the work goes on.
+constexpr int Repintura = 40;
 } // namespace
 
 Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &texto)
-    : m_parent(parent), m_titulo(titulo), m_texto(texto)
+    : m_ocupado(std::make_unique<Ocupado>()), m_nivel(g_nivel), m_parent(parent), m_titulo(titulo), m_texto(texto)
 {
     emCurso().append(this);
-    abre();
-}
-
-void Progresso::abre()
-{
-    if (hooks().progress)
-        return;
-    m_centrado = false;
-    m_dialogo = new QProgressDialog(m_texto, QStringLiteral("Cancelar"), 0, 1000, m_parent);
-    m_dialogo->setObjectName(QStringLiteral("progresso"));
-    m_dialogo->setWindowTitle(m_titulo);
-    m_dialogo->setWindowModality(Qt::ApplicationModal);
-    m_dialogo->setAutoReset(false);
-    m_dialogo->setAutoClose(false);
-    // Shown only when the work lasts: a quick one flashes nothing.
-    m_dialogo->setMinimumDuration(1000);
-    m_dialogo->setMinimumWidth(360);
-    m_dialogo->setValue(0);
-    QObject::connect(m_dialogo, &QProgressDialog::canceled, m_dialogo, [this] { m_cancelado = true; });
+    m_relogio.start();
 }
 
 Progresso::~Progresso()
 {
     emCurso().removeOne(this);
     delete m_dialogo;
+    m_ocupado.reset();
 }
 
 void Progresso::fecha()
@@ -475,16 +575,26 @@ void Progresso::fecha()
     delete m_dialogo;
     m_dialogo = nullptr;
     m_fechado = true;
+    m_ocupado.reset();
 }
 
 void Progresso::recolheTodos()
 {
-    // Deleted, not hidden: a hidden dialog not yet shown would still show
-    // itself when its minimum duration runs out, over the message.
+    // Hidden, not deleted: the dialog may be repainting below this call.
     for (Progresso *p : emCurso()) {
-        delete p->m_dialogo;
-        p->m_dialogo = nullptr;
+        if (p->m_dialogo)
+            p->m_dialogo->hide();
     }
+}
+
+void Progresso::mostraDialogo()
+{
+    if (!m_dialogo)
+        m_dialogo = new DialogoProgresso(m_parent, m_titulo, m_texto, &m_cancelado);
+    m_dialogo->adjustSize();
+    centreOnOwner(m_dialogo, m_parent);
+    m_dialogo->show();
+    m_dialogo->raise();
 }
 
 bool Progresso::avanca(qint64 feito, qint64 total)
@@ -495,26 +605,19 @@ bool Progresso::avanca(qint64 feito, qint64 total)
         m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
         return !m_cancelado;
     }
-    if (!m_dialogo && !m_fechado)
-        abre();
-    if (!m_dialogo)
+    if (m_fechado || !temTela() || m_relogio.elapsed() < EsperaParaMostrar)
         return true;
-    if (total <= 0) {
-        // Never back to the minimum: that would restart the dialog's wait
-        // for showing itself at every other step.
-        m_dialogo->setMaximum(0);
-        m_dialogo->setValue(m_dialogo->value() == 1 ? 2 : 1);
-    } else {
-        m_dialogo->setMaximum(1000);
-        m_dialogo->setValue(int(std::clamp<qint64>(feito * 1000 / total, 0, 999)));
-    }
-    if (m_dialogo->isVisible()) {
-        if (!m_centrado)
-            centreOnOwner(m_dialogo, m_parent);
-        m_centrado = true;
-        db::endReadsTogether();
-        QCoreApplication::processEvents();
-    }
+    if (m_repintado.isValid() && m_repintado.elapsed() < Repintura)
+        return true;
+    m_repintado.start();
+    // Not over a message or modal window that waits on the user.
+    if (g_nivel > m_nivel)
+        return true;
+    if (!m_dialogo || !m_dialogo->isVisible())
+        mostraDialogo();
+    m_dialogo->valor(feito, total);
+    db::endReadsTogether();
+    QCoreApplication::processEvents();
     return !m_cancelado;
 }
 
@@ -522,7 +625,7 @@ void Progresso::texto(const QString &texto)
 {
     m_texto = texto;
     if (m_dialogo)
-        m_dialogo->setLabelText(texto);
+        m_dialogo->texto(texto);
 }
 
 std::function<bool(qint64, qint64)> Progresso::funcao()

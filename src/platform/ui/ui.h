@@ -1,8 +1,10 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QCoreApplication;
 class QDialog;
@@ -104,13 +106,32 @@ QDateTime agora();
 // be loaded (the dialogs then speak English; nothing else changes).
 bool usePortuguese(QCoreApplication *app);
 
-// Work that may take more than a second or two: a modal progress dialog
-// with a "Cancelar" button, shown only once the work has lasted a moment.
-// The work calls avanca() as it goes; after a cancel it stops and leaves
-// nothing half-written. One object per piece of work. A message shown
-// while the work is under way takes the dialog away first (a modal
-// progress over a message would keep its OK from being pressed); the
-// dialog comes back at the next avanca().
+// Work that may take more than a moment with no progress to show (a list
+// read by "Consulta"): while one lives, the wait cursor shows, and the
+// clicks, keys and wheel turns given meanwhile are dropped, never acted on
+// afterwards under whatever the pointer then points at. Nests. A message
+// or modal window shown meanwhile, even from a queued call as the busy
+// spell ends, takes input as usual, with the normal cursor.
+class Ocupado {
+public:
+    Ocupado();
+    ~Ocupado();
+    Ocupado(const Ocupado &) = delete;
+    Ocupado &operator=(const Ocupado &) = delete;
+
+private:
+    int m_nivel;
+};
+
+// Work that may take more than a second or two: the wait cursor at once
+// (as Ocupado), and a modal progress dialog with a "Cancelar" button once
+// the work has lasted a second. The work calls avanca() as it goes, as
+// often as it likes; after a cancel it stops and leaves nothing
+// half-written. One object per piece of work. A message or modal window
+// shown while the work is under way (from the work, or from a queued call
+// while the dialog repaints) hides the dialog first, since a modal
+// progress over a message would keep its OK from being pressed; the
+// dialog comes back at the next avanca() and the work goes on.
 class Progresso {
 public:
     Progresso(QWidget *parent, const QString &titulo, const QString &texto);
@@ -125,34 +146,24 @@ public:
     void texto(const QString &texto);
     // avanca() as a function, for the layers below the windows.
     std::function<bool(qint64, qint64)> funcao();
-    // The work is over: the dialog goes before its outcome is told.
+    // The work is over: the dialog and the wait cursor go before its
+    // outcome is told.
     void fecha();
-    // Every dialog of work under way goes, until its next avanca().
+    // Every dialog of work under way is hidden, until its next avanca().
     static void recolheTodos();
 
 private:
-    void abre();
+    void mostraDialogo();
+    std::unique_ptr<Ocupado> m_ocupado;
+    int m_nivel;
     QWidget *m_parent;
     QString m_titulo;
     QString m_texto;
-    class QProgressDialog *m_dialogo = nullptr;
+    class DialogoProgresso *m_dialogo = nullptr;
+    QElapsedTimer m_relogio;
+    QElapsedTimer m_repintado;
     bool m_cancelado = false;
-    bool m_centrado = false;
     bool m_fechado = false;
-};
-
-// Work that may take more than a moment with no progress to show (a list
-// read by "Consulta"): while one lives, the wait cursor shows, and the
-// clicks, keys and wheel turns given meanwhile are dropped, never acted on
-// afterwards under whatever the pointer then points at. Nests. A message
-// shown meanwhile takes input as usual, with the normal cursor.
-class Ocupado {
-public:
-    Ocupado();
-    ~Ocupado();
-    Ocupado(const Ocupado &) = delete;
-    Ocupado &operator=(const Ocupado &) = delete;
-    static bool ativo();
 };
 
 // Test seams: each hook, when set, answers instead of a real dialog.

@@ -1,5 +1,8 @@
 #include "datagrid.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+
 #include "maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
@@ -106,11 +109,19 @@ void DataGrid::setDataControl(db::DataControl *control)
     connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
     // Rows that could not be read are never shown as empty ones: the list
     // ends before them and the user is told why.
+    // The lists of one window failing at once for one reason say it once.
     connect(control, &db::DataControl::readFailed, this, [this](const QString &message) {
+        static QHash<QPair<QWidget *, QString>, QElapsedTimer> said; // invalid while shown
+        const auto key = qMakePair(window(), message);
+        const auto it = said.constFind(key);
+        if (it != said.constEnd() && (!it->isValid() || it->elapsed() < 5000))
+            return;
+        said[key] = QElapsedTimer();
         ui::message(window(),
                     QStringLiteral("Não foi possível ler todo o arquivo de dados: a lista mostra só o que pôde ser lido.\n\n%1")
                         .arg(message),
                     QStringLiteral("Erro"), ui::Icon::Critical);
+        said[key].start();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
