@@ -144,7 +144,9 @@ QString origem(const Condicao &condicao)
 
 QString consulta_totais(const Condicao &condicao)
 {
-    return QStringLiteral("select count(*) as linhas, sum(vlcorretora) as totcorretora, sum(vlprodutor) as totprodutor")
+    // Whole cents of each row, so the totals add what the rows show.
+    return QStringLiteral("select count(*) as linhas, sum(centavos(vlcorretora)) as totcorretora, "
+                          "sum(centavos(vlprodutor)) as totprodutor")
            + origem(condicao);
 }
 
@@ -158,8 +160,12 @@ bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais
         return false;
     }
     totais->linhas = q.value(0).toInt();
-    totais->corretora = q.value(1);
-    totais->produtor = q.value(2);
+    auto centavos = [&q](int i) {
+        const QVariant v = q.value(i);
+        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    };
+    totais->corretora = centavos(1);
+    totais->produtor = centavos(2);
     return true;
 }
 

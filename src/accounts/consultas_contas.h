@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -63,17 +64,17 @@ QString ordem(Conta conta, Ordem ordem);
 QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ordem);
 
 // The list's count and its two totals in one pass: linhas, totcorretora and
-// totprodutor (the sums Null with no row). The policy is joined only when
+// totprodutor (the sums of the rows' whole cents, Null with no row). The policy is joined only when
 // the condition reads it; a join by key adds no rows.
 QString consulta_totais(const Condicao &condicao);
 
 // The figures read: the number of rows of the list, and the brokerage's and
-// the producers' parts of them, Null when no row matches. False and *erro
-// when the read fails.
+// the producers' parts of them in cents, none when no row matches. False and
+// *erro when the read fails.
 struct Totais {
     int linhas = 0;
-    QVariant corretora;
-    QVariant produtor;
+    std::optional<qint64> corretora;
+    std::optional<qint64> produtor;
 };
 bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro);
 

@@ -6,7 +6,6 @@
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <cmath>
 
 namespace producao {
 
@@ -79,7 +78,7 @@ bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, A
         nome = QStringLiteral("seguradoras.nome");
         break;
     }
-    QSqlQuery q = c.query(QStringLiteral("select %1, max(%2), sum(producao.valorprod), "
+    QSqlQuery q = c.query(QStringLiteral("select %1, max(%2), sum(centavos(producao.valorprod)), "
                                          "count(distinct cabproducao.codseguro)")
                               .arg(codigo, nome)
                               + juncao + condicao.texto + QStringLiteral(" group by ") + codigo,
@@ -88,11 +87,13 @@ bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, A
         *erro = c.lastError();
         return false;
     }
-    // The total is the sum of the groups' amounts, each to the cent.
+    // Each group adds its rows' cents as the detailed list shows them; the
+    // total adds the groups.
     qint64 centavos = 0;
     while (q.next()) {
-        Linha l{q.value(1).toString(), q.value(2).toDouble(), q.value(3).toLongLong()};
-        centavos += money::round(l.valor);
+        const qint64 grupo = q.value(2).toLongLong();
+        Linha l{q.value(1).toString(), money::toReal(grupo), q.value(3).toLongLong()};
+        centavos += grupo;
         out->seguros += l.seguros;
         out->grupos.append(l);
     }
@@ -106,7 +107,7 @@ Grafico grafico(const Acumulado &a, bool porValor)
 {
     Grafico g;
     for (const Linha &l : a.grupos) {
-        if (std::round(l.valor * 100) <= 0)
+        if (money::round(l.valor) <= 0)
             continue;
         const QString quantidade = porValor ? db::moneyText(l.valor) : QString::number(l.seguros);
         g.quantidades << quantidade;
@@ -133,7 +134,7 @@ QString consulta_relatorio(const contas::Condicao &c)
 
 QString consulta_total(const contas::Condicao &c)
 {
-    return QStringLiteral("select sum(producao.valorprod) as total") + juncao + c.texto;
+    return QStringLiteral("select sum(centavos(producao.valorprod)) as total") + juncao + c.texto;
 }
 
 } // namespace producao

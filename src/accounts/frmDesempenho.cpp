@@ -7,6 +7,7 @@
 #include "frmGrafico.h"
 #include "painel_filtros.h"
 #include "platform/db/datacontrol.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "shell/dtrAniversario.h"
@@ -340,7 +341,7 @@ void frmDesempenho::mostra_detalhado()
     if (dtaProducao->recordCount() > 0) {
         const QVariant total = dtaProducao->connection().scalar(producao::consulta_total({wc_where, wc_valores}), wc_valores);
         if (!total.isNull())
-            lblTotal->setText(db::moneyText(total.toDouble()));
+            lblTotal->setText(money::format(total.toLongLong()));
     }
     Configura_grid();
 }

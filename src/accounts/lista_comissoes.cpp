@@ -308,10 +308,10 @@ void ListaComissoes::consulta()
         erro = dtaComissoes->lastError();
     if (!erro.isEmpty())
         ui::erroLeitura(this, erro);
-    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : db::moneyText(v.toDouble()); };
+    auto texto = [](const std::optional<qint64> &v) { return v ? money::format(*v) : QString(); };
     lblTotCorretora->setText(texto(t.corretora));
     lblTotProdutores->setText(texto(t.produtor));
-    m_totalProdutores = money::fromReal(t.produtor);
+    m_totalProdutores = t.produtor.value_or(0);
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();

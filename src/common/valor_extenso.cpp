@@ -1,8 +1,8 @@
 #include "valor_extenso.h"
 
-#include <QStringList>
+#include "platform/money/money.h"
 
-#include <cmath>
+#include <QStringList>
 
 namespace Rotinas {
 
@@ -114,14 +114,11 @@ QString valor_extenso(double valor)
     if (valor > 9999999999.99)
         return QStringLiteral("Valor não Suportado pela Função");
 
-    // Whole reais and cents, the cents rounded half to even. A fraction that
-    // rounds to a whole real (10,999) carries into the reais.
-    qint64 reais = static_cast<qint64>(std::floor(valor));
-    qint64 centavos = static_cast<qint64>(std::nearbyint((valor - static_cast<double>(reais)) * 100.0));
-    if (centavos >= 100) {
-        reais += 1;
-        centavos -= 100;
-    }
+    // Whole cents by money's rule, as the figure beside the words shows them
+    // (2,675 is 2,68 in both); 10,999 carries into the reais.
+    const qint64 total = money::round(valor);
+    const qint64 reais = total / 100;
+    const qint64 centavos = total % 100;
     if (reais == 0 && centavos == 0)
         return QString();
 

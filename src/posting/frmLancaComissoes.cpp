@@ -722,10 +722,10 @@ void frmLancaComissoes::monta_lista(bool abertos)
 QString frmLancaComissoes::total(const QString &coluna, bool abertos)
 {
     const QVariant soma = dtaComissoes->connection().scalar(
-        QStringLiteral("select sum(%1) from comissoes where codseguro = ? and ").arg(coluna)
+        QStringLiteral("select sum(centavos(%1)) from comissoes where codseguro = ? and ").arg(coluna)
             + estados_comissao::condicao(abertos ? Estado::EmAberto : Estado::Quitada),
         {dtaSeguros->value(QStringLiteral("codigo"))});
-    return soma.isNull() ? QString() : db::moneyText(soma.toDouble());
+    return soma.isNull() ? QString() : money::format(soma.toLongLong());
 }
 
 void frmLancaComissoes::mostra_produtor()

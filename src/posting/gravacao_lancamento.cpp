@@ -3,10 +3,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 #include "platform/db/guard.h"
+#include "platform/money/money.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <cmath>
 
 namespace lancamento {
 
@@ -14,7 +14,7 @@ namespace {
 
 bool zero(double v)
 {
-    return std::llround(v * 100.0) == 0;
+    return money::round(v) == 0;
 }
 
 // A new header; its key from the insert itself, 0 when it failed.

@@ -9,6 +9,7 @@
 #include "platform/widgets/maskedbox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void listaVaziaNaoImprime();
     void dataRecusadaImprimeUltimoFiltro();
     void posicoesDaLinha();
+    void meioCentavoSomaOQueAsLinhasMostram();
 };
 
 void TstRelatorioComissoes::relatorioDeCadaJanela_data()
@@ -239,6 +241,29 @@ void TstRelatorioComissoes::posicoesDaLinha()
     QVERIFY(p.fromSource("motivo_motivos").value(0)->rect.top() > p.fromSource("comissoes_cliente").value(0)->rect.top());
     QCOMPARE(p.fromSource("dtvenc").value(0)->text, QStringLiteral("10/03/2024"));
     QVERIFY(p.find("Total Corretora"));
+}
+
+// Amounts a file from Quorel may hold with a half cent show, total and print
+// alike: each total, on screen and on paper, adds the rows shown above it.
+void TstRelatorioComissoes::meioCentavoSomaOQueAsLinhasMostram()
+{
+    Corretora c;
+    c.comissao("ANA", "2024-03-10", 0.125, 2.675);
+    c.comissao("BETO", "2024-03-11", 1.005, 2.675);
+    c.comissao("CAIO", "2024-03-12", 8602648.585, 0.135);
+    auto w = abre(Conta::Receber);
+    clica(w.get(), "cmdOK");
+    const QStringList corretora{"0,12", "1,00", "8.602.648,58"};
+    const QStringList produtor{"2,68", "2,68", "0,14"};
+    QCOMPARE(valores(w->dtaComissoes, "mostravlcorr"), corretora);
+    QCOMPARE(valores(w->dtaComissoes, "mostravlpro"), produtor);
+    QCOMPARE(child<QLabel>(w.get(), "lblTotCorretora")->text(), QStringLiteral("8.602.649,70"));
+    QCOMPARE(child<QLabel>(w.get(), "lblTotProdutores")->text(), QStringLiteral("5,50"));
+    const Impresso a = imprime(w.get());
+    QCOMPARE(textos(a.doc, "mostravlcorr"), corretora);
+    QCOMPARE(textos(a.doc, "mostravlpro"), produtor);
+    QCOMPARE(textos(a.doc, "vlcorr"), QStringList{"R$ 8.602.649,70"});
+    QCOMPARE(textos(a.doc, "vlpro"), QStringList{"R$ 5,50"});
 }
 
 DALMOR_TEST_MAIN(TstRelatorioComissoes)

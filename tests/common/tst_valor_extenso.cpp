@@ -87,6 +87,7 @@ void TstValorExtenso::extenso_data()
     QTest::newRow("0,004 arredonda para nada") << 0.004 << "";
     QTest::newRow("1,005") << 1.005 << "Um Real";
     QTest::newRow("meio centavo vai ao par") << 0.125 << "Doze Centavos";
+    QTest::newRow("meio centavo como escrito") << 2.675 << "Dois Reais e Sessenta e Oito Centavos";
     QTest::newRow("10,999 arredonda para onze") << 10.999 << "Onze Reais";
     QTest::newRow("0,995 arredonda para um real") << 0.995 << "Um Real";
     QTest::newRow("1,999 arredonda para dois") << 1.999 << "Dois Reais";

@@ -1,5 +1,12 @@
-#include "platform/money/money.h"
+#include "support.h"
 
+#include "platform/db/datacontrol.h"
+#include "platform/money/money.h"
+#include "platform/report/report.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/numberboxes.h"
+
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 class TstMoney : public QObject {
@@ -12,6 +19,7 @@ private Q_SLOTS:
     void rounding_data();
     void rounding();
     void storage();
+    void storedAmountsShowAlike();
     void quotient_data();
     void quotient();
     void parsePlain_data();
@@ -179,6 +187,93 @@ void TstMoney::storage()
     QCOMPARE(money::fromSingle(QVariant()), qint64(0));
 }
 
+// A stored amount with a half cent (a file from Quorel, or written before
+// amounts moved as cents) shows one figure in the list, its box, moeda(),
+// the printed row, and adds that figure to the totals in SQL and on paper.
+void TstMoney::storedAmountsShowAlike()
+{
+    struct Caso { const char *nome; double valor; const char *texto; };
+    const Caso casos[] = {
+        {"meio centavo", 0.125, "0,12"},
+        {"logo abaixo do meio", 0.12499999, "0,12"},
+        {"logo acima do meio", 0.12500001, "0,13"},
+        {"meio centavo impar", 0.135, "0,14"},
+        {"0,145 abaixo em binario", 0.145, "0,14"},
+        {"2,675 abaixo em binario", 2.675, "2,68"},
+        {"1,005 abaixo em binario", 1.005, "1,00"},
+        {"negativo", -0.125, "-0,12"},
+        {"grande", 8602648.585, "8.602.648,58"},
+        {"soma binaria", 0.1 + 0.2, "0,30"},
+    };
+    const int n = int(std::size(casos));
+    testsupport::ProgramFolder pf;
+    pf.exec(QStringLiteral("create table valores (codigo integer primary key, valor real)"));
+    qint64 soma = 0;
+    for (const Caso &c : casos) {
+        pf.exec(QStringLiteral("insert into valores (valor) values (?)"), {c.valor});
+        soma += money::parse(QString::fromUtf8(c.texto), 2, true).value_or(0);
+    }
+
+    // The list as the windows read it, shown in a grid.
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(pf.dataFile()));
+    dta.setRecordSource(QStringLiteral("select moeda(valor) as Lista, centavos(valor) as centavos, valor "
+                                       "from valores order by codigo"));
+    QVERIFY2(dta.refresh(), qPrintable(dta.lastError()));
+    QCOMPARE(dta.recordCount(), n);
+    widgets::DataGrid grade;
+    grade.setDataControl(&dta);
+    widgets::AmountBox caixa(nullptr, QStringLiteral("Valor"), 2, true);
+
+    // Printed: each row, and the sum of the column.
+    report::Report r;
+    r.detail.height = 0.5;
+    r.detail.field(QStringLiteral("valor"), 0, 0, 4).withFormat(QStringLiteral("#,##0.00")).named("linha");
+    r.reportFooter.height = 0.5;
+    r.reportFooter.sum(QStringLiteral("valor"), 0, 0, 4).withFormat(QStringLiteral("#,##0.00")).named("total");
+    QString erro;
+    const report::Data dados = report::Data::fromQuery(
+        dta.connection(), QStringLiteral("select valor from valores order by codigo"), {}, &erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    report::LayoutOptions opcoes;
+    opcoes.printed = QDateTime(QDate(2024, 4, 15), QTime(10, 0));
+    const report::Document doc = report::layout(r, dados, opcoes);
+    QStringList impressos;
+    QString total;
+    for (const report::Page &p : doc.pages)
+        for (const report::Placed &i : p.items) {
+            if (i.name == QLatin1String("linha"))
+                impressos << i.text;
+            if (i.name == QLatin1String("total"))
+                total = i.text;
+        }
+    QCOMPARE(impressos.size(), n);
+
+    QStringList diferentes;
+    for (int i = 0; i < n; ++i) {
+        const Caso &c = casos[i];
+        const QString esperado = QString::fromUtf8(c.texto);
+        auto confere = [&](const char *onde, const QString &obtido) {
+            if (obtido != esperado)
+                diferentes << QStringLiteral("%1, %2: %3").arg(c.nome, onde, obtido);
+        };
+        const QModelIndex celula = grade.model()->index(i, 0);
+        auto *delegado = qobject_cast<QStyledItemDelegate *>(grade.itemDelegateForIndex(celula));
+        QVERIFY(delegado);
+        confere("lista", delegado->displayText(celula.data(), grade.locale()));
+        QVERIFY(dta.setAbsolutePosition(i));
+        caixa.setUnits(money::fromReal(dta.value(QStringLiteral("valor"))));
+        confere("caixa", caixa.QLineEdit::text());
+        confere("centavos()", money::format(dta.value(QStringLiteral("centavos")).toLongLong()));
+        confere("moeda()", pf.scalar(QStringLiteral("select moeda(?)"), {c.valor}).toString());
+        confere("impresso", impressos.at(i));
+    }
+    QVERIFY2(diferentes.isEmpty(), qPrintable(diferentes.join(QStringLiteral("; "))));
+    // The totals add what the rows show, in SQL and on paper.
+    QCOMPARE(pf.scalar(QStringLiteral("select sum(centavos(valor)) from valores")).toLongLong(), soma);
+    QCOMPARE(total, money::format(soma));
+}
+
 void TstMoney::quotient_data()
 {
     QTest::addColumn<qint64>("numerador");
@@ -246,5 +341,5 @@ void TstMoney::parsePlain()
         QCOMPARE(*v, valor);
 }
 
-QTEST_GUILESS_MAIN(TstMoney)
+DALMOR_TEST_MAIN(TstMoney)
 #include "tst_money.moc"

@@ -135,7 +135,9 @@ void TstReport::numberFormats_data()
     QTest::newRow("currency prefix") << 1500.0 << "\"R$ \"#.##0,00" << "R$ 1.500,00";
     QTest::newRow("negative with prefix") << -1234.5 << "\"R$ \"#.##0,00" << "-R$ 1.234,50";
     QTest::newRow("negative zero after rounding") << -0.001 << "#,##0.00" << "0,00";
-    QTest::newRow("half cent rounds up") << 2.5 << "0" << "3";
+    QTest::newRow("half goes to even") << 2.5 << "0" << "2";
+    QTest::newRow("half goes to even above") << 3.5 << "0" << "4";
+    QTest::newRow("beyond money's range") << 1e20 << "0" << "100000000000000000000";
     QTest::newRow("grouping without decimals") << 1000.0 << "#,##0" << "1.000";
     QTest::newRow("plain decimals") << 3.14159 << "0.00" << "3,14";
     QTest::newRow("leading zeros") << 5.0 << "00" << "05";

@@ -167,12 +167,23 @@ void fnMoeda(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, moneyText(sqlite3_value_double(argv[0])));
 }
 
+// centavos(x): an amount in whole cents by money's rule, so a total summed
+// in SQL, sum(centavos(x)), adds what the rows show; Null stays Null.
+void fnCentavos(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, money::fromReal(sqlite3_value_double(argv[0])));
+}
+
 } // namespace
 
 QString moneyText(double value)
 {
     // Whole cents by the program's rounding, so -0.004 shows as 0,00.
-    return money::format(money::round(value));
+    return money::format(money::fromReal(value));
 }
 
 int compareText(const QString &a, const QString &b)
@@ -343,6 +354,7 @@ bool registerFunctions(QSqlDatabase &database, QString *error)
     rc |= sqlite3_create_function_v2(h, "mid", 2, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "mid", 3, flags, nullptr, fnMid, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(h, "moeda", 1, flags, nullptr, fnMoeda, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(h, "centavos", 1, flags, nullptr, fnCentavos, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(h));

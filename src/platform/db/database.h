@@ -261,12 +261,15 @@ qint64 brokerageProducer(Connection &c);
 
 // Registers the collation "ptbr" and the functions fold(), instr() (case
 // insensitive), exactinstr() (instr() on texts compared as they are, for
-// texts already folded), month(), year(), day(), mid() and moeda() (an
-// amount as the lists show money, "1.234,50") on a connection.
+// texts already folded), month(), year(), day(), mid(), moeda() (an
+// amount as the lists show money, "1.234,50") and centavos() (an amount in
+// whole cents, money::fromReal: a total shown beside rows sums these) on a
+// connection.
 bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 
-// An amount as money is shown: points between thousands, two decimals after
-// a comma ("1.234,56", "-0,50"); the SQL function moeda() gives the same.
+// A stored amount as money is shown: whole cents by money::fromReal, points
+// between thousands, two decimals after a comma ("1.234,56", "-0,50"); the
+// SQL function moeda() gives the same.
 QString moneyText(double value);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.

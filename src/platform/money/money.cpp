@@ -196,12 +196,9 @@ double toReal(qint64 units, int decimals)
 
 qint64 fromReal(double stored, int decimals)
 {
-    if (!std::isfinite(stored))
-        return 0;
-    const double scaled = stored * double(power10(decimals));
-    if (std::fabs(scaled) >= double(maxUnits))
-        return scaled < 0 ? -maxUnits : maxUnits;
-    return std::llround(scaled);
+    // The rule every list, box, total and printed page applies to a stored
+    // amount, so a half cent the file may hold shows the same everywhere.
+    return round(stored, decimals);
 }
 
 qint64 fromReal(const QVariant &stored, int decimals)

@@ -48,8 +48,10 @@ double rounded(double x, int decimals = 2);
 // here, so no intermediate result loses a cent.
 qint64 quotient(__int128 numerator, __int128 denominator);
 
-// The stored REAL of a value, and back. fromReal rounds to the nearest
-// unit (a value written by toReal comes back exactly); Null reads as 0.
+// The stored REAL of a value, and back. fromReal rounds by `round` (a value
+// written by toReal comes back exactly; a stored 0,125 from an older file
+// reads as 0,12, as every list, total and printed page shows it); Null
+// reads as 0.
 double toReal(qint64 units, int decimals = 2);
 qint64 fromReal(double stored, int decimals = 2);
 qint64 fromReal(const QVariant &stored, int decimals = 2);

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 #include "platform/db/schema.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace report {
@@ -274,36 +276,42 @@ bool isNumberFormat(const QString &f)
 }
 } // namespace
 
-QString formatNumber(double value, const QString &pattern)
-{
-    // Sections: positive;negative. Literals in quotes or after a backslash.
-    QStringList sections;
-    {
-        QString cur;
-        bool quoted = false;
-        for (int i = 0; i < pattern.size(); ++i) {
-            const QChar c = pattern.at(i);
-            if (c == u'"')
-                quoted = !quoted;
-            if (c == u';' && !quoted) {
-                sections.append(cur);
-                cur.clear();
-                continue;
-            }
-            cur += c;
-        }
-        sections.append(cur);
-    }
-    const bool negative = value < 0;
-    QString section = sections.first();
-    bool explicitNegative = false;
-    if (negative && sections.size() > 1 && !sections.at(1).isEmpty()) {
-        section = sections.at(1);
-        explicitNegative = true;
-    }
+namespace {
 
+// One section of a number pattern ("#,##0.00", "\"R$ \"#.##0,00", "0.0%").
+struct NumberSection {
     QString prefix, core, suffix;
     bool percent = false;
+    bool grouping = false;
+    int minInt = 0;
+    int minDec = 0;
+    int maxDec = 0;
+};
+
+// Sections: positive;negative. Literals in quotes or after a backslash.
+QStringList numberSections(const QString &pattern)
+{
+    QStringList sections;
+    QString cur;
+    bool quoted = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted) {
+            sections.append(cur);
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    sections.append(cur);
+    return sections;
+}
+
+NumberSection numberSection(const QString &section)
+{
+    NumberSection n;
     for (int i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
         QString literal;
@@ -313,71 +321,109 @@ QString formatNumber(double value, const QString &pattern)
             i = end < 0 ? int(section.size()) : int(end);
         } else if (c == u'\\' && i + 1 < section.size()) {
             literal = section.at(++i);
-        } else if (c == u'#' || c == u'0' || ((c == u'.' || c == u',') && suffix.isEmpty())) {
-            if (suffix.isEmpty()) {
-                core += c;
+        } else if (c == u'#' || c == u'0' || ((c == u'.' || c == u',') && n.suffix.isEmpty())) {
+            if (n.suffix.isEmpty()) {
+                n.core += c;
                 continue;
             }
             literal = c;
         } else {
             if (c == u'%')
-                percent = true;
+                n.percent = true;
             literal = c;
         }
-        (core.isEmpty() ? prefix : suffix) += literal;
+        (n.core.isEmpty() ? n.prefix : n.suffix) += literal;
     }
 
     // Which separator is the decimal one: the pattern may be written in the
     // English form ("#,##0.00") or as the Brazilian form shows it
     // ("#.##0,00").
+    const QString &core = n.core;
     const qsizetype lastDot = core.lastIndexOf(u'.');
     const qsizetype lastComma = core.lastIndexOf(u',');
     qsizetype decimalAt = -1;
-    bool grouping = false;
     if (lastDot >= 0 && lastComma >= 0) {
         decimalAt = std::max(lastDot, lastComma);
-        grouping = true;
+        n.grouping = true;
     } else if (lastDot >= 0 || lastComma >= 0) {
         const QChar sep = lastDot >= 0 ? u'.' : u',';
         const qsizetype at = std::max(lastDot, lastComma);
         const qsizetype after = core.size() - at - 1;
         if (core.count(sep) > 1 || (after == 3 && core.startsWith(u'#')))
-            grouping = true;
+            n.grouping = true;
         else
             decimalAt = at;
     }
     const QString intPart = decimalAt >= 0 ? core.left(decimalAt) : core;
     const QString decPart = decimalAt >= 0 ? core.mid(decimalAt + 1) : QString();
-    const int minInt = int(intPart.count(u'0'));
-    const int minDec = int(decPart.count(u'0'));
-    const int maxDec = minDec + int(decPart.count(u'#'));
+    n.minInt = int(intPart.count(u'0'));
+    n.minDec = int(decPart.count(u'0'));
+    n.maxDec = n.minDec + int(decPart.count(u'#'));
+    return n;
+}
 
-    double v = std::abs(value) * (percent ? 100.0 : 1.0);
-    const double scale = std::pow(10.0, maxDec);
-    v = std::round(v * scale) / scale;
-    QString digits = QString::number(v, 'f', maxDec);
-    QString ip = digits;
-    QString dp;
-    if (maxDec > 0) {
-        const qsizetype dot = digits.indexOf(u'.');
-        ip = digits.left(dot);
-        dp = digits.mid(dot + 1);
-        while (dp.size() > minDec && dp.endsWith(u'0'))
-            dp.chop(1);
+// The figure a section shows of a value (x 100 for a percentage) in whole
+// units of its last decimal, by money's rule; none beyond money's range.
+std::optional<qint64> shownUnits(double value, const NumberSection &n)
+{
+    const double v = std::abs(value) * (n.percent ? 100.0 : 1.0);
+    if (!std::isfinite(v) || v * std::pow(10.0, n.maxDec) >= double(money::maxUnits))
+        return std::nullopt;
+    return money::round(v, n.maxDec);
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString &pattern)
+{
+    const QStringList sections = numberSections(pattern);
+    const bool negative = value < 0;
+    QString section = sections.first();
+    bool explicitNegative = false;
+    if (negative && sections.size() > 1 && !sections.at(1).isEmpty()) {
+        section = sections.at(1);
+        explicitNegative = true;
     }
-    if (ip == QLatin1String("0") && minInt == 0)
+    const NumberSection n = numberSection(section);
+
+    // Whole units by money's rule, so a stored half cent prints as the
+    // lists show it; a figure beyond its range is rounded as a double,
+    // ties to even too.
+    QString ip, dp;
+    bool showsNonZero = false;
+    if (const std::optional<qint64> units = shownUnits(value, n)) {
+        const qint64 scale = qint64(std::llround(std::pow(10.0, n.maxDec)));
+        ip = QString::number(*units / scale);
+        if (n.maxDec > 0)
+            dp = QString::number(*units % scale).rightJustified(n.maxDec, u'0');
+        showsNonZero = *units != 0;
+    } else {
+        double v = std::abs(value) * (n.percent ? 100.0 : 1.0);
+        const double scale = std::pow(10.0, n.maxDec);
+        v = std::nearbyint(v * scale) / scale;
+        const QString digits = QString::number(v, 'f', n.maxDec);
+        ip = digits;
+        if (n.maxDec > 0) {
+            const qsizetype dot = digits.indexOf(u'.');
+            ip = digits.left(dot);
+            dp = digits.mid(dot + 1);
+        }
+        showsNonZero = v != 0;
+    }
+    while (dp.size() > n.minDec && dp.endsWith(u'0'))
+        dp.chop(1);
+    if (ip == QLatin1String("0") && n.minInt == 0)
         ip.clear();
-    while (ip.size() < minInt)
+    while (ip.size() < n.minInt)
         ip.prepend(u'0');
-    if (grouping) {
+    if (n.grouping) {
         for (qsizetype pos = ip.size() - 3; pos > 0; pos -= 3)
             ip.insert(pos, u'.');
     }
-    QString out = prefix + ip;
+    QString out = n.prefix + ip;
     if (!dp.isEmpty())
         out += u',' + dp;
-    out += suffix;
-    const bool showsNonZero = v != 0;
+    out += n.suffix;
     if (negative && showsNonZero && !explicitNegative)
         out.prepend(u'-');
     return out;
@@ -742,8 +788,16 @@ private:
         case Aggregate::None:
             return formatValue(m_data.value(s.row, col), item.format);
         case Aggregate::Sum: {
-            const double v = item.running ? sumRange(col, 0, s.runEnd) : sumRange(col, s.first, s.last);
-            return formatValue(v, item.format);
+            const int a = item.running ? 0 : s.first;
+            const int b = item.running ? s.runEnd : s.last;
+            // A formatted sum adds the figures its rows print, so the total
+            // on paper is the sum of the amounts above it.
+            if (isNumberFormat(item.format)) {
+                const NumberSection n = numberSection(numberSections(item.format).first());
+                if (const std::optional<qint64> units = shownSum(col, n, a, b))
+                    return formatValue(money::toReal(*units, n.maxDec) / (n.percent ? 100.0 : 1.0), item.format);
+            }
+            return formatValue(sumRange(col, a, b), item.format);
         }
         case Aggregate::Count: {
             const int a = item.running ? 0 : s.first;
@@ -805,6 +859,35 @@ private:
         return cache.emplace(col, std::move(v)).first->second;
     }
 
+    // Sums of the rows' figures as a number section shows them, in its
+    // units; none when a value lies beyond money's range.
+    std::optional<qint64> shownSum(int col, const NumberSection &n, int a, int b)
+    {
+        if (col < 0 || b <= a)
+            return 0;
+        const auto key = std::make_tuple(col, n.maxDec, n.percent);
+        auto it = m_shownPrefix.find(key);
+        if (it == m_shownPrefix.end()) {
+            std::vector<qint64> v(size_t(m_data.rowCount()) + 1, 0);
+            bool exact = true;
+            for (int r = 0; r < m_data.rowCount() && exact; ++r) {
+                qint64 add = 0;
+                if (const auto x = toNumber(m_data.value(r, col))) {
+                    const std::optional<qint64> u = shownUnits(*x, n);
+                    exact = u.has_value();
+                    add = *x < 0 ? -u.value_or(0) : u.value_or(0);
+                }
+                v[size_t(r) + 1] = v[size_t(r)] + add;
+            }
+            if (!exact)
+                v.clear();
+            it = m_shownPrefix.emplace(key, std::move(v)).first;
+        }
+        if (it->second.empty())
+            return std::nullopt;
+        return it->second[size_t(b)] - it->second[size_t(a)];
+    }
+
     double sumRange(int col, int a, int b)
     {
         if (col < 0 || b <= a)
@@ -839,6 +922,7 @@ private:
     QHash<int, const Item *> m_sourceItems;
     QList<Pending> m_pageCount;
     std::map<int, std::vector<double>> m_sumPrefix;
+    std::map<std::tuple<int, int, bool>, std::vector<qint64>> m_shownPrefix;
     std::map<int, std::vector<double>> m_countPrefix;
     int m_firstKept = 0;
     int m_lastKept = std::numeric_limits<int>::max();
