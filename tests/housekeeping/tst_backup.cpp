@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstdio>
 #include <sqlite3.h>
 
 using namespace testsupport;
@@ -101,6 +102,36 @@ QString copiaDiferente(const ProgramFolder &pf, const QTemporaryDir &pasta, int 
     return copia;
 }
 
+// Turns the data file into one the engine calls not a database.
+void estraga(const ProgramFolder &pf)
+{
+    QFile f(pf.dataFile());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot spoil the data file");
+    f.write("Lista de compras: pão, leite, café.\n");
+}
+
+// What another station in the middle of a restore and of a compaction has
+// made beside the data file, by the names the clearing of leftovers knows.
+void feitosPelaOutra(const ProgramFolder &pf)
+{
+    for (const char *nome : {"DADOS.MDB.novo", "DADOS-antes-da-restauracao-2026-05-10-101500.MDB.novo", "dadostemp.mdb"}) {
+        QFile f(pf.path() + QLatin1Char('/') + QLatin1String(nome));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", nome);
+        f.write(QByteArray("da outra estação: ") + nome);
+    }
+}
+
+// Every file in the folder, hidden ones too, with a digest of its bytes.
+QStringList pastaInteira(const QString &pasta)
+{
+    QStringList out;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden))
+        out.append(nome + u' ' + QString::fromLatin1(arquivos::resumo(pasta + QLatin1Char('/') + nome).toHex()));
+    return out;
+}
+
 } // namespace
 
 class TstBackup : public QObject {
@@ -126,6 +157,9 @@ private Q_SLOTS:
     void restauracaoDeCaminhoDigitado();
     void restauracaoSobreArquivoEstragado();
     void restauracaoComArquivoEmUso();
+    void outraEstacaoRestaurandoOuCompactando_data();
+    void outraEstacaoRestaurandoOuCompactando();
+    void novoDeOutroNaoEhPostoNoLugar();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
     void restauracaoDeArquivoDanificado_data();
@@ -646,6 +680,102 @@ void TstBackup::restauracaoComArquivoEmUso()
     QVERIFY(!QFileInfo::exists(pf.dataFile() + QStringLiteral(".novo")));
     QVERIFY(outra.salva());
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
+}
+
+void TstBackup::outraEstacaoRestaurandoOuCompactando_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("restauração sobre arquivo estragado") << QStringLiteral("restauração sobre arquivo estragado");
+    QTest::newRow("restauração") << QStringLiteral("restauração");
+    QTest::newRow("compactação") << QStringLiteral("compactação");
+    QTest::newRow("limpeza no início") << QStringLiteral("início");
+}
+
+void TstBackup::outraEstacaoRestaurandoOuCompactando()
+{
+    // Another station holds the claim on the file for its restore or
+    // compaction, whatever lock the engine gives on it: this one's is
+    // refused as the file in use, and its clearing of leftovers removes
+    // nothing; the other's files stay as they are. Once it is done, the
+    // same operation goes through and clears what it left.
+    QFETCH(QString, operacao);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 50);
+    if (operacao == QLatin1String("restauração sobre arquivo estragado"))
+        estraga(pf);
+    const auto faz = [&] {
+        if (operacao.startsWith(QLatin1String("restauração")))
+            return restaura(copia);
+        MessageRecorder msgs;
+        if (operacao == QLatin1String("início")) {
+            frmPrincipal w;
+            [&] { QVERIFY(w.carrega(pf.path())); }();
+            return msgs.texts();
+        }
+        msgs.answer(ui::Answer::Yes);
+        abre(QStringLiteral("frmCompactarArquivo"), [](QDialog *d) {
+            clica(d, QStringLiteral("cmdConfirma"));
+            if (d->isVisible())
+                clica(d, QStringLiteral("cmdCancela"));
+        });
+        return msgs.texts();
+    };
+    {
+        db::WholeFileClaim outra(pf.dataFile());
+        QVERIFY(outra.held());
+        feitosPelaOutra(pf);
+        const auto antes = pastaInteira(pf.path());
+        const QStringList msgs = faz();
+        QCOMPARE(pastaInteira(pf.path()), antes);
+        if (operacao != QLatin1String("início")) {
+            QCOMPARE(msgs.size(), 2);
+            QVERIFY2(msgs.last().contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.last()));
+            QVERIFY2(msgs.last().endsWith(QStringLiteral("não foi alterado.")), qPrintable(msgs.last()));
+        }
+    }
+    const QStringList msgs = faz();
+    if (operacao != QLatin1String("início"))
+        QVERIFY2(msgs.last().contains(QStringLiteral("sucesso")), qPrintable(msgs.join(u'|')));
+    QVERIFY(QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral(".novo")).isEmpty());
+    QVERIFY(!QFileInfo::exists(pf.path() + QStringLiteral("/dadostemp.mdb")));
+}
+
+void TstBackup::novoDeOutroNaoEhPostoNoLugar()
+{
+    // A station that does not ask for the claim puts its own new file under
+    // the name of this restore's, after it was proven: it is not renamed
+    // over the data file, nor removed, and no success is told.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 50);
+    estraga(pf);
+    const QByteArray estragado = arquivos::resumo(pf.dataFile());
+    const QString novo = pf.dataFile() + QStringLiteral(".novo");
+    bool trocado = false;
+    db::fileStageHook() = [&](db::FileStage s) {
+        if (s != db::FileStage::Checked || trocado)
+            return;
+        trocado = true;
+        const QString outro = pf.path() + QStringLiteral("/outro");
+        QFile f(outro);
+        const bool escrito = f.open(QIODevice::WriteOnly) && f.write("da outra estação") > 0;
+        f.close();
+        if (escrito && std::rename(QFile::encodeName(outro).constData(), QFile::encodeName(novo).constData()) == 0)
+            return;
+        qFatal("cannot put the other station's file in place");
+    };
+    QString erro;
+    const bool feita = db::restoreFile(copia, pf.dataFile(), &erro);
+    db::fileStageHook() = nullptr;
+    QVERIFY(trocado);
+    QVERIFY(!feita);
+    QVERIFY2(erro.contains(QStringLiteral("em uso por outra estação")), qPrintable(erro));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), estragado);
+    QFile f(novo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("da outra estação"));
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), (QStringList{QStringLiteral("DADOS.MDB"), QStringLiteral("DADOS.MDB.novo")}));
 }
 
 void TstBackup::morteNoMeioNaoEstragaOArquivo_data()

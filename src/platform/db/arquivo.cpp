@@ -14,12 +14,14 @@
 #include <QSqlQuery>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -123,10 +125,66 @@ Progress part(const Progress &whole, int index, int parts)
     };
 }
 
+// How long a restore or compaction waits for another station's claim on
+// the file, as a save waits for the engine's lock.
+constexpr int claimWaitMs = 5000;
+
+// A file this operation made, known by its inode, so that a file put under
+// its name by anyone else is never taken for it. Held open until it is put
+// in place or dropped: its inode cannot be freed and given to another file.
+class MadeFile {
+public:
+    MadeFile() = default;
+    ~MadeFile() { release(); }
+    MadeFile(const MadeFile &) = delete;
+    MadeFile &operator=(const MadeFile &) = delete;
+    void hold(int fd)
+    {
+        release();
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            m_fd = fd;
+            m_dev = st.st_dev;
+            m_ino = st.st_ino;
+        } else {
+            ::close(fd);
+        }
+    }
+    // Closed before the engine opens the file where it now lies: closing a
+    // descriptor drops the process's fcntl locks on the file.
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    bool isAt(const QString &path) const
+    {
+        struct stat now;
+        return m_fd >= 0 && ::stat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == m_dev
+            && now.st_ino == m_ino;
+    }
+
+private:
+    int m_fd = -1;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
+
+// A file just created takes the mode and group of the file it is made like.
+// The mode given to open() lost what the umask takes; a file system
+// without permissions (a FAT pen drive) refuses and needs none.
+void shapeLike(int fd, mode_t mode, const struct stat *model)
+{
+    [[maybe_unused]] int r = ::fchmod(fd, mode);
+    if (model)
+        r = ::fchown(fd, ::geteuid() == 0 ? model->st_uid : uid_t(-1), model->st_gid);
+}
+
 // A file this program creates beside the data file (a copy, a temporary
 // file) gets the data file's permissions, owner and group before its
-// first byte is written. It must not exist yet.
-bool createLike(const QString &path, const QString &like, QString *error)
+// first byte is written. It must not exist yet; *made says which file it is.
+bool createLike(const QString &path, const QString &like, QString *error, MadeFile *made = nullptr)
 {
     struct stat model;
     const bool known = ::stat(QFile::encodeName(like).constData(), &model) == 0;
@@ -139,12 +197,11 @@ bool createLike(const QString &path, const QString &like, QString *error)
                                     e == ENOSPC ? describeError(SQLITE_FULL)
                                                 : (e == EEXIST ? QStringLiteral("ele já existe") : describeError(SQLITE_CANTOPEN))));
     }
-    // The mode given to open() lost what the umask takes; a file system
-    // without permissions (a FAT pen drive) refuses and needs none.
-    [[maybe_unused]] int r = ::fchmod(fd, mode);
-    if (known)
-        r = ::fchown(fd, ::geteuid() == 0 ? model.st_uid : uid_t(-1), model.st_gid);
-    ::close(fd);
+    shapeLike(fd, mode, known ? &model : nullptr);
+    if (made)
+        made->hold(fd);
+    else
+        ::close(fd);
     return true;
 }
 
@@ -255,13 +312,17 @@ bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr)
 
 // The atomic step: the proven file takes the target's name. A journal left
 // beside the target belongs to the old file and must not touch the new one.
-bool putInPlace(const QString &temp, const QString &target, QString *error)
+// temp must still be the file this operation made.
+bool putInPlace(const QString &temp, MadeFile &made, const QString &target, QString *error)
 {
+    if (!made.isAt(temp))
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(SQLITE_BUSY)));
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído (verifique as permissões da pasta).")
                                .arg(shown(target)));
+    made.release();
     syncPath(QFileInfo(target).absolutePath(), true);
     return true;
 }
@@ -269,9 +330,9 @@ bool putInPlace(const QString &temp, const QString &target, QString *error)
 // Copies an open database, page by page through SQLite's backup, into a
 // new file at temp. The source keeps one read transaction throughout, so
 // the copy is one consistent state of it.
-bool copyPages(Handle &src, const QString &temp, const QString &like, const Progress &progress, QString *error)
+bool copyPages(Handle &src, const QString &temp, const QString &like, const Progress &progress, QString *error, MadeFile *made)
 {
-    if (!createLike(temp, like, error))
+    if (!createLike(temp, like, error, made))
         return false;
     Handle dst;
     int rc = dst.open(temp, SQLITE_OPEN_READWRITE);
@@ -349,7 +410,7 @@ int lockWrites(Handle &h, const QString &path)
 // Copies the bytes of the file open through h into a new file dest, read
 // through the engine's own file handle: a second descriptor of ours would
 // drop the engine's locks on the file when closed.
-bool copyBytes(Handle &h, const QString &like, const QString &dest, const Progress &progress, QString *error)
+bool copyBytes(Handle &h, const QString &like, const QString &dest, const Progress &progress, QString *error, MadeFile *made)
 {
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.");
     sqlite3_file *f = nullptr;
@@ -357,7 +418,7 @@ bool copyBytes(Handle &h, const QString &like, const QString &dest, const Progre
     if (sqlite3_file_control(h.get(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
         || f->pMethods->xFileSize(f, &size) != SQLITE_OK)
         return fail(error, cannot.arg(shown(like), describeError(SQLITE_IOERR)));
-    if (!createLike(dest, like, error))
+    if (!createLike(dest, like, error, made))
         return false;
     const int fd = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CLOEXEC);
     bool ok = fd >= 0;
@@ -400,8 +461,8 @@ bool isLeftover(const QString &name, const QFileInfo &data)
     return ours.match(name).hasMatch();
 }
 
-// Run only while holding the data file's write lock, or when no station
-// can be using the file.
+// Run only while holding the file's claim (WholeFileClaim): every file
+// these names match is made under it.
 void removeOurLeftovers(const QString &dataFile, const QString &compactionTemp)
 {
     const QFileInfo data(dataFile);
@@ -476,8 +537,12 @@ void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
     Handle h;
     if (openExisting(h, dataFile) != SQLITE_OK)
         return;
-    // A station in the middle of a save or of one of these operations
-    // holds the lock: its files stay, and the next time clears them.
+    // A station in the middle of one of these operations holds the claim,
+    // one in the middle of a save the lock: its files stay, and the next
+    // time clears them.
+    const WholeFileClaim claim(dataFile);
+    if (!claim.held())
+        return;
     sqlite3_busy_timeout(h.get(), 0);
     if (h.exec("begin immediate") != SQLITE_OK)
         return;
@@ -487,6 +552,59 @@ void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
     // be using it while we hold the lock.
     QFile::remove(dataFile + QStringLiteral("-journal"));
     h.exec("rollback");
+}
+
+QString WholeFileClaim::lockFile(const QString &dataFile)
+{
+    const QFileInfo fi(dataFile);
+    return fi.absoluteDir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".trava"));
+}
+
+WholeFileClaim::WholeFileClaim(const QString &dataFile, int waitMs)
+{
+    // Never removed: a lock file removed while another station waits on it
+    // would let a third one lock a new file of the same name.
+    const QByteArray path = QFile::encodeName(lockFile(dataFile));
+    struct stat model;
+    const bool known = ::stat(QFile::encodeName(dataFile).constData(), &model) == 0;
+    const mode_t mode = known ? (model.st_mode & 0777) : 0666;
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (m_fd >= 0 && known) {
+        shapeLike(m_fd, mode, &model);
+    } else if (m_fd < 0 && errno == EEXIST) {
+        m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        // A file the station may only read is still locked through it.
+        if (m_fd < 0)
+            m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (m_fd < 0) {
+        m_code = SQLITE_CANTOPEN;
+        return;
+    }
+    // flock, not fcntl: closing any descriptor of a file drops the
+    // process's fcntl locks on it, and a flock taken through another open
+    // of the file conflicts even within this process.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        const int e = errno;
+        if (e == EINTR)
+            continue;
+        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+            m_code = e == EWOULDBLOCK ? SQLITE_BUSY : SQLITE_IOERR_LOCK;
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+WholeFileClaim::~WholeFileClaim()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -569,10 +687,12 @@ bool backupFile(const QString &source, const QString &dest, QString *error, cons
     Handle src;
     if (!openForReading(src, source, error))
         return false;
-    const bool ok = copyPages(src, temp, source, progress, error);
+    MadeFile made;
+    const bool ok = copyPages(src, temp, source, progress, error, &made);
     src.close();
-    if (!ok || !proveCopy(temp, error) || !putInPlace(temp, dest, error)) {
-        removeLeftover(temp, nullptr);
+    if (!ok || !proveCopy(temp, error) || !putInPlace(temp, made, dest, error)) {
+        if (made.isAt(temp))
+            removeLeftover(temp, nullptr);
         return false;
     }
     return true;
@@ -837,6 +957,9 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
     const QString readOnly = readOnlyText(path, QStringLiteral("compactação"));
     if (!readOnly.isEmpty())
         return fail(error, readOnly);
+    const WholeFileClaim claim(path, claimWaitMs);
+    if (!claim.held())
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(claim.code())));
     // Cursors this program keeps open would hold off the write lock.
     releaseReadCursors();
     Handle lock;
@@ -983,9 +1106,14 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         if (!readOnly.isEmpty())
             return fail(error, readOnly);
     }
+    // Held from here to the end, whatever lock the engine can give on the
+    // file: every file made below is this operation's alone, and no other
+    // station's clearing of leftovers or restore removes or replaces it.
+    const WholeFileClaim claim(target, claimWaitMs);
+    if (!claim.held())
+        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(claim.code())));
     releaseReadCursors();
-    // Held from here to the end: other stations read on but cannot save,
-    // and every file made below is this operation's alone.
+    // Also held to the end: other stations read on but cannot save.
     Handle lock;
     const int rc = exists ? lockWrites(lock, target) : SQLITE_CANTOPEN;
     // Only a file the engine says is not a database, or is damaged, can be
@@ -1015,11 +1143,12 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     if (rc == SQLITE_OK && !changeCounter(lock.get(), &counter))
         return fail(error, QStringLiteral("O arquivo %1 não pode ser lido.").arg(shown(target)));
     const QString temp = target + QStringLiteral(".novo");
+    MadeFile madeTemp;
     {
         Handle src;
         if (!openForReading(src, source, error))
             return false;
-        if (!copyPages(src, temp, exists ? target : source, part(progress, 0, 3), error)) {
+        if (!copyPages(src, temp, exists ? target : source, part(progress, 0, 3), error, &madeTemp)) {
             src.close();
             removeMade({temp});
             return false;
@@ -1048,15 +1177,18 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         const QString keepTemp = keptName(target, false) + QStringLiteral(".novo");
         bool damaged = rc != SQLITE_OK;
         QString why;
-        const bool copied = copyBytes(lock, target, keepTemp, part(progress, 1, 3), error)
+        MadeFile madeKeep;
+        const bool copied = copyBytes(lock, target, keepTemp, part(progress, 1, 3), error, &madeKeep)
             && (damaged || proveCopy(keepTemp, &why, &damaged) || damaged);
         if (!copied) {
             removeMade({temp, keepTemp});
             return why.isEmpty() ? false : fail(error, why);
         }
         keep = damaged ? keptName(target, true) : keepTemp.chopped(5);
-        if (!putInPlace(keepTemp, keep, error)) {
-            removeMade({temp, keepTemp});
+        if (!putInPlace(keepTemp, madeKeep, keep, error)) {
+            removeMade({temp});
+            if (madeKeep.isAt(keepTemp))
+                removeMade({keepTemp});
             return false;
         }
     }
@@ -1068,8 +1200,8 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     } else {
         lock.close();
         ProgramConnectionsClosed closed(target);
-        ok = putInPlace(temp, target, error);
-        if (!ok)
+        ok = putInPlace(temp, madeTemp, target, error);
+        if (!ok && madeTemp.isAt(temp))
             removeMade({temp});
     }
     if (!ok && !keep.isEmpty())

@@ -73,9 +73,35 @@ bool restoreFile(const QString &source, const QString &target, QString *error = 
 
 // Removes what an operation of this program left beside the data file
 // when it did not end (a crash, a kill): its new files and their journals,
-// by their exact names, and compactionTemp. Only while no station holds
-// the file's write lock, so an operation in progress keeps its files.
+// by their exact names, and compactionTemp. Only while it holds the
+// file's claim and no station holds the file's write lock, so an operation
+// in progress keeps its files.
 void clearLeftovers(const QString &dataFile, const QString &compactionTemp);
+
+// The claim a station holds on a data file for the whole of a restore, a
+// compaction or a clearing of leftovers: an exclusive flock on a hidden
+// lock file beside it (made with the data file's permissions, never
+// removed). It does not rest on the engine's locks, which a damaged file
+// may not give, and every file these operations make beside the data file
+// is made and removed only under it. A second claim conflicts even from
+// the same process (another open of the lock file).
+class WholeFileClaim {
+public:
+    // Waits up to waitMs for another station's claim to end.
+    explicit WholeFileClaim(const QString &dataFile, int waitMs = 0);
+    ~WholeFileClaim();
+    WholeFileClaim(const WholeFileClaim &) = delete;
+    WholeFileClaim &operator=(const WholeFileClaim &) = delete;
+    bool held() const { return m_code == 0; }
+    // Why not held, as an engine result code: SQLITE_BUSY while another
+    // station holds it, SQLITE_CANTOPEN when the lock file cannot be made.
+    int code() const { return m_code; }
+    static QString lockFile(const QString &dataFile);
+
+private:
+    int m_fd = -1;
+    int m_code = 0;
+};
 
 // This program is writing a new content into a data file: its own reads
 // of that file wait on its lock until the write ends.
