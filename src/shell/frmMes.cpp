@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/picturebutton.h"
 
@@ -17,6 +18,13 @@ namespace {
 QRect twips(int left, int top, int width, int height)
 {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// An option placed in twips, as tall as its font needs.
+void coloca(QWidget *opcao, QRect r)
+{
+    r.setHeight(widgets::heightAtLeastFont(opcao, r.height()));
+    opcao->setGeometry(r);
 }
 } // namespace
 
@@ -43,7 +51,7 @@ frmMes::frmMes(QWidget *parent) : QDialog(parent)
         auto *opt = new QRadioButton(QString::fromUtf8(nomes[i][1]), Frame1);
         opt->setObjectName(QString::fromLatin1(nomes[i][0]));
         opt->setFont(negrito);
-        opt->setGeometry(twips(180, 300 + 300 * i, 2295, 255));
+        coloca(opt, twips(180, 300 + 300 * i, 2295, 255));
         m_meses.append(opt);
     }
 
@@ -53,13 +61,13 @@ frmMes::frmMes(QWidget *parent) : QDialog(parent)
     fraAno->hide();
     optPassado = new QRadioButton(fraAno);
     optPassado->setObjectName(QStringLiteral("optPassado"));
-    optPassado->setGeometry(twips(120, 300, 915, 255));
+    coloca(optPassado, twips(120, 300, 915, 255));
     optPresente = new QRadioButton(fraAno);
     optPresente->setObjectName(QStringLiteral("optPresente"));
-    optPresente->setGeometry(twips(1080, 300, 855, 255));
+    coloca(optPresente, twips(1080, 300, 855, 255));
     optFuturo = new QRadioButton(fraAno);
     optFuturo->setObjectName(QStringLiteral("optFuturo"));
-    optFuturo->setGeometry(twips(2040, 300, 855, 255));
+    coloca(optFuturo, twips(2040, 300, 855, 255));
     optPresente->setChecked(true);
 
     auto botao = [this](const QString &nome, const QString &texto, int left, QStyle::StandardPixmap icone) {

@@ -4,6 +4,7 @@
 #include "common/rotinas_interface.h"
 #include "parametros.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
@@ -50,10 +51,10 @@ frmParametros::frmParametros(QWidget *parent)
     };
     for (const Caixa &c : caixas) {
         auto *label = new QLabel(QString::fromUtf8(c.rotulo), this);
-        label->setGeometry(px(c.left), px(c.top - 255), px(c.width), px(240));
+        label->setGeometry(px(c.left), px(c.top - 255), px(c.width), widgets::heightAtLeastFont(label, px(240)));
         auto *box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(c.nome));
-        box->setGeometry(px(c.left), px(c.top), px(c.width), px(330));
+        box->setGeometry(px(c.left), px(c.top), px(c.width), widgets::heightAtLeastFont(box, px(330)));
         // Counts characters, and never cuts a longer stored value on load.
         widgets::maxChars(box, c.comprimento);
         widgets::enterMovesNext(box);

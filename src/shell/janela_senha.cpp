@@ -4,6 +4,7 @@
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
@@ -38,7 +39,7 @@ void prepara(QDialog *janela, const QString &nome, const QString &titulo, int al
 QLabel *rotulo(QDialog *janela, const QString &texto, int topoTwips)
 {
     auto *label = new QLabel(texto, janela);
-    label->setGeometry(px(240), px(topoTwips), px(4335), px(240));
+    label->setGeometry(px(240), px(topoTwips), px(4335), widgets::heightAtLeastFont(label, px(240)));
     return label;
 }
 
@@ -46,7 +47,7 @@ QLineEdit *caixa(QDialog *janela, const QString &nome, int topoTwips)
 {
     auto *box = new QLineEdit(janela);
     box->setObjectName(nome);
-    box->setGeometry(px(240), px(topoTwips), px(4335), px(495));
+    box->setGeometry(px(240), px(topoTwips), px(4335), widgets::heightAtLeastFont(box, px(495)));
     widgets::maxChars(box, 8);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,8 @@ private Q_SLOTS:
     void larguras();
     void valoresInteirosNoSegurado();
     void seguradoraLongaMostradaInteira();
+    void sobraDaGradeVaiAsColunasCortadas_data();
+    void sobraDaGradeVaiAsColunasCortadas();
     void larguraContaCaracteres_data();
     void larguraContaCaracteres();
     void enterDoEditor_data();
@@ -1180,6 +1183,69 @@ void TstSinistros::seguradoraLongaMostradaInteira()
     QToolTip::hideText();
 }
 
+void TstSinistros::sobraDaGradeVaiAsColunasCortadas_data()
+{
+    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("seguradora longa") << "Ana Souza" << "GOL 1.6";
+    QTest::newRow("tudo longo") << QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE")
+                                << QStringLiteral("VOLKSWAGEN AMAROK HIGHLINE CD 3.0 V6 4X4");
+}
+
+// On the office's smallest screen the claims list gives the room its
+// columns leave to those that cut their values: an insurer's longest name
+// shows whole, and no column is cut while room is left, also after the
+// window is widened; the rows in view are measured, no other is read.
+void TstSinistros::sobraDaGradeVaiAsColunasCortadas()
+{
+    QFETCH(QString, cliente);
+    QFETCH(QString, descricao);
+    ProgramFolder pf;
+    const Base b = dados_sinistros::prepara(pf);
+    const QString seguradora = QStringLiteral("COMPANHIA DE SEGUROS AUTO");
+    QCOMPARE(seguradora.size(), 25);
+    pf.exec("update seguradoras set nome = ? where codigo = ?", {seguradora, b.porto});
+    pf.exec("update clientes set nome = ? where codigo = ?", {cliente, b.ana});
+    const qint64 chave = dados_sinistros::sinistro_auto(pf, b);
+    pf.exec("update cabsinistro set modelo = ? where chave = ?", {descricao, chave});
+    for (int i = 0; i < 100; ++i)
+        dados_sinistros::sinistro_re(pf, b, QStringLiteral("2023-01-01"));
+    frmSinistro w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.frameGeometry().width() <= 1024);
+    auto *grade = child<widgets::DataGrid>(&w, "dbgSinistro");
+    QCOMPARE(grade->model()->index(0, 3).data().toString(), seguradora);
+    // What each column lacks to show its heading and the values in view.
+    auto cortadas = [grade] {
+        QStringList out;
+        const int linhas = grade->rowAt(grade->viewport()->height() - 1);
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            int largura = grade->horizontalHeader()->sectionSizeHint(c);
+            for (int r = 0; r <= (linhas < 0 ? grade->model()->rowCount() - 1 : linhas); ++r)
+                largura = std::max(largura, grade->sizeHintForIndex(grade->model()->index(r, c)).width() + 1);
+            if (largura > grade->columnWidth(c))
+                out << grade->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return out;
+    };
+    const auto sobra = [grade] { return grade->viewport()->width() - grade->horizontalHeader()->length(); };
+    QVERIFY(!cortadas().contains(QStringLiteral("Seguradora")));
+    QVERIFY2(cortadas().isEmpty() || sobra() <= 0, qPrintable(cortadas().join(u',')));
+    QVERIFY(sobra() >= 0);
+    PageReads leituras;
+    w.resize(w.width() + 600, w.height());
+    QCoreApplication::processEvents();
+    QVERIFY2(cortadas().isEmpty(), qPrintable(cortadas().join(u',')));
+    w.resize(w.width() - 600, w.height());
+    QCoreApplication::processEvents();
+    QVERIFY(sobra() >= 0);
+    QVERIFY2(cortadas().isEmpty() || sobra() <= 0, qPrintable(cortadas().join(u',')));
+    QVERIFY2(leituras.count() <= 1, qPrintable(leituras.statements().join(u'\n')));
+}
+
 void TstSinistros::larguraContaCaracteres_data()
 {
     QTest::addColumn<QString>("motorista");
@@ -1393,5 +1459,5 @@ void TstSinistros::placaVaziaDoTerceiroEmBranco()
              (QStringList{"JJJ-1111", "___-____"}));
 }
 
-DALMOR_TEST_MAIN(TstSinistros)
+DALMOR_TEST_MAIN_1024X768(TstSinistros)
 #include "tst_sinistros.moc"

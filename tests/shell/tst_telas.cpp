@@ -1,9 +1,11 @@
 // Every window and dialog on the smallest screen the office uses, 1024x768:
-// each opens whole on the screen with its buttons in sight, and stays so,
-// never growing, after each of its buttons and boxes is used.
+// each opens whole on the screen with its buttons in sight and its boxes as
+// tall as their font, and stays so, never growing, after each of its buttons
+// and boxes is used.
 #include "support.h"
 
 #include "common/rotinas.h"
+#include "platform/widgets/appearance.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAmpliaObs.h"
 #include "shell/frmCalendario.h"
@@ -20,14 +22,15 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -143,6 +146,21 @@ public:
         negrito.setBold(true);
         if (janela->width() < QFontMetrics(negrito).horizontalAdvance(janela->windowTitle()) + 110)
             falhas << QStringLiteral("%1 %2: título cortado em %3 px").arg(nome, quando).arg(janela->width());
+        // Boxes, lists, options and captions show a line of their font whole:
+        // neither placed in twips for a smaller font nor squeezed by texts
+        // wrapped beside them. A list's own box is the list's.
+        for (QWidget *c : janela->findChildren<QWidget *>()) {
+            const bool linha = qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) || qobject_cast<QRadioButton *>(c)
+                               || qobject_cast<QCheckBox *>(c) || qobject_cast<QLabel *>(c);
+            if (!linha || !c->isVisible() || c->window() != janela || qobject_cast<QComboBox *>(c->parentWidget())
+                || rolavel(c, janela))
+                continue;
+            if (c->height() < widgets::heightForFont(c))
+                falhas << QStringLiteral("%1 %2: %3 %4 com %5 px de altura, a fonte pede %6")
+                              .arg(nome, quando, QString::fromLatin1(c->metaObject()->className()), c->objectName())
+                              .arg(c->height())
+                              .arg(widgets::heightForFont(c));
+        }
         for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || b->window() != janela || rolavel(b, janela))
                 continue;
@@ -299,18 +317,7 @@ void TstTelas::todasCabemEmMilEVinteEQuatro()
 int main(int argc, char **argv)
 {
     testsupport::prepareTestProgram();
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("tela.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(QStringLiteral("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
-                           "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                .arg(Tela.width())
-                .arg(Tela.height())
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + config).toLocal8Bit());
+    testsupport::useScreen(Tela.width(), Tela.height());
     QApplication app(argc, argv);
     TstTelas tc;
     return QTest::qExec(&tc, argc, argv);

@@ -23,6 +23,22 @@ void prepareTestProgram()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
+void useScreen(int width, int height)
+{
+    static QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("tela.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write the screen's settings");
+    f.write(QStringLiteral("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                           "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                .arg(width)
+                .arg(height)
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + config).toLocal8Bit());
+}
+
 namespace {
 // The shipped file is built once per test program and copied per test.
 QString templateFile(const QString &version)

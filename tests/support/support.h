@@ -129,6 +129,9 @@ T *child(QObject *parent, const QString &name)
 
 // Sets the pt_BR locale and the headless platform for a test program.
 void prepareTestProgram();
+// The headless platform with one screen of the given size at 96 dpi;
+// before the application is made.
+void useScreen(int width, int height);
 
 } // namespace testsupport
 
@@ -136,6 +139,17 @@ void prepareTestProgram();
     int main(int argc, char **argv)                                  \
     {                                                                \
         testsupport::prepareTestProgram();                           \
+        QApplication app(argc, argv);                                \
+        TestClass tc;                                                \
+        return QTest::qExec(&tc, argc, argv);                        \
+    }
+
+// The same on the office's smallest monitor.
+#define DALMOR_TEST_MAIN_1024X768(TestClass)                         \
+    int main(int argc, char **argv)                                  \
+    {                                                                \
+        testsupport::prepareTestProgram();                           \
+        testsupport::useScreen(1024, 768);                           \
         QApplication app(argc, argv);                                \
         TestClass tc;                                                \
         return QTest::qExec(&tc, argc, argv);                        \

@@ -379,9 +379,25 @@ void wideEnoughForTitle(QWidget *w)
         w->resize(needed, w->height());
 }
 
+// Wrapped texts need more height at the width a window takes than its
+// layout's minimum says; laid out shorter, the window squeezes the boxes
+// beside them below their font. It is made as tall as they need.
+void tallEnoughForWrappedText(QWidget *w)
+{
+    QLayout *layout = w->layout();
+    if (!layout || !layout->hasHeightForWidth() || w->minimumHeight() == w->maximumHeight())
+        return;
+    int needed = layout->totalHeightForWidth(w->width());
+    if (const QScreen *screen = w->screen())
+        needed = std::min(needed, screen->availableGeometry().height() - 40);
+    if (needed > w->minimumHeight())
+        w->setMinimumHeight(needed);
+}
+
 // Keeps a modal window centred on its owner while it takes its final size:
 // at its showing and at the size changes its own showing makes (lists laid
-// out at activation), not at those the user makes later.
+// out at activation), not at those the user makes later; and tall enough
+// for its wrapped texts at every width.
 class Centring : public QObject {
 public:
     using QObject::QObject;
@@ -391,10 +407,15 @@ public:
         if (event->type() == QEvent::Show) {
             m_shown.start();
             wideEnoughForTitle(w);
+            tallEnoughForWrappedText(w);
             centreOnOwner(w);
-        } else if (event->type() == QEvent::Resize && m_shown.isValid() && m_shown.elapsed() < 500
-                   && !event->spontaneous()) {
-            centreOnOwner(w);
+        } else if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && m_shown.isValid()) {
+            // At every width, also one the user gives it, and as texts change.
+            tallEnoughForWrappedText(w);
+            if (event->type() == QEvent::LayoutRequest)
+                return false;
+            if (m_shown.elapsed() < 500 && !event->spontaneous())
+                centreOnOwner(w);
         }
         return false;
     }

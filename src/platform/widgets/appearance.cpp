@@ -8,6 +8,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include <QPalette>
@@ -158,6 +159,16 @@ int textRoom(const QWidget *box)
         return combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
     }
     return box->contentsRect().width();
+}
+
+int heightForFont(const QWidget *box)
+{
+    return box->minimumSizeHint().height();
+}
+
+int heightAtLeastFont(const QWidget *box, int pixels)
+{
+    return std::max(pixels, heightForFont(box));
 }
 
 void fitChars(QWidget *box, int chars)

@@ -25,6 +25,12 @@ int widthForChars(const QWidget *box, int chars);
 void fitChars(QWidget *box, int chars);
 // Only the hover: for a box whose column is longer than a screen allows.
 void wholeOnHover(QWidget *box);
+// The height a line box, pick list, option or caption needs for a line of
+// its own font, frame and margins included.
+int heightForFont(const QWidget *box);
+// A height a window lays out in twips (in pixels), raised to heightForFont:
+// the designed heights were for a smaller font.
+int heightAtLeastFont(const QWidget *box, int pixels);
 // The width the box has for its text; what a text wider than this shows
 // is cut.
 int textRoom(const QWidget *box);

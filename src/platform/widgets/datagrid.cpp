@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -91,6 +93,15 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // A width the user (or the window) sets is kept as it is; the others
+    // share what room is left.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (m_sizingColumns || m_spareGiven.isEmpty())
+            return;
+        m_spareGiven.remove(column);
+        takeBackSpareWidth();
+        shareSpareWidth();
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             Q_EMIT rowActivated(index.row());
@@ -105,6 +116,8 @@ void DataGrid::setDataControl(db::DataControl *control)
     setModel(control ? control->model() : nullptr);
     if (!control)
         return;
+    // Widths a reset left are no longer the ones the room was added to.
+    connect(control->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_spareGiven.clear(); });
     connect(control, &db::DataControl::currentChanged, this, &DataGrid::followControl);
     connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
     // Rows that could not be read are never shown as empty ones: the list
@@ -183,7 +196,17 @@ bool DataGrid::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Paint)
         m_movedUnpainted = false;
-    return QTableView::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
+    // The view widened or narrowed (the window resized, a scroll bar came
+    // or went): the spare room is shared again.
+    if (event->type() == QEvent::Resize && m_shareSpare && isVisible()) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width()) {
+            takeBackSpareWidth();
+            shareSpareWidth();
+        }
+    }
+    return handled;
 }
 
 void DataGrid::showEvent(QShowEvent *event)
@@ -193,14 +216,17 @@ void DataGrid::showEvent(QShowEvent *event)
         followControl();
     if (!m_widenWhenShown.isEmpty())
         widenToContents(std::exchange(m_widenWhenShown, {}));
+    else
+        shareSpareWidth();
 }
 
-void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
+void DataGrid::applyWidthsTwips(const QList<int> &twips)
 {
-    if (!model())
-        return;
     m_widenWhenShown.clear();
+    m_spareGiven.clear();
+    m_shareSpare = true;
     const int columns = model()->columnCount();
+    const QScopedValueRollback sizing(m_sizingColumns, true);
     for (int c = 0; c < columns; ++c) {
         if (c < twips.size()) {
             setColumnHidden(c, false);
@@ -211,9 +237,19 @@ void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
     }
 }
 
+void DataGrid::setColumnWidthsTwips(const QList<int> &twips)
+{
+    if (!model())
+        return;
+    applyWidthsTwips(twips);
+    shareSpareWidth();
+}
+
 void DataGrid::setColumnWidthsTwipsAtLeastContents(const QList<int> &twips)
 {
-    setColumnWidthsTwips(twips);
+    if (!model())
+        return;
+    applyWidthsTwips(twips);
     QList<int> columns;
     for (int c = 0; c < int(twips.size()); ++c)
         columns.append(c);
@@ -224,17 +260,63 @@ void DataGrid::widenToContents(const QList<int> &columns)
 {
     if (!model())
         return;
+    takeBackSpareWidth();
+    m_shareSpare = true;
     const bool inSight = isVisible();
-    for (int c : columns) {
-        if (c >= model()->columnCount())
-            continue;
-        int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
-        if (inSight)
-            width = std::max(width, widthInView(c));
-        else if (!m_widenWhenShown.contains(c))
-            m_widenWhenShown.append(c);
-        setColumnWidth(c, width);
+    {
+        const QScopedValueRollback sizing(m_sizingColumns, true);
+        for (int c : columns) {
+            if (c >= model()->columnCount())
+                continue;
+            int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+            if (inSight)
+                width = std::max(width, widthInView(c));
+            else if (!m_widenWhenShown.contains(c))
+                m_widenWhenShown.append(c);
+            setColumnWidth(c, width);
+        }
     }
+    shareSpareWidth();
+}
+
+// Measured on the rows in view only, as the fitting is: they are read to
+// paint them anyway. Out of sight, it waits for the grid to show.
+void DataGrid::shareSpareWidth()
+{
+    if (!m_shareSpare || !model() || !isVisible())
+        return;
+    int spare = viewport()->width() - horizontalHeader()->length();
+    if (spare <= 0)
+        return;
+    QList<std::pair<int, int>> cut; // missing pixels, column
+    // A heading counts only when shown (a window may title the columns itself).
+    const bool headings = !horizontalHeader()->isHidden();
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int needed = std::max(headings ? horizontalHeader()->sectionSizeHint(c) : 0, widthInView(c));
+        if (needed > columnWidth(c))
+            cut.append({needed - columnWidth(c), c});
+    }
+    // The least cut first: as many columns as the room allows show whole.
+    std::sort(cut.begin(), cut.end());
+    const QScopedValueRollback sizing(m_sizingColumns, true);
+    for (const auto &[missing, c] : std::as_const(cut)) {
+        const int given = std::min(missing, spare);
+        if (given <= 0)
+            break;
+        setColumnWidth(c, columnWidth(c) + given);
+        m_spareGiven[c] += given;
+        spare -= given;
+    }
+}
+
+void DataGrid::takeBackSpareWidth()
+{
+    const QScopedValueRollback sizing(m_sizingColumns, true);
+    for (auto it = m_spareGiven.cbegin(); it != m_spareGiven.cend(); ++it)
+        setColumnWidth(it.key(), std::max(0, columnWidth(it.key()) - it.value()));
+    m_spareGiven.clear();
 }
 
 // Out of sight no row is in view, and Qt's own measure of a column then

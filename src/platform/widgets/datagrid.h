@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -24,7 +25,10 @@ public:
     db::DataControl *dataControl() const { return m_control; }
 
     // Widths of the first columns in twips; the columns beyond them are
-    // hidden (a "select *" shows only the columns it lays out).
+    // hidden (a "select *" shows only the columns it lays out). Here and in
+    // the two below, room the columns leave in the view goes to those whose
+    // heading (when shown) or values in view it cuts, least cut first, following the
+    // view's width; a column the user resizes keeps the width given.
     void setColumnWidthsTwips(const QList<int> &twips);
     // The same, but a column never shows less than its heading and the
     // values in view whole (the widths were laid out for a smaller font).
@@ -49,12 +53,18 @@ protected:
 private:
     void followControl();
     int widthInView(int column) const;
+    void applyWidthsTwips(const QList<int> &twips);
+    void shareSpareWidth();
+    void takeBackSpareWidth();
 
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
     bool m_followWhenShown = false; // the control moved while the grid was out of sight
     bool m_movedUnpainted = false;  // scrolled since the view was last painted
     QList<int> m_widenWhenShown;
+    bool m_shareSpare = false;      // widths were laid out: spare room is shared
+    bool m_sizingColumns = false;   // the grid itself is setting widths
+    QHash<int, int> m_spareGiven;   // pixels each column got from spare room
 };
 
 // Grids of the system's fixed-row kind keep one blank row while they hold
