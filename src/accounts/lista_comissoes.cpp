@@ -451,7 +451,7 @@ void ListaComissoes::imprime()
     case Conta::Pagas: r = std::make_unique<dtrComissoesPagas>(); break;
     }
     relatorio_mensal::mostra(this, *r, relatorio_comissoes::consulta(optValoresSim->isChecked(), wc_where, wc_order),
-                             wc_valores);
+                             wc_valores, dtaComissoes->recordCount());
 }
 
 // The producer's receipt for the paid commissions of the period listed.

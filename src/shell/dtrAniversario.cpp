@@ -47,7 +47,7 @@ void monta_endereco(report::Band &d, double topo, const std::array<double, 5> &e
     d.field(QStringLiteral("telefones"), 0.1, topo + 0.8, Largura - 0.1);
 }
 
-void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores)
+void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores, qint64 linhas)
 {
     ui::Progresso leitura(parent, r.caption, QStringLiteral("Lendo os dados do relatório..."));
     db::Connection c;
@@ -56,7 +56,8 @@ void mostra(QWidget *parent, const report::Report &r, const QString &sql, const 
     if (!c.open(Rotinas::wc_caminho_dados))
         erro = c.lastError();
     else
-        dados = report::Data::fromQuery(c, sql, valores, &erro, leitura.funcao());
+        dados = report::Data::fromQuery(c, sql, valores, &erro,
+                                        [&](qint64 lidas, qint64) { return leitura.avanca(lidas, linhas); });
     if (leitura.cancelado())
         return;
     if (!erro.isEmpty()) {

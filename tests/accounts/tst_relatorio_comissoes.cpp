@@ -97,6 +97,8 @@ private Q_SLOTS:
     void dataRecusadaImprimeUltimoFiltro();
     void posicoesDaLinha();
     void meioCentavoSomaOQueAsLinhasMostram();
+    void imprimirMostraOQueLeECancela_data();
+    void imprimirMostraOQueLeECancela();
 };
 
 void TstRelatorioComissoes::relatorioDeCadaJanela_data()
@@ -264,6 +266,50 @@ void TstRelatorioComissoes::meioCentavoSomaOQueAsLinhasMostram()
     QCOMPARE(textos(a.doc, "mostravlpro"), produtor);
     QCOMPARE(textos(a.doc, "vlcorr"), QStringList{"R$ 8.602.649,70"});
     QCOMPARE(textos(a.doc, "vlpro"), QStringList{"R$ 5,50"});
+}
+
+void TstRelatorioComissoes::imprimirMostraOQueLeECancela_data()
+{
+    QTest::addColumn<QString>("cancelaEm"); // the step whose "Cancelar" is pressed; empty: none
+    QTest::newRow("até o fim") << QString();
+    QTest::newRow("cancelado na leitura") << QStringLiteral("Lendo os dados do relatório...");
+    QTest::newRow("cancelado ao preparar") << QStringLiteral("Preparando o relatório...");
+}
+
+// "Imprimir" reads every row before the report opens: the wait cursor, a
+// progress that follows the rows the list counted, and a cancel that opens
+// nothing and says nothing.
+void TstRelatorioComissoes::imprimirMostraOQueLeECancela()
+{
+    QFETCH(QString, cancelaEm);
+    Corretora c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+              "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, "
+              "vlprodutor, codprodutor, motivo) select ?, 'JOSE DA SILVA', 'GOL', 1, 1, '2024-03-10', 1, 70, 30, 2, 1 "
+              "from n",
+              {c.seguro});
+    auto w = abre(Conta::Receber);
+    clica(w.get(), "cmdOK");
+    QCOMPARE(w->dtaComissoes->recordCount(), 3000);
+    QList<QPair<qint64, qint64>> leitura;
+    bool semCursor = false;
+    ui::hooks().progress = [&](const QString &, const QString &texto, qint64 feito, qint64 total) {
+        if (texto == QStringLiteral("Lendo os dados do relatório..."))
+            leitura << qMakePair(feito, total);
+        semCursor = semCursor || !QApplication::overrideCursor();
+        return texto != cancelaEm;
+    };
+    MessageRecorder mensagens;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { d->reject(); });
+    clica(w.get(), "cmdImprime");
+    ui::hooks().progress = nullptr;
+    QVERIFY(!semCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!leitura.isEmpty());
+    QCOMPARE(leitura.first().second, 3000);
+    QVERIFY(mensagens.messages().isEmpty());
+    QCOMPARE(modal.shown().size(), cancelaEm.isEmpty() ? 1 : 0);
 }
 
 DALMOR_TEST_MAIN(TstRelatorioComissoes)

@@ -107,6 +107,7 @@ void TstUi::messageQueuedAsBusyEnds()
         QVERIFY(QApplication::overrideCursor());
         queueMessage(&answer);
     }
+    QCOMPARE(boxes.unanswered(), QStringList());
     QCOMPARE(int(answer), expected);
     QCOMPARE(waitCursorOverBox, QList<bool>{false});
     QVERIFY(!QApplication::overrideCursor());
@@ -145,6 +146,7 @@ void TstUi::messageWhileProgressRepaints()
         queueMessage(&answer);
         QThread::msleep(50); // the dialog repaints at its next step
         QVERIFY(p.avanca(400, 1000));
+        QCOMPARE(boxes.unanswered(), QStringList());
         QCOMPARE(int(answer), expected);
         QCOMPARE(progressOverBox, QList<bool>{false});
         QThread::msleep(50);

@@ -153,9 +153,18 @@ RealBoxes::RealBoxes(std::function<void(QMessageBox *)> act)
     m_timer->setInterval(10);
     QObject::connect(m_timer, &QTimer::timeout, [this] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == m_last)
+        if (!box || !box->isVisible())
             return;
+        if (box == m_last) {
+            // A box deaf to what was given to it is closed, and told.
+            if (m_acted.elapsed() > 2000) {
+                m_unanswered.append(box->text());
+                box->done(QMessageBox::Cancel);
+            }
+            return;
+        }
         m_last = box;
+        m_acted.start();
         m_texts.append(box->text());
         m_act(box);
     });

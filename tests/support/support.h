@@ -2,6 +2,7 @@
 #include "platform/ui/ui.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -102,10 +103,14 @@ public:
     RealBoxes(const RealBoxes &) = delete;
     RealBoxes &operator=(const RealBoxes &) = delete;
     QStringList texts() const { return m_texts; }
+    // Boxes still open two seconds after they were answered (closed then).
+    QStringList unanswered() const { return m_unanswered; }
 
 private:
     std::function<void(QMessageBox *)> m_act;
     QStringList m_texts;
+    QStringList m_unanswered;
+    QElapsedTimer m_acted;
     QPointer<QMessageBox> m_last;
     class QTimer *m_timer;
 };

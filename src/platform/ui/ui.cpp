@@ -613,6 +613,7 @@ void Progresso::mostraDialogo()
     if (!m_dialogo)
         m_dialogo = new DialogoProgresso(m_parent, m_titulo, m_texto, &m_cancelado);
     m_dialogo->adjustSize();
+    wideEnoughForTitle(m_dialogo);
     centreOnOwner(m_dialogo, m_parent);
     m_dialogo->show();
     m_dialogo->raise();
