@@ -61,6 +61,29 @@ void untilShown(ui::Progresso &p)
 }
 
 enum class Way { EnterKey, ClickNo, Hook };
+
+// Answers every message the way the row says: Enter or a click on "Não"
+// in a real box, or the hook with the default button; seen runs as each
+// message opens.
+struct Answers {
+    Answers(Way way, const std::function<void()> &seen)
+        : boxes([way, seen](QMessageBox *box) {
+            seen();
+            if (way == Way::EnterKey)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        })
+    {
+        if (way == Way::Hook) {
+            ui::hooks().message = [seen](const ui::Message &m) {
+                seen();
+                return m.answer;
+            };
+        }
+    }
+    RealBoxes boxes;
+};
 } // namespace
 
 void TstUi::cleanup()
@@ -85,29 +108,14 @@ void TstUi::messageQueuedAsBusyEnds()
     QFETCH(int, way);
     QFETCH(int, expected);
     QList<bool> waitCursorOverBox;
-    const auto cursor = [&] {
-        waitCursorOverBox << (QApplication::overrideCursor() != nullptr);
-    };
-    RealBoxes boxes([&](QMessageBox *box) {
-        cursor();
-        if (Way(way) == Way::EnterKey)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
-    if (Way(way) == Way::Hook) {
-        ui::hooks().message = [&](const ui::Message &m) {
-            cursor();
-            return m.answer;
-        };
-    }
+    const Answers answers(Way(way), [&] { waitCursorOverBox << (QApplication::overrideCursor() != nullptr); });
     ui::Answer answer = ui::Answer::Cancel;
     {
         ui::Ocupado busy;
         QVERIFY(QApplication::overrideCursor());
         queueMessage(&answer);
     }
-    QCOMPARE(boxes.unanswered(), QStringList());
+    QCOMPARE(answers.boxes.unanswered(), QStringList());
     QCOMPARE(int(answer), expected);
     QCOMPARE(waitCursorOverBox, QList<bool>{false});
     QVERIFY(!QApplication::overrideCursor());
@@ -125,20 +133,7 @@ void TstUi::messageWhileProgressRepaints()
     QFETCH(int, way);
     QFETCH(int, expected);
     QList<bool> progressOverBox;
-    const auto seen = [&] { progressOverBox << (progressDialog() != nullptr); };
-    RealBoxes boxes([&](QMessageBox *box) {
-        seen();
-        if (Way(way) == Way::EnterKey)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
-    if (Way(way) == Way::Hook) {
-        ui::hooks().message = [&](const ui::Message &m) {
-            seen();
-            return m.answer;
-        };
-    }
+    const Answers answers(Way(way), [&] { progressOverBox << (progressDialog() != nullptr); });
     ui::Answer answer = ui::Answer::Cancel;
     {
         ui::Progresso p(nullptr, QStringLiteral("Trabalho longo"), QStringLiteral("Trabalhando..."));
@@ -146,7 +141,7 @@ void TstUi::messageWhileProgressRepaints()
         queueMessage(&answer);
         QThread::msleep(50); // the dialog repaints at its next step
         QVERIFY(p.avanca(400, 1000));
-        QCOMPARE(boxes.unanswered(), QStringList());
+        QCOMPARE(answers.boxes.unanswered(), QStringList());
         QCOMPARE(int(answer), expected);
         QCOMPARE(progressOverBox, QList<bool>{false});
         QThread::msleep(50);
