@@ -80,6 +80,7 @@ private Q_SLOTS:
     void enterLevaAteConfirma();
     void filtros();
     void filtrosEIncluirTodosLidosPorChave();
+    void incluirTodosMostraOQueLeECancela();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -458,6 +459,32 @@ void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
     QCOMPARE(coluna(lista.lista, 1).mid(200), nomes("codigo % 3 = 1"));
     QCOMPARE(leituras.count(), paginas);
     QCOMPARE(leituras.byOffset(), QStringList());
+}
+
+// "Incluir Todos" over the whole register reads with a bar that follows the
+// clients counted; its "Cancelar" adds none of them.
+void TstListaLivre::incluirTodosMostraOQueLeECancela()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into clientes (nome, nomeordem, endereco) select 'CLIENTE ' || i, 'cliente ' || i, 'RUA' from n");
+    for (const bool cancela : {true, false}) {
+        MessageRecorder msgs;
+        msgs.answer(ui::Answer::Yes);
+        QList<qint64> totais;
+        ui::hooks().progress = [&](const QString &, const QString &texto, qint64, qint64 total) {
+            totais << total;
+            return !(cancela && texto == QStringLiteral("Lendo os clientes..."));
+        };
+        frmImprimeEnvelopeFiltros lista;
+        lista.show();
+        clica(&lista, "cmd2Direita");
+        ui::hooks().progress = nullptr;
+        QCOMPARE(msgs.messages().size(), 1); // the question only
+        QVERIFY(!totais.isEmpty());
+        QCOMPARE(totais.first(), 3000);
+        QCOMPARE(lista.lista.total(), cancela ? 0 : 3000);
+    }
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)
