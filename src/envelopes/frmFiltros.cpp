@@ -267,17 +267,26 @@ void frmFiltros::filtrar()
     // list's own connection: the list pages it by row number and "Confirma"
     // reads it, so the search itself runs once.
     db::Connection &c = dtaSeguros->connection();
-    const bool guardou = c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
-                                               "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                                               "oendereco, obairro, ocidade, oestado, ocep, mala)"))
-        && c.exec(QStringLiteral("delete from temp.achados"))
-        && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, estado, "
-                                 "cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
-                      + fonte_clientes(w),
-                  valores);
+    // One statement searches the whole file: its progress is the engine's
+    // steps, and "Cancelar" interrupts it.
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Procurando os clientes..."));
+    bool guardou;
+    {
+        const db::StopWhen interrompe(c.handle(), [&progresso] { return progresso.avanca(0, 0); });
+        guardou = c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
+                                        "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                        "oendereco, obairro, ocidade, oestado, ocep, mala)"))
+            && c.exec(QStringLiteral("delete from temp.achados"))
+            && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, "
+                                     "estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
+                          + fonte_clientes(w),
+                      valores);
+    }
     if (!guardou) {
         // Nothing found is shown: "Confirma" then has nothing to add.
-        ui::erroLeitura(this, c.lastError());
+        progresso.fecha();
+        if (!progresso.cancelado())
+            ui::erroLeitura(this, c.lastError());
         dtaSeguros->setRecordSource(nenhum_cliente());
         dtaSeguros->refresh();
         return;

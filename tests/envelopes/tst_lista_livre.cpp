@@ -81,6 +81,7 @@ private Q_SLOTS:
     void filtros();
     void filtrosEIncluirTodosLidosPorChave();
     void incluirTodosMostraOQueLeECancela();
+    void filtrarCanceladoNaoAchaNinguem();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -484,6 +485,32 @@ void TstListaLivre::incluirTodosMostraOQueLeECancela()
         QVERIFY(!totais.isEmpty());
         QCOMPARE(totais.first(), 3000);
         QCOMPARE(lista.lista.total(), cancela ? 0 : 3000);
+    }
+}
+
+// The filters' search is one statement over the whole file: its "Cancelar"
+// stops it, shows no client found and says nothing.
+void TstListaLivre::filtrarCanceladoNaoAchaNinguem()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into clientes (nome, nomeordem, endereco) select 'CLIENTE ' || i, 'cliente ' || i, 'RUA' from n");
+    pf.exec("insert into seguros (cliente, ativo, ramo) select codigo, '1', 1 from clientes");
+    for (const bool cancela : {false, true}) {
+        MessageRecorder msgs;
+        int passos = 0;
+        ui::hooks().progress = [&](const QString &, const QString &, qint64, qint64) {
+            ++passos;
+            return !cancela;
+        };
+        frmImprimeEnvelopeFiltros lista;
+        frmFiltros w(&lista);
+        w.show();
+        clica(&w, "cmdFiltro");
+        ui::hooks().progress = nullptr;
+        QVERIFY(passos > 0);
+        QVERIFY(msgs.messages().isEmpty());
+        QCOMPARE(w.dtaSeguros->recordCount(), cancela ? 0 : 3000);
     }
 }
 
