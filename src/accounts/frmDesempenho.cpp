@@ -282,8 +282,20 @@ void frmDesempenho::consulta()
 void frmDesempenho::mostra_acumulado()
 {
     QString erro;
-    if (!producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro))
-        ui::erroLeitura(this, erro);
+    // One statement sums the whole period: its progress is the engine's
+    // steps, and "Cancelar" interrupts it, leaving nothing summed.
+    ui::Progresso progresso(this, windowTitle(), QStringLiteral("Somando a produção..."));
+    bool somou;
+    {
+        const db::StopWhen interrompe(dtaProducao->connection().handle(), [&progresso] { return progresso.avanca(0, 0); });
+        somou = producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
+    }
+    progresso.fecha();
+    if (!somou) {
+        m_acumulado = {};
+        if (!progresso.cancelado())
+            ui::erroLeitura(this, erro);
+    }
     const QString palavra = optRamo->isChecked() ? QStringLiteral("Ramo")
                             : optProdutor->isChecked() ? QStringLiteral("Produtor")
                                                        : QStringLiteral("Seguradora");

@@ -86,6 +86,7 @@ QStringList itens(QListWidget *l)
 class TstDesempenho : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void acumuladaCanceladaNaoSomaNada();
     void abrePeloMenuEConsultaPedeOPeriodo();
     void detalhadaComTotalEImpressao();
     void valorGrandeInteiro();
@@ -299,6 +300,33 @@ void TstDesempenho::dadosDoGrafico()
     QCOMPARE(d.valores, valores);
     QCOMPARE(d.legendas, legendas);
     QCOMPARE(d.rotulo, rotulo);
+}
+
+// The sum by line is one statement over the period: its "Cancelar" stops
+// it, shows nothing summed and says nothing.
+void TstDesempenho::acumuladaCanceladaNaoSomaNada()
+{
+    Carteira c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+              "insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+              "select 1, '2024-06-01', 10, 'P', 'N', i from n");
+    for (const bool cancela : {false, true}) {
+        MessageRecorder msgs;
+        int passos = 0;
+        ui::hooks().progress = [&](const QString &, const QString &, qint64, qint64) {
+            ++passos;
+            return !cancela;
+        };
+        frmDesempenho w;
+        w.show();
+        clica(&w, "chkPeriodo");
+        clica(&w, "optAcumulado");
+        clica(&w, "cmdOK");
+        ui::hooks().progress = nullptr;
+        QVERIFY(passos > 0);
+        QVERIFY(msgs.messages().isEmpty());
+        QCOMPARE(w.lstCgrafico->count(), cancela ? 0 : 2);
+    }
 }
 
 DALMOR_TEST_MAIN(TstDesempenho)
