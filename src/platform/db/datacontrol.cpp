@@ -1,13 +1,12 @@
 #include "datacontrol.h"
 
-#include <QElapsedTimer>
-
 #include "arquivo.h"
 #include "platform/money/money.h"
 
 #include "dates.h"
 #include "schema.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
@@ -1278,10 +1277,12 @@ bool DataControl::fetchPage(int page) const
         }
         if (busy && waits == 12)
             gaveUp.start();
-        if (busy && !writingWholeFile())
-            const_cast<DataControl *>(this)->m_error = QStringLiteral("Outra estação de trabalho está usando o arquivo de dados inteiro (uma compactação ou "
-                                     "restauração) há mais de um minuto. Feche esta janela e abra-a de novo quando a "
-                                     "outra estação terminar.");
+        if (busy && !writingWholeFile()) {
+            const_cast<DataControl *>(this)->m_error =
+                QStringLiteral("Outra estação de trabalho está usando o arquivo de dados inteiro (uma compactação ou "
+                               "restauração) há mais de um minuto. Feche esta janela e abra-a de novo quando a "
+                               "outra estação terminar.");
+        }
         readFailure(first);
         return false;
     }
