@@ -312,18 +312,13 @@ void TstDesempenho::acumuladaCanceladaNaoSomaNada()
               "select 1, '2024-06-01', 10, 'P', 'N', i from n");
     for (const bool cancela : {false, true}) {
         MessageRecorder msgs;
-        int passos = 0;
-        ui::hooks().progress = [&](const QString &, const QString &, qint64, qint64) {
-            ++passos;
-            return !cancela;
-        };
+        const ProgressAnswer passos([cancela](const QString &) { return !cancela; });
         frmDesempenho w;
         w.show();
         clica(&w, "chkPeriodo");
         clica(&w, "optAcumulado");
         clica(&w, "cmdOK");
-        ui::hooks().progress = nullptr;
-        QVERIFY(passos > 0);
+        QVERIFY(!passos.steps().isEmpty());
         QVERIFY(msgs.messages().isEmpty());
         QCOMPARE(w.lstCgrafico->count(), cancela ? 0 : 2);
     }

@@ -291,23 +291,20 @@ void TstRelatorioComissoes::imprimirMostraOQueLeECancela()
     auto w = abre(Conta::Receber);
     clica(w.get(), "cmdOK");
     QCOMPARE(w->dtaComissoes->recordCount(), 3000);
-    QList<QPair<qint64, qint64>> leitura;
     bool semCursor = false;
-    ui::hooks().progress = [&](const QString &, const QString &texto, qint64 feito, qint64 total) {
-        if (texto == QStringLiteral("Lendo os dados do relatório..."))
-            leitura << qMakePair(feito, total);
+    const ProgressAnswer passos([&](const QString &texto) {
         semCursor = semCursor || !QApplication::overrideCursor();
         return texto != cancelaEm;
-    };
+    });
     MessageRecorder mensagens;
     ModalDriver modal;
     modal.onNext([](QDialog *d) { d->reject(); });
     clica(w.get(), "cmdImprime");
-    ui::hooks().progress = nullptr;
     QVERIFY(!semCursor);
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!leitura.isEmpty());
-    QCOMPARE(leitura.first().second, 3000);
+    QVERIFY(!passos.steps().isEmpty());
+    QCOMPARE(passos.steps().first().text, QStringLiteral("Lendo os dados do relatório..."));
+    QCOMPARE(passos.steps().first().total, 3000);
     QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(modal.shown().size(), cancelaEm.isEmpty() ? 1 : 0);
 }

@@ -472,18 +472,14 @@ void TstListaLivre::incluirTodosMostraOQueLeECancela()
     for (const bool cancela : {true, false}) {
         MessageRecorder msgs;
         msgs.answer(ui::Answer::Yes);
-        QList<qint64> totais;
-        ui::hooks().progress = [&](const QString &, const QString &texto, qint64, qint64 total) {
-            totais << total;
-            return !(cancela && texto == QStringLiteral("Lendo os clientes..."));
-        };
+        const ProgressAnswer passos(
+            [cancela](const QString &texto) { return !(cancela && texto == QStringLiteral("Lendo os clientes...")); });
         frmImprimeEnvelopeFiltros lista;
         lista.show();
         clica(&lista, "cmd2Direita");
-        ui::hooks().progress = nullptr;
         QCOMPARE(msgs.messages().size(), 1); // the question only
-        QVERIFY(!totais.isEmpty());
-        QCOMPARE(totais.first(), 3000);
+        QVERIFY(!passos.steps().isEmpty());
+        QCOMPARE(passos.steps().first().total, 3000);
         QCOMPARE(lista.lista.total(), cancela ? 0 : 3000);
     }
 }
@@ -498,17 +494,12 @@ void TstListaLivre::filtrarCanceladoNaoAchaNinguem()
     pf.exec("insert into seguros (cliente, ativo, ramo) select codigo, '1', 1 from clientes");
     for (const bool cancela : {false, true}) {
         MessageRecorder msgs;
-        int passos = 0;
-        ui::hooks().progress = [&](const QString &, const QString &, qint64, qint64) {
-            ++passos;
-            return !cancela;
-        };
+        const ProgressAnswer passos([cancela](const QString &) { return !cancela; });
         frmImprimeEnvelopeFiltros lista;
         frmFiltros w(&lista);
         w.show();
         clica(&w, "cmdFiltro");
-        ui::hooks().progress = nullptr;
-        QVERIFY(passos > 0);
+        QVERIFY(!passos.steps().isEmpty());
         QVERIFY(msgs.messages().isEmpty());
         QCOMPARE(w.dtaSeguros->recordCount(), cancela ? 0 : 3000);
     }

@@ -115,6 +115,32 @@ private:
     class QTimer *m_timer;
 };
 
+// Answers the steps of long work while the object lives, as the progress
+// dialog would: goOn(text of the step) false is "Cancelar"; every step is
+// kept.
+class ProgressAnswer {
+public:
+    struct Step {
+        QString text;
+        qint64 done;
+        qint64 total;
+    };
+    explicit ProgressAnswer(std::function<bool(const QString &text)> goOn = {})
+    {
+        ui::hooks().progress = [this, goOn](const QString &, const QString &text, qint64 done, qint64 total) {
+            m_steps.append({text, done, total});
+            return !goOn || goOn(text);
+        };
+    }
+    ~ProgressAnswer() { ui::hooks().progress = nullptr; }
+    ProgressAnswer(const ProgressAnswer &) = delete;
+    ProgressAnswer &operator=(const ProgressAnswer &) = delete;
+    const QList<Step> &steps() const { return m_steps; }
+
+private:
+    QList<Step> m_steps;
+};
+
 // Fixed "today" for the program while the object lives.
 class FixedToday {
 public:
