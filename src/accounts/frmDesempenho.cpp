@@ -282,14 +282,11 @@ void frmDesempenho::consulta()
 void frmDesempenho::mostra_acumulado()
 {
     QString erro;
-    // One statement sums the whole period: its progress is the engine's
-    // steps, and "Cancelar" interrupts it, leaving nothing summed.
+    // One statement sums the whole period: "Cancelar" leaves nothing summed.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Somando a produção..."));
-    bool somou;
-    {
-        const db::StopWhen interrompe(dtaProducao->connection().handle(), [&progresso] { return progresso.avanca(0, 0); });
-        somou = producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
-    }
+    const bool somou = progresso.interrompivel(dtaProducao->connection(), [&] {
+        return producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
+    });
     progresso.fecha();
     if (!somou) {
         m_acumulado = {};

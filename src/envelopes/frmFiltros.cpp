@@ -267,21 +267,18 @@ void frmFiltros::filtrar()
     // list's own connection: the list pages it by row number and "Confirma"
     // reads it, so the search itself runs once.
     db::Connection &c = dtaSeguros->connection();
-    // One statement searches the whole file: its progress is the engine's
-    // steps, and "Cancelar" interrupts it.
+    // One statement searches the whole file: "Cancelar" finds no one.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Procurando os clientes..."));
-    bool guardou;
-    {
-        const db::StopWhen interrompe(c.handle(), [&progresso] { return progresso.avanca(0, 0); });
-        guardou = c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
-                                        "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                                        "oendereco, obairro, ocidade, oestado, ocep, mala)"))
+    const bool guardou = progresso.interrompivel(c, [&] {
+        return c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
+                                     "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                     "oendereco, obairro, ocidade, oestado, ocep, mala)"))
             && c.exec(QStringLiteral("delete from temp.achados"))
             && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, "
                                      "estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
                           + fonte_clientes(w),
                       valores);
-    }
+    });
     if (!guardou) {
         // Nothing found is shown: "Confirma" then has nothing to add.
         progresso.fecha();

@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include "envelope.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <QByteArray>
 #include <QHash>
 #include <QList>

@@ -554,7 +554,6 @@ public:
     {
         m_each = each;
         m_pages = pageCount;
-        m_knownCount = QString::number(pageCount);
     }
 
     // Tells the rows laid out, now and then; false from it stops the layout.
@@ -691,7 +690,7 @@ private:
         if (m_each && kept()) {
             const int index = int(m_doc.pages.size()) - 1;
             for (const Pending &p : std::as_const(m_pageCount))
-                page.items[p.index].text = expand(p.item->text, index + 1, m_knownCount);
+                page.items[p.index].text = expand(p.item->text, index + 1, QString::number(m_pages));
             m_pageCount.clear();
             if (!(*m_each)(m_doc, index, m_pages))
                 m_stopped = true;
@@ -928,7 +927,6 @@ private:
     int m_lastKept = std::numeric_limits<int>::max();
     const std::function<bool(const Document &, int, int)> *m_each = nullptr;
     int m_pages = 0;
-    QString m_knownCount;
     const RowProgress *m_rows = nullptr;
     bool m_stopped = false;
 };

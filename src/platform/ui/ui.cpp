@@ -588,7 +588,6 @@ Progresso::~Progresso()
 {
     emCurso().removeOne(this);
     delete m_dialogo;
-    m_ocupado.reset();
 }
 
 void Progresso::fecha()
@@ -653,6 +652,12 @@ void Progresso::texto(const QString &texto)
 std::function<bool(qint64, qint64)> Progresso::funcao()
 {
     return [this](qint64 feito, qint64 total) { return avanca(feito, total); };
+}
+
+bool Progresso::interrompivel(db::Connection &c, const std::function<bool()> &work)
+{
+    const db::StopWhen interrompe(c.handle(), [this] { return avanca(0, 0); });
+    return work();
 }
 
 QDate hoje()

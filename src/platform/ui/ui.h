@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace db {
+class Connection;
+}
+
 class QCoreApplication;
 class QDialog;
 class QPrinter;
@@ -146,6 +150,10 @@ public:
     void texto(const QString &texto);
     // avanca() as a function, for the layers below the windows.
     std::function<bool(qint64, qint64)> funcao();
+    // Runs work, one long statement on c, under this progress: the
+    // engine's steps keep the dialog alive (a busy bar) and "Cancelar"
+    // interrupts the statement. What work returns.
+    bool interrompivel(db::Connection &c, const std::function<bool()> &work);
     // The work is over: the dialog and the wait cursor go before its
     // outcome is told.
     void fecha();
