@@ -24,6 +24,14 @@ void prepara(const ProgramFolder &pf)
             QVERIFY(c.exec("insert into seguros (cliente, modelo, ramo) values (?, ?, 1)",
                            {cliente, QStringLiteral("MODELO %1").arg((i + p) % 5)}));
     }
+    // A posting per policy with three instalments on few due dates, and
+    // instalments whose posting is gone.
+    QVERIFY(c.exec("insert into cabproducao (codseguro, seguro) select codigo, modelo from seguros"));
+    QVERIFY(c.exec("insert into parcelas (chave, nparcela, vencimento, valor, cancelado) "
+                   "select chave, n, date('2026-01-01', '+' || ((chave * 7 + n) % 9) || ' days'), n * 10, 'N' "
+                   "from cabproducao, (select 1 as n union all select 2 union all select 3)"));
+    QVERIFY(c.exec("insert into parcelas (chave, nparcela, vencimento, cancelado) "
+                   "values (99999, 1, '2026-01-03', 'N'), (99998, 1, '2026-01-04', 'N')"));
     QVERIFY(tx.commit());
 }
 
@@ -42,9 +50,11 @@ QStringList linhas_sqlite(const ProgramFolder &pf, const QString &sql, const QLi
     return out;
 }
 
+// The row's first two columns the grid shows.
 QString linha(db::DataControl &d, int row)
 {
-    return d.valueAt(row, 0).toString() + u'|' + d.valueAt(row, 1).toString();
+    const int primeira = d.isHiddenField(0) ? 1 : 0;
+    return d.valueAt(row, primeira).toString() + u'|' + d.valueAt(row, primeira + 1).toString();
 }
 
 } // namespace
@@ -54,6 +64,8 @@ class TstDataControlChaves : public QObject {
 private Q_SLOTS:
     void listasSemOrdemDeChaveLidasPorChave_data();
     void listasSemOrdemDeChaveLidasPorChave();
+    void semChaveNaSelecaoLidaPorChave_data();
+    void semChaveNaSelecaoLidaPorChave();
     void exclusaoNaoVoltaComAPagina();
     void agrupadaFicaComoFoiContada();
     void percursoLongoComEmpates();
@@ -110,6 +122,62 @@ void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave()
         QCOMPARE(linha(outra, salto - 1), esperado.at(salto - 1));
         QCOMPARE(linha(outra, salto - db::DataControl::pageRows()), esperado.at(salto - db::DataControl::pageRows()));
     }
+}
+
+void TstDataControlChaves::semChaveNaSelecaoLidaPorChave_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<bool>("copiada");
+    const QString parcelas = "select parcelas.vencimento, clientes.nome, parcelas.valor from ((parcelas "
+                             "left join cabproducao on parcelas.chave = cabproducao.chave) "
+                             "left join seguros on cabproducao.codseguro = seguros.codigo) "
+                             "left join clientes on seguros.cliente = clientes.codigo where parcelas.cancelado = 'N'";
+    const QString ordem = " order by parcelas.vencimento, clientes.nome collate ptbr";
+    QTest::newRow("junções pela chave") << parcelas + ordem << false;
+    QTest::newRow("condição numa tabela juntada") << parcelas + " and clientes.nome like '%1%'" + ordem << false;
+    QTest::newRow("sem a chave da tabela") << "select nome, cidade from clientes order by cidade, nomeordem" << false;
+    QTest::newRow("ordem por expressão")
+        << "select nome, cidade from clientes order by substr(nomeordem, 3), codigo desc" << false;
+    // A join that may repeat the first table's rows cannot be told apart
+    // by its key: it is copied, never read with rows lost.
+    QTest::newRow("junção que repete linhas")
+        << "select clientes.nome, seguros.modelo from clientes left join seguros on seguros.cliente = clientes.codigo"
+           " order by clientes.nomeordem"
+        << true;
+}
+
+// A list that shows no key of its own is read by the key of the table its
+// rows come from, page after page, with the rows and count SQLite gives.
+void TstDataControlChaves::semChaveNaSelecaoLidaPorChave()
+{
+    QFETCH(QString, fonte);
+    QFETCH(bool, copiada);
+    ProgramFolder pf;
+    prepara(pf);
+    const QStringList esperado = linhas_sqlite(pf, fonte);
+    QVERIFY(esperado.size() > 2 * db::DataControl::pageRows());
+    int copias = 0;
+    db::DataControl::setCopyObserver([&](const QString &, int) { ++copias; });
+    PageReads leituras;
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY2(d.refresh(), qPrintable(d.lastError()));
+    db::DataControl::setCopyObserver({});
+    QCOMPARE(copias, copiada ? 1 : 0);
+    QCOMPARE(d.recordCount(), esperado.size());
+    QStringList lidas;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        lidas.append(linha(d, d.absolutePosition()));
+    QCOMPARE(lidas, esperado);
+    QCOMPARE(leituras.byOffset(), QStringList());
+    const int meio = int(esperado.size()) / 2;
+    db::DataControl outra;
+    QVERIFY(outra.setDatabaseName(pf.dataFile()));
+    outra.setRecordSource(fonte);
+    QVERIFY(outra.refresh());
+    QCOMPARE(linha(outra, meio), esperado.at(meio));
+    QCOMPARE(linha(outra, int(esperado.size()) - 1), esperado.last());
 }
 
 // A row deleted through a list read from a snapshot does not show again

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "common/rotinas.h"
+#include "platform/db/datacontrol.h"
 #include "platform/widgets/appearance.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAmpliaObs.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
@@ -275,6 +277,16 @@ void TstTelas::todasCabemEmMilEVinteEQuatro()
     FixedToday hoje(QDate(2026, 10, 15));
     MessageRecorder rec;
     Vistoria v;
+    // A list with an order is read page by page by key; one copied whole
+    // before its first page freezes the window on an office's file.
+    QStringList copiadas;
+    db::DataControl::setCopyObserver([&](const QString &fonte, int) {
+        static const QRegularExpression semChave(QStringLiteral("\\b(distinct|group\\s+by|limit)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (fonte.contains(QLatin1String("order by"), Qt::CaseInsensitive) && !semChave.match(fonte).hasMatch()
+            && !copiadas.contains(fonte))
+            copiadas.append(fonte);
+    });
     frmPrincipal principal;
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
@@ -311,6 +323,8 @@ void TstTelas::todasCabemEmMilEVinteEQuatro()
     for (const QString &f : std::as_const(v.falhas))
         qWarning("%s", qPrintable(f));
     QCOMPARE(v.falhas, QStringList());
+    db::DataControl::setCopyObserver({});
+    QCOMPARE(copiadas, QStringList());
 }
 
 // The screen of the smallest office monitor, on the headless platform.

@@ -44,6 +44,12 @@ void observeRead(const QString &sql, const QVariantList &binds)
         readObserver()(sql, binds);
 }
 
+std::function<void(const QString &, int)> &copyObserver()
+{
+    static std::function<void(const QString &, int)> f;
+    return f;
+}
+
 // Where the select's first top-level "from" starts; -1 when none. Names
 // in brackets or double quotes ("[Data from]") are skipped.
 qsizetype fromAt(const QString &sql)
@@ -231,6 +237,11 @@ void DataControl::setReadObserver(std::function<void(const QString &sql, const Q
     readObserver() = std::move(observer);
 }
 
+void DataControl::setCopyObserver(std::function<void(const QString &source, int rows)> observer)
+{
+    copyObserver() = std::move(observer);
+}
+
 // What this control wrote or read inside a unit that was then rolled back
 // (or rolled back to a savepoint) may not be in the file: read the list
 // again and stay at the same position.
@@ -337,6 +348,9 @@ bool DataControl::readMetadata(const QString &sql)
         if (f.name == QLatin1String("_rowid") && isTableName(m_source)) {
             f.table = m_source;
             f.column = QStringLiteral("rowid");
+        } else if (f.name == QLatin1String("_rowid") && !m_rowidTable.isEmpty()) {
+            f.table = m_rowidTable;
+            f.column = tableKeyColumn(m_rowidTable);
         }
         f.isDate = !f.table.isEmpty() && schemaSaysDate(f.table, f.column);
         m_fields.append(f);
@@ -384,8 +398,91 @@ void DataControl::keepOutOfPages(const Row &r)
     m_excluded.append(r.value(k));
 }
 
-// A select of one table without a key of its own ("select * from
-// parametros") gets that table's rowid in front, so its rows can be written.
+namespace {
+
+// The first table a select's from clause names, and the name the select
+// calls it by (its alias, when it has one); empty when it names none.
+QPair<QString, QString> firstFromTable(const QString &sql)
+{
+    const qsizetype from = fromAt(sql);
+    if (from < 0)
+        return {};
+    static const QRegularExpression first(
+        QStringLiteral("^from[\\s(]*([A-Za-z_]\\w*)(?:\\s+(?:as\\s+)?([A-Za-z_]\\w*))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = first.match(QStringView(sql).mid(from));
+    if (!m.hasMatch())
+        return {};
+    static const QRegularExpression keyword(
+        QStringLiteral("^(left|inner|cross|join|natural|outer|where|group|order|limit|on|union|indexed|not)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString alias = m.captured(2);
+    return {m.captured(1), alias.isEmpty() || keyword.match(alias).hasMatch() ? m.captured(1) : alias};
+}
+
+} // namespace
+
+// The select's from clause when every join in it is a left join on the
+// joined table's integer key: its first table and its joins, in order,
+// and where the clause ends. False for any other from clause.
+bool DataControl::keyJoins(const QString &sql, QString *first, QList<KeyJoin> *joins, qsizetype *end)
+{
+    const qsizetype from = fromAt(sql);
+    if (from < 0)
+        return false;
+    static const QRegularExpression after(QStringLiteral("\\b(where|group|order|limit)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto e = after.match(sql, from);
+    *end = e.hasMatch() ? e.capturedStart() : sql.size();
+    QString clause = sql.mid(from + 4, *end - from - 4);
+    if (clause.contains(u',') || clause.contains(u'[') || clause.contains(u'"') || clause.contains(u'\''))
+        return false;
+    // Left joins nest alike with or without their brackets.
+    clause.remove(u'(').remove(u')');
+    static const QRegularExpression onKey(
+        QStringLiteral("\\bleft\\s+(?:outer\\s+)?join\\s+([A-Za-z_]\\w*)(?:\\s+(?:as\\s+)?(?!on\\b)([A-Za-z_]\\w*))?\\s+on\\s+"
+                       "([\\w.]+)\\s*=\\s*([\\w.]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    joins->clear();
+    qsizetype at = -1;
+    QString rebuilt;
+    for (auto it = onKey.globalMatch(clause); it.hasNext();) {
+        const auto m = it.next();
+        if (at < 0) {
+            *first = clause.left(m.capturedStart()).simplified();
+            rebuilt = *first;
+        }
+        at = m.capturedEnd();
+        const QString table = m.captured(1);
+        const QString name = m.captured(2).isEmpty() ? table : m.captured(2);
+        const QString key = name + u'.' + tableKeyColumn(table);
+        if (tableKeyColumn(table) == QLatin1String("rowid")
+            || !(sameName(m.captured(3), key) || sameName(m.captured(4), key)))
+            return false;
+        joins->append(KeyJoin{m.captured(0).simplified(), name});
+        rebuilt += u' ' + joins->last().text;
+    }
+    if (at < 0) {
+        *first = clause.simplified();
+        return !first->contains(u' ') || !first->contains(QLatin1String("join"), Qt::CaseInsensitive);
+    }
+    // Nothing but those joins: no other condition beside a key.
+    return rebuilt == clause.simplified();
+}
+
+bool DataControl::joinsKeepRows(const QString &sql)
+{
+    QString first;
+    QList<KeyJoin> joins;
+    qsizetype end = 0;
+    return keyJoins(sql, &first, &joins, &end);
+}
+
+// A select that shows no table's key gets the rowid of the table its rows
+// come from in front, as a hidden field: a list of one table without a key
+// of its own ("select * from parametros") can then be written, and a join
+// from one (the instalments with their policy and client) is read by key
+// instead of copied whole before its first page.
 QString DataControl::withRowid(const QString &sql)
 {
     if (isTableName(m_source))
@@ -397,24 +494,41 @@ QString DataControl::withRowid(const QString &sql)
     if (!m.hasMatch() || notRows.match(sql).hasMatch())
         return sql;
     QString table;
+    QString name;
+    bool oneTable = true;
     for (const Field &f : std::as_const(m_fields)) {
         if (f.table.isEmpty())
             continue;
         if (!table.isEmpty() && !sameName(table, f.table))
-            return sql;
+            oneTable = false;
         table = f.table;
         if (sameName(f.column, QLatin1String("rowid")))
             return sql;
     }
-    if (table.isEmpty() || tableKeyColumn(table) != QLatin1String("rowid"))
+    if (table.isEmpty())
         return sql;
-    const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quotedName(table))
+    if (!m_mainTable.isEmpty() && keyField(m_mainTable) >= 0)
+        return sql;
+    if (oneTable) {
+        name = table;
+    } else {
+        std::tie(table, name) = firstFromTable(sql);
+        if (table.isEmpty() || !joinsKeepRows(sql))
+            return sql;
+    }
+    const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quotedName(name))
         + sql.mid(m.capturedEnd());
     const QList<Field> before = m_fields;
     const QString mainTable = m_mainTable;
-    if (readMetadata(rewritten))
+    m_rowidTable = table;
+    if (!oneTable)
+        m_mainTable.clear();
+    if (readMetadata(rewritten) && (oneTable || keyField(table) == 0)) {
+        m_rowidTable.clear();
         return rewritten;
+    }
     // The table goes by another name in the select: leave it read-only.
+    m_rowidTable.clear();
     m_fields = before;
     m_fieldCache.clear();
     m_fieldList.clear();
@@ -503,10 +617,8 @@ void DataControl::keepPlan(const QString &key) const
     kept.insert(key, Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns});
 }
 
-// A list read by key is counted without its columns: SQLite then reads
-// only what its condition needs, and leaves out a left join that adds no
-// rows (which it does only where rows are not aggregated, so they are
-// counted outside). Any other source is counted as it stands.
+// A list read by key is counted without its columns, so SQLite reads only
+// what its condition needs. Any other source is counted as it stands.
 QString DataControl::countSql(const QString &sql) const
 {
     static const QRegularExpression aggregate(
@@ -519,6 +631,34 @@ QString DataControl::countSql(const QString &sql) const
     if (from < 0 || columns.contains(u'?') || aggregate.match(columns).hasMatch())
         return QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql));
     const bool join = leftJoin.match(QStringView(m_inner).mid(from)).hasMatch();
+    if (join) {
+        // A left join on a key adds no rows: the count leaves out each one
+        // the condition does not read (SQLite's own omission does not reach
+        // a chain of them).
+        QString first;
+        QList<KeyJoin> joins;
+        qsizetype end = 0;
+        auto *self = const_cast<DataControl *>(this);
+        if (self->keyJoins(m_inner, &first, &joins, &end)) {
+            const QString rest = m_inner.mid(end);
+            QStringList kept;
+            QString reads = rest;
+            for (qsizetype i = joins.size() - 1; i >= 0; --i) {
+                const QRegularExpression named(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joins[i].name)),
+                                               QRegularExpression::CaseInsensitiveOption);
+                if (named.match(reads).hasMatch()) {
+                    kept.prepend(joins[i].text);
+                    reads += u' ' + joins[i].text;
+                }
+            }
+            const QString count = QStringLiteral("select count(*) from (select 1 from %1 %2 %3)")
+                                      .arg(first, kept.join(u' '), rest);
+            // An unqualified column of a table left out: count as it stands.
+            QList<ResultColumn> probe;
+            if (kept.size() < joins.size() && m_conn.resultColumns(count, &probe))
+                return count;
+        }
+    }
     return QStringLiteral("select count(*) from (select 1 %1%2)")
         .arg(m_inner.mid(from), join ? QStringLiteral(" limit -1") : QString());
 }
@@ -600,6 +740,8 @@ bool DataControl::refresh()
         else
             m_baseCount = count.toInt();
         m_changes = totalChanges(m_conn);
+        if (copyObserver())
+            copyObserver()(m_source, m_baseCount);
     } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
@@ -655,8 +797,14 @@ QString DataControl::resolveTerm(const QString &term, int *fieldOut, QString *hi
         QStringLiteral("^((?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)(?:\\.(?:\\[[^\\]]+\\]|\"[^\"]+\"|\\w+))?)(\\s+collate\\s+\\w+)?$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = column.match(term);
-    if (!m.hasMatch())
-        return term; // an expression: the outer select must read it as it stands
+    if (!m.hasMatch()) {
+        // An expression (the day of a birth date) is read beside the
+        // fields, so its value orders the pages like any column's.
+        static const QRegularExpression collate(QStringLiteral("\\s+collate\\s+\\w+$"), QRegularExpression::CaseInsensitiveOption);
+        const auto c = collate.match(term);
+        *hidden = c.hasMatch() ? term.left(c.capturedStart()) : term;
+        return c.hasMatch() ? c.captured(0) : QString();
+    }
     const QString name = m.captured(1);
     const QString collation = m.captured(2);
     static const QRegularExpression dot(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)\\.(.+)$"));
@@ -676,8 +824,10 @@ QString DataControl::resolveTerm(const QString &term, int *fieldOut, QString *hi
             if (sameName(m_fields[i].column, plain))
                 field = i;
         }
-        if (field < 0)
-            return term;
+        if (field < 0) {
+            *hidden = name;
+            return collation;
+        }
     }
     return quotedName(outerName(field)) + collation;
 }

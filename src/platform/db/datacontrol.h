@@ -119,6 +119,9 @@ public:
     // Tests watch the statements pages are read with (one observer for
     // the program; empty to stop).
     static void setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer);
+    // Told of every list read whole into a temporary table before its first
+    // page (a source whose order cannot be read by key), with its rows.
+    static void setCopyObserver(std::function<void(const QString &source, int rows)> observer);
 
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
@@ -183,6 +186,12 @@ private:
     void beginWrite();
     void endWrite();
     QString withRowid(const QString &sql);
+    struct KeyJoin {
+        QString text; // "left join t on a.x = t.key"
+        QString name; // the name the select calls the table by
+    };
+    bool keyJoins(const QString &sql, QString *first, QList<KeyJoin> *joins, qsizetype *end);
+    bool joinsKeepRows(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
     // The first result column read from that table's column; -1 when none.
@@ -207,6 +216,7 @@ private:
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;
+    QString m_rowidTable; // the table whose rowid withRowid() is adding
     QString m_error;
     QList<Field> m_fields;
     mutable QHash<QString, int> m_fieldCache; // names asked for -> field
