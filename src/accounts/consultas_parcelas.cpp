@@ -68,12 +68,13 @@ QString consulta_lista(const contas::Condicao &c)
 
 QString consulta_relatorio(const contas::Condicao &c)
 {
-    return QStringLiteral("select ")
-           + campos({QStringLiteral("parcelas_vencimento"), QStringLiteral("parcelas_valor"),
-                     QStringLiteral("parcelas_numero"), QStringLiteral("parcelas_cliente"),
-                     QStringLiteral("parcelas_seguro"), QStringLiteral("parcelas_forma"),
-                     QStringLiteral("parcelas_seguradora")})
-           + juncao + c.texto + ordem;
+    return db::scanned(QStringLiteral("select ")
+                           + campos({QStringLiteral("parcelas_vencimento"), QStringLiteral("parcelas_valor"),
+                                     QStringLiteral("parcelas_numero"), QStringLiteral("parcelas_cliente"),
+                                     QStringLiteral("parcelas_seguro"), QStringLiteral("parcelas_forma"),
+                                     QStringLiteral("parcelas_seguradora")})
+                           + juncao + c.texto + ordem,
+                       {QStringLiteral("parcelas.vencimento")});
 }
 
 } // namespace parcelas

@@ -126,15 +126,16 @@ QString consulta_detalhada(const contas::Condicao &c)
 
 QString consulta_relatorio(const contas::Condicao &c)
 {
-    return lista({QStringLiteral("producao_data"), QStringLiteral("producao_valor"), QStringLiteral("producao_cliente"),
-                  QStringLiteral("producao_seguro"), QStringLiteral("producao_produtor"),
-                  QStringLiteral("producao_seguradora")},
-                 c, false);
+    return db::scanned(lista({QStringLiteral("producao_data"), QStringLiteral("producao_valor"),
+                              QStringLiteral("producao_cliente"), QStringLiteral("producao_seguro"),
+                              QStringLiteral("producao_produtor"), QStringLiteral("producao_seguradora")},
+                             c, false),
+                       {QStringLiteral("producao.data")});
 }
 
-QString consulta_total(const contas::Condicao &c)
+QString total()
 {
-    return QStringLiteral("select sum(centavos(producao.valorprod)) as total") + juncao + c.texto;
+    return QStringLiteral("sum(centavos(producao.valorprod))");
 }
 
 } // namespace producao

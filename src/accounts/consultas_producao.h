@@ -57,9 +57,10 @@ struct Grafico {
 };
 Grafico grafico(const Acumulado &a, bool porValor);
 
-// The detailed list, the same rows under the report's names, and their sum.
+// The detailed list, the same rows under the report's names, and the sum
+// of its rows' whole cents, read with its count.
 QString consulta_detalhada(const contas::Condicao &condicao);
 QString consulta_relatorio(const contas::Condicao &condicao);
-QString consulta_total(const contas::Condicao &condicao);
+QString total();
 
 } // namespace producao

@@ -344,14 +344,14 @@ void frmDesempenho::mostra_acumulado()
 void frmDesempenho::mostra_detalhado()
 {
     dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
+    // The total comes with the count, in one reading of the rows.
+    dtaProducao->setTotals({producao::total()});
     if (!dtaProducao->refresh())
         ui::erroLeitura(this, dtaProducao->lastError());
     lblTotal->clear();
-    if (dtaProducao->recordCount() > 0) {
-        const QVariant total = dtaProducao->connection().scalar(producao::consulta_total({wc_where, wc_valores}), wc_valores);
-        if (!total.isNull())
-            lblTotal->setText(money::format(total.toLongLong()));
-    }
+    const QVariant total = dtaProducao->total(0);
+    if (dtaProducao->recordCount() > 0 && !total.isNull())
+        lblTotal->setText(money::format(total.toLongLong()));
     Configura_grid();
 }
 
@@ -368,7 +368,9 @@ void frmDesempenho::imprime()
 {
     if (dtaProducao->recordCount() == 0)
         return;
-    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio({wc_where, wc_valores}), wc_valores);
+    // The detailed list counted the rows the report reads.
+    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio({wc_where, wc_valores}), wc_valores,
+                             optAcumulado->isChecked() ? 0 : dtaProducao->recordCount());
 }
 
 void frmDesempenho::grafico()

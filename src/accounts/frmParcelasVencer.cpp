@@ -158,5 +158,6 @@ void frmParcelasVencer::imprime()
 {
     if (dtaParcelas->recordCount() == 0)
         return;
-    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio({wc_where, wc_valores}), wc_valores);
+    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio({wc_where, wc_valores}), wc_valores,
+                             dtaParcelas->recordCount());
 }

@@ -200,7 +200,8 @@ QString selecao_relatorio(Lista lista, const QString &where, const QString &orde
     s += QStringLiteral("where ") + where + QStringLiteral(" order by ");
     // The pending policies print by start of cover alone.
     s += lista == Lista::Pendentes ? QStringLiteral("seguros.inicio") : order;
-    return s;
+    // Most policies of a file may be inactive: read them in one pass.
+    return lista == Lista::Inativos ? db::scanned(s, {QStringLiteral("seguros.ativo"), QStringLiteral("seguros.final")}) : s;
 }
 
 Condicao selecao_clientes(const FiltrosClientes &f)

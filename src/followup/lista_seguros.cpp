@@ -480,7 +480,8 @@ void ListaSeguros::imprime()
     const bool codigo = chkExibeCodigo && chkExibeCodigo->isChecked();
     if (!tem_linhas())
         return;
-    seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, wc_where, wc_order, codigo), wc_valores);
+    seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, wc_where, wc_order, codigo), wc_valores,
+                              dtaSeguros->recordCount());
 }
 
 void ListaSeguros::escolhe_data(widgets::MaskedBox *caixa)

@@ -22,20 +22,20 @@ void monta_moldura(report::Report &r, const QString &titulo, double rodape)
     r.pageFooter.height = rodape;
 }
 
-void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores)
+void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores, qint64 linhas)
 {
     switch (lista) {
     case Lista::Renovacao:
-        relatorio_mensal::mostra(parent, dtrTodos(), sql, valores);
+        relatorio_mensal::mostra(parent, dtrTodos(), sql, valores, linhas);
         break;
     case Lista::SemVencimento:
-        relatorio_mensal::mostra(parent, dtrTodosSemVencimento(), sql, valores);
+        relatorio_mensal::mostra(parent, dtrTodosSemVencimento(), sql, valores, linhas);
         break;
     case Lista::Inativos:
-        relatorio_mensal::mostra(parent, dtrInativos(), sql, valores);
+        relatorio_mensal::mostra(parent, dtrInativos(), sql, valores, linhas);
         break;
     case Lista::Pendentes:
-        relatorio_mensal::mostra(parent, dtrApolices(), sql, valores);
+        relatorio_mensal::mostra(parent, dtrApolices(), sql, valores, linhas);
         break;
     }
 }

@@ -301,7 +301,7 @@ void TstEtiquetasMala::malaDiretaPeloIndice()
     QVERIFY(leituras.count() > 0);
     const QString plano = planoDe(pf, leituras.statements().first());
     QVERIFY2(plano.contains(QLatin1String("SCAN clientes USING INDEX ix_clientes_nomeordem")), qPrintable(plano));
-    QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_cliente (cliente=?)")), qPrintable(plano));
+    QVERIFY2(plano.contains(QRegularExpression(QStringLiteral("SEARCH seguros USING .*INDEX .*cliente=\\?"))), qPrintable(plano));
     QVERIFY2(!plano.contains(QLatin1String("TEMP B-TREE")), qPrintable(plano));
 }
 

@@ -2,6 +2,7 @@
 #include "platform/money/money.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 #include <cmath>
 #include <QFileInfo>
 #include <QLocale>
@@ -209,6 +210,21 @@ int compareText(const QString &a, const QString &b)
 QString containsFolded(const QString &column)
 {
     return QStringLiteral("exactinstr(fold(%1), ?) > 0").arg(column);
+}
+
+QString scanned(const QString &select, const QStringList &columns)
+{
+    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = select.indexOf(from);
+    if (at < 0)
+        return select;
+    QString rest = select.mid(at);
+    for (const QString &column : columns) {
+        const QRegularExpression named(QStringLiteral("(?<![+\\w.])%1\\b").arg(QRegularExpression::escape(column)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        rest.replace(named, u'+' + column);
+    }
+    return select.left(at) + rest;
 }
 
 QString foldedColumnContains(const QString &column)

@@ -284,6 +284,13 @@ QString foldedColumnContains(const QString &column);
 // The typed fragment as containsFolded() compares it: trimmed and folded.
 QString searchTerm(const QString &typed);
 
+// A select read whole (a report) with the columns named kept from their
+// indexes after its "from" ("+seguros.final"): SQLite then reads the table
+// once in its own order and sorts, instead of fetching row after row of it
+// and of every joined table in an index's order, which on a large file
+// waits on the disk for most of them.
+QString scanned(const QString &select, const QStringList &columns);
+
 // A table or column name as SQL text: in double quotes, a quote inside it
 // doubled.
 QString quotedName(const QString &name);

@@ -628,8 +628,11 @@ QString DataControl::countSql(const QString &sql) const
                                              QRegularExpression::CaseInsensitiveOption);
     const qsizetype from = m_order.isEmpty() || !m_snapshot.isEmpty() ? -1 : fromAt(m_inner);
     const QString columns = m_inner.left(std::max<qsizetype>(from, 0));
+    QString totals;
+    for (const QString &t : m_totalExpressions)
+        totals += QStringLiteral(", ") + t;
     if (from < 0 || columns.contains(u'?') || aggregate.match(columns).hasMatch())
-        return QStringLiteral("select count(*) from (%1)").arg(withoutOrder(sql));
+        return QStringLiteral("select count(*)%1 from (%2)").arg(totals, withoutOrder(sql));
     const bool join = leftJoin.match(QStringView(m_inner).mid(from)).hasMatch();
     if (join) {
         // A left join on a key adds no rows: the count leaves out each one
@@ -642,7 +645,7 @@ QString DataControl::countSql(const QString &sql) const
         if (self->keyJoins(m_inner, &first, &joins, &end)) {
             const QString rest = m_inner.mid(end);
             QStringList kept;
-            QString reads = rest;
+            QString reads = rest + totals;
             for (qsizetype i = joins.size() - 1; i >= 0; --i) {
                 const QRegularExpression named(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joins[i].name)),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -651,14 +654,16 @@ QString DataControl::countSql(const QString &sql) const
                     reads += u' ' + joins[i].text;
                 }
             }
-            const QString count = QStringLiteral("select count(*) from (select 1 from %1 %2 %3)")
-                                      .arg(first, kept.join(u' '), rest);
+            const QString count =
+                QStringLiteral("select count(*)%1 from %2 %3 %4").arg(totals, first, kept.join(u' '), rest);
             // An unqualified column of a table left out: count as it stands.
             QList<ResultColumn> probe;
             if (kept.size() < joins.size() && m_conn.resultColumns(count, &probe))
                 return count;
         }
     }
+    if (!totals.isEmpty())
+        return QStringLiteral("select count(*)%1 %2").arg(totals, m_inner.mid(from));
     return QStringLiteral("select count(*) from (select 1 %1%2)")
         .arg(m_inner.mid(from), join ? QStringLiteral(" limit -1") : QString());
 }
@@ -702,6 +707,7 @@ bool DataControl::refresh()
     m_rowsMoved = false;
     m_baseCount = 0;
     m_pos = -1;
+    m_totals.clear();
     QString sql = m_sql;
     bool ok = true;
     const QString key = samePlan ? QString() : planKey(schema);
@@ -739,18 +745,26 @@ bool DataControl::refresh()
             ok = fail(m_conn.lastError());
         else
             m_baseCount = count.toInt();
+        if (ok && !m_totalExpressions.isEmpty()) {
+            Statement totals(m_conn, countSql(sql), m_params);
+            for (int i = 0; totals.next() && i < m_totalExpressions.size(); ++i)
+                m_totals.append(totals.value(i + 1));
+        }
         m_changes = totalChanges(m_conn);
         if (copyObserver())
             copyObserver()(m_source, m_baseCount);
     } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
-    } else if (ok && !m_order.isEmpty() && firstPageIsAll()) {
+    } else if (ok && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
         Statement count(m_conn, countSql(sql), m_params, true);
-        if (count.next())
+        if (count.next()) {
             m_baseCount = count.value(0).toInt();
+            for (int i = 0; i < m_totalExpressions.size(); ++i)
+                m_totals.append(count.value(i + 1));
+        }
         if (count.failed() || !count.ok())
             ok = fail(m_conn.lastError());
         m_changes = totalChanges(m_conn);

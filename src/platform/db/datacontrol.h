@@ -48,6 +48,11 @@ public:
     // the next refresh() takes it instead of counting the source again.
     // Cleared by setRecordSource() and used by one refresh() only.
     void setKnownCount(int rows) { m_knownCount = rows; }
+    // Figures of the whole list (SQL aggregates over the source's rows,
+    // "sum(centavos(valor))") that refresh() reads in the statement that
+    // counts the rows, in one pass; total(i) gives each after it.
+    void setTotals(const QStringList &expressions) { m_totalExpressions = expressions; }
+    QVariant total(int i) const { return m_totals.value(i); }
     // Re-runs the record source and goes to the first row.
     bool refresh();
     QString lastError() const { return m_error; }
@@ -213,6 +218,8 @@ private:
     Connection &m_conn = m_own; // m_own, or the window's shared connection
     QString m_source;
     int m_knownCount = -1;
+    QStringList m_totalExpressions;
+    QVariantList m_totals;
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;
