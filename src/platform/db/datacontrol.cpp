@@ -670,6 +670,29 @@ QString DataControl::countSql(const QString &sql) const
 
 bool DataControl::refresh()
 {
+    return refresh({});
+}
+
+// The list as it was shown, read again after a count given up: the same
+// source, count and totals, at the same row.
+bool DataControl::putBack(const Shown &shown)
+{
+    const QString error = m_error;
+    m_source = shown.source;
+    m_params = shown.params;
+    m_knownCount = shown.count;
+    refresh({});
+    m_totals = shown.totals;
+    if (shown.row >= 0)
+        setAbsolutePosition(shown.row);
+    m_error = error;
+    return false;
+}
+
+bool DataControl::refresh(const CountOn &countOn)
+{
+    // What the user sees until this read ends: the list of the last refresh.
+    const Shown shown{m_shownSource, m_shownParams, m_baseCount, m_totals, absolutePosition()};
     m_error.clear();
     m_readFailed = false;
     m_failedAt = -1;
@@ -747,8 +770,10 @@ bool DataControl::refresh()
             m_baseCount = count.toInt();
         if (ok && !m_totalExpressions.isEmpty()) {
             Statement totals(m_conn, countSql(sql), m_params);
-            for (int i = 0; totals.next() && i < m_totalExpressions.size(); ++i)
-                m_totals.append(totals.value(i + 1));
+            if (totals.next()) {
+                for (int i = 0; i < m_totalExpressions.size(); ++i)
+                    m_totals.append(totals.value(i + 1));
+            }
         }
         m_changes = totalChanges(m_conn);
         if (copyObserver())
@@ -759,18 +784,30 @@ bool DataControl::refresh()
     } else if (ok && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
-        Statement count(m_conn, countSql(sql), m_params, true);
-        if (count.next()) {
-            m_baseCount = count.value(0).toInt();
-            for (int i = 0; i < m_totalExpressions.size(); ++i)
-                m_totals.append(count.value(i + 1));
-        }
-        if (count.failed() || !count.ok())
+        auto conta = [&](Connection &c) {
+            Statement count(c, countSql(sql), m_params, &c == &m_conn);
+            if (count.next()) {
+                m_baseCount = count.value(0).toInt();
+                for (int i = 0; i < m_totalExpressions.size(); ++i)
+                    m_totals.append(count.value(i + 1));
+            }
+            return !count.failed() && count.ok();
+        };
+        if (countOn) {
+            if (!countOn(conta)) {
+                // Cancelled, or failed: the list goes back to what it showed.
+                together.reset();
+                return putBack(shown);
+            }
+        } else if (!conta(m_conn)) {
             ok = fail(m_conn.lastError());
+        }
         m_changes = totalChanges(m_conn);
     }
     together.reset();
     m_knownCount = -1;
+    m_shownSource = m_source;
+    m_shownParams = m_params;
     m_pos = recordCount() > 0 ? 0 : -1;
     if (m_model)
         m_model->reload();

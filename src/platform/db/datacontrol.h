@@ -55,6 +55,13 @@ public:
     QVariant total(int i) const { return m_totals.value(i); }
     // Re-runs the record source and goes to the first row.
     bool refresh();
+    // The same, the statement that counts every row (and reads the totals)
+    // run by countOn, which hands it a connection of its own to this file
+    // (one a progress may interrupt: nothing else reads on it meanwhile).
+    // When countOn gives false (a cancel, a failure), the list is read
+    // again as it was shown, at the same row, and refresh gives false.
+    using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
+    bool refresh(const CountOn &countOn);
     QString lastError() const { return m_error; }
 
     int recordCount() const { return m_baseCount + int(m_added.size()); }
@@ -220,6 +227,16 @@ private:
     int m_knownCount = -1;
     QStringList m_totalExpressions;
     QVariantList m_totals;
+    struct Shown {
+        QString source;
+        QVariantList params;
+        int count = 0;
+        QVariantList totals;
+        int row = -1;
+    };
+    QString m_shownSource; // the source and values of the last refresh
+    QVariantList m_shownParams;
+    bool putBack(const Shown &shown);
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;
