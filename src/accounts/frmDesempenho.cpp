@@ -282,16 +282,17 @@ void frmDesempenho::consulta()
 void frmDesempenho::mostra_acumulado()
 {
     QString erro;
-    // One statement sums the whole period: "Cancelar" leaves nothing summed.
+    // One statement sums the whole period, on a connection of its own so
+    // the window can repaint meanwhile: "Cancelar" leaves nothing summed.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Somando a produção..."));
-    const bool somou = progresso.interrompivel(dtaProducao->connection(), [&] {
-        return producao::acumula(dtaProducao->connection(), grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
+    const bool somou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &c) {
+        return producao::acumula(c, grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
     });
     progresso.fecha();
     if (!somou) {
         m_acumulado = {};
         if (!progresso.cancelado())
-            ui::erroLeitura(this, erro);
+            ui::erroLeitura(this, erro.isEmpty() ? progresso.erro() : erro);
     }
     const QString palavra = optRamo->isChecked() ? QStringLiteral("Ramo")
                             : optProdutor->isChecked() ? QStringLiteral("Produtor")

@@ -263,27 +263,32 @@ void frmFiltros::filtrar()
         w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
         valores << db::searchTerm(txtApolice->text());
     }
-    // The clients found are kept once, in name order, in a table of the
-    // list's own connection: the list pages it by row number and "Confirma"
-    // reads it, so the search itself runs once.
-    db::Connection &c = dtaSeguros->connection();
-    // One statement searches the whole file: "Cancelar" finds no one.
+    // One statement searches the whole file, on a connection of its own so
+    // the list can repaint meanwhile: "Cancelar" finds no one.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Procurando os clientes..."));
-    const bool guardou = progresso.interrompivel(c, [&] {
-        return c.exec(QStringLiteral("create temp table if not exists achados (n integer primary key, "
-                                     "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                                     "oendereco, obairro, ocidade, oestado, ocep, mala)"))
-            && c.exec(QStringLiteral("delete from temp.achados"))
-            && c.exec(QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, "
-                                     "estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala) ")
-                          + fonte_clientes(w),
-                      valores);
+    db::PackedRows achados;
+    const bool achou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &c) {
+        return db::readRows(c, fonte_clientes(w), valores, &achados);
     });
+    // They are kept once, in name order, in a table of the list's own
+    // connection: the list pages it by row number and "Confirma" reads it,
+    // so the search itself runs once.
+    db::Connection &lista = dtaSeguros->connection();
+    const bool guardou = achou
+        && db::insertRows(lista,
+                          {QStringLiteral("create temp table if not exists achados (n integer primary key, "
+                                          "[Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
+                                          "oendereco, obairro, ocidade, oestado, ocep, mala)"),
+                           QStringLiteral("delete from temp.achados")},
+                          QStringLiteral("insert into temp.achados ([Nome do Cliente], codigo, endereco, bairro, cidade, "
+                                         "estado, cep, oendereco, obairro, ocidade, oestado, ocep, mala) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          achados);
     if (!guardou) {
         // Nothing found is shown: "Confirma" then has nothing to add.
         progresso.fecha();
         if (!progresso.cancelado())
-            ui::erroLeitura(this, c.lastError());
+            ui::erroLeitura(this, achou ? lista.lastError() : progresso.erro());
         dtaSeguros->setRecordSource(nenhum_cliente());
         dtaSeguros->refresh();
         return;

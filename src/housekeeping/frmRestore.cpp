@@ -122,6 +122,8 @@ void frmRestore::restaura()
     const bool feita = db::restoreFile(origem, Rotinas::wc_caminho_dados, &erro, &guardado, progresso.funcao());
     progresso.fecha();
     if (feita) {
+        // A damaged file gave no lock to clear beside it before.
+        limpa_temporarios();
         avisa_parametros();
         ui::message(this,
                     QStringLiteral("Restauração efetuada com sucesso !")

@@ -492,17 +492,23 @@ void TstListaLivre::filtrarCanceladoNaoAchaNinguem()
     pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
             "insert into clientes (nome, nomeordem, endereco) select 'CLIENTE ' || i, 'cliente ' || i, 'RUA' from n");
     pf.exec("insert into seguros (cliente, ativo, ramo) select codigo, '1', 1 from clientes");
+    // The search cancelled after one that found them all: no one is left
+    // found, half or whole, for "Confirma".
+    frmImprimeEnvelopeFiltros lista;
+    frmFiltros w(&lista);
+    w.show();
     for (const bool cancela : {false, true}) {
         MessageRecorder msgs;
         const ProgressAnswer passos([cancela](const QString &) { return !cancela; });
-        frmImprimeEnvelopeFiltros lista;
-        frmFiltros w(&lista);
-        w.show();
         clica(&w, "cmdFiltro");
         QVERIFY(!passos.steps().isEmpty());
         QVERIFY(msgs.messages().isEmpty());
         QCOMPARE(w.dtaSeguros->recordCount(), cancela ? 0 : 3000);
     }
+    MessageRecorder msgs;
+    clica(&w, "cmdConfirma");
+    QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não foi selecionado nenhum cliente.")));
+    QVERIFY(lista.lista.vazia());
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace testsupport;
@@ -75,10 +76,13 @@ QStringList fazBackup(const QString &pasta, QList<ui::Answer> respostas = {})
     return msgs.texts();
 }
 
-// Restores the file through the window, answering its question; the messages.
-QStringList restaura(const QString &arquivo, ui::Answer resposta = ui::Answer::Yes)
+// Restores the file through the window, answering its question (after
+// the messages it shows as it opens); the messages.
+QStringList restaura(const QString &arquivo, ui::Answer resposta = ui::Answer::Yes, int avisosAoAbrir = 0)
 {
     MessageRecorder msgs;
+    for (int i = 0; i < avisosAoAbrir; ++i)
+        msgs.answer(ui::Answer::Ok);
     msgs.answer(resposta);
     Arquivo escolha(arquivo);
     abre(QStringLiteral("frmRestore"), [](QDialog *d) {
@@ -132,6 +136,13 @@ QStringList pastaInteira(const QString &pasta)
     return out;
 }
 
+// Acts as another station at each try of this one's claim on the file,
+// while it lives.
+struct NaVez {
+    explicit NaVez(std::function<void()> acao) { db::claimTryHook() = std::move(acao); }
+    ~NaVez() { db::claimTryHook() = nullptr; }
+};
+
 } // namespace
 
 class TstBackup : public QObject {
@@ -159,6 +170,9 @@ private Q_SLOTS:
     void restauracaoComArquivoEmUso();
     void outraEstacaoRestaurandoOuCompactando_data();
     void outraEstacaoRestaurandoOuCompactando();
+    void arquivoPostoEnquantoEspera_data();
+    void arquivoPostoEnquantoEspera();
+    void limpezaOlhaOArquivoDepoisDaVez();
     void novoDeOutroNaoEhPostoNoLugar();
     void morteNoMeioNaoEstragaOArquivo_data();
     void morteNoMeioNaoEstragaOArquivo();
@@ -702,13 +716,15 @@ void TstBackup::outraEstacaoRestaurandoOuCompactando()
     ProgramFolder pf;
     QTemporaryDir destino;
     const QString copia = copiaDiferente(pf, destino, 50);
-    if (operacao == QLatin1String("restauração sobre arquivo estragado"))
+    // The window says it cannot read a damaged file as it opens.
+    const bool estragado = operacao == QStringLiteral("restauração sobre arquivo estragado");
+    if (estragado)
         estraga(pf);
     const auto faz = [&] {
-        if (operacao.startsWith(QLatin1String("restauração")))
-            return restaura(copia);
+        if (operacao.startsWith(QStringLiteral("restauração")))
+            return restaura(copia, ui::Answer::Yes, estragado ? 1 : 0);
         MessageRecorder msgs;
-        if (operacao == QLatin1String("início")) {
+        if (operacao == QStringLiteral("início")) {
             frmPrincipal w;
             [&] { QVERIFY(w.carrega(pf.path())); }();
             return msgs.texts();
@@ -728,17 +744,117 @@ void TstBackup::outraEstacaoRestaurandoOuCompactando()
         const auto antes = pastaInteira(pf.path());
         const QStringList msgs = faz();
         QCOMPARE(pastaInteira(pf.path()), antes);
-        if (operacao != QLatin1String("início")) {
-            QCOMPARE(msgs.size(), 2);
+        if (operacao != QStringLiteral("início")) {
+            QCOMPARE(msgs.size(), estragado ? 3 : 2);
             QVERIFY2(msgs.last().contains(QStringLiteral("em uso por outra estação")), qPrintable(msgs.last()));
             QVERIFY2(msgs.last().endsWith(QStringLiteral("não foi alterado.")), qPrintable(msgs.last()));
         }
     }
     const QStringList msgs = faz();
-    if (operacao != QLatin1String("início"))
+    if (operacao != QStringLiteral("início"))
         QVERIFY2(msgs.last().contains(QStringLiteral("sucesso")), qPrintable(msgs.join(u'|')));
     QVERIFY(QDir(pf.path()).entryList(QDir::Files).filter(QStringLiteral(".novo")).isEmpty());
     QVERIFY(!QFileInfo::exists(pf.path() + QStringLiteral("/dadostemp.mdb")));
+}
+
+void TstBackup::arquivoPostoEnquantoEspera_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QString>("quando");
+    QTest::newRow("restauração, enquanto espera a vez") << "restauração" << "espera";
+    QTest::newRow("restauração, com a cópia já conferida") << "restauração" << "conferida";
+    QTest::newRow("compactação, enquanto espera a vez") << "compactação" << "espera";
+}
+
+void TstBackup::arquivoPostoEnquantoEspera()
+{
+    // There is no data file when the operation begins. Another station puts
+    // one in place and saves into it while this one waits for its turn on
+    // the file (or, holding no claim, just before the restored copy would
+    // take the name): what it saved is never lost. A restore keeps it in
+    // its copy of the content replaced; a compaction compacts it.
+    QFETCH(QString, operacao);
+    QFETCH(QString, quando);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 50);
+    const QString deles = pf.path() + QStringLiteral("/deles");
+    QVERIFY(std::rename(QFile::encodeName(pf.dataFile()).constData(), QFile::encodeName(deles).constData()) == 0);
+    bool posto = false;
+    const auto poeESalva = [&] {
+        if (posto)
+            return;
+        posto = std::rename(QFile::encodeName(deles).constData(), QFile::encodeName(pf.dataFile()).constData()) == 0;
+        db::Connection c(pf.dataFile());
+        posto = posto && c.exec(QStringLiteral("insert into clientes (nome) values ('SALVO ENQUANTO ESPERAVA')"));
+    };
+    std::optional<db::WholeFileClaim> outra;
+    if (quando == QLatin1String("espera")) {
+        outra.emplace(pf.dataFile());
+        QVERIFY(outra->held());
+    }
+    int tentativas = 0;
+    const NaVez vez([&] {
+        if (!outra)
+            return;
+        if (++tentativas == 1)
+            poeESalva();
+        else
+            outra.reset();
+    });
+    db::fileStageHook() = [&](db::FileStage s) {
+        if (quando == QLatin1String("conferida") && s == db::FileStage::Checked)
+            poeESalva();
+    };
+    QString erro;
+    QString guardado;
+    const bool feita = operacao == QStringLiteral("restauração")
+        ? db::restoreFile(copia, pf.dataFile(), &erro, &guardado)
+        : db::compactFile(pf.dataFile(), pf.path() + Rotinas::wc_arquivo_temp, &erro);
+    db::fileStageHook() = nullptr;
+    QVERIFY(posto);
+    QVERIFY2(feita, qPrintable(erro));
+    const QString salvo = QStringLiteral("select count(*) from clientes where nome = 'SALVO ENQUANTO ESPERAVA'");
+    if (operacao == QStringLiteral("compactação")) {
+        QCOMPARE(pf.scalar(salvo).toInt(), 1);
+        return;
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("/DADOS-antes-da-restauracao-[-\\d]+\\.MDB$")).match(guardado).hasMatch(),
+             qPrintable(guardado));
+    db::Connection c(guardado);
+    QCOMPARE(c.scalar(salvo).toInt(), 1);
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+void TstBackup::limpezaOlhaOArquivoDepoisDaVez()
+{
+    // The clearing of leftovers looks at the data file only once it holds
+    // the claim. A file put under the data file's name as it begins (by
+    // another station's restore of a damaged file) and in the middle of a
+    // save keeps that save's journal and the files the others made.
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 50);
+    const QString posto = pf.path() + QStringLiteral("/posto");
+    QVERIFY(QFile::copy(copia, posto));
+    std::optional<arquivos::OutraEstacaoGravando> outra;
+    QStringList antes;
+    {
+        const NaVez vez([&] {
+            if (outra)
+                return;
+            std::rename(QFile::encodeName(posto).constData(), QFile::encodeName(pf.dataFile()).constData());
+            outra.emplace(pf.dataFile());
+            feitosPelaOutra(pf);
+            antes = pastaInteira(pf.path());
+        });
+        db::clearLeftovers(pf.dataFile(), pf.path() + Rotinas::wc_arquivo_temp);
+    }
+    QVERIFY(outra && outra->ok());
+    QVERIFY(QFileInfo::exists(pf.dataFile() + QStringLiteral("-journal")));
+    QCOMPARE(pastaInteira(pf.path()), antes);
+    QVERIFY(outra->salva());
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from clientes where nome = 'SALVO DEPOIS'")).toInt(), 1);
 }
 
 void TstBackup::novoDeOutroNaoEhPostoNoLugar()

@@ -3,13 +3,16 @@
 #include "support.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/datagrid.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QThread>
 #include <sqlite3.h>
 #include <thread>
@@ -26,6 +29,8 @@ private Q_SLOTS:
     void messageWhileProgressRepaints();
     void progressShowsMovesAndCancels();
     void waitForAnotherStationShowsTheWaitCursor();
+    void statementBesideAGridReadingItsPages();
+    void statementCancelledThroughTheDialog();
 };
 
 namespace {
@@ -200,6 +205,88 @@ void TstUi::waitForAnotherStationShowsTheWaitCursor()
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QCoreApplication::processEvents();
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// While a statement runs under a progress, the dialog lets the windows
+// repaint: a grid scrolled to rows it has not read reads their page on its
+// own connection, and the statement, on one of its own, ends with its
+// result. A file that does not open runs nothing and says why.
+void TstUi::statementBesideAGridReadingItsPages()
+{
+    ProgramFolder folder;
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                               "insert into clientes (nome) select 'CLIENTE ' || i from n"));
+    db::DataControl list;
+    QVERIFY(list.setDatabaseName(folder.dataFile()));
+    list.setRecordSource(QStringLiteral("select codigo, nome from clientes order by codigo"));
+    QVERIFY(list.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&list);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    PageReads reads;
+    QString lastShown;
+    // What the dialog's repaint does at a step of the statement.
+    const ProgressAnswer steps([&](const QString &) {
+        if (lastShown.isEmpty()) {
+            grid.scrollToBottom();
+            QCoreApplication::processEvents();
+            lastShown = grid.model()->index(grid.model()->rowCount() - 1, 1).data().toString();
+        }
+        return true;
+    });
+    sqlite3 *workedOn = nullptr;
+    qint64 pairs = 0;
+    ui::Progresso p(&grid, QStringLiteral("Contando"), QStringLiteral("Contando os pares..."));
+    QVERIFY(p.interrompivel(folder.dataFile(), [&](db::Connection &c) {
+        workedOn = c.handle();
+        pairs = c.scalar(QStringLiteral("select count(*) from clientes a, clientes b where a.codigo <= b.codigo")).toLongLong();
+        return !c.failed();
+    }));
+    QVERIFY(!steps.steps().isEmpty());
+    QCOMPARE(lastShown, QStringLiteral("CLIENTE 3000"));
+    QVERIFY(reads.count() > 0);
+    QVERIFY(workedOn && workedOn != list.connection().handle());
+    QCOMPARE(pairs, qint64(3000) * 3001 / 2);
+    QVERIFY(p.erro().isEmpty());
+    bool ran = false;
+    QVERIFY(!p.interrompivel(folder.path() + QStringLiteral("/NENHUM.MDB"), [&](db::Connection &) { return ran = true; }));
+    QVERIFY(!ran);
+    QVERIFY2(p.erro().contains(QStringLiteral("não foi encontrado")), qPrintable(p.erro()));
+}
+
+// "Cancelar" in the real dialog interrupts the statement under way: the
+// work gives false and what it wrote before in its unit is not kept.
+void TstUi::statementCancelledThroughTheDialog()
+{
+    ProgramFolder folder;
+    bool clicked = false;
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [&] {
+        if (QDialog *d = progressDialog(); d && !clicked) {
+            clicked = true;
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelarProgresso")), Qt::LeftButton);
+        }
+    });
+    cancel.start(20);
+    ui::Progresso p(nullptr, QStringLiteral("Trabalho longo"), QStringLiteral("Contando..."));
+    bool wrote = false;
+    const bool done = p.interrompivel(folder.dataFile(), [&](db::Connection &c) {
+        db::Transaction unit(c);
+        wrote = c.exec(QStringLiteral("insert into clientes (nome) values ('ANTES DA CONTA')"));
+        // Minutes of counting, unless cancelled.
+        c.scalar(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000000) "
+                                "select count(*) from n"));
+        return !c.failed() && unit.commit();
+    });
+    QVERIFY(clicked);
+    QVERIFY(wrote);
+    QVERIFY(!done);
+    QVERIFY(p.cancelado());
+    p.fecha();
+    QVERIFY(!progressDialog());
+    QCOMPARE(folder.scalar(QStringLiteral("select count(*) from clientes where nome = 'ANTES DA CONTA'")).toInt(), 0);
 }
 
 DALMOR_TEST_MAIN(TstUi)

@@ -310,16 +310,48 @@ bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr)
     return true;
 }
 
+// Gives from the name to, only while no file has that name (EEXIST then).
+// A file system without such a rename still refuses a link over a name;
+// one without links either is looked at just before the rename.
+int renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 // The atomic step: the proven file takes the target's name. A journal left
 // beside the target belongs to the old file and must not touch the new one.
-// temp must still be the file this operation made.
-bool putInPlace(const QString &temp, MadeFile &made, const QString &target, QString *error)
+// temp must still be the file this operation made. Without replace, a file
+// that now has the target's name is left alone (*appeared).
+bool putInPlace(const QString &temp, MadeFile &made, const QString &target, QString *error, bool replace = true,
+                bool *appeared = nullptr)
 {
     if (!made.isAt(temp))
         return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(SQLITE_BUSY)));
     if (QFileInfo::exists(target + QStringLiteral("-journal")) && !QFile::remove(target + QStringLiteral("-journal")))
         return fail(error, QStringLiteral("O arquivo %1-journal não pode ser apagado.").arg(shown(target)));
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(target);
+    const int e = replace ? (std::rename(from.constData(), to.constData()) == 0 ? 0 : errno) : renameNoReplace(from, to);
+    if (e == EEXIST && appeared)
+        *appeared = true;
+    if (e == EEXIST)
+        return fail(error, QStringLiteral("Outro arquivo foi posto em %1 enquanto esta operação se preparava: nada foi "
+                                          "alterado. Tente novamente.")
+                               .arg(shown(target)));
+    if (e != 0)
         return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído (verifique as permissões da pasta).")
                                .arg(shown(target)));
     made.release();
@@ -532,26 +564,10 @@ std::function<qint64(const QString &)> &freeSpaceHook()
     return hook;
 }
 
-void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
+std::function<void()> &claimTryHook()
 {
-    Handle h;
-    if (openExisting(h, dataFile) != SQLITE_OK)
-        return;
-    // A station in the middle of one of these operations holds the claim,
-    // one in the middle of a save the lock: its files stay, and the next
-    // time clears them.
-    const WholeFileClaim claim(dataFile);
-    if (!claim.held())
-        return;
-    sqlite3_busy_timeout(h.get(), 0);
-    if (h.exec("begin immediate") != SQLITE_OK)
-        return;
-    removeOurLeftovers(dataFile, compactionTemp);
-    // Taking the lock rolled back a journal that still held old pages; one
-    // left now never got its header (killed as it began) and no writer can
-    // be using it while we hold the lock.
-    QFile::remove(dataFile + QStringLiteral("-journal"));
-    h.exec("rollback");
+    static std::function<void()> hook;
+    return hook;
 }
 
 QString WholeFileClaim::lockFile(const QString &dataFile)
@@ -586,6 +602,8 @@ WholeFileClaim::WholeFileClaim(const QString &dataFile, int waitMs)
     // of the file conflicts even within this process.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
+        if (claimTryHook())
+            claimTryHook()();
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             return;
         const int e = errno;
@@ -863,6 +881,47 @@ QString readOnlyText(const QString &path, const QString &operation)
     return {};
 }
 
+// The one way a whole-file operation begins: it takes the file's claim and
+// only then looks at the live file. Whether a file is there and whether it
+// may be written are learned under the claim, so no other station can put
+// a file in place, save into it or replace it between what the operation
+// saw and what it does.
+class ClaimedFile {
+public:
+    ClaimedFile(const QString &path, int waitMs)
+        : m_path(path), m_claim(path, waitMs)
+    {
+        m_exists = m_claim.held() && QFileInfo::exists(path);
+    }
+    bool held() const { return m_claim.held(); }
+    bool exists() const { return m_exists; }
+    // Why the operation cannot go on (cannot says so, with the file and the
+    // reason): the claim not had, a file that must be there and is not, or
+    // one that cannot be written; the null text when it can go on.
+    QString refusal(const QString &operation, const QString &cannot, bool mustExist) const
+    {
+        if (!m_claim.held()) {
+            // A folder where the lock file cannot be made is one that cannot
+            // be written: that is the reason to give.
+            if (m_claim.code() == SQLITE_CANTOPEN && QFileInfo::exists(m_path)) {
+                const QString readOnly = readOnlyText(m_path, operation);
+                if (!readOnly.isEmpty())
+                    return readOnly;
+            }
+            return cannot.arg(shown(m_path), describeError(m_claim.code()));
+        }
+        QString error;
+        if (mustExist && !existsNotEmpty(m_path, &error))
+            return error;
+        return m_exists ? readOnlyText(m_path, operation) : QString();
+    }
+
+private:
+    QString m_path;
+    WholeFileClaim m_claim;
+    bool m_exists = false;
+};
+
 // Writes the pages of the proven file source into the live data file
 // through h (open on it, holding its write lock in a transaction this
 // ends): one write transaction of the engine, journaled, under the live
@@ -952,14 +1011,11 @@ QString keptName(const QString &target, bool damaged)
 bool compactOnce(const QString &path, const QString &tempPath, QString *error, const Progress &progress, bool *changed)
 {
     *changed = false;
-    if (!existsNotEmpty(path, error))
-        return false;
-    const QString readOnly = readOnlyText(path, QStringLiteral("compactação"));
-    if (!readOnly.isEmpty())
-        return fail(error, readOnly);
-    const WholeFileClaim claim(path, claimWaitMs);
-    if (!claim.held())
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(claim.code())));
+    const ClaimedFile live(path, claimWaitMs);
+    const QString refused =
+        live.refusal(QStringLiteral("compactação"), QStringLiteral("O arquivo %1 não pode ser compactado: %2."), true);
+    if (!refused.isEmpty())
+        return fail(error, refused);
     // Cursors this program keeps open would hold off the write lock.
     releaseReadCursors();
     Handle lock;
@@ -1069,6 +1125,29 @@ bool retried(const std::function<bool(bool *changed)> &once)
 
 } // namespace
 
+void clearLeftovers(const QString &dataFile, const QString &compactionTemp)
+{
+    // A station in the middle of one of these operations holds the claim,
+    // one in the middle of a save the lock: its files stay, and the next
+    // time clears them. The file is opened under the claim: one opened
+    // before could be a file another station has since replaced.
+    const ClaimedFile live(dataFile, 0);
+    if (!live.held() || !live.exists())
+        return;
+    Handle h;
+    if (openExisting(h, dataFile) != SQLITE_OK)
+        return;
+    sqlite3_busy_timeout(h.get(), 0);
+    if (h.exec("begin immediate") != SQLITE_OK)
+        return;
+    removeOurLeftovers(dataFile, compactionTemp);
+    // Taking the lock rolled back a journal that still held old pages; one
+    // left now never got its header (killed as it began) and no writer can
+    // be using it while we hold the lock.
+    QFile::remove(dataFile + QStringLiteral("-journal"));
+    h.exec("rollback");
+}
+
 bool compactFile(const QString &path, const QString &tempPath, QString *error, const Progress &progress)
 {
     return retried([&](bool *changed) { return compactOnce(path, tempPath, error, progress, changed); });
@@ -1100,18 +1179,17 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     }
     if (!isDataFile(source, error) || !hasOwnStructure(source, error))
         return false;
-    const bool exists = QFileInfo::exists(target);
-    if (exists) {
-        const QString readOnly = readOnlyText(target, QStringLiteral("restauração"));
-        if (!readOnly.isEmpty())
-            return fail(error, readOnly);
-    }
     // Held from here to the end, whatever lock the engine can give on the
     // file: every file made below is this operation's alone, and no other
     // station's clearing of leftovers or restore removes or replaces it.
-    const WholeFileClaim claim(target, claimWaitMs);
-    if (!claim.held())
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído: %2.").arg(shown(target), describeError(claim.code())));
+    // Whether a live file is there is asked only now: one another station
+    // put in place while this one waited is kept like any other.
+    const ClaimedFile live(target, claimWaitMs);
+    const QString refused =
+        live.refusal(QStringLiteral("restauração"), QStringLiteral("O arquivo %1 não pode ser substituído: %2."), false);
+    if (!refused.isEmpty())
+        return fail(error, refused);
+    const bool exists = live.exists();
     releaseReadCursors();
     // Also held to the end: other stations read on but cannot save.
     Handle lock;
@@ -1200,7 +1278,9 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     } else {
         lock.close();
         ProgramConnectionsClosed closed(target);
-        ok = putInPlace(temp, madeTemp, target, error);
+        // Where no file was, one put there since is another station's
+        // content: it is kept, by the next attempt, never replaced.
+        ok = putInPlace(temp, madeTemp, target, error, exists, changed);
         if (!ok && madeTemp.isAt(temp))
             removeMade({temp});
     }

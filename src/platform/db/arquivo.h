@@ -103,6 +103,10 @@ private:
     int m_code = 0;
 };
 
+// Called before each try at a WholeFileClaim: tests act there as another
+// station would while this one waits for the claim.
+std::function<void()> &claimTryHook();
+
 // This program is writing a new content into a data file: its own reads
 // of that file wait on its lock until the write ends.
 bool writingWholeFile();

@@ -844,35 +844,58 @@ QByteArray Statement::packRow(int count) const
     return out;
 }
 
-QVariant packedValue(const QByteArray &row, int column)
+namespace {
+
+// One value of a packed row: its type and its bytes (a number's 8).
+struct PackedField {
+    int type;
+    const char *bytes;
+    int size;
+};
+
+// False past the row's columns.
+inline bool packedField(const QByteArray &row, int column, PackedField *out)
 {
     const qsizetype table = qsizetype(column + 1) * 4;
     if (column < 0 || row.size() < table)
-        return {};
+        return false;
     const char *base = row.constData();
     quint32 offset = 0;
     std::memcpy(&offset, base + qsizetype(column) * 4, 4);
     if (offset >= quint32(row.size()) || offset < quint32(table))
-        return {};
+        return false;
     // The value runs to the next column's offset, or to the end of the row.
     quint32 end = quint32(row.size());
     quint32 first = 0;
     std::memcpy(&first, base, 4);
     if (table < qsizetype(first))
         std::memcpy(&end, base + table, 4);
-    const char *p = base + offset;
-    const int type = *p++;
-    switch (type) {
-    case SQLITE_INTEGER: {
-        qint64 v = 0;
-        std::memcpy(&v, p, 8);
-        return QVariant(v);
-    }
-    case SQLITE_FLOAT: {
-        double v = 0;
-        std::memcpy(&v, p, 8);
-        return QVariant(v);
-    }
+    out->type = base[offset];
+    out->bytes = base + offset + 1;
+    out->size = int(end - offset - 1);
+    return true;
+}
+
+template<typename T>
+T packedNumber(const PackedField &f)
+{
+    T v = 0;
+    std::memcpy(&v, f.bytes, 8);
+    return v;
+}
+
+} // namespace
+
+QVariant packedValue(const QByteArray &row, int column)
+{
+    PackedField f;
+    if (!packedField(row, column, &f))
+        return {};
+    switch (f.type) {
+    case SQLITE_INTEGER:
+        return QVariant(packedNumber<qint64>(f));
+    case SQLITE_FLOAT:
+        return QVariant(packedNumber<double>(f));
     case SQLITE_NULL: {
         // Copied: cheaper than building a null of the type each time (a
         // wide list has many empty columns).
@@ -880,10 +903,84 @@ QVariant packedValue(const QByteArray &row, int column)
         return null;
     }
     case SQLITE_BLOB:
-        return QVariant(QByteArray(p, qsizetype(end - offset - 1)));
+        return QVariant(QByteArray(f.bytes, f.size));
     default:
-        return QVariant(QString::fromUtf8(p, qsizetype(end - offset - 1)));
+        return QVariant(QString::fromUtf8(f.bytes, f.size));
     }
+}
+
+bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out)
+{
+    *out = {};
+    Statement st(c, sql, params);
+    if (!st.ok())
+        return false;
+    out->columns = st.columnCount();
+    while (st.next())
+        out->rows.append(st.packRow(out->columns));
+    return !st.failed();
+}
+
+namespace {
+
+// Binds the values of a packed row as they are (texts as their UTF-8):
+// the row outlives the step.
+bool bindPacked(sqlite3_stmt *stmt, const QByteArray &row, int columns)
+{
+    for (int column = 0; column < columns; ++column) {
+        PackedField f;
+        if (!packedField(row, column, &f))
+            return false;
+        const int i = column + 1;
+        int rc = SQLITE_OK;
+        switch (f.type) {
+        case SQLITE_INTEGER: rc = sqlite3_bind_int64(stmt, i, packedNumber<qint64>(f)); break;
+        case SQLITE_FLOAT: rc = sqlite3_bind_double(stmt, i, packedNumber<double>(f)); break;
+        case SQLITE_NULL: rc = sqlite3_bind_null(stmt, i); break;
+        case SQLITE_BLOB: rc = sqlite3_bind_blob(stmt, i, f.bytes, f.size, SQLITE_STATIC); break;
+        default: rc = sqlite3_bind_text(stmt, i, f.bytes, f.size, SQLITE_STATIC); break;
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool insertRows(Connection &c, const QStringList &first, const QString &insertSql, const PackedRows &rows)
+{
+    static const QString unit = QStringLiteral("linhas_trazidas");
+    if (!c.exec(QStringLiteral("savepoint ") + unit))
+        return false;
+    bool ok = true;
+    for (const QString &sql : first)
+        ok = ok && c.exec(sql);
+    sqlite3 *h = c.handle();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = insertSql.toUtf8();
+    const auto failed = [&] {
+        c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+        return false;
+    };
+    if (ok && sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
+        ok = failed();
+    for (qsizetype i = 0; ok && i < rows.rows.size(); ++i) {
+        if (!bindPacked(stmt, rows.rows.at(i), rows.columns) || sqlite3_step(stmt) != SQLITE_DONE)
+            ok = failed();
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (ok)
+        return c.exec(QStringLiteral("release ") + unit);
+    // The rollback's statements would clear the error.
+    const int code = c.errorCode();
+    const QString engine = c.engineError();
+    const QString said = c.lastError();
+    c.exec(QStringLiteral("rollback to ") + unit);
+    c.exec(QStringLiteral("release ") + unit);
+    c.restoreError(code, engine, said);
+    return false;
 }
 
 void Statement::reset()

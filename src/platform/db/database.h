@@ -178,6 +178,21 @@ private:
 // A value of a row packed by Statement::packRow; Null past its end.
 QVariant packedValue(const QByteArray &row, int column);
 
+// Rows held in memory, each packed as Statement::packRow packs it: read on
+// one connection and written through another (a temporary table is its
+// connection's own).
+struct PackedRows {
+    int columns = 0;
+    QList<QByteArray> rows;
+};
+// Every row of a select; false and c.lastError() on a failure (an interrupt too).
+bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out);
+// Runs the statements of `first`, then insertSql (one ? per column) once a
+// row, values bound from their packed bytes, all in one savepoint of c:
+// nothing of it stays on a failure. Written only to c's temporary tables it
+// takes no lock of the data file.
+bool insertRows(Connection &c, const QStringList &first, const QString &insertSql, const PackedRows &rows);
+
 // The engine's result code said for the user, in Portuguese: in use by
 // another workstation, damaged, read-only, disk full, and so on. errorText
 // is the whole message of a failure on the open data file; describeError

@@ -654,10 +654,22 @@ std::function<bool(qint64, qint64)> Progresso::funcao()
     return [this](qint64 feito, qint64 total) { return avanca(feito, total); };
 }
 
-bool Progresso::interrompivel(db::Connection &c, const std::function<bool()> &work)
+bool Progresso::interrompivel(const QString &arquivo, const std::function<bool(db::Connection &)> &work)
 {
-    const db::StopWhen interrompe(c.handle(), [this] { return avanca(0, 0); });
-    return work();
+    m_erro.clear();
+    db::Connection c;
+    if (!c.open(arquivo)) {
+        m_erro = c.lastError();
+        return false;
+    }
+    bool ok = false;
+    {
+        const db::StopWhen interrompe(c.handle(), [this] { return avanca(0, 0); });
+        ok = work(c);
+    }
+    if (!ok)
+        m_erro = c.lastError();
+    return ok;
 }
 
 QDate hoje()

@@ -150,10 +150,18 @@ public:
     void texto(const QString &texto);
     // avanca() as a function, for the layers below the windows.
     std::function<bool(qint64, qint64)> funcao();
-    // Runs work, one long statement on c, under this progress: the
+    // Runs work under this progress on a connection of its own to the data
+    // file arquivo, opened as every connection is and closed after: the
     // engine's steps keep the dialog alive (a busy bar) and "Cancelar"
-    // interrupts the statement. What work returns.
-    bool interrompivel(db::Connection &c, const std::function<bool()> &work);
+    // interrupts the statement running. The dialog repaints the windows,
+    // whose lists read their pages meanwhile; they cannot reach this
+    // connection, which the engine forbids inside its steps. work may run
+    // several statements; what it returns. False too when the file cannot
+    // be opened.
+    bool interrompivel(const QString &arquivo, const std::function<bool(db::Connection &)> &work);
+    // Why interrompivel gave false, when not cancelled: its connection's
+    // last error (the open's, or a failed statement's).
+    QString erro() const { return m_erro; }
     // The work is over: the dialog and the wait cursor go before its
     // outcome is told.
     void fecha();
@@ -172,6 +180,7 @@ private:
     QElapsedTimer m_repintado;
     bool m_cancelado = false;
     bool m_fechado = false;
+    QString m_erro;
 };
 
 // Test seams: each hook, when set, answers instead of a real dialog.
