@@ -266,16 +266,21 @@ bool frmDesempenho::filtros()
 
 void frmDesempenho::consulta()
 {
+    const QString where = wc_where;
+    const QVariantList valores = wc_valores;
     if (!filtros())
         return;
     ui::Ocupado ocupado;
     const bool acumulado = optAcumulado->isChecked();
     fraAcumulado->setVisible(acumulado);
     fraDetalhado->setVisible(!acumulado);
-    if (acumulado)
+    if (acumulado) {
         mostra_acumulado();
-    else
-        mostra_detalhado();
+    } else if (!mostra_detalhado()) {
+        // Given up, the list shown stays, and so does what prints it.
+        wc_where = where;
+        wc_valores = valores;
+    }
     sstProducao->setCurrentIndex(1);
 }
 
@@ -342,18 +347,18 @@ void frmDesempenho::mostra_acumulado()
     lstGrafico->addItems(g.legendas);
 }
 
-void frmDesempenho::mostra_detalhado()
+bool frmDesempenho::mostra_detalhado()
 {
     dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
     // The total comes with the count, in one reading of the rows.
     dtaProducao->setTotals({producao::total()});
-    if (!dtaProducao->refresh())
-        ui::erroLeitura(this, dtaProducao->lastError());
+    const bool lido = ui::leLista(this, dtaProducao);
     lblTotal->clear();
     const QVariant total = dtaProducao->total(0);
     if (dtaProducao->recordCount() > 0 && !total.isNull())
         lblTotal->setText(money::format(total.toLongLong()));
     Configura_grid();
+    return lido;
 }
 
 void frmDesempenho::Configura_grid()

@@ -41,7 +41,7 @@ public:
 
     bool filtros();
     void mostra_acumulado();
-    void mostra_detalhado();
+    bool mostra_detalhado();
     void Configura_grid();
     void carrega_combos();
     void click_options();

@@ -127,11 +127,10 @@ void frmParcelasVencer::Configura_grid()
     dbgParcelas->setColumnCentred(2);
 }
 
-void frmParcelasVencer::le()
+bool frmParcelasVencer::le()
 {
     dtaParcelas->setRecordSource(parcelas::consulta_lista({wc_where, wc_valores}), wc_valores);
-    if (!dtaParcelas->refresh())
-        ui::erroLeitura(this, dtaParcelas->lastError());
+    return ui::leLista(this, dtaParcelas);
 }
 
 void frmParcelasVencer::consulta()
@@ -147,10 +146,14 @@ void frmParcelasVencer::consulta()
     f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
     f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
     const contas::Condicao c = parcelas::condicao(f);
+    const contas::Condicao antes{wc_where, wc_valores};
     wc_where = c.texto;
     wc_valores = c.valores;
-    ui::Ocupado ocupado;
-    le();
+    // Given up, the list shown stays, and so does what prints it.
+    if (!le()) {
+        wc_where = antes.texto;
+        wc_valores = antes.valores;
+    }
     Configura_grid();
 }
 

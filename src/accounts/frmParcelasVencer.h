@@ -37,7 +37,7 @@ protected:
 private:
     void consulta();
     void imprime();
-    void le();
+    bool le();
 
     bool wl_primeira = true;
     db::DataControl *dtaSeguradoras = nullptr;

@@ -402,9 +402,7 @@ void ListaSeguros::escreve_total()
 bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
 {
     dtaSeguros->setRecordSource(sql, valores);
-    const bool lido = dtaSeguros->refresh();
-    if (!lido)
-        ui::erroLeitura(this, dtaSeguros->lastError());
+    const bool lido = ui::leLista(this, dtaSeguros);
     escreve_total();
     return lido;
 }

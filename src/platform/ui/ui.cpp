@@ -1,6 +1,7 @@
 #include "ui.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -670,6 +671,18 @@ bool Progresso::interrompivel(const QString &arquivo, const std::function<bool(d
     if (!ok)
         m_erro = c.lastError();
     return ok;
+}
+
+bool leLista(QWidget *parent, db::DataControl *lista)
+{
+    Progresso progresso(parent, parent->windowTitle(), QStringLiteral("Lendo os dados..."));
+    const bool lido = lista->refresh([&](const std::function<bool(db::Connection &)> &conta) {
+        return progresso.interrompivel(lista->databaseName(), conta);
+    });
+    progresso.fecha();
+    if (!lido && !progresso.cancelado())
+        erroLeitura(parent, lista->lastError().isEmpty() ? progresso.erro() : lista->lastError());
+    return lido;
 }
 
 QDate hoje()

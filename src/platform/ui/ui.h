@@ -8,6 +8,7 @@
 
 namespace db {
 class Connection;
+class DataControl;
 }
 
 class QCoreApplication;
@@ -182,6 +183,12 @@ private:
     bool m_fechado = false;
     QString m_erro;
 };
+
+// A list read again ("Consulta") whose count may read every row of a large
+// file: the wait cursor, and after a second the progress dialog, whose
+// "Cancelar" leaves the list as it was shown and says nothing. A failure
+// is told (erroLeitura) and leaves the list as it was too. True when read.
+bool leLista(QWidget *parent, db::DataControl *lista);
 
 // Test seams: each hook, when set, answers instead of a real dialog.
 struct Hooks {
