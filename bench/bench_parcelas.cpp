@@ -62,6 +62,17 @@ struct Periodo {
     }
 };
 
+// The window's filter of that period alone.
+template <typename Filtro>
+Filtro filtro(const Periodo &p)
+{
+    Filtro f;
+    f.periodo = p.ativo();
+    f.inicio = p.inicio;
+    f.fim = p.fim;
+    return f;
+}
+
 // The period typed into the window's panel, or unticked.
 void periodo(QWidget &w, const Periodo &p)
 {
@@ -193,11 +204,7 @@ void parcelamento(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
               + QStringLiteral(" limit 64"),
           p.valores()},
          vezes);
-    parcelas::Filtro f;
-    f.periodo = p.ativo();
-    f.inicio = p.inicio;
-    f.fim = p.fim;
-    const contas::Condicao c = parcelas::condicao(f);
+    const contas::Condicao c = parcelas::condicao(filtro<parcelas::Filtro>(p));
     dtrParcelas desenho;
     relatorio(rotulo("  its printout", p) + QStringLiteral(": rows read + first page shown"), desenho,
               parcelas::consulta_relatorio(c),
@@ -227,11 +234,7 @@ void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
           p.valores()},
          vezes);
     std::printf("%-58s %s\n", "  the total shown", qPrintable(total));
-    producao::Filtro f;
-    f.periodo = p.ativo();
-    f.inicio = p.inicio;
-    f.fim = p.fim;
-    const contas::Condicao c = producao::condicao(f);
+    const contas::Condicao c = producao::condicao(filtro<producao::Filtro>(p));
     dtrProducao desenho;
     relatorio(rotulo("  its printout", p) + QStringLiteral(": rows read + first page shown"), desenho,
               producao::consulta_relatorio(c),
