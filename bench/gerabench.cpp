@@ -2,7 +2,9 @@
 // people and companies with names drawn from wide lists (few repeat
 // exactly), one to four policies per client, and commissions in every
 // state (to receive, received with the producer's part to pay, paid, with
-// no producer part, refunds).
+// no producer part, refunds); a production posting per policy with its
+// premium instalments (some cancelled) and production rows, and a claim for
+// about one policy in eight with its progress and some third parties.
 // usage: gerabench <path> [clients=200000] [policies=2 per client] [commissions=1000000]
 //        gerabench --indices <path>: brings a file made earlier up to this
 //        program's own indexes, as Dalmor does when it starts, and drops
@@ -85,6 +87,124 @@ QString companyName(QRandomGenerator &rng)
     static const QStringList ends{"Ltda", "ME", "EIRELI", "S/A", "Ltda. ME"};
     return kinds.at(rng.bounded(int(kinds.size()))) + u' ' + surnames().at(rng.bounded(int(surnames().size()))) + u' '
            + ends.at(rng.bounded(int(ends.size())));
+}
+
+// A number from 0 to n - 1 drawn from a row's key: the same file every run,
+// each salt an independent draw.
+QString sorteio(const char *chave, int salt, int n)
+{
+    // An affine step mod a prime, then squared mod another: salts next to
+    // each other still draw unrelated numbers.
+    return QStringLiteral("(((%1 * %2 + %3) % 2147483647) * ((%1 * %2 + %3) % 2147483647) % 2147483629 % %4)")
+        .arg(QLatin1String(chave))
+        .arg(1103515245 + 2 * 7919 * salt)
+        .arg(12345 * salt)
+        .arg(n);
+}
+
+// One production posting per policy, as the posting window writes it:
+// its header on the policy's start (an endorsement later in its term),
+// one to twelve premium instalments a month apart, and a lump production
+// row or one per instalment. Some postings are refunds; some are cancelled
+// whole, some from an instalment on, with their per-instalment production.
+bool producao(db::Connection &c)
+{
+    const QString endosso = sorteio("codigo", 1, 10) + QStringLiteral(" = 0");
+    if (!c.exec(QStringLiteral(
+            "insert into cabproducao (codseguro, data, codprodutor, seguro, seguradora, motivo) "
+            "select codigo, case when %1 then date(inicio, '+' || %2 || ' days') else inicio end, produtor, "
+            "coalesce(modelo, '') || ' ' || coalesce(placa, ''), seguradora, "
+            "(select min(m.codigo) from motivos m where m.ramo = seguros.ramo) + case when %1 then 2 when %3 < 3 then 1 "
+            "else 0 end from seguros order by codigo")
+                    .arg(endosso, sorteio("codigo", 2, 300), sorteio("codigo", 3, 10))))
+        return false;
+    // Each posting's draws, read by both inserts below.
+    const QString lancamentos = QStringLiteral(
+        "select chave, data, t, round((300 + %1 / 100.0) * case when %2 = 0 then -1 else 1 end, 2) as total, "
+        "%2 in (1, 2) as anulado, case when %2 between 3 and 6 and t > 1 then t / 2 + 1 else 99 end as corte, "
+        "case when %3 = 0 then 0 else 1 + %3 % 3 end as forma, %4 = 0 as porparcela from (select chave, data, "
+        "case when %5 < 46 then 1 when %5 < 68 then 2 when %5 < 80 then 3 when %5 < 88 then 4 when %5 < 93 then 5 "
+        "when %5 < 96 then 6 when %5 < 98 then 10 else 12 end as t from cabproducao)")
+                                    .arg(sorteio("chave", 4, 470000), sorteio("chave", 5, 40), sorteio("chave", 6, 10),
+                                         sorteio("chave", 7, 3), sorteio("chave", 8, 100));
+    const QString meses = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12) ");
+    return c.exec(meses + QStringLiteral(
+                      "insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+                      "select chave, i, t, date(data, '+' || (i - 1) || ' months'), round(total / t, 2), forma, "
+                      "case when anulado or i >= corte then 'S' else 'N' end from (%1) join n on i <= t order by chave, i")
+                                  .arg(lancamentos))
+           && c.exec(QStringLiteral(
+                         "insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) select * from ("
+                         "select chave, data, total, 'A', case when anulado then 'S' else 'N' end, 1 from (%1) "
+                         "where not porparcela union all select p.chave, p.vencimento, p.valor, 'P', p.cancelado, "
+                         "p.nparcela from parcelas p join (%1) l on l.chave = p.chave where l.porparcela) "
+                         "order by 1, 6")
+                         .arg(lancamentos));
+}
+
+// A claim for about one policy in eight, written on the day it happened
+// (within the policy's term, up to the file's today), the older ones
+// closed; each with one to five progress entries, and the third parties
+// of an accident.
+bool sinistros(db::Connection &c)
+{
+    c.exec("insert or ignore into marcas (codigo, nome) values (1, 'VOLKSWAGEN'), (2, 'FIAT'), (3, 'CHEVROLET'), "
+           "(4, 'FORD'), (5, 'HYUNDAI'), (6, 'RENAULT'), (7, 'HONDA'), (8, 'TOYOTA')");
+    const QString data = QStringLiteral("min(date(s.inicio, '+' || %1 || ' days'), '2026-11-30')").arg(sorteio("s.codigo", 9, 360));
+    const QString natureza = QStringLiteral(
+        "(select min(codigo) from natureza where ramo = %1) + %2 % (select count(*) from natureza where ramo = %1)");
+    const QString h = sorteio("s.codigo", 10, 1000);
+    if (!c.exec(QStringLiteral(
+            "insert into cabsinistro (status, data, hora, local, natureza, dataaviso, bo, localbo, naviso, nvistoria, "
+            "apolice, item, guincho, culpado, descricao, danos, codseguro, marca, modelo, anofab, anomod, placa, "
+            "seguradora, franquia, motorista, endereco, nascimento, cnh, validade, profissao, ecivil, sexo, fone, "
+            "oficina, enderecooficina, foneoficina, contato, valor, obs) "
+            "select case when d > '2026-06-01' or %1 % 10 = 0 then 'A' else 'E' end, d, "
+            "substr('0' || (%1 % 24), -2) || ':' || substr('0' || (%1 % 60), -2), 'Rua ' || (1 + %1 % 400) || ', ' || "
+            "c.cidade, case when s.ramo = 1 then %2 when s.ramo between 2 and 5 then %3 else %4 end, "
+            "date(d, '+' || (%1 % 5) || ' days'), case when %1 % 3 = 0 then '' else 'BO' || (10000 + %1 * 37) end, "
+            "c.cidade, 'AV' || (500000 + s.codigo), 'VT' || (700000 + s.codigo), s.apolice, '1', "
+            "substr('NCP', 1 + %1 / 3 % 3, 1), substr('STI', 1 + %1 % 3, 1), "
+            "'Sinistro ocorrido em ' || c.cidade || ': ' || case %1 % 4 when 0 then 'colisão traseira no cruzamento' "
+            "when 1 then 'veículo atingido estacionado' when 2 then 'furto do veículo em via pública' "
+            "else 'vidros quebrados' end, 'Para-choque, lanterna e porta-malas', s.codigo, "
+            "case substr(s.modelo, 1, 3) when 'GOL' then 1 when 'UNO' then 2 when 'PAL' then 2 when 'STR' then 2 "
+            "when 'CEL' then 3 when 'COR' then case when s.modelo like 'COROLLA%' then 8 else 3 end "
+            "when 'ONI' then 3 when 'FIE' then 4 when 'HB2' then 5 when 'SAN' then 6 when 'CIV' then 7 else 1 end, "
+            "s.modelo, '20' || substr('0' || (10 + %1 % 15), -2), '20' || substr('0' || (10 + %1 % 15), -2), s.placa, "
+            "s.seguradora, 1000 + %1 * 3, c.nome, c.endereco, c.nascimento, '0' || (3000000000 + s.codigo), "
+            "date(d, '+' || (%1 % 1800) || ' days'), '', '', '', c.fones, "
+            "case when %1 % 4 = 2 then '' else 'Oficina ' || (1 + %1 % 50) end, '', '', '', "
+            "round(500 + %1 * 17.31, 2), '' "
+            "from (select %5 as d, s.* from seguros s) s join clientes c on c.codigo = s.cliente where %6 = 0 "
+            "order by d, s.codigo")
+                    .arg(h, natureza.arg(1).arg(h), natureza.arg(2).arg(h), natureza.arg(3).arg(h), data,
+                         sorteio("s.codigo", 11, 8))))
+        return false;
+    const QString k = sorteio("chave", 12, 1000);
+    return c.exec("update seguros set sinistro = 1 where codigo in (select codseguro from cabsinistro)")
+           && c.exec(QStringLiteral(
+                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 5) "
+                         "insert into andamento (chavesinistro, data, hora, descricao) "
+                         "select chave, date(data, '+' || (i * 6 + %1 % 6) || ' days'), "
+                         "substr('0' || (8 + (%1 + i) % 10), -2) || ':' || substr('0' || ((%1 * i) % 60), -2), "
+                         "case i when 1 then 'Aviso do sinistro registrado na seguradora' "
+                         "when 2 then 'Vistoria agendada; cliente avisado por telefone' "
+                         "when 3 then 'Vistoria realizada, orçamento enviado à seguradora' "
+                         "when 4 then 'Orçamento aprovado, reparo em andamento na oficina' "
+                         "else 'Veículo entregue ao cliente, processo encerrado' end "
+                         "from cabsinistro join n on i <= 1 + %1 % 5 order by chave, i")
+                         .arg(k))
+           && c.exec(QStringLiteral(
+                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2) "
+                         "insert into terceiros (chavesinistro, nome, endereco, fones, veiculo, placa, cor, seguradora) "
+                         "select chave, 'TERCEIRO ' || chave || '-' || i, 'Av. Brasil, ' || (%1 + i), "
+                         "'(13) 9' || (80000000 + %1 * 13 + i), case (%1 + i) % 3 when 0 then 'GOL 1.6' "
+                         "when 1 then 'PALIO WEEKEND' else 'CORSA HATCH' end, 'XYZ-' || (1000 + %1 * 7 % 9000), "
+                         "substr('PRATA PRETO BRANCO', 1 + 6 * ((%1 + i) % 3), 6), 'PORTO SEGURO' "
+                         "from cabsinistro join n on i <= case culpado when 'S' then 1 + %1 % 2 when 'T' then 1 else 0 end "
+                         "order by chave, i")
+                         .arg(k));
 }
 
 } // namespace
@@ -199,10 +319,13 @@ int main(int argc, char **argv)
             }
         }
     }
+    const bool postingsMade = producao(c);
+    const bool claimsMade = sinistros(c);
     // An insert that failed would leave a file that measures the wrong thing.
-    if (c.scalar("select count(*) from clientes").toLongLong() != clients
+    if (!postingsMade || !claimsMade || c.scalar("select count(*) from clientes").toLongLong() != clients
         || c.scalar("select count(*) from seguros").toLongLong() != madePolicies
-        || c.scalar("select count(*) from comissoes").toLongLong() != madeCommissions) {
+        || c.scalar("select count(*) from comissoes").toLongLong() != madeCommissions
+        || c.scalar("select count(*) from cabproducao").toLongLong() != madePolicies) {
         std::fprintf(stderr, "some rows could not be written: %s\n", qPrintable(c.lastError()));
         return 1;
     }
@@ -210,7 +333,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(tx.lastError()));
         return 1;
     }
-    std::printf("%s: %d clients, %lld policies, %lld commission rows\n", qPrintable(path), clients,
-                qlonglong(madePolicies), qlonglong(madeCommissions));
+    std::printf("%s: %d clients, %lld policies, %lld commission rows, %lld postings with %lld instalments and "
+                "%lld production rows, %lld claims with %lld progress entries and %lld third parties\n",
+                qPrintable(path), clients, qlonglong(madePolicies), qlonglong(madeCommissions),
+                c.scalar("select count(*) from cabproducao").toLongLong(), c.scalar("select count(*) from parcelas").toLongLong(),
+                c.scalar("select count(*) from producao").toLongLong(), c.scalar("select count(*) from cabsinistro").toLongLong(),
+                c.scalar("select count(*) from andamento").toLongLong(), c.scalar("select count(*) from terceiros").toLongLong());
     return 0;
 }

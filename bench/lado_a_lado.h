@@ -36,11 +36,15 @@ struct Medida {
 };
 
 // Each function does its work once and says how long it took (ms).
-inline Medida mede(const std::function<double()> &programa, const std::function<double()> &sqlite, int vezes = 5)
+// orcamento (ms, 0: none): no run begins once the program's runs took
+// that long in all, so a slow window is timed fewer times.
+inline Medida mede(const std::function<double()> &programa, const std::function<double()> &sqlite, int vezes = 5,
+                   double orcamento = 0)
 {
     QList<double> p;
     QList<double> s;
-    for (int i = 0; i < vezes; ++i) {
+    double gasto = 0;
+    for (int i = 0; i < vezes && (orcamento <= 0 || gasto < orcamento); ++i) {
         if (i % 2 == 0) {
             p.append(programa());
             s.append(sqlite());
@@ -48,6 +52,7 @@ inline Medida mede(const std::function<double()> &programa, const std::function<
             s.append(sqlite());
             p.append(programa());
         }
+        gasto += p.last();
     }
     return {mediana(p), mediana(s)};
 }
@@ -58,6 +63,35 @@ inline void linha(const char *trabalho, const Medida &m, long long linhas)
                 m.sqlite > 0 ? m.programa / m.sqlite : 0.0, linhas);
     std::fflush(stdout);
 }
+
+// While it lives, a list of more than `limite` rows read from a temporary
+// copy of its rows (the copy is a pass over every row before the first
+// page) instead of by key fails the figure.
+class PorChave {
+public:
+    explicit PorChave(int limite = 5000)
+        : m_limite(limite)
+    {
+        db::DataControl::setReadObserver([this](const QString &sql, const QVariantList &) {
+            if (sql.contains(QLatin1String(" from temp.")))
+                m_copia = true;
+        });
+    }
+    ~PorChave() { db::DataControl::setReadObserver({}); }
+    // Checks the reads since the last call, of a list that counted `linhas`.
+    void confere(const char *trabalho, long long linhas)
+    {
+        if (m_copia && linhas > m_limite) {
+            std::fprintf(stderr, "program: %s: %lld rows read from a temporary copy, not by key\n", trabalho, linhas);
+            medicaoFalhou() = true;
+        }
+        m_copia = false;
+    }
+
+private:
+    int m_limite;
+    bool m_copia = false;
+};
 
 // Sees the paint events of one window's widgets.
 class Pintura : public QObject {

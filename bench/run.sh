@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the benchmark programs, makes the synthetic data file once
-# (200 000 clients, 400 000 policies, 1 000 000 commission rows) and runs
+# (200 000 clients, 400 000 policies, 1 000 000 commission rows, their
+# production postings and instalments, 50 000 claims) and runs
 # every benchmark end to end, each beside SQLite reading the same rows in
 # the same run; then prints every program-beside-SQLite row together.
 # Fails when a benchmark fails, its SQLite side included (a query SQLite
@@ -14,7 +15,7 @@ mkdir -p "$dir"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j3 --target gerabench bench_lista bench_relatorio bench_clientes bench_seguimento \
-    bench_contas bench_seguros bench_sinistros bench_envelopes bench_arquivo >/dev/null
+    bench_contas bench_parcelas bench_seguros bench_sinistros bench_envelopes bench_arquivo >/dev/null
 [ -f "$dir/DADOS.MDB" ] || build/bench/gerabench "$dir/DADOS.MDB"
 # A file made by an earlier build gets this one's indexes.
 build/bench/gerabench --indices "$dir/DADOS.MDB"
@@ -41,6 +42,7 @@ corre build/bench/bench_relatorio "$dir/DADOS.MDB" clientes "$dir/relatorio.pdf"
 corre build/bench/bench_clientes "$dir/DADOS.MDB"
 corre build/bench/bench_seguimento "$dir/DADOS.MDB"
 corre build/bench/bench_contas "$dir/DADOS.MDB"
+corre build/bench/bench_parcelas "$dir/DADOS.MDB"
 corre build/bench/bench_seguros "$dir/DADOS.MDB"
 corre build/bench/bench_sinistros "$dir/DADOS.MDB"
 corre build/bench/bench_envelopes "$dir/DADOS.MDB"
@@ -49,7 +51,7 @@ corre build/bench/bench_arquivo "$dir/DADOS.MDB"
 
 echo
 echo "== program beside SQLite, every bench (full output in $log)"
-grep -E 'program .* sqlite|^\| |^== build|memory' "$log" | grep -v '^|---' || true
+grep -E 'program .* sqlite|^\| |^== build|memory|the total shown' "$log" | grep -v '^|---' || true
 if [ -n "$falhas" ]; then
     echo "FAILED:$falhas" >&2
     exit 1

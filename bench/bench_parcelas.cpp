@@ -1,0 +1,323 @@
+// Times the windows over production, instalments and inactive policies on
+// a large data file, as a user opens them: "Controle de Parcelamento" and
+// "Desempenho" (its detailed list and total) with the period unticked and
+// with one year, "Seguros Inativos" opened and queried; each window built
+// and shown, "Consulta" clicked, timed to the first paint after the click;
+// then their printouts, the rows read and the report's first page shown.
+// Beside each, SQLite's fastest statement for the same rows on the same
+// file: the count (with the total), then the list's first page in its
+// order, each column read by its type; every row of the report in its
+// order. Each side on a fresh connection, taking turns, the median of
+// the runs (fewer when the program is slow).
+// A list of more than a few thousand rows read from a temporary copy
+// instead of by key fails the bench.
+// usage: bench_parcelas <data file made by gerabench> [runs=5]
+#include "accounts/consultas_parcelas.h"
+#include "accounts/consultas_producao.h"
+#include "accounts/dtrParcelas.h"
+#include "accounts/dtrProducao.h"
+#include "accounts/frmDesempenho.h"
+#include "accounts/frmParcelasVencer.h"
+#include "common/rotinas.h"
+#include "followup/consultas_seguimento.h"
+#include "followup/frmInativos.h"
+#include "followup/relatorios_seguimento.h"
+#include "lado_a_lado.h"
+#include "platform/db/dates.h"
+#include "platform/report/report.h"
+#include "platform/report/reportwindow.h"
+#include "platform/ui/ui.h"
+#include "platform/widgets/maskedbox.h"
+#include "principal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using lado_a_lado::ms;
+
+// A slow measurement stops adding runs past this much of the program's time.
+constexpr double Orcamento = 30000;
+
+QString arquivo()
+{
+    return Rotinas::wc_caminho_dados;
+}
+
+// A period of the filter panels: all rows when invalid.
+struct Periodo {
+    QDate inicio;
+    QDate fim;
+    bool ativo() const { return inicio.isValid(); }
+    QVariantList valores() const
+    {
+        return ativo() ? QVariantList{db::toStorage(inicio), db::toStorage(fim)} : QVariantList{};
+    }
+};
+
+// The window's filter of that period alone.
+template <typename Filtro>
+Filtro filtro(const Periodo &p)
+{
+    Filtro f;
+    f.periodo = p.ativo();
+    f.inicio = p.inicio;
+    f.fim = p.fim;
+    return f;
+}
+
+// The period typed into the window's panel, or unticked.
+void periodo(QWidget &w, const Periodo &p)
+{
+    w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(p.ativo());
+    if (p.ativo()) {
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(p.inicio.toString(u"dd/MM/yyyy"));
+        w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(p.fim.toString(u"dd/MM/yyyy"));
+    }
+}
+
+// A new window built and shown (untimed), its period set, "Consulta"
+// clicked: timed to the first paint after the click. depois reads what
+// the window shows before it closes.
+template <typename Janela>
+double consulta(const Periodo *p, const std::function<void(Janela &)> &depois)
+{
+    Janela w;
+    lado_a_lado::mostra(&w);
+    if (p)
+        periodo(w, *p);
+    auto *ok = w.template findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    const double tempo = lado_a_lado::atePintar(&w, [&] { ok->click(); });
+    depois(w);
+    return tempo;
+}
+
+// SQLite's rows of a count, untimed, to check both sides read the same rows.
+long long conta(const QString &sql, const QVariantList &valores)
+{
+    db::Connection c(arquivo());
+    return c.scalar(sql, valores).toLongLong();
+}
+
+void confereLinhas(const char *trabalho, long long programa, long long sqlite)
+{
+    if (programa != sqlite) {
+        std::fprintf(stderr, "%s: the program counted %lld rows, SQLite %lld\n", trabalho, programa, sqlite);
+        medicaoFalhou() = true;
+    }
+}
+
+// A window's "Consulta" beside SQLite's count (and total) and first page.
+struct Lista {
+    QString trabalho;
+    std::function<double(long long *linhas)> programa;
+    QString contagem; // count first; a total after it, when the window shows one
+    QString pagina; // the first page, limited to it
+    QVariantList valores;
+};
+
+void mede(lado_a_lado::PorChave &porChave, const Lista &l, int vezes)
+{
+    long long linhas = 0;
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] { return l.programa(&linhas); },
+        [&] { return lado_a_lado::sqlite_abre(arquivo(), l.pagina, l.valores, l.contagem, l.valores); }, vezes, Orcamento);
+    const QByteArray trabalho = l.trabalho.toUtf8();
+    lado_a_lado::linha(trabalho.constData(), m, linhas);
+    porChave.confere(trabalho.constData(), linhas);
+    confereLinhas(trabalho.constData(), linhas, conta(l.contagem, l.valores));
+}
+
+// A printout: the program reads the report's rows and shows its first
+// page (to its first paint), as bench_relatorio times the paid report;
+// SQLite steps its statement over the same rows in the same order.
+void relatorio(const QString &trabalho, const report::Report &desenho, const QString &sql, const QString &melhor,
+               const QVariantList &valores, int vezes)
+{
+    int linhas = 0;
+    long long lidas = 0;
+    const lado_a_lado::Medida m = lado_a_lado::mede(
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            db::Connection con(arquivo());
+            QString erro;
+            const report::Data dados = report::Data::fromQuery(con, sql, valores, &erro);
+            if (!erro.isEmpty()) {
+                std::fprintf(stderr, "program: %s\n", qPrintable(erro));
+                medicaoFalhou() = true;
+            }
+            report::ReportWindow w(desenho, dados);
+            lado_a_lado::mostra(&w);
+            linhas = dados.rowCount();
+            return ms(t);
+        },
+        [&] { return lado_a_lado::sqlite_le(arquivo(), melhor, valores, &lidas); }, vezes, Orcamento);
+    const QByteArray texto = trabalho.toUtf8();
+    lado_a_lado::linha(texto.constData(), m, linhas);
+    confereLinhas(texto.constData(), linhas, lidas);
+}
+
+// The instalments' and production's columns and joins as SQLite reads
+// them best: a page walks the date index (%2), which gives the order, and
+// stops; a printout scans and sorts.
+const QString ColunasParcelas = QStringLiteral(
+    "select p.vencimento, moeda(p.valor), p.nparcela || '/' || p.tparcela, cl.nome, cp.seguro, f.descricao, sg.nome "
+    "from parcelas p %1 left join cabproducao cp on cp.chave = p.chave left join seguros s on s.codigo = cp.codseguro "
+    "left join clientes cl on cl.codigo = s.cliente left join formapagto f on f.codigo = p.formapagto "
+    "left join seguradoras sg on sg.codigo = cp.seguradora ");
+const QString ColunasProducao = QStringLiteral(
+    "select pr.data, %1, cl.nome, cp.seguro, pd.nome, sg.nome from producao pr %2 "
+    "left join cabproducao cp on cp.chave = pr.chave left join seguros s on s.codigo = cp.codseguro "
+    "left join clientes cl on cl.codigo = s.cliente left join produtores pd on pd.codigo = cp.codprodutor "
+    "left join seguradoras sg on sg.codigo = cp.seguradora ");
+
+QString noPeriodo(const Periodo &p, const QString &coluna)
+{
+    return p.ativo() ? QStringLiteral(" and %1 between ? and ?").arg(coluna) : QString();
+}
+
+QString rotulo(const char *janela, const Periodo &p)
+{
+    return QString::fromUtf8(janela) + (p.ativo() ? QStringLiteral(", %1").arg(p.inicio.year()) : QStringLiteral(", all"));
+}
+
+void parcelamento(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
+{
+    const QString onde = QStringLiteral("where p.cancelado = 'N'") + noPeriodo(p, QStringLiteral("p.vencimento"));
+    const QString ordem = QStringLiteral(" order by p.vencimento, cl.nome collate ptbr, cp.seguro collate ptbr");
+    mede(porChave,
+         {rotulo("Controle de Parcelamento", p) + QStringLiteral(": Consulta"),
+          [&](long long *linhas) {
+              return consulta<frmParcelasVencer>(&p, [&](frmParcelasVencer &w) { *linhas = w.dtaParcelas->recordCount(); });
+          },
+          // A year is a third of the file: a scan beats the date index's lookups.
+          QStringLiteral("select count(*) from parcelas where cancelado = 'N'") + noPeriodo(p, QStringLiteral("+vencimento")),
+          ColunasParcelas.arg(QStringLiteral("indexed by ix_parcelas_vencimento")) + onde + ordem
+              + QStringLiteral(" limit 64"),
+          p.valores()},
+         vezes);
+    const contas::Condicao c = parcelas::condicao(filtro<parcelas::Filtro>(p));
+    dtrParcelas desenho;
+    relatorio(rotulo("  its printout", p) + QStringLiteral(": rows read + first page shown"), desenho,
+              parcelas::consulta_relatorio(c),
+              ColunasParcelas.arg(QString()) + QStringLiteral("where +p.cancelado = 'N'")
+                  + noPeriodo(p, QStringLiteral("+p.vencimento"))
+                  + QStringLiteral(" order by +p.vencimento, cl.nome collate ptbr, cp.seguro collate ptbr"),
+              c.valores, vezes);
+}
+
+void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
+{
+    const QString onde = QStringLiteral("where pr.cancelado = 'N'") + noPeriodo(p, QStringLiteral("pr.data"));
+    const QString ordem = QStringLiteral(" order by pr.data, cl.nome collate ptbr, cp.seguro collate ptbr");
+    QString total;
+    mede(porChave,
+         {rotulo("Desempenho, detailed", p) + QStringLiteral(": Consulta (list + total)"),
+          [&](long long *linhas) {
+              return consulta<frmDesempenho>(&p, [&](frmDesempenho &w) {
+                  *linhas = w.dtaProducao->recordCount();
+                  total = w.findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
+              });
+          },
+          QStringLiteral("select count(*), sum(centavos(valorprod)) from producao where cancelado = 'N'")
+              + noPeriodo(p, QStringLiteral("+data")),
+          ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data")) + onde
+              + ordem + QStringLiteral(" limit 64"),
+          p.valores()},
+         vezes);
+    std::printf("%-58s %s\n", "  the total shown", qPrintable(total));
+    const contas::Condicao c = producao::condicao(filtro<producao::Filtro>(p));
+    dtrProducao desenho;
+    relatorio(rotulo("  its printout", p) + QStringLiteral(": rows read + first page shown"), desenho,
+              producao::consulta_relatorio(c),
+              ColunasProducao.arg(QStringLiteral("pr.valorprod"), QString()) + QStringLiteral("where +pr.cancelado = 'N'")
+                  + noPeriodo(p, QStringLiteral("+pr.data"))
+                  + QStringLiteral(" order by +pr.data, cl.nome collate ptbr, cp.seguro collate ptbr"),
+              c.valores, vezes);
+}
+
+void inativos(lado_a_lado::PorChave &porChave, int vezes)
+{
+    using seguimento::Lista;
+    const QString onde = seguimento::condicao_base(Lista::Inativos);
+    const QString contagem = QStringLiteral(
+        "select count(*) from seguros join clientes on clientes.codigo = seguros.cliente where +seguros.ativo = '0'");
+    // The window's own columns (every one of both tables) by the
+    // (ativo, final) index, the page limited.
+    const auto pagina = [&](const QString &ordem) {
+        return seguimento::selecao(Lista::Inativos, onde, ordem) + QStringLiteral(" limit 64");
+    };
+    mede(porChave,
+         {QStringLiteral("Seguros Inativos: open"),
+          [&](long long *linhas) {
+              QElapsedTimer t;
+              t.start();
+              frmInativos w;
+              lado_a_lado::mostra(&w);
+              *linhas = w.dtaSeguros->recordCount();
+              return ms(t);
+          },
+          contagem, pagina(seguimento::ordem_inicial(Lista::Inativos)), {}},
+         vezes);
+    mede(porChave,
+         {QStringLiteral("Seguros Inativos: Consulta"),
+          [&](long long *linhas) {
+              return consulta<frmInativos>(nullptr, [&](frmInativos &w) { *linhas = w.dtaSeguros->recordCount(); });
+          },
+          contagem, pagina(seguimento::ordem_padrao(Lista::Inativos)), {}},
+         vezes);
+    dtrInativos desenho;
+    const QString ordem = seguimento::ordem_padrao(Lista::Inativos);
+    // Two thirds of the policies: a scan and a sort, no index walked.
+    QString melhor = seguimento::selecao_relatorio(Lista::Inativos, QStringLiteral("+seguros.ativo = '0'"), ordem, false);
+    melhor.replace(QLatin1String(" order by seguros.final"), QLatin1String(" order by +seguros.final"));
+    relatorio(QStringLiteral("  its printout, all: rows read + first page shown"), desenho,
+              seguimento::selecao_relatorio(Lista::Inativos, onde, ordem, false), melhor, {}, vezes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    semTela();
+    QApplication app(argc, argv);
+    if (!argumentos(argc, 2, "bench_parcelas <data file made by gerabench> [runs]"))
+        return 2;
+    Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
+    const int vezes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    // A message would wait for a click no one gives: it is said and the figure fails.
+    ui::hooks().message = [](const ui::Message &m) {
+        std::fprintf(stderr, "program: %s\n", qPrintable(m.text));
+        medicaoFalhou() = true;
+        return m.answer;
+    };
+    {
+        db::Connection c(arquivo());
+        if (!c.isOpen() || !c.scalar("select 1 from parcelas limit 1").isValid()
+            || !c.scalar("select 1 from seguros where ativo = '0' limit 1").isValid()) {
+            std::fprintf(stderr, "%s holds no instalments or inactive policies: make it with gerabench\n", argv[1]);
+            return 1;
+        }
+        std::printf("instalments %s, production rows %s, inactive policies %s\n",
+                    qPrintable(c.scalar("select count(*) from parcelas").toString()),
+                    qPrintable(c.scalar("select count(*) from producao").toString()),
+                    qPrintable(c.scalar("select count(*) from seguros where ativo = '0'").toString()));
+    }
+    lado_a_lado::PorChave porChave;
+    const Periodo todos;
+    const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+    for (const Periodo *p : {&todos, &ano})
+        parcelamento(porChave, *p, vezes);
+    for (const Periodo *p : {&todos, &ano})
+        desempenho(porChave, *p, vezes);
+    inativos(porChave, vezes);
+    return resultado();
+}
