@@ -198,9 +198,9 @@ void parcelamento(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
           [&](long long *linhas) {
               return consulta<frmParcelasVencer>(&p, [&](frmParcelasVencer &w) { *linhas = w.dtaParcelas->recordCount(); });
           },
-          // A year is a third of the file: a scan beats the date index's lookups.
-          QStringLiteral("select count(*) from parcelas where cancelado = 'N'") + noPeriodo(p, QStringLiteral("+vencimento")),
-          ColunasParcelas.arg(QStringLiteral("indexed by ix_parcelas_vencimento")) + onde + ordem
+          // Counted from the (vencimento, cancelado) index alone.
+          QStringLiteral("select count(*) from parcelas where cancelado = 'N'") + noPeriodo(p, QStringLiteral("vencimento")),
+          ColunasParcelas.arg(QStringLiteral("indexed by ix_parcelas_vencimento_cancelado")) + onde + ordem
               + QStringLiteral(" limit 64"),
           p.valores()},
          vezes);
@@ -228,8 +228,8 @@ void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
               });
           },
           QStringLiteral("select count(*), sum(centavos(valorprod)) from producao where cancelado = 'N'")
-              + noPeriodo(p, QStringLiteral("+data")),
-          ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data")) + onde
+              + noPeriodo(p, QStringLiteral("data")),
+          ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data_cancelado_valorprod")) + onde
               + ordem + QStringLiteral(" limit 64"),
           p.valores()},
          vezes);
@@ -249,7 +249,7 @@ void inativos(lado_a_lado::PorChave &porChave, int vezes)
     using seguimento::Lista;
     const QString onde = seguimento::condicao_base(Lista::Inativos);
     const QString contagem = QStringLiteral(
-        "select count(*) from seguros join clientes on clientes.codigo = seguros.cliente where +seguros.ativo = '0'");
+        "select count(*) from seguros join clientes on clientes.codigo = seguros.cliente where seguros.ativo = '0'");
     // The window's own columns (every one of both tables) by the
     // (ativo, final) index, the page limited.
     const auto pagina = [&](const QString &ordem) {

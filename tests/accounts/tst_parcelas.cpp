@@ -76,6 +76,7 @@ private Q_SLOTS:
     void filtrosComValoresLigados();
     void dataRecusadaMantemALista();
     void imprimeAUltimaConsulta();
+    void consultaCanceladaMantemALista();
 };
 
 void TstParcelas::abrePeloBotaoComOsProximosTrintaDias()
@@ -221,6 +222,40 @@ void TstParcelas::imprimeAUltimaConsulta()
     QCOMPARE(valor->rect.left(), report::fromTwips(500 + 810));
     QVERIFY(p.find("Relatório de Parcelas"));
     QVERIFY(p.find("Forma de Pagamento"));
+}
+
+// The count of every instalment runs under a progress: "Cancelar" leaves
+// the list shown, and what prints it, and says nothing.
+void TstParcelas::consultaCanceladaMantemALista()
+{
+    Carteira c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+              "insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+              "select 1, i, 12, '2025-01-01', 10, 1, 'N' from n");
+    FixedToday dia(QDate(2024, 4, 10));
+    MessageRecorder rec;
+    frmParcelasVencer w;
+    w.show();
+    QVERIFY(w.dtaParcelas->setAbsolutePosition(1));
+    const QStringList antes = linhas(w.dtaParcelas);
+    QVERIFY(w.dtaParcelas->setAbsolutePosition(1));
+    const QString onde = w.wc_where;
+    clica(&w, "chkPeriodo");
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(&w, "cmdOK");
+        QVERIFY(!cancela.steps().isEmpty());
+        QCOMPARE(cancela.steps().first().text, QStringLiteral("Lendo os dados..."));
+    }
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(w.wc_where, onde);
+    QCOMPARE(w.dtaParcelas->recordCount(), 3);
+    QCOMPARE(w.dtaParcelas->absolutePosition(), 1);
+    QCOMPARE(linhas(w.dtaParcelas), antes);
+    ProgressAnswer segue;
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaParcelas->recordCount(), 20005);
+    QCOMPARE(rec.texts(), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstParcelas)
