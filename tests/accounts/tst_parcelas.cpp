@@ -252,9 +252,28 @@ void TstParcelas::consultaCanceladaMantemALista()
     QCOMPARE(w.dtaParcelas->recordCount(), 3);
     QCOMPARE(w.dtaParcelas->absolutePosition(), 1);
     QCOMPARE(linhas(w.dtaParcelas), antes);
-    ProgressAnswer segue;
-    clica(&w, "cmdOK");
+    {
+        ProgressAnswer segue;
+        clica(&w, "cmdOK");
+    }
     QCOMPARE(w.dtaParcelas->recordCount(), 20005);
+    QCOMPARE(rec.texts(), QStringList());
+
+    // A name found in few rows: their first page, searched through every
+    // instalment, is read under the progress as well.
+    clica(&w, "chkCliente");
+    QTest::keyClicks(child<QLineEdit>(&w, "txtCliente"), "bia");
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(&w, "cmdOK");
+        QVERIFY(!cancela.steps().isEmpty());
+    }
+    QCOMPARE(w.dtaParcelas->recordCount(), 20005);
+    ProgressAnswer achaNome;
+    clica(&w, "cmdOK");
+    QVERIFY(!achaNome.steps().isEmpty());
+    QCOMPARE(linhas(w.dtaParcelas), (QStringList{"10/04/2024|250,50|3/12|BIA|CASA|CARTÃO|ALLIANZ",
+                                                 "10/05/2024|250,50|4/12|BIA|CASA||ALLIANZ"}));
     QCOMPARE(rec.texts(), QStringList());
 }
 

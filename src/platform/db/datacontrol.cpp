@@ -781,10 +781,18 @@ bool DataControl::refresh(const CountOn &countOn)
     } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
-    } else if (ok && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
+    } else if (ok && !countOn && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll(m_conn)) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
         auto conta = [&](Connection &c) {
+            // A first page found after a long search through the file (a
+            // few rows of a name typed) is read under the progress too.
+            if (&c != &m_conn && !m_order.isEmpty() && m_totalExpressions.isEmpty()) {
+                if (firstPageIsAll(c))
+                    return true;
+                if (!m_error.isEmpty())
+                    return false;
+            }
             Statement count(c, countSql(sql), m_params, &c == &m_conn);
             if (count.next()) {
                 m_baseCount = count.value(0).toInt();
@@ -818,11 +826,14 @@ bool DataControl::refresh(const CountOn &countOn)
 
 // The first page is read before the count and kept: a list shorter than
 // a page is then counted by it, and run once instead of twice.
-bool DataControl::firstPageIsAll()
+bool DataControl::firstPageIsAll(Connection &on)
 {
     QList<QByteArray> rows;
-    if (!readKeyed(nullptr, true, PageSize, &rows)) {
-        m_error.clear();
+    if (!readKeyed(nullptr, true, PageSize, &rows, {}, &on)) {
+        // Read again after the count, on the list's own connection; not
+        // after a cancel, which keeps its error for the caller.
+        if (&on == &m_conn)
+            m_error.clear();
         return false;
     }
     const bool all = rows.size() < PageSize;
@@ -1124,7 +1135,7 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within) const
+                            const Segment &within, Connection *on) const
 {
     auto *self = const_cast<DataControl *>(this);
     // The fields, then the order's values no field holds (anchorOf).
@@ -1149,11 +1160,12 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit ?")
                                 .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")));
         observeRead(sql, binds);
-        Statement st(self->m_conn, sql, binds, true);
+        Connection &c = on ? *on : self->m_conn;
+        Statement st(c, sql, binds, &c == &self->m_conn);
         while (st.next())
             out->append(st.packRow(columns));
         if (st.failed() || !st.ok())
-            return self->fail(m_conn.lastError());
+            return self->fail(c.lastError());
     }
     return true;
 }

@@ -179,12 +179,12 @@ private:
     QString resolveTerm(const QString &term, int *field, QString *hidden) const;
     QString fieldList() const;
     bool takeSnapshot();
-    bool firstPageIsAll();
+    bool firstPageIsAll(Connection &on);
     void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                   const Segment &within = {}) const;
+                   const Segment &within = {}, Connection *on = nullptr) const;
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
