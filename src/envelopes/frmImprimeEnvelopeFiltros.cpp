@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -243,17 +242,15 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         lista.inclui_clientes(lidos);
     } else {
         // A list the name search narrowed, whose values only it knows: the
-        // clients read before a cancel are not added.
+        // clients read before a cancel are not added, and the client
+        // highlighted stays the one "Incluir Selecionado" adds.
         envelopes::ListaLivre lida = lista;
-        const QSignalBlocker quieto(dtaClientes);
         qint64 feitos = 0;
-        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext()) {
-            lida.inclui_cliente(*dtaClientes);
-            if (!progresso.avanca(++feitos, n)) {
-                dtaClientes->moveFirst();
-                return;
-            }
-        }
+        if (!dtaClientes->walkQuietly([&] {
+                lida.inclui_cliente(*dtaClientes);
+                return progresso.avanca(++feitos, n);
+            }))
+            return;
         lista = std::move(lida);
     }
     dtaClientes->moveFirst();
