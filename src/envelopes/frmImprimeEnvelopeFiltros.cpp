@@ -60,7 +60,6 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dbgClientes = new widgets::DataGrid(this);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
     dbgClientes->setDataControl(dtaClientes);
-    dbgClientes->setMinimumWidth(widgets::twipsToPixels(3300) + 40);
     connect(dtaClientes, &db::DataControl::reloaded, this, &frmImprimeEnvelopeFiltros::monta_grid);
 
     m_modelo = new envelopes::ModeloListaLivre(&lista, this);
@@ -73,8 +72,8 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshClientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    widgets::showCutValuesWhole(mshClientes);
     colunas_da_lista();
-    mshClientes->setMinimumWidth(widgets::twipsToPixels(6000) + 40);
 
     auto *raiz = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -184,6 +183,7 @@ void frmImprimeEnvelopeFiltros::ativacao()
 void frmImprimeEnvelopeFiltros::monta_grid()
 {
     dbgClientes->setColumnWidthsTwips({3300});
+    dbgClientes->setMinimumWidth(widgets::widthForColumns(dbgClientes));
 }
 
 void frmImprimeEnvelopeFiltros::mostra_lista()
@@ -204,6 +204,7 @@ void frmImprimeEnvelopeFiltros::colunas_da_lista()
         mshClientes->setColumnHidden(c, c != 1 && c != 2);
     mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
     mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+    mshClientes->setMinimumWidth(widgets::widthForColumns(mshClientes));
 }
 
 int frmImprimeEnvelopeFiltros::linha_atual() const
