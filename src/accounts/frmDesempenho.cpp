@@ -142,6 +142,7 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
     auto *la = new QVBoxLayout(fraAcumulado);
     mshProducao = new QTableWidget(fraAcumulado);
     mshProducao->setObjectName(QStringLiteral("mshProducao"));
+    widgets::showCutValuesWhole(mshProducao);
     mshProducao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshProducao->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshProducao->verticalHeader()->hide();

@@ -72,6 +72,9 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     chart->addSeries(series);
     auto *eixoX = new QBarCategoryAxis;
     eixoX->append(m_dados.rotulo);
+    // The chart's one caption has the plot's width to itself: the total is
+    // never cut to "...".
+    eixoX->setTruncateLabels(false);
     chart->addAxis(eixoX, Qt::AlignBottom);
     series->attachAxis(eixoX);
     auto *eixoY = new QValueAxis;
@@ -83,6 +86,8 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     chart->legend()->setAlignment(Qt::AlignRight);
     QFont legenda(QStringLiteral("Verdana"), 7);
     chart->legend()->setFont(legenda);
+    // A long name the legend cuts shows whole on hover.
+    chart->legend()->setShowToolTips(true);
     auto *MSChart1 = new QChartView(chart, this);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setRenderHint(QPainter::Antialiasing);

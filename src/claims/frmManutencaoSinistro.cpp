@@ -442,6 +442,7 @@ void frmManutencaoSinistro::monta_tela()
     auto *l2 = new QVBoxLayout(tab2);
     mshTerceiros = new QTableWidget(1, 8, tab2);
     mshTerceiros->setObjectName(QStringLiteral("mshTerceiros"));
+    widgets::showCutValuesWhole(mshTerceiros);
     mshTerceiros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshTerceiros->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshTerceiros->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -170,7 +170,6 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
     dbgRenovacao = new widgets::DataGrid(this);
     dbgRenovacao->setObjectName(QStringLiteral("dbgRenovacao"));
     dbgRenovacao->setDataControl(dtaSeguros);
-    dbgRenovacao->setMinimumWidth(widgets::twipsToPixels(4300) + 40);
     direita->addWidget(dbgRenovacao, 1);
     auto *botoes = new QHBoxLayout;
     auto *cmdFiltro = botao(this, QStringLiteral("cmdFiltro"), QStringLiteral("Filtrar"));
@@ -196,6 +195,7 @@ frmFiltros::frmFiltros(frmImprimeEnvelopeFiltros *lista_)
 void frmFiltros::Configura_grid()
 {
     dbgRenovacao->setColumnWidthsTwips({4300});
+    dbgRenovacao->setMinimumWidth(widgets::widthForColumns(dbgRenovacao));
 }
 
 void frmFiltros::carrega_combos()

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -61,7 +60,6 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     dbgClientes = new widgets::DataGrid(this);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
     dbgClientes->setDataControl(dtaClientes);
-    dbgClientes->setMinimumWidth(widgets::twipsToPixels(3300) + 40);
     connect(dtaClientes, &db::DataControl::reloaded, this, &frmImprimeEnvelopeFiltros::monta_grid);
 
     m_modelo = new envelopes::ModeloListaLivre(&lista, this);
@@ -74,8 +72,8 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     mshClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshClientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    widgets::showCutValuesWhole(mshClientes);
     colunas_da_lista();
-    mshClientes->setMinimumWidth(widgets::twipsToPixels(6000) + 40);
 
     auto *raiz = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -185,6 +183,7 @@ void frmImprimeEnvelopeFiltros::ativacao()
 void frmImprimeEnvelopeFiltros::monta_grid()
 {
     dbgClientes->setColumnWidthsTwips({3300});
+    dbgClientes->setMinimumWidth(widgets::widthForColumns(dbgClientes));
 }
 
 void frmImprimeEnvelopeFiltros::mostra_lista()
@@ -205,6 +204,7 @@ void frmImprimeEnvelopeFiltros::colunas_da_lista()
         mshClientes->setColumnHidden(c, c != 1 && c != 2);
     mshClientes->setColumnWidth(1, widgets::twipsToPixels(3000));
     mshClientes->setColumnWidth(2, widgets::twipsToPixels(3000));
+    mshClientes->setMinimumWidth(widgets::widthForColumns(mshClientes));
 }
 
 int frmImprimeEnvelopeFiltros::linha_atual() const
@@ -243,17 +243,15 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         lista.inclui_clientes(lidos);
     } else {
         // A list the name search narrowed, whose values only it knows: the
-        // clients read before a cancel are not added.
+        // clients read before a cancel are not added, and the client
+        // highlighted stays the one "Incluir Selecionado" adds.
         envelopes::ListaLivre lida = lista;
-        const QSignalBlocker quieto(dtaClientes);
         qint64 feitos = 0;
-        for (dtaClientes->moveFirst(); !dtaClientes->eof(); dtaClientes->moveNext()) {
-            lida.inclui_cliente(*dtaClientes);
-            if (!progresso.avanca(++feitos, n)) {
-                dtaClientes->moveFirst();
-                return;
-            }
-        }
+        if (!dtaClientes->walkQuietly([&] {
+                lida.inclui_cliente(*dtaClientes);
+                return progresso.avanca(++feitos, n);
+            }))
+            return;
         lista = std::move(lida);
     }
     dtaClientes->moveFirst();

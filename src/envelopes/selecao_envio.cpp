@@ -114,7 +114,6 @@ ListaEnvio::ListaEnvio(QDialog *janela, const QString &tipo)
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
     dbgClientes = new widgets::DataGrid(janela);
     dbgClientes->setObjectName(QStringLiteral("dbgClientes"));
-    dbgClientes->setMinimumWidth(widgets::twipsToPixels(4600) + 40);
     fraDadosCliente = new QGroupBox(janela);
     fraDadosCliente->setObjectName(QStringLiteral("fraDadosCliente"));
     auto *g = new QGridLayout(fraDadosCliente);
@@ -186,6 +185,8 @@ bool ListaEnvio::abre(const Consulta &consulta, QString *erro)
 void ListaEnvio::configura_grid()
 {
     dbgClientes->setColumnWidthsTwips({4600});
+    // The names' column whole beside the row numbers and the scroll bar.
+    dbgClientes->setMinimumWidth(widgets::widthForColumns(dbgClientes));
 }
 
 bool ListaEnvio::vazia() const

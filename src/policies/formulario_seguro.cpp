@@ -444,6 +444,7 @@ void FormularioSeguro::monta_tela()
     Label14->setFixedWidth(widgets::twipsToPixels(7035));
     mshCoberturas = new QTableWidget(1, 4, fraCoberturas);
     mshCoberturas->setObjectName(QStringLiteral("mshCoberturas"));
+    widgets::showCutValuesWhole(mshCoberturas);
     mshCoberturas->verticalHeader()->hide();
     mshCoberturas->verticalHeader()->setDefaultSectionSize(std::max(widgets::twipsToPixels(250), mshCoberturas->fontMetrics().height() + 6));
     mshCoberturas->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -129,18 +128,6 @@ bool fora_de_0_a_100(const widgets::AmountBox *c)
     return !c->isBlank() && !limites::percentual(c->number());
 }
 
-class DireitaDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
 // Room for the largest total, right-aligned.
 void largura_total(QLabel *l)
 {
@@ -155,10 +142,8 @@ void monta_grade(widgets::DataGrid *grade)
     grade->setColumnWidthsTwips({1500, 500, 1400, 1400, 1400, 1400, 2900});
     for (int c : {0, 1, 4, 5})
         grade->setColumnCentred(c);
-    for (int c : {2, 3}) {
-        if (!grade->itemDelegateForColumn(c))
-            grade->setItemDelegateForColumn(c, new DireitaDelegate(grade));
-    }
+    for (int c : {2, 3})
+        grade->setColumnRightAligned(c);
 }
 
 QWidget *cabecalhos(QWidget *pai)
@@ -525,6 +510,7 @@ frmLancaComissoes::frmLancaComissoes(QWidget *parent)
     auto *lc = new QVBoxLayout(fraConfirma);
     mshConfirma = new QTableWidget(fraConfirma);
     mshConfirma->setObjectName(QStringLiteral("mshConfirma"));
+    widgets::showCutValuesWhole(mshConfirma);
     mshConfirma->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mshConfirma->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshConfirma->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -291,11 +291,7 @@ void ListaRegistro::larguras(const QList<int> &twips)
             m_grade->setColumnWidth(c, widgets::twipsToPixels(largura));
     }
     // Wide enough to show every visible column whole.
-    int total = m_grade->verticalHeader()->isVisible() ? m_grade->verticalHeader()->sizeHint().width() : 0;
-    for (int c = 0; c < colunas; ++c)
-        total += m_grade->isColumnHidden(c) ? 0 : m_grade->columnWidth(c);
-    total += 2 * m_grade->frameWidth() + m_grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
-    m_grade->setMinimumWidth(qMax(420, total));
+    m_grade->setMinimumWidth(qMax(420, widgets::widthForColumns(m_grade) + 2));
 }
 
 void ListaRegistro::showEvent(QShowEvent *event)

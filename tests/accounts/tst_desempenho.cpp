@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void agruparPorProdutorTiraSeuFiltro();
     void graficoDosGrupos();
     void dadosDoGrafico_data();
+    void legendaDoGraficoInteira_data();
+    void legendaDoGraficoInteira();
     void dadosDoGrafico();
 };
 
@@ -300,6 +303,51 @@ void TstDesempenho::dadosDoGrafico()
     QCOMPARE(d.valores, valores);
     QCOMPARE(d.legendas, legendas);
     QCOMPARE(d.rotulo, rotulo);
+}
+
+void TstDesempenho::legendaDoGraficoInteira_data()
+{
+    QTest::addColumn<QList<qint64>>("quantidades");
+    QTest::addColumn<bool>("porValor");
+    QTest::addColumn<QString>("rotulo");
+    QTest::newRow("centenas de milhões") << QList<qint64>{61960982273, 100000000000} << true
+                                          << "Total Produzido: 1.619.609.822,73";
+    QTest::newRow("quantidades") << QList<qint64>{1234500, 9900} << false << "Total Produzido: 12.444,00";
+}
+
+// The caption under the bars shows the whole total, also beside a legend
+// of long names.
+void TstDesempenho::legendaDoGraficoInteira()
+{
+    QFETCH(QList<qint64>, quantidades);
+    QFETCH(bool, porValor);
+    QFETCH(QString, rotulo);
+    const QStringList nomes{QStringLiteral("COMPANHIA DE SEGUROS GERAIS DO BRASIL MERIDIONAL"),
+                            QStringLiteral("SEGURADORA NACIONAL DE RISCOS DIVERSOS E PATRIMONIAIS")};
+    frmGrafico g(nullptr, quantidades, nomes, porValor, producao::Grupo::Seguradora);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto *vista = child<QChartView>(&g, "MSChart1");
+    vista->grab();
+    QStringList textos;
+    QStringList dicas;
+    for (QGraphicsItem *item : vista->scene()->items()) {
+        auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!texto || !texto->isVisible())
+            continue;
+        textos << texto->toPlainText();
+        // A name the legend cuts shows whole on hover.
+        if (texto->toPlainText().endsWith(QStringLiteral("...")))
+        {
+            QString dica;
+            for (QGraphicsItem *i = texto; i && dica.isEmpty(); i = i->parentItem())
+                dica = i->toolTip();
+            dicas << dica;
+        }
+    }
+    QVERIFY2(textos.contains(rotulo), qPrintable(textos.join(u'|')));
+    for (const QString &dica : std::as_const(dicas))
+        QVERIFY2(nomes.contains(dica.section(u' ', 0, -3)) || nomes.contains(dica), qPrintable(dica));
 }
 
 // The sum by line is one statement over the period: its "Cancelar" stops

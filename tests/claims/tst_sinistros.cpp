@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +29,6 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTabWidget>
-#include <QToolTip>
 #include <QtTest>
 
 using namespace testsupport;
@@ -1177,10 +1175,7 @@ void TstSinistros::seguradoraLongaMostradaInteira()
     const QRect rect = grade->visualRect(celula);
     if (grade->sizeHintForIndex(celula).width() <= rect.width())
         return;
-    QHelpEvent dica(QEvent::ToolTip, rect.center(), grade->viewport()->mapToGlobal(rect.center()));
-    QApplication::sendEvent(grade->viewport(), &dica);
-    QCOMPARE(QToolTip::text(), nome);
-    QToolTip::hideText();
+    QCOMPARE(dicaEm(grade, rect.center()), nome);
 }
 
 void TstSinistros::sobraDaGradeVaiAsColunasCortadas_data()

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void filtrosEIncluirTodosLidosPorChave();
     void incluirTodosMostraOQueLeECancela();
     void filtrarCanceladoNaoAchaNinguem();
+    void incluirSelecionadoDepoisDeIncluirTodos_data();
+    void incluirSelecionadoDepoisDeIncluirTodos();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -509,6 +511,65 @@ void TstListaLivre::filtrarCanceladoNaoAchaNinguem()
     clica(&w, "cmdConfirma");
     QVERIFY(msgs.last().text.startsWith(QStringLiteral("Não foi selecionado nenhum cliente.")));
     QVERIFY(lista.lista.vazia());
+}
+
+void TstListaLivre::incluirSelecionadoDepoisDeIncluirTodos_data()
+{
+    QTest::addColumn<bool>("buscada");
+    QTest::addColumn<int>("cancelaNoPasso"); // 0: read to the end
+    QTest::addColumn<int>("realcada");      // the row highlighted afterwards
+    QTest::newRow("lista buscada, cancelada") << true << 3 << 5;
+    QTest::newRow("lista buscada, incluída") << true << 0 << 0;
+    QTest::newRow("cadastro todo, cancelado") << false << 1 << 5;
+    QTest::newRow("cadastro todo, incluído") << false << 0 << 0;
+}
+
+// Whatever "Incluir Todos" ended in, "Incluir Selecionado" adds the client
+// the grid highlights.
+void TstListaLivre::incluirSelecionadoDepoisDeIncluirTodos()
+{
+    QFETCH(bool, buscada);
+    QFETCH(int, cancelaNoPasso);
+    QFETCH(int, realcada);
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2100) "
+            "insert into clientes (nome, nomeordem, endereco) "
+            "select printf('CLIENTE %04d', i), printf('cliente %04d', i), 'RUA' from n");
+    frmImprimeEnvelopeFiltros w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    MessageRecorder msgs;
+    if (buscada) {
+        ModalDriver modal;
+        modal.onNext([](QDialog *d) {
+            digita(d, "txtnome", "CLIENTE");
+            clica(d, "cmdConfirma");
+        });
+        clica(&w, "cmdBusca");
+    }
+    auto *grade = child<QTableView>(&w, "dbgClientes");
+    QCOMPARE(grade->model()->rowCount(), 2100);
+    const QModelIndex quinta = grade->model()->index(5, 0);
+    grade->scrollTo(quinta);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(quinta).center());
+    QCOMPARE(grade->currentIndex().row(), 5);
+
+    int passos = 0;
+    const ProgressAnswer progresso([&](const QString &texto) {
+        return !(cancelaNoPasso > 0 && texto == QStringLiteral("Lendo os clientes...") && ++passos >= cancelaNoPasso);
+    });
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmd2Direita");
+    QCOMPARE(w.lista.total(), cancelaNoPasso > 0 ? 0 : 2100);
+    if (cancelaNoPasso == 0) {
+        msgs.answer(ui::Answer::Yes);
+        clica(&w, "cmd2Esquerda");
+        QCOMPARE(w.lista.total(), 0);
+    }
+    QCOMPARE(grade->currentIndex().row(), realcada);
+    clica(&w, "cmdDireita");
+    QCOMPARE(coluna(w.lista, 1), QStringList{QStringLiteral("CLIENTE %1").arg(realcada + 1, 4, 10, QLatin1Char('0'))});
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

@@ -50,6 +50,8 @@ class TstDataControl : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void movesBofEofAndCount();
+    void walkedQuietlyStaysOnTheRowShown_data();
+    void walkedQuietlyStaysOnTheRowShown();
     void knownCountServesOneRefresh();
     void sameSourceRefreshedWithOtherValues();
     void sameSourceSeesAnotherWorkstationsRowsAndColumns();
@@ -1398,6 +1400,44 @@ void TstDataControl::endOfTheListReadInOneStatement()
     QCOMPARE(fim.first(), QStringLiteral("CLIENTE 0961"));
     QCOMPARE(fim.last(), QStringLiteral("CLIENTE 1000"));
     QCOMPARE(m->data(m->index(955, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE 0956"));
+}
+
+void TstDataControl::walkedQuietlyStaysOnTheRowShown_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("stopAt"); // -1: to the end
+    QTest::newRow("walked whole") << 70 << -1;
+    QTest::newRow("stopped on another page") << 70 << 130;
+    QTest::newRow("stopped on the first row") << 3 << 0;
+}
+
+// A walk under a grid: the grid and the control agree on the row when it
+// ends, however it ended, and neither was told of the rows passed.
+void TstDataControl::walkedQuietlyStaysOnTheRowShown()
+{
+    QFETCH(int, shown);
+    QFETCH(int, stopAt);
+    ProgramFolder pf;
+    addClients(pf, 200);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select * from clientes order by nome"));
+    widgets::DataGrid grade;
+    grade.setDataControl(&d);
+    grade.show();
+    QVERIFY(d.setAbsolutePosition(shown));
+    QSignalSpy moved(&d, &db::DataControl::currentChanged);
+    QStringList seen;
+    const bool whole = d.walkQuietly([&] {
+        seen << d.text("nome");
+        return int(seen.size()) - 1 != stopAt;
+    });
+    QCOMPARE(whole, stopAt < 0);
+    QCOMPARE(seen.size(), stopAt < 0 ? 200 : stopAt + 1);
+    QCOMPARE(seen.first(), QStringLiteral("CLIENTE 0001"));
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(d.absolutePosition(), shown);
+    QCOMPARE(grade.currentIndex().row(), shown);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(shown + 1, 4, 10, QChar('0')));
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

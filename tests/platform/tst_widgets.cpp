@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +64,9 @@ private Q_SLOTS:
     void pictureButtonEnter();
     void twips();
     void gridFollowsControl();
+    void gridKeepsTheWidthTheUserSets_data();
+    void gridKeepsTheWidthTheUserSets();
+    void gridValueUnderTheScrollBarWholeOnHover();
     void gridBehindATabFollowsWhenShown();
     void gridOutOfSightWidensFromItsFirstRows();
     void gridWalkedFasterThanItPaintsShowsItsRows();
@@ -647,6 +651,99 @@ void TestWidgets::gridFollowsControl()
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.at(0).at(0).toInt(), 2);
     QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 3"));
+}
+
+void TestWidgets::gridKeepsTheWidthTheUserSets_data()
+{
+    QTest::addColumn<bool>("atLeastContents"); // how the window lays the columns out
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrowed, twips") << false << 0 << 60;
+    QTest::newRow("narrowed, contents") << true << 0 << 60;
+    QTest::newRow("widened, twips") << false << 1 << 260;
+    QTest::newRow("narrowed second, contents") << true << 1 << 40;
+}
+
+// A width the user drags stays: the spare room, a wider view and the list
+// read again (the window laying its columns out anew) leave it as set.
+void TestWidgets::gridKeepsTheWidthTheUserSets()
+{
+    QFETCH(bool, atLeastContents);
+    QFETCH(int, column);
+    QFETCH(int, width);
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text, cidade text)"));
+    for (int i = 1; i <= 5; ++i)
+        folder.exec(QStringLiteral("insert into t (nome, cidade) values (?, ?)"),
+                    {QStringLiteral("Um nome comprido de cliente %1").arg(i), QStringLiteral("Uma cidade comprida %1").arg(i)});
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select nome, cidade from t order by codigo"));
+    QVERIFY(dta.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&dta);
+    auto layOut = [&] {
+        if (atLeastContents)
+            grid.setColumnWidthsTwipsAtLeastContents({600, 600});
+        else
+            grid.setColumnWidthsTwips({600, 600});
+    };
+    QObject::connect(&dta, &db::DataControl::reloaded, &grid, layOut);
+    layOut();
+    grid.resize(700, 250);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    // The user drags the section's edge.
+    QHeaderView *header = grid.horizontalHeader();
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const int grow = width - header->sectionSize(column);
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    for (const int x : {edge + grow / 2, edge + grow}) {
+        QMouseEvent move(QEvent::MouseMove, QPoint(x, y), header->viewport()->mapToGlobal(QPoint(x, y)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &move);
+    }
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + grow, y));
+    QCOMPARE(grid.columnWidth(column), width);
+    grid.resize(900, 250);
+    QTRY_VERIFY(grid.viewport()->width() > 800);
+    QCOMPARE(grid.columnWidth(column), width);
+    grid.resize(500, 250);
+    QCOMPARE(grid.columnWidth(column), width);
+    QVERIFY(dta.refresh());
+    QCOMPARE(grid.columnWidth(column), width);
+    // The other column still takes the room left, as far as it needs.
+    const int other = 1 - column;
+    QVERIFY(grid.columnWidth(other) > widgets::twipsToPixels(600));
+}
+
+// A column running past the view's edge (under the scroll bar): a value
+// that fits the column but not the part in view shows whole on hover.
+void TestWidgets::gridValueUnderTheScrollBarWholeOnHover()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    const QString nome = QStringLiteral("MARIA DOS SANTOS VALENTE DA SAMPAIO DOS AGUIAR");
+    for (int i = 0; i < 40; ++i)
+        folder.exec(QStringLiteral("insert into t (nome) values (?)"), {nome});
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select nome from t order by codigo"));
+    QVERIFY(dta.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&dta);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    const QModelIndex cell = grid.model()->index(0, 0);
+    grid.setColumnWidth(0, grid.sizeHintForIndex(cell).width() + 4);
+    const QRect rect = grid.visualRect(cell);
+    QVERIFY(rect.right() > grid.viewport()->rect().right());
+    const QPoint at(grid.viewport()->width() / 2, rect.center().y());
+    QCOMPARE(testsupport::dicaEm(&grid, at), nome);
 }
 
 // A grid on a tab out of sight takes up its list's row when its tab comes

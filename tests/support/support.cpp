@@ -203,6 +203,8 @@ FixedToday::~FixedToday()
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace testsupport {
 
@@ -414,6 +416,15 @@ struct OpcoesDaCelula : QStyledItemDelegate {
     using QStyledItemDelegate::initStyleOption;
 };
 } // namespace
+
+QString dicaEm(QAbstractItemView *vista, const QPoint &ponto)
+{
+    QHelpEvent dica(QEvent::ToolTip, ponto, vista->viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(vista->viewport(), &dica);
+    const QString texto = QToolTip::text();
+    QToolTip::hideText();
+    return texto;
+}
 
 Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula)
 {

@@ -15,6 +15,7 @@ class QApplication;
 class QModelIndex;
 class QPrinter;
 class QTableView;
+class QAbstractItemView;
 
 namespace testsupport {
 
@@ -246,6 +247,9 @@ public:
 // How a grid's delegate aligns the text of a cell (none when the grid's
 // default is used).
 Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula);
+
+// The tooltip a view shows on hover at a point of its viewport (hidden again).
+QString dicaEm(QAbstractItemView *vista, const QPoint &ponto);
 
 // The text of a PDF laid out as on its pages (empty when unreadable).
 QString pdfText(const QString &file);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 #include <cmath>
 #include <optional>
@@ -1624,6 +1625,23 @@ void DataControl::moveFirst() { setPosition(recordCount() > 0 ? 0 : -1); }
 void DataControl::moveLast() { setPosition(recordCount() - 1); }
 void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
 void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
+
+bool DataControl::walkQuietly(const std::function<bool()> &visit)
+{
+    const int shown = m_pos;
+    bool whole = true;
+    {
+        const QSignalBlocker quiet(this);
+        for (moveFirst(); !eof(); moveNext()) {
+            if (!visit()) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    m_pos = std::clamp(shown, -1, recordCount());
+    return whole;
+}
 
 // Windows ask for the same few names row after row (a whole register
 // copied into a list): each name is looked for once.

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QToolTip>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -20,6 +21,16 @@
 namespace widgets {
 
 namespace {
+// The part of a cell the view shows: a column running past the view's
+// right edge (under the scroll bar) is cut there, where its "…" is seen.
+QRect shownPart(const QStyleOptionViewItem &option)
+{
+    QRect rect = option.rect;
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        rect.setRight(std::min(rect.right(), view->viewport()->rect().right()));
+    return rect;
+}
+
 // A number or date stored with nothing typed in its mask shows blank.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -29,6 +40,13 @@ public:
         if (value.typeId() == QMetaType::QString)
             return blankIfEmptyMask(value.toString());
         return QStyledItemDelegate::displayText(value, locale);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        shown.rect = shownPart(option);
+        QStyledItemDelegate::paint(painter, shown, index);
     }
 
     // A value its column cuts shows whole on hover.
@@ -41,8 +59,9 @@ public:
             // Measured unbounded: within the cell's rect the text measures as cut.
             QStyleOptionViewItem whole = option;
             whole.rect = QRect();
-            if (!shown.text.isEmpty() && sizeHint(whole, index).width() > option.rect.width()) {
-                QToolTip::showText(event->globalPos(), shown.text, view->viewport(), option.rect);
+            const QRect room = shownPart(option);
+            if (!shown.text.isEmpty() && sizeHint(whole, index).width() > room.width()) {
+                QToolTip::showText(event->globalPos(), shown.text, view->viewport(), room);
                 return true;
             }
         }
@@ -67,6 +86,25 @@ private:
 };
 } // namespace
 
+void showCutValuesWhole(QAbstractItemView *view)
+{
+    view->setTextElideMode(Qt::ElideRight);
+    view->setItemDelegate(new GridDelegate(view));
+}
+
+int widthForColumns(const QTableView *view)
+{
+    const auto *grid = qobject_cast<const DataGrid *>(view);
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (!view->verticalHeader()->isHidden())
+        width += view->verticalHeader()->sizeHint().width();
+    for (int c = 0; view->model() && c < view->model()->columnCount(); ++c) {
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c) - (grid ? grid->spareWidth(c) : 0);
+    }
+    return width;
+}
+
 void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     auto *current = dynamic_cast<AlignedDelegate *>(itemDelegateForColumn(column));
@@ -89,15 +127,20 @@ void DataGrid::setColumnRightAligned(int column)
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new GridDelegate(this));
+    showCutValuesWhole(this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // A width the user (or the window) sets is kept as it is; the others
-    // share what room is left.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
-        if (m_sizingColumns || m_spareGiven.isEmpty())
+    // share what room is left. One the user drags stays until the grid
+    // closes: no fitting or list read again changes it. Hiding and showing
+    // a column resize it from or to nothing: that is no width set.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (m_sizingColumns || m_resetting || oldSize == 0 || newSize == 0)
             return;
+        if (m_userOnHeader)
+            m_kept.insert(columnKey(column), newSize);
         m_spareGiven.remove(column);
         takeBackSpareWidth();
         shareSpareWidth();
@@ -116,8 +159,16 @@ void DataGrid::setDataControl(db::DataControl *control)
     setModel(control ? control->model() : nullptr);
     if (!control)
         return;
-    // Widths a reset left are no longer the ones the room was added to.
-    connect(control->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_spareGiven.clear(); });
+    // Widths a reset left are no longer the ones the room was added to;
+    // the header lays its sections out anew, and the widths kept go back.
+    connect(control->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_spareGiven.clear();
+        m_resetting = true;
+    });
+    connect(control->model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_resetting = false;
+        applyKeptWidths();
+    });
     connect(control, &db::DataControl::currentChanged, this, &DataGrid::followControl);
     connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
     // Rows that could not be read are never shown as empty ones: the list
@@ -209,6 +260,26 @@ bool DataGrid::viewportEvent(QEvent *event)
     return handled;
 }
 
+// A section resized while the mouse is down on the header (a drag of its
+// edge, a double click on it) is the user's.
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_userOnHeader = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_userOnHeader = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void DataGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
@@ -218,6 +289,27 @@ void DataGrid::showEvent(QShowEvent *event)
         widenToContents(std::exchange(m_widenWhenShown, {}));
     else
         shareSpareWidth();
+}
+
+QString DataGrid::columnKey(int column) const
+{
+    return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
+int DataGrid::keptWidth(int column) const
+{
+    return m_kept.isEmpty() ? 0 : m_kept.value(columnKey(column));
+}
+
+void DataGrid::applyKeptWidths()
+{
+    if (m_kept.isEmpty() || !model())
+        return;
+    const QScopedValueRollback sizing(m_sizingColumns, true);
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (const int kept = keptWidth(c))
+            setColumnWidth(c, kept);
+    }
 }
 
 void DataGrid::applyWidthsTwips(const QList<int> &twips)
@@ -230,7 +322,8 @@ void DataGrid::applyWidthsTwips(const QList<int> &twips)
     for (int c = 0; c < columns; ++c) {
         if (c < twips.size()) {
             setColumnHidden(c, false);
-            setColumnWidth(c, twipsToPixels(twips.at(c)));
+            const int kept = keptWidth(c);
+            setColumnWidth(c, kept ? kept : twipsToPixels(twips.at(c)));
         } else {
             setColumnHidden(c, true);
         }
@@ -266,7 +359,7 @@ void DataGrid::widenToContents(const QList<int> &columns)
     {
         const QScopedValueRollback sizing(m_sizingColumns, true);
         for (int c : columns) {
-            if (c >= model()->columnCount())
+            if (c >= model()->columnCount() || keptWidth(c))
                 continue;
             int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
             if (inSight)
@@ -292,7 +385,7 @@ void DataGrid::shareSpareWidth()
     // A heading counts only when shown (a window may title the columns itself).
     const bool headings = !horizontalHeader()->isHidden();
     for (int c = 0; c < model()->columnCount(); ++c) {
-        if (isColumnHidden(c))
+        if (isColumnHidden(c) || keptWidth(c))
             continue;
         const int needed = std::max(headings ? horizontalHeader()->sectionSizeHint(c) : 0, widthInView(c));
         if (needed > columnWidth(c))

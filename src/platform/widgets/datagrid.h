@@ -28,7 +28,9 @@ public:
     // hidden (a "select *" shows only the columns it lays out). Here and in
     // the two below, room the columns leave in the view goes to those whose
     // heading (when shown) or values in view it cuts, least cut first, following the
-    // view's width; a column the user resizes keeps the width given.
+    // view's width; a column the user or window resizes keeps the width
+    // given, and one the user drags keeps it (by its heading) until the
+    // grid closes, the list read again or not.
     void setColumnWidthsTwips(const QList<int> &twips);
     // The same, but a column never shows less than its heading and the
     // values in view whole (the widths were laid out for a smaller font).
@@ -40,6 +42,8 @@ public:
     void setColumnCentred(int column);
     void setColumnRightAligned(int column);
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // Pixels the spare room added to a column.
+    int spareWidth(int column) const { return m_spareGiven.value(column); }
 
 Q_SIGNALS:
     // A row was double-clicked (the row is already current).
@@ -49,6 +53,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followControl();
@@ -56,6 +61,9 @@ private:
     void applyWidthsTwips(const QList<int> &twips);
     void shareSpareWidth();
     void takeBackSpareWidth();
+    QString columnKey(int column) const;
+    int keptWidth(int column) const; // 0: none kept
+    void applyKeptWidths();
 
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
@@ -65,7 +73,19 @@ private:
     bool m_shareSpare = false;      // widths were laid out: spare room is shared
     bool m_sizingColumns = false;   // the grid itself is setting widths
     QHash<int, int> m_spareGiven;   // pixels each column got from spare room
+    QHash<QString, int> m_kept;     // widths the user set, by heading
+    bool m_userOnHeader = false;    // the mouse is down on the header
+    bool m_resetting = false;       // the model is being reset
 };
+
+// The grids' way with a value its column cuts, for any table: cut with
+// "…" where the view shows it (not under the scroll bar), whole on hover.
+void showCutValuesWhole(QAbstractItemView *view);
+
+// The width that shows a table's columns as laid out (spare room aside),
+// beside the row numbers and the vertical scroll bar: a window's least
+// width for it.
+int widthForColumns(const QTableView *view);
 
 // Grids of the system's fixed-row kind keep one blank row while they hold
 // nothing; shown selected it looks like a record. While the grid's only row
