@@ -188,13 +188,23 @@ double janela(const Caso &k, int *linhas)
     return tempo;
 }
 
+// The count with the totals as SQLite reads them best: the policy joined
+// only when the condition reads it, a join by key adding no rows.
+QString totais(const contas::Condicao &c)
+{
+    const bool apolice = c.texto.contains(QStringLiteral("seguros."));
+    return QStringLiteral("select count(*), ") + contas::totais().join(u',') + QStringLiteral(" from comissoes ")
+           + (apolice ? QStringLiteral("left join seguros on comissoes.codseguro=seguros.codigo ") : QString())
+           + QStringLiteral("where ") + c.texto;
+}
+
 // SQLite doing what the window reads: the count with the totals, then the
 // list's first page.
 double sqlite(const QString &path, const Caso &k)
 {
     const contas::Condicao c = contas::condicao(k.conta, k.filtro);
     return lado_a_lado::sqlite_abre(path, contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)), c.valores,
-                                    contas::consulta_totais(c), c.valores);
+                                    totais(c), c.valores);
 }
 
 } // namespace

@@ -137,7 +137,9 @@ void benchList(const QString &path, const List &l, int runs, int index)
     // Each side gets a fresh connection for each run: none keeps pages in
     // its own cache that another had to read from the file.
     int count = 0;
-    const QString counting = l.totals ? contas::consulta_totais(*l.totals) : QStringLiteral("select count(*) from ") + l.table;
+    const QString counting = l.totals ? QStringLiteral("select count(*), %1 from comissoes where %2")
+                                            .arg(contas::totais().join(u','), l.totals->texto)
+                                      : QStringLiteral("select count(*) from ") + l.table;
     const QList<QVariant> countBinds = l.totals ? l.totals->valores : QList<QVariant>();
     {
         Measure m;
@@ -146,14 +148,10 @@ void benchList(const QString &path, const List &l, int runs, int index)
             db::DataControl d;
             open(d);
             m.time(i, [&] {
-                if (l.totals) {
-                    contas::Totais t;
-                    QString erro;
-                    if (!contas::le_totais(d.connection(), *l.totals, &t, &erro))
-                        medicaoFalhou() = true;
-                    d.setKnownCount(t.linhas);
-                }
-                d.refresh();
+                if (l.totals)
+                    d.setTotals(contas::totais());
+                if (!d.refresh())
+                    medicaoFalhou() = true;
                 show(d.model(), 0);
             }, [&] {
                 raw.run(counting, countBinds);

@@ -130,43 +130,9 @@ QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ord
            + QStringLiteral(" where ") + condicao.texto + QStringLiteral(" order by ") + ordem;
 }
 
-namespace {
-
-QString origem(const Condicao &condicao)
+QStringList totais()
 {
-    const bool apolice = condicao.texto.contains(QStringLiteral("seguros."));
-    return QStringLiteral(" from comissoes ")
-           + (apolice ? QStringLiteral("left join seguros on comissoes.codseguro=seguros.codigo ") : QString())
-           + QStringLiteral("where ") + condicao.texto;
-}
-
-} // namespace
-
-QString consulta_totais(const Condicao &condicao)
-{
-    // Whole cents of each row, so the totals add what the rows show.
-    return QStringLiteral("select count(*) as linhas, sum(centavos(vlcorretora)) as totcorretora, "
-                          "sum(centavos(vlprodutor)) as totprodutor")
-           + origem(condicao);
-}
-
-bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro)
-{
-    // Stepped on SQLite's own statement, kept prepared for the next "Consulta".
-    db::Statement q(conexao, consulta_totais(condicao), condicao.valores, true);
-    if (!q.ok() || !q.next()) {
-        *erro = conexao.lastError();
-        *totais = {};
-        return false;
-    }
-    totais->linhas = q.value(0).toInt();
-    auto centavos = [&q](int i) {
-        const QVariant v = q.value(i);
-        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-    };
-    totais->corretora = centavos(1);
-    totais->produtor = centavos(2);
-    return true;
+    return {QStringLiteral("sum(centavos(comissoes.vlcorretora))"), QStringLiteral("sum(centavos(comissoes.vlprodutor))")};
 }
 
 } // namespace contas

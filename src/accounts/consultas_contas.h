@@ -1,9 +1,9 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <optional>
 
 namespace db {
 class Connection;
@@ -63,19 +63,9 @@ QString ordem(Conta conta, Ordem ordem);
 // The list: the commission row view over the joined policy and reason.
 QString consulta_lista(Conta conta, const Condicao &condicao, const QString &ordem);
 
-// The list's count and its two totals in one pass: linhas, totcorretora and
-// totprodutor (the sums of the rows' whole cents, Null with no row). The policy is joined only when
-// the condition reads it; a join by key adds no rows.
-QString consulta_totais(const Condicao &condicao);
-
-// The figures read: the number of rows of the list, and the brokerage's and
-// the producers' parts of them in cents, none when no row matches. False and
-// *erro when the read fails.
-struct Totais {
-    int linhas = 0;
-    std::optional<qint64> corretora;
-    std::optional<qint64> produtor;
-};
-bool le_totais(db::Connection &conexao, const Condicao &condicao, Totais *totais, QString *erro);
+// The list's two totals, the brokerage's and the producers' parts (the
+// sums of the rows' whole cents, Null with no row), read with its count
+// (DataControl::setTotals).
+QStringList totais();
 
 } // namespace contas

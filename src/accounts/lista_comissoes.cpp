@@ -292,26 +292,29 @@ void ListaComissoes::consulta()
     f.apolice = m_filtros->check(QStringLiteral("chkApolice"))->isChecked();
     f.textoApolice = findChild<QLineEdit *>(QStringLiteral("txtApolice"))->text();
     const Condicao c = condicao(m_conta, f);
+    const Condicao antes{wc_where, wc_valores};
+    const QString ordemAntes = wc_order;
     wc_where = c.texto;
     wc_valores = c.valores;
     configura_order();
 
     ui::Ocupado ocupado;
-    // The count comes with the totals, in one reading of the rows.
-    Totais t;
-    QString erro;
-    const bool lidos = le_totais(dtaComissoes->connection(), c, &t, &erro);
     dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
-    if (lidos)
-        dtaComissoes->setKnownCount(t.linhas);
-    if (!dtaComissoes->refresh())
-        erro = dtaComissoes->lastError();
-    if (!erro.isEmpty())
-        ui::erroLeitura(this, erro);
-    auto texto = [](const std::optional<qint64> &v) { return v ? money::format(*v) : QString(); };
-    lblTotCorretora->setText(texto(t.corretora));
-    lblTotProdutores->setText(texto(t.produtor));
-    m_totalProdutores = t.produtor.value_or(0);
+    // The count comes with the totals, in one reading of the rows.
+    dtaComissoes->setTotals(totais());
+    if (!ui::leLista(this, dtaComissoes)) {
+        // Given up, the list shown stays, and so does what prints it.
+        wc_where = antes.texto;
+        wc_valores = antes.valores;
+        wc_order = ordemAntes;
+    }
+    // Whole cents of each row, so the totals add what the rows show.
+    const QVariant corretora = dtaComissoes->total(0);
+    const QVariant produtor = dtaComissoes->total(1);
+    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : money::format(v.toLongLong()); };
+    lblTotCorretora->setText(texto(corretora));
+    lblTotProdutores->setText(texto(produtor));
+    m_totalProdutores = produtor.toLongLong();
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();

@@ -145,6 +145,8 @@ private Q_SLOTS:
     void listasLidasNaOrdemDosIndices();
     void consultaLeSoAPrimeiraPagina_data();
     void consultaLeSoAPrimeiraPagina();
+    void consultaCanceladaMantemListaETotais_data();
+    void consultaCanceladaMantemListaETotais();
     void cliqueDuranteAConsultaDescartado();
 };
 
@@ -907,8 +909,15 @@ void TstContas::listasLidasNaOrdemDosIndices()
     const QString lista = plano(contas::consulta_lista(conta, condicao, contas::ordem(conta, contas::Ordem::Data)));
     QVERIFY2(!lista.contains(QLatin1String("TEMP B-TREE")) && lista.contains(QLatin1String(" INDEX ")), qPrintable(lista));
     if (conta == Conta::Pagar) {
-        const QString totais = plano(contas::consulta_totais(condicao));
+        db::DataControl d;
+        QVERIFY(d.setDatabaseName(pf.dataFile()));
+        d.setRecordSource(contas::consulta_lista(conta, condicao, contas::ordem(conta, contas::Ordem::Data)),
+                          condicao.valores);
+        d.setTotals(contas::totais());
+        QVERIFY(d.refresh());
+        const QString totais = plano(d.countStatement());
         QVERIFY2(totais.contains(QLatin1String("COVERING INDEX")), qPrintable(totais));
+        QVERIFY2(!totais.contains(QLatin1String("seguros")), qPrintable(totais));
     }
 }
 
@@ -941,6 +950,53 @@ void TstContas::consultaLeSoAPrimeiraPagina()
     // Fitted to the values it shows once in sight.
     auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
     QVERIFY(grade->columnWidth(5) >= grade->sizeHintForIndex(grade->model()->index(0, 5)).width());
+}
+
+void TstContas::consultaCanceladaMantemListaETotais_data()
+{
+    listasLidasNaOrdemDosIndices_data();
+}
+
+// A search through every row (a piece of a policy number) runs under a
+// progress: "Cancelar" leaves the rows, their totals and what prints them
+// as they were, and says nothing; let run, it finds the rows.
+void TstContas::consultaCanceladaMantemListaETotais()
+{
+    QFETCH(int, numero);
+    Corretora c;
+    c.pf.exec(QStringLiteral(
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+                  "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                  "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                  "select ?, 'JOSE DA SILVA', 'GOL ABC-1234', 1, ?, date('2024-01-01', '+' || (i % 90) || ' days'), "
+                  "1, 70, 30, ?, 1, case when i % 3 > 0 then '2024-04-01' end, case when i % 3 = 2 then '2024-04-05' end "
+                  "from n"),
+              {c.seguro, c.seguradora, c.produtor});
+    MessageRecorder rec;
+    auto w = consultada(Conta(numero));
+    const QString antes = QStringLiteral("%1 [%2] [%3]")
+                              .arg(w->dtaComissoes->recordCount())
+                              .arg(label(w.get(), "lblTotCorretora"), label(w.get(), "lblTotProdutores"));
+    const QString onde = w->wc_where;
+    QVERIFY(w->dtaComissoes->recordCount() >= 10000);
+    clica(w.get(), "chkApolice");
+    QTest::keyClicks(child<QLineEdit>(w.get(), "txtApolice"), "999");
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(w.get(), "cmdOK");
+        QVERIFY(!cancela.steps().isEmpty());
+    }
+    QCOMPARE(QStringLiteral("%1 [%2] [%3]")
+                 .arg(w->dtaComissoes->recordCount())
+                 .arg(label(w.get(), "lblTotCorretora"), label(w.get(), "lblTotProdutores")),
+             antes);
+    QCOMPARE(w->wc_where, onde);
+    QCOMPARE(rec.texts(), QStringList());
+    ProgressAnswer segue;
+    clica(w.get(), "cmdOK");
+    QCOMPARE(w->dtaComissoes->recordCount(), 0);
+    QCOMPARE(label(w.get(), "lblTotCorretora"), QString());
+    QCOMPARE(rec.texts(), QStringList());
 }
 
 // While "Consulta" reads, the wait cursor shows, and a click on "Voltar"

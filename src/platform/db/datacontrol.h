@@ -53,6 +53,9 @@ public:
     // counts the rows, in one pass; total(i) gives each after it.
     void setTotals(const QStringList &expressions) { m_totalExpressions = expressions; }
     QVariant total(int i) const { return m_totals.value(i); }
+    // The statement the last refresh() counted (and summed) the rows with,
+    // for a look at its plan.
+    QString countStatement() const { return countSql(m_sql); }
     // Re-runs the record source and goes to the first row.
     bool refresh();
     // The same, the statement that counts every row (and reads the totals)
