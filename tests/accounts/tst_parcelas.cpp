@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -258,6 +259,13 @@ void TstParcelas::consultaCanceladaMantemALista()
     }
     QCOMPARE(w.dtaParcelas->recordCount(), 20005);
     QCOMPARE(rec.texts(), QStringList());
+    {
+        // The printout's read shows how far it is against the rows counted.
+        ProgressAnswer barra([](const QString &texto) { return texto != QStringLiteral("Lendo os dados do relatório..."); });
+        clica(&w, "cmdImprime");
+        QVERIFY(std::any_of(barra.steps().begin(), barra.steps().end(),
+                            [](const ProgressAnswer::Step &p) { return p.total == 20005 && p.done > 0; }));
+    }
 
     // A name found in few rows: their first page, searched through every
     // instalment, is read under the progress as well.
