@@ -4,6 +4,7 @@
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
 #include "platform/report/reportwindow.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 #include "shell/janelas.h"
@@ -242,12 +243,20 @@ void TstParcelas::consultaCanceladaMantemALista()
     QVERIFY(w.dtaParcelas->setAbsolutePosition(1));
     const QString onde = w.wc_where;
     clica(&w, "chkPeriodo");
+    // Behind the progress the grid keeps showing the rows it showed.
+    auto *grade = child<widgets::DataGrid>(&w, "dbgParcelas");
+    const QImage vista = grade->viewport()->grab().toImage();
+    QImage durante;
     {
-        ProgressAnswer cancela([](const QString &) { return false; });
+        ProgressAnswer cancela([&](const QString &) {
+            durante = grade->viewport()->grab().toImage();
+            return false;
+        });
         clica(&w, "cmdOK");
         QVERIFY(!cancela.steps().isEmpty());
         QCOMPARE(cancela.steps().first().text, QStringLiteral("Lendo os dados..."));
     }
+    QVERIFY(durante == vista);
     QCOMPARE(rec.texts(), QStringList());
     QCOMPARE(w.wc_where, onde);
     QCOMPARE(w.dtaParcelas->recordCount(), 3);

@@ -671,7 +671,7 @@ QString DataControl::countSql(const QString &sql) const
 
 bool DataControl::refresh()
 {
-    return refresh({});
+    return readAll({});
 }
 
 // The list as it was shown, read again after a count given up: the same
@@ -682,7 +682,7 @@ bool DataControl::putBack(const Shown &shown)
     m_source = shown.source;
     m_params = shown.params;
     m_knownCount = shown.count;
-    refresh({});
+    readAll({});
     m_totals = shown.totals;
     if (shown.row >= 0)
         setAbsolutePosition(shown.row);
@@ -691,6 +691,16 @@ bool DataControl::putBack(const Shown &shown)
 }
 
 bool DataControl::refresh(const CountOn &countOn)
+{
+    if (!countOn)
+        return readAll({});
+    Q_EMIT longReadStarted();
+    const bool read = readAll(countOn);
+    Q_EMIT longReadEnded();
+    return read;
+}
+
+bool DataControl::readAll(const CountOn &countOn)
 {
     // What the user sees until this read ends: the list of the last refresh.
     const Shown shown{m_shownSource, m_shownParams, m_baseCount, m_totals, absolutePosition()};

@@ -152,6 +152,10 @@ Q_SIGNALS:
     void reloaded();
     // Emitted once, after the list was cut at a page it could not read.
     void readFailed(const QString &message);
+    // A refresh under a progress begins and ends: the rows shown until it
+    // ends are the ones before it (a grid keeps their picture meanwhile).
+    void longReadStarted();
+    void longReadEnded();
 
 private:
     bool hasField(int column) const { return column >= 0 && column < m_fields.size(); }
@@ -245,6 +249,7 @@ private:
     QString m_shownSource; // the source and values of the last refresh
     QVariantList m_shownParams;
     bool putBack(const Shown &shown);
+    bool readAll(const CountOn &countOn);
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;

@@ -1,5 +1,7 @@
 #include "datagrid.h"
 
+#include <QPainter>
+
 #include <QElapsedTimer>
 #include <QHash>
 
@@ -171,6 +173,16 @@ void DataGrid::setDataControl(db::DataControl *control)
     });
     connect(control, &db::DataControl::currentChanged, this, &DataGrid::followControl);
     connect(control, &db::DataControl::reloaded, this, &DataGrid::followControl);
+    // Behind the progress of a long read the rows shown stay in sight, as
+    // they stay when it is cancelled, instead of blank rows.
+    connect(control, &db::DataControl::longReadStarted, this, [this] {
+        if (isVisible())
+            m_shownBeforeRead = viewport()->grab();
+    });
+    connect(control, &db::DataControl::longReadEnded, this, [this] {
+        m_shownBeforeRead = QPixmap();
+        viewport()->update();
+    });
     // Rows that could not be read are never shown as empty ones: the list
     // ends before them and the user is told why.
     // The lists of one window failing at once for one reason say it once.
@@ -241,6 +253,16 @@ void DataGrid::scrollContentsBy(int dx, int dy)
     view->setAutoFillBackground(false); // not opaque: scrolled by repainting, not by copying
     QTableView::scrollContentsBy(dx, dy);
     view->setAutoFillBackground(true);
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    if (m_shownBeforeRead.isNull()) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    QPainter p(viewport());
+    p.drawPixmap(0, 0, m_shownBeforeRead);
 }
 
 bool DataGrid::viewportEvent(QEvent *event)
