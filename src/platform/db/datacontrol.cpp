@@ -20,6 +20,9 @@ namespace db {
 
 namespace {
 constexpr int PageSize = 64;
+// A list of at most this many rows read under a progress has its first
+// page read by one pass through the file and a sort (see refresh).
+constexpr int ScanBelow = 5000;
 // Enough for a grid's screenful and the pages around it; a scroll bar
 // dragged end to end leaves no more than this behind.
 constexpr int MaxPages = 16;
@@ -792,25 +795,28 @@ bool DataControl::readAll(const CountOn &countOn)
     } else if (ok && m_knownCount >= 0) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
-    } else if (ok && !countOn && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll(m_conn)) {
+    } else if (ok && !countOn && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
         m_changes = totalChanges(m_conn);
     } else if (ok) {
         auto conta = [&](Connection &c) {
-            // A first page found after a long search through the file (a
-            // few rows of a name typed) is read under the progress too.
-            if (&c != &m_conn && !m_order.isEmpty() && m_totalExpressions.isEmpty()) {
-                if (firstPageIsAll(c))
-                    return true;
-                if (!m_error.isEmpty())
-                    return false;
-            }
             Statement count(c, countSql(sql), m_params, &c == &m_conn);
             if (count.next()) {
                 m_baseCount = count.value(0).toInt();
                 for (int i = 0; i < m_totalExpressions.size(); ++i)
                     m_totals.append(count.value(i + 1));
             }
-            return !count.failed() && count.ok();
+            if (count.failed() || !count.ok())
+                return false;
+            if (&c == &m_conn || m_order.isEmpty() || m_baseCount == 0)
+                return true;
+            // The first page under the progress too. Few rows (a name
+            // typed) are found by reading the file once and sorting them,
+            // not by walking the order's index through rows that fail.
+            QList<QByteArray> rows;
+            if (!readKeyed(nullptr, true, PageSize, &rows, {}, &c, m_baseCount <= ScanBelow))
+                return false;
+            keepFirstPage(std::move(rows));
+            return true;
         };
         if (countOn) {
             if (!countOn(conta)) {
@@ -837,25 +843,27 @@ bool DataControl::readAll(const CountOn &countOn)
 
 // The first page is read before the count and kept: a list shorter than
 // a page is then counted by it, and run once instead of twice.
-bool DataControl::firstPageIsAll(Connection &on)
+bool DataControl::firstPageIsAll()
 {
     QList<QByteArray> rows;
-    if (!readKeyed(nullptr, true, PageSize, &rows, {}, &on)) {
-        // Read again after the count, on the list's own connection; not
-        // after a cancel, which keeps its error for the caller.
-        if (&on == &m_conn)
-            m_error.clear();
+    if (!readKeyed(nullptr, true, PageSize, &rows)) {
+        m_error.clear();
         return false;
     }
     const bool all = rows.size() < PageSize;
     if (all)
         m_baseCount = int(rows.size());
-    if (!rows.isEmpty()) {
-        m_pages.insert(0, std::move(rows));
-        m_pageUse.append(0);
-        m_walkEnd = 0;
-    }
+    keepFirstPage(std::move(rows));
     return all;
+}
+
+void DataControl::keepFirstPage(QList<QByteArray> &&rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_pages.insert(0, std::move(rows));
+    m_pageUse.append(0);
+    m_walkEnd = 0;
 }
 
 // A term of the source's order by, in the names of "select * from
@@ -1146,7 +1154,7 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within, Connection *on) const
+                            const Segment &within, Connection *on, bool sorted) const
 {
     auto *self = const_cast<DataControl *>(this);
     // The fields, then the order's values no field holds (anchorOf).
@@ -1156,7 +1164,9 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
     for (const OrderTerm &t : m_order) {
         if (t.field < 0)
             columnList += QStringLiteral(", ") + t.expr;
-        order.append(t.expr + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
+        // "+" keeps the index of the order's first term out.
+        order.append((sorted && order.isEmpty() ? QStringLiteral("+") : QString()) + t.expr
+                     + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
     for (const Segment &seg : std::as_const(segs)) {

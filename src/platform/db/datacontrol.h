@@ -191,12 +191,13 @@ private:
     QString resolveTerm(const QString &term, int *field, QString *hidden) const;
     QString fieldList() const;
     bool takeSnapshot();
-    bool firstPageIsAll(Connection &on);
+    bool firstPageIsAll();
+    void keepFirstPage(QList<QByteArray> &&rows);
     void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                   const Segment &within = {}, Connection *on = nullptr) const;
+                   const Segment &within = {}, Connection *on = nullptr, bool sorted = false) const;
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
