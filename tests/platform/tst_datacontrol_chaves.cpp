@@ -66,6 +66,7 @@ private Q_SLOTS:
     void listasSemOrdemDeChaveLidasPorChave();
     void semChaveNaSelecaoLidaPorChave_data();
     void semChaveNaSelecaoLidaPorChave();
+    void contagemAParteDevolveAListaQuandoDesiste();
     void exclusaoNaoVoltaComAPagina();
     void agrupadaFicaComoFoiContada();
     void percursoLongoComEmpates();
@@ -178,6 +179,50 @@ void TstDataControlChaves::semChaveNaSelecaoLidaPorChave()
     QVERIFY(outra.refresh());
     QCOMPARE(linha(outra, meio), esperado.at(meio));
     QCOMPARE(linha(outra, int(esperado.size()) - 1), esperado.last());
+}
+
+// A list counted on a connection of its own (a progress's) reads its first
+// page there too, a few thousand rows by one pass and a sort; given up, it
+// shows again the list it showed, at the same row.
+void TstDataControlChaves::contagemAParteDevolveAListaQuandoDesiste()
+{
+    ProgramFolder pf;
+    prepara(pf);
+    const QString todas = "select parcelas.vencimento, clientes.nome from ((parcelas "
+                          "left join cabproducao on parcelas.chave = cabproducao.chave) "
+                          "left join seguros on cabproducao.codseguro = seguros.codigo) "
+                          "left join clientes on seguros.cliente = clientes.codigo where parcelas.cancelado = 'N'";
+    const QString ordem = " order by parcelas.vencimento, clientes.nomeordem";
+    const QString poucas = todas + " and clientes.nome like 'A CLIENTE 1%'";
+    bool desiste = false;
+    const db::DataControl::CountOn aParte = [&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return !desiste && conta(c);
+    };
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    for (const QString &fonte : {todas + ordem, poucas + ordem}) {
+        const QStringList esperado = linhas_sqlite(pf, fonte);
+        PageReads leituras;
+        d.setRecordSource(fonte);
+        QVERIFY2(d.refresh(aParte), qPrintable(d.lastError()));
+        QCOMPARE(d.recordCount(), esperado.size());
+        QCOMPARE(leituras.count(), 1);
+        // Both lists are of a few thousand rows at most.
+        QVERIFY(leituras.statements().first().contains(" order by +"));
+        QStringList lidas;
+        for (d.moveFirst(); !d.eof(); d.moveNext())
+            lidas.append(linha(d, d.absolutePosition()));
+        QCOMPARE(lidas, esperado);
+    }
+    QVERIFY(d.setAbsolutePosition(7));
+    const QString setima = linha(d, 7);
+    desiste = true;
+    d.setRecordSource(todas + ordem);
+    QVERIFY(!d.refresh(aParte));
+    QCOMPARE(d.recordSource(), poucas + ordem);
+    QCOMPARE(d.absolutePosition(), 7);
+    QCOMPARE(linha(d, 7), setima);
 }
 
 // A row deleted through a list read from a snapshot does not show again
