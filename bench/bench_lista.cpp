@@ -196,7 +196,9 @@ void benchList(const QString &path, const List &l, int runs, int index)
     {
         Measure m;
         const int nextTo = ((2 * Screen - 1) / P + 1) * P; // the program's pages after the first
-        for (int i = 0; i < std::max(3, runs / 2); ++i) {
+        // Each run pauses: as many runs as the others, so one slow wake-up
+        // does not make the median.
+        for (int i = 0; i < runs; ++i) {
             Raw raw(path), same(path);
             db::DataControl d;
             open(d);

@@ -1,17 +1,15 @@
 #include "datagrid.h"
 
-#include <QPainter>
-
-#include <QElapsedTimer>
-#include <QHash>
-
 #include "maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
