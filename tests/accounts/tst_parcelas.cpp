@@ -269,11 +269,18 @@ void TstParcelas::consultaCanceladaMantemALista()
     QCOMPARE(w.dtaParcelas->recordCount(), 20005);
     QCOMPARE(rec.texts(), QStringList());
     {
-        // The printout's read shows how far it is against the rows counted.
-        ProgressAnswer barra([](const QString &texto) { return texto != QStringLiteral("Lendo os dados do relatório..."); });
+        // The printout's read is alive while the engine sorts its rows, then
+        // shows how far it is against the rows counted; cancelled, it opens
+        // nothing.
+        ModalDriver modal;
+        ProgressAnswer cancela([&](const QString &texto) {
+            return texto != QStringLiteral("Lendo os dados do relatório...") || cancela.steps().last().done < 2048;
+        });
         clica(&w, "cmdImprime");
-        QVERIFY(std::any_of(barra.steps().begin(), barra.steps().end(),
-                            [](const ProgressAnswer::Step &p) { return p.total == 20005 && p.done > 0; }));
+        const auto &passos = cancela.steps();
+        QVERIFY(std::any_of(passos.begin(), passos.end(), [](const auto &p) { return p.total == 20005 && p.done == 0; }));
+        QVERIFY(std::any_of(passos.begin(), passos.end(), [](const auto &p) { return p.total == 20005 && p.done > 0; }));
+        QCOMPARE(modal.shown(), QStringList());
     }
 
     // A name found in few rows: their first page, searched through every

@@ -162,12 +162,18 @@ Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &
     Data d(columns);
     d.m_dates = dateColumns(result);
     db::Statement st(c, sql, params);
+    // A select that sorts every row gives its first one only at the end of
+    // the sort: the engine's steps keep the progress alive until then.
+    const db::StopWhen steps(progress ? c.handle() : nullptr,
+                             [&] { return progress(d.m_packed.size(), 0); });
     constexpr int Told = 1024; // rows between two reports of progress
     while (st.next()) {
         d.m_packed.append(st.packRow(int(columns.size())));
         if (progress && d.m_packed.size() % Told == 0 && !progress(d.m_packed.size(), 0))
             return {};
     }
+    if (steps.stopped())
+        return {};
     if (st.failed() || !st.ok()) {
         if (error)
             *error = c.lastError();

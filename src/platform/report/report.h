@@ -162,8 +162,10 @@ public:
     // Runs a select with bound values. Columns that the data file declares
     // as dates come as QDate. On failure the data is empty and *error set.
     // progress, when given, is told the rows read now and then (how many
-    // there are is not known: 0); false from it stops the read, and the
-    // data is empty with no error.
+    // there are is not known: 0), also while the engine sorts before the
+    // first row; false from it stops the read, and the data is empty with
+    // no error. With progress, c must be a connection of the read's own:
+    // the progress may repaint windows, whose lists must not read on it.
     static Data fromQuery(db::Connection &c, const QString &sql, const QVariantList &params = {},
                           QString *error = nullptr, const std::function<bool(qint64 done, qint64 count)> &progress = {});
 
