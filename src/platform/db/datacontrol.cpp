@@ -2091,6 +2091,8 @@ DataModel::DataModel(DataControl *control)
 
 void DataModel::reload()
 {
+    // The rows read anew replace those held while they were read.
+    release();
     beginResetModel();
     m_columns.clear();
     for (int i = 0; i < m_control->fieldCount(); ++i) {
@@ -2102,7 +2104,9 @@ void DataModel::reload()
 
 int DataModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_control->recordCount();
+    if (parent.isValid())
+        return 0;
+    return m_heldFirst >= 0 ? m_heldCount : m_control->recordCount();
 }
 
 int DataModel::columnCount(const QModelIndex &parent) const
@@ -2110,10 +2114,33 @@ int DataModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+void DataModel::hold(int first, int last)
+{
+    release();
+    QList<QVariantList> rows;
+    for (int r = std::max(first, 0); r <= last && r < rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < columnCount(); ++c)
+            row.append(data(index(r, c), Qt::DisplayRole));
+        rows.append(row);
+    }
+    m_held = rows;
+    m_heldCount = rowCount();
+    m_heldFirst = std::max(first, 0);
+}
+
+void DataModel::release()
+{
+    m_held.clear();
+    m_heldFirst = -1;
+}
+
 QVariant DataModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
+    if (m_heldFirst >= 0)
+        return m_held.value(index.row() - m_heldFirst).value(index.column(), QString());
     const int field = m_columns.value(index.column(), -1);
     const QVariant v = m_control->valueAt(index.row(), field);
     if (v.isNull())

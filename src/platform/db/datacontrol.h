@@ -329,11 +329,19 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void reload();
+    // The values of rows first..last as they read now are what the model
+    // gives until release(), whatever the control reads meanwhile: a view
+    // repainted while its list is read anew shows what it showed.
+    void hold(int first, int last);
+    void release();
 
 private:
     friend class DataControl;
     DataControl *m_control;
     QList<int> m_columns;
+    QList<QVariantList> m_held;
+    int m_heldFirst = -1; // -1: nothing held
+    int m_heldCount = 0;  // the rows the model had when it began to hold
 };
 
 } // namespace db

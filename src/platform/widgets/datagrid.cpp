@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -174,12 +173,14 @@ void DataGrid::setDataControl(db::DataControl *control)
     // Behind the progress of a long read the rows shown stay in sight, as
     // they stay when it is cancelled, instead of blank rows.
     connect(control, &db::DataControl::longReadStarted, this, [this] {
-        if (isVisible())
-            m_shownBeforeRead = viewport()->grab();
+        if (!isVisible() || !m_control)
+            return;
+        const int last = rowAt(viewport()->height() - 1);
+        m_control->model()->hold(rowAt(0), last >= 0 ? last : model()->rowCount() - 1);
     });
     connect(control, &db::DataControl::longReadEnded, this, [this] {
-        m_shownBeforeRead = QPixmap();
-        viewport()->update();
+        if (m_control)
+            m_control->model()->release();
     });
     // Rows that could not be read are never shown as empty ones: the list
     // ends before them and the user is told why.
@@ -251,16 +252,6 @@ void DataGrid::scrollContentsBy(int dx, int dy)
     view->setAutoFillBackground(false); // not opaque: scrolled by repainting, not by copying
     QTableView::scrollContentsBy(dx, dy);
     view->setAutoFillBackground(true);
-}
-
-void DataGrid::paintEvent(QPaintEvent *event)
-{
-    if (m_shownBeforeRead.isNull()) {
-        QTableView::paintEvent(event);
-        return;
-    }
-    QPainter p(viewport());
-    p.drawPixmap(0, 0, m_shownBeforeRead);
 }
 
 bool DataGrid::viewportEvent(QEvent *event)

@@ -1,7 +1,6 @@
 #pragma once
 #include <QHash>
 #include <QList>
-#include <QPixmap>
 #include <QTableView>
 
 class QComboBox;
@@ -54,7 +53,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -78,7 +76,6 @@ private:
     QHash<QString, int> m_kept;     // widths the user set, by heading
     bool m_userOnHeader = false;    // the mouse is down on the header
     bool m_resetting = false;       // the model is being reset
-    QPixmap m_shownBeforeRead;      // painted while the list is read under a progress
 };
 
 // The grids' way with a value its column cuts, for any table: cut with
