@@ -131,7 +131,7 @@ void mede(lado_a_lado::PorChave &porChave, const Lista &l, int vezes)
         [&] { return lado_a_lado::sqlite_abre(arquivo(), l.pagina, l.valores, l.contagem, l.valores); }, vezes, Orcamento);
     const QByteArray trabalho = l.trabalho.toUtf8();
     lado_a_lado::linha(trabalho.constData(), m, linhas);
-    porChave.confere(trabalho.constData(), linhas);
+    porChave.confere(trabalho.constData());
     confereLinhas(trabalho.constData(), linhas, conta(l.contagem, l.valores));
 }
 

@@ -70,27 +70,25 @@ inline void linha(const char *trabalho, const Medida &m, long long linhas)
 class PorChave {
 public:
     explicit PorChave(int limite = 5000)
-        : m_limite(limite)
     {
-        db::DataControl::setReadObserver([this](const QString &sql, const QVariantList &) {
-            if (sql.contains(QLatin1String(" from temp.")))
-                m_copia = true;
+        db::DataControl::setCopyObserver([this, limite](const QString &, int linhas) {
+            if (linhas > limite)
+                m_copiadas = std::max(m_copiadas, linhas);
         });
     }
-    ~PorChave() { db::DataControl::setReadObserver({}); }
-    // Checks the reads since the last call, of a list that counted `linhas`.
-    void confere(const char *trabalho, long long linhas)
+    ~PorChave() { db::DataControl::setCopyObserver({}); }
+    // Checks the lists read since the last call.
+    void confere(const char *trabalho)
     {
-        if (m_copia && linhas > m_limite) {
-            std::fprintf(stderr, "program: %s: %lld rows read from a temporary copy, not by key\n", trabalho, linhas);
+        if (m_copiadas > 0) {
+            std::fprintf(stderr, "program: %s: %d rows read from a temporary copy, not by key\n", trabalho, m_copiadas);
             medicaoFalhou() = true;
         }
-        m_copia = false;
+        m_copiadas = 0;
     }
 
 private:
-    int m_limite;
-    bool m_copia = false;
+    int m_copiadas = 0;
 };
 
 // Sees the paint events of one window's widgets.

@@ -402,30 +402,6 @@ void DataControl::keepOutOfPages(const Row &r)
     m_excluded.append(r.value(k));
 }
 
-namespace {
-
-// The first table a select's from clause names, and the name the select
-// calls it by (its alias, when it has one); empty when it names none.
-QPair<QString, QString> firstFromTable(const QString &sql)
-{
-    const qsizetype from = fromAt(sql);
-    if (from < 0)
-        return {};
-    static const QRegularExpression first(
-        QStringLiteral("^from[\\s(]*([A-Za-z_]\\w*)(?:\\s+(?:as\\s+)?([A-Za-z_]\\w*))?"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = first.match(QStringView(sql).mid(from));
-    if (!m.hasMatch())
-        return {};
-    static const QRegularExpression keyword(
-        QStringLiteral("^(left|inner|cross|join|natural|outer|where|group|order|limit|on|union|indexed|not)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString alias = m.captured(2);
-    return {m.captured(1), alias.isEmpty() || keyword.match(alias).hasMatch() ? m.captured(1) : alias};
-}
-
-} // namespace
-
 // The select's from clause when every join in it is a left join on the
 // joined table's integer key: its first table and its joins, in order,
 // and where the clause ends. False for any other from clause.
@@ -474,14 +450,6 @@ bool DataControl::keyJoins(const QString &sql, QString *first, QList<KeyJoin> *j
     return rebuilt == clause.simplified();
 }
 
-bool DataControl::joinsKeepRows(const QString &sql)
-{
-    QString first;
-    QList<KeyJoin> joins;
-    qsizetype end = 0;
-    return keyJoins(sql, &first, &joins, &end);
-}
-
 // A select that shows no table's key gets the rowid of the table its rows
 // come from in front, as a hidden field: a list of one table without a key
 // of its own ("select * from parametros") can then be written, and a join
@@ -516,9 +484,18 @@ QString DataControl::withRowid(const QString &sql)
     if (oneTable) {
         name = table;
     } else {
-        std::tie(table, name) = firstFromTable(sql);
-        if (table.isEmpty() || !joinsKeepRows(sql))
+        // Its rows come from the first table of joins that keep them all:
+        // "parcelas" or "seguros s" before the first join.
+        QString first;
+        QList<KeyJoin> joins;
+        qsizetype end = 0;
+        static const QRegularExpression named(QStringLiteral("^(\\w+)(?:\\s+(?:as\\s+)?(\\w+))?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto n = named.match(keyJoins(sql, &first, &joins, &end) ? first : QString());
+        if (!n.hasMatch())
             return sql;
+        table = n.captured(1);
+        name = n.captured(2).isEmpty() ? table : n.captured(2);
     }
     const QString rewritten = QStringLiteral("select %1.rowid as \"_rowid\", ").arg(quotedName(name))
         + sql.mid(m.capturedEnd());

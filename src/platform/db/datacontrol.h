@@ -216,7 +216,6 @@ private:
         QString name; // the name the select calls the table by
     };
     bool keyJoins(const QString &sql, QString *first, QList<KeyJoin> *joins, qsizetype *end);
-    bool joinsKeepRows(const QString &sql);
     QString tableKeyColumn(const QString &table);
     int keyField(const QString &table);
     // The first result column read from that table's column; -1 when none.
