@@ -114,7 +114,7 @@ void consulta_janela(const char *rotulo, Janela &w, QPushButton *consulta)
 {
     const lado_a_lado::Medida m = lado_a_lado::mede(
         [&] { return lado_a_lado::atePintar(&w, [&] { consulta->click(); }); },
-        [&] { return lado_a_lado::sqlite_abre(Rotinas::wc_caminho_dados, w.wc_select, w.wc_valores); });
+        [&] { return lado_a_lado::sqlite_abre(Rotinas::wc_caminho_dados, w.mostrada().select, w.mostrada().condicao.valores); });
     lado_a_lado::linha(rotulo, m, w.dtaSeguros->recordCount());
 }
 
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
         mede("renewals due in a month: walk every row", [&] {
             db::DataControl d;
             d.setDatabaseName(arquivo);
-            d.setRecordSource(w.wc_select, w.wc_valores);
+            d.setRecordSource(w.mostrada().select, w.mostrada().condicao.valores);
             d.setMainTable(QStringLiteral("seguros"));
             d.refresh();
             for (d.moveFirst(); !d.eof(); d.moveNext()) {
@@ -167,9 +167,9 @@ int main(int argc, char **argv)
         }, [&] {
             db::Connection fresca(arquivo);
             lado_a_lado::passa(fresca.handle(),
-                               QStringLiteral("select count(*) from (%1)").arg(lado_a_lado::semOrdem(w.wc_select)),
-                               w.wc_valores);
-            lado_a_lado::passa(fresca.handle(), w.wc_select, w.wc_valores);
+                               QStringLiteral("select count(*) from (%1)").arg(lado_a_lado::semOrdem(w.mostrada().select)),
+                               w.mostrada().condicao.valores);
+            lado_a_lado::passa(fresca.handle(), w.mostrada().select, w.mostrada().condicao.valores);
         });
         // The same walk timed from the list's first row, once it is open
         // (its opening is the Consulta above), as the other lists' walks are.
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
             [&] {
                 db::DataControl d;
                 d.setDatabaseName(arquivo);
-                d.setRecordSource(w.wc_select, w.wc_valores);
+                d.setRecordSource(w.mostrada().select, w.mostrada().condicao.valores);
                 d.setMainTable(QStringLiteral("seguros"));
                 d.refresh();
                 QElapsedTimer t;
@@ -190,9 +190,9 @@ int main(int argc, char **argv)
                 linhas = d.recordCount();
                 return ms(t);
             },
-            [&] { return lado_a_lado::sqlite_le(arquivo, w.wc_select, w.wc_valores); });
+            [&] { return lado_a_lado::sqlite_le(arquivo, w.mostrada().select, w.mostrada().condicao.valores); });
         lado_a_lado::linha("  the same walk, once the list is open", m, linhas);
-        relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.wc_where, w.wc_valores, w.wc_order);
+        relatorio(db, c, "  its printout, every row", Lista::Renovacao, w.mostrada().condicao.texto, w.mostrada().condicao.valores, w.mostrada().ordem);
     }
     // Each list as its window opens (the renewals: their whole population).
     abre<frmRenovacao>("open renewals (all)", Lista::Renovacao);
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         auto *consulta = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
         consulta_janela("inactive list, Consulta", w, consulta);
-        relatorio(db, c, "  its printout, every row", Lista::Inativos, w.wc_where, w.wc_valores, w.wc_order);
+        relatorio(db, c, "  its printout, every row", Lista::Inativos, w.mostrada().condicao.texto, w.mostrada().condicao.valores, w.mostrada().ordem);
     }
     return resultado();
 }

@@ -248,8 +248,8 @@ producao::Grupo frmDesempenho::grupo() const
     return producao::Grupo::Ramo;
 }
 
-// A refused date leaves the last query's filter, results and chart lists.
-bool frmDesempenho::filtros()
+// A refused date leaves the last query's results and chart lists.
+bool frmDesempenho::filtros(contas::Condicao *c)
 {
     producao::Filtro f;
     if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
@@ -259,40 +259,34 @@ bool frmDesempenho::filtros()
         return false;
     f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
     f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
-    const contas::Condicao c = producao::condicao(f);
-    wc_where = c.texto;
-    wc_valores = c.valores;
+    *c = producao::condicao(f);
     return true;
 }
 
 void frmDesempenho::consulta()
 {
-    const QString where = wc_where;
-    const QVariantList valores = wc_valores;
-    if (!filtros())
+    contas::Condicao c;
+    if (!filtros(&c))
         return;
     ui::Ocupado ocupado;
     const bool acumulado = optAcumulado->isChecked();
     fraAcumulado->setVisible(acumulado);
     fraDetalhado->setVisible(!acumulado);
-    if (acumulado) {
-        mostra_acumulado();
-    } else if (!mostra_detalhado()) {
-        // Given up, the list shown stays, and so does what prints it.
-        wc_where = where;
-        wc_valores = valores;
-    }
+    if (acumulado)
+        mostra_acumulado(c);
+    else
+        mostra_detalhado(c);
     sstProducao->setCurrentIndex(1);
 }
 
-void frmDesempenho::mostra_acumulado()
+void frmDesempenho::mostra_acumulado(const contas::Condicao &c)
 {
     QString erro;
     // One statement sums the whole period, on a connection of its own so
     // the window can repaint meanwhile: "Cancelar" leaves nothing summed.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Somando a produção..."));
-    const bool somou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &c) {
-        return producao::acumula(c, grupo(), {wc_where, wc_valores}, &m_acumulado, &erro);
+    const bool somou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &conexao) {
+        return producao::acumula(conexao, grupo(), c, &m_acumulado, &erro);
     });
     progresso.fecha();
     if (!somou) {
@@ -348,12 +342,10 @@ void frmDesempenho::mostra_acumulado()
     lstGrafico->addItems(g.legendas);
 }
 
-bool frmDesempenho::mostra_detalhado()
+bool frmDesempenho::mostra_detalhado(const contas::Condicao &c)
 {
-    dtaProducao->setRecordSource(producao::consulta_detalhada({wc_where, wc_valores}), wc_valores);
     // The total comes with the count, in one reading of the rows.
-    dtaProducao->setTotals({producao::total()});
-    const bool lido = ui::leLista(this, dtaProducao);
+    const bool lido = m_detalhada.le(this, dtaProducao, c, producao::consulta_detalhada(c), c.valores, {producao::total()});
     lblTotal->clear();
     const QVariant total = dtaProducao->total(0);
     if (dtaProducao->recordCount() > 0 && !total.isNull())
@@ -376,13 +368,14 @@ void frmDesempenho::imprime()
     if (dtaProducao->recordCount() == 0)
         return;
     // The detailed list counted the rows the report reads.
-    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio({wc_where, wc_valores}), wc_valores,
-                             optAcumulado->isChecked() ? 0 : dtaProducao->recordCount());
+    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio(mostrada()), mostrada().valores,
+                             dtaProducao->recordCount());
 }
 
 void frmDesempenho::grafico()
 {
-    if (!filtros())
+    contas::Condicao c;
+    if (!filtros(&c))
         return;
     consulta();
     if (!optAcumulado->isChecked() || m_acumulado.grupos.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "consultas_producao.h"
+#include "platform/ui/lista_mostrada.h"
 
 #include <QDialog>
 #include <QString>
@@ -31,17 +32,16 @@ class frmDesempenho : public QDialog {
 public:
     explicit frmDesempenho(QWidget *parent = nullptr);
 
-    // The condition of the last query that ran, and its values.
-    QString wc_where;
-    QVariantList wc_valores;
     db::DataControl *dtaProducao = nullptr;
+    // The condition of the detailed rows shown, which the printout reads.
+    const contas::Condicao &mostrada() const { return m_detalhada.mostrada(); }
     // The chart's lists, filled by every accumulated query.
     QListWidget *lstGrafico = nullptr;
     QListWidget *lstCgrafico = nullptr;
 
-    bool filtros();
-    void mostra_acumulado();
-    bool mostra_detalhado();
+    bool filtros(contas::Condicao *c);
+    void mostra_acumulado(const contas::Condicao &c);
+    bool mostra_detalhado(const contas::Condicao &c);
     void Configura_grid();
     void carrega_combos();
     void click_options();
@@ -77,4 +77,5 @@ private:
     QTableWidget *mshProducao = nullptr;
     QLabel *lblTotal = nullptr;
     QLineEdit *txtHelp = nullptr;
+    ui::ListaMostrada<contas::Condicao> m_detalhada;
 };

@@ -92,11 +92,8 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
     f.periodo = true;
     f.inicio = hoje;
     f.fim = hoje.addDays(30);
-    const contas::Condicao c = parcelas::condicao(f);
-    wc_where = c.texto;
-    wc_valores = c.valores;
     if (erro.isEmpty())
-        le();
+        le(parcelas::condicao(f));
 }
 
 void frmParcelasVencer::showEvent(QShowEvent *event)
@@ -127,10 +124,9 @@ void frmParcelasVencer::Configura_grid()
     dbgParcelas->setColumnCentred(2);
 }
 
-bool frmParcelasVencer::le()
+bool frmParcelasVencer::le(const contas::Condicao &c)
 {
-    dtaParcelas->setRecordSource(parcelas::consulta_lista({wc_where, wc_valores}), wc_valores);
-    return ui::leLista(this, dtaParcelas);
+    return m_mostrada.le(this, dtaParcelas, c, parcelas::consulta_lista(c), c.valores);
 }
 
 void frmParcelasVencer::consulta()
@@ -145,15 +141,7 @@ void frmParcelasVencer::consulta()
         return;
     f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
     f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
-    const contas::Condicao c = parcelas::condicao(f);
-    const contas::Condicao antes{wc_where, wc_valores};
-    wc_where = c.texto;
-    wc_valores = c.valores;
-    // Given up, the list shown stays, and so does what prints it.
-    if (!le()) {
-        wc_where = antes.texto;
-        wc_valores = antes.valores;
-    }
+    le(parcelas::condicao(f));
     Configura_grid();
 }
 
@@ -161,6 +149,6 @@ void frmParcelasVencer::imprime()
 {
     if (dtaParcelas->recordCount() == 0)
         return;
-    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio({wc_where, wc_valores}), wc_valores,
+    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio(mostrada()), mostrada().valores,
                              dtaParcelas->recordCount());
 }

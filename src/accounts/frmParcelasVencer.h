@@ -1,4 +1,7 @@
 #pragma once
+#include "consultas_contas.h"
+#include "platform/ui/lista_mostrada.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
@@ -24,9 +27,8 @@ public:
     explicit frmParcelasVencer(QWidget *parent = nullptr);
 
     db::DataControl *dtaParcelas = nullptr;
-    // The condition of the last query that ran, and its values.
-    QString wc_where;
-    QVariantList wc_valores;
+    // The condition of the rows shown, which the printout reads.
+    const contas::Condicao &mostrada() const { return m_mostrada.mostrada(); }
 
     void carrega_combos();
     void Configura_grid();
@@ -37,7 +39,7 @@ protected:
 private:
     void consulta();
     void imprime();
-    bool le();
+    bool le(const contas::Condicao &c);
 
     bool wl_primeira = true;
     db::DataControl *dtaSeguradoras = nullptr;
@@ -47,4 +49,5 @@ private:
     contas::PainelFiltros *m_filtros = nullptr;
     widgets::DataGrid *dbgParcelas = nullptr;
     QLineEdit *txtHelp = nullptr;
+    ui::ListaMostrada<contas::Condicao> m_mostrada;
 };

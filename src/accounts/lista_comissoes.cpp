@@ -242,8 +242,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     dbgComissoes->setDataControl(dtaComissoes);
     connect(dtaComissoes, &db::DataControl::currentChanged, this, &ListaComissoes::mostra_arquivos_auxiliares);
     connect(dtaComissoes, &db::DataControl::reloaded, this, &ListaComissoes::mostra_arquivos_auxiliares);
-    wc_where = m_modelo.estado;
-    wc_order = ordem(m_conta, Ordem::Data);
+    m_mostrada.inicia({Filtro(), Condicao{m_modelo.estado, {}}, Ordem::Data});
 }
 
 void ListaComissoes::showEvent(QShowEvent *event)
@@ -262,59 +261,46 @@ void ListaComissoes::carrega_combos()
     m_filtros->carrega(QStringLiteral("cmbRamos"), dtaRamos, QStringLiteral("ramo"));
 }
 
-void ListaComissoes::configura_order()
+Ordem ListaComissoes::configura_order() const
 {
     for (int i = 0; i < m_ordens.size(); ++i) {
-        if (m_ordens[i]->isChecked()) {
-            wc_order = ordem(m_conta, Ordem(i));
-            return;
-        }
+        if (m_ordens[i]->isChecked())
+            return Ordem(i);
     }
+    return mostrada().ordem;
 }
 
 void ListaComissoes::consulta()
 {
-    wl_ok = true;
+    wl_ok = false;
     // A refused filter leaves the last filter that ran, so printing never
     // lists another selection than the one on screen.
-    Filtro f;
+    Selecao s;
+    Filtro &f = s.filtro;
     if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
         || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f.seguradora)
         || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f.produtor)
-        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo)) {
-        wl_ok = false;
+        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo))
         return;
-    }
     if (f.produtor.isValid())
         f.produtorCorretora = f.produtor.toLongLong() == db::brokerageProducer(dtaProdutores->connection());
     f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
     f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
     f.apolice = m_filtros->check(QStringLiteral("chkApolice"))->isChecked();
     f.textoApolice = findChild<QLineEdit *>(QStringLiteral("txtApolice"))->text();
-    const Condicao c = condicao(m_conta, f);
-    const Condicao antes{wc_where, wc_valores};
-    const QString ordemAntes = wc_order;
-    wc_where = c.texto;
-    wc_valores = c.valores;
-    configura_order();
+    s.condicao = condicao(m_conta, f);
+    s.ordem = configura_order();
 
     ui::Ocupado ocupado;
-    dtaComissoes->setRecordSource(consulta_lista(m_conta, c, wc_order), wc_valores);
     // The count comes with the totals, in one reading of the rows.
-    dtaComissoes->setTotals(totais());
-    if (!ui::leLista(this, dtaComissoes)) {
-        // Given up, the list shown stays, and so does what prints it.
-        wc_where = antes.texto;
-        wc_valores = antes.valores;
-        wc_order = ordemAntes;
-    }
+    wl_ok = m_mostrada.le(this, dtaComissoes, s, consulta_lista(m_conta, s.condicao, ordem(m_conta, s.ordem)),
+                          s.condicao.valores, totais());
+    // Given up, the options show the order of the rows shown.
+    m_ordens[int(mostrada().ordem)]->setChecked(true);
     // Whole cents of each row, so the totals add what the rows show.
-    const QVariant corretora = dtaComissoes->total(0);
-    const QVariant produtor = dtaComissoes->total(1);
     auto texto = [](const QVariant &v) { return v.isNull() ? QString() : money::format(v.toLongLong()); };
-    lblTotCorretora->setText(texto(corretora));
-    lblTotProdutores->setText(texto(produtor));
-    m_totalProdutores = produtor.toLongLong();
+    lblTotCorretora->setText(texto(dtaComissoes->total(0)));
+    lblTotProdutores->setText(texto(dtaComissoes->total(1)));
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();
@@ -445,7 +431,6 @@ void ListaComissoes::imprime()
 {
     if (dtaComissoes->recordCount() == 0)
         return;
-    configura_order();
     std::unique_ptr<report::Report> r;
     switch (m_conta) {
     case Conta::Receber: r = std::make_unique<dtrComissoesReceber>(); break;
@@ -453,27 +438,30 @@ void ListaComissoes::imprime()
     case Conta::Pagar: r = std::make_unique<dtrComissoesPagar>(); break;
     case Conta::Pagas: r = std::make_unique<dtrComissoesPagas>(); break;
     }
-    relatorio_mensal::mostra(this, *r, relatorio_comissoes::consulta(optValoresSim->isChecked(), wc_where, wc_order),
-                             wc_valores, dtaComissoes->recordCount());
+    const Condicao &c = mostrada().condicao;
+    relatorio_mensal::mostra(this, *r,
+                             relatorio_comissoes::consulta(optValoresSim->isChecked(), c.texto, ordem(m_conta, configura_order())),
+                             c.valores, dtaComissoes->recordCount());
 }
 
-// The producer's receipt for the paid commissions of the period listed.
+// The producer's receipt for the paid commissions of the period listed:
+// only from a list read whole, with that list's producer, period and total.
 void ListaComissoes::recibo()
 {
     consulta();
     if (!wl_ok)
         return;
-    if (!m_filtros->check(QStringLiteral("chkPeriodo"))->isChecked()) {
+    const Filtro &f = mostrada().filtro;
+    if (!f.periodo) {
         Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um período para emitir o recibo."));
         return;
     }
-    if (!m_filtros->check(QStringLiteral("chkProdutor"))->isChecked()) {
+    if (!f.produtor.isValid()) {
         Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um produtor para emitir o recibo."));
         return;
     }
-    QVariant escolhido;
-    m_filtros->leCodigo(QStringLiteral("chkProdutor"), &escolhido);
-    const qint64 codigo = escolhido.toLongLong();
+    const qint64 codigo = f.produtor.toLongLong();
+    const qint64 total = dtaComissoes->total(1).toLongLong();
     db::Connection &c = dtaComissoes->connection();
     if (codigo == db::brokerageProducer(c)) {
         Rotinas::mensagem_aviso(QStringLiteral("Produtor para emissão de recibo não pode ser a Corretora."));
@@ -486,7 +474,7 @@ void ListaComissoes::recibo()
     }
     // The total is printed in figures and in words: refunds that outweigh
     // the commissions, or a total past what words can say, print nothing.
-    if (const QString aviso = limites::recusa_valor_recibo(money::toReal(m_totalProdutores));
+    if (const QString aviso = limites::recusa_valor_recibo(money::toReal(total));
         !aviso.isEmpty()) {
         Rotinas::mensagem_aviso(aviso);
         return;
@@ -504,8 +492,7 @@ void ListaComissoes::recibo()
     const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),
                              produtor.value(3).toString()};
     const recibo::Textos t = recibo::compoe(corretora.value(0).toString(), corretora.value(1).toString(), p,
-                                            m_totalProdutores, m_filtros->mskInicio->text(), m_filtros->mskFinal->text(),
-                                            ui::hoje());
+                                            total, Rotinas::data_texto(f.inicio), Rotinas::data_texto(f.fim), ui::hoje());
     produtor.finish();
     corretora.finish();
     const db::Written gravado =

@@ -1,6 +1,7 @@
 #pragma once
 #include "consultas_contas.h"
 #include "comissoes/chamador_comissao.h"
+#include "platform/ui/lista_mostrada.h"
 
 #include <QDialog>
 #include <QList>
@@ -38,11 +39,16 @@ class ListaComissoes : public QDialog, public ChamadorComissao {
     Q_OBJECT
 public:
 
-    // The last filter that ran, its values, and the ordering.
-    QString wc_where;
-    QVariantList wc_valores;
-    QString wc_order;
-    // False when the last "Consulta" was refused for a bad date.
+    // What the rows shown were read with: the filter (the receipt's
+    // producer and period), its condition (the printout's) and the order.
+    struct Selecao {
+        Filtro filtro;
+        Condicao condicao;
+        Ordem ordem = Ordem::Data;
+    };
+    const Selecao &mostrada() const { return m_mostrada.mostrada(); }
+    // False when the last "Consulta" did not read its list whole: a bad
+    // date refused, a cancel, a failure.
     bool wl_ok = true;
 
     Conta conta() const { return m_conta; }
@@ -50,7 +56,8 @@ public:
     // "Consulta": rebuilds the filter from the controls as they stand and
     // reads the list and its totals again.
     void consulta();
-    void configura_order();
+    // The ordering option selected now.
+    Ordem configura_order() const;
     void carrega_combos();
     void mostra_arquivos_auxiliares();
     void monta_grid_receber();
@@ -75,8 +82,7 @@ private:
     const Conta m_conta;
     const Modelo &m_modelo;
     bool wl_primeira = true;
-    // The producers' total as listed, in cents: the receipt prints this one.
-    qint64 m_totalProdutores = 0;
+    ui::ListaMostrada<Selecao> m_mostrada;
     db::DataControl *dtaSeguradoras = nullptr;
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaRamos = nullptr;

@@ -237,14 +237,10 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
     }
     dbgRenovacao->setDataControl(dtaSeguros);
     const QString onde = seguimento::condicao_base(lista);
-    const QString ordem = seguimento::ordem_inicial(lista);
-    if (abre(seguimento::selecao(lista, onde, ordem), {})) {
-        wc_where = onde;
-        wc_valores.clear();
-        wc_select = seguimento::selecao(lista, onde, ordem);
-    }
-    wc_order = seguimento::ordem_padrao(lista);
-    escreve_total();
+    // Read again after a change even when this first read was given up.
+    m_mostrada.inicia({{onde, {}}, seguimento::ordem_padrao(lista),
+                       seguimento::selecao(lista, onde, seguimento::ordem_inicial(lista)), optVencimento});
+    abre(mostrada());
 }
 
 ListaSeguros::~ListaSeguros() = default;
@@ -399,10 +395,12 @@ void ListaSeguros::escreve_total()
         lblTotal2->setText(texto);
 }
 
-bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
+bool ListaSeguros::abre(const Selecao &s)
 {
-    dtaSeguros->setRecordSource(sql, valores);
-    const bool lido = ui::leLista(this, dtaSeguros);
+    const bool lido = m_mostrada.le(this, dtaSeguros, s, s.select, s.condicao.valores);
+    // Given up, the options show the order of the rows shown.
+    if (mostrada().opcao)
+        mostrada().opcao->setChecked(true);
     escreve_total();
     return lido;
 }
@@ -410,7 +408,7 @@ bool ListaSeguros::abre(const QString &sql, const QVariantList &valores)
 bool ListaSeguros::consulta_de_novo()
 {
     ui::Ocupado ocupado;
-    const bool lido = abre(wc_select, wc_valores);
+    const bool lido = abre(mostrada());
     Configura_grid();
     return lido;
 }
@@ -449,10 +447,10 @@ void ListaSeguros::consulta()
                                             : seguimento::Tipo::Ativos;
     const seguimento::Condicao c = seguimento::condicao(m_lista, f);
     ui::Ocupado ocupado;
-    QString ordem;
+    Selecao s{c, QString(), QString(), nullptr};
     bool pelosClientes = false;
     if (m_lista == Lista::Pendentes) {
-        ordem = seguimento::ordem_padrao(m_lista);
+        s.ordem = seguimento::ordem_padrao(m_lista);
     } else {
         using seguimento::Ordem;
         const Ordem o = optVencimento->isChecked()               ? Ordem::Vencimento
@@ -460,16 +458,16 @@ void ListaSeguros::consulta()
                         : optDescricao->isChecked()              ? Ordem::Descricao
                         : optApolice && optApolice->isChecked() ? Ordem::Apolice
                                                                  : Ordem::Codigo;
-        ordem = seguimento::ordem(m_lista, o);
+        s.ordem = seguimento::ordem(m_lista, o);
+        s.opcao = o == Ordem::Vencimento ? optVencimento
+                  : o == Ordem::Cliente  ? optCliente
+                  : o == Ordem::Descricao ? optDescricao
+                  : o == Ordem::Apolice  ? optApolice
+                                         : optCodigo;
         pelosClientes = seguimento::pelos_clientes(dtaSeguros->connection(), m_lista, f, o);
     }
-    const QString sql = seguimento::selecao(m_lista, c.texto, ordem, pelosClientes);
-    if (abre(sql, c.valores)) {
-        wc_where = c.texto;
-        wc_valores = c.valores;
-        wc_order = ordem;
-        wc_select = sql;
-    }
+    s.select = seguimento::selecao(m_lista, c.texto, s.ordem, pelosClientes);
+    abre(s);
     Configura_grid();
 }
 
@@ -478,8 +476,9 @@ void ListaSeguros::imprime()
     const bool codigo = chkExibeCodigo && chkExibeCodigo->isChecked();
     if (!tem_linhas())
         return;
-    seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, wc_where, wc_order, codigo), wc_valores,
-                              dtaSeguros->recordCount());
+    const Selecao &s = mostrada();
+    seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, s.condicao.texto, s.ordem, codigo),
+                              s.condicao.valores, dtaSeguros->recordCount());
 }
 
 void ListaSeguros::escolhe_data(widgets::MaskedBox *caixa)

@@ -1,5 +1,6 @@
 #pragma once
 #include "consultas_seguimento.h"
+#include "platform/ui/lista_mostrada.h"
 
 #include <QDialog>
 #include <QString>
@@ -37,20 +38,22 @@ public:
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaRamos = nullptr;
 
-    // The condition of the last query that ran (without "where") and its
-    // values, its ordering (without "order by") and the whole query: a
-    // refused Consulta leaves all of them as they were, so printing shows
-    // the list on screen.
-    QString wc_where;
-    QVariantList wc_valores;
-    QString wc_order;
-    QString wc_select;
+    // What the rows shown were read with: the condition (without "where")
+    // and its values, the printout's ordering (without "order by"), the
+    // list's whole query and the ordering option it was read in.
+    struct Selecao {
+        seguimento::Condicao condicao;
+        QString ordem;
+        QString select;
+        QRadioButton *opcao = nullptr;
+    };
+    const Selecao &mostrada() const { return m_mostrada.mostrada(); }
     bool wl_primeira = true;
 
     seguimento::Lista lista() const { return m_lista; }
     void Configura_grid();
     void carrega_combos();
-    // Runs wc_select again: the first row becomes current, the total line
+    // Reads the rows shown again: the first row becomes current, the total line
     // and the grid's layout follow. False when the data file refused it.
     bool consulta_de_novo();
     bool tem_linhas() const;
@@ -74,7 +77,7 @@ private:
     void consulta();
     void imprime();
     void escolhe_data(widgets::MaskedBox *caixa);
-    bool abre(const QString &sql, const QVariantList &valores);
+    bool abre(const Selecao &s);
     void valida_combo(QComboBox *combo);
 
     seguimento::Lista m_lista;
@@ -106,4 +109,5 @@ private:
     QLabel *lblTotal1 = nullptr;
     QLabel *lblTotal2 = nullptr;
     QLineEdit *txtHelp = nullptr;
+    ui::ListaMostrada<Selecao> m_mostrada;
 };

@@ -8,6 +8,7 @@
 #include "comissoes/chamador_comissao.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
+#include "platform/money/money.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
@@ -148,6 +149,9 @@ private Q_SLOTS:
     void consultaCanceladaMantemListaETotais_data();
     void consultaCanceladaMantemListaETotais();
     void cliqueDuranteAConsultaDescartado();
+    void ordenarCanceladoMostraAOrdemDasLinhas();
+    void listaDevolvidaNaoRepeteNemEscondeLinhas_data();
+    void listaDevolvidaNaoRepeteNemEscondeLinhas();
 };
 
 void TstContas::init()
@@ -674,15 +678,15 @@ void TstContas::periodoInvalidoMantemUltimoFiltro()
     clica(w.get(), "cmdOK");
     QCOMPARE(valores(w->dtaComissoes, "dtvenc"), (QStringList{"2024-03-10", "2024-03-31"}));
     QCOMPARE(label(w.get(), "lblTotCorretora"), QStringLiteral("3,00"));
-    const QString filtro = w->wc_where;
-    const QVariantList valoresFiltro = w->wc_valores;
+    const QString filtro = w->mostrada().condicao.texto;
+    const QVariantList valoresFiltro = w->mostrada().condicao.valores;
     child<MaskedBox>(w.get(), "mskFinal")->setText("3103");
     clica(w.get(), "cmdOK");
     QCOMPARE(rec.texts(), QStringList{"Data de final da consulta inválida."});
     QVERIFY(child<QWidget>(w.get(), "mskFinal")->hasFocus());
     QVERIFY(!w->wl_ok);
-    QCOMPARE(w->wc_where, filtro);
-    QCOMPARE(w->wc_valores, valoresFiltro);
+    QCOMPARE(w->mostrada().condicao.texto, filtro);
+    QCOMPARE(w->mostrada().condicao.valores, valoresFiltro);
     QCOMPARE(w->dtaComissoes->recordCount(), 2);
     // A start after the end: an empty list, not an error.
     child<MaskedBox>(w.get(), "mskInicio")->setText("01/05/2024");
@@ -977,7 +981,7 @@ void TstContas::consultaCanceladaMantemListaETotais()
     const QString antes = QStringLiteral("%1 [%2] [%3]")
                               .arg(w->dtaComissoes->recordCount())
                               .arg(label(w.get(), "lblTotCorretora"), label(w.get(), "lblTotProdutores"));
-    const QString onde = w->wc_where;
+    const QString onde = w->mostrada().condicao.texto;
     QVERIFY(w->dtaComissoes->recordCount() >= 10000);
     clica(w.get(), "chkApolice");
     QTest::keyClicks(child<QLineEdit>(w.get(), "txtApolice"), "999");
@@ -990,7 +994,7 @@ void TstContas::consultaCanceladaMantemListaETotais()
                  .arg(w->dtaComissoes->recordCount())
                  .arg(label(w.get(), "lblTotCorretora"), label(w.get(), "lblTotProdutores")),
              antes);
-    QCOMPARE(w->wc_where, onde);
+    QCOMPARE(w->mostrada().condicao.texto, onde);
     QCOMPARE(rec.texts(), QStringList());
     ProgressAnswer segue;
     clica(w.get(), "cmdOK");
@@ -1035,6 +1039,107 @@ void TstContas::cliqueDuranteAConsultaDescartado()
     clique();
     QCoreApplication::processEvents();
     QVERIFY(!w->isVisible());
+}
+
+// Received rows enough that a Consulta of all of them runs under its
+// progress: 30 000 of PORTO SEGURO (a month each third), and `allianz` of
+// ALLIANZ, a list read at once.
+static void recebidas(Corretora &c, int allianz)
+{
+    const qint64 outra = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
+    for (const auto &[seguradora, linhas] : {std::pair{c.seguradora, 30000}, std::pair{outra, allianz}})
+        c.pf.exec(QStringLiteral(
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                      "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                      "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe) "
+                      "select ?, 'CLIENTE ' || (i % 97), 'GOL', 1, ?, '2024-01-01', 1, 70, 30, ?, 1, "
+                      "date('2024-01-01', '+' || (i % 90) || ' days') from n"),
+                  {linhas, c.seguro, seguradora, c.produtor});
+}
+
+// "Ordenar" given up leaves the rows in their order, and the options say
+// which: the printout, which takes the option selected, prints them so.
+void TstContas::ordenarCanceladoMostraAOrdemDasLinhas()
+{
+    Corretora c;
+    recebidas(c, 0);
+    MessageRecorder rec;
+    std::unique_ptr<ListaComissoes> w;
+    {
+        ProgressAnswer segue;
+        w = consultada(Conta::Recebidas);
+    }
+    auto primeiras = [&w] {
+        QStringList out;
+        for (int i = 0; i < 64; ++i)
+            out << w->dtaComissoes->valueAt(i, w->dtaComissoes->fieldIndex("codcomissao")).toString();
+        return out;
+    };
+    const QStringList antes = primeiras();
+    clica(w.get(), "optCliente");
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(w.get(), "cmdOrdenar");
+        QVERIFY(!cancela.steps().isEmpty());
+    }
+    QCOMPARE(primeiras(), antes);
+    QVERIFY(child<QRadioButton>(w.get(), "optVencimento")->isChecked());
+    QVERIFY(!child<QRadioButton>(w.get(), "optCliente")->isChecked());
+    QCOMPARE(w->mostrada().ordem, contas::Ordem::Data);
+    QCOMPARE(rec.texts(), QStringList());
+}
+
+// A list put back after a Consulta given up, when another station deleted
+// or added rows of it meanwhile, is read again: its count is the file's,
+// and no row shows twice or leaves a place empty.
+void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas_data()
+{
+    QTest::addColumn<int>("mudadas"); // rows added (+) or deleted (-) by another station
+    QTest::newRow("20 excluídas") << -20;
+    QTest::newRow("20 incluídas") << 20;
+}
+
+void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
+{
+    QFETCH(int, mudadas);
+    Corretora c;
+    recebidas(c, 300);
+    MessageRecorder rec;
+    auto w = janela(Conta::Recebidas);
+    clica(w.get(), "chkSeguradora");
+    auto *seguradoras = child<QComboBox>(w.get(), "cmbSeguradoras");
+    seguradoras->setCurrentIndex(seguradoras->findText("ALLIANZ"));
+    {
+        ProgressAnswer segue;
+        clica(w.get(), "cmdOK");
+    }
+    QCOMPARE(w->dtaComissoes->recordCount(), 300);
+    const qint64 allianz = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
+    if (mudadas < 0)
+        c.pf.exec("delete from comissoes where codcomissao in (select codcomissao from comissoes where seguradora = ? "
+                  "order by dtrecebe, codcomissao limit 20 offset 100)",
+                  {allianz});
+    else
+        c.pf.exec("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, "
+                  "vlprodutor, codprodutor, motivo, dtrecebe) "
+                  "select codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, vlprodutor, "
+                  "codprodutor, motivo, dtrecebe from comissoes where seguradora = ? order by codcomissao limit 20",
+                  {allianz});
+    clica(w.get(), "chkSeguradora");
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(w.get(), "cmdOK");
+        QVERIFY(!cancela.steps().isEmpty());
+    }
+    QCOMPARE(w->dtaComissoes->recordCount(), 300 + mudadas);
+    QCOMPARE(label(w.get(), "lblTotCorretora"), money::format(qint64(7000) * (300 + mudadas)));
+    w->dtaComissoes->moveLast();
+    QStringList vistas;
+    for (w->dtaComissoes->moveFirst(); !w->dtaComissoes->eof(); w->dtaComissoes->moveNext())
+        vistas << w->dtaComissoes->value("codcomissao").toString();
+    QCOMPARE(QSet<QString>(vistas.begin(), vistas.end()).size(), 300 + mudadas);
+    QVERIFY(!vistas.contains(QString()));
+    QCOMPARE(rec.texts(), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstContas)

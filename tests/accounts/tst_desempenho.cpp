@@ -5,6 +5,7 @@
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
 #include "platform/report/reportwindow.h"
+#include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ class TstDesempenho : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void acumuladaCanceladaNaoSomaNada();
+    void imprimeAsLinhasMostradasAposCancelar();
     void abrePeloMenuEConsultaPedeOPeriodo();
     void detalhadaComTotalEImpressao();
     void valorGrandeInteiro();
@@ -370,6 +372,47 @@ void TstDesempenho::acumuladaCanceladaNaoSomaNada()
         QVERIFY(msgs.messages().isEmpty());
         QCOMPARE(w.lstCgrafico->count(), cancela ? 0 : 2);
     }
+}
+
+// "Imprimir" prints the detailed rows the grid shows, whatever was read
+// between (an accumulated view of another period) or given up since.
+void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
+{
+    Carteira c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+              "insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+              "select 1, '2024-06-15', 10, 'P', 'N', i from n");
+    MessageRecorder rec;
+    frmDesempenho w;
+    w.show();
+    auto consulta = [&](const char *opcao, const char *inicio, const char *fim, bool cancela) {
+        clica(&w, opcao);
+        child<widgets::MaskedBox>(&w, "mskInicio")->setText(QString::fromLatin1(inicio));
+        child<widgets::MaskedBox>(&w, "mskFinal")->setText(QString::fromLatin1(fim));
+        const ProgressAnswer passos([cancela](const QString &) { return !cancela; });
+        clica(&w, "cmdOK");
+        return !passos.steps().isEmpty();
+    };
+    consulta("optDetalhado", "01/01/2024", "31/01/2024", false);
+    QCOMPARE(w.dtaProducao->recordCount(), 1);
+    consulta("optAcumulado", "01/02/2024", "29/02/2024", false);
+    QVERIFY(consulta("optDetalhado", "01/06/2024", "30/06/2024", true));
+    QCOMPARE(w.dtaProducao->recordCount(), 1);
+    QCOMPARE(w.dtaProducao->text("Data"), QStringLiteral("10/01/2024"));
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("100,00"));
+    ModalDriver modal;
+    report::Document doc;
+    modal.onNext([&](QDialog *d) {
+        doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(&w, "cmdImprime");
+    QCOMPARE(doc.pages.size(), 1);
+    QStringList datas;
+    for (const report::Placed *i : doc.pages.first().fromSource("producao_data"))
+        datas << i->text;
+    QCOMPARE(datas, QStringList{"10/01/2024"});
+    QCOMPARE(rec.texts(), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstDesempenho)

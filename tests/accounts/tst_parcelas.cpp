@@ -117,7 +117,7 @@ void TstParcelas::semPeriodoListaTodasAtivas()
     w.show();
     clica(&w, "chkPeriodo");
     clica(&w, "cmdOK");
-    QCOMPARE(w.wc_where, QStringLiteral("parcelas.cancelado='N'"));
+    QCOMPARE(w.mostrada().texto, QStringLiteral("parcelas.cancelado='N'"));
     QCOMPARE(w.dtaParcelas->recordCount(), 5);
     QCOMPARE(w.dtaParcelas->text("Vencimento"), QStringLiteral("09/04/2024"));
 }
@@ -185,11 +185,11 @@ void TstParcelas::dataRecusadaMantemALista()
     MessageRecorder rec;
     frmParcelasVencer w;
     w.show();
-    const QString antes = w.wc_where;
+    const QString antes = w.mostrada().texto;
     child<widgets::MaskedBox>(&w, "mskInicio")->setText("");
     clica(&w, "cmdOK");
     QCOMPARE(rec.texts(), QStringList{"Data de início da consulta inválida."});
-    QCOMPARE(w.wc_where, antes);
+    QCOMPARE(w.mostrada().texto, antes);
     QCOMPARE(w.dtaParcelas->recordCount(), 3);
 }
 
@@ -241,7 +241,7 @@ void TstParcelas::consultaCanceladaMantemALista()
     QVERIFY(w.dtaParcelas->setAbsolutePosition(1));
     const QStringList antes = linhas(w.dtaParcelas);
     QVERIFY(w.dtaParcelas->setAbsolutePosition(1));
-    const QString onde = w.wc_where;
+    const QString onde = w.mostrada().texto;
     clica(&w, "chkPeriodo");
     // Behind the progress the grid keeps showing the rows it showed.
     auto *grade = child<widgets::DataGrid>(&w, "dbgParcelas");
@@ -258,7 +258,7 @@ void TstParcelas::consultaCanceladaMantemALista()
     }
     QVERIFY(durante == vista);
     QCOMPARE(rec.texts(), QStringList());
-    QCOMPARE(w.wc_where, onde);
+    QCOMPARE(w.mostrada().texto, onde);
     QCOMPARE(w.dtaParcelas->recordCount(), 3);
     QCOMPARE(w.dtaParcelas->absolutePosition(), 1);
     QCOMPARE(linhas(w.dtaParcelas), antes);

@@ -3,12 +3,14 @@
 #include "accounts/dtrRecibo.h"
 #include "accounts/frmComissoesPagas.h"
 #include "common/rotinas.h"
+#include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/report/reportwindow.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void recusas_data();
     void recusas();
     void reciboDoProdutorImpresso();
+    void reciboSoDeListaLidaInteira_data();
+    void reciboSoDeListaLidaInteira();
     void maiorValorPorExtenso();
     void cidadeLongaCabeNaColuna();
 };
@@ -191,6 +195,53 @@ void TstRecibo::reciboDoProdutorImpresso()
     clica(&empresa.w, "cmdRecibo");
     QCOMPARE(c.pf.scalar("select cpf_recibo from cartas").toString(), QString());
     QVERIFY(c.pf.scalar("select texto_recibo from cartas").toString().startsWith("Recebemos de CORRETORA MODELO a importância de R$ 10,00 (Dez Reais)"));
+}
+
+// "Recibo" reads the list again first: given up (Cancelar) or failed, it
+// makes no receipt, though the list shown is another producer's.
+void TstRecibo::reciboSoDeListaLidaInteira_data()
+{
+    QTest::addColumn<bool>("falha");
+    QTest::newRow("cancelada") << false;
+    QTest::newRow("arquivo ocupado") << true;
+}
+
+void TstRecibo::reciboSoDeListaLidaInteira()
+{
+    QFETCH(bool, falha);
+    Corretora c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+              "insert into comissoes (cliente, vencimento, vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+              "select 'JOSE', '2024-03-01', 5, 0.01, ?, 1, '2024-03-01', '2024-03-15' from n",
+              {c.pedro});
+    MessageRecorder rec;
+    ModalDriver modal;
+    Janela j("VENDAS");
+    {
+        ProgressAnswer segue;
+        clica(&j.w, "cmdOK");
+    }
+    QCOMPARE(child<QLabel>(&j.w, "lblTotProdutores")->text(), QStringLiteral("10,00"));
+    auto *produtores = child<QComboBox>(&j.w, "cmbProdutores");
+    produtores->setCurrentIndex(produtores->findText("PEDRO"));
+    const int espera = db::setLockWait(10);
+    db::Connection outra(c.pf.dataFile());
+    {
+        ProgressAnswer cancela([falha](const QString &) { return falha; });
+        if (falha)
+            QVERIFY(outra.exec("begin exclusive"));
+        clica(&j.w, "cmdRecibo");
+        if (falha)
+            outra.exec("rollback");
+    }
+    db::setLockWait(espera);
+    QVERIFY(modal.shown().isEmpty());
+    QCOMPARE(c.pf.scalar("select coalesce(texto_recibo, '') || coalesce(valor_recibo, '') from cartas").toString(),
+             QString());
+    QCOMPARE(rec.texts().size(), falha ? 1 : 0);
+    if (falha)
+        QVERIFY2(rec.texts().first().startsWith("Não foi possível ler"), qPrintable(rec.texts().first()));
+    QVERIFY(!j.w.wl_ok);
 }
 
 void TstRecibo::maiorValorPorExtenso()

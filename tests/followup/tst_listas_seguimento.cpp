@@ -114,6 +114,7 @@ private Q_SLOTS:
     void consultaRecusadaMantemAListaImpressa();
     void totalSegueCadaConsulta();
     void ordemSoValeComBotao();
+    void ordenarCanceladoVoltaAOpcaoDasLinhas();
     void filtroDesmarcadoDeixaDeValer();
     void combosDigitadosSaoValidados();
     void comboSoEValidadoAoSairDele_data();
@@ -420,11 +421,41 @@ void TstListasSeguimento::ordemSoValeComBotao()
     // "Por Vencimento" adds the client's name and the description.
     c.pf.exec("insert into seguros (cliente, ativo, naorenova, final, modelo) values (?, '0', 0, '2027-03-10', 'ARGO')", {c.ana});
     auto i = abre("frmInativos");
-    QCOMPARE(w->wc_order.isEmpty(), false);
+    QCOMPARE(w->mostrada().ordem.isEmpty(), false);
     const QStringList aoAbrir = descricoes(i->dtaSeguros);
     QCOMPARE(aoAbrir.size(), 3);
     clica(i.get(), "cmdOK");
     QCOMPARE(descricoes(i->dtaSeguros), (QStringList{"SAUDE", "ARGO", "PALIO"}));
+}
+
+// "Ordenar" given up keeps the rows in their order, and the option that
+// read them selected: the printout follows the rows shown.
+void TstListasSeguimento::ordenarCanceladoVoltaAOpcaoDasLinhas()
+{
+    CarteiraSeguimento c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+              "insert into seguros (cliente, ativo, naorenova, final, modelo) "
+              "select ?, '1', 0, date('2027-01-01', '+' || (i % 300) || ' days'), 'MODELO ' || i from n",
+              {c.joao});
+    MessageRecorder msgs;
+    std::unique_ptr<ListaSeguros> w;
+    {
+        ProgressAnswer segue;
+        w = abre("frmRenovacao");
+    }
+    const QString ordem = w->mostrada().ordem;
+    const QString primeira = w->dtaSeguros->text("Descrição");
+    QTest::mouseClick(child<QRadioButton>(w.get(), "optDescricao"), Qt::LeftButton);
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        clica(w.get(), "cmdOrdenar");
+        QVERIFY(!cancela.steps().isEmpty());
+    }
+    QCOMPARE(w->dtaSeguros->text("Descrição"), primeira);
+    QVERIFY(child<QRadioButton>(w.get(), "optVencimento")->isChecked());
+    QVERIFY(!child<QRadioButton>(w.get(), "optDescricao")->isChecked());
+    QCOMPARE(w->mostrada().ordem, ordem);
+    QCOMPARE(msgs.texts(), QStringList());
 }
 
 void TstListasSeguimento::filtroDesmarcadoDeixaDeValer()

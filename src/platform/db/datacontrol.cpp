@@ -654,18 +654,27 @@ bool DataControl::refresh()
     return readAll({});
 }
 
-// The list as it was shown, read again after a count given up: the same
-// source, count and totals, at the same row.
+DataControl::Shown DataControl::shown() const
+{
+    return {m_shownSource, m_shownParams, m_baseCount, m_shownTotals, m_totals, absolutePosition(),
+            m_planned ? m_plannedSchema : -1, m_pages, m_pageUse, m_walkEnd, m_walk, m_added, m_pinned, m_excluded,
+            m_rowsMoved, m_changes, m_dataVersion, m_cut};
+}
+
+// The list as it was shown, after a count given up, at the same row.
+// Unchanged since its count, it reads on from the pages it kept, with the
+// same count and totals; changed meanwhile, here or by another station,
+// it is read again, so its count and totals are the file's.
 bool DataControl::putBack(const Shown &shown)
 {
     const QString error = m_error;
     m_source = shown.source;
     m_params = shown.params;
-    m_knownCount = shown.count;
-    readAll({});
-    m_totals = shown.totals;
-    if (shown.row >= 0)
-        setAbsolutePosition(shown.row);
+    m_totalExpressions = shown.totalExpressions;
+    const bool unchanged = !shown.rowsMoved && totalChanges(m_conn) == shown.changes
+        && pragmaNumber(m_conn, QStringLiteral("pragma data_version")) == shown.dataVersion;
+    m_knownCount = unchanged ? shown.count : -1;
+    readAll({}, &shown);
     m_error = error;
     return false;
 }
@@ -680,10 +689,10 @@ bool DataControl::refresh(const CountOn &countOn)
     return read;
 }
 
-bool DataControl::readAll(const CountOn &countOn)
+bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
-    const Shown shown{m_shownSource, m_shownParams, m_baseCount, m_totals, absolutePosition()};
+    const Shown shown = countOn ? this->shown() : Shown();
     m_error.clear();
     m_readFailed = false;
     m_failedAt = -1;
@@ -753,6 +762,9 @@ bool DataControl::readAll(const CountOn &countOn)
         m_plannedMainTable = m_mainTable;
         m_plannedSchema = schema;
     }
+    // A list put back reads on from the pages it kept, planned as they
+    // were read; one copied or planned anew is counted anew.
+    const bool readOn = ok && asShown && m_knownCount >= 0 && m_snapshot.isEmpty() && m_planned && asShown->schema == schema;
     if (ok && !m_snapshot.isEmpty()) {
         const QVariant count = m_conn.scalar(QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot)));
         if (m_conn.failed())
@@ -769,7 +781,7 @@ bool DataControl::readAll(const CountOn &countOn)
         m_changes = totalChanges(m_conn);
         if (copyObserver())
             copyObserver()(m_source, m_baseCount);
-    } else if (ok && m_knownCount >= 0) {
+    } else if (ok && m_knownCount >= 0 && (!asShown || readOn)) {
         m_baseCount = m_knownCount;
         m_changes = totalChanges(m_conn);
     } else if (ok && !countOn && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
@@ -795,22 +807,39 @@ bool DataControl::readAll(const CountOn &countOn)
             keepFirstPage(std::move(rows));
             return true;
         };
-        if (countOn) {
-            if (!countOn(conta)) {
-                // Cancelled, or failed: the list goes back to what it showed.
-                together.reset();
-                return putBack(shown);
-            }
-        } else if (!conta(m_conn)) {
+        if (countOn)
+            ok = countOn(conta);
+        else if (!conta(m_conn))
             ok = fail(m_conn.lastError());
-        }
         m_changes = totalChanges(m_conn);
+    }
+    if (!ok && countOn) {
+        // Cancelled, or failed: the list goes back to what it showed.
+        together.reset();
+        return putBack(shown);
     }
     together.reset();
     m_knownCount = -1;
     m_shownSource = m_source;
     m_shownParams = m_params;
+    m_shownTotals = m_totalExpressions;
+    if (readOn) {
+        m_totals = asShown->totals;
+        m_pages = asShown->pages;
+        m_pageUse = asShown->pageUse;
+        m_walkEnd = asShown->walkEnd;
+        m_walk = asShown->walk;
+        m_added = asShown->added;
+        m_pinned = asShown->pinned;
+        m_excluded = asShown->excluded;
+        m_rowsMoved = asShown->rowsMoved;
+        m_changes = asShown->changes;
+        m_dataVersion = asShown->dataVersion;
+        m_cut = asShown->cut;
+    }
     m_pos = recordCount() > 0 ? 0 : -1;
+    if (asShown && asShown->row >= 0 && recordCount() > 0)
+        m_pos = std::min(asShown->row, recordCount() - 1);
     if (m_model)
         m_model->reload();
     Q_EMIT reloaded();

@@ -239,17 +239,38 @@ private:
     int m_knownCount = -1;
     QStringList m_totalExpressions;
     QVariantList m_totals;
+    // The list the user sees until a read ends: its source, count, totals
+    // and row, and how its rows were read (the pages kept, the rows this
+    // control wrote, the file's version as counted), so a list put back
+    // after a read given up reads on as it would have: a row another
+    // station added or deleted meanwhile is neither shown twice nor
+    // hidden within its count.
     struct Shown {
         QString source;
         QVariantList params;
         int count = 0;
+        QStringList totalExpressions;
         QVariantList totals;
         int row = -1;
+        qint64 schema = -1; // the plan's; -1: none to read on with
+        QHash<int, QList<QByteArray>> pages;
+        QList<int> pageUse;
+        int walkEnd = -2;
+        int walk = 0;
+        QList<Row> added;
+        QMap<int, Row> pinned;
+        QVariantList excluded;
+        bool rowsMoved = false;
+        qint64 changes = 0;
+        qint64 dataVersion = -1;
+        bool cut = false;
     };
+    Shown shown() const;
     QString m_shownSource; // the source and values of the last refresh
     QVariantList m_shownParams;
+    QStringList m_shownTotals;
     bool putBack(const Shown &shown);
-    bool readAll(const CountOn &countOn);
+    bool readAll(const CountOn &countOn, const Shown *asShown = nullptr);
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;
     QString m_mainTable;

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/db/datacontrol.h"
+#include "ui.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace ui {
+
+// The selection a list window shows (its filter, order option, the
+// condition its printout reads), held in one place with the list, so what
+// prints, totals or makes a receipt is what the rows on screen were read
+// from. A "Consulta" read whole replaces it whole; one cancelled or failed
+// keeps it whole, as the list put back keeps its rows, count and totals.
+template <typename Selecao>
+class ListaMostrada {
+public:
+    // Reads the rows of `nova` into `lista` (its select, its values, the
+    // totals read with its count) under leLista. True when read whole:
+    // `nova` is then the selection shown.
+    bool le(QWidget *parent, db::DataControl *lista, const Selecao &nova, const QString &fonte,
+            const QVariantList &valores, const QStringList &totais = {})
+    {
+        lista->setRecordSource(fonte, valores);
+        lista->setTotals(totais);
+        if (!leLista(parent, lista))
+            return false;
+        m_mostrada = nova;
+        return true;
+    }
+
+    const Selecao &mostrada() const { return m_mostrada; }
+    // Before the first read: what the window opens showing.
+    void inicia(const Selecao &inicial) { m_mostrada = inicial; }
+
+private:
+    Selecao m_mostrada;
+};
+
+} // namespace ui
