@@ -1,3 +1,4 @@
+#include "arquivos.h"
 #include "support.h"
 
 #include "common/rotinas.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void filtrarCanceladoNaoAchaNinguem();
     void incluirSelecionadoDepoisDeIncluirTodos_data();
     void incluirSelecionadoDepoisDeIncluirTodos();
+    void incluirTodosDeListaQueNaoSeLeInteira();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -570,6 +572,39 @@ void TstListaLivre::incluirSelecionadoDepoisDeIncluirTodos()
     QCOMPARE(grade->currentIndex().row(), realcada);
     clica(&w, "cmdDireita");
     QCOMPARE(coluna(w.lista, 1), QStringList{QStringLiteral("CLIENTE %1").arg(realcada + 1, 4, 10, QLatin1Char('0'))});
+}
+
+// A page of the list the search narrowed cannot be read midway through
+// "Incluir Todos": no client is added, and the user is told so and why.
+void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+            "insert into clientes (nome, nomeordem, endereco, obs) "
+            "select printf('CLIENTE %04d', i), printf('cliente %04d', i), 'RUA', hex(zeroblob(200)) from n");
+    arquivos::LeituraFalhando falha(pf.dataFile(), false);
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        digita(d, "txtnome", "CLIENTE");
+        clica(d, "cmdConfirma");
+    });
+    clica(&w, "cmdBusca");
+    QCOMPARE(w.dtaClientes->recordCount(), 400);
+    falha.comeca();
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmd2Direita");
+    QCoreApplication::processEvents();
+    QCOMPARE(msgs.texts().size(), 2);
+    const QString aviso = msgs.last().text;
+    QVERIFY2(aviso.startsWith(QStringLiteral("Não foi possível ler todos os clientes da lista: nenhum foi incluído.\n\n"))
+                 && aviso.contains(QStringLiteral("erro de leitura")),
+             qPrintable(aviso));
+    QCOMPARE(msgs.last().icon, ui::Icon::Critical);
+    QVERIFY(w.lista.vazia());
+    QVERIFY(w.dtaClientes->recordCount() < 400);
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

@@ -685,6 +685,14 @@ bool leLista(QWidget *parent, db::DataControl *lista)
     return lido;
 }
 
+bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit)
+{
+    const db::DataControl::WalkEnd fim = lista->walkQuietly(visit);
+    if (fim == db::DataControl::WalkEnd::Unread)
+        message(parent, QStringLiteral("%1\n\n%2").arg(aviso, lista->lastError()), QStringLiteral("Erro"), Icon::Critical);
+    return fim == db::DataControl::WalkEnd::Whole;
+}
+
 QDate hoje()
 {
     return agora().date();
