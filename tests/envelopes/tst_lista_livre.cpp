@@ -10,13 +10,17 @@
 #include "shell/frmPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testsupport;
@@ -86,6 +90,7 @@ private Q_SLOTS:
     void incluirSelecionadoDepoisDeIncluirTodos_data();
     void incluirSelecionadoDepoisDeIncluirTodos();
     void incluirTodosDeListaQueNaoSeLeInteira();
+    void perguntaSaiDaTelaAntesDeIncluirTodos();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -605,6 +610,40 @@ void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira()
     QCOMPARE(msgs.last().icon, ui::Icon::Critical);
     QVERIFY(w.lista.vazia());
     QVERIFY(w.dtaClientes->recordCount() < 400);
+}
+
+// "Sim" to "Incluir Todos" on a real box: the box is gone and the windows
+// under it had their events (their repaint) before the reading begins.
+void TstListaLivre::perguntaSaiDaTelaAntesDeIncluirTodos()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into clientes (nome, nomeordem, endereco) select 'CLIENTE ' || i, 'cliente ' || i, 'RUA' from n");
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool eventosDepoisDaCaixa = false;
+    const RealBoxes caixas([&](QMessageBox *caixa) {
+        QObject::connect(caixa, &QObject::destroyed,
+                         [&] { QTimer::singleShot(0, [&] { eventosDepoisDaCaixa = true; }); });
+        caixa->button(QMessageBox::Yes)->click();
+    });
+    bool primeiro = true;
+    bool limpaNoPrimeiroPasso = false;
+    const ProgressAnswer passos([&](const QString &) {
+        if (std::exchange(primeiro, false)) {
+            const QWidgetList janelas = QApplication::topLevelWidgets();
+            limpaNoPrimeiroPasso = eventosDepoisDaCaixa && std::none_of(janelas.begin(), janelas.end(), [](QWidget *j) {
+                                       return qobject_cast<QMessageBox *>(j) && j->isVisible();
+                                   });
+        }
+        return true;
+    });
+    clica(&w, "cmd2Direita");
+    QCOMPARE(caixas.texts(), QStringList{QStringLiteral("Confirma inclusão de 3000 clientes ? ")});
+    QVERIFY(!primeiro);
+    QVERIFY(limpaNoPrimeiroPasso);
+    QCOMPARE(w.lista.total(), 3000);
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

@@ -34,7 +34,8 @@ struct Message {
 
 // Shows a message box and returns the button the user pressed.
 // defaultButton is the one Enter presses. Line breaks written "\r\n" or
-// "\r" (as the original's texts have them) break as "\n".
+// "\r" (as the original's texts have them) break as "\n". A question's box
+// has left the screen when it returns, before the work it asked for.
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok);
 // A Yes/No question with the question icon; true on Yes.
