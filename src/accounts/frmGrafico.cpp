@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLocale>
@@ -41,6 +42,44 @@ Dados monta(const QList<qint64> &quantidades, const QStringList &legendas, bool 
 }
 
 } // namespace grafico_producao
+
+namespace {
+
+// Every item of the legend lies inside it: the legend cuts what passes its
+// edge (a last line losing its lowest row of pixels makes its commas read
+// as points).
+bool legendaInteira(QLegend *legenda)
+{
+    const QRectF dentro = legenda->rect();
+    QList<QGraphicsItem *> itens = legenda->childItems();
+    while (!itens.isEmpty()) {
+        QGraphicsItem *item = itens.takeLast();
+        if (!dentro.contains(item->mapRectToItem(legenda, item->boundingRect())))
+            return false;
+        itens += item->childItems();
+    }
+    return true;
+}
+
+// The legend's lines as large as the chart's height lets them be whole:
+// many groups take a smaller font than the 7 points of a few.
+void ajustaLegenda(QChart *chart, qreal maior)
+{
+    QLegend *legenda = chart->legend();
+    QFont fonte = legenda->font();
+    for (qreal pontos = maior;; pontos -= 0.5) {
+        fonte.setPointSizeF(pontos);
+        legenda->setFont(fonte);
+        // The legend lays its lines out again only when asked: its own
+        // geometry has not changed.
+        chart->layout()->activate();
+        legenda->layout()->activate();
+        if (pontos <= 4 || legendaInteira(legenda))
+            return;
+    }
+}
+
+} // namespace
 
 frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const QStringList &legendas, bool porValor,
                        producao::Grupo grupo)
@@ -77,6 +116,9 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     eixoX->setTruncateLabels(false);
     chart->addAxis(eixoX, Qt::AlignBottom);
     series->attachAxis(eixoX);
+    // Amounts as the program writes them: "46.131.498", not "46131498".
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     auto *eixoY = new QValueAxis;
     eixoY->setMin(0);
     eixoY->setLabelFormat(QStringLiteral("%.0f"));
@@ -88,6 +130,14 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     chart->legend()->setFont(legenda);
     // A long name the legend cuts shows whole on hover.
     chart->legend()->setShowToolTips(true);
+    // Fitted to the size the chart is given, each time it is given one.
+    connect(chart, &QGraphicsWidget::geometryChanged, this, [chart, ajustando = false]() mutable {
+        if (ajustando)
+            return;
+        ajustando = true;
+        ajustaLegenda(chart, 7);
+        ajustando = false;
+    });
     auto *MSChart1 = new QChartView(chart, this);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setRenderHint(QPainter::Antialiasing);

@@ -247,10 +247,11 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
         // highlighted stays the one "Incluir Selecionado" adds.
         envelopes::ListaLivre lida = lista;
         qint64 feitos = 0;
-        if (!dtaClientes->walkQuietly([&] {
-                lida.inclui_cliente(*dtaClientes);
-                return progresso.avanca(++feitos, n);
-            }))
+        if (!ui::percorreLista(this, dtaClientes,
+                               QStringLiteral("Não foi possível ler todos os clientes da lista: nenhum foi incluído."), [&] {
+                                   lida.inclui_cliente(*dtaClientes);
+                                   return progresso.avanca(++feitos, n);
+                               }))
             return;
         lista = std::move(lida);
     }

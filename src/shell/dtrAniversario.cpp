@@ -56,8 +56,11 @@ void mostra(QWidget *parent, const report::Report &r, const QString &sql, const 
     if (!c.open(Rotinas::wc_caminho_dados))
         erro = c.lastError();
     else
-        dados = report::Data::fromQuery(c, sql, valores, &erro,
-                                        [&](qint64 lidas, qint64) { return leitura.avanca(lidas, linhas); });
+        // Until the first row comes the engine may be sorting them all:
+        // a busy bar, not a share that stands still at none.
+        dados = report::Data::fromQuery(c, sql, valores, &erro, [&](qint64 lidas, qint64) {
+            return leitura.avanca(lidas, lidas > 0 ? linhas : 0);
+        });
     if (leitura.cancelado())
         return;
     if (!erro.isEmpty()) {

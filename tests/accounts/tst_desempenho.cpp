@@ -4,6 +4,7 @@
 #include "accounts/frmGrafico.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
+#include "platform/money/money.h"
 #include "platform/report/reportwindow.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
@@ -14,15 +15,20 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace testsupport;
@@ -100,6 +106,7 @@ private Q_SLOTS:
     void legendaDoGraficoInteira_data();
     void legendaDoGraficoInteira();
     void dadosDoGrafico();
+    void legendaDeVinteSeguradorasNaTela();
 };
 
 void TstDesempenho::abrePeloMenuEConsultaPedeOPeriodo()
@@ -352,6 +359,58 @@ void TstDesempenho::legendaDoGraficoInteira()
         QVERIFY2(nomes.contains(dica.section(u' ', 0, -3)) || nomes.contains(dica), qPrintable(dica));
 }
 
+// Twenty insurers of long names and large amounts on a 1024x768 screen:
+// every line of the legend is whole in sight, and the numbers are written
+// as everywhere else in the program.
+void TstDesempenho::legendaDeVinteSeguradorasNaTela()
+{
+    QList<qint64> quantidades;
+    QStringList nomes;
+    for (int i = 0; i < 20; ++i) {
+        quantidades << 4613149772 - qint64(i) * 123456789;
+        nomes << QStringLiteral("COMPANHIA DE SEGUROS %1 (%2)").arg(QChar(u'A' + i)).arg(money::format(quantidades.last()));
+    }
+    frmGrafico g(nullptr, quantidades, nomes, true, producao::Grupo::Seguradora);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(g.screen()->availableGeometry().contains(g.frameGeometry()));
+    auto *vista = child<QChartView>(&g, "MSChart1");
+    vista->grab();
+    QLegend *legenda = vista->chart()->legend();
+    const QRectF vistaNaCena = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+    const QRectF legendaNaCena = legenda->mapRectToScene(legenda->rect());
+    QVERIFY(vistaNaCena.contains(legendaNaCena));
+    const QRegularExpression escrito(QStringLiteral("^COMPANHIA DE SEGUROS [A-T] \\(\\d{1,3}(\\.\\d{3})*,\\d{2}\\) = \\d+,\\d%$"));
+    QStringList linhas;
+    for (QGraphicsItem *item : vista->scene()->items()) {
+        auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!texto || !texto->isVisible() || !legenda->isAncestorOf(texto))
+            continue;
+        linhas << texto->toPlainText();
+        QVERIFY2(escrito.match(texto->toPlainText()).hasMatch(), qPrintable(texto->toPlainText()));
+        // The glyphs' box, not the text item's margins around it.
+        const QFontMetricsF medida(texto->font());
+        const QRectF letras = texto->mapRectToScene(
+            QRectF(texto->document()->documentMargin(), texto->document()->documentMargin(),
+                   medida.horizontalAdvance(texto->toPlainText()), medida.height()));
+        QVERIFY2(legendaNaCena.contains(letras), qPrintable(texto->toPlainText()));
+    }
+    QCOMPARE(linhas.size(), 20);
+    // The amounts' axis with thousands points.
+    QStringList marcas;
+    for (QGraphicsItem *item : vista->scene()->items()) {
+        auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
+        if (texto && texto->isVisible() && !legenda->isAncestorOf(texto)
+            && QRegularExpression(QStringLiteral("^[\\d.,]+$")).match(texto->toPlainText()).hasMatch())
+            marcas << texto->toPlainText();
+    }
+    QVERIFY2(marcas.size() >= 2, qPrintable(marcas.join(u'|')));
+    QVERIFY2(std::any_of(marcas.begin(), marcas.end(), [](const QString &m) { return m.size() > 9; }),
+             qPrintable(marcas.join(u'|')));
+    for (const QString &marca : std::as_const(marcas))
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*$")).match(marca).hasMatch(), qPrintable(marca));
+}
+
 // The sum by line is one statement over the period: its "Cancelar" stops
 // it, shows nothing summed and says nothing.
 void TstDesempenho::acumuladaCanceladaNaoSomaNada()
@@ -415,5 +474,5 @@ void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
     QCOMPARE(rec.texts(), QStringList());
 }
 
-DALMOR_TEST_MAIN(TstDesempenho)
+DALMOR_TEST_MAIN_1024X768(TstDesempenho)
 #include "tst_desempenho.moc"

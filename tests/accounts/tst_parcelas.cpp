@@ -269,16 +269,21 @@ void TstParcelas::consultaCanceladaMantemALista()
     QCOMPARE(w.dtaParcelas->recordCount(), 20005);
     QCOMPARE(rec.texts(), QStringList());
     {
-        // The printout's read is alive while the engine sorts its rows, then
-        // shows how far it is against the rows counted; cancelled, it opens
-        // nothing.
+        // The printout's read is alive (a busy bar) while the engine sorts
+        // its rows, then shows how far it is against the rows counted;
+        // cancelled, it opens nothing.
         ModalDriver modal;
         ProgressAnswer cancela([&](const QString &texto) {
             return texto != QStringLiteral("Lendo os dados do relatório...") || cancela.steps().last().done < 2048;
         });
         clica(&w, "cmdImprime");
         const auto &passos = cancela.steps();
-        QVERIFY(std::any_of(passos.begin(), passos.end(), [](const auto &p) { return p.total == 20005 && p.done == 0; }));
+        const QString lendo = QStringLiteral("Lendo os dados do relatório...");
+        QVERIFY(std::any_of(passos.begin(), passos.end(), [&](const auto &p) { return p.text == lendo && p.done == 0; }));
+        for (const auto &p : passos) {
+            if (p.text == lendo)
+                QCOMPARE(p.total, qint64(p.done == 0 ? 0 : 20005));
+        }
         QVERIFY(std::any_of(passos.begin(), passos.end(), [](const auto &p) { return p.total == 20005 && p.done > 0; }));
         QCOMPARE(modal.shown(), QStringList());
     }

@@ -1,3 +1,4 @@
+#include "arquivos.h"
 #include "support.h"
 
 #include "common/rotinas.h"
@@ -9,13 +10,17 @@
 #include "shell/frmPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testsupport;
@@ -84,6 +89,8 @@ private Q_SLOTS:
     void filtrarCanceladoNaoAchaNinguem();
     void incluirSelecionadoDepoisDeIncluirTodos_data();
     void incluirSelecionadoDepoisDeIncluirTodos();
+    void incluirTodosDeListaQueNaoSeLeInteira();
+    void perguntaSaiDaTelaAntesDeIncluirTodos();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -570,6 +577,73 @@ void TstListaLivre::incluirSelecionadoDepoisDeIncluirTodos()
     QCOMPARE(grade->currentIndex().row(), realcada);
     clica(&w, "cmdDireita");
     QCOMPARE(coluna(w.lista, 1), QStringList{QStringLiteral("CLIENTE %1").arg(realcada + 1, 4, 10, QLatin1Char('0'))});
+}
+
+// A page of the list the search narrowed cannot be read midway through
+// "Incluir Todos": no client is added, and the user is told so and why.
+void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+            "insert into clientes (nome, nomeordem, endereco, obs) "
+            "select printf('CLIENTE %04d', i), printf('cliente %04d', i), 'RUA', hex(zeroblob(200)) from n");
+    arquivos::LeituraFalhando falha(pf.dataFile(), false);
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    MessageRecorder msgs;
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        digita(d, "txtnome", "CLIENTE");
+        clica(d, "cmdConfirma");
+    });
+    clica(&w, "cmdBusca");
+    QCOMPARE(w.dtaClientes->recordCount(), 400);
+    falha.comeca();
+    msgs.answer(ui::Answer::Yes);
+    clica(&w, "cmd2Direita");
+    QCoreApplication::processEvents();
+    QCOMPARE(msgs.texts().size(), 2);
+    const QString aviso = msgs.last().text;
+    QVERIFY2(aviso.startsWith(QStringLiteral("Não foi possível ler todos os clientes da lista: nenhum foi incluído.\n\n"))
+                 && aviso.contains(QStringLiteral("erro de leitura")),
+             qPrintable(aviso));
+    QCOMPARE(msgs.last().icon, ui::Icon::Critical);
+    QVERIFY(w.lista.vazia());
+    QVERIFY(w.dtaClientes->recordCount() < 400);
+}
+
+// "Sim" to "Incluir Todos" on a real box: the box is gone and the windows
+// under it had their events (their repaint) before the reading begins.
+void TstListaLivre::perguntaSaiDaTelaAntesDeIncluirTodos()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into clientes (nome, nomeordem, endereco) select 'CLIENTE ' || i, 'cliente ' || i, 'RUA' from n");
+    frmImprimeEnvelopeFiltros w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool eventosDepoisDaCaixa = false;
+    const RealBoxes caixas([&](QMessageBox *caixa) {
+        QObject::connect(caixa, &QObject::destroyed,
+                         [&] { QTimer::singleShot(0, [&] { eventosDepoisDaCaixa = true; }); });
+        caixa->button(QMessageBox::Yes)->click();
+    });
+    bool primeiro = true;
+    bool limpaNoPrimeiroPasso = false;
+    const ProgressAnswer passos([&](const QString &) {
+        if (std::exchange(primeiro, false)) {
+            const QWidgetList janelas = QApplication::topLevelWidgets();
+            limpaNoPrimeiroPasso = eventosDepoisDaCaixa && std::none_of(janelas.begin(), janelas.end(), [](QWidget *j) {
+                                       return qobject_cast<QMessageBox *>(j) && j->isVisible();
+                                   });
+        }
+        return true;
+    });
+    clica(&w, "cmd2Direita");
+    QCOMPARE(caixas.texts(), QStringList{QStringLiteral("Confirma inclusão de 3000 clientes ? ")});
+    QVERIFY(!primeiro);
+    QVERIFY(limpaNoPrimeiroPasso);
+    QCOMPARE(w.lista.total(), 3000);
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

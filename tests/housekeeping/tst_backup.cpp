@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void backupEmPastaDigitada();
     void avisosDasJanelas_data();
     void avisosDasJanelas();
+    void semArquivoNumDiscoSemRenomeacaoExclusiva_data();
+    void semArquivoNumDiscoSemRenomeacaoExclusiva();
 };
 
 void TstBackup::backupERestauracaoPelaJanelaPrincipal()
@@ -761,9 +764,11 @@ void TstBackup::arquivoPostoEnquantoEspera_data()
 {
     QTest::addColumn<QString>("operacao");
     QTest::addColumn<QString>("quando");
-    QTest::newRow("restauração, enquanto espera a vez") << "restauração" << "espera";
-    QTest::newRow("restauração, com a cópia já conferida") << "restauração" << "conferida";
-    QTest::newRow("compactação, enquanto espera a vez") << "compactação" << "espera";
+    QTest::addColumn<bool>("semRenomeacaoExclusiva"); // neither renameat2's flag nor links
+    QTest::newRow("restauração, enquanto espera a vez") << "restauração" << "espera" << false;
+    QTest::newRow("restauração, com a cópia já conferida") << "restauração" << "conferida" << false;
+    QTest::newRow("restauração, conferida, disco sem renomeação exclusiva") << "restauração" << "conferida" << true;
+    QTest::newRow("compactação, enquanto espera a vez") << "compactação" << "espera" << false;
 }
 
 void TstBackup::arquivoPostoEnquantoEspera()
@@ -775,9 +780,12 @@ void TstBackup::arquivoPostoEnquantoEspera()
     // its copy of the content replaced; a compaction compacts it.
     QFETCH(QString, operacao);
     QFETCH(QString, quando);
+    QFETCH(bool, semRenomeacaoExclusiva);
     ProgramFolder pf;
     QTemporaryDir destino;
     const QString copia = copiaDiferente(pf, destino, 50);
+    if (semRenomeacaoExclusiva)
+        db::fileCallHook() = [](db::FileCall) { return ENOSYS; };
     const QString deles = pf.path() + QStringLiteral("/deles");
     QVERIFY(std::rename(QFile::encodeName(pf.dataFile()).constData(), QFile::encodeName(deles).constData()) == 0);
     bool posto = false;
@@ -812,6 +820,7 @@ void TstBackup::arquivoPostoEnquantoEspera()
         ? db::restoreFile(copia, pf.dataFile(), &erro, &guardado)
         : db::compactFile(pf.dataFile(), pf.path() + Rotinas::wc_arquivo_temp, &erro);
     db::fileStageHook() = nullptr;
+    db::fileCallHook() = nullptr;
     QVERIFY(posto);
     QVERIFY2(feita, qPrintable(erro));
     const QString salvo = QStringLiteral("select count(*) from clientes where nome = 'SALVO ENQUANTO ESPERAVA'");
@@ -1178,6 +1187,51 @@ void TstBackup::avisosDasJanelas()
         QCOMPARE(child<QLabel>(d, QStringLiteral("Label1"))->text(), aviso);
         d->reject();
     });
+}
+
+void TstBackup::semArquivoNumDiscoSemRenomeacaoExclusiva_data()
+{
+    QTest::addColumn<int>("renomeia"); // what renameat2 gives
+    QTest::addColumn<int>("liga");     // what link gives
+    QTest::addColumn<QString>("motivo"); // empty: restored
+    QTest::newRow("nenhuma das duas existe") << ENOSYS << ENOSYS << QString();
+    QTest::newRow("sem a opção, ligação inválida") << EINVAL << EINVAL << QString();
+    QTest::newRow("ligações sem permissão") << ENOSYS << EPERM << QString();
+    QTest::newRow("pasta sem permissão") << ENOSYS << EACCES << QStringLiteral("não há permissão para gravar na pasta");
+    QTest::newRow("disco só de leitura") << EROFS << 0 << QStringLiteral("só permite leitura");
+    QTest::newRow("disco cheio") << ENOSYS << ENOSPC << QStringLiteral("não há espaço livre no disco");
+}
+
+void TstBackup::semArquivoNumDiscoSemRenomeacaoExclusiva()
+{
+    // No data file is left, on a disk whose system has no rename that
+    // refuses an existing name, nor links: the copy still goes in place.
+    // A real refusal is told by its own cause.
+    QFETCH(int, renomeia);
+    QFETCH(int, liga);
+    QFETCH(QString, motivo);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 50);
+    QVERIFY(QFile::remove(pf.dataFile()));
+    QStringList chamadas;
+    db::fileCallHook() = [&](db::FileCall c) {
+        chamadas << (c == db::FileCall::Link ? QStringLiteral("link") : QStringLiteral("renameat2"));
+        return c == db::FileCall::Link ? liga : renomeia;
+    };
+    const QStringList msgs = restaura(copia, ui::Answer::Yes, 1);
+    db::fileCallHook() = nullptr;
+    QVERIFY(chamadas.contains(QStringLiteral("renameat2")));
+    if (motivo.isEmpty()) {
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")), qPrintable(msgs.last()));
+        QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+        QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+        return;
+    }
+    QVERIFY2(msgs.last().contains(motivo), qPrintable(msgs.last()));
+    QVERIFY2(!msgs.last().contains(QStringLiteral("verifique as permissões")), qPrintable(msgs.last()));
+    QVERIFY(!QFileInfo::exists(pf.dataFile()));
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList());
 }
 
 DALMOR_TEST_MAIN(TstBackup)

@@ -1430,7 +1430,7 @@ void TstDataControl::walkedQuietlyStaysOnTheRowShown()
     const bool whole = d.walkQuietly([&] {
         seen << d.text("nome");
         return int(seen.size()) - 1 != stopAt;
-    });
+    }) == db::DataControl::WalkEnd::Whole;
     QCOMPARE(whole, stopAt < 0);
     QCOMPARE(seen.size(), stopAt < 0 ? 200 : stopAt + 1);
     QCOMPARE(seen.first(), QStringLiteral("CLIENTE 0001"));

@@ -127,10 +127,13 @@ inline void enche(const QString &arquivo, int clientes)
 
 // A disk that fails the page reads of one file while this lives (a
 // network share dropping for a moment): the engine answers SQLITE_IOERR_READ.
+// Made with desdeJa false, the file opens and reads well until comeca():
+// a list already read in part then fails midway.
 class LeituraFalhando {
 public:
-    explicit LeituraFalhando(const QString &arquivo)
+    explicit LeituraFalhando(const QString &arquivo, bool desdeJa = true)
     {
+        ligada() = desdeJa;
         alvo() = QFile::encodeName(QFileInfo(arquivo).canonicalFilePath());
         static sqlite3_vfs vfs = [] {
             real() = sqlite3_vfs_find(nullptr);
@@ -146,9 +149,16 @@ public:
     {
         sqlite3_vfs_register(real(), 1);
         alvo().clear();
+        ligada() = false;
     }
+    void comeca() { ligada() = true; }
 
 private:
+    static bool &ligada()
+    {
+        static bool l = false;
+        return l;
+    }
     struct Arquivo {
         sqlite3_file base;
         sqlite3_file *real;
@@ -176,7 +186,7 @@ private:
             [](sqlite3_file *f) { return de(f)->pMethods->xClose(de(f)); },
             [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
                 // The header read as the file is opened passes; the pages fail.
-                return reinterpret_cast<Arquivo *>(f)->falha && n > 100 ? SQLITE_IOERR_READ
+                return reinterpret_cast<Arquivo *>(f)->falha && ligada() && n > 100 ? SQLITE_IOERR_READ
                                                                         : de(f)->pMethods->xRead(de(f), b, n, o);
             },
             [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return de(f)->pMethods->xWrite(de(f), b, n, o); },

@@ -171,6 +171,40 @@ private:
     ino_t m_ino = 0;
 };
 
+// Why the system refused a file operation, in the user's words.
+QString systemReason(int e)
+{
+    switch (e) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("não há permissão para gravar na pasta do arquivo");
+    case EROFS:
+        return QStringLiteral("a pasta do arquivo está num disco que só permite leitura");
+    case ENOSPC:
+    case EDQUOT:
+        return describeError(SQLITE_FULL);
+    case EIO:
+        return describeError(SQLITE_IOERR);
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso por outro programa");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("a pasta do arquivo não existe mais");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais");
+    case EISDIR:
+        return QStringLiteral("há uma pasta com o nome do arquivo");
+    case EXDEV:
+    case ENOSYS:
+    case EINVAL:
+    case EOPNOTSUPP:
+        return QStringLiteral("o disco da pasta não permite esta operação");
+    default:
+        return QStringLiteral("o sistema informou o erro %1").arg(e);
+    }
+}
+
 // A file just created takes the mode and group of the file it is made like.
 // The mode given to open() lost what the umask takes; a file system
 // without permissions (a FAT pen drive) refuses and needs none.
@@ -194,8 +228,7 @@ bool createLike(const QString &path, const QString &like, QString *error, MadeFi
         const int e = errno;
         return fail(error, QStringLiteral("O arquivo %1 não pode ser criado: %2.")
                                .arg(QDir::toNativeSeparators(path),
-                                    e == ENOSPC ? describeError(SQLITE_FULL)
-                                                : (e == EEXIST ? QStringLiteral("ele já existe") : describeError(SQLITE_CANTOPEN))));
+                                    e == EEXIST ? QStringLiteral("ele já existe") : systemReason(e)));
     }
     shapeLike(fd, mode, known ? &model : nullptr);
     if (made)
@@ -310,21 +343,43 @@ bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr)
     return true;
 }
 
+// The errno of a call, or the failure a test gives in its place.
+int callResult(FileCall call, const std::function<int()> &real)
+{
+    const int given = fileCallHook() ? fileCallHook()(call) : 0;
+    if (given != 0)
+        return given;
+    return real() == 0 ? 0 : errno;
+}
+
+// The system, or this file system, has no such call: not a refusal of it.
+bool notOffered(int e, FileCall call)
+{
+    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP)
+        return true;
+    // link() says EPERM where the file system has no hard links.
+    return call == FileCall::Link && (e == EPERM || e == EXDEV || e == EMLINK);
+}
+
 // Gives from the name to, only while no file has that name (EEXIST then).
 // A file system without such a rename still refuses a link over a name;
-// one without links either is looked at just before the rename.
+// on one without links either, the name is looked at just before the
+// rename: the claim the caller holds keeps every other station of this
+// program from putting a file there meanwhile.
 int renameNoReplace(const QByteArray &from, const QByteArray &to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(from.constData(), to.constData()) == 0) {
+    int e = callResult(FileCall::RenameNoReplace, [&] {
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    });
+    if (e == 0 || !notOffered(e, FileCall::RenameNoReplace))
+        return e;
+    e = callResult(FileCall::Link, [&] { return ::link(from.constData(), to.constData()); });
+    if (e == 0) {
         ::unlink(from.constData());
         return 0;
     }
-    if (errno != EPERM && errno != EOPNOTSUPP)
-        return errno;
+    if (!notOffered(e, FileCall::Link))
+        return e;
     struct stat st;
     if (::lstat(to.constData(), &st) == 0)
         return EEXIST;
@@ -352,8 +407,9 @@ bool putInPlace(const QString &temp, MadeFile &made, const QString &target, QStr
                                           "alterado. Tente novamente.")
                                .arg(shown(target)));
     if (e != 0)
-        return fail(error, QStringLiteral("O arquivo %1 não pode ser substituído (verifique as permissões da pasta).")
-                               .arg(shown(target)));
+        return fail(error, (replace ? QStringLiteral("O arquivo %1 não pode ser substituído: %2.")
+                                    : QStringLiteral("O arquivo %1 não pode ser criado: %2."))
+                               .arg(shown(target), systemReason(e)));
     made.release();
     syncPath(QFileInfo(target).absolutePath(), true);
     return true;
@@ -561,6 +617,12 @@ bool writingWholeFile()
 std::function<qint64(const QString &)> &freeSpaceHook()
 {
     static std::function<qint64(const QString &)> hook;
+    return hook;
+}
+
+std::function<int(FileCall)> &fileCallHook()
+{
+    static std::function<int(FileCall)> hook;
     return hook;
 }
 

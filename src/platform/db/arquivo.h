@@ -114,6 +114,12 @@ bool writingWholeFile();
 // The free bytes in a folder; tests put another figure in its place.
 std::function<qint64(const QString &folder)> &freeSpaceHook();
 
+// The calls that put a restored copy where no data file is, without ever
+// replacing one. Tests answer for the system: a nonzero errno given here is
+// that call's failure, 0 makes the real call.
+enum class FileCall { RenameNoReplace, Link };
+std::function<int(FileCall)> &fileCallHook();
+
 // Closes every connection of this program (Qt's SQLite connections) open
 // on the file, and opens them again, on whatever file then has that name,
 // when this object dies: for the one swap left, a damaged file that no

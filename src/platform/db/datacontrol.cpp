@@ -1652,21 +1652,37 @@ void DataControl::moveLast() { setPosition(recordCount() - 1); }
 void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
 void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 
-bool DataControl::walkQuietly(const std::function<bool()> &visit)
+DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {
     const int shown = m_pos;
-    bool whole = true;
+    const bool cutBefore = m_cut;
+    WalkEnd end = WalkEnd::Whole;
     {
         const QSignalBlocker quiet(this);
         for (moveFirst(); !eof(); moveNext()) {
+            // A row whose page could not be read is never visited as an
+            // empty one; the cut may also come while visit() lets events run.
+            if (m_pos < m_baseCount)
+                packed(m_pos);
+            if (m_readFailed || m_cut != cutBefore) {
+                end = WalkEnd::Unread;
+                break;
+            }
             if (!visit()) {
-                whole = false;
+                end = WalkEnd::Stopped;
                 break;
             }
         }
+        if (m_cut != cutBefore)
+            end = WalkEnd::Unread;
+        // Cut now, unheard: the walk's caller says it, once.
+        if (end == WalkEnd::Unread)
+            applyReadFailure();
     }
     m_pos = std::clamp(shown, -1, recordCount());
-    return whole;
+    if (end == WalkEnd::Unread)
+        Q_EMIT currentChanged();
+    return end;
 }
 
 // Windows ask for the same few names row after row (a whole register

@@ -79,8 +79,11 @@ public:
     // Stands on each row in turn, from the first, telling no one: grids
     // and forms bound to the list stay where they are, and the control is
     // put back on the row they show, also when visit() stops the walk by
-    // returning false (walkQuietly then returns false).
-    bool walkQuietly(const std::function<bool()> &visit);
+    // returning false (Stopped), or when a row's page cannot be read
+    // (Unread: the list is cut there, lastError() says why, and no
+    // readFailed is emitted; ui::percorreLista tells the user).
+    enum class WalkEnd { Whole, Stopped, Unread };
+    WalkEnd walkQuietly(const std::function<bool()> &visit);
     // Moves to the first row whose field equals value; stays put and
     // returns false when there is none.
     bool findFirst(const QString &field, const QVariant &value);

@@ -183,15 +183,17 @@ void esperaOutraEstacao()
 }();
 } // namespace
 
-Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-               Buttons buttons, Answer defaultButton)
+namespace {
+// A closed dialog leaves the screen before the work it asked for starts:
+// the windows under it repaint now, not when the work is over.
+void limpaTela()
 {
-    QString texto = text;
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    AtendeUsuario atende;
-    if (hooks().message)
-        return hooks().message(Message{texto, title, icon, buttons, defaultButton});
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
+Answer caixa(QWidget *parent, const QString &texto, const QString &title, Icon icon, Buttons buttons,
+             Answer defaultButton)
+{
     // Centred on the window the user is working in: the modal one first.
     QWidget *owner = parent ? parent : QApplication::activeModalWidget();
     if (!owner)
@@ -229,6 +231,26 @@ Answer message(QWidget *parent, const QString &text, const QString &title, Icon 
     default: return buttons == Buttons::Ok ? Answer::Ok
                   : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
     }
+}
+} // namespace
+
+Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+               Buttons buttons, Answer defaultButton)
+{
+    QString texto = text;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    Answer resposta;
+    {
+        AtendeUsuario atende;
+        if (hooks().message)
+            return hooks().message(Message{texto, title, icon, buttons, defaultButton});
+        resposta = caixa(parent, texto, title, icon, buttons, defaultButton);
+    }
+    // What a question was answered for may take long: the box is gone
+    // from the screen before it starts.
+    if (buttons != Buttons::Ok)
+        limpaTela();
+    return resposta;
 }
 
 bool pergunta(QWidget *parent, const QString &text, const QString &title, Answer defaultButton)
@@ -457,15 +479,6 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-namespace {
-// A closed dialog leaves the screen before the work it asked for starts:
-// the windows under it repaint now, not when the work is over.
-void limpaTela()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-} // namespace
-
 QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
 {
     QString escolhido;
@@ -683,6 +696,14 @@ bool leLista(QWidget *parent, db::DataControl *lista)
     if (!lido && !progresso.cancelado())
         erroLeitura(parent, lista->lastError().isEmpty() ? progresso.erro() : lista->lastError());
     return lido;
+}
+
+bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit)
+{
+    const db::DataControl::WalkEnd fim = lista->walkQuietly(visit);
+    if (fim == db::DataControl::WalkEnd::Unread)
+        message(parent, QStringLiteral("%1\n\n%2").arg(aviso, lista->lastError()), QStringLiteral("Erro"), Icon::Critical);
+    return fim == db::DataControl::WalkEnd::Whole;
 }
 
 QDate hoje()

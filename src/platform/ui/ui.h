@@ -34,7 +34,8 @@ struct Message {
 
 // Shows a message box and returns the button the user pressed.
 // defaultButton is the one Enter presses. Line breaks written "\r\n" or
-// "\r" (as the original's texts have them) break as "\n".
+// "\r" (as the original's texts have them) break as "\n". A question's box
+// has left the screen when it returns, before the work it asked for.
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok);
 // A Yes/No question with the question icon; true on Yes.
@@ -189,6 +190,12 @@ private:
 // "Cancelar" leaves the list as it was shown and says nothing. A failure
 // is told (erroLeitura) and leaves the list as it was too. True when read.
 bool leLista(QWidget *parent, db::DataControl *lista);
+
+// Work over every row of a list, walked as DataControl::walkQuietly walks
+// it (visit gives false to stop: a cancel). A walk that stopped at a page
+// it could not read tells the user aviso (what was not done) and why. True
+// only when every row was visited.
+bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit);
 
 // Test seams: each hook, when set, answers instead of a real dialog.
 struct Hooks {
