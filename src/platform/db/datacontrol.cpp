@@ -1154,9 +1154,12 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         binds.append(seg.binds);
         binds.append(within.binds);
         const QString where = seg.where + within.where + exclusion(&binds);
-        binds.append(wanted);
-        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit ?")
-                                .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")));
+        // The limit written as a number: bound, the planner cannot count
+        // on it, and for an order no index serves it walks a condition's
+        // index through most of the table (942 402 received commissions
+        // by client: 16 s) where one pass keeping the first rows takes 1 s.
+        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit %5")
+                                .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")), QString::number(wanted));
         observeRead(sql, binds);
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);
