@@ -790,7 +790,7 @@ bool DataControl::readAll(const CountOn &countOn)
             // typed) are found by reading the file once and sorting them,
             // not by walking the order's index through rows that fail.
             QList<QByteArray> rows;
-            if (!readKeyed(nullptr, true, PageSize, &rows, {}, &c, m_baseCount <= ScanBelow))
+            if (!readFirstPage(c, &rows))
                 return false;
             keepFirstPage(std::move(rows));
             return true;
@@ -1127,12 +1127,66 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
     return out;
 }
 
+// The first page of a counted list. A few rows (a name typed) are found
+// by reading the file once and sorting them, not by walking the order's
+// index through rows that fail. Many rows in an order no index gives
+// whole are read by one pass through the main table keeping the first
+// ones: the engine would otherwise seek them through the index of a
+// condition most rows meet (received commissions: dtrecebe), a row at a
+// time, ten times slower.
+bool DataControl::readFirstPage(Connection &c, QList<QByteArray> *out) const
+{
+    if (m_baseCount <= ScanBelow)
+        return readKeyed(nullptr, true, PageSize, out, {}, &c, Reach::Sorted);
+    Reach reach = Reach::Planned;
+    if (m_snapshot.isEmpty() && !m_mainTable.isEmpty() && !innerNotIndexed().isEmpty()) {
+        // The engine's plan for the page: does it sort?
+        QStringList order;
+        for (const OrderTerm &t : m_order)
+            order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+        QSqlQuery plan = c.query(QStringLiteral("explain query plan select %1 from (%2) order by %3 limit %4")
+                                     .arg(fieldList(), m_inner, order.join(QStringLiteral(", ")), QString::number(PageSize)),
+                                 m_params);
+        bool sorts = false;
+        while (plan.next())
+            sorts = sorts || plan.value(3).toString().contains(QLatin1String("TEMP B-TREE FOR"));
+        if (sorts) {
+            // A tenth of the table or more: reading it whole beats seeking
+            // those rows one by one.
+            const qint64 rows = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
+            if (rows > 0 && qint64(m_baseCount) * 10 >= rows)
+                reach = Reach::Scanned;
+        }
+    }
+    return readKeyed(nullptr, true, PageSize, out, {}, &c, reach);
+}
+
+// The inner select with its main table read without indexes; empty when
+// the from clause does not begin with that table.
+QString DataControl::innerNotIndexed() const
+{
+    const qsizetype from = fromAt(m_inner);
+    if (from < 0)
+        return {};
+    static const QRegularExpression first(
+        QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
+                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = first.match(QStringView(m_inner).mid(from + 4));
+    if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
+        return {};
+    const qsizetype at = from + 4 + m.capturedEnd();
+    return m_inner.left(at) + QStringLiteral(" not indexed") + m_inner.mid(at);
+}
+
 // Up to limit rows past the anchor (none: from the first row, or from the
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within, Connection *on, bool sorted) const
+                            const Segment &within, Connection *on, Reach reach) const
 {
+    const bool sorted = reach == Reach::Sorted;
+    const QString inner = reach == Reach::Scanned ? innerNotIndexed() : m_inner;
     auto *self = const_cast<DataControl *>(this);
     // The fields, then the order's values no field holds (anchorOf).
     QString columnList = fieldList();
@@ -1159,7 +1213,7 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         // index through most of the table (942 402 received commissions
         // by client: 16 s) where one pass keeping the first rows takes 1 s.
         const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit %5")
-                                .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")), QString::number(wanted));
+                                .arg(columnList, inner, where, order.join(QStringLiteral(", ")), QString::number(wanted));
         observeRead(sql, binds);
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);
