@@ -1147,15 +1147,39 @@ bool DataControl::readFirstPage(Connection &c, QList<QByteArray> *out) const
         QSqlQuery plan = c.query(QStringLiteral("explain query plan select %1 from (%2) order by %3 limit %4")
                                      .arg(fieldList(), m_inner, order.join(QStringLiteral(", ")), QString::number(PageSize)),
                                  m_params);
-        bool sorts = false;
-        while (plan.next())
-            sorts = sorts || plan.value(3).toString().contains(QLatin1String("TEMP B-TREE FOR"));
-        if (sorts) {
-            // A tenth of the table or more: reading it whole beats seeking
-            // those rows one by one.
-            const qint64 rows = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
-            if (rows > 0 && qint64(m_baseCount) * 10 >= rows)
+        bool sortsAll = false;
+        bool sortsTies = false;
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            sortsAll = sortsAll || step.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"));
+            sortsTies = sortsTies || step.contains(QLatin1String("TEMP B-TREE FOR RIGHT PART"));
+        }
+        const QString main = quotedName(m_mainTable);
+        const qint64 rows = (sortsAll || sortsTies) ? c.scalar(QStringLiteral("select max(rowid) from %1").arg(main)).toLongLong() : 0;
+        // A tenth of the table or more: reading it whole beats seeking
+        // those rows one by one.
+        if (rows > 0 && qint64(m_baseCount) * 10 >= rows) {
+            if (sortsAll) {
                 reach = Reach::Scanned;
+            } else {
+                // An index gives the first term, the rest is sorted tie by
+                // tie: worth it while the first tie is small (a day's
+                // instalments), not when it is a twentieth of the table
+                // (the received commissions of one line). The tie is
+                // counted in the table's index alone.
+                const OrderTerm &t = m_order.first();
+                const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
+                if (f && sameName(f->table, m_mainTable) && !f->column.isEmpty() && !t.expr.contains(QLatin1String("collate"), Qt::CaseInsensitive)) {
+                    const QString column = quotedName(f->column);
+                    const QVariant first = c.scalar(QStringLiteral("select %1 from %2 order by %1 %3 limit 1")
+                                                        .arg(column, main, t.desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+                    const qint64 big = rows / 20;
+                    const qint64 tie = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is ? limit ?)").arg(main, column),
+                                                {first, big}).toLongLong();
+                    if (tie >= big)
+                        reach = Reach::Scanned;
+                }
+            }
         }
     }
     return readKeyed(nullptr, true, PageSize, out, {}, &c, reach);
