@@ -1049,7 +1049,8 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
 // Every order option, chosen and "Ordenar" clicked, shows the rows SQLite
 // gives for the window's statement, in its order, page after page; names
 // equal but for accents and case, empty and missing ones, and policies
-// without a number or gone make ties on every term.
+// without a number or gone make ties on every term. The lists are long
+// enough for a first page read in one pass through the commissions.
 void TstContas::cadaOrdemLeAsLinhasDoSQLite()
 {
     QFETCH(int, numero);
@@ -1059,7 +1060,7 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite()
                                          "values (1, '1', 2, ?, ?, null)",
                                          {c.seguradora, c.produtor});
     c.pf.exec(QStringLiteral(
-                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 24000) "
                   "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
                   "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
                   "select case i % 3 when 0 then ? when 1 then ? else 999999 end, "
@@ -1084,7 +1085,11 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite()
         }
         QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
         child<QRadioButton>(w.get(), opcoes[o])->setChecked(true);
+        PageReads leituras;
         clica(w.get(), "cmdOrdenar");
+        if (o == int(contas::Ordem::Cliente))
+            QVERIFY2(!leituras.statements().filter(QStringLiteral(" not indexed ")).isEmpty(),
+                     qPrintable(leituras.statements().join(u'\n')));
         db::DataControl *d = w->dtaComissoes;
         QCOMPARE(d->recordCount(), esperado.size());
         QStringList lidas;
