@@ -5,8 +5,13 @@
 // rows and reading the list's first page, in the same run (each side on a
 // fresh connection, taking turns, the median of 5); then the lists to pay
 // and received walked row by row, every field read, beside SQLite stepping
-// the same query to its end.
+// the same query to its end. Every order option of each window is timed
+// as a user reaches it: "Consulta", the option chosen, "Ordenar" clicked,
+// to the first paint after it, beside SQLite's count with the totals and
+// the first page of the same rows by its best statement (see sqlite()).
 // usage: bench_contas <data file> [commission rows=1000000] [runs of each window=5]
+// BENCH_CASOS=<text>: only the windows and orders whose name holds it,
+// without the walks and the report.
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "accounts/frmComissoesPagar.h"
@@ -199,12 +204,16 @@ QString totais(const contas::Condicao &c)
 }
 
 // SQLite doing what the window reads: the count with the totals, then the
-// list's first page.
+// list's first page by its best statement: with a limit (the engine keeps
+// only the first rows as it sorts), as written or with the commissions
+// read in one pass without an index, whichever is faster.
 double sqlite(const QString &path, const Caso &k)
 {
     const contas::Condicao c = contas::condicao(k.conta, k.filtro);
-    return lado_a_lado::sqlite_abre(path, contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem)), c.valores,
-                                    totais(c), c.valores);
+    const QString pagina = contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem));
+    QString semIndice = pagina;
+    semIndice.replace(QStringLiteral("(comissoes left join"), QStringLiteral("(comissoes not indexed left join"));
+    return lado_a_lado::sqlite_melhor(path, {pagina, semIndice}, c.valores, totais(c), c.valores);
 }
 
 } // namespace
@@ -282,16 +291,34 @@ int main(int argc, char **argv)
     apolice.apolice = true;
     apolice.textoApolice = "12345";
     casos.append({"Recebidas, policy text", Conta::Recebidas, apolice});
-    casos.append({"Receber by client", Conta::Receber, {}, contas::Ordem::Cliente});
-    casos.append({"Recebidas by insurer", Conta::Recebidas, {}, contas::Ordem::Seguradora});
-    casos.append({"Pagas by line", Conta::Pagas, {}, contas::Ordem::Ramo});
+    // Every order option of every window, each after its first "Consulta".
+    const std::pair<const char *, contas::Ordem> ordens[] = {{"client", contas::Ordem::Cliente},
+                                                             {"description", contas::Ordem::Descricao},
+                                                             {"policy", contas::Ordem::Apolice},
+                                                             {"insurer", contas::Ordem::Seguradora},
+                                                             {"line", contas::Ordem::Ramo}};
+    QList<QByteArray> nomes;
+    for (const auto &[janela, conta] : janelas) {
+        for (const auto &[ordem, o] : ordens) {
+            nomes.append(QByteArray(janela + 3) + " by " + ordem);
+            casos.append({nomes.last().constData(), conta, {}, o});
+        }
+    }
+    // Only the cases whose name holds this text (all when empty).
+    const QString so = qEnvironmentVariable("BENCH_CASOS");
 
     for (const Caso &k : casos) {
+        if (!so.isEmpty() && !QString::fromUtf8(k.nome).contains(so))
+            continue;
         int n = 0;
-        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(k, &n); }, [&] { return sqlite(path, k); }, vezes);
+        // A click that sorts a whole list is timed three times, as is SQLite's.
+        const int runs = k.ordem == contas::Ordem::Data ? vezes : std::min(vezes, 3);
+        const lado_a_lado::Medida m = lado_a_lado::mede([&] { return janela(k, &n); }, [&] { return sqlite(path, k); }, runs);
         const QString acao = k.ordem == contas::Ordem::Data ? QStringLiteral("open + \"Consulta\"") : QStringLiteral("\"Ordenar\"");
         lado_a_lado::linha(qPrintable(QStringLiteral("%1: %2").arg(k.nome, acao)), m, n);
     }
+    if (!so.isEmpty())
+        return resultado();
     for (const Caso &k : {Caso{"commissions to pay", Conta::Pagar, {}}, Caso{"commissions received", Conta::Recebidas, {}}}) {
         const contas::Condicao c = contas::condicao(k.conta, k.filtro);
         const QString sql = contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem));

@@ -5,7 +5,10 @@
 // same statements on the same file, through its C interface.
 // usage: bench_seguimento <data file>   (made by gerabench; policies are
 // added when it has none, and get their renewal mark, every tenth made
-// inactive, when they lack it)
+// inactive, when they lack it). Every order option of the renewals, the
+// policies without expiry and the inactive list, each "Ordenar" beside
+// SQLite's best statement for the same rows, closes the run;
+// BENCH_ORDENS=1 times those alone.
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
@@ -25,6 +28,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <sqlite3.h>
 #include <cstdio>
 #include <functional>
@@ -118,6 +122,38 @@ void consulta_janela(const char *rotulo, Janela &w, QPushButton *consulta)
     lado_a_lado::linha(rotulo, m, w.dtaSeguros->recordCount());
 }
 
+// Each order option of a list's window, chosen after a "Consulta" and
+// "Ordenar" clicked, timed to the first paint after it, beside SQLite's
+// count and best first page of the statement the window ran (as written,
+// or with the policies read in one pass without an index).
+template <typename Janela>
+void ordens(const char *janela, const QStringList &opcoes)
+{
+    Janela w;
+    lado_a_lado::mostra(&w);
+    w.template findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QApplication::processEvents();
+    auto *ordenar = w.template findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+    for (const QString &opcao : opcoes) {
+        auto *o = w.template findChild<QRadioButton *>(opcao);
+        if (!o)
+            continue;
+        const lado_a_lado::Medida m = lado_a_lado::mede(
+            [&] {
+                o->setChecked(true);
+                return lado_a_lado::atePintar(&w, [&] { ordenar->click(); });
+            },
+            [&] {
+                QString semIndice = w.mostrada().select;
+                semIndice.replace(QStringLiteral(" from seguros inner join"), QStringLiteral(" from seguros not indexed inner join"));
+                return lado_a_lado::sqlite_melhor(Rotinas::wc_caminho_dados, {w.mostrada().select, semIndice}, w.mostrada().condicao.valores);
+            },
+            3);
+        lado_a_lado::linha(qPrintable(QStringLiteral("%1 by %2: \"Ordenar\"").arg(QLatin1String(janela), o->text())), m,
+                           w.dtaSeguros->recordCount());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,6 +170,17 @@ int main(int argc, char **argv)
     }
     prepara(c);
     sqlite3 *db = c.handle();
+    // BENCH_ORDENS: only every order option of every list.
+    const auto todasAsOrdens = [] {
+        const QStringList opcoes{"optVencimento", "optCliente", "optDescricao", "optApolice", "optCodigo"};
+        ordens<frmRenovacao>("renewals (all)", opcoes);
+        ordens<frmSegurosSemVencimento>("policies without expiry", opcoes);
+        ordens<frmInativos>("inactive list", opcoes);
+    };
+    if (qEnvironmentVariableIsSet("BENCH_ORDENS")) {
+        todasAsOrdens();
+        return resultado();
+    }
     std::printf("policies %s\n", qPrintable(c.scalar("select count(*) from seguros").toString()));
 
     using seguimento::Lista;
@@ -208,5 +255,6 @@ int main(int argc, char **argv)
         consulta_janela("inactive list, Consulta", w, consulta);
         relatorio(db, c, "  its printout, every row", Lista::Inativos, w.mostrada().condicao.texto, w.mostrada().condicao.valores, w.mostrada().ordem);
     }
+    todasAsOrdens();
     return resultado();
 }

@@ -299,4 +299,29 @@ inline double sqlite_abre(const QString &arquivo, const QString &sql, const QVar
     return ms(t);
 }
 
+// SQLite's best way to a list's first rows in its order: the count (by
+// `contagem` when given), then the first page by the fastest of the
+// statements given, each read with a limit of one page (the engine keeps
+// only those rows as it sorts); they differ only in how the rows are
+// reached (an index kept out, say).
+inline double sqlite_melhor(const QString &arquivo, const QStringList &paginas, const QVariantList &valores,
+                            const QString &contagem = {}, const QVariantList &valoresContagem = {})
+{
+    db::Connection c(arquivo);
+    QElapsedTimer t;
+    t.start();
+    if (contagem.isEmpty())
+        passa(c.handle(), QStringLiteral("select count(*) from (%1)").arg(semOrdem(paginas.first())), valores);
+    else
+        passa(c.handle(), contagem, valoresContagem);
+    const double conta = ms(t);
+    double melhor = -1;
+    for (const QString &sql : paginas) {
+        t.restart();
+        passa(c.handle(), sql + QStringLiteral(" limit %1").arg(db::DataControl::pageRows()), valores);
+        melhor = melhor < 0 ? ms(t) : std::min(melhor, ms(t));
+    }
+    return conta + melhor;
+}
+
 } // namespace lado_a_lado

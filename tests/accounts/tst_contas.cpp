@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QtTest>
 #include <memory>
 
@@ -152,6 +153,8 @@ private Q_SLOTS:
     void ordenarCanceladoMostraAOrdemDasLinhas();
     void listaDevolvidaNaoRepeteNemEscondeLinhas_data();
     void listaDevolvidaNaoRepeteNemEscondeLinhas();
+    void cadaOrdemLeAsLinhasDoSQLite_data();
+    void cadaOrdemLeAsLinhasDoSQLite();
 };
 
 void TstContas::init()
@@ -1140,6 +1143,70 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     QCOMPARE(QSet<QString>(vistas.begin(), vistas.end()).size(), 300 + mudadas);
     QVERIFY(!vistas.contains(QString()));
     QCOMPARE(rec.texts(), QStringList());
+}
+
+void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
+{
+    listasLidasNaOrdemDosIndices_data();
+}
+
+// Every order option, chosen and "Ordenar" clicked, shows the rows SQLite
+// gives for the window's statement, in its order, page after page; names
+// equal but for accents and case, empty and missing ones, and policies
+// without a number or gone make ties on every term. The lists are long
+// enough for a first page read in one pass through the commissions.
+void TstContas::cadaOrdemLeAsLinhasDoSQLite()
+{
+    QFETCH(int, numero);
+    const Conta conta = Conta(numero);
+    Corretora c;
+    const qint64 semNumero = c.pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, apolice) "
+                                         "values (1, '1', 2, ?, ?, null)",
+                                         {c.seguradora, c.produtor});
+    c.pf.exec(QStringLiteral(
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 24000) "
+                  "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                  "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+                  "select case i % 3 when 0 then ? when 1 then ? else 999999 end, "
+                  "case i % 7 when 0 then 'Ávila' when 1 then 'avila' when 2 then 'AVILA' when 3 then 'Érica' "
+                  "when 4 then 'erica' when 5 then '' else null end, "
+                  "case i % 5 when 0 then 'Gol' when 1 then 'GOL' when 2 then 'Ônix' when 3 then 'onix' else null end, "
+                  "1 + i % 3, ?, date('2024-01-01', '+' || (i % 11) || ' days'), 1, 70, case i % 13 when 0 then 0 else 30 end, "
+                  "?, 1, case when i % 4 > 0 then date('2024-03-01', '+' || (i % 5) || ' days') end, "
+                  "case when i % 4 > 1 then date('2024-04-01', '+' || (i % 3) || ' days') end from n"),
+              {c.seguro, semNumero, c.seguradora, c.produtor});
+    const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
+    auto w = consultada(conta);
+    for (int o = 0; o < 6; ++o) {
+        const contas::Condicao condicao = contas::condicao(conta, {});
+        QStringList esperado;
+        {
+            db::Connection con(c.pf.dataFile());
+            QSqlQuery q = con.query(contas::consulta_lista(conta, condicao, contas::ordem(conta, contas::Ordem(o))));
+            const int chave = q.record().indexOf(QStringLiteral("codcomissao"));
+            while (q.next())
+                esperado.append(q.value(chave).toString());
+        }
+        QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
+        child<QRadioButton>(w.get(), opcoes[o])->setChecked(true);
+        PageReads leituras;
+        clica(w.get(), "cmdOrdenar");
+        if (o == int(contas::Ordem::Cliente))
+            QVERIFY2(!leituras.statements().filter(QStringLiteral(" not indexed ")).isEmpty(),
+                     qPrintable(leituras.statements().join(u'\n')));
+        db::DataControl *d = w->dtaComissoes;
+        QCOMPARE(d->recordCount(), esperado.size());
+        QStringList lidas;
+        for (d->moveFirst(); !d->eof(); d->moveNext())
+            lidas.append(d->value(QStringLiteral("codcomissao")).toString());
+        QCOMPARE(lidas, esperado);
+        // From the end too, as the scroll bar dragged to the bottom reads it.
+        clica(w.get(), "cmdOrdenar");
+        QVERIFY(d->setAbsolutePosition(int(esperado.size()) - 1));
+        QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.last());
+        QVERIFY(d->setAbsolutePosition(int(esperado.size()) / 2));
+        QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(esperado.size() / 2));
+    }
 }
 
 DALMOR_TEST_MAIN(TstContas)

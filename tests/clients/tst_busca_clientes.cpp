@@ -320,9 +320,9 @@ void TstBuscaClientes::placa()
     frmClientes w;
     w.show();
     QStringList lidas;
-    // The first page, read with the plate and the page's length.
+    // The first page, read with the plate.
     db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
-        if (binds.size() == 2 && binds.first() == QStringLiteral("ABC-1234"))
+        if (binds.size() == 1 && binds.first() == QStringLiteral("ABC-1234"))
             lidas.append(sql);
     });
     busca(w, modal, [&rec](QDialog *d) {

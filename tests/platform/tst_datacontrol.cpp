@@ -1367,7 +1367,7 @@ void TstDataControl::pagesReadAheadOnlyOnAWalk()
     ProgramFolder pf;
     addClients(pf, 2000);
     QList<int> limites;
-    db::DataControl::setReadObserver([&](const QString &, const QVariantList &binds) { limites.append(binds.last().toInt()); });
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { limites.append(pageLimit(sql, binds)); });
     db::DataControl d;
     QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
     db::DataModel *m = d.model();

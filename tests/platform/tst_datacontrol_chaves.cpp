@@ -329,7 +329,7 @@ void TstDataControlChaves::percursoLargoEmPoucasLeituras()
         QList<int> limites;
         QStringList porDeslocamento;
         db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
-            limites.append(binds.last().toInt());
+            limites.append(pageLimit(sql, binds));
             if (sql.contains(QLatin1String("offset")))
                 porDeslocamento.append(sql);
         });

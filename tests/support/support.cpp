@@ -391,6 +391,13 @@ QStringList indicesDoArquivo(const QString &arquivo)
     return n;
 }
 
+int pageLimit(const QString &sql, const QVariantList &binds)
+{
+    static const QRegularExpression written(QStringLiteral("\\blimit (\\d+)$"));
+    const auto m = written.match(sql);
+    return m.hasMatch() ? m.captured(1).toInt() : (binds.isEmpty() ? -1 : binds.last().toInt());
+}
+
 PageReads::PageReads()
 {
     db::DataControl::setReadObserver([this](const QString &sql, const QVariantList &) { m_statements.append(sql); });

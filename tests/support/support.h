@@ -215,6 +215,9 @@ QStringList indicesDoArquivo(const QString &arquivo);
 // The help pages as the program ships them.
 QString pastaAjuda();
 
+// The rows a page read asks for: its limit, written as a number or bound last.
+int pageLimit(const QString &sql, const QVariantList &binds);
+
 // Records the statements lists read their pages with, while it lives.
 class PageReads {
 public:

@@ -802,7 +802,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
             // typed) are found by reading the file once and sorting them,
             // not by walking the order's index through rows that fail.
             QList<QByteArray> rows;
-            if (!readKeyed(nullptr, true, PageSize, &rows, {}, &c, m_baseCount <= ScanBelow))
+            if (!readFirstPage(c, &rows))
                 return false;
             keepFirstPage(std::move(rows));
             return true;
@@ -1156,12 +1156,90 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
     return out;
 }
 
+// The first page of a counted list. A few rows (a name typed) are found
+// by reading the file once and sorting them, not by walking the order's
+// index through rows that fail. Many rows in an order no index gives
+// whole are read by one pass through the main table keeping the first
+// ones: the engine would otherwise seek them through the index of a
+// condition most rows meet (received commissions: dtrecebe), a row at a
+// time, ten times slower.
+bool DataControl::readFirstPage(Connection &c, QList<QByteArray> *out) const
+{
+    if (m_baseCount <= ScanBelow)
+        return readKeyed(nullptr, true, PageSize, out, {}, &c, Reach::Sorted);
+    Reach reach = Reach::Planned;
+    if (m_snapshot.isEmpty() && !m_mainTable.isEmpty() && !innerNotIndexed().isEmpty()) {
+        // The engine's plan for the page: does it sort?
+        QStringList order;
+        for (const OrderTerm &t : m_order)
+            order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+        QSqlQuery plan = c.query(QStringLiteral("explain query plan select %1 from (%2) order by %3 limit %4")
+                                     .arg(fieldList(), m_inner, order.join(QStringLiteral(", ")), QString::number(PageSize)),
+                                 m_params);
+        bool sortsAll = false;
+        bool sortsTies = false;
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            sortsAll = sortsAll || step.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"));
+            sortsTies = sortsTies || step.contains(QLatin1String("TEMP B-TREE FOR RIGHT PART"));
+        }
+        const QString main = quotedName(m_mainTable);
+        const qint64 rows = (sortsAll || sortsTies) ? c.scalar(QStringLiteral("select max(rowid) from %1").arg(main)).toLongLong() : 0;
+        // A tenth of the table or more: reading it whole beats seeking
+        // those rows one by one.
+        if (rows > 0 && qint64(m_baseCount) * 10 >= rows) {
+            if (sortsAll) {
+                reach = Reach::Scanned;
+            } else {
+                // An index gives the first term, the rest is sorted tie by
+                // tie: worth it while the first tie is small (a day's
+                // instalments), not when it is a twentieth of the table
+                // (the received commissions of one line). The tie is
+                // counted in the table's index alone.
+                const OrderTerm &t = m_order.first();
+                const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
+                if (f && sameName(f->table, m_mainTable) && !f->column.isEmpty() && !t.expr.contains(QLatin1String("collate"), Qt::CaseInsensitive)) {
+                    const QString column = quotedName(f->column);
+                    const QVariant first = c.scalar(QStringLiteral("select %1 from %2 order by %1 %3 limit 1")
+                                                        .arg(column, main, t.desc ? QStringLiteral("desc") : QStringLiteral("asc")));
+                    const qint64 big = rows / 20;
+                    const qint64 tie = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is ? limit ?)").arg(main, column),
+                                                {first, big}).toLongLong();
+                    if (tie >= big)
+                        reach = Reach::Scanned;
+                }
+            }
+        }
+    }
+    return readKeyed(nullptr, true, PageSize, out, {}, &c, reach);
+}
+
+// The inner select with its main table read without indexes; empty when
+// the from clause does not begin with that table.
+QString DataControl::innerNotIndexed() const
+{
+    const qsizetype from = fromAt(m_inner);
+    if (from < 0)
+        return {};
+    static const QRegularExpression first(
+        QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
+                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = first.match(QStringView(m_inner).mid(from + 4));
+    if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
+        return {};
+    const qsizetype at = from + 4 + m.capturedEnd();
+    return m_inner.left(at) + QStringLiteral(" not indexed") + m_inner.mid(at);
+}
+
 // Up to limit rows past the anchor (none: from the first row, or from the
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within, Connection *on, bool sorted) const
+                            const Segment &within, Connection *on, Reach reach) const
 {
+    const bool sorted = reach == Reach::Sorted;
+    const QString inner = reach == Reach::Scanned ? innerNotIndexed() : m_inner;
     auto *self = const_cast<DataControl *>(this);
     // The fields, then the order's values no field holds (anchorOf).
     QString columnList = fieldList();
@@ -1183,9 +1261,12 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         binds.append(seg.binds);
         binds.append(within.binds);
         const QString where = seg.where + within.where + exclusion(&binds);
-        binds.append(wanted);
-        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit ?")
-                                .arg(columnList, m_inner, where, order.join(QStringLiteral(", ")));
+        // The limit written as a number: bound, the planner cannot count
+        // on it, and for an order no index serves it walks a condition's
+        // index through most of the table (942 402 received commissions
+        // by client: 16 s) where one pass keeping the first rows takes 1 s.
+        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit %5")
+                                .arg(columnList, inner, where, order.join(QStringLiteral(", ")), QString::number(wanted));
         observeRead(sql, binds);
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);

@@ -199,8 +199,14 @@ private:
     void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
     QList<Segment> segments(const Row &anchor, bool forward) const;
+    // How a read from the first row reaches it: as the engine plans it,
+    // sorting the rows found without the order's index, or passing once
+    // through the main table without any of its indexes.
+    enum class Reach { Planned, Sorted, Scanned };
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                   const Segment &within = {}, Connection *on = nullptr, bool sorted = false) const;
+                   const Segment &within = {}, Connection *on = nullptr, Reach reach = Reach::Planned) const;
+    bool readFirstPage(Connection &c, QList<QByteArray> *out) const;
+    QString innerNotIndexed() const;
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
     bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
