@@ -263,11 +263,11 @@ bool frmDesempenho::filtros(contas::Condicao *c)
     return true;
 }
 
-void frmDesempenho::consulta()
+bool frmDesempenho::consulta()
 {
     contas::Condicao c;
     if (!filtros(&c))
-        return;
+        return false;
     ui::Ocupado ocupado;
     const bool acumulado = optAcumulado->isChecked();
     fraAcumulado->setVisible(acumulado);
@@ -277,6 +277,7 @@ void frmDesempenho::consulta()
     else
         mostra_detalhado(c);
     sstProducao->setCurrentIndex(1);
+    return true;
 }
 
 void frmDesempenho::mostra_acumulado(const contas::Condicao &c)
@@ -374,10 +375,9 @@ void frmDesempenho::imprime()
 
 void frmDesempenho::grafico()
 {
-    contas::Condicao c;
-    if (!filtros(&c))
+    // A refused date charts nothing, not the sums of the last query.
+    if (!consulta())
         return;
-    consulta();
     if (!optAcumulado->isChecked() || m_acumulado.grupos.isEmpty())
         return;
     QList<qint64> quantidades;

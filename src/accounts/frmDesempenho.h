@@ -50,7 +50,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void consulta();
+    // False when a filter date was refused.
+    bool consulta();
     void imprime();
     void grafico();
     producao::Grupo grupo() const;

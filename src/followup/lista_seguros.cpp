@@ -453,17 +453,19 @@ void ListaSeguros::consulta()
         s.ordem = seguimento::ordem_padrao(m_lista);
     } else {
         using seguimento::Ordem;
-        const Ordem o = optVencimento->isChecked()               ? Ordem::Vencimento
-                        : optCliente->isChecked()                ? Ordem::Cliente
-                        : optDescricao->isChecked()              ? Ordem::Descricao
-                        : optApolice && optApolice->isChecked() ? Ordem::Apolice
-                                                                 : Ordem::Codigo;
+        // The option checked, and the order it stands for; "Por Código" when
+        // none of the others is.
+        Ordem o = Ordem::Codigo;
+        s.opcao = optCodigo;
+        for (const auto &[opcao, ordem] : {std::pair{optVencimento, Ordem::Vencimento}, std::pair{optCliente, Ordem::Cliente},
+                                           std::pair{optDescricao, Ordem::Descricao}, std::pair{optApolice, Ordem::Apolice}}) {
+            if (opcao && opcao->isChecked()) {
+                o = ordem;
+                s.opcao = opcao;
+                break;
+            }
+        }
         s.ordem = seguimento::ordem(m_lista, o);
-        s.opcao = o == Ordem::Vencimento ? optVencimento
-                  : o == Ordem::Cliente  ? optCliente
-                  : o == Ordem::Descricao ? optDescricao
-                  : o == Ordem::Apolice  ? optApolice
-                                         : optCodigo;
         pelosClientes = seguimento::pelos_clientes(dtaSeguros->connection(), m_lista, f, o);
     }
     s.select = seguimento::selecao(m_lista, c.texto, s.ordem, pelosClientes);

@@ -671,9 +671,7 @@ bool DataControl::putBack(const Shown &shown)
     m_source = shown.source;
     m_params = shown.params;
     m_totalExpressions = shown.totalExpressions;
-    const bool unchanged = !shown.rowsMoved && totalChanges(m_conn) == shown.changes
-        && pragmaNumber(m_conn, QStringLiteral("pragma data_version")) == shown.dataVersion;
-    m_knownCount = unchanged ? shown.count : -1;
+    m_knownCount = unchangedSince(shown.rowsMoved, shown.changes, shown.dataVersion) ? shown.count : -1;
     readAll({}, &shown);
     m_error = error;
     return false;
@@ -1395,11 +1393,18 @@ void DataControl::applyReadFailure()
 // list's places can be counted from its end as well as from its start.
 bool DataControl::unchangedElsewhere() const
 {
-    if (m_rowsMoved || totalChanges(m_conn) != m_changes)
+    return unchangedSince(m_rowsMoved, m_changes, m_dataVersion);
+}
+
+// Nothing written since a list counted its rows with these marks: not
+// through it, nor on its connection, nor by another connection.
+bool DataControl::unchangedSince(bool rowsMoved, qint64 changes, qint64 dataVersion) const
+{
+    if (rowsMoved || totalChanges(m_conn) != changes)
         return false;
     auto *self = const_cast<DataControl *>(this);
     Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
-    return st.next() && st.value(0).toLongLong() == m_dataVersion;
+    return st.next() && st.value(0).toLongLong() == dataVersion;
 }
 
 // The first (or last) row of a page that was read: where a page next to

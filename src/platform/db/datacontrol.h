@@ -216,6 +216,7 @@ private:
     void readFailure(int first) const;
     void applyReadFailure();
     bool unchangedElsewhere() const;
+    bool unchangedSince(bool rowsMoved, qint64 changes, qint64 dataVersion) const;
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
