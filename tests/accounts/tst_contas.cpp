@@ -155,6 +155,9 @@ private Q_SLOTS:
     void listaDevolvidaNaoRepeteNemEscondeLinhas();
     void cadaOrdemLeAsLinhasDoSQLite_data();
     void cadaOrdemLeAsLinhasDoSQLite();
+    void moverPelaListaLongaLeUmaVez();
+    void primeiraPaginaDecideComAsLinhasQueAbrange();
+    void movimentoCanceladoFicaNaLinha();
 };
 
 void TstContas::init()
@@ -1145,21 +1148,11 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     QCOMPARE(rec.texts(), QStringList());
 }
 
-void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
+// 24 000 commissions whose names equal but for accents and case, empty
+// and missing ones, and policies without a number or gone make ties on
+// every term of every order.
+static void comissoesComEmpates(Corretora &c)
 {
-    listasLidasNaOrdemDosIndices_data();
-}
-
-// Every order option, chosen and "Ordenar" clicked, shows the rows SQLite
-// gives for the window's statement, in its order, page after page; names
-// equal but for accents and case, empty and missing ones, and policies
-// without a number or gone make ties on every term. The lists are long
-// enough for a first page read in one pass through the commissions.
-void TstContas::cadaOrdemLeAsLinhasDoSQLite()
-{
-    QFETCH(int, numero);
-    const Conta conta = Conta(numero);
-    Corretora c;
     const qint64 semNumero = c.pf.insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, apolice) "
                                          "values (1, '1', 2, ?, ?, null)",
                                          {c.seguradora, c.produtor});
@@ -1175,18 +1168,41 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite()
                   "?, 1, case when i % 4 > 0 then date('2024-03-01', '+' || (i % 5) || ' days') end, "
                   "case when i % 4 > 1 then date('2024-04-01', '+' || (i % 3) || ' days') end from n"),
               {c.seguro, semNumero, c.seguradora, c.produtor});
+}
+
+// The rows SQLite gives for the window's statement in an order, by key.
+static QStringList chavesDoSQLite(Corretora &c, Conta conta, contas::Ordem ordem)
+{
+    const contas::Condicao condicao = contas::condicao(conta, {});
+    QStringList esperado;
+    db::Connection con(c.pf.dataFile());
+    QSqlQuery q = con.query(contas::consulta_lista(conta, condicao, contas::ordem(conta, ordem)));
+    const int chave = q.record().indexOf(QStringLiteral("codcomissao"));
+    while (q.next())
+        esperado.append(q.value(chave).toString());
+    return esperado;
+}
+
+void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
+{
+    listasLidasNaOrdemDosIndices_data();
+}
+
+// Every order option, chosen and "Ordenar" clicked, shows the rows SQLite
+// gives for the window's statement, in its order, page after page; names
+// equal but for accents and case, empty and missing ones, and policies
+// without a number or gone make ties on every term. The lists are long
+// enough for a first page read in one pass through the commissions.
+void TstContas::cadaOrdemLeAsLinhasDoSQLite()
+{
+    QFETCH(int, numero);
+    const Conta conta = Conta(numero);
+    Corretora c;
+    comissoesComEmpates(c);
     const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
     auto w = consultada(conta);
     for (int o = 0; o < 6; ++o) {
-        const contas::Condicao condicao = contas::condicao(conta, {});
-        QStringList esperado;
-        {
-            db::Connection con(c.pf.dataFile());
-            QSqlQuery q = con.query(contas::consulta_lista(conta, condicao, contas::ordem(conta, contas::Ordem(o))));
-            const int chave = q.record().indexOf(QStringLiteral("codcomissao"));
-            while (q.next())
-                esperado.append(q.value(chave).toString());
-        }
+        const QStringList esperado = chavesDoSQLite(c, conta, contas::Ordem(o));
         QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
         child<QRadioButton>(w.get(), opcoes[o])->setChecked(true);
         PageReads leituras;
@@ -1207,6 +1223,120 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite()
         QVERIFY(d->setAbsolutePosition(int(esperado.size()) / 2));
         QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(esperado.size() / 2));
     }
+}
+
+// The rows in view of the grid, by key.
+static QStringList chavesNaTela(widgets::DataGrid *grade, db::DataControl *d)
+{
+    QStringList out;
+    const int campo = d->fieldIndex(QStringLiteral("codcomissao"));
+    for (int r = grade->rowAt(0); r >= 0 && r <= grade->rowAt(grade->viewport()->height() - 1); ++r)
+        out.append(d->valueAt(r, campo).toString());
+    return out;
+}
+
+static int leiturasDeChaves(const PageReads &leituras)
+{
+    return int(leituras.statements().filter(QRegularExpression(QStringLiteral("^select \\S+ from"))).size());
+}
+
+// A list in an order the engine sorts, moved through as a user does: Page
+// Down after Page Down, Ctrl+End, the scroll bar to the middle and to a
+// quarter. Each shows SQLite's rows for those places; the keys are read
+// once for many pages and jumps, never once a page.
+void TstContas::moverPelaListaLongaLeUmaVez()
+{
+    Corretora c;
+    comissoesComEmpates(c);
+    const QStringList esperado = chavesDoSQLite(c, Conta::Recebidas, contas::Ordem::Cliente);
+    auto w = consultada(Conta::Recebidas);
+    child<QRadioButton>(w.get(), "optCliente")->setChecked(true);
+    clica(w.get(), "cmdOrdenar");
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    QCOMPARE(d->recordCount(), esperado.size());
+    const auto naTela = [&](int primeira) {
+        QApplication::processEvents();
+        const int n = int(chavesNaTela(grade, d).size());
+        QVERIFY(n > 5);
+        QCOMPARE(grade->rowAt(0), primeira);
+        QCOMPARE(chavesNaTela(grade, d), esperado.mid(primeira, n));
+    };
+    MessageRecorder rec;
+    PageReads leituras;
+    grade->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(grade, Qt::Key_PageDown);
+    QCOMPARE(leiturasDeChaves(leituras), 1);
+    QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(d->absolutePosition()));
+    naTela(grade->rowAt(0));
+    QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(d->absolutePosition(), esperado.size() - 1);
+    naTela(int(esperado.size()) - int(chavesNaTela(grade, d).size()));
+    QScrollBar *barra = grade->verticalScrollBar();
+    barra->setSliderPosition(barra->maximum() / 2);
+    naTela(barra->maximum() / 2);
+    const int lidas = leiturasDeChaves(leituras);
+    barra->setSliderPosition(barra->maximum() / 4);
+    naTela(barra->maximum() / 4);
+    QCOMPARE(leiturasDeChaves(leituras), lidas);
+    QCOMPARE(rec.texts(), QStringList());
+}
+
+// A first line with a few commissions before one with a third of them:
+// the first page spans both, so it is read in one pass through the
+// commissions, not by seeking the second line's rows one by one.
+void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
+{
+    Corretora c;
+    comissoesComEmpates(c);
+    c.pf.exec("update comissoes set ramo = 0 where codcomissao in "
+              "(select codcomissao from comissoes where dtrecebe is not null order by codcomissao limit 10)");
+    const QStringList esperado = chavesDoSQLite(c, Conta::Recebidas, contas::Ordem::Ramo);
+    auto w = consultada(Conta::Recebidas);
+    child<QRadioButton>(w.get(), "optRamo")->setChecked(true);
+    PageReads leituras;
+    clica(w.get(), "cmdOrdenar");
+    QVERIFY2(!leituras.statements().filter(QStringLiteral(" not indexed ")).isEmpty(), qPrintable(leituras.statements().join(u'\n')));
+    db::DataControl *d = w->dtaComissoes;
+    QStringList primeiras;
+    for (int r = 0; r < db::DataControl::pageRows(); ++r)
+        primeiras.append(d->valueAt(r, d->fieldIndex(QStringLiteral("codcomissao"))).toString());
+    QCOMPARE(primeiras, esperado.mid(0, db::DataControl::pageRows()));
+}
+
+// A long move cancelled in its progress leaves the grid on its row and its
+// rows in view, says nothing, and cuts nothing from the list.
+void TstContas::movimentoCanceladoFicaNaLinha()
+{
+    Corretora c;
+    comissoesComEmpates(c);
+    auto w = consultada(Conta::Recebidas);
+    child<QRadioButton>(w.get(), "optDescricao")->setChecked(true);
+    clica(w.get(), "cmdOrdenar");
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    const int linhas = d->recordCount();
+    QApplication::processEvents();
+    const QStringList antes = chavesNaTela(grade, d);
+    MessageRecorder rec;
+    grade->setFocus();
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(!cancela.steps().isEmpty());
+        QCOMPARE(d->absolutePosition(), 0);
+        QScrollBar *barra = grade->verticalScrollBar();
+        barra->setSliderPosition(barra->maximum() / 2);
+        QCOMPARE(barra->value(), 0);
+    }
+    QApplication::processEvents();
+    QCOMPARE(chavesNaTela(grade, d), antes);
+    QCOMPARE(d->recordCount(), linhas);
+    QVERIFY(!d->hasReadFailure());
+    QCOMPARE(rec.texts(), QStringList());
+    QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(d->absolutePosition(), linhas - 1);
 }
 
 DALMOR_TEST_MAIN(TstContas)

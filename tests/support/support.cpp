@@ -394,6 +394,10 @@ QStringList indicesDoArquivo(const QString &arquivo)
 int pageLimit(const QString &sql, const QVariantList &binds)
 {
     static const QRegularExpression written(QStringLiteral("\\blimit (\\d+)$"));
+    // A page read by its keys: as many rows as keys.
+    static const QRegularExpression byKeys(QStringLiteral(" in \\(([?,]+)\\)$"));
+    if (const auto k = byKeys.match(sql); k.hasMatch())
+        return int(k.captured(1).count(u'?'));
     const auto m = written.match(sql);
     return m.hasMatch() ? m.captured(1).toInt() : (binds.isEmpty() ? -1 : binds.last().toInt());
 }

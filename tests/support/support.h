@@ -215,7 +215,8 @@ QStringList indicesDoArquivo(const QString &arquivo);
 // The help pages as the program ships them.
 QString pastaAjuda();
 
-// The rows a page read asks for: its limit, written as a number or bound last.
+// The rows a page read asks for: its limit, written as a number or bound
+// last, or the keys it reads.
 int pageLimit(const QString &sql, const QVariantList &binds);
 
 // Records the statements lists read their pages with, while it lives.

@@ -35,6 +35,12 @@ constexpr qsizetype WalkCells = qsizetype(1) << 19;
 // Nor more rows than this at a time, so a narrow list walked in the grid
 // never waits long for one read.
 constexpr int WalkPages = 64;
+// Keys read at least at a time in an order the engine sorts: a statement
+// passes through the table whatever it keeps, and keeping more costs
+// little more.
+constexpr int KeyChunk = 8192;
+// Keys read through an index that may take long past this many.
+constexpr int LongReadRows = 20000;
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -714,6 +720,11 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_pages.clear();
     m_pageUse.clear();
     forgetHotPage();
+    m_headKeys = {};
+    m_tailKeys = {};
+    m_sorting = Sorting::Unknown;
+    m_reach[0].reset();
+    m_reach[1].reset();
     m_walkEnd = -2;
     m_walk = 0;
     m_added.clear();
@@ -1154,62 +1165,121 @@ QList<DataControl::Segment> DataControl::segments(const Row &anchor, bool forwar
     return out;
 }
 
-// The first page of a counted list. A few rows (a name typed) are found
-// by reading the file once and sorting them, not by walking the order's
-// index through rows that fail. Many rows in an order no index gives
-// whole are read by one pass through the main table keeping the first
-// ones: the engine would otherwise seek them through the index of a
-// condition most rows meet (received commissions: dtrecebe), a row at a
-// time, ten times slower.
+// The first page of a counted list, reached as reachFrom decides.
 bool DataControl::readFirstPage(Connection &c, QList<QByteArray> *out) const
 {
+    return readKeyed(nullptr, true, PageSize, out, {}, &c, reachFrom(c, false));
+}
+
+// How a read of many rows from one end of the list reaches them. A few
+// rows (a name typed) are found by reading the file once and sorting
+// them, not by walking the order's index through rows that fail. Many
+// rows in an order no index gives whole are read by one pass through the
+// main table keeping the first ones: the engine would otherwise seek them
+// through the index of a condition most rows meet (received commissions:
+// dtrecebe), a row at a time, ten times slower.
+DataControl::Reach DataControl::reachFrom(Connection &c, bool fromEnd) const
+{
     if (m_baseCount <= ScanBelow)
-        return readKeyed(nullptr, true, PageSize, out, {}, &c, Reach::Sorted);
-    Reach reach = Reach::Planned;
-    if (m_snapshot.isEmpty() && !m_mainTable.isEmpty() && !innerNotIndexed().isEmpty()) {
-        // The engine's plan for the page: does it sort?
-        QStringList order;
-        for (const OrderTerm &t : m_order)
-            order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
-        QSqlQuery plan = c.query(QStringLiteral("explain query plan select %1 from (%2) order by %3 limit %4")
-                                     .arg(fieldList(), m_inner, order.join(QStringLiteral(", ")), QString::number(PageSize)),
-                                 m_params);
-        bool sortsAll = false;
-        bool sortsTies = false;
-        while (plan.next()) {
-            const QString step = plan.value(3).toString();
-            sortsAll = sortsAll || step.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"));
-            sortsTies = sortsTies || step.contains(QLatin1String("TEMP B-TREE FOR RIGHT PART"));
-        }
-        const QString main = quotedName(m_mainTable);
-        const qint64 rows = (sortsAll || sortsTies) ? c.scalar(QStringLiteral("select max(rowid) from %1").arg(main)).toLongLong() : 0;
-        // A tenth of the table or more: reading it whole beats seeking
-        // those rows one by one.
-        if (rows > 0 && qint64(m_baseCount) * 10 >= rows) {
-            if (sortsAll) {
-                reach = Reach::Scanned;
-            } else {
-                // An index gives the first term, the rest is sorted tie by
-                // tie: worth it while the first tie is small (a day's
-                // instalments), not when it is a twentieth of the table
-                // (the received commissions of one line). The tie is
-                // counted in the table's index alone.
-                const OrderTerm &t = m_order.first();
-                const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
-                if (f && sameName(f->table, m_mainTable) && !f->column.isEmpty() && !t.expr.contains(QLatin1String("collate"), Qt::CaseInsensitive)) {
-                    const QString column = quotedName(f->column);
-                    const QVariant first = c.scalar(QStringLiteral("select %1 from %2 order by %1 %3 limit 1")
-                                                        .arg(column, main, t.desc ? QStringLiteral("desc") : QStringLiteral("asc")));
-                    const qint64 big = rows / 20;
-                    const qint64 tie = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is ? limit ?)").arg(main, column),
-                                                {first, big}).toLongLong();
-                    if (tie >= big)
-                        reach = Reach::Scanned;
-                }
-            }
-        }
+        return Reach::Sorted;
+    std::optional<Reach> &known = m_reach[fromEnd ? 1 : 0];
+    if (known)
+        return *known;
+    known = Reach::Planned;
+    if (!m_snapshot.isEmpty() || m_mainTable.isEmpty() || innerNotIndexed().isEmpty())
+        return *known;
+    const Sorting sorts = sorting(c);
+    if (sorts == Sorting::None || sorts == Sorting::Unknown)
+        return *known;
+    const qint64 rows = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
+    // A tenth of the table or more: reading it whole beats seeking
+    // those rows one by one.
+    if (rows <= 0 || qint64(m_baseCount) * 10 < rows)
+        return *known;
+    known = sorts == Sorting::All ? Reach::Scanned : tieReach(c, fromEnd, rows);
+    return *known;
+}
+
+// Whether the engine sorts the list's rows for a page from its start: all
+// of them, or only the ties of a first term an index gives.
+DataControl::Sorting DataControl::sorting(Connection &c) const
+{
+    if (m_sorting != Sorting::Unknown)
+        return m_sorting;
+    QStringList order;
+    for (const OrderTerm &t : m_order)
+        order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+    QSqlQuery plan = c.query(QStringLiteral("explain query plan select %1 from (%2) order by %3 limit %4")
+                                 .arg(fieldList(), m_inner, order.join(QStringLiteral(", ")), QString::number(PageSize)),
+                             m_params);
+    // "USE TEMP B-TREE FOR ORDER BY" sorts everything; a part of the order
+    // ("RIGHT PART OF", "LAST TERM OF", as versions write it) only ties.
+    static const QRegularExpression sorts(QStringLiteral("TEMP B-TREE FOR (.*)ORDER BY"));
+    Sorting found = Sorting::None;
+    bool read = false;
+    while (plan.next()) {
+        read = true;
+        const auto m = sorts.match(plan.value(3).toString());
+        if (m.hasMatch())
+            found = m.captured(1).trimmed().isEmpty() ? Sorting::All : std::max(found, Sorting::Ties);
     }
-    return readKeyed(nullptr, true, PageSize, out, {}, &c, reach);
+    if (read)
+        m_sorting = found;
+    return found;
+}
+
+// An index gives the order's first term and the engine sorts each of its
+// ties: worth it while the ties the page spans are small (a day's
+// instalments), not when they hold a twentieth of the table (the received
+// commissions of one line). The ties are walked from the end read, in the
+// table's index, until they hold a page of the list's rows.
+DataControl::Reach DataControl::tieReach(Connection &c, bool fromEnd, qint64 rows) const
+{
+    const OrderTerm &t = m_order.first();
+    const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
+    if (!f || !sameName(f->table, m_mainTable) || f->column.isEmpty() || t.expr.contains(QLatin1String("collate"), Qt::CaseInsensitive))
+        return Reach::Planned;
+    const QString main = quotedName(m_mainTable);
+    const QString column = quotedName(f->column);
+    const bool ascending = t.desc == fromEnd;
+    const QString dir = ascending ? QStringLiteral("asc") : QStringLiteral("desc");
+    const qint64 big = std::max<qint64>(rows / 20, PageSize);
+    QVariant v = c.scalar(QStringLiteral("select %1 from %2 order by %1 %3 limit 1").arg(column, main, dir));
+    if (c.failed())
+        return Reach::Planned;
+    qint64 spanned = 0;
+    qint64 listed = 0;
+    for (int tie = 0; tie < PageSize && listed < PageSize; ++tie) {
+        spanned += c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is ? limit ?)").arg(main, column),
+                            {v, big}).toLongLong();
+        if (spanned >= big)
+            return Reach::Scanned;
+        QVariantList binds = m_params;
+        binds.append(v);
+        listed += c.scalar(QStringLiteral("select count(*) from (select 1 from (%1) where %2 is ? limit %3)")
+                               .arg(m_inner, t.expr, QString::number(PageSize)),
+                           binds)
+                      .toLongLong();
+        // The next value in the order read: Nulls come first going up,
+        // last going down.
+        QVariant next;
+        if (ascending && isNullValue(v))
+            next = c.scalar(QStringLiteral("select %1 from %2 where %1 is not null order by %1 limit 1").arg(column, main));
+        else if (ascending)
+            next = c.scalar(QStringLiteral("select %1 from %2 where %1 > ? order by %1 limit 1").arg(column, main), {v});
+        else if (!isNullValue(v)) {
+            next = c.scalar(QStringLiteral("select %1 from %2 where %1 < ? order by %1 desc limit 1").arg(column, main), {v});
+            if (isNullValue(next) && c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is null limit 1)")
+                                                  .arg(main, column)).toLongLong() > 0)
+                next = QVariant(QMetaType::fromType<QString>());
+            else if (isNullValue(next))
+                break;
+        }
+        if (c.failed() || (ascending && isNullValue(next)) || (!ascending && isNullValue(v)))
+            break;
+        v = next;
+    }
+    return Reach::Planned;
 }
 
 // The inner select with its main table read without indexes; empty when
@@ -1234,7 +1304,7 @@ QString DataControl::innerNotIndexed() const
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within, Connection *on, Reach reach) const
+                            const Segment &within, Connection *on, Reach reach, std::vector<qint64> *keys) const
 {
     const bool sorted = reach == Reach::Sorted;
     const QString inner = reach == Reach::Scanned ? innerNotIndexed() : m_inner;
@@ -1250,9 +1320,11 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         order.append((sorted && order.isEmpty() ? QStringLiteral("+") : QString()) + t.expr
                      + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
+    if (keys) // the keys alone, for pages read later by them
+        columnList = m_order.last().expr;
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
     for (const Segment &seg : std::as_const(segs)) {
-        const int wanted = limit - int(out->size());
+        const int wanted = limit - int(keys ? keys->size() : out->size());
         if (wanted <= 0)
             break;
         QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
@@ -1268,12 +1340,210 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         observeRead(sql, binds);
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);
-        while (st.next())
-            out->append(st.packRow(columns));
+        while (st.next()) {
+            if (keys)
+                keys->push_back(st.value(0).toLongLong());
+            else
+                out->append(st.packRow(columns));
+        }
         if (st.failed() || !st.ok())
             return self->fail(c.lastError());
     }
     return true;
+}
+
+// Pages are found by the list's keys once the list was read far from its
+// pages: only when the order ends in the main table's key (one row a key).
+int DataControl::keysField() const
+{
+    if (m_order.isEmpty() || !m_snapshot.isEmpty() || m_mainTable.isEmpty())
+        return -1;
+    const int k = const_cast<DataControl *>(this)->keyField(m_mainTable);
+    const int last = m_order.last().field;
+    if (k < 0 || last < 0)
+        return -1;
+    return last == k || (sameName(m_fields[last].table, m_fields[k].table) && sameName(m_fields[last].column, m_fields[k].column))
+        ? last
+        : -1;
+}
+
+bool DataControl::keysCover(int first, int end) const
+{
+    const int head = int(m_headKeys.size());
+    const int tail = m_baseCount - int(m_tailKeys.size());
+    return first < end && end <= m_baseCount && (head >= tail || end <= head || first >= tail);
+}
+
+// Rows [first, end) by their keys: each found by a seek of the main
+// table's key, in the list's order.
+bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    const int head = int(m_headKeys.size());
+    const int tail = m_baseCount - int(m_tailKeys.size());
+    const int field = keysField();
+    QList<qint64> keys;
+    QStringList marks;
+    QVariantList binds = m_params;
+    for (int i = first; i < end; ++i) {
+        const qint64 k = i < head ? m_headKeys[size_t(i)] : m_tailKeys[size_t(i - tail)];
+        keys.append(k);
+        if (m_pinned.contains(i))
+            continue;
+        marks.append(QStringLiteral("?"));
+        binds.append(k);
+    }
+    QString columnList = fieldList();
+    for (const OrderTerm &t : m_order) {
+        if (t.field < 0)
+            columnList += QStringLiteral(", ") + t.expr;
+    }
+    const QString sql = QStringLiteral("select %1 from (%2) where %3 in (%4)")
+                            .arg(columnList, m_inner, m_order.last().expr, marks.join(u','));
+    observeRead(sql, binds);
+    Statement st(self->m_conn, sql, binds);
+    QHash<qint64, QByteArray> rows;
+    const int columns = readColumns();
+    while (st.next()) {
+        QByteArray r = st.packRow(columns);
+        rows.insert(packedValue(r, field).toLongLong(), std::move(r));
+    }
+    if (st.failed() || !st.ok())
+        return self->fail(m_conn.lastError());
+    // A row deleted since leaves its place empty, as a page read in order does.
+    for (int i = first; i < end; ++i) {
+        if (!m_pinned.contains(i))
+            out->append(rows.take(keys[i - first]));
+    }
+    return true;
+}
+
+// The order values of the row at a place the keys cover.
+bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
+{
+    if (auto it = m_pages.constFind(index / PageSize); it != m_pages.constEnd()) {
+        const QByteArray &r = it->at(index % PageSize);
+        if (!r.isEmpty()) {
+            *out = anchorOf(r);
+            return true;
+        }
+    }
+    const int head = int(m_headKeys.size());
+    const qint64 key = index < head ? m_headKeys[size_t(index)] : m_tailKeys[size_t(index - (m_baseCount - int(m_tailKeys.size())))];
+    QString columnList = fieldList();
+    for (const OrderTerm &t : m_order) {
+        if (t.field < 0)
+            columnList += QStringLiteral(", ") + t.expr;
+    }
+    QVariantList binds = m_params;
+    binds.append(key);
+    Statement st(c, QStringLiteral("select %1 from (%2) where %3 = ?").arg(columnList, m_inner, m_order.last().expr), binds);
+    if (!st.next())
+        return false;
+    *out = anchorOf(st.packRow(readColumns()));
+    st.reset();
+    return true;
+}
+
+// Reads the keys of the list on from the keys known (from its start, or
+// back from its end, whichever is nearer) until they cover [first, end):
+// one statement, as the engine reads the rows up to there, and no more
+// for a second jump within them. In an order the engine sorts, a statement
+// costs a pass through the table however few rows it keeps, so it keeps
+// many: a broker paging on pays it once for hundreds of pages.
+bool DataControl::extendKeys(Connection &c, int first, int end) const
+{
+    const int head = int(m_headKeys.size());
+    const int tail = m_baseCount - int(m_tailKeys.size());
+    const bool sorted = m_baseCount > ScanBelow && sorting(c) != Sorting::None;
+    const int gap = tail - head;
+    const bool fromStart = end - head <= tail - first;
+    const int needed = fromStart ? end - head : tail - first;
+    const int chunk = sorted ? std::max({KeyChunk, head, int(m_tailKeys.size())}) : 4 * PageSize;
+    const int limit = std::min(gap, std::max(needed, chunk));
+    Row anchor;
+    const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
+    if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
+        return c.failed() ? const_cast<DataControl *>(this)->fail(c.lastError()) : false;
+    // Keys of a tenth of the table or more in an order the engine sorts
+    // (if only by ties) are read by one pass through it, not sought row by
+    // row through an index.
+    Reach reach = reachFrom(c, !fromStart);
+    if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
+        && qint64(limit) * 10 >= c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong())
+        reach = Reach::Scanned;
+    std::vector<qint64> keys;
+    keys.reserve(size_t(limit));
+    if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys))
+        return false;
+    if (fromStart) {
+        m_headKeys.insert(m_headKeys.end(), keys.begin(), keys.end());
+    } else {
+        std::reverse(keys.begin(), keys.end());
+        m_tailKeys.insert(m_tailKeys.begin(), keys.begin(), keys.end());
+    }
+    return true;
+}
+
+// A page read from a page next to it without sorting the list: an index
+// gives the order, or the list is short.
+bool DataControl::pageIsCheap(int page) const
+{
+    if (m_order.isEmpty() || !m_snapshot.isEmpty() || keysCover(page * PageSize, std::min(m_baseCount, (page + 1) * PageSize)))
+        return true;
+    const bool nextToRead = m_pages.contains(page - 1) || m_pages.contains(page + 1);
+    if (m_baseCount <= ScanBelow)
+        return nextToRead || page == 0;
+    return nextToRead && sorting(const_cast<DataControl *>(this)->m_conn) == Sorting::None;
+}
+
+bool DataControl::readsLong(int first, int last) const
+{
+    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_baseCount - 1) / PageSize; ++p) {
+        if (!m_pages.contains(p) && !pageIsCheap(p))
+            return true;
+    }
+    return false;
+}
+
+bool DataControl::prepareRows(int first, int last)
+{
+    m_moveCancelled = false;
+    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_baseCount - 1) / PageSize; ++p) {
+        if (!m_pages.contains(p) && !fetchPage(p) && m_moveCancelled)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+DataControl::LongReadRunner &longReadRunner()
+{
+    static DataControl::LongReadRunner runner;
+    return runner;
+}
+thread_local int quietReads = 0;
+} // namespace
+
+void DataControl::setLongReadRunner(LongReadRunner runner)
+{
+    longReadRunner() = std::move(runner);
+}
+
+DataControl::QuietReads::QuietReads() { ++quietReads; }
+DataControl::QuietReads::~QuietReads() { --quietReads; }
+
+// Work that may take long, under the runner's progress when there is one
+// and no view is painting; else on the list's own connection.
+DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &)> &work) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    if (!longReadRunner() || quietReads > 0 || m_conn.inUnit())
+        return work(self->m_conn) ? LongRead::Done : LongRead::Failed;
+    m_readingLong = true;
+    const LongRead done = longReadRunner()(m_conn.path(), work);
+    m_readingLong = false;
+    return done;
 }
 
 // The key of the row at a place of the list (pinned rows left out),
@@ -1510,7 +1780,50 @@ bool DataControl::fetchPage(int page) const
     QList<QByteArray> tail; // read backwards from the last row, for the page after this one
     // A snapshot holds the rows as they were counted, whatever was written since.
     const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
-    if (n > 0 && m_order.isEmpty()) {
+    // Walking down: the pages after this one come with it, so a sort over
+    // rows that tie on the first term is paid once for several pages. Only
+    // once the list is being walked (each page after the one read just
+    // before), twice as many each time up to WalkCells values: a single
+    // Page Down reads one page. The cache holds them until the walk moves
+    // on. Read by keys, only as far as the keys go.
+    const auto walkAhead = [&](bool keysOnly = false) {
+        const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(readColumns(), 1)),
+                                                         WalkReadAhead, WalkPages));
+        const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
+        cacheLimit = std::max(MaxPages, reach + 2);
+        for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p)
+             && (!keysOnly || keysCover(p * PageSize, std::min(m_baseCount, (p + 1) * PageSize)));
+             ++p)
+            ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
+    };
+    // Far from the pages read, in a long list, the page is found by the
+    // list's keys, read once for many pages and jumps.
+    const bool keyed = n > 0 && m_baseCount > ScanBelow && keysField() >= 0;
+    const bool byKeys = keyed && keysCover(first, end);
+    const bool keysToRead = keyed && !byKeys && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && !pageIsCheap(page);
+    if (keysToRead) {
+        if (m_readingLong)
+            return false; // asked again while the long read runs: it will come
+        // Under a progress when it may take long: in an order the engine
+        // sorts, or far from the keys read.
+        const int rowsAway = std::min(end - int(m_headKeys.size()), m_baseCount - int(m_tailKeys.size()) - first);
+        const auto extend = [this, first, end](Connection &c) { return extendKeys(c, first, end); };
+        const LongRead done = sorting(const_cast<DataControl *>(this)->m_conn) != Sorting::None || rowsAway > LongReadRows
+            ? runLong(extend)
+            : (extend(const_cast<DataControl *>(this)->m_conn) ? LongRead::Done : LongRead::Failed);
+        if (done == LongRead::Cancelled) {
+            m_walk = walkWas;
+            m_moveCancelled = true;
+            return false;
+        }
+        if (done == LongRead::Done && m_pinned.isEmpty())
+            walkAhead(true);
+        ok = done == LongRead::Done && readByKeys(first, end + ahead, &read);
+    } else if (byKeys) {
+        if (m_pinned.isEmpty())
+            walkAhead(true);
+        ok = readByKeys(first, end + ahead, &read);
+    } else if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
         Row beforeKey;
@@ -1540,20 +1853,8 @@ bool DataControl::fetchPage(int page) const
         // the file: a page takes only rows between the pages kept around
         // it, so no row shows twice.
         const Segment within = unchanged ? Segment{} : between(page);
-        if (before && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty()) {
-            // Walking down: the pages after this one come with it, so a
-            // sort over rows that tie on the first term is paid once for
-            // several pages. Only once the list is being walked (each page
-            // after the one read just before), twice as many each time up
-            // to WalkCells values: a single Page Down reads one page. The
-            // cache holds them until the walk moves on.
-            const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(readColumns(), 1)),
-                                                             WalkReadAhead, WalkPages));
-            const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
-            cacheLimit = std::max(MaxPages, reach + 2);
-            for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p); ++p)
-                ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
-        }
+        if (before && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty())
+            walkAhead();
         if (first == 0 || before || offset == 0) {
             ok = readKeyed(before, true, n + ahead, &read, within);
         } else if (after) {

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace db {
 
@@ -84,6 +86,31 @@ public:
     // readFailed is emitted; ui::percorreLista tells the user).
     enum class WalkEnd { Whole, Stopped, Unread };
     WalkEnd walkQuietly(const std::function<bool()> &visit);
+    // Reads rows first..last now, before a view moves to them, so no view
+    // waits on them while it paints. A read that may take long (a jump
+    // far into a list in an order the engine sorts) runs through the
+    // long-read runner: the wait cursor, after a second the progress with
+    // "Cancelar". False when the user cancelled: nothing moved, nothing cut.
+    bool prepareRows(int first, int last);
+    // Whether reading rows first..last may take long (a view being dragged
+    // leaves such a move until the drag ends).
+    bool readsLong(int first, int last) const;
+    // Runs work (a long read) on a connection of its own to the file, under
+    // a progress the user may cancel: Done, Cancelled or Failed (the
+    // connection's lastError() then says why). Set by the ui layer; without
+    // one, work runs on the list's own connection.
+    enum class LongRead { Done, Cancelled, Failed };
+    using LongReadRunner = std::function<LongRead(const QString &file, const std::function<bool(Connection &)> &work)>;
+    static void setLongReadRunner(LongReadRunner runner);
+    // While one lives (a view painting), a long read runs where it is asked,
+    // with no progress: a dialog's events must not run inside a paint.
+    class QuietReads {
+    public:
+        QuietReads();
+        ~QuietReads();
+        QuietReads(const QuietReads &) = delete;
+        QuietReads &operator=(const QuietReads &) = delete;
+    };
     // Moves to the first row whose field equals value; stays put and
     // returns false when there is none.
     bool findFirst(const QString &field, const QVariant &value);
@@ -204,8 +231,22 @@ private:
     // through the main table without any of its indexes.
     enum class Reach { Planned, Sorted, Scanned };
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                   const Segment &within = {}, Connection *on = nullptr, Reach reach = Reach::Planned) const;
+                   const Segment &within = {}, Connection *on = nullptr, Reach reach = Reach::Planned,
+                   std::vector<qint64> *keys = nullptr) const;
     bool readFirstPage(Connection &c, QList<QByteArray> *out) const;
+    Reach reachFrom(Connection &c, bool fromEnd) const;
+    enum class Sorting { Unknown, None, Ties, All };
+    Sorting sorting(Connection &c) const;
+    Reach tieReach(Connection &c, bool fromEnd, qint64 rows) const;
+    // The list's keys in its order, read since its count: where a page far
+    // from the pages read is found without sorting the list again.
+    int keysField() const;
+    bool keysCover(int first, int end) const;
+    bool readByKeys(int first, int end, QList<QByteArray> *out) const;
+    bool extendKeys(Connection &c, int first, int end) const;
+    bool keyedRowAt(Connection &c, int index, Row *out) const;
+    bool pageIsCheap(int page) const;
+    LongRead runLong(const std::function<bool(Connection &)> &work) const;
     QString innerNotIndexed() const;
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
@@ -341,6 +382,14 @@ private:
     mutable QList<int> m_pageUse;
     mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
     mutable QList<QByteArray> m_hotRows;
+    // Keys of the rows from the start of the list and of those up to its
+    // end, in its order, as of its count (8 bytes a row).
+    mutable std::vector<qint64> m_headKeys;
+    mutable std::vector<qint64> m_tailKeys;
+    mutable Sorting m_sorting = Sorting::Unknown;
+    mutable std::optional<Reach> m_reach[2]; // from the start, from the end
+    mutable bool m_moveCancelled = false;
+    mutable bool m_readingLong = false;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
     mutable int m_failedAt = -1;
     bool m_cut = false;                // the list was cut since the last refresh

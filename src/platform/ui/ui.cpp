@@ -698,6 +698,26 @@ bool leLista(QWidget *parent, db::DataControl *lista)
     return lido;
 }
 
+namespace {
+// A move through a list that must read far from its pages: the wait
+// cursor at once, after a second the progress whose "Cancelar" leaves the
+// list where it was; what was clicked or typed meanwhile is dropped.
+[[maybe_unused]] const bool g_leituraLonga = [] {
+    db::DataControl::setLongReadRunner([](const QString &arquivo, const std::function<bool(db::Connection &)> &work) {
+        QWidget *dono = QApplication::activeModalWidget();
+        if (!dono)
+            dono = QApplication::activeWindow();
+        Progresso progresso(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
+        const bool lido = progresso.interrompivel(arquivo, work);
+        progresso.fecha();
+        if (lido)
+            return db::DataControl::LongRead::Done;
+        return progresso.cancelado() ? db::DataControl::LongRead::Cancelled : db::DataControl::LongRead::Failed;
+    });
+    return true;
+}();
+} // namespace
+
 bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit)
 {
     const db::DataControl::WalkEnd fim = lista->walkQuietly(visit);

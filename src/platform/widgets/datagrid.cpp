@@ -10,11 +10,13 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolTip>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace widgets {
@@ -144,6 +146,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         takeBackSpareWidth();
         shareSpareWidth();
     });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DataGrid::scrollBarAction);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             Q_EMIT rowActivated(index.row());
@@ -254,10 +257,65 @@ void DataGrid::scrollContentsBy(int dx, int dy)
     view->setAutoFillBackground(true);
 }
 
+int DataGrid::rowsInView() const
+{
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+// A key that moves the current row reads the rows it brings into view
+// first: a long read shows its progress and may be cancelled, and the
+// row then stays where it was.
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    if (!m_control || !target.isValid() || target.row() == currentIndex().row())
+        return target;
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    int first = target.row();
+    int last = target.row();
+    if (top < 0 || target.row() > bottom)
+        first = target.row() - rowsInView() + 1;
+    else if (target.row() < top)
+        last = target.row() + rowsInView() - 1;
+    if (!m_control->prepareRows(first, last))
+        return currentIndex();
+    return target;
+}
+
+// The scroll bar moved by the user (a click, the wheel, the thumb let go):
+// the rows it brings are read before the view moves to them. While the
+// thumb is dragged into rows that take long to read, the view waits for
+// it to be let go instead of reading at every step of the mouse.
+void DataGrid::scrollBarAction(int action)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (!m_control || action == QAbstractSlider::SliderNoAction)
+        return;
+    const int first = verticalScrollMode() == ScrollPerItem ? bar->sliderPosition()
+                                                           : bar->sliderPosition() / std::max(1, verticalHeader()->defaultSectionSize());
+    const int last = first + rowsInView();
+    if (bar->isSliderDown()) {
+        if (bar->hasTracking() && m_control->readsLong(first, last)) {
+            bar->setTracking(false);
+            bar->setSliderPosition(bar->value());
+        }
+        return;
+    }
+    bar->setTracking(true);
+    if (!m_control->prepareRows(first, last))
+        bar->setSliderPosition(bar->value());
+}
+
 bool DataGrid::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Paint)
+    // Rows still unread when the view paints are read without a progress:
+    // its events must not run inside a paint.
+    std::optional<db::DataControl::QuietReads> quiet;
+    if (event->type() == QEvent::Paint) {
         m_movedUnpainted = false;
+        quiet.emplace();
+    }
     const bool handled = QTableView::viewportEvent(event);
     // The view widened or narrowed (the window resized, a scroll bar came
     // or went): the spare room is shared again.

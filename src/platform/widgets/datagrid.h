@@ -52,11 +52,14 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followControl();
+    void scrollBarAction(int action);
+    int rowsInView() const;
     int widthInView(int column) const;
     void applyWidthsTwips(const QList<int> &twips);
     void shareSpareWidth();
