@@ -321,9 +321,9 @@ void TstDb::equalNamesKeepOneOrder()
         QCOMPARE(c.scalar("select group_concat(nome, ',') from (select nome from clientes order by nome collate ptbr)").toString(),
                  QStringLiteral("Alvaro,álvaro,Álvaro,Bruno,Çaio,Zé"));
     }
-    QVERIFY(db::compareText("alvaro", "ALVARO") != 0);
-    QCOMPARE(db::compareText("Çaio", "Caio") > 0, true);
-    QCOMPARE(db::compareText("Çaio", "Cabral") > 0, true);
+    QVERIFY(db::compareText(u"alvaro", u"ALVARO") != 0);
+    QCOMPARE(db::compareText(u"Çaio", u"Caio") > 0, true);
+    QCOMPARE(db::compareText(u"Çaio", u"Cabral") > 0, true);
 }
 
 void TstDb::textFunctions_data()

@@ -59,9 +59,12 @@ void resultText(sqlite3_context *ctx, const QString &s)
 
 int collatePtBr(void *, int len1, const void *s1, int len2, const void *s2)
 {
-    const QString a = QString::fromUtf16(static_cast<const char16_t *>(s1), len1 / 2);
-    const QString b = QString::fromUtf16(static_cast<const char16_t *>(s2), len2 / 2);
-    return compareText(a, b);
+    // Sorting a list compares millions of names: no copies, and a name
+    // beside itself (a client's rows) is equal without the collator.
+    if (len1 == len2 && std::memcmp(s1, s2, size_t(len1)) == 0)
+        return 0;
+    return compareText(QStringView(static_cast<const char16_t *>(s1), len1 / 2),
+                       QStringView(static_cast<const char16_t *>(s2), len2 / 2));
 }
 
 void fnFold(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -187,7 +190,7 @@ QString moneyText(double value)
     return money::format(money::fromReal(value));
 }
 
-int compareText(const QString &a, const QString &b)
+int compareText(QStringView a, QStringView b)
 {
     int r = collator().compare(a, b);
     // Names equal but for case still get one fixed order, so a list read

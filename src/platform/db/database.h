@@ -288,7 +288,7 @@ bool registerFunctions(QSqlDatabase &db, QString *error = nullptr);
 QString moneyText(double value);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.
-int compareText(const QString &a, const QString &b);
+int compareText(QStringView a, QStringView b);
 // Text without accents and case, for searches and the folded sort columns.
 QString fold(const QString &text);
 // Every search of a typed fragment: "the column holds the text", without

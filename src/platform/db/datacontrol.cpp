@@ -1304,7 +1304,8 @@ QString DataControl::innerNotIndexed() const
 // last reading backwards), in the direction read, values stepped straight
 // into the rows.
 bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                            const Segment &within, Connection *on, Reach reach, std::vector<qint64> *keys) const
+                            const Segment &within, Connection *on, Reach reach, std::vector<qint64> *keys,
+                            bool wholeSort) const
 {
     const bool sorted = reach == Reach::Sorted;
     const QString inner = reach == Reach::Scanned ? innerNotIndexed() : m_inner;
@@ -1335,8 +1336,11 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         // on it, and for an order no index serves it walks a condition's
         // index through most of the table (942 402 received commissions
         // by client: 16 s) where one pass keeping the first rows takes 1 s.
-        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4 limit %5")
-                                .arg(columnList, inner, where, order.join(QStringLiteral(", ")), QString::number(wanted));
+        // Every key past the anchor, sorted whole: the engine's merge sort
+        // beats keeping its first rows once they are many.
+        const QString limited = wholeSort ? QString() : QStringLiteral(" limit ") + QString::number(wanted);
+        const QString sql = QStringLiteral("select %1 from (%2) where %3 order by %4%5")
+                                .arg(columnList, inner, where, order.join(QStringLiteral(", ")), limited);
         observeRead(sql, binds);
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);
@@ -1345,6 +1349,10 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
                 keys->push_back(st.value(0).toLongLong());
             else
                 out->append(st.packRow(columns));
+            if (wholeSort && int(keys ? keys->size() : out->size()) >= limit) {
+                st.reset();
+                break;
+            }
         }
         if (st.failed() || !st.ok())
             return self->fail(c.lastError());
@@ -1460,7 +1468,12 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     const bool fromStart = end - head <= tail - first;
     const int needed = fromStart ? end - head : tail - first;
     const int chunk = sorted ? std::max({KeyChunk, head, int(m_tailKeys.size())}) : 4 * PageSize;
-    const int limit = std::min(gap, std::max(needed, chunk));
+    // Far into a sorted list, the rest of it is sorted whole: the engine's
+    // merge sort of every row costs less than keeping the first half of
+    // them (942 402 received commissions by client: 5 s against 7), and
+    // every jump after it costs nothing.
+    const bool wholeSort = sorted && qint64(needed) * 8 >= m_baseCount;
+    const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
     Row anchor;
     const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
     if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
@@ -1474,7 +1487,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         reach = Reach::Scanned;
     std::vector<qint64> keys;
     keys.reserve(size_t(limit));
-    if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys))
+    if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys, wholeSort))
         return false;
     if (fromStart) {
         m_headKeys.insert(m_headKeys.end(), keys.begin(), keys.end());

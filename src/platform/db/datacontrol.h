@@ -232,7 +232,7 @@ private:
     enum class Reach { Planned, Sorted, Scanned };
     bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
                    const Segment &within = {}, Connection *on = nullptr, Reach reach = Reach::Planned,
-                   std::vector<qint64> *keys = nullptr) const;
+                   std::vector<qint64> *keys = nullptr, bool wholeSort = false) const;
     bool readFirstPage(Connection &c, QList<QByteArray> *out) const;
     Reach reachFrom(Connection &c, bool fromEnd) const;
     enum class Sorting { Unknown, None, Ties, All };
