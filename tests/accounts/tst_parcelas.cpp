@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 #include <algorithm>
 
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void abrePeloBotaoComOsProximosTrintaDias();
     void semPeriodoListaTodasAtivas();
     void valoresECabecalhosInteiros();
+    void valoresMaisLargosAdianteInteiros_data();
+    void valoresMaisLargosAdianteInteiros();
     void filtrosComValoresLigados();
     void dataRecusadaMantemALista();
     void imprimeAUltimaConsulta();
@@ -138,6 +142,59 @@ void TstParcelas::valoresECabecalhosInteiros()
              qPrintable(QString::number(grade->columnWidth(1))));
     const QFontMetrics fh(grade->horizontalHeader()->font());
     QVERIFY(grade->columnWidth(5) > fh.horizontalAdvance(QStringLiteral("Forma de Pagamento")));
+}
+
+void TstParcelas::valoresMaisLargosAdianteInteiros_data()
+{
+    QTest::addColumn<bool>("pelaBarra");
+    QTest::newRow("teclas") << false;
+    QTest::newRow("barra de rolagem") << true;
+}
+
+// Amounts and numbers wider than the first page's, far down the list, show
+// whole once scrolled into view.
+void TstParcelas::valoresMaisLargosAdianteInteiros()
+{
+    QFETCH(bool, pelaBarra);
+    Carteira c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+              "insert into parcelas (chave, nparcela, tparcela, vencimento, valor, formapagto, cancelado) "
+              "select 1, case when i > 290 then 12 else 1 end, 12, "
+              "case when i > 290 then '2024-05-09' else '2024-04-15' end, "
+              "case when i > 290 then -1648123.45 else 10 end, 1, 'N' from n");
+    FixedToday dia(QDate(2024, 4, 10));
+    frmParcelasVencer w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *grade = child<QTableView>(&w, "dbgParcelas");
+    const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1)
+                       + (grade->showGrid() ? 1 : 0);
+    const QFontMetrics fm(grade->font());
+    auto cabe = [&](int coluna, const QString &texto) {
+        return fm.horizontalAdvance(texto) + margem <= grade->columnWidth(coluna);
+    };
+    QVERIFY(!cabe(1, QStringLiteral("-1.648.123,45")));
+    QVERIFY(!cabe(2, QStringLiteral("12/12")));
+    if (pelaBarra) {
+        grade->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    }
+    QApplication::processEvents();
+    const int primeira = grade->rowAt(0);
+    const int ultima = grade->rowAt(grade->viewport()->height() - 1);
+    QStringList vistos;
+    for (int linha = primeira; linha >= 0 && linha <= ultima; ++linha) {
+        for (int coluna : {0, 1, 2}) {
+            const QString texto = grade->model()->index(linha, coluna).data().toString();
+            vistos << texto;
+            QVERIFY2(cabe(coluna, texto), qPrintable(QStringLiteral("%1 numa coluna de %2 pixels")
+                                                         .arg(texto).arg(grade->columnWidth(coluna))));
+        }
+    }
+    QVERIFY(vistos.contains(QStringLiteral("-1.648.123,45")));
+    QVERIFY(vistos.contains(QStringLiteral("12/12")));
 }
 
 void TstParcelas::filtrosComValoresLigados()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScopedValueRollback>
@@ -70,6 +71,97 @@ public:
     }
 };
 
+// A number, an amount, a code of digits or a date: cut, it reads as
+// another value ("-1.648..." for -1.648.123,45), where a cut name still
+// reads as itself.
+bool readsAsNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return true;
+    case QMetaType::QString:
+        break;
+    default:
+        return false;
+    }
+    const QString whole = value.toString();
+    QStringView text = QStringView(whole).trimmed();
+    if (text.startsWith(u"R$"))
+        text = text.mid(2);
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringView(u" .,-+/:%()").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
+// Widens a column, before cells are painted, to the numbers among them:
+// rows come into view (a scroll, a list read again, an edit) with wider
+// ones than the rows the widths were laid out on. Only what is about to be
+// painted is measured, never the whole list. A column is never narrowed,
+// and one laid out with no width stays out of sight.
+class WholeNumbers : public QObject {
+public:
+    static constexpr const char *name = "wholeNumbers";
+    explicit WholeNumbers(QTableView *view) : QObject(view), m_view(view)
+    {
+        setObjectName(QLatin1String(name));
+        view->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_view->viewport())
+            widen(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+
+private:
+    void widen(const QRect &area)
+    {
+        const QAbstractItemModel *model = m_view->model();
+        const int first = model ? m_view->rowAt(area.top()) : -1;
+        if (first < 0)
+            return;
+        int last = m_view->rowAt(area.bottom());
+        if (last < 0)
+            last = model->rowCount() - 1;
+        const QHeaderView *header = m_view->horizontalHeader();
+        const int gridLine = m_view->showGrid() ? 1 : 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int width = m_view->columnWidth(c);
+            const int x = m_view->columnViewportPosition(c);
+            if (width == 0 || m_view->isColumnHidden(c) || x > area.right() || x + width <= area.left())
+                continue;
+            // Sizes the header sets itself are left to it.
+            const auto mode = header->sectionResizeMode(c);
+            if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents
+                || (header->stretchLastSection() && header->visualIndex(c) == header->count() - 1))
+                continue;
+            int needed = 0;
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = model->index(row, c);
+                if (!m_view->isRowHidden(row) && readsAsNumber(index.data()))
+                    needed = std::max(needed, m_view->sizeHintForIndex(index).width() + gridLine);
+            }
+            if (needed > width)
+                m_view->setColumnWidth(c, needed);
+        }
+    }
+
+    QTableView *m_view;
+};
+
 class AlignedDelegate : public GridDelegate {
 public:
     AlignedDelegate(Qt::Alignment alignment, QObject *parent) : GridDelegate(parent), m_alignment(alignment) {}
@@ -91,6 +183,9 @@ void showCutValuesWhole(QAbstractItemView *view)
 {
     view->setTextElideMode(Qt::ElideRight);
     view->setItemDelegate(new GridDelegate(view));
+    auto *table = qobject_cast<QTableView *>(view);
+    if (table && !table->findChild<QObject *>(QLatin1String(WholeNumbers::name), Qt::FindDirectChildrenOnly))
+        new WholeNumbers(table);
 }
 
 int widthForColumns(const QTableView *view)

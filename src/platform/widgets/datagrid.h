@@ -30,7 +30,8 @@ public:
     // heading (when shown) or values in view it cuts, least cut first, following the
     // view's width; a column the user or window resizes keeps the width
     // given, and one the user drags keeps it (by its heading) until the
-    // grid closes, the list read again or not.
+    // grid closes, the list read again or not; but a column never cuts a
+    // number in view (showCutValuesWhole).
     void setColumnWidthsTwips(const QList<int> &twips);
     // The same, but a column never shows less than its heading and the
     // values in view whole (the widths were laid out for a smaller font).
@@ -83,6 +84,8 @@ private:
 
 // The grids' way with a value its column cuts, for any table: cut with
 // "…" where the view shows it (not under the scroll bar), whole on hover.
+// A number, an amount or a date is never cut: its column widens to the
+// ones that come into view.
 void showCutValuesWhole(QAbstractItemView *view);
 
 // The width that shows a table's columns as laid out (spare room aside),
