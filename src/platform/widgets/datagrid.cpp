@@ -121,8 +121,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_view->viewport())
+        if (event->type() == QEvent::Paint && watched == m_view->viewport()) {
+            const db::DataControl::QuietReads quiet; // a paint: no progress dialog
             widen(static_cast<QPaintEvent *>(event)->rect());
+        }
         return false;
     }
 
