@@ -1305,8 +1305,9 @@ void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
     QCOMPARE(primeiras, esperado.mid(0, db::DataControl::pageRows()));
 }
 
-// A long move cancelled in its progress leaves the grid on its row and its
-// rows in view, says nothing, and cuts nothing from the list.
+// A long move shows the wait cursor; cancelled in its progress, it leaves
+// the grid on its row and its rows in view, says nothing, and cuts
+// nothing from the list.
 void TstContas::movimentoCanceladoFicaNaLinha()
 {
     Corretora c;
@@ -1322,9 +1323,14 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     MessageRecorder rec;
     grade->setFocus();
     {
-        ProgressAnswer cancela([](const QString &) { return false; });
+        bool espera = false;
+        ProgressAnswer cancela([&](const QString &) {
+            espera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            return false;
+        });
         QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
         QVERIFY(!cancela.steps().isEmpty());
+        QVERIFY(espera);
         QCOMPARE(d->absolutePosition(), 0);
         QScrollBar *barra = grade->verticalScrollBar();
         barra->setSliderPosition(barra->maximum() / 2);

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void percursoLongoComEmpates();
     void percursoLargoEmPoucasLeituras();
     void nomesSeguemOsCamposDaNovaFonte();
+    void listaLongaLidaPorChavesNaOrdemDoSQLite();
 };
 
 void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave_data()
@@ -272,6 +273,46 @@ void TstDataControlChaves::agrupadaFicaComoFoiContada()
     QCOMPARE(lidas, esperado);
     QVERIFY(d.refresh());
     QCOMPARE(d.recordCount(), esperado.size() / 2);
+}
+
+// A long list in an order the engine sorts, with ties and Nulls, read as a
+// user moves through it: pages past the first, the last row, pages before
+// it, jumps between. Every row is SQLite's for its place, and the keys are
+// read in a few statements, each from the nearer end of those known.
+void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
+{
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 70000) "
+                       "insert into clientes (nome, cidade) select case i % 9 when 0 then null when 1 then '' "
+                       "when 2 then 'Ávila ' || (i % 50) when 3 then 'avila ' || (i % 50) else 'Érica ' || (i % 700) end, "
+                       "case i % 4 when 0 then null else 'CIDADE ' || (i % 13) end from n"));
+    }
+    const QString fonte = QStringLiteral("select codigo, nome, cidade from clientes order by nome collate ptbr, cidade desc");
+    const QStringList esperado = linhas_sqlite(pf, fonte + QStringLiteral(", codigo"), {0});
+    const int n = int(esperado.size());
+    QVERIFY(n >= 70000);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte);
+    QVERIFY(d.refresh());
+    QStringList chaves;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &) {
+        if (sql.startsWith(QLatin1String("select \"codigo\" from")))
+            chaves.append(sql);
+    });
+    const int page = db::DataControl::pageRows();
+    for (int row : {100, n - 1, n - 8300, 8300, n / 2, n / 3, 5, n - 2}) {
+        QVERIFY(d.prepareRows(row, row + 30));
+        QCOMPARE(d.valueAt(row, 0).toString(), esperado.at(row));
+        QCOMPARE(d.valueAt(row + 1 < n ? row + 1 : row, 0).toString(), esperado.at(row + 1 < n ? row + 1 : row));
+    }
+    db::DataControl::setReadObserver({});
+    QVERIFY2(chaves.size() <= 6, qPrintable(chaves.join(u'\n')));
+    for (int row = 0; row < n; row += page / 2)
+        QCOMPARE(d.valueAt(row, 0).toString(), esperado.at(row));
+    QVERIFY(!d.hasReadFailure());
 }
 
 DALMOR_TEST_MAIN(TstDataControlChaves)

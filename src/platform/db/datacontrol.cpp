@@ -1468,11 +1468,11 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     const bool fromStart = end - head <= tail - first;
     const int needed = fromStart ? end - head : tail - first;
     const int chunk = sorted ? std::max({KeyChunk, head, int(m_tailKeys.size())}) : 4 * PageSize;
-    // Far into a sorted list, the rest of it is sorted whole: the engine's
-    // merge sort of every row costs less than keeping the first half of
-    // them (942 402 received commissions by client: 5 s against 7), and
-    // every jump after it costs nothing.
-    const bool wholeSort = sorted && qint64(needed) * 8 >= m_baseCount;
+    // Far into a sorted list (a jump, a long walk), the rest of it is
+    // sorted whole: the engine's merge sort of every row costs less than
+    // keeping the first half of them (942 402 received commissions by
+    // client: 5 s against 7), and every jump after it costs nothing.
+    const bool wholeSort = sorted && qint64(std::max(needed, chunk)) * 8 >= m_baseCount;
     const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
     Row anchor;
     const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
