@@ -661,17 +661,20 @@ DataControl::Shown DataControl::shown() const
             m_rowsMoved, m_changes, m_dataVersion, m_cut};
 }
 
-// The list as it was shown, after a count given up, at the same row.
-// Unchanged since its count, it reads on from the pages it kept, with the
-// same count and totals; changed meanwhile, here or by another station,
-// it is read again, so its count and totals are the file's.
+// The list as it was shown, after a count given up, at the same row: it
+// reads on from the pages it kept, with the same count and totals and the
+// file's version as of its own count, so a file changed meanwhile is read
+// as pages always read it then (between the kept pages, no key twice).
+// Nothing counts the list here: a cancel returns at once. Only a list that
+// cannot read on so (its plan's schema changed, a temporary copy) is read
+// again.
 bool DataControl::putBack(const Shown &shown)
 {
     const QString error = m_error;
     m_source = shown.source;
     m_params = shown.params;
     m_totalExpressions = shown.totalExpressions;
-    m_knownCount = unchangedSince(shown.rowsMoved, shown.changes, shown.dataVersion) ? shown.count : -1;
+    m_knownCount = shown.count;
     readAll({}, &shown);
     m_error = error;
     return false;
