@@ -1743,8 +1743,14 @@ void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 
 DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {
+    // A list cut before the walk lacks its rows past the cut, even once
+    // the file reads again: all of it is not there to visit.
+    if (m_cut) {
+        m_error = QStringLiteral("A lista está incompleta: uma parte dela não pôde ser lida do arquivo de dados. "
+                                 "Leia a lista de novo para tê-la inteira.");
+        return WalkEnd::Unread;
+    }
     const int shown = m_pos;
-    const bool cutBefore = m_cut;
     WalkEnd end = WalkEnd::Whole;
     {
         const QSignalBlocker quiet(this);
@@ -1753,7 +1759,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
             // empty one; the cut may also come while visit() lets events run.
             if (m_pos < m_baseCount)
                 packed(m_pos);
-            if (m_readFailed || m_cut != cutBefore) {
+            if (m_readFailed || m_cut) {
                 end = WalkEnd::Unread;
                 break;
             }
@@ -1762,7 +1768,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
                 break;
             }
         }
-        if (m_cut != cutBefore)
+        if (m_cut)
             end = WalkEnd::Unread;
         // Cut now, unheard: the walk's caller says it, once.
         if (end == WalkEnd::Unread)

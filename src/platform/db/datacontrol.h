@@ -82,7 +82,8 @@ public:
     // put back on the row they show, also when visit() stops the walk by
     // returning false (Stopped), or when a row's page cannot be read
     // (Unread: the list is cut there, lastError() says why, and no
-    // readFailed is emitted; ui::percorreLista tells the user).
+    // readFailed is emitted; ui::percorreLista tells the user). A list
+    // cut since its last refresh is not walked: Unread.
     enum class WalkEnd { Whole, Stopped, Unread };
     WalkEnd walkQuietly(const std::function<bool()> &visit);
     // Moves to the first row whose field equals value; stays put and
