@@ -1096,8 +1096,11 @@ void TstContas::ordenarCanceladoMostraAOrdemDasLinhas()
 }
 
 // A list put back after a Consulta given up, when another station deleted
-// or added rows of it meanwhile, is read again: its count is the file's,
-// and no row shows twice or leaves a place empty.
+// or added rows of it meanwhile, is not counted again: "Cancelar" returns
+// at once, with the count and totals shown. It reads on as the same list
+// never given up does: its first page as shown, then the file's rows in
+// order, none twice and none left out; places no row is left for stay
+// empty.
 void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas_data()
 {
     QTest::addColumn<int>("mudadas"); // rows added (+) or deleted (-) by another station
@@ -1111,40 +1114,69 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     Corretora c;
     recebidas(c, 300);
     MessageRecorder rec;
-    auto w = janela(Conta::Recebidas);
-    clica(w.get(), "chkSeguradora");
-    auto *seguradoras = child<QComboBox>(w.get(), "cmbSeguradoras");
-    seguradoras->setCurrentIndex(seguradoras->findText("ALLIANZ"));
-    {
+    const auto allianz = [](ListaComissoes *w) {
+        clica(w, "chkSeguradora");
+        auto *seguradoras = child<QComboBox>(w, "cmbSeguradoras");
+        seguradoras->setCurrentIndex(seguradoras->findText("ALLIANZ"));
         ProgressAnswer segue;
-        clica(w.get(), "cmdOK");
-    }
-    QCOMPARE(w->dtaComissoes->recordCount(), 300);
-    const qint64 allianz = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
+        clica(w, "cmdOK");
+    };
+    auto gemea = janela(Conta::Recebidas); // shown the same, never given up
+    allianz(gemea.get());
+    auto w = janela(Conta::Recebidas);
+    allianz(w.get());
+    db::DataControl *d = w->dtaComissoes;
+    QCOMPARE(d->recordCount(), 300);
+    const qint64 codigo = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
     if (mudadas < 0)
         c.pf.exec("delete from comissoes where codcomissao in (select codcomissao from comissoes where seguradora = ? "
                   "order by dtrecebe, codcomissao limit 20 offset 100)",
-                  {allianz});
+                  {codigo});
     else
         c.pf.exec("insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, "
                   "vlprodutor, codprodutor, motivo, dtrecebe) "
                   "select codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, vlcorretora, vlprodutor, "
                   "codprodutor, motivo, dtrecebe from comissoes where seguradora = ? order by codcomissao limit 20",
-                  {allianz});
+                  {codigo});
+    const auto lidas = [](db::DataControl *d, int ate) {
+        QStringList out;
+        for (int i = 0; i < ate; ++i)
+            out << d->valueAt(i, d->fieldIndex("codcomissao")).toString();
+        return out;
+    };
+    const QStringList primeiras = lidas(d, db::DataControl::pageRows());
     clica(w.get(), "chkSeguradora");
     {
+        StatementsOn naJanela(d->connection());
         ProgressAnswer cancela([](const QString &) { return false; });
         clica(w.get(), "cmdOK");
         QVERIFY(!cancela.steps().isEmpty());
+        QCOMPARE(naJanela.with(QStringLiteral("select count(*)")), QStringList());
     }
-    QCOMPARE(w->dtaComissoes->recordCount(), 300 + mudadas);
-    QCOMPARE(label(w.get(), "lblTotCorretora"), money::format(qint64(7000) * (300 + mudadas)));
-    w->dtaComissoes->moveLast();
-    QStringList vistas;
-    for (w->dtaComissoes->moveFirst(); !w->dtaComissoes->eof(); w->dtaComissoes->moveNext())
-        vistas << w->dtaComissoes->value("codcomissao").toString();
-    QCOMPARE(QSet<QString>(vistas.begin(), vistas.end()).size(), 300 + mudadas);
-    QVERIFY(!vistas.contains(QString()));
+    QCOMPARE(d->recordCount(), 300);
+    QCOMPARE(label(w.get(), "lblTotCorretora"), money::format(qint64(7000) * 300));
+    QStringList noArquivo;
+    {
+        db::Connection con(c.pf.dataFile());
+        QSqlQuery q = con.query(
+            QStringLiteral("select codcomissao from comissoes where seguradora = ? order by dtrecebe, codcomissao"), {codigo});
+        while (q.next())
+            noArquivo.append(q.value(0).toString());
+    }
+    for (db::DataControl *l : {gemea->dtaComissoes, d})
+        l->moveLast();
+    const QStringList vistas = lidas(d, 300);
+    QCOMPARE(vistas, lidas(gemea->dtaComissoes, 300));
+    QCOMPARE(vistas.first(primeiras.size()), primeiras);
+    // In the file's order, none twice, and every row of the file from the
+    // first page's last to the last one shown is there.
+    QStringList linhas = vistas;
+    linhas.removeAll(QString());
+    QCOMPARE(QSet<QString>(linhas.begin(), linhas.end()).size(), linhas.size());
+    const qsizetype de = noArquivo.indexOf(primeiras.constLast());
+    const qsizetype ate = noArquivo.indexOf(linhas.constLast());
+    QVERIFY(de >= 0 && ate >= de);
+    QCOMPARE(linhas.mid(primeiras.size() - 1), noArquivo.mid(de, ate - de + 1));
     QCOMPARE(rec.texts(), QStringList());
 }
 

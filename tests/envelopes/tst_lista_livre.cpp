@@ -89,6 +89,7 @@ private Q_SLOTS:
     void filtrarCanceladoNaoAchaNinguem();
     void incluirSelecionadoDepoisDeIncluirTodos_data();
     void incluirSelecionadoDepoisDeIncluirTodos();
+    void incluirTodosDeListaQueNaoSeLeInteira_data();
     void incluirTodosDeListaQueNaoSeLeInteira();
     void perguntaSaiDaTelaAntesDeIncluirTodos();
 };
@@ -579,10 +580,21 @@ void TstListaLivre::incluirSelecionadoDepoisDeIncluirTodos()
     QCOMPARE(coluna(w.lista, 1), QStringList{QStringLiteral("CLIENTE %1").arg(realcada + 1, 4, 10, QLatin1Char('0'))});
 }
 
+void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira_data()
+{
+    QTest::addColumn<bool>("cortadaAntes"); // the list was cut, and the disk is back, before the click
+    QTest::addColumn<QString>("porque");    // what the message says of why
+    QTest::newRow("página que falha no meio") << false << QStringLiteral("erro de leitura");
+    QTest::newRow("lista já cortada") << true << QStringLiteral("A lista está incompleta");
+}
+
 // A page of the list the search narrowed cannot be read midway through
-// "Incluir Todos": no client is added, and the user is told so and why.
+// "Incluir Todos", or could not be read before and the list ends short of
+// it: no client is added, and the user is told so and why.
 void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira()
 {
+    QFETCH(bool, cortadaAntes);
+    QFETCH(QString, porque);
     ProgramFolder pf;
     pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
             "insert into clientes (nome, nomeordem, endereco, obs) "
@@ -599,13 +611,25 @@ void TstListaLivre::incluirTodosDeListaQueNaoSeLeInteira()
     clica(&w, "cmdBusca");
     QCOMPARE(w.dtaClientes->recordCount(), 400);
     falha.comeca();
+    if (cortadaAntes) {
+        QTest::keyClick(child<QTableView>(&w, "dbgClientes"), Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the grid paints the last rows: their page fails
+        QCoreApplication::processEvents(); // and the list is cut before it
+        QVERIFY(w.dtaClientes->recordCount() < 400);
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.last().text.contains(QStringLiteral("erro de leitura")), qPrintable(msgs.last().text));
+        falha.para();
+        msgs.clear();
+    }
+    const int mostrados = w.dtaClientes->recordCount();
     msgs.answer(ui::Answer::Yes);
     clica(&w, "cmd2Direita");
     QCoreApplication::processEvents();
     QCOMPARE(msgs.texts().size(), 2);
+    QCOMPARE(msgs.texts().first(), QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(mostrados));
     const QString aviso = msgs.last().text;
     QVERIFY2(aviso.startsWith(QStringLiteral("Não foi possível ler todos os clientes da lista: nenhum foi incluído.\n\n"))
-                 && aviso.contains(QStringLiteral("erro de leitura")),
+                 && aviso.contains(porque),
              qPrintable(aviso));
     QCOMPARE(msgs.last().icon, ui::Icon::Critical);
     QVERIFY(w.lista.vazia());

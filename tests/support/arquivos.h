@@ -152,6 +152,8 @@ public:
         ligada() = false;
     }
     void comeca() { ligada() = true; }
+    // The disk is back: reads pass again.
+    void para() { ligada() = false; }
 
 private:
     static bool &ligada()

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <sqlite3.h>
+#include <cstring>
 
 #include "common/rotinas.h"
 #include "platform/db/database.h"
@@ -420,6 +421,26 @@ QStringList PageReads::byOffset() const
             out.append(s);
     }
     return out;
+}
+
+StatementsOn::StatementsOn(db::Connection &connection)
+    : m_handle(connection.handle())
+{
+    sqlite3_trace_v2(
+        m_handle, SQLITE_TRACE_STMT,
+        [](unsigned, void *self, void *, void *text) {
+            const char *sql = static_cast<const char *>(text);
+            // A trigger's statements come as comments: left out.
+            if (sql && std::strncmp(sql, "--", 2) != 0)
+                static_cast<StatementsOn *>(self)->m_statements.append(QString::fromUtf8(sql));
+            return 0;
+        },
+        this);
+}
+
+StatementsOn::~StatementsOn()
+{
+    sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
 }
 
 namespace {

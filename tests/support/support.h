@@ -16,6 +16,11 @@ class QModelIndex;
 class QPrinter;
 class QTableView;
 class QAbstractItemView;
+struct sqlite3;
+
+namespace db {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -230,6 +235,24 @@ public:
     QStringList byOffset() const;
 
 private:
+    QStringList m_statements;
+};
+
+// The statements SQLite runs on one connection while this lives, as
+// written (its trace): whatever runs them, a control's pages, its count, a
+// query through Qt SQL.
+class StatementsOn {
+public:
+    explicit StatementsOn(db::Connection &connection);
+    ~StatementsOn();
+    StatementsOn(const StatementsOn &) = delete;
+    StatementsOn &operator=(const StatementsOn &) = delete;
+    QStringList statements() const { return m_statements; }
+    // Those whose text has `text` (case-insensitive).
+    QStringList with(const QString &text) const { return m_statements.filter(text, Qt::CaseInsensitive); }
+
+private:
+    sqlite3 *m_handle;
     QStringList m_statements;
 };
 

@@ -667,17 +667,20 @@ DataControl::Shown DataControl::shown() const
             m_rowsMoved, m_changes, m_dataVersion, m_cut};
 }
 
-// The list as it was shown, after a count given up, at the same row.
-// Unchanged since its count, it reads on from the pages it kept, with the
-// same count and totals; changed meanwhile, here or by another station,
-// it is read again, so its count and totals are the file's.
+// The list as it was shown, after a count given up, at the same row: it
+// reads on from the pages it kept, with the same count and totals and the
+// file's version as of its own count, so a file changed meanwhile is read
+// as pages always read it then (between the kept pages, no key twice).
+// Nothing counts the list here: a cancel returns at once. Only a list that
+// cannot read on so (its plan's schema changed, a temporary copy) is read
+// again.
 bool DataControl::putBack(const Shown &shown)
 {
     const QString error = m_error;
     m_source = shown.source;
     m_params = shown.params;
     m_totalExpressions = shown.totalExpressions;
-    m_knownCount = unchangedSince(shown.rowsMoved, shown.changes, shown.dataVersion) ? shown.count : -1;
+    m_knownCount = shown.count;
     readAll({}, &shown);
     m_error = error;
     return false;
@@ -2054,8 +2057,14 @@ void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 
 DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {
+    // A list cut before the walk lacks its rows past the cut, even once
+    // the file reads again: all of it is not there to visit.
+    if (m_cut) {
+        m_error = QStringLiteral("A lista está incompleta: uma parte dela não pôde ser lida do arquivo de dados. "
+                                 "Leia a lista de novo para tê-la inteira.");
+        return WalkEnd::Unread;
+    }
     const int shown = m_pos;
-    const bool cutBefore = m_cut;
     WalkEnd end = WalkEnd::Whole;
     {
         const QSignalBlocker quiet(this);
@@ -2064,7 +2073,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
             // empty one; the cut may also come while visit() lets events run.
             if (m_pos < m_baseCount)
                 packed(m_pos);
-            if (m_readFailed || m_cut != cutBefore) {
+            if (m_readFailed || m_cut) {
                 end = WalkEnd::Unread;
                 break;
             }
@@ -2073,7 +2082,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
                 break;
             }
         }
-        if (m_cut != cutBefore)
+        if (m_cut)
             end = WalkEnd::Unread;
         // Cut now, unheard: the walk's caller says it, once.
         if (end == WalkEnd::Unread)

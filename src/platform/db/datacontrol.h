@@ -63,8 +63,9 @@ public:
     // The same, the statement that counts every row (and reads the totals)
     // run by countOn, which hands it a connection of its own to this file
     // (one a progress may interrupt: nothing else reads on it meanwhile).
-    // When countOn gives false (a cancel, a failure), the list is read
-    // again as it was shown, at the same row, and refresh gives false.
+    // When countOn gives false (a cancel, a failure), the list is put back
+    // as it was shown, at the same row, without counting it again, and
+    // refresh gives false.
     using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
     bool refresh(const CountOn &countOn);
     QString lastError() const { return m_error; }
@@ -83,7 +84,8 @@ public:
     // put back on the row they show, also when visit() stops the walk by
     // returning false (Stopped), or when a row's page cannot be read
     // (Unread: the list is cut there, lastError() says why, and no
-    // readFailed is emitted; ui::percorreLista tells the user).
+    // readFailed is emitted; ui::percorreLista tells the user). A list
+    // cut since its last refresh is not walked: Unread.
     enum class WalkEnd { Whole, Stopped, Unread };
     WalkEnd walkQuietly(const std::function<bool()> &visit);
     // Reads rows first..last now, before a view moves to them, so no view
@@ -295,7 +297,7 @@ private:
     // control wrote, the file's version as counted), so a list put back
     // after a read given up reads on as it would have: a row another
     // station added or deleted meanwhile is neither shown twice nor
-    // hidden within its count.
+    // hidden within its count, and it is not counted again.
     struct Shown {
         QString source;
         QVariantList params;

@@ -193,8 +193,8 @@ bool leLista(QWidget *parent, db::DataControl *lista);
 
 // Work over every row of a list, walked as DataControl::walkQuietly walks
 // it (visit gives false to stop: a cancel). A walk that stopped at a page
-// it could not read tells the user aviso (what was not done) and why. True
-// only when every row was visited.
+// it could not read, or of a list cut before, tells the user aviso (what
+// was not done) and why. True only when every row was visited.
 bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit);
 
 // Test seams: each hook, when set, answers instead of a real dialog.
