@@ -2071,8 +2071,11 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
         for (moveFirst(); !eof(); moveNext()) {
             // A row whose page could not be read is never visited as an
             // empty one; the cut may also come while visit() lets events run.
-            if (m_pos < m_baseCount)
-                packed(m_pos);
+            m_moveCancelled = false;
+            if (m_pos < m_baseCount && !m_pinned.contains(m_pos) && !packed(m_pos) && m_moveCancelled) {
+                end = WalkEnd::Stopped; // the user cancelled a long read of its keys
+                break;
+            }
             if (m_readFailed || m_cut) {
                 end = WalkEnd::Unread;
                 break;

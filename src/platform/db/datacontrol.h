@@ -82,7 +82,8 @@ public:
     // Stands on each row in turn, from the first, telling no one: grids
     // and forms bound to the list stay where they are, and the control is
     // put back on the row they show, also when visit() stops the walk by
-    // returning false (Stopped), or when a row's page cannot be read
+    // returning false or the user cancels a long read (Stopped), or when a
+    // row's page cannot be read
     // (Unread: the list is cut there, lastError() says why, and no
     // readFailed is emitted; ui::percorreLista tells the user). A list
     // cut since its last refresh is not walked: Unread.
