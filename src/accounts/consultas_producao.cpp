@@ -109,7 +109,7 @@ Grafico grafico(const Acumulado &a, bool porValor)
     for (const Linha &l : a.grupos) {
         if (money::round(l.valor) <= 0)
             continue;
-        const QString quantidade = porValor ? db::moneyText(l.valor) : QString::number(l.seguros);
+        const QString quantidade = porValor ? db::moneyText(l.valor) : money::format(l.seguros, 0);
         g.quantidades << quantidade;
         g.unidades << (porValor ? money::round(l.valor) : l.seguros * 100);
         g.legendas << l.nome + QStringLiteral(" (") + quantidade + u')';

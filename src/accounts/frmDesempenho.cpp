@@ -318,14 +318,14 @@ void frmDesempenho::mostra_acumulado(const contas::Condicao &c)
     };
     for (int i = 0; i < m_acumulado.grupos.size(); ++i) {
         const producao::Linha &l = m_acumulado.grupos[i];
-        poe(i, l.nome, db::moneyText(l.valor), QString::number(l.valor, 'f', 2), QString::number(l.seguros));
+        poe(i, l.nome, db::moneyText(l.valor), QString::number(l.valor, 'f', 2), money::format(l.seguros, 0));
     }
     const int ultima = int(m_acumulado.grupos.size());
     if (vazio)
         poe(ultima, QString(), QString(), QString(), QString());
     else
         poe(ultima, QStringLiteral("TOTAL"), db::moneyText(m_acumulado.total), QStringLiteral("-99999999"),
-            QString::number(m_acumulado.seguros));
+            money::format(m_acumulado.seguros, 0));
     for (int col : {0, 1, 3}) {
         QTableWidgetItem *item = mshProducao->item(ultima, col);
         item->setBackground(QColor(193, 184, 222));

@@ -1067,7 +1067,7 @@ void frmManutencaoSinistro::confirma()
         const auto [rotulo, caixa] = origem.value(coluna);
         return recusa(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres. Encurte o texto antes de gravar.")
                           .arg(rotulo)
-                          .arg(sinistros::largura_coluna(QStringLiteral("cabsinistro"), coluna)),
+                          .arg(money::format(sinistros::largura_coluna(QStringLiteral("cabsinistro"), coluna), 0)),
                       caixa);
     }
 

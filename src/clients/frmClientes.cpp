@@ -10,6 +10,7 @@
 #include "frmFichaCliente.h"
 #include "frmIncluiCliente.h"
 #include "platform/db/datacontrol.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
@@ -354,7 +355,7 @@ void frmClientes::atualiza_campos()
 
 void frmClientes::mostra_total()
 {
-    lblTotalClientes->setText(QStringLiteral("Total de Clientes: ") + QString::number(dtaClientes->recordCount()));
+    lblTotalClientes->setText(QStringLiteral("Total de Clientes: ") + money::format(dtaClientes->recordCount(), 0));
 }
 
 void frmClientes::reabre(const QString &sql, const QVariantList &valores)

@@ -2,6 +2,7 @@
 
 #include "common/rotinas_interface.h"
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 #include "platform/print/pagepainter.h"
 #include "platform/widgets/maskedbox.h"
 
@@ -83,7 +84,7 @@ void imprime_resumo(const report::Data &linhas)
         posicao += 0.5f;
     }
     posicao += 0.5f;
-    imprime_texto(2.0, posicao, QStringLiteral("Total de Itens: ") + QString::number(itens), 9, true, true);
+    imprime_texto(2.0, posicao, QStringLiteral("Total de Itens: ") + money::format(itens, 0), 9, true, true);
 }
 
 } // namespace clientes

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
@@ -319,7 +320,8 @@ void frmFiltros::confirmar()
                                                "clique no botão FILTRAR."));
         return;
     }
-    if (!ui::pergunta(this, QStringLiteral("Confirma seleção de %1 ?").arg(n), QStringLiteral("Selecionar Clientes")))
+    if (!ui::pergunta(this, QStringLiteral("Confirma seleção de %1 ?").arg(money::format(n, 0)),
+                      QStringLiteral("Selecionar Clientes")))
         return;
     envelopes::ClientesLidos achados;
     QString erro;

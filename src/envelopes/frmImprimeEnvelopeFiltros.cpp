@@ -7,6 +7,7 @@
 #include "frmEnvelopeAvulsoNovo.h"
 #include "frmFiltros.h"
 #include "frmSelecaoEtiqueta.h"
+#include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/ui/ui.h"
@@ -192,7 +193,7 @@ void frmImprimeEnvelopeFiltros::mostra_lista()
     m_modelo->mudou();
     colunas_da_lista();
     mshClientes->setCurrentIndex(m_modelo->index(qBound(0, atual, lista.linhas() - 1), 1));
-    lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(lista.total()));
+    lbltotal->setText(QStringLiteral("Total de Clientes Selecionados: %1").arg(money::format(lista.total(), 0)));
     dbgClientes->setFocus();
 }
 
@@ -225,7 +226,8 @@ void frmImprimeEnvelopeFiltros::incluir_todos()
     const int n = dtaClientes->recordCount();
     if (n == 0)
         return;
-    if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(n), QStringLiteral("Incluir Todos")))
+    if (!ui::pergunta(this, QStringLiteral("Confirma inclusão de %1 clientes ? ").arg(money::format(n, 0)),
+                      QStringLiteral("Incluir Todos")))
         return;
     ui::Progresso progresso(this, QStringLiteral("Incluir Todos"), QStringLiteral("Lendo os clientes..."));
     if (dtaClientes->recordSource() == fonte_clientes()) {

@@ -4,6 +4,7 @@
 #include "clients/controles.h"
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/money/money.h"
 #include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
@@ -389,7 +390,7 @@ bool ListaSeguros::tem_linhas() const
 
 void ListaSeguros::escreve_total()
 {
-    const QString texto = QString::fromUtf8(membro(m_lista).total) + QString::number(dtaSeguros->recordCount());
+    const QString texto = QString::fromUtf8(membro(m_lista).total) + money::format(dtaSeguros->recordCount(), 0);
     lblTotal1->setText(texto);
     if (lblTotal2)
         lblTotal2->setText(texto);

@@ -6,6 +6,7 @@
 #include "common/rotinas.h"
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
@@ -87,7 +88,7 @@ void frmLimpeza::confirma()
         return;
     }
     const QString pergunta = QStringLiteral("Confirma limpeza de comissões até ") + texto + QStringLiteral(" ? Total de ")
-        + QString::number(total) + QStringLiteral(" Registro(s).");
+        + money::format(total, 0) + QStringLiteral(" Registro(s).");
     if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
         return;
     int mudou = -1;
@@ -103,7 +104,7 @@ void frmLimpeza::confirma()
         else if (mudou >= 0)
             Rotinas::mensagem_aviso(QStringLiteral("Outro usuário alterou as comissões: agora são %1 comissões quitadas "
                                                    "anteriores a %2. Nenhuma comissão foi apagada; confirme novamente.")
-                                        .arg(mudou)
+                                        .arg(money::format(mudou, 0))
                                         .arg(texto));
         else
             ui::erroBanco(this, erro);

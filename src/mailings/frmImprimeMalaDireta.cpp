@@ -2,6 +2,7 @@
 
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
+#include "platform/money/money.h"
 
 #include <QLabel>
 
@@ -26,5 +27,6 @@ frmImprimeMalaDireta::frmImprimeMalaDireta(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Imprime Mala Direta"));
     carrega(consulta(Rotinas::wn_tipo_mala));
-    lista->lblinfo1->setText(QStringLiteral("Total de Etiquetas: ") + QString::number(lista->dtaClientes->recordCount()));
+    lista->lblinfo1->setText(QStringLiteral("Total de Etiquetas: ")
+                             + money::format(lista->dtaClientes->recordCount(), 0));
 }

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
+#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
@@ -190,7 +191,7 @@ void frmLancaParcelaProducao::carrega_lancamento()
     if (total > 12)
         m_leitura.partial(this, QStringLiteral("Este lançamento tem %1 parcelas, e esta janela mostra só as 12 "
                                                "primeiras: ele pode ser consultado aqui, mas não alterado.")
-                                    .arg(total));
+                                    .arg(money::format(total, 0)));
 }
 
 void frmLancaParcelaProducao::showEvent(QShowEvent *event)

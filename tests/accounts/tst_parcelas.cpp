@@ -3,6 +3,7 @@
 #include "accounts/frmParcelasVencer.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
+#include "platform/print/pagepainter.h"
 #include "platform/report/reportwindow.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/maskedbox.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void filtrosComValoresLigados();
     void dataRecusadaMantemALista();
     void imprimeAUltimaConsulta();
+    void nomeLongoLegivelNoRelatorio();
     void consultaCanceladaMantemALista();
 };
 
@@ -281,6 +283,33 @@ void TstParcelas::imprimeAUltimaConsulta()
     QCOMPARE(valor->rect.left(), report::fromTwips(500 + 810));
     QVERIFY(p.find("Relatório de Parcelas"));
     QVERIFY(p.find("Forma de Pagamento"));
+}
+
+// The longest client name is never printed too small to read: down to 6
+// points at most, and cut with "…" within its column.
+void TstParcelas::nomeLongoLegivelNoRelatorio()
+{
+    Carteira c;
+    const QString nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA LIMA");
+    c.pf.exec("update clientes set nome = ? where nome = 'BIA'", {nome});
+    FixedToday dia(QDate(2024, 4, 10));
+    frmParcelasVencer w;
+    w.show();
+    ModalDriver modal;
+    report::Document doc;
+    modal.onNext([&](QDialog *d) {
+        doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(&w, "cmdImprime");
+    QCOMPARE(doc.pages.size(), 1);
+    const report::Placed *cliente = doc.pages.first().fromSource("parcelas_cliente").value(1);
+    QVERIFY(cliente);
+    QCOMPARE(cliente->text, nome);
+    const print::PlacedText t = report::drawnText(*cliente);
+    QVERIFY2(t.size >= 6, qPrintable(QString::number(t.size)));
+    QVERIFY2(t.cut && t.text.endsWith(QChar(0x2026)) && nome.startsWith(t.text.chopped(1)), qPrintable(t.text));
+    QVERIFY2(t.width <= t.room, qPrintable(QStringLiteral("%1 > %2").arg(t.width).arg(t.room)));
 }
 
 // The count of every instalment runs under a progress: "Cancelar" leaves

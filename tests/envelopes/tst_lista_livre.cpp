@@ -664,10 +664,12 @@ void TstListaLivre::perguntaSaiDaTelaAntesDeIncluirTodos()
         return true;
     });
     clica(&w, "cmd2Direita");
-    QCOMPARE(caixas.texts(), QStringList{QStringLiteral("Confirma inclusão de 3000 clientes ? ")});
+    // Counts read with the thousands point.
+    QCOMPARE(caixas.texts(), QStringList{QStringLiteral("Confirma inclusão de 3.000 clientes ? ")});
     QVERIFY(!primeiro);
     QVERIFY(limpaNoPrimeiroPasso);
     QCOMPARE(w.lista.total(), 3000);
+    QCOMPARE(child<QLabel>(&w, "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 3.000"));
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

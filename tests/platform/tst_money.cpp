@@ -115,6 +115,8 @@ void TstMoney::format_data()
     QTest::newRow("negativo") << qint64(-5000) << 2 << "-50,00";
     QTest::newRow("uma casa") << qint64(125) << 1 << "12,5";
     QTest::newRow("contagem") << qint64(1234) << 0 << "1.234";
+    QTest::newRow("contagem grande") << qint64(200000) << 0 << "200.000";
+    QTest::newRow("contagem pequena") << qint64(999) << 0 << "999";
     QTest::newRow("maior") << money::maxUnits << 2 << "9.999.999.999.999,99";
 }
 

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "platform/print/fitting.h"
 #include "platform/print/pagepainter.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void printerFailureReachesTheCaller();
     void innermostPainterIsCurrent();
     void textWidthFollowsTheFont();
+    void tooWideTextStaysReadable_data();
+    void tooWideTextStaysReadable();
 };
 
 void TstPagePainter::recordsWhatItLaysOut()
@@ -257,6 +260,45 @@ void TstPagePainter::textWidthFollowsTheFont()
     QVERIFY(nine > 0.5 && nine < 3.0);
     p.setFontSize(18);
     QVERIFY(qAbs(p.textWidth(QStringLiteral("Corretora")) - 2 * nine) < 0.1);
+}
+
+// A text too wide for its room is drawn smaller, but never below half its
+// size nor 6 points (a text designed smaller keeps its size); past that it
+// is cut, with "…".
+void TstPagePainter::tooWideTextStaysReadable_data()
+{
+    QTest::addColumn<double>("tamanho");
+    QTest::addColumn<double>("cabeEm"); // the size at which the text just fills its room
+    QTest::addColumn<double>("desenhado");
+    QTest::addColumn<bool>("cortado");
+    QTest::newRow("cabe menor") << 9.0 << 7.5 << 7.5 << false;
+    QTest::newRow("cortado em 6 pontos") << 9.0 << 4.5 << 6.0 << true;
+    QTest::newRow("cortado na metade") << 14.0 << 6.0 << 7.0 << true;
+    QTest::newRow("pequeno de projeto") << 5.0 << 4.0 << 5.0 << true;
+}
+
+void TstPagePainter::tooWideTextStaysReadable()
+{
+    QFETCH(double, tamanho);
+    QFETCH(double, cabeEm);
+    QFETCH(double, desenhado);
+    QFETCH(bool, cortado);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, dir.filePath("caber.pdf"));
+    print::PagePainter p(&printer);
+    const QString nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA LIMA");
+    p.setFontSize(cabeEm);
+    const double sala = p.textWidth(nome);
+    p.setFontSize(tamanho);
+    p.print(nome, sala);
+    const print::PlacedText &t = p.placedTexts().first();
+    QCOMPARE(t.cut, cortado);
+    QVERIFY2(qAbs(t.size - desenhado) <= print::ShrinkStep, qPrintable(QString::number(t.size)));
+    QVERIFY(t.size >= std::min(tamanho, print::SmallestReadable));
+    QCOMPARE(t.text.endsWith(QChar(0x2026)), cortado);
+    QVERIFY(t.width <= sala + 1e-6);
+    p.abort();
 }
 
 DALMOR_TEST_MAIN(TstPagePainter)

@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 #include <random>
 
@@ -113,6 +117,7 @@ private Q_SLOTS:
     void windowProgressCancelLeavesNothing();
     void windowPrintsThroughPrinterDialog();
     void windowPrintsOnThePrintersPaper();
+    void windowPrinterDialogTakesEveryPage();
     void windowPrintFailureIsShown();
     void windowSavePdfFailureIsShown();
     void pagesLaidOutOneByOneMatchTheWholeLayout_data();
@@ -835,6 +840,45 @@ void TstReport::windowPrintsOnThePrintersPaper()
     QVERIFY(!pages.at(0).contains(QRegularExpression("\\bLinha 42\\b")));
     QVERIFY(pages.at(1).contains(QRegularExpression("\\bLinha 42\\b")));
     QVERIFY(pages.at(1).contains("Relatório de Teste"));
+}
+
+// The real printer dialog takes a page range up to the report's last page,
+// past the 9 999 Qt's dialog stops at by default.
+void TstReport::windowPrinterDialogTakesEveryPage()
+{
+    constexpr int Paginas = 20237;
+    report::Report r;
+    r.name = QStringLiteral("rptLongo");
+    r.caption = QStringLiteral("Relatório Longo");
+    r.detail.height = 25; // one row a page
+    r.detail.field(QStringLiteral("nome"), 0.1, 0, 10);
+    MessageRecorder messages;
+    ModalDriver modal;
+    int ultima = 0;
+    QString digitado;
+    modal.onNext([&](QDialog *d) {
+        QCOMPARE(qobject_cast<report::ReportWindow *>(d)->document().pages.size(), Paginas);
+        QTest::mouseClick(child<QPushButton>(d, "print"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    modal.onNext([&](QDialog *d) {
+        QVERIFY(qobject_cast<QPrintDialog *>(d));
+        child<QRadioButton>(d, "printRange")->click();
+        auto *ate = child<QSpinBox>(d, "to");
+        ultima = ate->maximum();
+        ate->setFocus();
+        ate->selectAll();
+        QTest::keyClicks(ate, QString::number(Paginas - 1));
+        digitado = ate->text();
+        auto *botoes = d->findChild<QDialogButtonBox *>();
+        QVERIFY(botoes);
+        QTest::mouseClick(botoes->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    report::ReportWindow::run(r, names(Paginas), nullptr);
+    QCOMPARE(modal.pending(), 0);
+    QCOMPARE(ultima, Paginas);
+    QCOMPARE(digitado, QStringLiteral("20236"));
+    QVERIFY(messages.messages().isEmpty());
 }
 
 void TstReport::windowPrintFailureIsShown()

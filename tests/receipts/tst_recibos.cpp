@@ -4,6 +4,7 @@
 #include "common/rotinas.h"
 #include "common/valor_extenso.h"
 #include "platform/db/datacontrol.h"
+#include "platform/print/fitting.h"
 #include "platform/print/pagepainter.h"
 #include "receipts/frmReciboApolice.h"
 #include "receipts/frmReciboFechamento.h"
@@ -144,6 +145,18 @@ QStringList cortados(const QList<print::PlacedText> &t)
     QStringList r;
     for (const print::PlacedText &p : t)
         if (!p.fits() || p.x + p.width > recibos::Direita + 1e-6)
+            r << p.text;
+    return r;
+}
+
+// Texts past their room or the rules' right end, or cut other than as the
+// fitting rule cuts: at a readable size, with "…".
+QStringList foraDaRegra(const QList<print::PlacedText> &t)
+{
+    QStringList r;
+    for (const print::PlacedText &p : t)
+        if ((p.room > 0 && p.width > p.room + 1e-6) || p.x + p.width > recibos::Direita + 1e-6
+            || (p.cut && (p.size < print::SmallestReadable || !p.text.endsWith(QChar(0x2026)))))
             r << p.text;
     return r;
 }
@@ -433,7 +446,8 @@ void TstRecibos::fechamentoTrezeParcelas()
 }
 
 // Every receipt with the widest value each box and field can hold: nothing
-// cut, nothing past the rules, nothing overlapping.
+// past the rules, nothing overlapping; what is too wide even at 6 points is
+// cut with "…".
 void TstRecibos::valoresMaisLargos()
 {
     ProgramFolder pf;
@@ -461,7 +475,7 @@ void TstRecibos::valoresMaisLargos()
         child<QLineEdit>(&w, "txtSeguro")->setText(w_(70));
         QVERIFY(w.pode_imprimir());
         const QList<print::PlacedText> t = pagina(w);
-        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(foraDaRegra(t), QStringList());
         QCOMPARE(sobrepostos(t), QStringList());
     }
     {
@@ -475,7 +489,7 @@ void TstRecibos::valoresMaisLargos()
         child<QLineEdit>(&w, "txtApolice")->setText(w_(30));
         QVERIFY(w.pode_imprimir());
         const QList<print::PlacedText> t = pagina(w);
-        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(foraDaRegra(t), QStringList());
         QCOMPARE(sobrepostos(t), QStringList());
     }
     {
@@ -487,7 +501,7 @@ void TstRecibos::valoresMaisLargos()
         child<QLineEdit>(&w, "txtCliente")->setText(w_(40));
         QVERIFY(w.pode_imprimir());
         const QList<print::PlacedText> t = pagina(w);
-        QCOMPARE(cortados(t), QStringList());
+        QCOMPARE(foraDaRegra(t), QStringList());
         QCOMPARE(sobrepostos(t), QStringList());
     }
 }

@@ -12,6 +12,8 @@
 #include "followup/relatorios_seguimento.h"
 #include "mailings/dtrCartas.h"
 #include "platform/db/schema.h"
+#include "platform/print/fitting.h"
+#include "platform/print/pagepainter.h"
 #include "platform/report/report.h"
 #include "policies/dtrFichaSeguro.h"
 #include "shell/dtrAniversario.h"
@@ -282,11 +284,11 @@ void campos(const report::Band &b, QStringList *lista)
 class TstImpressos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void semTextoCortadoNemSobreposto_data();
-    void semTextoCortadoNemSobreposto();
+    void textoLegivelNemSobreposto_data();
+    void textoLegivelNemSobreposto();
 };
 
-void TstImpressos::semTextoCortadoNemSobreposto_data()
+void TstImpressos::textoLegivelNemSobreposto_data()
 {
     QTest::addColumn<QString>("nome");
     for (const auto &[nome, f] : relatorios())
@@ -294,8 +296,9 @@ void TstImpressos::semTextoCortadoNemSobreposto_data()
 }
 
 // Every report laid out with the widest value each of its fields can hold
-// shows every text whole (drawn smaller if need be) and no two texts meet.
-void TstImpressos::semTextoCortadoNemSobreposto()
+// shows every text whole (drawn smaller if need be) or, too long even at
+// 6 points, cut with "…" within its box; no two texts meet.
+void TstImpressos::textoLegivelNemSobreposto()
 {
     QFETCH(QString, nome);
     std::unique_ptr<report::Report> r;
@@ -332,9 +335,15 @@ void TstImpressos::semTextoCortadoNemSobreposto()
         const double direita = doc.paper.width() - r->page.margins.right() + 0.01;
         for (const report::Page &p : doc.pages) {
             for (const report::Placed &i : p.items) {
-                // Names and addresses as long as their columns take show whole.
-                if (!largas && !report::textFits(i))
-                    falhas << QString("cortado: %1 [%2]").arg(i.source, i.text.left(30));
+                // Names and addresses as long as their columns take are cut
+                // only as the fitting rule cuts.
+                if (!largas) {
+                    const print::PlacedText d = report::drawnText(i);
+                    if (d.cut
+                        && (d.size < std::min(i.font.size, print::SmallestReadable)
+                            || (!i.wrap && (!d.text.endsWith(QChar(0x2026)) || d.width > d.room + 1e-6))))
+                        falhas << QString("cortado: %1 [%2]").arg(i.source, i.text.left(30));
+                }
                 const QRectF e = report::textExtent(i);
                 if (!e.isNull() && (e.left() < esquerda || e.right() > direita))
                     falhas << QString("fora da margem: %1").arg(i.source);

@@ -31,7 +31,8 @@ std::optional<qint64> parse(const QString &text, int decimals = 2, bool negative
 std::optional<double> parsePlain(const QString &text);
 
 // "1.234,56" (thousands grouped, `decimals` digits after the comma, "-" in
-// front of a negative value); decimals 0 gives no comma.
+// front of a negative value); decimals 0 gives no comma, as every count the
+// program shows in a text reads ("Confirma inclusão de 200.000 clientes ?").
 QString format(qint64 units, int decimals = 2);
 
 // The one rounding rule of the program: x to `decimals` places, an exact

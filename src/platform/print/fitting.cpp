@@ -8,7 +8,7 @@ namespace print {
 
 double smallestSize(double size)
 {
-    return std::min(size, std::max(4.0, size * 0.5));
+    return std::min(size, std::max(SmallestReadable, size * 0.5));
 }
 
 FittedLine fitLine(const QString &text, const QFont &font, QPaintDevice *device, double room, double slack)

@@ -8,8 +8,11 @@ namespace print {
 
 // The one rule by which a text too wide for its room is fitted, on pages
 // drawn directly and in reports alike: drawn smaller, down to half its size
-// and never below 4 points, and only then cut, with "…" as the mark.
+// and never below 6 points, and only then cut, with "…" as the mark.
 constexpr double ShrinkStep = 0.25; // points
+// Below this a text is hard to read on paper. A text designed smaller is
+// left at its size.
+constexpr double SmallestReadable = 6.0; // points
 
 // The smallest size a text of the given size is drawn at.
 double smallestSize(double size);

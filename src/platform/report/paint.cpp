@@ -1,5 +1,6 @@
 #include "report.h"
 #include "platform/print/fitting.h"
+#include "platform/print/pagepainter.h"
 #include "platform/print/printjob.h"
 
 #include <QPageLayout>
@@ -251,6 +252,26 @@ QRectF textExtent(const Placed &p)
     else if (!p.wrap && p.align == Align::Center)
         x = p.rect.left() + (p.rect.width() - w) / 2;
     return QRectF(x, p.rect.top(), w, h);
+}
+
+print::PlacedText drawnText(const Placed &p)
+{
+    print::PlacedText t;
+    if (p.kind != Placed::Kind::Text)
+        return t;
+    const Fitted f = fitOnPaper(p);
+    t.x = p.rect.left();
+    t.y = p.rect.top();
+    t.text = f.text;
+    t.family = f.font.family();
+    t.size = f.font.pointSizeF();
+    t.bold = f.font.bold();
+    t.italic = f.font.italic();
+    t.room = p.rect.width();
+    t.width = f.width / DevicePerCm;
+    t.height = f.height / DevicePerCm;
+    t.cut = f.cut;
+    return t;
 }
 
 QList<QPair<int, int>> overlappingTexts(const Page &page)

@@ -807,7 +807,7 @@ private:
         case Aggregate::Count: {
             const int a = item.running ? 0 : s.first;
             const int b = item.running ? s.runEnd : s.last;
-            return QString::number(item.field.isEmpty() ? b - a : countRange(col, a, b));
+            return money::format(item.field.isEmpty() ? b - a : countRange(col, a, b), 0);
         }
         }
         return {};

@@ -23,6 +23,9 @@ class QPrinter;
 namespace db {
 class Connection;
 }
+namespace print {
+struct PlacedText;
+}
 
 // A small banded-report engine: a design of bands holding items placed in
 // centimetres, a table of rows, and a layout that turns both into pages of
@@ -284,6 +287,9 @@ bool textFits(const Placed &p);
 QRectF textExtent(const Placed &p);
 // The text items of a page whose letters meet, by index in page.items.
 QList<QPair<int, int>> overlappingTexts(const Page &page);
+// A placed text as it goes onto paper, in the page painter's record: the
+// size it is drawn at, its text (cut or not) and its width against its room.
+print::PlacedText drawnText(const Placed &p);
 
 // Draws one page on the painter's device, whose origin is the paper's
 // top-left corner; one cm is the device's dots per inch / 2.54.

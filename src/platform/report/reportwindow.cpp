@@ -269,8 +269,9 @@ bool ReportWindow::printReport()
     printer.setPageSize(QPageSize(m_report.page.paper));
     printer.setPageOrientation(m_report.page.orientation);
     printer.setFullPage(true);
-    printer.setFromTo(1, int(m_doc.pages.size()));
-    if (!ui::escolheImpressora(this, &printer))
+    const int pages = int(m_doc.pages.size());
+    printer.setFromTo(1, pages);
+    if (!ui::escolheImpressora(this, &printer, pages))
         return false; // cancelled: nothing to say
 
     // The pages follow the paper the printer was given.

@@ -492,16 +492,16 @@ QString salvaArquivo(QWidget *parent, const QString &caption, const QString &pro
     return escolhido;
 }
 
-bool escolheImpressora(QWidget *parent, QPrinter *printer)
+bool escolheImpressora(QWidget *parent, QPrinter *printer, int paginas)
 {
-    bool aceito;
-    {
+    if (hooks().printer) {
         AtendeUsuario atende;
-        if (hooks().printer)
-            return hooks().printer(printer);
-        QPrintDialog dlg(printer, parent);
-        aceito = dlg.exec() == QDialog::Accepted;
+        return hooks().printer(printer);
     }
+    QPrintDialog dlg(printer, parent);
+    if (paginas > 0)
+        dlg.setMinMax(1, paginas);
+    const bool aceito = execModal(&dlg) == QDialog::Accepted;
     limpaTela();
     return aceito;
 }

@@ -100,8 +100,9 @@ QString escolhePasta(QWidget *parent, const QString &caption, const QString &fol
 // The save-file dialog, opened on the proposed file (its folder and name;
 // asks before overwriting); the empty text when cancelled.
 QString salvaArquivo(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
-// The printer dialog; false when cancelled.
-bool escolheImpressora(QWidget *parent, QPrinter *printer);
+// The printer dialog; false when cancelled. Given the document's page
+// count, its page range takes every page (Qt's own stops at 9 999).
+bool escolheImpressora(QWidget *parent, QPrinter *printer, int paginas = 0);
 
 QDate hoje();
 QDateTime agora();
