@@ -271,10 +271,15 @@ void TstPagePainter::tooWideTextStaysReadable_data()
     QTest::addColumn<double>("cabeEm"); // the size at which the text just fills its room
     QTest::addColumn<double>("desenhado");
     QTest::addColumn<bool>("cortado");
-    QTest::newRow("cabe menor") << 9.0 << 7.5 << 7.5 << false;
-    QTest::newRow("cortado em 6 pontos") << 9.0 << 4.5 << 6.0 << true;
-    QTest::newRow("cortado na metade") << 14.0 << 6.0 << 7.0 << true;
-    QTest::newRow("pequeno de projeto") << 5.0 << 4.0 << 5.0 << true;
+    QTest::addColumn<QString>("texto");
+    const QString nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA LIMA");
+    QTest::newRow("cabe menor") << 9.0 << 7.5 << 7.5 << false << nome;
+    QTest::newRow("cortado em 6 pontos") << 9.0 << 4.5 << 6.0 << true << nome;
+    QTest::newRow("cortado na metade") << 14.0 << 6.0 << 7.0 << true << nome;
+    QTest::newRow("pequeno de projeto") << 5.0 << 4.0 << 5.0 << true << nome;
+    // An amount cut reads as another value: smaller, whole, down to 4 points.
+    QTest::newRow("valor inteiro abaixo de 6") << 9.0 << 4.5 << 4.5 << false << QStringLiteral("-9.999.999.999,99");
+    QTest::newRow("valor cortado em 4") << 9.0 << 3.0 << 4.5 << true << QStringLiteral("-9.999.999.999,99");
 }
 
 void TstPagePainter::tooWideTextStaysReadable()
@@ -283,11 +288,12 @@ void TstPagePainter::tooWideTextStaysReadable()
     QFETCH(double, cabeEm);
     QFETCH(double, desenhado);
     QFETCH(bool, cortado);
+    QFETCH(QString, texto);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     setUpPdf(printer, dir.filePath("caber.pdf"));
     print::PagePainter p(&printer);
-    const QString nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA LIMA");
+    const QString &nome = texto;
     p.setFontSize(cabeEm);
     const double sala = p.textWidth(nome);
     p.setFontSize(tamanho);
@@ -295,7 +301,7 @@ void TstPagePainter::tooWideTextStaysReadable()
     const print::PlacedText &t = p.placedTexts().first();
     QCOMPARE(t.cut, cortado);
     QVERIFY2(qAbs(t.size - desenhado) <= print::ShrinkStep, qPrintable(QString::number(t.size)));
-    QVERIFY(t.size >= std::min(tamanho, print::SmallestReadable));
+    QVERIFY(t.size >= std::min(tamanho, print::readsAsNumber(texto) ? print::SmallestNumber : print::SmallestReadable));
     QCOMPARE(t.text.endsWith(QChar(0x2026)), cortado);
     QVERIFY(t.width <= sala + 1e-6);
     p.abort();

@@ -6,9 +6,24 @@
 
 namespace print {
 
-double smallestSize(double size)
+bool readsAsNumber(QStringView text)
 {
-    return std::min(size, std::max(SmallestReadable, size * 0.5));
+    text = text.trimmed();
+    if (text.startsWith(u"R$"))
+        text = text.mid(2);
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringView(u" .,-+/:%()").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
+double smallestSize(double size, QStringView text)
+{
+    return std::min(size, std::max(readsAsNumber(text) ? SmallestNumber : SmallestReadable, size * 0.5));
 }
 
 FittedLine fitLine(const QString &text, const QFont &font, QPaintDevice *device, double room, double slack)
@@ -19,7 +34,7 @@ FittedLine fitLine(const QString &text, const QFont &font, QPaintDevice *device,
     if (natural <= room + slack)
         return fitted;
     const double size = font.pointSizeF();
-    const double floor = smallestSize(size);
+    const double floor = smallestSize(size, text);
     double s = std::max(floor, size * room / natural);
     fitted.font.setPointSizeF(s);
     // Sizes are not exactly proportional: step down until it fits.

@@ -8,14 +8,20 @@ namespace print {
 
 // The one rule by which a text too wide for its room is fitted, on pages
 // drawn directly and in reports alike: drawn smaller, down to half its size
-// and never below 6 points, and only then cut, with "…" as the mark.
+// and never below 6 points, and only then cut, with "…" as the mark. A
+// number (an amount, a date, a code of digits) cut reads as another value:
+// it goes on down to 4 points before it is cut.
 constexpr double ShrinkStep = 0.25; // points
 // Below this a text is hard to read on paper. A text designed smaller is
 // left at its size.
 constexpr double SmallestReadable = 6.0; // points
+constexpr double SmallestNumber = 4.0;   // points
 
+// Digits with the marks of amounts, dates and codes ("R$ -1.648,12",
+// "12/12", "ABC-1234" is not one).
+bool readsAsNumber(QStringView text);
 // The smallest size a text of the given size is drawn at.
-double smallestSize(double size);
+double smallestSize(double size, QStringView text);
 
 struct FittedLine {
     QFont font;   // at the size drawn

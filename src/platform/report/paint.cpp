@@ -119,8 +119,8 @@ Fitted fitText(const Placed &p, QPaintDevice *device, double width, double heigh
     f.font = p.font.toQFont();
     if (p.wrap) {
         const double size = f.font.pointSizeF() > 0 ? f.font.pointSizeF() : p.font.size;
-        const double floor = print::smallestSize(size);
         const QString text = breakLines(p.text);
+        const double floor = print::smallestSize(size, text);
         const QTextOption option = wrapOption(p);
         Wrapped w = measureWrapped(text, f.font, device, option, width, height);
         double s = size;

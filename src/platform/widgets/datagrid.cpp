@@ -2,6 +2,7 @@
 
 #include "maskedbox.h"
 #include "platform/db/datacontrol.h"
+#include "platform/print/fitting.h"
 #include "platform/ui/ui.h"
 
 #include <QComboBox>
@@ -91,18 +92,7 @@ bool readsAsNumber(const QVariant &value)
     default:
         return false;
     }
-    const QString whole = value.toString();
-    QStringView text = QStringView(whole).trimmed();
-    if (text.startsWith(u"R$"))
-        text = text.mid(2);
-    bool digit = false;
-    for (const QChar ch : text) {
-        if (ch.isDigit())
-            digit = true;
-        else if (!QStringView(u" .,-+/:%()").contains(ch))
-            return false;
-    }
-    return digit;
+    return print::readsAsNumber(value.toString());
 }
 
 // Widens a column, before cells are painted, to the numbers among them:
