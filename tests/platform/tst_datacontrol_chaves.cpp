@@ -72,6 +72,7 @@ private Q_SLOTS:
     void percursoLongoComEmpates();
     void percursoLargoEmPoucasLeituras();
     void nomesSeguemOsCamposDaNovaFonte();
+    void listaLongaLidaPorChavesNaOrdemDoSQLite_data();
     void listaLongaLidaPorChavesNaOrdemDoSQLite();
 };
 
@@ -275,12 +276,34 @@ void TstDataControlChaves::agrupadaFicaComoFoiContada()
     QCOMPARE(d.recordCount(), esperado.size() / 2);
 }
 
+void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QString>("desempate"); // the keys that end the order
+    QTest::addColumn<int>("chave2");        // a second column of the row's identity; -1: none
+    QTest::newRow("uma tabela") << "select codigo, nome, cidade from clientes order by nome collate ptbr, cidade desc"
+                                << ", codigo" << -1;
+    // Two policies a client: the client's key is no row's, as reading the
+    // first page by keys finds.
+    QTest::newRow("junção que repete o cliente")
+        << "select clientes.codigo, clientes.nome, seguros.codigo as apolice from clientes inner join seguros on "
+           "seguros.cliente = clientes.codigo order by clientes.nome collate ptbr"
+        << ", clientes.codigo, seguros.codigo" << 2;
+    QTest::newRow("junção pela chave do cliente")
+        << "select seguros.codigo, clientes.nome, clientes.codigo as cliente from seguros inner join clientes on "
+           "seguros.cliente = clientes.codigo order by clientes.nome collate ptbr"
+        << ", seguros.codigo, clientes.codigo" << -1;
+}
+
 // A long list in an order the engine sorts, with ties and Nulls, read as a
 // user moves through it: pages past the first, the last row, pages before
 // it, jumps between. Every row is SQLite's for its place, and the keys are
 // read in a few statements, each from the nearer end of those known.
 void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
 {
+    QFETCH(QString, fonte);
+    QFETCH(QString, desempate);
+    QFETCH(int, chave2);
     ProgramFolder pf;
     {
         db::Connection c(pf.dataFile());
@@ -288,11 +311,18 @@ void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
                        "insert into clientes (nome, cidade) select case i % 9 when 0 then null when 1 then '' "
                        "when 2 then 'Ávila ' || (i % 50) when 3 then 'avila ' || (i % 50) else 'Érica ' || (i % 700) end, "
                        "case i % 4 when 0 then null else 'CIDADE ' || (i % 13) end from n"));
+        QVERIFY(c.exec("insert into seguros (cliente, modelo, ramo) select codigo, 'GOL', 1 from clientes where codigo % 8 = 0 "
+                       "union all select codigo, 'UNO', 1 from clientes where codigo % 8 = 0"));
     }
-    const QString fonte = QStringLiteral("select codigo, nome, cidade from clientes order by nome collate ptbr, cidade desc");
-    const QStringList esperado = linhas_sqlite(pf, fonte + QStringLiteral(", codigo"), {0});
+    const QStringList esperado = linhas_sqlite(pf, fonte + desempate, chave2 < 0 ? QList<int>{0} : QList<int>{0, chave2});
     const int n = int(esperado.size());
-    QVERIFY(n >= 70000);
+    QVERIFY(n > 5000);
+    const auto em = [&](db::DataControl &d, int row) {
+        QString s = d.valueAt(row, 0).toString();
+        if (chave2 >= 0)
+            s += u'|' + d.valueAt(row, chave2).toString();
+        return s;
+    };
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte);
@@ -304,14 +334,16 @@ void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
     });
     const int page = db::DataControl::pageRows();
     for (int row : {100, n - 1, n - 8300, 8300, n / 2, n / 3, 5, n - 2}) {
+        if (row < 0 || row >= n)
+            continue;
         QVERIFY(d.prepareRows(row, row + 30));
-        QCOMPARE(d.valueAt(row, 0).toString(), esperado.at(row));
-        QCOMPARE(d.valueAt(row + 1 < n ? row + 1 : row, 0).toString(), esperado.at(row + 1 < n ? row + 1 : row));
+        QCOMPARE(em(d, row), esperado.at(row));
+        QCOMPARE(em(d, std::min(row + 1, n - 1)), esperado.at(std::min(row + 1, n - 1)));
     }
     db::DataControl::setReadObserver({});
     QVERIFY2(chaves.size() <= 6, qPrintable(chaves.join(u'\n')));
     for (int row = 0; row < n; row += page / 2)
-        QCOMPARE(d.valueAt(row, 0).toString(), esperado.at(row));
+        QCOMPARE(em(d, row), esperado.at(row));
     QVERIFY(!d.hasReadFailure());
 }
 

@@ -725,6 +725,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     forgetHotPage();
     m_headKeys = {};
     m_tailKeys = {};
+    m_keysRepeat = false;
     m_sorting = Sorting::Unknown;
     m_reach[0].reset();
     m_reach[1].reset();
@@ -1325,7 +1326,7 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
                      + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
     if (keys) // the keys alone, for pages read later by them
-        columnList = m_order.last().expr;
+        columnList = m_order[keysTerm()].expr;
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
     for (const Segment &seg : std::as_const(segs)) {
         const int wanted = limit - int(keys ? keys->size() : out->size());
@@ -1364,18 +1365,31 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
 }
 
 // Pages are found by the list's keys once the list was read far from its
-// pages: only when the order ends in the main table's key (one row a key).
-int DataControl::keysField() const
+// pages: when the order ends in the main table's key, or in it and the
+// keys of tables joined to its rows (a row a key, unless a join repeats
+// its rows: readByKeys finds that out and the keys are given up). The
+// order term of the main table's key; -1 when none.
+int DataControl::keysTerm() const
 {
-    if (m_order.isEmpty() || !m_snapshot.isEmpty() || m_mainTable.isEmpty())
+    if (m_order.isEmpty() || !m_snapshot.isEmpty() || m_mainTable.isEmpty() || m_keysRepeat)
         return -1;
-    const int k = const_cast<DataControl *>(this)->keyField(m_mainTable);
-    const int last = m_order.last().field;
-    if (k < 0 || last < 0)
+    auto *self = const_cast<DataControl *>(this);
+    const int k = self->keyField(m_mainTable);
+    if (k < 0)
         return -1;
-    return last == k || (sameName(m_fields[last].table, m_fields[k].table) && sameName(m_fields[last].column, m_fields[k].column))
-        ? last
-        : -1;
+    const auto isKeyOf = [&](int field, const QString &table) {
+        const int key = self->keyField(table);
+        return field >= 0 && key >= 0
+            && (field == key || (sameName(m_fields[field].table, m_fields[key].table) && sameName(m_fields[field].column, m_fields[key].column)));
+    };
+    for (int t = int(m_order.size()) - 1; t >= 0; --t) {
+        const int f = m_order[t].field;
+        if (f >= 0 && isKeyOf(f, m_mainTable))
+            return t;
+        if (f < 0 || m_fields[f].table.isEmpty() || sameName(m_fields[f].table, m_mainTable) || !isKeyOf(f, m_fields[f].table))
+            return -1;
+    }
+    return -1;
 }
 
 bool DataControl::keysCover(int first, int end) const
@@ -1392,7 +1406,7 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
     auto *self = const_cast<DataControl *>(this);
     const int head = int(m_headKeys.size());
     const int tail = m_baseCount - int(m_tailKeys.size());
-    const int field = keysField();
+    const OrderTerm &key = m_order[keysTerm()];
     QList<qint64> keys;
     QStringList marks;
     QVariantList binds = m_params;
@@ -1410,14 +1424,23 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
             columnList += QStringLiteral(", ") + t.expr;
     }
     const QString sql = QStringLiteral("select %1 from (%2) where %3 in (%4)")
-                            .arg(columnList, m_inner, m_order.last().expr, marks.join(u','));
+                            .arg(columnList, m_inner, key.expr, marks.join(u','));
     observeRead(sql, binds);
     Statement st(self->m_conn, sql, binds);
     QHash<qint64, QByteArray> rows;
     const int columns = readColumns();
     while (st.next()) {
         QByteArray r = st.packRow(columns);
-        rows.insert(packedValue(r, field).toLongLong(), std::move(r));
+        const qint64 k = packedValue(r, key.field).toLongLong();
+        if (rows.contains(k)) {
+            // A join repeats the main table's rows: its key is no row's.
+            st.reset();
+            m_keysRepeat = true;
+            m_headKeys = {};
+            m_tailKeys = {};
+            return true;
+        }
+        rows.insert(k, std::move(r));
     }
     if (st.failed() || !st.ok())
         return self->fail(m_conn.lastError());
@@ -1448,7 +1471,7 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
     }
     QVariantList binds = m_params;
     binds.append(key);
-    Statement st(c, QStringLiteral("select %1 from (%2) where %3 = ?").arg(columnList, m_inner, m_order.last().expr), binds);
+    Statement st(c, QStringLiteral("select %1 from (%2) where %3 = ?").arg(columnList, m_inner, m_order[keysTerm()].expr), binds);
     if (!st.next())
         return false;
     *out = anchorOf(st.packRow(readColumns()));
@@ -1814,7 +1837,7 @@ bool DataControl::fetchPage(int page) const
     };
     // Far from the pages read, in a long list, the page is found by the
     // list's keys, read once for many pages and jumps.
-    const bool keyed = n > 0 && m_baseCount > ScanBelow && keysField() >= 0;
+    const bool keyed = n > 0 && m_baseCount > ScanBelow && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
     const bool keysToRead = keyed && !byKeys && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && !pageIsCheap(page);
     if (keysToRead) {
@@ -1839,6 +1862,14 @@ bool DataControl::fetchPage(int page) const
         if (m_pinned.isEmpty())
             walkAhead(true);
         ok = readByKeys(first, end + ahead, &read);
+    }
+    if ((keysToRead || byKeys) && m_keysRepeat) {
+        read.clear();
+        ahead = 0;
+        cacheLimit = MaxPages;
+    }
+    if ((keysToRead || byKeys) && !m_keysRepeat) {
+        // read by the keys above
     } else if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {

@@ -243,7 +243,7 @@ private:
     Reach tieReach(Connection &c, bool fromEnd, qint64 rows) const;
     // The list's keys in its order, read since its count: where a page far
     // from the pages read is found without sorting the list again.
-    int keysField() const;
+    int keysTerm() const;
     bool keysCover(int first, int end) const;
     bool readByKeys(int first, int end, QList<QByteArray> *out) const;
     bool extendKeys(Connection &c, int first, int end) const;
@@ -391,6 +391,7 @@ private:
     mutable std::vector<qint64> m_tailKeys;
     mutable Sorting m_sorting = Sorting::Unknown;
     mutable std::optional<Reach> m_reach[2]; // from the start, from the end
+    mutable bool m_keysRepeat = false; // a join repeats rows: pages are not read by keys
     mutable bool m_moveCancelled = false;
     mutable bool m_readingLong = false;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
