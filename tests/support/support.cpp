@@ -396,7 +396,7 @@ int pageLimit(const QString &sql, const QVariantList &binds)
 {
     static const QRegularExpression written(QStringLiteral("\\blimit (\\d+)$"));
     // A page read by its keys: as many rows as keys.
-    static const QRegularExpression byKeys(QStringLiteral(" in \\(([?,]+)\\)$"));
+    static const QRegularExpression byKeys(QStringLiteral("\\(values ([(?),]+)\\) as _chaves"));
     if (const auto k = byKeys.match(sql); k.hasMatch())
         return int(k.captured(1).count(u'?'));
     const auto m = written.match(sql);

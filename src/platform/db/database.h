@@ -158,6 +158,9 @@ public:
     bool failed() const { return m_failed; }
     // Values as Qt's SQLite driver gives them (Null as a null QString).
     QVariant value(int column) const;
+    // The column as a whole number, as the engine converts it (keys read by
+    // the hundred thousand).
+    qint64 integer(int column) const;
     // The column's bytes as stored (UTF-8 for a text), empty for Null;
     // valid until the next step. For reads that keep bytes, not values.
     QByteArrayView bytes(int column) const;

@@ -725,7 +725,6 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     forgetHotPage();
     m_headKeys = {};
     m_tailKeys = {};
-    m_keysRepeat = false;
     m_sorting = Sorting::Unknown;
     m_reach[0].reset();
     m_reach[1].reset();
@@ -1325,11 +1324,17 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         order.append((sorted && order.isEmpty() ? QStringLiteral("+") : QString()) + t.expr
                      + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
     }
-    if (keys) // the keys alone, for pages read later by them
-        columnList = m_order[keysTerm()].expr;
+    const int keyTerm = keys ? keysTerm() : -1;
+    if (keys) { // the keys alone, for pages read later by them
+        QStringList terms;
+        for (int t = keyTerm; t < m_order.size(); ++t)
+            terms.append(m_order[t].expr);
+        columnList = terms.join(QStringLiteral(", "));
+    }
+    const int width = keys ? int(m_order.size()) - keyTerm : 1;
     QList<Segment> segs = anchor ? segments(*anchor, forward) : QList<Segment>{Segment{QStringLiteral("1"), {}}};
     for (const Segment &seg : std::as_const(segs)) {
-        const int wanted = limit - int(keys ? keys->size() : out->size());
+        const int wanted = limit - int(keys ? keys->size() / width : out->size());
         if (wanted <= 0)
             break;
         QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
@@ -1349,11 +1354,13 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         Connection &c = on ? *on : self->m_conn;
         Statement st(c, sql, binds, &c == &self->m_conn);
         while (st.next()) {
-            if (keys)
-                keys->push_back(st.value(0).toLongLong());
-            else
+            if (keys) {
+                for (int j = 0; j < width; ++j)
+                    keys->push_back(st.integer(j));
+            } else {
                 out->append(st.packRow(columns));
-            if (wholeSort && int(keys ? keys->size() : out->size()) >= limit) {
+            }
+            if (wholeSort && int(keys ? keys->size() / width : out->size()) >= limit) {
                 st.reset();
                 break;
             }
@@ -1366,17 +1373,14 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
 
 // Pages are found by the list's keys once the list was read far from its
 // pages: when the order ends in the main table's key, or in it and the
-// keys of tables joined to its rows (a row a key, unless a join repeats
-// its rows: readByKeys finds that out and the keys are given up). The
-// order term of the main table's key; -1 when none.
+// keys of the tables joined to it that the list shows (which tell apart
+// the rows a join repeats). The order term of the main table's key; -1
+// when none. A row's keys are those terms' values, from it to the last.
 int DataControl::keysTerm() const
 {
-    if (m_order.isEmpty() || !m_snapshot.isEmpty() || m_mainTable.isEmpty() || m_keysRepeat)
+    if (m_order.isEmpty() || !m_snapshot.isEmpty() || m_mainTable.isEmpty())
         return -1;
     auto *self = const_cast<DataControl *>(this);
-    const int k = self->keyField(m_mainTable);
-    if (k < 0)
-        return -1;
     const auto isKeyOf = [&](int field, const QString &table) {
         const int key = self->keyField(table);
         return field >= 0 && key >= 0
@@ -1386,68 +1390,93 @@ int DataControl::keysTerm() const
         const int f = m_order[t].field;
         if (f >= 0 && isKeyOf(f, m_mainTable))
             return t;
-        if (f < 0 || m_fields[f].table.isEmpty() || sameName(m_fields[f].table, m_mainTable) || !isKeyOf(f, m_fields[f].table))
+        if (f < 0 || m_fields[f].table.isEmpty() || !isKeyOf(f, m_fields[f].table))
             return -1;
     }
     return -1;
 }
 
+int DataControl::keyWidth() const
+{
+    return int(m_order.size()) - keysTerm();
+}
+
+int DataControl::headRows() const
+{
+    return m_headKeys.empty() ? 0 : int(m_headKeys.size()) / keyWidth();
+}
+
+int DataControl::tailRows() const
+{
+    return m_tailKeys.empty() ? 0 : int(m_tailKeys.size()) / keyWidth();
+}
+
+// The keys of the row at a place the keys cover.
+const qint64 *DataControl::keysAt(int index) const
+{
+    const int w = keyWidth();
+    const int head = headRows();
+    return index < head ? &m_headKeys[size_t(index) * w] : &m_tailKeys[size_t(index - (m_baseCount - tailRows())) * w];
+}
+
 bool DataControl::keysCover(int first, int end) const
 {
-    const int head = int(m_headKeys.size());
-    const int tail = m_baseCount - int(m_tailKeys.size());
+    const int head = headRows();
+    const int tail = m_baseCount - tailRows();
     return first < end && end <= m_baseCount && (head >= tail || end <= head || first >= tail);
 }
 
-// Rows [first, end) by their keys: each found by a seek of the main
-// table's key, in the list's order.
-bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
+// The fields, then the order's values no field holds (anchorOf).
+QString DataControl::readList() const
 {
-    auto *self = const_cast<DataControl *>(this);
-    const int head = int(m_headKeys.size());
-    const int tail = m_baseCount - int(m_tailKeys.size());
-    const OrderTerm &key = m_order[keysTerm()];
-    QList<qint64> keys;
-    QStringList marks;
-    QVariantList binds = m_params;
-    for (int i = first; i < end; ++i) {
-        const qint64 k = i < head ? m_headKeys[size_t(i)] : m_tailKeys[size_t(i - tail)];
-        keys.append(k);
-        if (m_pinned.contains(i))
-            continue;
-        marks.append(QStringLiteral("?"));
-        binds.append(k);
-    }
     QString columnList = fieldList();
     for (const OrderTerm &t : m_order) {
         if (t.field < 0)
             columnList += QStringLiteral(", ") + t.expr;
     }
-    const QString sql = QStringLiteral("select %1 from (%2) where %3 in (%4)")
-                            .arg(columnList, m_inner, key.expr, marks.join(u','));
+    return columnList;
+}
+
+// Rows [first, end) by their keys: found by seeks of the main table's
+// key, put in the list's order.
+bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    const int kt = keysTerm();
+    const int w = keyWidth();
+    const auto identity = [w](const qint64 *keys) { return QByteArray(reinterpret_cast<const char *>(keys), w * sizeof(qint64)); };
+    QStringList marks;
+    QVariantList binds = m_params;
+    QSet<qint64> asked;
+    for (int i = first; i < end; ++i) {
+        const qint64 k = keysAt(i)[0];
+        if (m_pinned.contains(i) || asked.contains(k))
+            continue;
+        asked.insert(k);
+        marks.append(QStringLiteral("(?)"));
+        binds.append(k);
+    }
+    // The keys first, each row then sought by its key: the list's own
+    // condition (an index of "ativo") must not be walked instead.
+    const QString sql = QStringLiteral("select %1 from (values %4) as _chaves cross join (%2) where %3 = _chaves.column1")
+                            .arg(readList(), innerByKeys(), m_order[kt].expr, marks.join(u','));
     observeRead(sql, binds);
     Statement st(self->m_conn, sql, binds);
-    QHash<qint64, QByteArray> rows;
-    const int columns = readColumns();
+    QHash<QByteArray, QByteArray> rows;
+    std::vector<qint64> keys(static_cast<size_t>(w), 0);
     while (st.next()) {
-        QByteArray r = st.packRow(columns);
-        const qint64 k = packedValue(r, key.field).toLongLong();
-        if (rows.contains(k)) {
-            // A join repeats the main table's rows: its key is no row's.
-            st.reset();
-            m_keysRepeat = true;
-            m_headKeys = {};
-            m_tailKeys = {};
-            return true;
-        }
-        rows.insert(k, std::move(r));
+        QByteArray r = st.packRow(readColumns());
+        const Row order = anchorOf(r);
+        for (int j = 0; j < w; ++j)
+            keys[size_t(j)] = order.value(m_fields.size() + kt + j).toLongLong();
+        rows.insert(identity(keys.data()), std::move(r));
     }
     if (st.failed() || !st.ok())
         return self->fail(m_conn.lastError());
     // A row deleted since leaves its place empty, as a page read in order does.
     for (int i = first; i < end; ++i) {
         if (!m_pinned.contains(i))
-            out->append(rows.take(keys[i - first]));
+            out->append(rows.take(identity(keysAt(i))));
     }
     return true;
 }
@@ -1462,16 +1491,14 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
             return true;
         }
     }
-    const int head = int(m_headKeys.size());
-    const qint64 key = index < head ? m_headKeys[size_t(index)] : m_tailKeys[size_t(index - (m_baseCount - int(m_tailKeys.size())))];
-    QString columnList = fieldList();
-    for (const OrderTerm &t : m_order) {
-        if (t.field < 0)
-            columnList += QStringLiteral(", ") + t.expr;
-    }
+    const int kt = keysTerm();
+    QStringList equal;
     QVariantList binds = m_params;
-    binds.append(key);
-    Statement st(c, QStringLiteral("select %1 from (%2) where %3 = ?").arg(columnList, m_inner, m_order[keysTerm()].expr), binds);
+    for (int j = 0; j < keyWidth(); ++j) {
+        equal.append(m_order[kt + j].expr + QStringLiteral(" = ?"));
+        binds.append(keysAt(index)[j]);
+    }
+    Statement st(c, QStringLiteral("select %1 from (%2) where %3").arg(readList(), innerByKeys(), equal.join(QStringLiteral(" and "))), binds);
     if (!st.next())
         return false;
     *out = anchorOf(st.packRow(readColumns()));
@@ -1487,13 +1514,13 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 // many: a broker paging on pays it once for hundreds of pages.
 bool DataControl::extendKeys(Connection &c, int first, int end) const
 {
-    const int head = int(m_headKeys.size());
-    const int tail = m_baseCount - int(m_tailKeys.size());
-    const bool sorted = m_baseCount > ScanBelow && sorting(c) != Sorting::None;
+    const int head = headRows();
+    const int tail = m_baseCount - tailRows();
+    const bool sorted = m_baseCount > ScanBelow && passEachRead(c);
     const int gap = tail - head;
     const bool fromStart = end - head <= tail - first;
     const int needed = fromStart ? end - head : tail - first;
-    const int chunk = sorted ? std::max({KeyChunk, head, int(m_tailKeys.size())}) : 4 * PageSize;
+    const int chunk = sorted ? std::max({KeyChunk, head, tailRows()}) : 4 * PageSize;
     // Far into a sorted list (a jump, a long walk), the rest of it is
     // sorted whole: the engine's merge sort of every row costs less than
     // keeping the first half of them (942 402 received commissions by
@@ -1511,17 +1538,40 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
         && qint64(limit) * 10 >= c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong())
         reach = Reach::Scanned;
+    const int w = keyWidth();
     std::vector<qint64> keys;
-    keys.reserve(size_t(limit));
+    keys.reserve(size_t(limit) * w);
     if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys, wholeSort))
         return false;
     if (fromStart) {
         m_headKeys.insert(m_headKeys.end(), keys.begin(), keys.end());
     } else {
-        std::reverse(keys.begin(), keys.end());
-        m_tailKeys.insert(m_tailKeys.begin(), keys.begin(), keys.end());
+        // Read backwards: the rows turned around, each row's keys kept in order.
+        std::vector<qint64> inOrder;
+        inOrder.reserve(keys.size());
+        for (size_t r = keys.size() / w; r-- > 0;)
+            inOrder.insert(inOrder.end(), keys.begin() + r * w, keys.begin() + (r + 1) * w);
+        m_tailKeys.insert(m_tailKeys.begin(), inOrder.begin(), inOrder.end());
     }
     return true;
+}
+
+// Whether every read of the list from a row passes through its table (an
+// order the engine sorts whole, or reads in one pass), however few rows
+// it keeps.
+bool DataControl::passEachRead(Connection &c) const
+{
+    return sorting(c) == Sorting::All || reachFrom(c, false) == Reach::Scanned;
+}
+
+// The inner select for reading rows by their keys: its joins as the
+// planner likes them, since the keys find the rows, not the order.
+QString DataControl::innerByKeys() const
+{
+    static const QRegularExpression hints(QStringLiteral("\\s+(?:indexed\\s+by\\s+\\w+|not\\s+indexed)\\b|\\bcross(?=\\s+join\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString inner = m_inner;
+    return inner.replace(hints, QString());
 }
 
 // A page read from a page next to it without sorting the list: an index
@@ -1533,7 +1583,10 @@ bool DataControl::pageIsCheap(int page) const
     const bool nextToRead = m_pages.contains(page - 1) || m_pages.contains(page + 1);
     if (m_baseCount <= ScanBelow)
         return nextToRead || page == 0;
-    return nextToRead && sorting(const_cast<DataControl *>(this)->m_conn) == Sorting::None;
+    // An index gives the order, or its first term with small ties.
+    Connection &c = const_cast<DataControl *>(this)->m_conn;
+    const Sorting sorts = sorting(c);
+    return nextToRead && (sorts == Sorting::None || (sorts == Sorting::Ties && reachFrom(c, page * PageSize * 2 > m_baseCount) == Reach::Planned));
 }
 
 bool DataControl::readsLong(int first, int last) const
@@ -1845,9 +1898,9 @@ bool DataControl::fetchPage(int page) const
             return false; // asked again while the long read runs: it will come
         // Under a progress when it may take long: in an order the engine
         // sorts, or far from the keys read.
-        const int rowsAway = std::min(end - int(m_headKeys.size()), m_baseCount - int(m_tailKeys.size()) - first);
+        const int rowsAway = std::min(end - headRows(), m_baseCount - tailRows() - first);
         const auto extend = [this, first, end](Connection &c) { return extendKeys(c, first, end); };
-        const LongRead done = sorting(const_cast<DataControl *>(this)->m_conn) != Sorting::None || rowsAway > LongReadRows
+        const LongRead done = passEachRead(const_cast<DataControl *>(this)->m_conn) || rowsAway > LongReadRows
             ? runLong(extend)
             : (extend(const_cast<DataControl *>(this)->m_conn) ? LongRead::Done : LongRead::Failed);
         if (done == LongRead::Cancelled) {
@@ -1863,12 +1916,7 @@ bool DataControl::fetchPage(int page) const
             walkAhead(true);
         ok = readByKeys(first, end + ahead, &read);
     }
-    if ((keysToRead || byKeys) && m_keysRepeat) {
-        read.clear();
-        ahead = 0;
-        cacheLimit = MaxPages;
-    }
-    if ((keysToRead || byKeys) && !m_keysRepeat) {
+    if (keysToRead || byKeys) {
         // read by the keys above
     } else if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);

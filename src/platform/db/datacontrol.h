@@ -244,11 +244,18 @@ private:
     // The list's keys in its order, read since its count: where a page far
     // from the pages read is found without sorting the list again.
     int keysTerm() const;
+    int keyWidth() const;
+    int headRows() const;
+    int tailRows() const;
+    const qint64 *keysAt(int index) const;
+    QString readList() const;
     bool keysCover(int first, int end) const;
     bool readByKeys(int first, int end, QList<QByteArray> *out) const;
     bool extendKeys(Connection &c, int first, int end) const;
     bool keyedRowAt(Connection &c, int index, Row *out) const;
     bool pageIsCheap(int page) const;
+    bool passEachRead(Connection &c) const;
+    QString innerByKeys() const;
     LongRead runLong(const std::function<bool(Connection &)> &work) const;
     QString innerNotIndexed() const;
     Segment between(int page) const;
@@ -386,12 +393,12 @@ private:
     mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
     mutable QList<QByteArray> m_hotRows;
     // Keys of the rows from the start of the list and of those up to its
-    // end, in its order, as of its count (8 bytes a row).
+    // end, in its order, as of its count: each row's keys (keyWidth() of
+    // them, 8 bytes each) one after the other.
     mutable std::vector<qint64> m_headKeys;
     mutable std::vector<qint64> m_tailKeys;
     mutable Sorting m_sorting = Sorting::Unknown;
     mutable std::optional<Reach> m_reach[2]; // from the start, from the end
-    mutable bool m_keysRepeat = false; // a join repeats rows: pages are not read by keys
     mutable bool m_moveCancelled = false;
     mutable bool m_readingLong = false;
     mutable bool m_readFailed = false; // a cut is pending: no reads till then
