@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +31,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
+#include <array>
+#include <cmath>
 
 using namespace testsupport;
 
@@ -126,6 +129,30 @@ QStringList grade(QTableWidget *t)
     return out;
 }
 
+// The relative luminance of a colour (sRGB), 0 black to 1 white.
+double luminancia(const QColor &c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// How far apart two colours look (CIE 1976 Lab distance).
+double distancia(const QColor &a, const QColor &b)
+{
+    auto lab = [](const QColor &c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const double r = linear(c.redF()), g = linear(c.greenF()), bl = linear(c.blueF());
+        const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * bl,
+                               (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883};
+        double f[3];
+        for (int i = 0; i < 3; ++i)
+            f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116;
+        return std::array<double, 3>{116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+    };
+    const auto x = lab(a), y = lab(b);
+    return std::hypot(x[0] - y[0], x[1] - y[1], x[2] - y[2]);
+}
+
 QStringList itens(QListWidget *l)
 {
     QStringList out;
@@ -152,6 +179,7 @@ private Q_SLOTS:
     void legendaDoGraficoInteira();
     void dadosDoGrafico();
     void legendaDeVinteSeguradorasNaTela();
+    void coresDeVinteSeguradoras();
     void graficoComoAntes_data();
     void graficoComoAntes();
     void graficoDasSomasDaGrade();
@@ -521,6 +549,35 @@ void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
         datas << i->text;
     QCOMPARE(datas, QStringList{"10/01/2024"});
     QCOMPARE(rec.texts(), QStringList());
+}
+
+// Twenty insurers: every bar and its legend mark reads on white paper
+// and on screen (a contrast of 4.5:1 against white), each told apart from
+// the others.
+void TstDesempenho::coresDeVinteSeguradoras()
+{
+    QList<qint64> quantidades;
+    QStringList nomes;
+    for (int i = 0; i < 20; ++i) {
+        quantidades << 100000 - i * 1000;
+        nomes << QStringLiteral("SEGURADORA %1").arg(i + 1);
+    }
+    frmGrafico g(nullptr, quantidades, nomes, true, producao::Grupo::Seguradora);
+    QChart *chart = child<QChartView>(&g, "MSChart1")->chart();
+    auto *series = static_cast<QBarSeries *>(chart->series().first());
+    const QList<QBarSet *> barras = series->barSets();
+    QCOMPARE(barras.size(), 20);
+    const QList<QLegendMarker *> marcas = chart->legend()->markers(series);
+    QCOMPARE(marcas.size(), 20);
+    for (int i = 0; i < barras.size(); ++i) {
+        const QColor cor = barras[i]->color();
+        QVERIFY2((1.05 / (luminancia(cor) + 0.05)) >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(i + 1).arg(cor.name())));
+        QCOMPARE(barras[i]->brush().color(), cor);
+        QCOMPARE(marcas[i]->brush().color(), cor);
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(distancia(cor, barras[j]->color()) >= 15,
+                     qPrintable(QStringLiteral("%1 %2 e %3 %4").arg(j + 1).arg(barras[j]->color().name()).arg(i + 1).arg(cor.name())));
+    }
 }
 
 void TstDesempenho::graficoComoAntes_data()
