@@ -6,6 +6,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/money/money.h"
 #include "platform/report/reportwindow.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void dadosDoGrafico();
     void legendaDeVinteSeguradorasNaTela();
     void coresDeVinteSeguradoras();
+    void datasInteiras();
     void graficoComoAntes_data();
     void graficoComoAntes();
     void graficoDasSomasDaGrade();
@@ -577,6 +579,25 @@ void TstDesempenho::coresDeVinteSeguradoras()
         for (int j = 0; j < i; ++j)
             QVERIFY2(distancia(cor, barras[j]->color()) >= 15,
                      qPrintable(QStringLiteral("%1 %2 e %3 %4").arg(j + 1).arg(barras[j]->color().name()).arg(i + 1).arg(cor.name())));
+    }
+}
+
+// A whole date typed into either box of the period shows whole, on the
+// office's smallest screen.
+void TstDesempenho::datasInteiras()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char *nome : {"mskInicio", "mskFinal"}) {
+        digita(&w, nome, QStringLiteral("01012024"));
+        auto *caixa = child<widgets::MaskedBox>(&w, nome);
+        QCOMPARE(caixa->text(), QStringLiteral("01/01/2024"));
+        // The cursor after the last digit takes a pixel of its own.
+        const int largura = caixa->fontMetrics().horizontalAdvance(caixa->displayText()) + 1;
+        QVERIFY2(largura <= widgets::textRoom(caixa),
+                 qPrintable(QStringLiteral("%1: %2 px de texto em %3 px").arg(nome).arg(largura).arg(widgets::textRoom(caixa))));
     }
 }
 
