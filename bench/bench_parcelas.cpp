@@ -11,7 +11,7 @@
 // the runs (fewer when the program is slow).
 // A list of more than a few thousand rows read from a temporary copy
 // instead of by key fails the bench.
-// usage: bench_parcelas <data file made by gerabench> [runs=5]
+// usage: bench_parcelas <data file made by gerabench> [runs=5] [grafico]
 #include "accounts/consultas_parcelas.h"
 #include "accounts/consultas_producao.h"
 #include "accounts/dtrParcelas.h"
@@ -31,9 +31,14 @@
 #include "principal.h"
 
 #include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <cstdio>
 #include <functional>
@@ -229,7 +234,7 @@ void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
           },
           QStringLiteral("select count(*), sum(centavos(valorprod)) from producao where cancelado = 'N'")
               + noPeriodo(p, QStringLiteral("data")),
-          ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data_cancelado_valorprod")) + onde
+          ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data_cancelado_valorprod_chave")) + onde
               + ordem + QStringLiteral(" limit 64"),
           p.valores()},
          vezes);
@@ -242,6 +247,89 @@ void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
                   + noPeriodo(p, QStringLiteral("+pr.data"))
                   + QStringLiteral(" order by +pr.data, cl.nome collate ptbr, cp.seguro collate ptbr"),
               c.valores, vezes);
+}
+
+// "Gráfico" of the accumulated view: a new window shown, its period and
+// options chosen (untimed), the click timed to the chart's opening; beside
+// SQLite's best single statement for the same figures: one grouped
+// statement joining only what the grouping needs, the faster of the
+// production read by the date index and read whole in its own order.
+// Then the same click after a "Consulta" of the same filters, whose grid
+// already holds them.
+void grafico(int vezes)
+{
+    struct Caso {
+        const char *trabalho;
+        const char *grupo;
+        const char *tipo;
+        QString codigo;
+        Periodo periodo;
+    };
+    const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+    const Periodo marco{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    const QList<Caso> casos{
+        {"Desempenho, Gráfico by insurer, values, all", "optSeguradora", "optValor", QStringLiteral("cp.seguradora"), {}},
+        {"Desempenho, Gráfico by insurer, policies, all", "optSeguradora", "optItens", QStringLiteral("cp.seguradora"), {}},
+        {"Desempenho, Gráfico by line, values, all", "optRamo", "optValor", QStringLiteral("s.ramo"), {}},
+        {"Desempenho, Gráfico by producer, policies, all", "optProdutor", "optItens", QStringLiteral("cp.codprodutor"), {}},
+        {"Desempenho, Gráfico by insurer, values, 2025", "optSeguradora", "optValor", QStringLiteral("cp.seguradora"), ano},
+        {"Desempenho, Gráfico by line, policies, March 2025", "optRamo", "optItens", QStringLiteral("s.ramo"), marco}};
+    for (const Caso &caso : casos) {
+        const Periodo &p = caso.periodo;
+        auto melhor = [&](const char *leitura) {
+            return QStringLiteral("select %1, sum(centavos(pr.valorprod)), count(distinct cp.codseguro) "
+                                  "from producao pr %2 join cabproducao cp on cp.chave = pr.chave%3 "
+                                  "where pr.cancelado = 'N'%4 group by %1")
+                .arg(caso.codigo, QString::fromLatin1(leitura),
+                     caso.codigo.startsWith(QLatin1String("s."))
+                         ? QStringLiteral(" join seguros s on s.codigo = cp.codseguro") : QString(),
+                     noPeriodo(p, QStringLiteral("pr.data")));
+        };
+        for (const bool antes : {false, true}) {
+            long long grupos = 0;
+            long long lidos = 0;
+            QStringList legendas;
+            const lado_a_lado::Medida m = lado_a_lado::mede(
+                [&] {
+                    frmDesempenho w;
+                    lado_a_lado::mostra(&w);
+                    periodo(w, p);
+                    w.findChild<QRadioButton *>(QStringLiteral("optAcumulado"))->click();
+                    w.findChild<QRadioButton *>(QString::fromLatin1(caso.grupo))->click();
+                    w.findChild<QRadioButton *>(QString::fromLatin1(caso.tipo))->click();
+                    if (antes)
+                        w.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+                    QElapsedTimer t;
+                    double tempo = -1;
+                    ui::hooks().modal = [&](QDialog *d) {
+                        tempo = ms(t);
+                        legendas.clear();
+                        for (QBarSet *b : d->findChild<QChartView *>()->chart()->findChildren<QBarSet *>())
+                            legendas << b->label();
+                        return int(QDialog::Accepted);
+                    };
+                    t.start();
+                    w.findChild<QPushButton *>(QStringLiteral("cmdGrafico"))->click();
+                    ui::hooks().modal = nullptr;
+                    grupos = w.lstCgrafico->count();
+                    if (tempo < 0) {
+                        std::fprintf(stderr, "program: %s: no chart\n", caso.trabalho);
+                        medicaoFalhou() = true;
+                    }
+                    return tempo;
+                },
+                [&] {
+                    return std::min(lado_a_lado::sqlite_le(arquivo(), melhor(""), p.valores(), &lidos),
+                                    lado_a_lado::sqlite_le(arquivo(), melhor("not indexed"), p.valores()));
+                },
+                vezes, Orcamento);
+            const QByteArray trabalho =
+                (QString::fromUtf8(caso.trabalho) + (antes ? QStringLiteral(" (after Consulta)") : QString())).toUtf8();
+            lado_a_lado::linha(trabalho.constData(), m, grupos);
+            confereLinhas(trabalho.constData(), grupos, lidos);
+            std::printf("  %s\n", qPrintable(legendas.join(QStringLiteral(" | "))));
+        }
+    }
 }
 
 void inativos(lado_a_lado::PorChave &porChave, int vezes)
@@ -289,7 +377,7 @@ int main(int argc, char **argv)
 {
     semTela();
     QApplication app(argc, argv);
-    if (!argumentos(argc, 2, "bench_parcelas <data file made by gerabench> [runs]"))
+    if (!argumentos(argc, 2, "bench_parcelas <data file made by gerabench> [runs] [grafico: the chart alone]"))
         return 2;
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
     const int vezes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -311,6 +399,10 @@ int main(int argc, char **argv)
                     qPrintable(c.scalar("select count(*) from producao").toString()),
                     qPrintable(c.scalar("select count(*) from seguros where ativo = '0'").toString()));
     }
+    if (argc > 3 && qstrcmp(argv[3], "grafico") == 0) {
+        grafico(vezes);
+        return resultado();
+    }
     lado_a_lado::PorChave porChave;
     const Periodo todos;
     const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
@@ -319,5 +411,6 @@ int main(int argc, char **argv)
     for (const Periodo *p : {&todos, &ano})
         desempenho(porChave, *p, vezes);
     inativos(porChave, vezes);
+    grafico(vezes);
     return resultado();
 }

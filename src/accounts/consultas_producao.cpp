@@ -60,29 +60,69 @@ contas::Condicao condicao(const Filtro &f)
     return c;
 }
 
-bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, Acumulado *out, QString *erro)
+namespace {
+
+// Whether the period holds few enough production rows to reach them by the
+// date index. Each row reached so looks its posting up at random; the whole
+// table read in its own order looks the postings up in theirs, which costs
+// less once the period holds more than about a sixteenth of the rows.
+bool periodoCurto(db::Connection &c, const Filtro &f)
+{
+    if (!f.periodo)
+        return false;
+    const qint64 limite = std::max<qint64>(c.scalar(QStringLiteral("select max(rowid) from producao")).toLongLong() / 16, 1);
+    const qint64 linhas = c.scalar(QStringLiteral("select count(*) from (select 1 from producao "
+                                                  "where data >= ? and data <= ? limit ?)"),
+                                   {db::toStorage(f.inicio), db::toStorage(f.fim), limite})
+                              .toLongLong();
+    return linhas < limite;
+}
+
+} // namespace
+
+bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *out, QString *erro)
 {
     *out = {};
-    QString codigo, nome;
+    const contas::Condicao condicao = producao::condicao(filtro);
+    QString codigo, tabela, nome;
     switch (grupo) {
     case Grupo::Ramo:
         codigo = QStringLiteral("seguros.ramo");
-        nome = QStringLiteral("ramos.ramo");
+        tabela = QStringLiteral("ramos");
+        nome = QStringLiteral("ramo");
         break;
     case Grupo::Produtor:
         codigo = QStringLiteral("cabproducao.codprodutor");
-        nome = QStringLiteral("produtores.nome");
+        tabela = QStringLiteral("produtores");
+        nome = QStringLiteral("nome");
         break;
     case Grupo::Seguradora:
         codigo = QStringLiteral("cabproducao.seguradora");
-        nome = QStringLiteral("seguradoras.nome");
+        tabela = QStringLiteral("seguradoras");
+        nome = QStringLiteral("nome");
         break;
     }
-    QSqlQuery q = c.query(QStringLiteral("select %1, max(%2), sum(centavos(producao.valorprod)), "
-                                         "count(distinct cabproducao.codseguro)")
-                              .arg(codigo, nome)
-                              + juncao + condicao.texto + QStringLiteral(" group by ") + codigo,
-                          condicao.valores);
+    // Only the tables the grouping and the filter read are joined, and the
+    // names only to the summed groups: each production row costs one
+    // lookup of its posting (and policy), not one of every register.
+    const bool clientes = condicao.texto.contains(QLatin1String("clientes."));
+    const bool seguros = clientes || grupo == Grupo::Ramo || condicao.texto.contains(QLatin1String("seguros."));
+    QString juncoes = periodoCurto(c, filtro) ? QStringLiteral("producao") : QStringLiteral("producao not indexed");
+    if (c.failed()) {
+        *erro = c.lastError();
+        return false;
+    }
+    juncoes += QStringLiteral(" left join cabproducao on producao.chave=cabproducao.chave");
+    if (seguros)
+        juncoes += QStringLiteral(" left join seguros on cabproducao.codseguro=seguros.codigo");
+    if (clientes)
+        juncoes += QStringLiteral(" left join clientes on seguros.cliente=clientes.codigo");
+    const QString sql = QStringLiteral(
+        "select g.codigo, n.%1, g.centavos, g.seguros from (select %2 as codigo, "
+        "sum(centavos(producao.valorprod)) as centavos, count(distinct cabproducao.codseguro) as seguros "
+        "from %3 where %4 group by %2) g left join %5 n on n.codigo = g.codigo order by g.codigo")
+        .arg(nome, codigo, juncoes, condicao.texto, tabela);
+    QSqlQuery q = c.query(sql, condicao.valores);
     if (c.failed()) {
         *erro = c.lastError();
         return false;

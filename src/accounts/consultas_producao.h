@@ -43,7 +43,7 @@ struct Acumulado {
 // The production summed per group, with the number of distinct policies
 // of each. Every production row counts in its posting's group: a group
 // whose register row is gone keeps its code and shows an empty name.
-bool acumula(db::Connection &c, Grupo grupo, const contas::Condicao &condicao, Acumulado *out, QString *erro);
+bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *out, QString *erro);
 
 // What the chart draws: one entry per group with a positive sum, in the
 // accumulated order; the quantity is the value as money text or the policy

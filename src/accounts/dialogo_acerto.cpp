@@ -10,6 +10,7 @@
 #include "platform/db/dates.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/money/money.h"
 #include "platform/widgets/numberboxes.h"
@@ -95,7 +96,7 @@ QWidget *DialogoAcerto::linhaData(widgets::MaskedBox *caixa, QAbstractButton *bo
     l->setContentsMargins(0, 0, 0, 0);
     caixa->setParent(w);
     botao->setParent(w);
-    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    widgets::fitText(caixa, QStringLiteral("00/00/0000"));
     l->addWidget(caixa);
     l->addWidget(botao);
     l->addStretch();

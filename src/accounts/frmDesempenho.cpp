@@ -6,6 +6,7 @@
 #include "dtrProducao.h"
 #include "frmGrafico.h"
 #include "painel_filtros.h"
+#include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/money/money.h"
 #include "platform/ui/ui.h"
@@ -249,52 +250,80 @@ producao::Grupo frmDesempenho::grupo() const
 }
 
 // A refused date leaves the last query's results and chart lists.
-bool frmDesempenho::filtros(contas::Condicao *c)
+bool frmDesempenho::filtros(producao::Filtro *f)
 {
-    producao::Filtro f;
-    if (!m_filtros->lePeriodo(&f.periodo, &f.inicio, &f.fim)
-        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f.ramo)
-        || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f.seguradora)
-        || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f.produtor))
+    *f = {};
+    if (!m_filtros->lePeriodo(&f->periodo, &f->inicio, &f->fim)
+        || !m_filtros->leCodigo(QStringLiteral("chkRamo"), &f->ramo)
+        || !m_filtros->leCodigo(QStringLiteral("chkSeguradora"), &f->seguradora)
+        || !m_filtros->leCodigo(QStringLiteral("chkProdutor"), &f->produtor))
         return false;
-    f.cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
-    f.textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
-    *c = producao::condicao(f);
+    f->cliente = m_filtros->check(QStringLiteral("chkCliente"))->isChecked();
+    f->textoCliente = findChild<QLineEdit *>(QStringLiteral("txtCliente"))->text();
     return true;
 }
 
 bool frmDesempenho::consulta()
 {
-    contas::Condicao c;
-    if (!filtros(&c))
+    producao::Filtro f;
+    if (!filtros(&f))
         return false;
+    mostra(f, false);
+    return true;
+}
+
+// jaSomada: the accumulated view from the sums last read, which hold the
+// figures of this filter still.
+void frmDesempenho::mostra(const producao::Filtro &f, bool jaSomada)
+{
     ui::Ocupado ocupado;
     const bool acumulado = optAcumulado->isChecked();
     fraAcumulado->setVisible(acumulado);
     fraDetalhado->setVisible(!acumulado);
-    if (acumulado)
-        mostra_acumulado(c);
+    if (acumulado && jaSomada)
+        preenche_acumulado();
+    else if (acumulado)
+        mostra_acumulado(f);
     else
-        mostra_detalhado(c);
+        mostra_detalhado(producao::condicao(f));
     sstProducao->setCurrentIndex(1);
-    return true;
 }
 
-void frmDesempenho::mostra_acumulado(const contas::Condicao &c)
+// The sums shown were read under this filter and grouping, and nothing
+// was written to the file since.
+bool frmDesempenho::somada(const producao::Filtro &f) const
+{
+    const contas::Condicao c = producao::condicao(f);
+    return m_somada.versao >= 0 && m_somada.grupo == grupo() && m_somada.condicao.texto == c.texto
+        && m_somada.condicao.valores == c.valores && db::dataVersion(dtaProducao->connection()) == m_somada.versao;
+}
+
+void frmDesempenho::mostra_acumulado(const producao::Filtro &f)
 {
     QString erro;
+    // Taken before the sum: a write meanwhile makes the chart read again.
+    const qint64 versao = db::dataVersion(dtaProducao->connection());
+    m_somada = {};
     // One statement sums the whole period, on a connection of its own so
     // the window can repaint meanwhile: "Cancelar" leaves nothing summed.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Somando a produção..."));
     const bool somou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &conexao) {
-        return producao::acumula(conexao, grupo(), c, &m_acumulado, &erro);
+        return producao::acumula(conexao, grupo(), f, &m_acumulado, &erro);
     });
     progresso.fecha();
-    if (!somou) {
+    if (somou) {
+        m_somada = {producao::condicao(f), grupo(), versao};
+    } else {
         m_acumulado = {};
         if (!progresso.cancelado())
             ui::erroLeitura(this, erro.isEmpty() ? progresso.erro() : erro);
     }
+    preenche_acumulado();
+}
+
+// The grid and the chart's lists from the sums read last.
+void frmDesempenho::preenche_acumulado()
+{
     const QString palavra = optRamo->isChecked() ? QStringLiteral("Ramo")
                             : optProdutor->isChecked() ? QStringLiteral("Produtor")
                                                        : QStringLiteral("Seguradora");
@@ -376,8 +405,12 @@ void frmDesempenho::imprime()
 void frmDesempenho::grafico()
 {
     // A refused date charts nothing, not the sums of the last query.
-    if (!consulta())
+    producao::Filtro f;
+    if (!filtros(&f))
         return;
+    // The grid's sums carry both the values and the policy counts: they are
+    // not read again while they are the file's for these filters.
+    mostra(f, optAcumulado->isChecked() && somada(f));
     if (!optAcumulado->isChecked() || m_acumulado.grupos.isEmpty())
         return;
     QList<qint64> quantidades;

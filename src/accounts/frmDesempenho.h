@@ -39,8 +39,8 @@ public:
     QListWidget *lstGrafico = nullptr;
     QListWidget *lstCgrafico = nullptr;
 
-    bool filtros(contas::Condicao *c);
-    void mostra_acumulado(const contas::Condicao &c);
+    bool filtros(producao::Filtro *f);
+    void mostra_acumulado(const producao::Filtro &f);
     bool mostra_detalhado(const contas::Condicao &c);
     void Configura_grid();
     void carrega_combos();
@@ -52,12 +52,21 @@ protected:
 private:
     // False when a filter date was refused.
     bool consulta();
+    void mostra(const producao::Filtro &f, bool jaSomada);
+    bool somada(const producao::Filtro &f) const;
+    void preenche_acumulado();
     void imprime();
     void grafico();
     producao::Grupo grupo() const;
 
     bool wl_primeira = true;
     producao::Acumulado m_acumulado;
+    // What m_acumulado was summed under; versao -1 when nothing is summed.
+    struct Somada {
+        contas::Condicao condicao;
+        producao::Grupo grupo = producao::Grupo::Ramo;
+        qint64 versao = -1;
+    } m_somada;
     db::DataControl *dtaRamos = nullptr;
     db::DataControl *dtaProdutores = nullptr;
     db::DataControl *dtaSeguradoras = nullptr;

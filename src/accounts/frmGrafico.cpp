@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <iterator>
 
 namespace grafico_producao {
 
@@ -44,6 +45,24 @@ Dados monta(const QList<qint64> &quantidades, const QStringList &legendas, bool 
 } // namespace grafico_producao
 
 namespace {
+
+// The series' colours: each dark enough to read on white paper and on
+// screen (a contrast of 4.5:1 and more against white), and far enough from
+// the others to tell apart; the theme's own turn ever lighter past its
+// first five.
+constexpr QRgb Paleta[] = {
+    0x136ce9, 0xe31212, 0x0b841f, 0xa338ef, 0xad5d0e, 0x0a8076, 0xd81286, 0x7d740a,
+    0x675bf2, 0x0d7ba0, 0x5f6b7a, 0xbf360c, 0x1a35b8, 0x7d2d12, 0x0c5129, 0x76148a,
+    0x57450c, 0x0d4e5a, 0x8b143b, 0x12477d, 0x333333, 0xc2185b, 0x8a6d3b, 0x2e4600};
+
+QColor corDaSerie(int serie)
+{
+    constexpr int Fixas = int(std::size(Paleta));
+    if (serie < Fixas)
+        return QColor(Paleta[serie]);
+    // Past the palette, hues a golden angle apart, all as dark.
+    return QColor::fromHsl(int((serie - Fixas) * 137.508) % 360, 200, 64);
+}
 
 // Every item of the legend lies inside it: the legend cuts what passes its
 // edge (a last line losing its lowest row of pixels makes its commas read
@@ -109,6 +128,11 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     auto *chart = new QChart;
     chart->setObjectName(QStringLiteral("chart"));
     chart->addSeries(series);
+    // After the theme has dressed the series.
+    for (int i = 0; i < series->count(); ++i) {
+        series->barSets().at(i)->setColor(corDaSerie(i));
+        series->barSets().at(i)->setBorderColor(corDaSerie(i));
+    }
     auto *eixoX = new QBarCategoryAxis;
     eixoX->append(m_dados.rotulo);
     // The chart's one caption has the plot's width to itself: the total is

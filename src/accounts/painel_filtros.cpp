@@ -151,7 +151,11 @@ void PainelFiltros::texto(const QString &titulo, const QString &nomeCheck, const
 void PainelFiltros::fecha(QAbstractButton *consulta)
 {
     consulta->setParent(this);
-    m_grade->addWidget(consulta, 0, 3, qMax(1, (int(m_quadros.size()) + 2) / 3), 1);
+    const int n = int(m_quadros.size());
+    if (n % 3 != 0)
+        m_grade->addWidget(consulta, n / 3, n % 3, Qt::AlignRight | Qt::AlignBottom);
+    else
+        m_grade->addWidget(consulta, 0, 3, qMax(1, (n + 2) / 3), 1);
 }
 
 void PainelFiltros::carrega(const QString &nomes, db::DataControl *registro, const QString &campoNome)

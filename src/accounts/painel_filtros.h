@@ -47,7 +47,9 @@ public:
     void cadastros();
     // A text box, emptied and focused when its filter is ticked.
     void texto(const QString &titulo, const QString &check, const QString &caixa, int maximo);
-    // "Consulta" at the right of the frames.
+    // "Consulta" in the cell the last row of frames leaves free, else at the
+    // right of the frames: a fourth column beside a row with room would
+    // widen the window past a small screen.
     void fecha(QAbstractButton *consulta);
 
     // Fills a name list and its codes from a register's rows, first entry chosen.

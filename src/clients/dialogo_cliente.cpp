@@ -50,11 +50,6 @@ MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascar
     return b;
 }
 
-// A box as wide as the text it is made for, in the box's own font.
-void largura(QLineEdit *b, const QString &modelo)
-{
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(modelo) + 18);
-}
 
 } // namespace
 
@@ -117,7 +112,7 @@ void DialogoCliente::monta_tela()
     gp->addWidget(optJuridica, 0, 1);
     gp->addWidget(lblCPF, 1, 0);
     gp->addWidget(mskCPF, 2, 0, 1, 2);
-    largura(mskCPF, QStringLiteral("00.000.000/0000-00"));
+    widgets::fitText(mskCPF, QStringLiteral("00.000.000/0000-00"));
     linha->addWidget(fraPessoa);
 
     fraDocumentos = new QGroupBox(QStringLiteral(" Tipo de Documento "), tab0);
@@ -315,13 +310,13 @@ void DialogoCliente::monta_tela()
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] { Rotinas::mostra_ajuda(txtHelp->text()); });
 
     for (MaskedBox *d : {mskNascimento, mskDatadoc, mskExame, mskPrimeira})
-        largura(d, QStringLiteral("00/00/0000"));
+        widgets::fitText(d, QStringLiteral("00/00/0000"));
     for (MaskedBox *cep : {mskCep, mskoCep})
-        largura(cep, QStringLiteral("00000-000"));
+        widgets::fitText(cep, QStringLiteral("00000-000"));
     for (QLineEdit *uf : {txtEstado, txtoEstado})
-        largura(uf, QStringLiteral("WW"));
+        widgets::fitText(uf, QStringLiteral("WW"));
     for (QLineEdit *doc : {txtdescrdoc, txtOrgaoDoc})
-        largura(doc, QStringLiteral("SSP/SP0000"));
+        widgets::fitText(doc, QStringLiteral("SSP/SP0000"));
     setMinimumWidth(720);
 
     // The Enter chain; its targets that depend on the person type are

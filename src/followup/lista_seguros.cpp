@@ -278,7 +278,7 @@ void ListaSeguros::monta_filtros(QWidget *Frame1)
     }
     l2->addStretch();
     for (widgets::MaskedBox *data : {mskInicio, mskFinal}) {
-        data->setFixedWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+        widgets::fitText(data, QStringLiteral("00/00/0000"));
         widgets::enterMovesNext(data);
     }
     g->addWidget(Frame2, 0, 0, 1, 2);

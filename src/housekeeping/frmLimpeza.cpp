@@ -8,6 +8,7 @@
 #include "platform/db/dates.h"
 #include "platform/money/money.h"
 #include "platform/ui/ui.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
 #include "shell/frmCalendario.h"
@@ -33,7 +34,7 @@ frmLimpeza::frmLimpeza(QWidget *parent) : QDialog(parent)
     Label2->setWordWrap(false);
     mskData = new widgets::DateBox(this, QStringLiteral("Data"));
     mskData->setObjectName(QStringLiteral("mskData"));
-    mskData->setFixedWidth(mskData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    widgets::fitText(mskData, QStringLiteral("00/00/0000"));
     auto *cmdData = botao_calendario(this, QStringLiteral("cmdData"));
 
     auto *cmdConfirma = botao(this, QStringLiteral("cmdConfirma"), QStringLiteral("Confirma"), QStyle::SP_DialogOkButton);

@@ -75,7 +75,7 @@ MaskedBox *mascarada(QWidget *pai, const QString &nome, const QString &mascara)
 {
     auto *b = mascara == MascaraData ? new widgets::DateBox(pai, nome) : new MaskedBox(mascara, pai);
     b->setObjectName(nome);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 14);
+    widgets::fitText(b, QStringLiteral("00/00/0000"));
     return b;
 }
 
@@ -178,7 +178,7 @@ void poe_celula(QTableWidget *g, int linha, int coluna, const QString &texto)
 CaixaValor::CaixaValor(QWidget *parent, const QString &nome) : widgets::AmountBox(parent, nome)
 {
     setObjectName(nome);
-    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,000")) + 14);
+    widgets::fitText(this, QStringLiteral("0.000.000,000"));
 }
 
 void CaixaValor::carrega(const QVariant &armazenado)
@@ -360,7 +360,7 @@ void FormularioSeguro::monta_tela()
     mskPlaca = new MaskedBox(Rotinas::mascara_placa, fraAuto);
     mskPlaca->setObjectName(QStringLiteral("mskPlaca"));
     mskPlaca->setPromptInclude(false);
-    mskPlaca->setFixedWidth(mskPlaca->fontMetrics().horizontalAdvance(QStringLiteral("WWW-00000")) + 14);
+    widgets::fitText(mskPlaca, QStringLiteral("WWW-0W00"));
     txtChassi = caixa(fraAuto, QStringLiteral("txtChassi"), 20);
     // Years within the program's calendar, as the claim editor takes them.
     for (auto [ano, nome, campo] : {std::tuple{&txtanofab, "txtanofab", "Ano de Fabricação"},
@@ -371,7 +371,7 @@ void FormularioSeguro::monta_tela()
     }
     txtportas = caixa(fraAuto, QStringLiteral("txtportas"), 1);
     for (QLineEdit *d : std::initializer_list<QLineEdit *>{txtanofab, txtanomod, txtportas})
-        d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+        widgets::fitText(d, QStringLiteral("000000"));
     ga->addLayout(legenda(fraAuto, QStringLiteral("Placas"), mskPlaca), 0, 0);
     ga->addLayout(legenda(fraAuto, QStringLiteral("Chassi"), txtChassi), 0, 1, 1, 2);
     ga->addLayout(legenda(fraAuto, QStringLiteral("Fabricação"), txtanofab), 0, 3);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/widgets/keyfilters.h"
 #include "shell/frmCalendario.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/money/money.h"
 #include "platform/widgets/numberboxes.h"
@@ -60,19 +61,13 @@ inline QComboBox *lista(QWidget *pai, const QString &nome, bool oculta = false)
     return c;
 }
 
-// A box as wide as its longest text, never squeezed below it.
-inline void largura(QLineEdit *caixa, const QString &maior)
-{
-    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(maior) + 12);
-}
-
 // An amount typed or pasted the Brazilian way, as wide as tamanho digits.
 // The caption of its row names it in messages (see campo).
 inline widgets::AmountBox *caixa_valor(QWidget *pai, const QString &nome, int tamanho, bool sinal = false)
 {
     auto *m = new widgets::AmountBox(pai, nome, 2, sinal);
     m->setObjectName(nome);
-    largura(m, QString(tamanho + 2, u'0'));
+    widgets::fitText(m, QString(tamanho + 2, u'0'));
     return m;
 }
 
@@ -88,7 +83,7 @@ inline widgets::AmountBox *caixa_percentual(QWidget *pai, const QString &nome)
     auto *m = widgets::AmountBox::percent(pai, nome);
     m->setObjectName(nome);
     widgets::maxChars(m, 6);
-    largura(m, QStringLiteral("00000000"));
+    widgets::fitText(m, QStringLiteral("00000000"));
     return m;
 }
 
@@ -96,7 +91,7 @@ inline widgets::DateBox *caixa_data(QWidget *pai, const QString &nome)
 {
     auto *m = new widgets::DateBox(pai, nome);
     m->setObjectName(nome);
-    largura(m, QStringLiteral("00/00/00000"));
+    widgets::fitText(m, QStringLiteral("00/00/0000"));
     return m;
 }
 

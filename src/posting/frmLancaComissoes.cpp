@@ -63,7 +63,7 @@ widgets::CountBox *caixa_numero(QWidget *pai, const QString &nome, int tamanho)
     t->setObjectName(nome);
     if (tamanho > 0)
         widgets::maxChars(t, tamanho);
-    largura(t, QStringLiteral("00000"));
+    widgets::fitText(t, QStringLiteral("00000"));
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/money/money.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
 
@@ -59,7 +60,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     lblCPF->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CNPJ")) + 4);
     mskCPF = new widgets::MaskedBox(Rotinas::mascara_cpf, fraPessoa);
     mskCPF->setObjectName(QStringLiteral("mskCPF"));
-    mskCPF->setMinimumWidth(fontMetrics().horizontalAdvance(Rotinas::mascara_cnpj) + 16);
+    mskCPF->setMinimumWidth(widgets::widthForText(mskCPF, QStringLiteral("00.000.000/0000-00")));
     pessoa->addWidget(optFisica);
     pessoa->addWidget(optJuridica);
     pessoa->addSpacing(16);
@@ -99,7 +100,7 @@ DialogoProdutor::DialogoProdutor(frmProdutores *lista, bool alteracao)
     mskPercentual->setShownDecimals(2);
     mskPercentual->setObjectName(QStringLiteral("mskPercentual"));
     widgets::maxChars(mskPercentual, 6);
-    mskPercentual->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    widgets::fitText(mskPercentual, QStringLiteral("0000000"));
     linhaPercentual->addWidget(mskPercentual);
     linhaPercentual->addStretch();
     comissao->addLayout(linhaPercentual);

@@ -6,6 +6,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/money/money.h"
 #include "platform/report/reportwindow.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/maskedbox.h"
 #include "shell/frmPrincipal.h"
 
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +32,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
+#include <array>
+#include <cmath>
 
 using namespace testsupport;
 
@@ -67,7 +71,52 @@ struct Carteira {
         pf.exec("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) values (?, ?, ?, ?, ?, ?)",
                 {chave, data, valor, tipo, cancelado, n});
     }
+    // n rows of 1,00 of JOSE's GOL in June 2023: enough for a sum to ask
+    // its progress, and a year that makes 2024 a short period.
+    void volume(int n)
+    {
+        pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                "insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+                "select 1, '2023-06-01', 1, 'P', 'N', i from n",
+                {n});
+    }
 };
+
+// The filters of the accumulated view typed in as a user does: the period
+// (unticked when empty), the client fragment (unticked when empty), the
+// grouping and the chart's option.
+void filtra(QWidget *w, const QString &inicio, const QString &fim, const QString &cliente, const char *grupo,
+            const char *tipo)
+{
+    if (child<QCheckBox>(w, "chkPeriodo")->isChecked() == inicio.isEmpty())
+        clica(w, "chkPeriodo");
+    if (!inicio.isEmpty()) {
+        child<widgets::MaskedBox>(w, "mskInicio")->setText(inicio);
+        child<widgets::MaskedBox>(w, "mskFinal")->setText(fim);
+    }
+    if (child<QCheckBox>(w, "chkCliente")->isChecked() == cliente.isEmpty())
+        clica(w, "chkCliente");
+    child<QLineEdit>(w, "txtCliente")->setText(cliente);
+    clica(w, "optAcumulado");
+    clica(w, grupo);
+    clica(w, tipo);
+}
+
+// The chart "Gráfico" opens: each series' legend and value, then its row label.
+QStringList graficoAberto(QWidget *w, ModalDriver &modal)
+{
+    QStringList out;
+    modal.onNext([&](QDialog *d) {
+        auto *g = qobject_cast<frmGrafico *>(d);
+        const QList<QBarSet *> barras = static_cast<QBarSeries *>(child<QChartView>(d, "MSChart1")->chart()->series().first())->barSets();
+        for (QBarSet *b : barras)
+            out << QStringLiteral("%1 [%2]").arg(b->label()).arg(b->at(0));
+        out << g->dados().rotulo;
+        clica(d, "cmdSair");
+    });
+    clica(w, "cmdGrafico");
+    return out;
+}
 
 QStringList grade(QTableWidget *t)
 {
@@ -79,6 +128,30 @@ QStringList grade(QTableWidget *t)
         out << linha.join(u'|');
     }
     return out;
+}
+
+// The relative luminance of a colour (sRGB), 0 black to 1 white.
+double luminancia(const QColor &c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// How far apart two colours look (CIE 1976 Lab distance).
+double distancia(const QColor &a, const QColor &b)
+{
+    auto lab = [](const QColor &c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const double r = linear(c.redF()), g = linear(c.greenF()), bl = linear(c.blueF());
+        const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * bl,
+                               (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883};
+        double f[3];
+        for (int i = 0; i < 3; ++i)
+            f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116;
+        return std::array<double, 3>{116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+    };
+    const auto x = lab(a), y = lab(b);
+    return std::hypot(x[0] - y[0], x[1] - y[1], x[2] - y[2]);
 }
 
 QStringList itens(QListWidget *l)
@@ -107,6 +180,12 @@ private Q_SLOTS:
     void legendaDoGraficoInteira();
     void dadosDoGrafico();
     void legendaDeVinteSeguradorasNaTela();
+    void coresDeVinteSeguradoras();
+    void datasInteiras();
+    void graficoComoAntes_data();
+    void graficoComoAntes();
+    void graficoDasSomasDaGrade();
+    void graficoCanceladoNaoAbre();
 };
 
 void TstDesempenho::abrePeloMenuEConsultaPedeOPeriodo()
@@ -472,6 +551,175 @@ void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
         datas << i->text;
     QCOMPARE(datas, QStringList{"10/01/2024"});
     QCOMPARE(rec.texts(), QStringList());
+}
+
+// Twenty insurers: every bar and its legend mark reads on white paper
+// and on screen (a contrast of 4.5:1 against white), each told apart from
+// the others.
+void TstDesempenho::coresDeVinteSeguradoras()
+{
+    QList<qint64> quantidades;
+    QStringList nomes;
+    for (int i = 0; i < 20; ++i) {
+        quantidades << 100000 - i * 1000;
+        nomes << QStringLiteral("SEGURADORA %1").arg(i + 1);
+    }
+    frmGrafico g(nullptr, quantidades, nomes, true, producao::Grupo::Seguradora);
+    QChart *chart = child<QChartView>(&g, "MSChart1")->chart();
+    auto *series = static_cast<QBarSeries *>(chart->series().first());
+    const QList<QBarSet *> barras = series->barSets();
+    QCOMPARE(barras.size(), 20);
+    const QList<QLegendMarker *> marcas = chart->legend()->markers(series);
+    QCOMPARE(marcas.size(), 20);
+    for (int i = 0; i < barras.size(); ++i) {
+        const QColor cor = barras[i]->color();
+        QVERIFY2((1.05 / (luminancia(cor) + 0.05)) >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(i + 1).arg(cor.name())));
+        QCOMPARE(barras[i]->brush().color(), cor);
+        QCOMPARE(marcas[i]->brush().color(), cor);
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(distancia(cor, barras[j]->color()) >= 15,
+                     qPrintable(QStringLiteral("%1 %2 e %3 %4").arg(j + 1).arg(barras[j]->color().name()).arg(i + 1).arg(cor.name())));
+    }
+}
+
+// A whole date typed into either box of the period shows whole, on the
+// office's smallest screen.
+void TstDesempenho::datasInteiras()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char *nome : {"mskInicio", "mskFinal"}) {
+        digita(&w, nome, QStringLiteral("01012024"));
+        auto *caixa = child<widgets::MaskedBox>(&w, nome);
+        QCOMPARE(caixa->text(), QStringLiteral("01/01/2024"));
+        // The cursor after the last digit takes a pixel of its own.
+        const int largura = caixa->fontMetrics().horizontalAdvance(caixa->displayText()) + 1;
+        QVERIFY2(largura <= widgets::textRoom(caixa),
+                 qPrintable(QStringLiteral("%1: %2 px de texto em %3 px").arg(nome).arg(largura).arg(widgets::textRoom(caixa))));
+    }
+}
+
+void TstDesempenho::graficoComoAntes_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QStringList>("grafico");
+    QTest::newRow("ramo, valores") << 0 << "" << "" << "" << "optRamo" << "optValor"
+                                    << QStringList{"Auto (1.050,00) = 66,0% [1050]", "Residência (540,00) = 34,0% [540]",
+                                                   "Total Produzido: 1.590,00"};
+    QTest::newRow("produtor, seguros") << 0 << "" << "" << "" << "optProdutor" << "optItens"
+                                       << QStringList{"ANA (2) = 40,0% [2]", "BETO (2) = 40,0% [2]", " (1) = 20,0% [1]",
+                                                      "Total Produzido: 5,00"};
+    QTest::newRow("seguradora, valores, cliente") << 0 << "" << "" << "jose" << "optSeguradora" << "optValor"
+                                                  << QStringList{"PORTO (1.050,00) = 100,0% [1050]", "Total Produzido: 1.050,00"};
+    QTest::newRow("ramo, seguros, período curto") << 2000 << "01/02/2024" << "30/04/2024" << "" << "optRamo" << "optItens"
+                                                  << QStringList{"Residência (1) = 33,3% [1]", "Auto (2) = 66,7% [2]",
+                                                                 "Total Produzido: 3,00"};
+    QTest::newRow("seguradora, valores, tudo") << 2000 << "" << "" << "" << "optSeguradora" << "optValor"
+                                               << QStringList{"PORTO (3.090,00) = 86,8% [3090]", "ALLIANZ (470,00) = 13,2% [470]",
+                                                              "Total Produzido: 3.560,00"};
+    QTest::newRow("produtor, valores, ano e cliente") << 2000 << "01/01/2023" << "31/12/2024" << "jose" << "optProdutor"
+                                                      << "optValor"
+                                                      << QStringList{"ANA (3.100,00) = 100,0% [3100]", "Total Produzido: 3.100,00"};
+}
+
+// The chart's figures: a value or policy count per group, its share and
+// the total, whichever way the production is read.
+void TstDesempenho::graficoComoAntes()
+{
+    QFETCH(int, volume);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    QFETCH(QString, cliente);
+    QFETCH(QString, grupo);
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, grafico);
+    Carteira c;
+    if (volume > 0)
+        c.volume(volume);
+    MessageRecorder msgs;
+    frmDesempenho w;
+    w.show();
+    filtra(&w, inicio, fim, cliente, qPrintable(grupo), qPrintable(tipo));
+    ModalDriver modal;
+    QCOMPARE(graficoAberto(&w, modal), grafico);
+    QCOMPARE(msgs.texts(), QStringList());
+}
+
+// After a "Consulta", "Gráfico" charts the grid's sums without reading
+// them again, by either option; a filter changed or a write to the file
+// since makes it read them again.
+void TstDesempenho::graficoDasSomasDaGrade()
+{
+    Carteira c;
+    c.volume(5000);
+    MessageRecorder msgs;
+    frmDesempenho w;
+    w.show();
+    filtra(&w, "", "", "", "optSeguradora", "optValor");
+    clica(&w, "cmdOK");
+    ModalDriver modal;
+    auto grafico = [&](bool le) {
+        const ProgressAnswer passos;
+        const QStringList g = graficoAberto(&w, modal);
+        if (passos.steps().isEmpty() == le)
+            QTest::qFail(le ? "not read again" : "read again", __FILE__, __LINE__);
+        return g;
+    };
+    QCOMPARE(grafico(false), (QStringList{"PORTO (6.090,00) = 92,8% [6090]", "ALLIANZ (470,00) = 7,2% [470]",
+                                          "Total Produzido: 6.560,00"}));
+    clica(&w, "optItens");
+    QCOMPARE(grafico(false), (QStringList{"PORTO (3) = 60,0% [3]", "ALLIANZ (2) = 40,0% [2]", "Total Produzido: 5,00"}));
+    QCOMPARE(itens(w.lstCgrafico), (QStringList{"3", "2"}));
+    QCOMPARE(grade(child<QTableWidget>(&w, "mshProducao")).last(), QStringLiteral("TOTAL|6.560,00|5"));
+    // Another station posts.
+    c.producao(1, QStringLiteral("2024-07-01"), 1000, "A");
+    clica(&w, "optValor");
+    QCOMPARE(grafico(true), (QStringList{"PORTO (7.090,00) = 93,8% [7090]", "ALLIANZ (470,00) = 6,2% [470]",
+                                         "Total Produzido: 7.560,00"}));
+    QCOMPARE(grafico(false).size(), 3);
+    clica(&w, "optRamo");
+    QCOMPARE(grafico(true).first(), QStringLiteral("Auto (7.050,00) = 92,9% [7050]"));
+    clica(&w, "cmdVoltar");
+    clica(&w, "chkCliente");
+    child<QLineEdit>(&w, "txtCliente")->setText(QStringLiteral("maria"));
+    QCOMPARE(grafico(true), (QStringList{"Residência (500,00) = 100,0% [500]", "Total Produzido: 500,00"}));
+    QCOMPARE(msgs.texts(), QStringList());
+}
+
+// "Cancelar" on the sum "Gráfico" reads opens no chart and says nothing,
+// with or without a "Consulta" of other filters before.
+void TstDesempenho::graficoCanceladoNaoAbre()
+{
+    Carteira c;
+    c.volume(5000);
+    MessageRecorder msgs;
+    frmDesempenho w;
+    w.show();
+    filtra(&w, "", "", "", "optSeguradora", "optValor");
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) { d->reject(); });
+    for (const bool consultaAntes : {false, true}) {
+        if (consultaAntes) {
+            clica(&w, "optProdutor");
+            clica(&w, "cmdOK");
+            QCOMPARE(w.lstCgrafico->count(), 3);
+            clica(&w, "optSeguradora");
+        }
+        const ProgressAnswer cancela([](const QString &) { return false; });
+        clica(&w, "cmdGrafico");
+        QVERIFY(!cancela.steps().isEmpty());
+        QCOMPARE(cancela.steps().first().text, QStringLiteral("Somando a produção..."));
+        QCOMPARE(modal.shown(), QStringList());
+        QCOMPARE(w.lstCgrafico->count(), 0);
+    }
+    QCOMPARE(msgs.texts(), QStringList());
 }
 
 DALMOR_TEST_MAIN_1024X768(TstDesempenho)

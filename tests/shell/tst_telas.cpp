@@ -7,6 +7,7 @@
 #include "common/rotinas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/widgets/appearance.h"
+#include "platform/widgets/maskedbox.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAmpliaObs.h"
 #include "shell/frmCalendario.h"
@@ -162,6 +163,19 @@ public:
                               .arg(nome, quando, QString::fromLatin1(c->metaObject()->className()), c->objectName())
                               .arg(c->height())
                               .arg(widgets::heightForFont(c));
+        }
+        // A masked box shows its whole mask filled with its widest
+        // characters, the cursor after them: a date typed in never loses
+        // its first digit out of sight.
+        for (widgets::MaskedBox *m : janela->findChildren<widgets::MaskedBox *>()) {
+            if (!m->isVisible() || m->window() != janela || m->mask().isEmpty())
+                continue;
+            const int texto = m->fontMetrics().horizontalAdvance(m->widestText()) + 1;
+            if (texto > widgets::textRoom(m))
+                falhas << QStringLiteral("%1 %2: %3 \"%4\" com %5 px para o texto, que pede %6")
+                              .arg(nome, quando, m->objectName(), m->widestText())
+                              .arg(widgets::textRoom(m))
+                              .arg(texto);
         }
         for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || b->window() != janela || rolavel(b, janela))

@@ -1077,6 +1077,16 @@ QString describeError(int code)
     return reason.isEmpty() ? QStringLiteral("o banco de dados informou o erro %1").arg(code) : reason;
 }
 
+qint64 dataVersion(Connection &c)
+{
+    Statement st(c, QStringLiteral("pragma data_version"), {}, true);
+    if (!st.next())
+        return -1;
+    const qint64 v = st.value(0).toLongLong();
+    st.reset();
+    return v;
+}
+
 qint64 brokerageProducer(Connection &c)
 {
     return c.scalar(QStringLiteral("select min(codigo) from produtores where %1")

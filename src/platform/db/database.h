@@ -178,6 +178,12 @@ private:
     int m_cached = -1; // index in the connection's kept statements
 };
 
+// The file's version as the connection sees it: another connection's
+// commit (of this program or another station) changes it, so what was read
+// before is still what the file holds while it stays the same. -1 when it
+// cannot be read.
+qint64 dataVersion(Connection &c);
+
 // A value of a row packed by Statement::packRow; Null past its end.
 QVariant packedValue(const QByteArray &row, int column);
 

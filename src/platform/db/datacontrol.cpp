@@ -762,7 +762,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     if (ok) {
         // The version first: a write between the two reads then counts
         // as a change made after the count.
-        m_dataVersion = pragmaNumber(m_conn, QStringLiteral("pragma data_version"));
+        m_dataVersion = dataVersion(m_conn);
     }
     if (ok && !samePlan && !keptPlan)
         planOrder();
@@ -1764,9 +1764,8 @@ bool DataControl::unchangedSince(bool rowsMoved, qint64 changes, qint64 dataVers
 {
     if (rowsMoved || totalChanges(m_conn) != changes)
         return false;
-    auto *self = const_cast<DataControl *>(this);
-    Statement st(self->m_conn, QStringLiteral("pragma data_version"), {}, true);
-    return st.next() && st.value(0).toLongLong() == dataVersion;
+    const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
+    return now >= 0 && now == dataVersion;
 }
 
 // The first (or last) row of a page that was read: where a page next to

@@ -1,4 +1,5 @@
 #include "appearance.h"
+#include "maskedbox.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -123,7 +124,71 @@ private:
     QString m_own;
 };
 
+// Keeps a box as wide as its text after a change of its font or style.
+class FitText : public QObject {
+public:
+    FitText(QWidget *box, const QString &text)
+        : QObject(box), m_box(box), m_text(text)
+    {
+        box->installEventFilter(this);
+        apply();
+    }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        // A masked box's own hint holds its whole mask.
+        int width = widthForText(m_box, m_text);
+        if (qobject_cast<MaskedBox *>(m_box))
+            width = std::max(width, m_box->minimumSizeHint().width());
+        if (m_box->minimumWidth() != width || m_box->maximumWidth() != width)
+            m_box->setFixedWidth(width);
+    }
+
+    QWidget *m_box;
+    QString m_text;
+};
+
+// A line box's width for a text as wide as `text` pixels.
+int lineWidth(const QLineEdit *line, int text)
+{
+    const QMargins m = line->textMargins() + line->contentsMargins();
+    const QStyleOptionFrame opt = lineOption(line);
+    const QSize inner(text + 2 * LineMargin + m.left() + m.right() + 1, line->fontMetrics().height());
+    return line->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, inner, line).width();
+}
+
 } // namespace
+
+int widthForText(const QWidget *box, const QString &text)
+{
+    const int advance = int(std::ceil(QFontMetricsF(box->font()).horizontalAdvance(text)));
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return lineWidth(line, advance);
+    return advance;
+}
+
+void fitText(QWidget *box, const QString &text)
+{
+    static const char *const Fitted = "fitText";
+    if (auto *fit = static_cast<FitText *>(box->property(Fitted).value<QObject *>()))
+        fit->setText(text);
+    else
+        box->setProperty(Fitted, QVariant::fromValue<QObject *>(new FitText(box, text)));
+}
 
 int widthForChars(const QWidget *box, int chars)
 {
@@ -131,12 +196,8 @@ int widthForChars(const QWidget *box, int chars)
     const QFontMetricsF fm(box->font());
     const int text = int(std::ceil(fm.horizontalAdvance(Sample) / Sample.size() * chars));
     const int height = box->fontMetrics().height();
-    if (const auto *line = qobject_cast<const QLineEdit *>(box)) {
-        const QMargins m = line->textMargins() + line->contentsMargins();
-        const QStyleOptionFrame opt = lineOption(line);
-        const QSize inner(text + 2 * LineMargin + m.left() + m.right() + 1, height);
-        return line->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, inner, line).width();
-    }
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return lineWidth(line, text);
     if (const auto *combo = qobject_cast<const QComboBox *>(box)) {
         const QStyleOptionComboBox opt = comboOption(combo);
         return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text + 4, height), combo).width();

@@ -20,6 +20,13 @@ void keepRoomWhenHidden(QWidget *w);
 // characters of the box's own font (capitals and digits, as names, plates
 // and numbers are kept), frame and margins included.
 int widthForChars(const QWidget *box, int chars);
+// Room for this text whole in a line box, in the box's own font: frame,
+// margins and the cursor after its last character included (a box any
+// narrower scrolls its first characters out of sight as it is typed).
+int widthForText(const QWidget *box, const QString &text);
+// Keeps the line box exactly as wide as widthForText, again after a change
+// of its font or style; a masked box at least as wide as its whole mask.
+void fitText(QWidget *box, const QString &text);
 // Makes the box at least widthForChars wide, and shows its text whole on
 // hover whenever the layout still leaves it narrower than the text.
 void fitChars(QWidget *box, int chars);

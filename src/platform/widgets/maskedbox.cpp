@@ -1,6 +1,9 @@
 #include "maskedbox.h"
+#include "appearance.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace widgets {
 
@@ -136,6 +139,59 @@ void MaskedBox::setText(const QString &text)
 bool MaskedBox::isEmpty() const
 {
     return clipText().isEmpty();
+}
+
+QString MaskedBox::widestText() const
+{
+    if (m_mask.isEmpty())
+        return {};
+    const QFontMetricsF fm(font());
+    auto widest = [&fm](const QString &chars) {
+        QChar out = chars.at(0);
+        for (QChar c : chars)
+            if (fm.horizontalAdvance(c) > fm.horizontalAdvance(out))
+                out = c;
+        return out;
+    };
+    static const QString Digits = QStringLiteral("0123456789");
+    static const QString Upper = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    static const QString Lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    QString out;
+    QChar letters = u' '; // '>' or '<' once the mask turns the letters' case
+    for (qsizetype i = 0; i < m_mask.size(); ++i) {
+        const QChar c = m_mask.at(i);
+        const QString any = letters == u'>' ? Upper : letters == u'<' ? Lower : Upper + Lower;
+        switch (c.unicode()) {
+        case '>':
+        case '<': letters = c; break;
+        case '\\':
+            if (i + 1 < m_mask.size())
+                out += m_mask.at(++i);
+            break;
+        case '#':
+        case '9': out += widest(Digits); break;
+        case '?': out += widest(any); break;
+        case 'A':
+        case '&': out += widest(any + Digits); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QSize MaskedBox::minimumSizeHint() const
+{
+    QSize s = QLineEdit::minimumSizeHint();
+    if (!m_mask.isEmpty())
+        s.setWidth(std::max(s.width(), widthForText(this, widestText())));
+    return s;
+}
+
+QSize MaskedBox::sizeHint() const
+{
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(std::max(s.width(), minimumSizeHint().width()));
+    return s;
 }
 
 void MaskedBox::setStoredValue(const QVariant &value)

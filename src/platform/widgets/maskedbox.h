@@ -49,6 +49,14 @@ public:
     void clear() { setText(QString()); }
     // True when nothing is typed in any place of the mask.
     bool isEmpty() const;
+    // The mask with every place holding the widest character it takes in
+    // the box's font: the most room the box's text ever needs. Empty
+    // without a mask.
+    QString widestText() const;
+
+    // A layout never makes a masked box narrower than widestText.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     // Shows a value read from the file. A stored value the mask cannot hold
     // (an older form, extra characters) shows cut; untouchedValue() gives it
