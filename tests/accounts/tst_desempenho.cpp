@@ -224,14 +224,10 @@ void TstDesempenho::detalhadaComTotalEImpressao()
     QVERIFY(child<QWidget>(&w, "fraDetalhado")->isVisible());
     w.dtaProducao->moveLast();
     QCOMPARE(w.dtaProducao->text("Cliente"), QStringLiteral("JOSE"));
-    ModalDriver modal;
     report::Document doc;
-    modal.onNext([&](QDialog *d) {
-        QCOMPARE(d->windowTitle(), QStringLiteral("Relatório de Produção"));
-        doc = qobject_cast<report::ReportWindow *>(d)->document();
-        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
-    });
-    clica(&w, "cmdImprime");
+    QString titulo;
+    relatorioAberto(&w, "cmdImprime", &doc, &titulo);
+    QCOMPARE(titulo, QStringLiteral("Relatório de Produção"));
     QCOMPARE(doc.pages.size(), 1);
     const report::Page &p = doc.pages.first();
     QCOMPARE(p.fromSource("producao_valor").size(), 16); // 15 rows and their sum
@@ -538,13 +534,8 @@ void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
     QCOMPARE(w.dtaProducao->recordCount(), 1);
     QCOMPARE(w.dtaProducao->text("Data"), QStringLiteral("10/01/2024"));
     QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("100,00"));
-    ModalDriver modal;
     report::Document doc;
-    modal.onNext([&](QDialog *d) {
-        doc = qobject_cast<report::ReportWindow *>(d)->document();
-        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
-    });
-    clica(&w, "cmdImprime");
+    relatorioAberto(&w, "cmdImprime", &doc);
     QCOMPARE(doc.pages.size(), 1);
     QStringList datas;
     for (const report::Placed *i : doc.pages.first().fromSource("producao_data"))

@@ -260,14 +260,10 @@ void TstParcelas::imprimeAUltimaConsulta()
     w.show();
     // Filters changed since the last query are not printed.
     clica(&w, "chkPeriodo");
-    ModalDriver modal;
     report::Document doc;
-    modal.onNext([&](QDialog *d) {
-        QCOMPARE(d->windowTitle(), QStringLiteral("Relatório de Parcelas"));
-        doc = qobject_cast<report::ReportWindow *>(d)->document();
-        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
-    });
-    clica(&w, "cmdImprime");
+    QString titulo;
+    relatorioAberto(&w, "cmdImprime", &doc, &titulo);
+    QCOMPARE(titulo, QStringLiteral("Relatório de Parcelas"));
     QCOMPARE(doc.pages.size(), 1);
     const report::Page &p = doc.pages.first();
     QStringList clientes;
@@ -295,13 +291,8 @@ void TstParcelas::nomeLongoLegivelNoRelatorio()
     FixedToday dia(QDate(2024, 4, 10));
     frmParcelasVencer w;
     w.show();
-    ModalDriver modal;
     report::Document doc;
-    modal.onNext([&](QDialog *d) {
-        doc = qobject_cast<report::ReportWindow *>(d)->document();
-        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
-    });
-    clica(&w, "cmdImprime");
+    relatorioAberto(&w, "cmdImprime", &doc);
     QCOMPARE(doc.pages.size(), 1);
     const report::Placed *cliente = doc.pages.first().fromSource("parcelas_cliente").value(1);
     QVERIFY(cliente);

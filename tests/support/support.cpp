@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "platform/report/reportwindow.h"
+
 #include <sqlite3.h>
 #include <cstring>
 
@@ -213,6 +215,18 @@ void clica(QWidget *janela, const QString &botao)
 {
     if (auto *b = child<QAbstractButton>(janela, botao))
         QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void relatorioAberto(QWidget *janela, const QString &botao, report::Document *doc, QString *titulo)
+{
+    ModalDriver modal;
+    modal.onNext([&](QDialog *d) {
+        if (titulo)
+            *titulo = d->windowTitle();
+        *doc = qobject_cast<report::ReportWindow *>(d)->document();
+        QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton);
+    });
+    clica(janela, botao);
 }
 
 void digita(QWidget *janela, const QString &caixa, const QString &texto)

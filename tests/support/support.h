@@ -195,10 +195,16 @@ void useScreen(int width, int height);
 namespace db {
 class DataControl;
 }
+namespace report {
+struct Document;
+}
 
 namespace testsupport {
 // Clicks a button of a window by its objectName, as a user would.
 void clica(QWidget *janela, const QString &botao);
+// The report a button opens in the report window, read as it shows it;
+// the window is then closed. *titulo gets the window's title.
+void relatorioAberto(QWidget *janela, const QString &botao, report::Document *doc, QString *titulo = nullptr);
 // Puts the focus on a text box and types into it, as a user would.
 void digita(QWidget *janela, const QString &caixa, const QString &texto);
 // What a text box (line, masked or multi-line) of a window shows.
