@@ -1373,6 +1373,18 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     QCOMPARE(d->recordCount(), linhas);
     QVERIFY(!d->hasReadFailure());
     QCOMPARE(rec.texts(), QStringList());
+    // Read this time, while the progress lets the grid set its scroll bar
+    // to where it is: the grid moves where it was asked.
+    QScrollBar *barra = grade->verticalScrollBar();
+    {
+        ProgressAnswer relida([&](const QString &) {
+            barra->setValue(barra->value());
+            return true;
+        });
+        barra->setSliderPosition(barra->maximum() / 2);
+        QVERIFY(!relida.steps().isEmpty());
+    }
+    QCOMPARE(barra->value(), barra->maximum() / 2);
     QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(d->absolutePosition(), linhas - 1);
 }

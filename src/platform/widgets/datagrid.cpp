@@ -390,8 +390,10 @@ void DataGrid::scrollBarAction(int action)
         return;
     }
     bar->setTracking(true);
-    if (!m_control->prepareRows(first, last))
-        bar->setSliderPosition(bar->value());
+    // A progress shown meanwhile lets the view set its scroll bar to where
+    // it is, which puts the thumb back: the move is given again once read.
+    const int target = bar->sliderPosition();
+    bar->setSliderPosition(m_control->prepareRows(first, last) ? target : bar->value());
 }
 
 bool DataGrid::viewportEvent(QEvent *event)
