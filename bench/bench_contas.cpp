@@ -10,8 +10,14 @@
 // to the first paint after it, beside SQLite's count with the totals and
 // the first page of the same rows by its best statement (see sqlite()).
 // usage: bench_contas <data file> [commission rows=1000000] [runs of each window=5]
+// Then each window's list moved through as a user does once its first rows
+// show (after "Consulta" and after each "Ordenar"): PgDn five times,
+// Ctrl+End, the scroll bar's thumb to the middle and to a quarter, each
+// timed to the grid's paint beside SQLite's best way to the rows shown
+// (see lado_a_lado::TabelaMovimentos).
 // BENCH_CASOS=<text>: only the windows and orders whose name holds it,
-// without the walks and the report.
+// without the walks and the report. BENCH_MOVES=1: only the moves; 0: no
+// moves. BENCH_RUNS: runs of the moves (3).
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "accounts/frmComissoesPagar.h"
@@ -34,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <memory>
 #include <QDate>
 #include <QElapsedTimer>
@@ -216,6 +223,50 @@ double sqlite(const QString &path, const Caso &k)
     return lado_a_lado::sqlite_melhor(path, {pagina, semIndice}, c.valores, totais(c), c.valores);
 }
 
+// Each account window's list moved through as a user does once its first
+// rows show: after "Consulta", and after "Ordenar" with each order option
+// (the cases given), each beside SQLite reading the rows shown; a new
+// window each run.
+void movimentos(const QString &path, const QList<Caso> &casos, int vezes)
+{
+    lado_a_lado::TabelaMovimentos tabela(path);
+    const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
+    for (const Conta conta : {Conta::Receber, Conta::Recebidas, Conta::Pagar, Conta::Pagas}) {
+        QList<const Caso *> deste;
+        for (const Caso &k : casos) {
+            if (k.conta == conta)
+                deste.append(&k);
+        }
+        QStringList nomes;
+        for (const Caso *k : std::as_const(deste))
+            nomes.append(QString::fromUtf8(k->nome));
+        for (int vez = 0; vez < vezes && tabela.outraVez(nomes, vez); ++vez) {
+            const std::unique_ptr<contas::ListaComissoes> w = constroi(conta);
+            lado_a_lado::mostra(w.get());
+            auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+            QTableView *grade = lado_a_lado::grade(w.get(), lista);
+            auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+            for (const Caso *k : deste) {
+                if (!tabela.outraVez(QString::fromUtf8(k->nome), vez))
+                    continue;
+                if (k->ordem != contas::Ordem::Data) {
+                    w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k->ordem)]))->setChecked(true);
+                    auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+                    lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+                }
+                if (!w->wl_ok)
+                    medicaoFalhou() = true;
+                tabela.mede(QString::fromUtf8(k->nome), grade,
+                            {lista->recordSource(), w->mostrada().condicao.valores, QStringLiteral("comissoes.codcomissao")},
+                            vez);
+            }
+        }
+        for (const QString &nome : std::as_const(nomes))
+            tabela.imprime(nome);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -306,9 +357,20 @@ int main(int argc, char **argv)
     }
     // Only the cases whose name holds this text (all when empty).
     const QString so = qEnvironmentVariable("BENCH_CASOS");
+    const auto escolhido = [&](const Caso &k) { return so.isEmpty() || QString::fromUtf8(k.nome).contains(so); };
+    // The moves: each window unfiltered, in every order.
+    QList<Caso> movidas;
+    for (const Caso &k : std::as_const(casos)) {
+        if ((k.ordem != contas::Ordem::Data || QByteArray(k.nome).startsWith("frm")) && escolhido(k))
+            movidas.append(k);
+    }
+    if (lado_a_lado::soMovimentos()) {
+        movimentos(path, movidas, lado_a_lado::vezesMovimentos());
+        return resultado();
+    }
 
     for (const Caso &k : casos) {
-        if (!so.isEmpty() && !QString::fromUtf8(k.nome).contains(so))
+        if (!escolhido(k))
             continue;
         int n = 0;
         // A click that sorts a whole list is timed three times, as is SQLite's.
@@ -317,6 +379,8 @@ int main(int argc, char **argv)
         const QString acao = k.ordem == contas::Ordem::Data ? QStringLiteral("open + \"Consulta\"") : QStringLiteral("\"Ordenar\"");
         lado_a_lado::linha(qPrintable(QStringLiteral("%1: %2").arg(k.nome, acao)), m, n);
     }
+    if (!lado_a_lado::semMovimentos())
+        movimentos(path, movidas, lado_a_lado::vezesMovimentos());
     if (!so.isEmpty())
         return resultado();
     for (const Caso &k : {Caso{"commissions to pay", Conta::Pagar, {}}, Caso{"commissions received", Conta::Recebidas, {}}}) {

@@ -11,6 +11,11 @@
 // the runs (fewer when the program is slow).
 // A list of more than a few thousand rows read from a temporary copy
 // instead of by key fails the bench.
+// Last, the instalment and detailed production lists moved through once
+// their first rows show (PgDn five times, Ctrl+End, the scroll bar's
+// thumb to the middle and to a quarter), beside SQLite's best way to the
+// rows shown; BENCH_MOVES=1 times those alone (0: none), BENCH_CASOS=<text>
+// the lists whose name holds it, BENCH_RUNS the runs (3).
 // usage: bench_parcelas <data file made by gerabench> [runs=5] [grafico]
 #include "accounts/consultas_parcelas.h"
 #include "accounts/consultas_producao.h"
@@ -40,6 +45,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -371,6 +377,42 @@ void inativos(lado_a_lado::PorChave &porChave, int vezes)
               seguimento::selecao_relatorio(Lista::Inativos, onde, ordem, false), melhor, {}, vezes);
 }
 
+// "Controle de Parcelamento" and Desempenho's detailed list moved through
+// as a user does once their first rows show, after "Consulta" with each
+// period, beside SQLite reading the rows shown
+// (lado_a_lado::TabelaMovimentos); a new window each run. Only the lists
+// whose name holds BENCH_CASOS.
+void movimentos(const QList<const Periodo *> &periodos, int vezes)
+{
+    const QString so = qEnvironmentVariable("BENCH_CASOS");
+    lado_a_lado::TabelaMovimentos tabela(arquivo());
+    QStringList nomes;
+    const auto mede = [&](const QString &nome, QWidget *w, const db::DataControl *lista, const contas::Condicao &c,
+                          const char *chave, int vez) {
+        if (vez == 0)
+            nomes.append(nome);
+        tabela.mede(nome, lado_a_lado::grade(w, lista), {lista->recordSource(), c.valores, QString::fromLatin1(chave)}, vez);
+    };
+    for (int vez = 0; vez < vezes; ++vez) {
+        for (const Periodo *p : periodos) {
+            const QString parcelamento = rotulo("Controle de Parcelamento", *p);
+            if ((so.isEmpty() || parcelamento.contains(so)) && tabela.outraVez(parcelamento, vez)) {
+                consulta<frmParcelasVencer>(p, [&](frmParcelasVencer &w) {
+                    mede(parcelamento, &w, w.dtaParcelas, w.mostrada(), "parcelas.rowid", vez);
+                });
+            }
+            const QString detalhado = rotulo("Desempenho, detailed", *p);
+            if ((so.isEmpty() || detalhado.contains(so)) && tabela.outraVez(detalhado, vez)) {
+                consulta<frmDesempenho>(p, [&](frmDesempenho &w) {
+                    mede(detalhado, &w, w.dtaProducao, w.mostrada(), "producao.rowid", vez);
+                });
+            }
+        }
+    }
+    for (const QString &nome : std::as_const(nomes))
+        tabela.imprime(nome);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -406,11 +448,17 @@ int main(int argc, char **argv)
     lado_a_lado::PorChave porChave;
     const Periodo todos;
     const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+    if (lado_a_lado::soMovimentos()) {
+        movimentos({&todos, &ano}, lado_a_lado::vezesMovimentos());
+        return resultado();
+    }
     for (const Periodo *p : {&todos, &ano})
         parcelamento(porChave, *p, vezes);
     for (const Periodo *p : {&todos, &ano})
         desempenho(porChave, *p, vezes);
     inativos(porChave, vezes);
     grafico(vezes);
+    if (!lado_a_lado::semMovimentos())
+        movimentos({&todos, &ano}, lado_a_lado::vezesMovimentos());
     return resultado();
 }

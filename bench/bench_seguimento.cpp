@@ -7,8 +7,13 @@
 // added when it has none, and get their renewal mark, every tenth made
 // inactive, when they lack it). Every order option of the renewals, the
 // policies without expiry and the inactive list, each "Ordenar" beside
-// SQLite's best statement for the same rows, closes the run;
-// BENCH_ORDENS=1 times those alone.
+// SQLite's best statement for the same rows, follows; BENCH_ORDENS=1 times
+// those alone. Last, each of those lists moved through once its first rows
+// show, after "Consulta" and after each "Ordenar" (PgDn five times,
+// Ctrl+End, the scroll bar's thumb to the middle and to a quarter), beside
+// SQLite's best way to the rows shown; BENCH_MOVES=1 times those alone (0:
+// none), BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the
+// runs (3).
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
@@ -29,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <sqlite3.h>
 #include <cstdio>
 #include <functional>
@@ -154,6 +160,52 @@ void ordens(const char *janela, const QStringList &opcoes)
     }
 }
 
+// A list's window moved through as a user does once its first rows show:
+// after "Consulta", and after "Ordenar" with each other order option, each
+// beside SQLite reading the rows shown (lado_a_lado::TabelaMovimentos); a
+// new window each run. Only the lists whose name holds `so`.
+template <typename Janela>
+void movimentos(lado_a_lado::TabelaMovimentos &tabela, const char *janela, const QStringList &opcoes, int vezes,
+                const QString &so)
+{
+    QStringList nomes;
+    for (int vez = 0; vez < vezes && (vez == 0 || tabela.outraVez(nomes, vez)); ++vez) {
+        Janela w;
+        lado_a_lado::mostra(&w);
+        QTableView *grade = lado_a_lado::grade(&w, w.dtaSeguros);
+        auto *consulta = w.template findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        lado_a_lado::atePintar(&w, [&] { consulta->click(); });
+        const auto mede = [&](const QString &nome) {
+            if (!so.isEmpty() && !nome.contains(so))
+                return;
+            if (!tabela.outraVez(nome, vez))
+                return;
+            if (vez == 0)
+                nomes.append(nome);
+            tabela.mede(nome, grade, {w.dtaSeguros->recordSource(), w.mostrada().condicao.valores, QStringLiteral("seguros.codigo")},
+                        vez);
+        };
+        mede(QStringLiteral("%1, Consulta").arg(QLatin1String(janela)));
+        auto *ordenar = w.template findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+        QList<QRadioButton *> outras;
+        for (const QString &opcao : opcoes) {
+            auto *o = w.template findChild<QRadioButton *>(opcao);
+            if (o && !o->isChecked())
+                outras.append(o);
+        }
+        for (QRadioButton *o : std::as_const(outras)) {
+            const QString nome = QStringLiteral("%1 by %2").arg(QLatin1String(janela), o->text());
+            if ((!so.isEmpty() && !nome.contains(so)) || !tabela.outraVez(nome, vez))
+                continue;
+            o->setChecked(true);
+            lado_a_lado::atePintar(&w, [&] { ordenar->click(); });
+            mede(nome);
+        }
+    }
+    for (const QString &nome : std::as_const(nomes))
+        tabela.imprime(nome);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,6 +229,20 @@ int main(int argc, char **argv)
         ordens<frmSegurosSemVencimento>("policies without expiry", opcoes);
         ordens<frmInativos>("inactive list", opcoes);
     };
+    // The moves: BENCH_MOVES=1 alone, 0 none; BENCH_CASOS: the lists whose name holds it.
+    const auto todosOsMovimentos = [] {
+        const QString so = qEnvironmentVariable("BENCH_CASOS");
+        const int vezes = lado_a_lado::vezesMovimentos();
+        const QStringList opcoes{"optVencimento", "optCliente", "optDescricao", "optApolice", "optCodigo"};
+        lado_a_lado::TabelaMovimentos tabela(Rotinas::wc_caminho_dados);
+        movimentos<frmRenovacao>(tabela, "renewals (all)", opcoes, vezes, so);
+        movimentos<frmSegurosSemVencimento>(tabela, "policies without expiry", opcoes, vezes, so);
+        movimentos<frmInativos>(tabela, "inactive list", opcoes, vezes, so);
+    };
+    if (lado_a_lado::soMovimentos()) {
+        todosOsMovimentos();
+        return resultado();
+    }
     if (qEnvironmentVariableIsSet("BENCH_ORDENS")) {
         todasAsOrdens();
         return resultado();
@@ -256,5 +322,7 @@ int main(int argc, char **argv)
         relatorio(db, c, "  its printout, every row", Lista::Inativos, w.mostrada().condicao.texto, w.mostrada().condicao.valores, w.mostrada().ordem);
     }
     todasAsOrdens();
+    if (!lado_a_lado::semMovimentos())
+        todosOsMovimentos();
     return resultado();
 }

@@ -2,7 +2,11 @@
 // of the same query on the same file: opening it (the open claims; SQLite:
 // the count and the first page), walking and paging it (SQLite: the same
 // rows, every column), and its filters as a user runs them. Adds claims to
-// the file when it has none.
+// the file when it has none. Last, the list moved through once its first
+// rows show (PgDn five times, Ctrl+End, the scroll bar's thumb to the
+// middle and to a quarter), beside SQLite's best way to the rows shown;
+// BENCH_MOVES=1 times that alone (0: not at all), BENCH_CASOS=<text> the
+// lists whose name holds it, BENCH_RUNS the runs (3).
 // usage: bench_sinistros <data file from gerabench> [claims=50000]
 #include "claims/frmSinistro.h"
 #include "claims/regras_sinistros.h"
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <cstdio>
 
 namespace {
@@ -272,6 +277,46 @@ void percursos(const QString &path)
           }), pagina);
 }
 
+// The claims list moved through as a user does once its first rows show:
+// the window opened (its open claims) and after "Consulta" of every claim,
+// beside SQLite reading the rows shown (lado_a_lado::TabelaMovimentos); a
+// new window each run. Only the lists whose name holds BENCH_CASOS.
+void movimentos(const QString &path, int vezes)
+{
+    const QString so = qEnvironmentVariable("BENCH_CASOS");
+    lado_a_lado::TabelaMovimentos tabela(path);
+    QStringList nomes;
+    sinistros::Filtro todos;
+    todos.status = sinistros::Filtro::Todos;
+    const std::pair<QString, sinistros::Filtro> listas[] = {{QStringLiteral("claims list, open claims"), {}},
+                                                            {QStringLiteral("claims list, all claims"), todos}};
+    for (int vez = 0; vez < vezes && (vez == 0 || tabela.outraVez(nomes, vez)); ++vez) {
+        frmSinistro w;
+        lado_a_lado::mostra(&w);
+        QTableView *grade = lado_a_lado::grade(&w, w.dtaSinistro);
+        for (const auto &[nome, f] : listas) {
+            if ((!so.isEmpty() && !nome.contains(so)) || !tabela.outraVez(nome, vez))
+                continue;
+            if (f.status == sinistros::Filtro::Todos) {
+                w.findChild<QRadioButton *>("optTodos")->setChecked(true);
+                auto *ok = w.findChild<QPushButton *>("cmdOK");
+                lado_a_lado::atePintar(&w, [&] { ok->click(); });
+            }
+            QVariantList valores;
+            const QString sql = sinistros::consulta_lista(f, &valores);
+            if (sql != w.dtaSinistro->recordSource()) {
+                std::fprintf(stderr, "program: %s is not the list the window shows\n", qPrintable(nome));
+                medicaoFalhou() = true;
+            }
+            if (vez == 0)
+                nomes.append(nome);
+            tabela.mede(nome, grade, {sql, valores, QStringLiteral("cabsinistro.chave")}, vez);
+        }
+    }
+    for (const QString &nome : std::as_const(nomes))
+        tabela.imprime(nome);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -284,6 +329,10 @@ int main(int argc, char **argv)
     if (!semeia(path, argc > 2 ? std::atoi(argv[2]) : 50000))
         return 1;
     Rotinas::wc_caminho_dados = path;
+    if (lado_a_lado::soMovimentos()) {
+        movimentos(path, lado_a_lado::vezesMovimentos());
+        return resultado();
+    }
 
     lado_a_lado::abreJanela<frmSinistro>(
         "open frmSinistro (open claims)", [](const frmSinistro &j) { return j.dtaSinistro->recordCount(); },
@@ -327,5 +376,7 @@ int main(int argc, char **argv)
         w.findChild<widgets::MaskedBox *>("mskInicio")->setText("01/03/2024");
         w.findChild<widgets::MaskedBox *>("mskFinal")->setText("31/03/2024");
     }, periodo);
+    if (!lado_a_lado::semMovimentos())
+        movimentos(path, lado_a_lado::vezesMovimentos());
     return resultado();
 }

@@ -3,18 +3,26 @@
 // connection, taking turns at going first, the median of several runs.
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
 #include "principal.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QList>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QString>
+#include <QThread>
 #include <QVariantList>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 
 namespace lado_a_lado {
@@ -91,27 +99,39 @@ private:
     int m_copiadas = 0;
 };
 
-// Sees the paint events of one window's widgets.
+inline bool cursorDeEspera()
+{
+    const QCursor *c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// Sees the paint events of one window's widgets (only those of `so` when
+// given: a grid's rows), and whether the wait cursor showed meanwhile.
 class Pintura : public QObject {
 public:
-    explicit Pintura(const QWidget *janela)
+    explicit Pintura(const QWidget *janela, const QWidget *so = nullptr)
         : m_janela(janela)
+        , m_so(so)
     {
         qApp->installEventFilter(this);
     }
     ~Pintura() override { qApp->removeEventFilter(this); }
     bool pintou = false;
+    bool espera = false; // the wait cursor was seen
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget *>(o)->window() == m_janela)
+        espera = espera || cursorDeEspera();
+        if (e->type() == QEvent::Paint && o->isWidgetType()
+            && (m_so ? o == m_so : static_cast<QWidget *>(o)->window() == m_janela))
             pintou = true;
         return false;
     }
 
 private:
     const QWidget *m_janela;
+    const QWidget *m_so;
 };
 
 // Runs the event loop until the window has been painted since `pintura`
@@ -323,5 +343,497 @@ inline double sqlite_melhor(const QString &arquivo, const QStringList &paginas, 
     }
     return conta + melhor;
 }
+
+// --- A list's moves once its first rows show, beside SQLite ---
+
+// BENCH_MOVES=1: only the moves; 0: none; unset: the moves after the rest.
+inline bool soMovimentos()
+{
+    return qEnvironmentVariable("BENCH_MOVES") == QLatin1String("1");
+}
+inline bool semMovimentos()
+{
+    return qEnvironmentVariable("BENCH_MOVES") == QLatin1String("0");
+}
+// BENCH_RUNS: how many times each list's moves are made (3).
+inline int vezesMovimentos()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("BENCH_RUNS", &ok);
+    return ok && n > 0 ? n : 3;
+}
+
+// After the first paint that follows a move, a grid is watched this long
+// for another: a read put off past the first paint (rows held or blank
+// meanwhile) shows its rows only then, and that later paint is the one
+// timed.
+constexpr int Calma = 250;
+
+// Runs the event loop to the first paint `pintura` sees, then until none
+// came for Calma ms; t's time at the end of the last paint.
+inline double ateAsLinhas(Pintura &pintura, const QElapsedTimer &t)
+{
+    esperaPintura(pintura);
+    double fim = ms(t);
+    QElapsedTimer quieto;
+    quieto.start();
+    while (quieto.elapsed() < Calma) {
+        pintura.pintou = false;
+        QApplication::processEvents();
+        pintura.espera = pintura.espera || cursorDeEspera();
+        if (pintura.pintou) {
+            fim = ms(t);
+            quieto.restart();
+        } else {
+            QThread::usleep(200);
+        }
+    }
+    return fim;
+}
+
+// The grid of a window that shows that list.
+inline QTableView *grade(QWidget *janela, const db::DataControl *lista)
+{
+    const auto grades = janela->findChildren<widgets::DataGrid *>();
+    for (widgets::DataGrid *g : grades) {
+        if (g->dataControl() == lista)
+            return g;
+    }
+    std::fprintf(stderr, "program: no grid shows %s\n", qPrintable(lista->objectName()));
+    medicaoFalhou() = true;
+    return nullptr;
+}
+
+enum Movimento { CincoPgDn, CtrlEnd, Meio, Quarto, Movimentos };
+inline const char *const NomeMovimento[Movimentos] = {"5 PgDn", "Ctrl+End", "middle", "second jump (25 %)"};
+
+// The rows a grid shows: the first in view and how many.
+struct Vista {
+    int primeira = 0;
+    int linhas = 0;
+};
+
+inline Vista vista(const QTableView *g)
+{
+    const int primeira = std::max(0, g->rowAt(0));
+    int ultima = g->rowAt(g->viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = g->model()->rowCount() - 1;
+    return {primeira, std::max(0, ultima - primeira + 1)};
+}
+
+// One move: its time to the rows shown (ms), whether the wait cursor
+// showed, the rows shown after it.
+struct Passo {
+    double ms = 0;
+    bool espera = false;
+    Vista vista;
+};
+using Percurso = std::array<Passo, Movimentos>;
+
+// A move of a grid as a user makes it: `acao` acts (waiting, between two
+// key presses, for the paint of the first), timed from its start to the
+// end of the grid's last paint after it.
+inline Passo movimento(QTableView *grade, const std::function<void(Pintura &)> &acao)
+{
+    Passo p;
+    Pintura pintura(grade->window(), grade->viewport());
+    // A read of rows is where a move waits: the cursor is looked at there too.
+    db::DataControl::setReadObserver([&pintura](const QString &, const QVariantList &) {
+        pintura.espera = pintura.espera || cursorDeEspera();
+    });
+    QElapsedTimer t;
+    t.start();
+    acao(pintura);
+    p.ms = ateAsLinhas(pintura, t);
+    db::DataControl::setReadObserver({});
+    p.espera = pintura.espera;
+    p.vista = vista(grade);
+    return p;
+}
+
+// The moves on a list whose first rows show: PgDn five times, Ctrl+End,
+// the scroll bar's thumb dragged to the middle and then to a quarter;
+// then Ctrl+Home (untimed), back to the top. Keys go to the grid, as the
+// keyboard sends them to it; the thumb is pressed, moved and released.
+inline Percurso movePrograma(QTableView *grade)
+{
+    Percurso r;
+    QScrollBar *barra = grade->verticalScrollBar();
+    grade->setFocus();
+    const auto tecla = [grade](int key, Qt::KeyboardModifiers mod) {
+        QKeyEvent aperta(QEvent::KeyPress, key, mod);
+        QApplication::sendEvent(grade, &aperta);
+        QKeyEvent solta(QEvent::KeyRelease, key, mod);
+        QApplication::sendEvent(grade, &solta);
+    };
+    const auto arrasta = [barra](int valor) {
+        barra->setSliderDown(true);
+        barra->setSliderPosition(valor);
+        barra->setSliderDown(false);
+    };
+    r[CincoPgDn] = movimento(grade, [&](Pintura &p) {
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0)
+                esperaPintura(p);
+            p.pintou = false;
+            tecla(Qt::Key_PageDown, Qt::NoModifier);
+        }
+    });
+    r[CtrlEnd] = movimento(grade, [&](Pintura &) { tecla(Qt::Key_End, Qt::ControlModifier); });
+    const int linhas = grade->model()->rowCount();
+    if (r[CtrlEnd].vista.primeira + r[CtrlEnd].vista.linhas != linhas || grade->currentIndex().row() != linhas - 1) {
+        std::fprintf(stderr, "program: Ctrl+End shows rows %d to %d of %d\n", r[CtrlEnd].vista.primeira,
+                     r[CtrlEnd].vista.primeira + r[CtrlEnd].vista.linhas, linhas);
+        medicaoFalhou() = true;
+    }
+    r[Meio] = movimento(grade, [&](Pintura &) { arrasta(barra->maximum() / 2); });
+    r[Quarto] = movimento(grade, [&](Pintura &) { arrasta(barra->maximum() / 4); });
+    movimento(grade, [&](Pintura &) { tecla(Qt::Key_Home, Qt::ControlModifier); });
+    return r;
+}
+
+// Where `palavra` (" from ", " where ", " order by ") stands in sql outside
+// parentheses, quotes and brackets: its first place, or its last when
+// `ultima`; -1 when none.
+inline qsizetype noTopo(const QString &sql, QStringView palavra, bool ultima = false)
+{
+    qsizetype achada = -1;
+    int nivel = 0;
+    QChar fecha; // the quote being read through
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!fecha.isNull()) {
+            if (c == fecha)
+                fecha = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            fecha = c;
+        } else if (c == u'[') {
+            fecha = u']';
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel == 0 && QStringView(sql).mid(i).startsWith(palavra, Qt::CaseInsensitive)) {
+            achada = i;
+            if (!ultima)
+                break;
+        }
+    }
+    return achada;
+}
+
+// The terms of a select's order, split at its top-level commas.
+inline QStringList termos(const QString &ordem)
+{
+    QStringList out;
+    int nivel = 0;
+    qsizetype de = 0;
+    for (qsizetype i = 0; i <= ordem.size(); ++i) {
+        const QChar c = i < ordem.size() ? ordem.at(i) : QChar(u',');
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        else if (c == u',' && nivel == 0) {
+            out.append(ordem.mid(de, i - de).trimmed());
+            de = i + 1;
+        }
+    }
+    return out;
+}
+
+// A term without its direction; *desc gets it.
+inline QString semDirecao(QString termo, bool *desc)
+{
+    static const QRegularExpression direcao(QStringLiteral("\\s+(asc|desc)$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = direcao.match(termo);
+    *desc = m.hasMatch() && m.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    if (m.hasMatch())
+        termo.truncate(m.capturedStart());
+    return termo;
+}
+
+// A list as SQLite reads it for the moves: the window's statement and
+// values, and its main table's key ("comissoes.codcomissao"), which ends
+// its order so both sides read the same rows where the order ties.
+struct ListaGrade {
+    QString sql;
+    QVariantList valores;
+    QString chave;
+
+    qsizetype ordem() const { return noTopo(sql, u" order by ", true); }
+    // The statement ordered to its key, or in the reverse order.
+    QString ordenada(bool inversa = false) const
+    {
+        QStringList t = termos(sql.mid(ordem() + 10));
+        bool desc = false;
+        if (semDirecao(t.last(), &desc).compare(chave, Qt::CaseInsensitive) != 0)
+            t.append(chave);
+        if (inversa) {
+            for (QString &termo : t) {
+                const QString s = semDirecao(termo, &desc);
+                termo = s + (desc ? QString() : QStringLiteral(" desc"));
+            }
+        }
+        return sql.left(ordem()) + QStringLiteral(" order by ") + t.join(QStringLiteral(", "));
+    }
+    QString tabela() const { return chave.section(u'.', 0, 0); }
+    // The same with the main table read without its indexes; empty when
+    // the statement already names an index for it.
+    static QString semIndice(const QString &sql, const QString &tabela)
+    {
+        const qsizetype de = noTopo(sql, u" from ");
+        const qsizetype ate = noTopo(sql, u" where ");
+        if (de < 0 || ate < de)
+            return {};
+        const QRegularExpression nome(
+            QStringLiteral("(?<![\\w.])%1(?![\\w.])(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|on|using|not|indexed|"
+                           "outer)\\b)\\w+)?(\\s+(?:not\\s+)?indexed\\b)?")
+                .arg(QRegularExpression::escape(tabela)),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = nome.match(QStringView(sql).mid(de, ate - de));
+        if (!m.hasMatch() || m.hasCaptured(2))
+            return {};
+        const qsizetype em = de + m.capturedEnd(0);
+        return sql.left(em) + QStringLiteral(" not indexed") + sql.mid(em);
+    }
+    // The keys alone, in the statement's order.
+    static QString soChaves(const QString &sql, const QString &chave)
+    {
+        return QStringLiteral("select ") + chave + sql.mid(noTopo(sql, u" from "));
+    }
+    // The rows of those keys, in the list's order.
+    QString porChaves(const QList<qint64> &chaves) const
+    {
+        const QString o = ordenada();
+        const qsizetype onde = noTopo(o, u" where ");
+        const qsizetype ordem = noTopo(o, u" order by ", true);
+        QStringList k;
+        for (qint64 c : chaves)
+            k.append(QString::number(c));
+        return o.left(onde) + QStringLiteral(" where ") + chave + QStringLiteral(" in (") + k.join(u',')
+               + QStringLiteral(") and (") + o.mid(onde + 7, ordem - onde - 7) + QStringLiteral(")") + o.mid(ordem);
+    }
+};
+
+// A statement stepped to its end, every column of each row read (or only
+// the first column's integers into *chaves); the rows, -1 when interrupted
+// (a way slower than the best) or refused (said, and the figure fails).
+inline long long passaAoFim(sqlite3 *h, const QString &sql, const QVariantList &valores, QList<qint64> *chaves = nullptr)
+{
+    sqlite3_stmt *st = prepara(h, sql, valores);
+    if (!st)
+        return -1;
+    if (sqlite3_bind_parameter_count(st) != valores.size()) {
+        std::fprintf(stderr, "sqlite: %d places for %d values\n%s\n", sqlite3_bind_parameter_count(st), int(valores.size()),
+                     qPrintable(sql));
+        medicaoFalhou() = true;
+    }
+    long long n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (chaves)
+            chaves->append(sqlite3_column_int64(st, 0));
+        else
+            leLinha(st);
+        ++n;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_INTERRUPT) {
+        std::fprintf(stderr, "sqlite: %s\n%s\n", sqlite3_errmsg(h), qPrintable(sql));
+        medicaoFalhou() = true;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? n : -1;
+}
+
+// Stops a statement once it has run longer than the best way found so far.
+struct Prazo {
+    QElapsedTimer t;
+    double limite = -1; // ms; -1: none
+    static int passou(void *p)
+    {
+        const auto *z = static_cast<const Prazo *>(p);
+        return z->limite >= 0 && ms(z->t) > z->limite ? 1 : 0;
+    }
+};
+
+// `linhas` rows of a list from row `desde` on, in its order or counted from
+// its end (the order reversed), by SQLite's best of three ways: (a) the
+// list's statement as planned with that limit and offset, (b) the same with
+// its main table not indexed, (c) the main table's keys alone in that order
+// first, then those rows by key. A way slower than the best found is
+// stopped, as it cannot be the best. *maneira: the way to take (0 to 2),
+// or -1 to try the three and get the best. The ms of the way taken.
+inline double sqlite_linhas(sqlite3 *h, const ListaGrade &l, int desde, int linhas, bool doFim, int *maneira)
+{
+    const QString sql = l.ordenada(doFim);
+    const QString limite = QStringLiteral(" limit %1 offset %2").arg(linhas).arg(desde);
+    const QString semIndice = ListaGrade::semIndice(sql, l.tabela());
+    const std::function<long long()> maneiras[3] = {
+        [&] { return passaAoFim(h, sql + limite, l.valores); },
+        [&] { return semIndice.isEmpty() ? -1 : passaAoFim(h, semIndice + limite, l.valores); },
+        [&] {
+            QList<qint64> chaves;
+            if (passaAoFim(h, ListaGrade::soChaves(sql, l.chave) + limite, l.valores, &chaves) < 0)
+                return -1LL;
+            return chaves.isEmpty() ? 0LL : passaAoFim(h, l.porChaves(chaves), l.valores);
+        }};
+    Prazo prazo;
+    sqlite3_progress_handler(h, 1000, &Prazo::passou, &prazo);
+    double melhor = -1;
+    long long lidas = -1;
+    int vencedora = *maneira;
+    // The keys first, which is most often the best: the others are then
+    // stopped soon.
+    for (const int i : {2, 1, 0}) {
+        if (*maneira >= 0 && i != *maneira)
+            continue;
+        prazo.limite = melhor;
+        prazo.t.start();
+        const long long n = maneiras[i]();
+        const double tempo = ms(prazo.t);
+        if (n < 0)
+            continue;
+        if (lidas >= 0 && n != lidas) {
+            std::fprintf(stderr, "sqlite: one way read %lld rows, another %lld\n%s\n", lidas, n, qPrintable(sql + limite));
+            medicaoFalhou() = true;
+        }
+        lidas = n;
+        if (melhor < 0 || tempo < melhor) {
+            melhor = tempo;
+            vencedora = i;
+        }
+    }
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    if (lidas != linhas) {
+        std::fprintf(stderr, "sqlite: %lld rows read where the grid showed %d\n%s\n", lidas, linhas, qPrintable(sql + limite));
+        medicaoFalhou() = true;
+    }
+    *maneira = vencedora;
+    return melhor;
+}
+
+// The moves of several lists, each beside SQLite reading the rows the
+// program's grid showed after each one, run after run; a table row per
+// list: the medians of the program and of SQLite (its best way, found in
+// the first run and taken in the next), and whether the wait cursor showed
+// in every move that took more than 300 ms.
+class TabelaMovimentos {
+public:
+    explicit TabelaMovimentos(QString arquivo)
+        : m_arquivo(std::move(arquivo))
+    {
+    }
+
+    // Whether the list gets run `vez` (from 0): not once its runs took
+    // Orcamento ms in all (both sides), so a slow list is moved fewer times.
+    bool outraVez(const QString &lista, int vez) const
+    {
+        const auto it = m_linhas.find(lista);
+        if (vez == 0 || it == m_linhas.end())
+            return vez == 0;
+        return it->second.programa.size() == vez && it->second.gasto < Orcamento;
+    }
+    bool outraVez(const QStringList &listas, int vez) const
+    {
+        return std::any_of(listas.begin(), listas.end(), [&](const QString &l) { return outraVez(l, vez); });
+    }
+
+    // One run of a list shown in `grade` (its first rows painted): the
+    // program's moves and SQLite's, taking turns at going first (SQLite
+    // reads the rows the program showed in its first run).
+    void mede(const QString &lista, QTableView *grade, const ListaGrade &l, int vez)
+    {
+        if (!grade)
+            return;
+        Linha &linha = m_linhas[lista];
+        linha.linhas = grade->model()->rowCount();
+        const auto soma = [&linha](const Percurso &r) {
+            for (const Passo &p : r)
+                linha.gasto += p.ms;
+        };
+        const auto programa = [&] {
+            linha.programa.append(movePrograma(grade));
+            soma(linha.programa.last());
+        };
+        const auto sqlite = [&] {
+            const Percurso &visto = linha.programa.first();
+            db::Connection c(m_arquivo);
+            sqlite3 *h = c.handle();
+            Percurso r;
+            const auto le = [&](Movimento m, int desde, int linhas, bool doFim) {
+                r[m].ms = sqlite_linhas(h, l, desde, linhas, doFim, &linha.maneira[m]);
+            };
+            le(CincoPgDn, 0, visto[CincoPgDn].vista.primeira + visto[CincoPgDn].vista.linhas, false);
+            le(CtrlEnd, 0, visto[CtrlEnd].vista.linhas, true);
+            le(Meio, visto[Meio].vista.primeira, visto[Meio].vista.linhas, false);
+            le(Quarto, visto[Quarto].vista.primeira, visto[Quarto].vista.linhas, false);
+            linha.sqlite.append(r);
+            soma(r);
+        };
+        if (vez % 2 == 0 || linha.programa.isEmpty()) {
+            programa();
+            sqlite();
+        } else {
+            sqlite();
+            programa();
+        }
+    }
+
+    void imprime(const QString &lista)
+    {
+        const auto it = m_linhas.find(lista);
+        if (it == m_linhas.end())
+            return;
+        if (!m_cabecalho) {
+            std::printf("\n| moves once the first rows show: program / SQLite's best (its way), ratio (rows) | %s | %s | %s | %s | wait "
+                        "cursor in a move over 300 ms |\n|---|---|---|---|---|---|\n",
+                        NomeMovimento[0], NomeMovimento[1], NomeMovimento[2], NomeMovimento[3]);
+            m_cabecalho = true;
+        }
+        const Linha &l = it->second;
+        QString celulas;
+        QStringList semCursor;
+        bool longo = false;
+        for (int m = 0; m < Movimentos; ++m) {
+            QList<double> p, s;
+            for (const Percurso &r : l.programa) {
+                p.append(r[m].ms);
+                if (r[m].ms > 300) {
+                    longo = true;
+                    if (!r[m].espera && !semCursor.contains(QLatin1String(NomeMovimento[m])))
+                        semCursor.append(QLatin1String(NomeMovimento[m]));
+                }
+            }
+            for (const Percurso &r : l.sqlite)
+                s.append(r[m].ms);
+            const double pm = mediana(p);
+            const double sm = mediana(s);
+            celulas += QStringLiteral(" %1 / %2 ms (%3) %4x |")
+                           .arg(numero(pm), numero(sm), QChar(u'a' + std::max(0, l.maneira[m])))
+                           .arg(sm > 0 ? pm / sm : 0.0, 0, 'f', 2);
+        }
+        const QString cursor = !longo ? QStringLiteral("—")
+                               : semCursor.isEmpty() ? QStringLiteral("yes")
+                                                     : QStringLiteral("no (") + semCursor.join(QStringLiteral(", ")) + u')';
+        std::printf("| %s (%d) |%s %s |\n", qPrintable(lista), l.linhas, qPrintable(celulas), qPrintable(cursor));
+        std::fflush(stdout);
+    }
+
+private:
+    static QString numero(double ms) { return QString::number(ms, 'f', ms < 10 ? 1 : 0); }
+    struct Linha {
+        QList<Percurso> programa;
+        QList<Percurso> sqlite;
+        int linhas = 0;
+        double gasto = 0;
+        std::array<int, Movimentos> maneira{-1, -1, -1, -1}; // SQLite's best way of each move, once found
+    };
+    static constexpr double Orcamento = 30000;
+    QString m_arquivo;
+    std::map<QString, Linha> m_linhas;
+    bool m_cabecalho = false;
+};
 
 } // namespace lado_a_lado

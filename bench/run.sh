@@ -7,6 +7,8 @@
 # Fails when a benchmark fails, its SQLite side included (a query SQLite
 # refuses, a reference that reads other rows).
 # usage: bench/run.sh [folder for the data file, default /tmp/dalmor-bench]
+# BENCH_MOVES=1: only the moves through the lists (PgDn, Ctrl+End, the
+# scroll bar) of the four programs that time them; 0: every bench without them.
 set -e
 cd "$(dirname "$0")/.."
 dir=${1:-/tmp/dalmor-bench}
@@ -36,18 +38,26 @@ corre() {
     fi
     rm -f "$saida"
 }
-corre build/bench/bench_lista "$dir/DADOS.MDB"
-corre build/bench/bench_relatorio "$dir/DADOS.MDB" pagas "$dir/relatorio.pdf"
-corre build/bench/bench_relatorio "$dir/DADOS.MDB" clientes "$dir/relatorio.pdf"
-corre build/bench/bench_clientes "$dir/DADOS.MDB"
-corre build/bench/bench_seguimento "$dir/DADOS.MDB"
-corre build/bench/bench_contas "$dir/DADOS.MDB"
-corre build/bench/bench_parcelas "$dir/DADOS.MDB"
-corre build/bench/bench_seguros "$dir/DADOS.MDB"
-corre build/bench/bench_sinistros "$dir/DADOS.MDB"
-corre build/bench/bench_envelopes "$dir/DADOS.MDB"
-# Last: it backs the file up and compacts it in place.
-corre build/bench/bench_arquivo "$dir/DADOS.MDB"
+if [ "$BENCH_MOVES" = 1 ]; then
+    # Only the moves through the lists, which these four time last.
+    corre build/bench/bench_seguimento "$dir/DADOS.MDB"
+    corre build/bench/bench_contas "$dir/DADOS.MDB"
+    corre build/bench/bench_parcelas "$dir/DADOS.MDB"
+    corre build/bench/bench_sinistros "$dir/DADOS.MDB"
+else
+    corre build/bench/bench_lista "$dir/DADOS.MDB"
+    corre build/bench/bench_relatorio "$dir/DADOS.MDB" pagas "$dir/relatorio.pdf"
+    corre build/bench/bench_relatorio "$dir/DADOS.MDB" clientes "$dir/relatorio.pdf"
+    corre build/bench/bench_clientes "$dir/DADOS.MDB"
+    corre build/bench/bench_seguimento "$dir/DADOS.MDB"
+    corre build/bench/bench_contas "$dir/DADOS.MDB"
+    corre build/bench/bench_parcelas "$dir/DADOS.MDB"
+    corre build/bench/bench_seguros "$dir/DADOS.MDB"
+    corre build/bench/bench_sinistros "$dir/DADOS.MDB"
+    corre build/bench/bench_envelopes "$dir/DADOS.MDB"
+    # Last: it backs the file up and compacts it in place.
+    corre build/bench/bench_arquivo "$dir/DADOS.MDB"
+fi
 
 echo
 echo "== program beside SQLite, every bench (full output in $log)"
