@@ -1373,18 +1373,26 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     QCOMPARE(d->recordCount(), linhas);
     QVERIFY(!d->hasReadFailure());
     QCOMPARE(rec.texts(), QStringList());
-    // Read this time, while the progress lets the grid set its scroll bar
-    // to where it is: the grid moves where it was asked.
+    // The thumb dragged: the list stays until it is let go, then is read
+    // there, while the progress lets the grid set its scroll bar to where
+    // it is; the grid moves where it was let go.
     QScrollBar *barra = grade->verticalScrollBar();
     {
         ProgressAnswer relida([&](const QString &) {
             barra->setValue(barra->value());
             return true;
         });
+        barra->setSliderDown(true);
+        barra->setSliderPosition(barra->maximum() / 3);
         barra->setSliderPosition(barra->maximum() / 2);
+        QCOMPARE(barra->value(), 0);
+        QVERIFY(relida.steps().isEmpty());
+        barra->setSliderDown(false);
         QVERIFY(!relida.steps().isEmpty());
     }
     QCOMPARE(barra->value(), barra->maximum() / 2);
+    QApplication::processEvents();
+    QCOMPARE(grade->rowAt(0), barra->maximum() / 2);
     QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(d->absolutePosition(), linhas - 1);
 }

@@ -1589,13 +1589,9 @@ bool DataControl::pageIsCheap(int page) const
     return nextToRead && (sorts == Sorting::None || (sorts == Sorting::Ties && reachFrom(c, page * PageSize * 2 > m_baseCount) == Reach::Planned));
 }
 
-bool DataControl::readsLong(int first, int last) const
+bool DataControl::jumpsMayTakeLong() const
 {
-    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_baseCount - 1) / PageSize; ++p) {
-        if (!m_pages.contains(p) && !pageIsCheap(p))
-            return true;
-    }
-    return false;
+    return m_baseCount > ScanBelow && keysTerm() >= 0 && !keysCover(0, m_baseCount);
 }
 
 bool DataControl::prepareRows(int first, int last)

@@ -95,9 +95,9 @@ public:
     // long-read runner: the wait cursor, after a second the progress with
     // "Cancelar". False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
-    // Whether reading rows first..last may take long (a view being dragged
-    // leaves such a move until the drag ends).
-    bool readsLong(int first, int last) const;
+    // Whether a jump far into the list may take long: its keys are not all
+    // known (a view being dragged leaves such a move until the drag ends).
+    bool jumpsMayTakeLong() const;
     // Runs work (a long read) on a connection of its own to the file, under
     // a progress the user may cancel: Done, Cancelled or Failed (the
     // connection's lastError() then says why). Set by the ui layer; without

@@ -234,6 +234,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         shareSpareWidth();
     });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DataGrid::scrollBarAction);
+    // The thumb dragged over a list whose far rows may take long to read
+    // moves the view once, where it is let go, not at every step of the
+    // mouse.
+    connect(verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] {
+        verticalScrollBar()->setTracking(!m_control || !m_control->jumpsMayTakeLong());
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             Q_EMIT rowActivated(index.row());
@@ -370,10 +376,8 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return target;
 }
 
-// The scroll bar moved by the user (a click, the wheel, the thumb let go):
-// the rows it brings are read before the view moves to them. While the
-// thumb is dragged into rows that take long to read, the view waits for
-// it to be let go instead of reading at every step of the mouse.
+// The scroll bar moved by the user (a click, the wheel, the thumb dragged
+// or let go): the rows it brings are read before the view moves to them.
 void DataGrid::scrollBarAction(int action)
 {
     QScrollBar *bar = verticalScrollBar();
@@ -381,19 +385,10 @@ void DataGrid::scrollBarAction(int action)
         return;
     const int first = verticalScrollMode() == ScrollPerItem ? bar->sliderPosition()
                                                            : bar->sliderPosition() / std::max(1, verticalHeader()->defaultSectionSize());
-    const int last = first + rowsInView();
-    if (bar->isSliderDown()) {
-        if (bar->hasTracking() && m_control->readsLong(first, last)) {
-            bar->setTracking(false);
-            bar->setSliderPosition(bar->value());
-        }
-        return;
-    }
-    bar->setTracking(true);
     // A progress shown meanwhile lets the view set its scroll bar to where
     // it is, which puts the thumb back: the move is given again once read.
     const int target = bar->sliderPosition();
-    bar->setSliderPosition(m_control->prepareRows(first, last) ? target : bar->value());
+    bar->setSliderPosition(m_control->prepareRows(first, first + rowsInView()) ? target : bar->value());
 }
 
 bool DataGrid::viewportEvent(QEvent *event)
