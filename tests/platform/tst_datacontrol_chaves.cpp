@@ -341,7 +341,7 @@ void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
         QCOMPARE(em(d, std::min(row + 1, n - 1)), esperado.at(std::min(row + 1, n - 1)));
     }
     db::DataControl::setReadObserver({});
-    QVERIFY2(chaves.size() <= 6, qPrintable(chaves.join(u'\n')));
+    QVERIFY2(chaves.size() <= 10, qPrintable(chaves.join(u'\n')));
     for (int row = 0; row < n; row += page / 2)
         QCOMPARE(em(d, row), esperado.at(row));
     QVERIFY(!d.hasReadFailure());

@@ -35,10 +35,10 @@ constexpr qsizetype WalkCells = qsizetype(1) << 19;
 // Nor more rows than this at a time, so a narrow list walked in the grid
 // never waits long for one read.
 constexpr int WalkPages = 64;
-// Keys read at least at a time in an order the engine sorts: a statement
-// passes through the table whatever it keeps, and keeping more costs
-// little more.
-constexpr int KeyChunk = 8192;
+// Keys read at least at a time where each read passes through the table:
+// a pass then pays for 16 pages, and keeping many more rows costs the
+// first Page Down a larger sort.
+constexpr int KeyChunk = 1024;
 // Keys read through an index that may take long past this many.
 constexpr int LongReadRows = 20000;
 
@@ -1232,10 +1232,12 @@ DataControl::Sorting DataControl::sorting(Connection &c) const
 }
 
 // An index gives the order's first term and the engine sorts each of its
-// ties: worth it while the ties the page spans are small (a day's
-// instalments), not when they hold a twentieth of the table (the received
-// commissions of one line). The ties are walked from the end read, in the
-// table's index, until they hold a page of the list's rows.
+// ties: worth it while the list's rows in the ties the page spans are few
+// (a day's instalments), not when they are a twentieth of the table (the
+// received commissions of one line), nor when the ties hold a quarter of
+// it. The ties are walked from the end read, in the table's index, until
+// they hold a page of the list's rows; ties with none of them (inactive
+// policies before the renewals) cost only their index entries.
 DataControl::Reach DataControl::tieReach(Connection &c, bool fromEnd, qint64 rows) const
 {
     const OrderTerm &t = m_order.first();
@@ -1247,6 +1249,7 @@ DataControl::Reach DataControl::tieReach(Connection &c, bool fromEnd, qint64 row
     const bool ascending = t.desc == fromEnd;
     const QString dir = ascending ? QStringLiteral("asc") : QStringLiteral("desc");
     const qint64 big = std::max<qint64>(rows / 20, PageSize);
+    const qint64 quarter = std::max<qint64>(rows / 4, PageSize);
     QVariant v = c.scalar(QStringLiteral("select %1 from %2 order by %1 %3 limit 1").arg(column, main, dir));
     if (c.failed())
         return Reach::Planned;
@@ -1254,15 +1257,15 @@ DataControl::Reach DataControl::tieReach(Connection &c, bool fromEnd, qint64 row
     qint64 listed = 0;
     for (int tie = 0; tie < PageSize && listed < PageSize; ++tie) {
         spanned += c.scalar(QStringLiteral("select count(*) from (select 1 from %1 where %2 is ? limit ?)").arg(main, column),
-                            {v, big}).toLongLong();
-        if (spanned >= big)
-            return Reach::Scanned;
+                            {v, quarter}).toLongLong();
         QVariantList binds = m_params;
         binds.append(v);
-        listed += c.scalar(QStringLiteral("select count(*) from (select 1 from (%1) where %2 is ? limit %3)")
-                               .arg(m_inner, t.expr, QString::number(PageSize)),
+        binds.append(big);
+        listed += c.scalar(QStringLiteral("select count(*) from (select 1 from (%1) where %2 is ? limit ?)").arg(m_inner, t.expr),
                            binds)
                       .toLongLong();
+        if (spanned >= quarter || listed >= big)
+            return Reach::Scanned;
         // The next value in the order read: Nulls come first going up,
         // last going down.
         QVariant next;
@@ -1509,9 +1512,9 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 // Reads the keys of the list on from the keys known (from its start, or
 // back from its end, whichever is nearer) until they cover [first, end):
 // one statement, as the engine reads the rows up to there, and no more
-// for a second jump within them. In an order the engine sorts, a statement
-// costs a pass through the table however few rows it keeps, so it keeps
-// many: a broker paging on pays it once for hundreds of pages.
+// for a second jump within them. Where a statement costs a pass through
+// the table however few rows it keeps, it keeps many, twice as many each
+// time: a broker paging on pays a pass once per 16 pages, then per more.
 bool DataControl::extendKeys(Connection &c, int first, int end) const
 {
     const int head = headRows();
