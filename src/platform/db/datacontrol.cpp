@@ -1524,23 +1524,24 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     const bool fromStart = end - head <= tail - first;
     const int needed = fromStart ? end - head : tail - first;
     const int chunk = sorted ? std::max({KeyChunk, head, tailRows()}) : 4 * PageSize;
-    // Far into a sorted list (a jump, a long walk), the rest of it is
-    // sorted whole: the engine's merge sort of every row costs less than
-    // keeping the first half of them (942 402 received commissions by
-    // client: 5 s against 7), and every jump after it costs nothing.
-    const bool wholeSort = sorted && qint64(std::max(needed, chunk)) * 8 >= m_baseCount;
-    const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
-    Row anchor;
-    const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
-    if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
-        return c.failed() ? const_cast<DataControl *>(this)->fail(c.lastError()) : false;
     // Keys of a tenth of the table or more in an order the engine sorts
     // (if only by ties) are read by one pass through it, not sought row by
     // row through an index.
     Reach reach = reachFrom(c, !fromStart);
     if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
-        && qint64(limit) * 10 >= c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong())
+        && qint64(std::min(gap, std::max(needed, chunk))) * 10
+            >= c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong())
         reach = Reach::Scanned;
+    // Far into a sorted list (a jump, a long walk), the rest of it is
+    // sorted whole: the engine's merge sort of every row costs less than
+    // keeping the first half of them (942 402 received commissions by
+    // client: 5 s against 7), and every jump after it costs nothing.
+    const bool wholeSort = sorted && qint64(std::max({needed, head, tailRows()})) * 8 >= m_baseCount;
+    const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
+    Row anchor;
+    const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
+    if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
+        return c.failed() ? const_cast<DataControl *>(this)->fail(c.lastError()) : false;
     const int w = keyWidth();
     std::vector<qint64> keys;
     keys.reserve(size_t(limit) * w);
