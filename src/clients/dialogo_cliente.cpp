@@ -50,7 +50,6 @@ MaskedBox *mascarada(QWidget *parent, const QString &nome, const QString &mascar
     return b;
 }
 
-
 } // namespace
 
 DialogoCliente::DialogoCliente(QWidget *parent, db::DataControl *cursor, Modo modo)

@@ -1194,13 +1194,19 @@ DataControl::Reach DataControl::reachFrom(Connection &c, bool fromEnd) const
     const Sorting sorts = sorting(c);
     if (sorts == Sorting::None || sorts == Sorting::Unknown)
         return *known;
-    const qint64 rows = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
+    const qint64 rows = mainTableRows(c);
     // A tenth of the table or more: reading it whole beats seeking
     // those rows one by one.
     if (rows <= 0 || qint64(m_baseCount) * 10 < rows)
         return *known;
     known = sorts == Sorting::All ? Reach::Scanned : tieReach(c, fromEnd, rows);
     return *known;
+}
+
+// The main table's rows, near enough (its largest key) and at once.
+qint64 DataControl::mainTableRows(Connection &c) const
+{
+    return c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
 }
 
 // Whether the engine sorts the list's rows for a page from its start: all
@@ -1316,13 +1322,10 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
     const bool sorted = reach == Reach::Sorted;
     const QString inner = reach == Reach::Scanned ? innerNotIndexed() : m_inner;
     auto *self = const_cast<DataControl *>(this);
-    // The fields, then the order's values no field holds (anchorOf).
-    QString columnList = fieldList();
+    QString columnList = readList();
     QStringList order;
     const int columns = readColumns();
     for (const OrderTerm &t : m_order) {
-        if (t.field < 0)
-            columnList += QStringLiteral(", ") + t.expr;
         // "+" keeps the index of the order's first term out.
         order.append((sorted && order.isEmpty() ? QStringLiteral("+") : QString()) + t.expr
                      + ((forward != t.desc) ? QStringLiteral(" asc") : QStringLiteral(" desc")));
@@ -1469,9 +1472,9 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
     std::vector<qint64> keys(static_cast<size_t>(w), 0);
     while (st.next()) {
         QByteArray r = st.packRow(readColumns());
-        const Row order = anchorOf(r);
+        // Key terms are fields (keysTerm): read where the row holds them.
         for (int j = 0; j < w; ++j)
-            keys[size_t(j)] = order.value(m_fields.size() + kt + j).toLongLong();
+            keys[size_t(j)] = packedValue(r, m_order[kt + j].field).toLongLong();
         rows.insert(identity(keys.data()), std::move(r));
     }
     if (st.failed() || !st.ok())
@@ -1529,8 +1532,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     // row through an index.
     Reach reach = reachFrom(c, !fromStart);
     if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
-        && qint64(std::min(gap, std::max(needed, chunk))) * 10
-            >= c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong())
+        && qint64(std::min(gap, std::max(needed, chunk))) * 10 >= mainTableRows(c))
         reach = Reach::Scanned;
     // Far into a sorted list (a jump, a long walk), the rest of it is
     // sorted whole: the engine's merge sort of every row costs less than
@@ -1626,11 +1628,12 @@ DataControl::QuietReads::QuietReads() { ++quietReads; }
 DataControl::QuietReads::~QuietReads() { --quietReads; }
 
 // Work that may take long, under the runner's progress when there is one
-// and no view is painting; else on the list's own connection.
-DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &)> &work) const
+// and no view is painting; else (or when it is short) on the list's own
+// connection.
+DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &)> &work, bool mayTakeLong) const
 {
     auto *self = const_cast<DataControl *>(this);
-    if (!longReadRunner() || quietReads > 0 || m_conn.inUnit())
+    if (!mayTakeLong || !longReadRunner() || quietReads > 0 || m_conn.inUnit())
         return work(self->m_conn) ? LongRead::Done : LongRead::Failed;
     m_readingLong = true;
     const LongRead done = longReadRunner()(m_conn.path(), work);
@@ -1751,21 +1754,15 @@ void DataControl::applyReadFailure()
     Q_EMIT currentChanged();
 }
 
-// No other connection has committed since the count was taken, so the
-// list's places can be counted from its end as well as from its start.
+// Nothing written since the list counted its rows: not through it, nor
+// on its connection, nor by another connection. Its places can then be
+// counted from its end as well as from its start.
 bool DataControl::unchangedElsewhere() const
 {
-    return unchangedSince(m_rowsMoved, m_changes, m_dataVersion);
-}
-
-// Nothing written since a list counted its rows with these marks: not
-// through it, nor on its connection, nor by another connection.
-bool DataControl::unchangedSince(bool rowsMoved, qint64 changes, qint64 dataVersion) const
-{
-    if (rowsMoved || totalChanges(m_conn) != changes)
+    if (m_rowsMoved || totalChanges(m_conn) != m_changes)
         return false;
     const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
-    return now >= 0 && now == dataVersion;
+    return now >= 0 && now == m_dataVersion;
 }
 
 // The first (or last) row of a page that was read: where a page next to
@@ -1892,31 +1889,26 @@ bool DataControl::fetchPage(int page) const
     const bool keyed = n > 0 && m_baseCount > ScanBelow && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
     const bool keysToRead = keyed && !byKeys && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && !pageIsCheap(page);
-    if (keysToRead) {
-        if (m_readingLong)
-            return false; // asked again while the long read runs: it will come
-        // Under a progress when it may take long: in an order the engine
-        // sorts, or far from the keys read.
-        const int rowsAway = std::min(end - headRows(), m_baseCount - tailRows() - first);
-        const auto extend = [this, first, end](Connection &c) { return extendKeys(c, first, end); };
-        const LongRead done = passEachRead(const_cast<DataControl *>(this)->m_conn) || rowsAway > LongReadRows
-            ? runLong(extend)
-            : (extend(const_cast<DataControl *>(this)->m_conn) ? LongRead::Done : LongRead::Failed);
-        if (done == LongRead::Cancelled) {
-            m_walk = walkWas;
-            m_moveCancelled = true;
-            return false;
-        }
-        if (done == LongRead::Done && m_pinned.isEmpty())
-            walkAhead(true);
-        ok = done == LongRead::Done && readByKeys(first, end + ahead, &read);
-    } else if (byKeys) {
-        if (m_pinned.isEmpty())
-            walkAhead(true);
-        ok = readByKeys(first, end + ahead, &read);
-    }
     if (keysToRead || byKeys) {
-        // read by the keys above
+        if (keysToRead) {
+            if (m_readingLong)
+                return false; // asked again while the long read runs: it will come
+            // Under a progress when it may take long: where each read passes
+            // through the table, or far from the keys read.
+            auto *self = const_cast<DataControl *>(this);
+            const int rowsAway = std::min(end - headRows(), m_baseCount - tailRows() - first);
+            const LongRead done = runLong([this, first, end](Connection &c) { return extendKeys(c, first, end); },
+                                          passEachRead(self->m_conn) || rowsAway > LongReadRows);
+            if (done == LongRead::Cancelled) {
+                m_walk = walkWas;
+                m_moveCancelled = true;
+                return false;
+            }
+            ok = done == LongRead::Done;
+        }
+        if (ok && m_pinned.isEmpty())
+            walkAhead(true);
+        ok = ok && readByKeys(first, end + ahead, &read);
     } else if (n > 0 && m_order.isEmpty()) {
         ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {

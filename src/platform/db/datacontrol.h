@@ -238,6 +238,7 @@ private:
                    std::vector<qint64> *keys = nullptr, bool wholeSort = false) const;
     bool readFirstPage(Connection &c, QList<QByteArray> *out) const;
     Reach reachFrom(Connection &c, bool fromEnd) const;
+    qint64 mainTableRows(Connection &c) const;
     enum class Sorting { Unknown, None, Ties, All };
     Sorting sorting(Connection &c) const;
     Reach tieReach(Connection &c, bool fromEnd, qint64 rows) const;
@@ -256,7 +257,7 @@ private:
     bool pageIsCheap(int page) const;
     bool passEachRead(Connection &c) const;
     QString innerByKeys() const;
-    LongRead runLong(const std::function<bool(Connection &)> &work) const;
+    LongRead runLong(const std::function<bool(Connection &)> &work, bool mayTakeLong) const;
     QString innerNotIndexed() const;
     Segment between(int page) const;
     bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
@@ -267,7 +268,6 @@ private:
     void readFailure(int first) const;
     void applyReadFailure();
     bool unchangedElsewhere() const;
-    bool unchangedSince(bool rowsMoved, qint64 changes, qint64 dataVersion) const;
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
