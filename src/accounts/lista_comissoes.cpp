@@ -322,6 +322,19 @@ bool ListaComissoes::temLinha() const
     return dtaComissoes->recordCount() > 0 && !dtaComissoes->eof() && !dtaComissoes->bof();
 }
 
+// The row an action goes to is still in the file: one another station
+// deleted is said so, and the list is read again.
+bool ListaComissoes::linhaAtual()
+{
+    if (!temLinha())
+        return false;
+    if (dtaComissoes->currentInFile())
+        return true;
+    Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outra estação."));
+    reconsulta();
+    return false;
+}
+
 void ListaComissoes::mostra_arquivos_auxiliares()
 {
     if (!temLinha()) {
@@ -360,7 +373,7 @@ void ListaComissoes::reconsulta()
 
 void ListaComissoes::receber()
 {
-    if (!temLinha())
+    if (!linhaAtual())
         return;
     wl_atualiza = false;
     Rotinas::wo_chamador_comissao = this;
@@ -372,7 +385,7 @@ void ListaComissoes::receber()
 
 void ListaComissoes::pagar()
 {
-    if (!temLinha())
+    if (!linhaAtual())
         return;
     if (m_conta == Conta::Recebidas) {
         if (dtaComissoes->value(QStringLiteral("vlpro")).toDouble() == 0) {
@@ -395,7 +408,7 @@ void ListaComissoes::pagar()
 
 void ListaComissoes::estornaPagamento()
 {
-    if (!temLinha())
+    if (!linhaAtual())
         return;
     QString texto;
     if (m_conta == Conta::Recebidas) {
@@ -420,6 +433,8 @@ void ListaComissoes::estornaPagamento()
 
 void ListaComissoes::estornaRecebimento()
 {
+    if (!linhaAtual())
+        return;
     if (estorno_comissao::executa(this, dtaComissoes, estorno_comissao::Acao::EstornaRecebido,
                                   QStringLiteral("Deseja estornar o recebimento desta comissão ? Recebida em: ")
                                       + dtaComissoes->text(QStringLiteral("dtrec"))))
@@ -516,6 +531,8 @@ void ListaComissoes::recibo()
 
 void ListaComissoes::exclui()
 {
+    if (!linhaAtual())
+        return;
     QString data;
     switch (m_conta) {
     case Conta::Receber:

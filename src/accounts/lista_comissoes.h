@@ -68,6 +68,7 @@ protected:
 
 private:
     bool temLinha() const;
+    bool linhaAtual();
     // Reads the list again after a change, on the same row number.
     void reconsulta();
 

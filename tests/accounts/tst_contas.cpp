@@ -956,7 +956,9 @@ void TstContas::consultaLeSoAPrimeiraPagina()
     clica(w.get(), "cmdOK");
     QVERIFY(w->dtaComissoes->recordCount() >= 1500);
     QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
-    QVERIFY2(leituras.count() == 1, qPrintable(leituras.statements().join(u'\n')));
+    // The pass that counted the list kept its keys, so its end is sought by them.
+    const QStringList linhas = leituras.statements().filter(QRegularExpression(QStringLiteral("^select (?!\"codcomissao\" from)")));
+    QVERIFY2(linhas.size() == 1 && leituras.count() == 2, qPrintable(leituras.statements().join(u'\n')));
     // Fitted to the values it shows once in sight.
     auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
     QVERIFY(grade->columnWidth(5) >= grade->sizeHintForIndex(grade->model()->index(0, 5)).width());

@@ -290,7 +290,7 @@ const QList<Caso> &casos()
         {"excluir linha excluída por outra estação",
          excluiLinhaAReceber,
          [](Corretora &c) { c.pf.exec("delete from comissoes"); },
-         "O registro foi excluído por outra estação; a linha não foi excluída."},
+         "O registro foi excluído por outra estação."},
         {"estornar pagamento refeito por outra estação",
          [](Corretora &c, MessageRecorder &rec, ModalDriver &, const Corrida &corre) {
              c.comissao(70, 30, "2024-03-20", "2024-03-25");

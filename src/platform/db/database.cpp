@@ -739,6 +739,11 @@ qint64 Statement::integer(int column) const
     return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
 }
 
+bool Statement::isNull(int column) const
+{
+    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {

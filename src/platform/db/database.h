@@ -161,6 +161,7 @@ public:
     // The column as a whole number, as the engine converts it (keys read by
     // the hundred thousand).
     qint64 integer(int column) const;
+    bool isNull(int column) const;
     // The column's bytes as stored (UTF-8 for a text), empty for Null;
     // valid until the next step. For reads that keep bytes, not values.
     QByteArrayView bytes(int column) const;

@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QSqlRecord>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <sqlite3.h>
@@ -41,6 +43,14 @@ constexpr int WalkPages = 64;
 constexpr int KeyChunk = 1024;
 // Keys read through an index that may take long past this many.
 constexpr int LongReadRows = 20000;
+// A Null key of a left-joined table, among the keys kept: no key the
+// engine makes is this.
+constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
+
+qint64 keyOf(const QVariant &v)
+{
+    return v.isNull() ? NullKey : v.toLongLong();
+}
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
 {
@@ -274,15 +284,15 @@ void DataControl::beginWrite()
     if (!m_conn.inUnit())
         m_wroteInUnit = false;
     // A window wrote through this connection since: rows may have moved.
-    if (totalChanges(m_conn) != m_changes)
-        m_rowsMoved = true;
+    if (totalChanges(m_conn) != m_known.changes)
+        m_known.rowsMoved = true;
 }
 
 void DataControl::endWrite()
 {
     if (m_conn.inUnit())
         m_wroteInUnit = true;
-    m_changes = totalChanges(m_conn);
+    m_known.changes = totalChanges(m_conn);
 }
 
 bool DataControl::setDatabaseName(const QString &path)
@@ -405,7 +415,7 @@ void DataControl::keepOutOfPages(const Row &r)
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0 || r.value(k).isNull())
         return;
-    m_excluded.append(r.value(k));
+    m_known.excluded.append(r.value(k));
 }
 
 // The select's from clause when every join in it is a left join on the
@@ -662,9 +672,7 @@ bool DataControl::refresh()
 
 DataControl::Shown DataControl::shown() const
 {
-    return {m_shownSource, m_shownParams, m_baseCount, m_shownTotals, m_totals, absolutePosition(),
-            m_planned ? m_plannedSchema : -1, m_pages, m_pageUse, m_walkEnd, m_walk, m_added, m_pinned, m_excluded,
-            m_rowsMoved, m_changes, m_dataVersion, m_cut};
+    return {m_shownSource, m_shownParams, m_shownTotals, m_totals, absolutePosition(), m_planned ? m_plannedSchema : -1, m_known};
 }
 
 // The list as it was shown, after a count given up, at the same row: it
@@ -680,7 +688,7 @@ bool DataControl::putBack(const Shown &shown)
     m_source = shown.source;
     m_params = shown.params;
     m_totalExpressions = shown.totalExpressions;
-    m_knownCount = shown.count;
+    m_knownCount = shown.known.count;
     readAll({}, &shown);
     m_error = error;
     return false;
@@ -701,10 +709,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     // What the user sees until this read ends: the list of the last refresh.
     const Shown shown = countOn ? this->shown() : Shown();
     m_error.clear();
-    m_readFailed = false;
-    m_failedAt = -1;
-    m_cut = false;
-    m_dataVersion = -1;
+    m_known = Known();
     const bool inUnit = m_conn.inUnit();
     // The versions, the first page and the count as of one moment, under
     // one lock; let go before the signals, whose slots may wait on the user.
@@ -720,27 +725,15 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         m_order.clear();
         m_inner.clear();
     }
-    m_pages.clear();
-    m_pageUse.clear();
-    forgetHotPage();
-    m_headKeys = {};
-    m_tailKeys = {};
     m_sorting = Sorting::Unknown;
     m_reach[0].reset();
     m_reach[1].reset();
-    m_walkEnd = -2;
-    m_walk = 0;
-    m_added.clear();
-    m_pinned.clear();
-    m_excluded.clear();
     if (!samePlan) {
         m_outerNames.clear();
         m_fieldList.clear();
     }
     m_wroteInUnit = false;
     m_readInUnit = inUnit;
-    m_rowsMoved = false;
-    m_baseCount = 0;
     m_pos = -1;
     m_totals.clear();
     QString sql = m_sql;
@@ -762,7 +755,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     if (ok) {
         // The version first: a write between the two reads then counts
         // as a change made after the count.
-        m_dataVersion = dataVersion(m_conn);
+        m_known.dataVersion = dataVersion(m_conn);
     }
     if (ok && !samePlan && !keptPlan)
         planOrder();
@@ -782,7 +775,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         if (m_conn.failed())
             ok = fail(m_conn.lastError());
         else
-            m_baseCount = count.toInt();
+            m_known.count = count.toInt();
         if (ok && !m_totalExpressions.isEmpty()) {
             Statement totals(m_conn, countSql(sql), m_params);
             if (totals.next()) {
@@ -790,29 +783,41 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
                     m_totals.append(totals.value(i + 1));
             }
         }
-        m_changes = totalChanges(m_conn);
+        m_known.changes = totalChanges(m_conn);
         if (copyObserver())
-            copyObserver()(m_source, m_baseCount);
+            copyObserver()(m_source, m_known.count);
     } else if (ok && m_knownCount >= 0 && (!asShown || readOn)) {
-        m_baseCount = m_knownCount;
-        m_changes = totalChanges(m_conn);
+        m_known.count = m_knownCount;
+        m_known.changes = totalChanges(m_conn);
     } else if (ok && !countOn && !m_order.isEmpty() && m_totalExpressions.isEmpty() && firstPageIsAll()) {
-        m_changes = totalChanges(m_conn);
+        m_known.changes = totalChanges(m_conn);
     } else if (ok) {
         auto conta = [&](Connection &c) {
             Statement count(c, countSql(sql), m_params, &c == &m_conn);
             if (count.next()) {
-                m_baseCount = count.value(0).toInt();
+                m_known.count = count.value(0).toInt();
                 for (int i = 0; i < m_totalExpressions.size(); ++i)
                     m_totals.append(count.value(i + 1));
             }
             if (count.failed() || !count.ok())
                 return false;
-            if (&c == &m_conn || m_order.isEmpty() || m_baseCount == 0)
+            if (&c == &m_conn || m_order.isEmpty() || m_known.count == 0)
                 return true;
             // The first page under the progress too. Few rows (a name
             // typed) are found by reading the file once and sorting them,
-            // not by walking the order's index through rows that fail.
+            // not by walking the order's index through rows that fail; that
+            // pass keeps all their keys, so their end, or any row, is then
+            // sought by key instead of searched for again.
+            if (m_known.count <= ScanBelow && m_known.count > PageSize && keysTerm() >= 0) {
+                std::vector<qint64> keys;
+                if (!readKeyed(nullptr, true, m_known.count, nullptr, {}, &c, Reach::Sorted, &keys))
+                    return false;
+                // A save between the count and this read: the pages find the rows.
+                if (keys.size() == size_t(m_known.count) * keyWidth()) {
+                    m_known.head = std::move(keys);
+                    return true;
+                }
+            }
             QList<QByteArray> rows;
             if (!readFirstPage(c, &rows))
                 return false;
@@ -823,7 +828,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
             ok = countOn(conta);
         else if (!conta(m_conn))
             ok = fail(m_conn.lastError());
-        m_changes = totalChanges(m_conn);
+        m_known.changes = totalChanges(m_conn);
     }
     if (!ok && countOn) {
         // Cancelled, or failed: the list goes back to what it showed.
@@ -837,17 +842,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_shownTotals = m_totalExpressions;
     if (readOn) {
         m_totals = asShown->totals;
-        m_pages = asShown->pages;
-        m_pageUse = asShown->pageUse;
-        m_walkEnd = asShown->walkEnd;
-        m_walk = asShown->walk;
-        m_added = asShown->added;
-        m_pinned = asShown->pinned;
-        m_excluded = asShown->excluded;
-        m_rowsMoved = asShown->rowsMoved;
-        m_changes = asShown->changes;
-        m_dataVersion = asShown->dataVersion;
-        m_cut = asShown->cut;
+        m_known = asShown->known;
     }
     m_pos = recordCount() > 0 ? 0 : -1;
     if (asShown && asShown->row >= 0 && recordCount() > 0)
@@ -870,7 +865,7 @@ bool DataControl::firstPageIsAll()
     }
     const bool all = rows.size() < PageSize;
     if (all)
-        m_baseCount = int(rows.size());
+        m_known.count = int(rows.size());
     keepFirstPage(std::move(rows));
     return all;
 }
@@ -879,9 +874,9 @@ void DataControl::keepFirstPage(QList<QByteArray> &&rows)
 {
     if (rows.isEmpty())
         return;
-    m_pages.insert(0, std::move(rows));
-    m_pageUse.append(0);
-    m_walkEnd = 0;
+    m_known.pages.insert(0, std::move(rows));
+    m_known.pageUse.append(0);
+    m_known.walkEnd = 0;
 }
 
 // A term of the source's order by, in the names of "select * from
@@ -1078,10 +1073,10 @@ void DataControl::dropSnapshot()
 QString DataControl::exclusion(QVariantList *binds) const
 {
     const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
-    if (m_excluded.isEmpty() || k < 0)
+    if (m_known.excluded.isEmpty() || k < 0)
         return {};
     QStringList marks;
-    for (const QVariant &key : m_excluded) {
+    for (const QVariant &key : m_known.excluded) {
         marks.append(QStringLiteral("?"));
         binds->append(key);
     }
@@ -1183,7 +1178,7 @@ bool DataControl::readFirstPage(Connection &c, QList<QByteArray> *out) const
 // dtrecebe), a row at a time, ten times slower.
 DataControl::Reach DataControl::reachFrom(Connection &c, bool fromEnd) const
 {
-    if (m_baseCount <= ScanBelow)
+    if (m_known.count <= ScanBelow)
         return Reach::Sorted;
     std::optional<Reach> &known = m_reach[fromEnd ? 1 : 0];
     if (known)
@@ -1197,7 +1192,7 @@ DataControl::Reach DataControl::reachFrom(Connection &c, bool fromEnd) const
     const qint64 rows = mainTableRows(c);
     // A tenth of the table or more: reading it whole beats seeking
     // those rows one by one.
-    if (rows <= 0 || qint64(m_baseCount) * 10 < rows)
+    if (rows <= 0 || qint64(m_known.count) * 10 < rows)
         return *known;
     known = sorts == Sorting::All ? Reach::Scanned : tieReach(c, fromEnd, rows);
     return *known;
@@ -1362,7 +1357,7 @@ bool DataControl::readKeyed(const Row *anchor, bool forward, int limit, QList<QB
         while (st.next()) {
             if (keys) {
                 for (int j = 0; j < width; ++j)
-                    keys->push_back(st.integer(j));
+                    keys->push_back(st.isNull(j) ? NullKey : st.integer(j));
             } else {
                 out->append(st.packRow(columns));
             }
@@ -1409,12 +1404,12 @@ int DataControl::keyWidth() const
 
 int DataControl::headRows() const
 {
-    return m_headKeys.empty() ? 0 : int(m_headKeys.size()) / keyWidth();
+    return m_known.head.empty() ? 0 : int(m_known.head.size()) / keyWidth();
 }
 
 int DataControl::tailRows() const
 {
-    return m_tailKeys.empty() ? 0 : int(m_tailKeys.size()) / keyWidth();
+    return m_known.tail.empty() ? 0 : int(m_known.tail.size()) / keyWidth();
 }
 
 // The keys of the row at a place the keys cover.
@@ -1422,14 +1417,14 @@ const qint64 *DataControl::keysAt(int index) const
 {
     const int w = keyWidth();
     const int head = headRows();
-    return index < head ? &m_headKeys[size_t(index) * w] : &m_tailKeys[size_t(index - (m_baseCount - tailRows())) * w];
+    return index < head ? &m_known.head[size_t(index) * w] : &m_known.tail[size_t(index - (m_known.count - tailRows())) * w];
 }
 
 bool DataControl::keysCover(int first, int end) const
 {
     const int head = headRows();
-    const int tail = m_baseCount - tailRows();
-    return first < end && end <= m_baseCount && (head >= tail || end <= head || first >= tail);
+    const int tail = m_known.count - tailRows();
+    return first < end && end <= m_known.count && (head >= tail || end <= head || first >= tail);
 }
 
 // The fields, then the order's values no field holds (anchorOf).
@@ -1452,16 +1447,18 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
     const int w = keyWidth();
     const auto identity = [w](const qint64 *keys) { return QByteArray(reinterpret_cast<const char *>(keys), w * sizeof(qint64)); };
     QStringList marks;
-    QVariantList binds = m_params;
+    QVariantList binds;
     QSet<qint64> asked;
     for (int i = first; i < end; ++i) {
         const qint64 k = keysAt(i)[0];
-        if (m_pinned.contains(i) || asked.contains(k))
+        if (m_known.pinned.contains(i) || asked.contains(k))
             continue;
         asked.insert(k);
         marks.append(QStringLiteral("(?)"));
         binds.append(k);
     }
+    // The keys' marks stand before the list's own in the statement.
+    binds.append(m_params);
     // The keys first, each row then sought by its key: the list's own
     // condition (an index of "ativo") must not be walked instead.
     const QString sql = QStringLiteral("select %1 from (values %4) as _chaves cross join (%2) where %3 = _chaves.column1")
@@ -1474,14 +1471,14 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         QByteArray r = st.packRow(readColumns());
         // Key terms are fields (keysTerm): read where the row holds them.
         for (int j = 0; j < w; ++j)
-            keys[size_t(j)] = packedValue(r, m_order[kt + j].field).toLongLong();
+            keys[size_t(j)] = keyOf(packedValue(r, m_order[kt + j].field));
         rows.insert(identity(keys.data()), std::move(r));
     }
     if (st.failed() || !st.ok())
         return self->fail(m_conn.lastError());
     // A row deleted since leaves its place empty, as a page read in order does.
     for (int i = first; i < end; ++i) {
-        if (!m_pinned.contains(i))
+        if (!m_known.pinned.contains(i))
             out->append(rows.take(identity(keysAt(i))));
     }
     return true;
@@ -1490,7 +1487,7 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
 // The order values of the row at a place the keys cover.
 bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 {
-    if (auto it = m_pages.constFind(index / PageSize); it != m_pages.constEnd()) {
+    if (auto it = m_known.pages.constFind(index / PageSize); it != m_known.pages.constEnd()) {
         const QByteArray &r = it->at(index % PageSize);
         if (!r.isEmpty()) {
             *out = anchorOf(r);
@@ -1501,8 +1498,10 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
     QStringList equal;
     QVariantList binds = m_params;
     for (int j = 0; j < keyWidth(); ++j) {
-        equal.append(m_order[kt + j].expr + QStringLiteral(" = ?"));
-        binds.append(keysAt(index)[j]);
+        // A left-joined table's key may be Null: no "= ?" finds that.
+        equal.append(m_order[kt + j].expr + QStringLiteral(" is ?"));
+        const qint64 k = keysAt(index)[j];
+        binds.append(k == NullKey ? QVariant() : QVariant(k));
     }
     Statement st(c, QStringLiteral("select %1 from (%2) where %3").arg(readList(), innerByKeys(), equal.join(QStringLiteral(" and "))), binds);
     if (!st.next())
@@ -1521,8 +1520,8 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 bool DataControl::extendKeys(Connection &c, int first, int end) const
 {
     const int head = headRows();
-    const int tail = m_baseCount - tailRows();
-    const bool sorted = m_baseCount > ScanBelow && passEachRead(c);
+    const int tail = m_known.count - tailRows();
+    const bool sorted = m_known.count > ScanBelow && passEachRead(c);
     const int gap = tail - head;
     const bool fromStart = end - head <= tail - first;
     const int needed = fromStart ? end - head : tail - first;
@@ -1538,10 +1537,10 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     // sorted whole: the engine's merge sort of every row costs less than
     // keeping the first half of them (942 402 received commissions by
     // client: 5 s against 7), and every jump after it costs nothing.
-    const bool wholeSort = sorted && qint64(std::max({needed, head, tailRows()})) * 8 >= m_baseCount;
+    const bool wholeSort = sorted && qint64(std::max({needed, head, tailRows()})) * 8 >= m_known.count;
     const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
     Row anchor;
-    const bool anchored = fromStart ? head > 0 : tail < m_baseCount;
+    const bool anchored = fromStart ? head > 0 : tail < m_known.count;
     if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
         return c.failed() ? const_cast<DataControl *>(this)->fail(c.lastError()) : false;
     const int w = keyWidth();
@@ -1550,14 +1549,14 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys, wholeSort))
         return false;
     if (fromStart) {
-        m_headKeys.insert(m_headKeys.end(), keys.begin(), keys.end());
+        m_known.head.insert(m_known.head.end(), keys.begin(), keys.end());
     } else {
         // Read backwards: the rows turned around, each row's keys kept in order.
         std::vector<qint64> inOrder;
         inOrder.reserve(keys.size());
         for (size_t r = keys.size() / w; r-- > 0;)
             inOrder.insert(inOrder.end(), keys.begin() + r * w, keys.begin() + (r + 1) * w);
-        m_tailKeys.insert(m_tailKeys.begin(), inOrder.begin(), inOrder.end());
+        m_known.tail.insert(m_known.tail.begin(), inOrder.begin(), inOrder.end());
     }
     return true;
 }
@@ -1584,30 +1583,20 @@ QString DataControl::innerByKeys() const
 // gives the order, or the list is short.
 bool DataControl::pageIsCheap(int page) const
 {
-    if (m_order.isEmpty() || !m_snapshot.isEmpty() || keysCover(page * PageSize, std::min(m_baseCount, (page + 1) * PageSize)))
+    if (m_order.isEmpty() || !m_snapshot.isEmpty() || keysCover(page * PageSize, std::min(m_known.count, (page + 1) * PageSize)))
         return true;
-    const bool nextToRead = m_pages.contains(page - 1) || m_pages.contains(page + 1);
-    if (m_baseCount <= ScanBelow)
+    const bool nextToRead = m_known.pages.contains(page - 1) || m_known.pages.contains(page + 1);
+    if (m_known.count <= ScanBelow)
         return nextToRead || page == 0;
     // An index gives the order, or its first term with small ties.
     Connection &c = const_cast<DataControl *>(this)->m_conn;
     const Sorting sorts = sorting(c);
-    return nextToRead && (sorts == Sorting::None || (sorts == Sorting::Ties && reachFrom(c, page * PageSize * 2 > m_baseCount) == Reach::Planned));
+    return nextToRead && (sorts == Sorting::None || (sorts == Sorting::Ties && reachFrom(c, page * PageSize * 2 > m_known.count) == Reach::Planned));
 }
 
 bool DataControl::jumpsMayTakeLong() const
 {
-    return m_baseCount > ScanBelow && keysTerm() >= 0 && !keysCover(0, m_baseCount);
-}
-
-bool DataControl::prepareRows(int first, int last)
-{
-    m_moveCancelled = false;
-    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_baseCount - 1) / PageSize; ++p) {
-        if (!m_pages.contains(p) && !fetchPage(p) && m_moveCancelled)
-            return false;
-    }
-    return true;
+    return m_known.count > ScanBelow && keysTerm() >= 0 && !keysCover(0, m_known.count);
 }
 
 namespace {
@@ -1618,6 +1607,65 @@ DataControl::LongReadRunner &longReadRunner()
 }
 thread_local int quietReads = 0;
 } // namespace
+
+bool DataControl::prepareRows(int first, int last)
+{
+    return followFile() && readRows(first, last);
+}
+
+bool DataControl::readRows(int first, int last) const
+{
+    m_moveCancelled = false;
+    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_known.count - 1) / PageSize; ++p) {
+        if (!m_known.pages.contains(p) && !fetchPage(p) && m_moveCancelled)
+            return false;
+    }
+    return true;
+}
+
+// The file changed since the list was counted (another station saved, a
+// window wrote through this connection, a joined row was written through
+// the list): a move reads the list again, at the same row, so the rows it
+// brings are the file's. A long list is counted under the progress; given
+// up, it stays as it was shown.
+bool DataControl::followFile()
+{
+    // A list never read (a window's grid before its Consulta) has nothing to follow.
+    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed || asCounted())
+        return true;
+    const int row = m_pos;
+    const bool read = m_known.count > ScanBelow && longReadRunner() && quietReads == 0
+        ? refresh([this](const std::function<bool(Connection &)> &count) { return runLong(count, true) == LongRead::Done; })
+        : refresh();
+    if (!read) {
+        m_moveCancelled = m_cancelledHere;
+        return !m_cancelledHere;
+    }
+    if (row >= 0 && recordCount() > 0)
+        setPosition(std::min(row, recordCount() - 1));
+    return true;
+}
+
+// A page a view is painting, whose read may take long: no progress may
+// show inside a paint, so it is read once the paint is over, under one.
+bool DataControl::deferFromPaint(int page) const
+{
+    if (quietReads == 0 || !longReadRunner())
+        return false;
+    if (!m_deferred.contains(page)) {
+        m_deferred.insert(page);
+        auto *self = const_cast<DataControl *>(this);
+        QTimer::singleShot(0, self, [self, page] {
+            self->m_deferred.remove(page);
+            const int first = page * PageSize;
+            const int last = std::min(first + PageSize, self->m_known.count) - 1;
+            if (last >= first && self->readRows(first, last) && self->m_model)
+                Q_EMIT self->m_model->dataChanged(self->m_model->index(first, 0),
+                                                  self->m_model->index(last, self->m_model->columnCount() - 1));
+        });
+    }
+    return true;
+}
 
 void DataControl::setLongReadRunner(LongReadRunner runner)
 {
@@ -1635,9 +1683,18 @@ DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &
     auto *self = const_cast<DataControl *>(this);
     if (!mayTakeLong || !longReadRunner() || quietReads > 0 || m_conn.inUnit())
         return work(self->m_conn) ? LongRead::Done : LongRead::Failed;
+    // One "Cancelar" ends what the user started: the reads the same action
+    // goes on to ask (a window's labels, the row made current) are given
+    // up too, until the program is back in its event loop.
+    if (m_cancelledHere)
+        return LongRead::Cancelled;
     m_readingLong = true;
     const LongRead done = longReadRunner()(m_conn.path(), work);
     m_readingLong = false;
+    if (done == LongRead::Cancelled) {
+        m_cancelledHere = true;
+        QTimer::singleShot(0, self, [self] { self->m_cancelledHere = false; });
+    }
     return done;
 }
 
@@ -1648,9 +1705,9 @@ bool DataControl::locate(int offset, bool fromEnd, Row *anchor, bool *found) con
 {
     auto *self = const_cast<DataControl *>(this);
     *found = false;
-    if (!m_snapshot.isEmpty() && m_excluded.isEmpty()) {
+    if (!m_snapshot.isEmpty() && m_known.excluded.isEmpty()) {
         // A snapshot's rows are numbered in order: no rows to count.
-        const int rows = m_baseCount - int(m_pinned.size());
+        const int rows = m_known.count - int(m_known.pinned.size());
         const int n = fromEnd ? rows - offset : offset + 1;
         if (n >= 1 && n <= rows) {
             *anchor = Row(m_fields.size());
@@ -1708,44 +1765,29 @@ bool DataControl::readByOffset(int offset, int limit, QList<QByteArray> *out) co
 void DataControl::readFailure(int first) const
 {
     auto *self = const_cast<DataControl *>(this);
-    if (m_readFailed)
+    if (m_known.readFailed)
         return;
-    m_readFailed = true;
-    m_failedAt = first;
+    m_known.readFailed = true;
+    m_known.failedAt = first;
     QMetaObject::invokeMethod(self, [self] { self->applyReadFailure(); }, Qt::QueuedConnection);
 }
 
 void DataControl::applyReadFailure()
 {
-    if (!m_readFailed || m_failedAt < 0)
+    if (!m_known.readFailed || m_known.failedAt < 0)
         return;
-    if (m_failedAt >= m_baseCount) {
-        m_readFailed = false;
+    if (m_known.failedAt >= m_known.count) {
+        m_known.readFailed = false;
         return;
     }
     const QString message = m_error;
     if (m_model)
         m_model->beginResetModel();
-    forgetHotPage();
-    m_added.clear();
-    m_baseCount = m_failedAt;
-    for (auto it = m_pinned.begin(); it != m_pinned.end();)
-        it = it.key() >= m_failedAt ? m_pinned.erase(it) : std::next(it);
-    for (auto it = m_pages.begin(); it != m_pages.end();) {
-        if ((it.key() + 1) * PageSize > m_failedAt) {
-            m_pageUse.removeAll(it.key());
-            it = m_pages.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const bool first = !m_known.cut;
+    cutKnownAt(m_known.failedAt);
     m_pos = std::min(m_pos, recordCount() - 1);
     if (recordCount() == 0)
         m_pos = -1;
-    // Rows before the cut can be read again when their pages come back.
-    m_readFailed = false;
-    const bool first = !m_cut;
-    m_cut = true;
     if (m_model)
         m_model->endResetModel();
     m_error = message;
@@ -1754,15 +1796,64 @@ void DataControl::applyReadFailure()
     Q_EMIT currentChanged();
 }
 
-// Nothing written since the list counted its rows: not through it, nor
-// on its connection, nor by another connection. Its places can then be
-// counted from its end as well as from its start.
-bool DataControl::unchangedElsewhere() const
+// The list ends before row n: rows before it can be read again when
+// their pages come back; the keys counted back from the old end no
+// longer have a place.
+void DataControl::cutKnownAt(int n) const
 {
-    if (m_rowsMoved || totalChanges(m_conn) != m_changes)
-        return false;
-    const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
-    return now >= 0 && now == m_dataVersion;
+
+    Known &k = m_known;
+    forgetHotPage();
+    k.added.clear();
+    k.count = n;
+    for (auto it = k.pinned.begin(); it != k.pinned.end();)
+        it = it.key() >= n ? k.pinned.erase(it) : std::next(it);
+    dropPagesFrom(n);
+    k.tail = {};
+    if (headRows() > n)
+        k.head.resize(size_t(n) * keyWidth());
+    k.readFailed = false;
+    k.cut = true;
+}
+
+// Row `at` deleted through the list: the rows after it move up one place,
+// in the pages, the keys and the rows written through the list alike.
+void DataControl::removeKnownRow(int at)
+{
+    Known &k = m_known;
+    const int w = keyWidth();
+    const int tailStart = k.count - tailRows();
+    if (at < headRows())
+        k.head.erase(k.head.begin() + ptrdiff_t(at) * w, k.head.begin() + ptrdiff_t(at + 1) * w);
+    if (at >= tailStart && tailRows() > 0)
+        k.tail.erase(k.tail.begin() + ptrdiff_t(at - tailStart) * w, k.tail.begin() + ptrdiff_t(at - tailStart + 1) * w);
+    --k.count;
+    dropPagesFrom(at);
+    QMap<int, Row> pinned;
+    for (auto it = k.pinned.constBegin(); it != k.pinned.constEnd(); ++it) {
+        if (it.key() != at)
+            pinned.insert(it.key() > at ? it.key() - 1 : it.key(), it.value());
+    }
+    k.pinned = pinned;
+}
+
+// Whether the file holds the list as counted: nothing written since, not
+// through it (but for its own rows, kept in place), nor on its connection,
+// nor by another connection. Its places can then be counted from its end
+// as well as from its start, and found by its keys. Once the file changed,
+// the keys, which are the list as counted, are dropped.
+bool DataControl::asCounted() const
+{
+    bool same = !m_known.rowsMoved && totalChanges(m_conn) == m_known.changes;
+    if (same) {
+        const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
+        same = now >= 0 && now == m_known.dataVersion;
+    }
+    if (!same) {
+        m_known.head = {};
+        m_known.tail = {};
+    }
+    return same;
 }
 
 // The first (or last) row of a page that was read: where a page next to
@@ -1785,7 +1876,7 @@ DataControl::Segment DataControl::between(int page) const
     const QByteArray *high = nullptr;
     int lowPage = -1;
     int highPage = -1;
-    for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it) {
+    for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd(); ++it) {
         if (it.key() < page && it.key() > lowPage) {
             if (const QByteArray *r = anchorIn(*it, true)) {
                 low = r;
@@ -1843,20 +1934,20 @@ DataControl::Row DataControl::unpacked(const QByteArray &packed) const
 
 bool DataControl::fetchPage(int page) const
 {
-    if (m_readFailed)
+    if (m_known.readFailed)
         return false;
     forgetHotPage(); // the page held may be dropped for the ones read
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
     m_readInUnit = m_conn.inUnit();
-    const int walkWas = m_walk;
-    m_walk = page == m_walkEnd + 1 ? m_walk + 1 : 0;
+    const int walkWas = m_known.walk;
+    m_known.walk = page == m_known.walkEnd + 1 ? m_known.walk + 1 : 0;
     const int first = page * PageSize;
-    const int end = std::min(first + PageSize, m_baseCount);
+    const int end = std::min(first + PageSize, m_known.count);
     // The places of the page the select fills: pinned rows keep theirs.
     QList<int> places;
     for (int i = first; i < end; ++i) {
-        if (!m_pinned.contains(i))
+        if (!m_known.pinned.contains(i))
             places.append(i);
     }
     const int n = int(places.size());
@@ -1867,7 +1958,10 @@ bool DataControl::fetchPage(int page) const
     int cacheLimit = MaxPages;
     QList<QByteArray> tail; // read backwards from the last row, for the page after this one
     // A snapshot holds the rows as they were counted, whatever was written since.
-    const bool unchanged = n == 0 || !m_snapshot.isEmpty() || unchangedElsewhere();
+    const bool unchanged = n == 0 || !m_snapshot.isEmpty() || asCounted();
+    // A list cut before its end no longer ends where the file's rows do:
+    // nothing is counted back from its last row.
+    const bool endKnown = unchanged && !m_known.cut;
     // Walking down: the pages after this one come with it, so a sort over
     // rows that tie on the first term is paid once for several pages. Only
     // once the list is being walked (each page after the one read just
@@ -1877,18 +1971,20 @@ bool DataControl::fetchPage(int page) const
     const auto walkAhead = [&](bool keysOnly = false) {
         const int walkPages = int(std::clamp<qsizetype>(WalkCells / (qsizetype(PageSize) * std::max(readColumns(), 1)),
                                                          WalkReadAhead, WalkPages));
-        const int reach = m_walk <= 2 ? m_walk : walkPages + 1;
+        const int reach = m_known.walk <= 2 ? m_known.walk : walkPages + 1;
         cacheLimit = std::max(MaxPages, reach + 2);
-        for (int p = page + 1; p < page + reach && p * PageSize < m_baseCount && !m_pages.contains(p)
-             && (!keysOnly || keysCover(p * PageSize, std::min(m_baseCount, (p + 1) * PageSize)));
+        for (int p = page + 1; p < page + reach && p * PageSize < m_known.count && !m_known.pages.contains(p)
+             && (!keysOnly || keysCover(p * PageSize, std::min(m_known.count, (p + 1) * PageSize)));
              ++p)
-            ahead = std::min(m_baseCount, (p + 1) * PageSize) - end;
+            ahead = std::min(m_known.count, (p + 1) * PageSize) - end;
     };
     // Far from the pages read, in a long list, the page is found by the
     // list's keys, read once for many pages and jumps.
-    const bool keyed = n > 0 && m_baseCount > ScanBelow && keysTerm() >= 0;
+    // A short list's keys may all be known since its count.
+    const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
-    const bool keysToRead = keyed && !byKeys && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && !pageIsCheap(page);
+    const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && endKnown && m_known.pinned.isEmpty()
+        && m_known.excluded.isEmpty() && !pageIsCheap(page);
     if (keysToRead || byKeys) {
         if (keysToRead) {
             if (m_readingLong)
@@ -1896,21 +1992,23 @@ bool DataControl::fetchPage(int page) const
             // Under a progress when it may take long: where each read passes
             // through the table, or far from the keys read.
             auto *self = const_cast<DataControl *>(this);
-            const int rowsAway = std::min(end - headRows(), m_baseCount - tailRows() - first);
-            const LongRead done = runLong([this, first, end](Connection &c) { return extendKeys(c, first, end); },
-                                          passEachRead(self->m_conn) || rowsAway > LongReadRows);
+            const int rowsAway = std::min(end - headRows(), m_known.count - tailRows() - first);
+            const bool mayTakeLong = passEachRead(self->m_conn) || rowsAway > LongReadRows;
+            if (mayTakeLong && deferFromPaint(page))
+                return false;
+            const LongRead done = runLong([this, first, end](Connection &c) { return extendKeys(c, first, end); }, mayTakeLong);
             if (done == LongRead::Cancelled) {
-                m_walk = walkWas;
+                m_known.walk = walkWas;
                 m_moveCancelled = true;
                 return false;
             }
             ok = done == LongRead::Done;
         }
-        if (ok && m_pinned.isEmpty())
+        if (ok && m_known.pinned.isEmpty())
             walkAhead(true);
         ok = ok && readByKeys(first, end + ahead, &read);
     } else if (n > 0 && m_order.isEmpty()) {
-        ok = readByOffset(first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first))), n, &read);
+        ok = readByOffset(first - int(std::distance(m_known.pinned.begin(), m_known.pinned.lowerBound(first))), n, &read);
     } else if (n > 0) {
         Row beforeKey;
         Row afterKey;
@@ -1919,45 +2017,45 @@ bool DataControl::fetchPage(int page) const
         // Read on from the last row shown above; pages left empty by rows
         // deleted elsewhere are passed over, not counted from the start.
         for (int p = page - 1; p >= 0 && !before; --p) {
-            const auto it = m_pages.constFind(p);
-            if (it == m_pages.constEnd())
+            const auto it = m_known.pages.constFind(p);
+            if (it == m_known.pages.constEnd())
                 break;
             if (const QByteArray *r = anchorIn(*it, true)) {
                 beforeKey = anchorOf(*r);
                 before = &beforeKey;
             }
         }
-        if (auto it = m_pages.constFind(page + 1); it != m_pages.constEnd() && !before) {
+        if (auto it = m_known.pages.constFind(page + 1); it != m_known.pages.constEnd() && !before) {
             if (const QByteArray *r = anchorIn(*it, false)) {
                 afterKey = anchorOf(*r);
                 after = &afterKey;
             }
         }
-        const int selectRows = m_baseCount - int(m_pinned.size());
-        const int offset = first - int(std::distance(m_pinned.begin(), m_pinned.lowerBound(first)));
+        const int selectRows = m_known.count - int(m_known.pinned.size());
+        const int offset = first - int(std::distance(m_known.pinned.begin(), m_known.pinned.lowerBound(first)));
         // Once another workstation has written, places no longer match
         // the file: a page takes only rows between the pages kept around
         // it, so no row shows twice.
         const Segment within = unchanged ? Segment{} : between(page);
-        if (before && unchanged && m_pinned.isEmpty() && m_excluded.isEmpty())
+        if (before && unchanged && m_known.pinned.isEmpty() && m_known.excluded.isEmpty())
             walkAhead();
         if (first == 0 || before || offset == 0) {
             ok = readKeyed(before, true, n + ahead, &read, within);
         } else if (after) {
             forward = false;
             ok = readKeyed(after, false, n, &read, within);
-        } else if (offset + n >= selectRows && unchanged) {
+        } else if (offset + n >= selectRows && endKnown) {
             // The end of the list: read backwards from its last row.
             forward = false;
             ok = readKeyed(nullptr, false, n, &read);
-        } else if (unchanged && m_pinned.isEmpty() && m_excluded.isEmpty() && selectRows - offset <= 2 * PageSize) {
+        } else if (endKnown && m_known.pinned.isEmpty() && m_known.excluded.isEmpty() && selectRows - offset <= 2 * PageSize) {
             // Near the end: this page and the rest of the list in one read
             // backwards from the last row, with no place to find first.
             forward = false;
             ok = readKeyed(nullptr, false, selectRows - offset, &read);
             tail = read.mid(0, std::max<qsizetype>(0, read.size() - n));
             read.remove(0, tail.size());
-        } else if (offset <= selectRows - (offset + n) || !unchanged) {
+        } else if (offset <= selectRows - (offset + n) || !endKnown) {
             // Counted from the start: rows deleted elsewhere leave their
             // places empty at the end, as in the pages read in order.
             Row anchor;
@@ -1983,7 +2081,7 @@ bool DataControl::fetchPage(int page) const
         const bool justGaveUp = gaveUp.isValid() && gaveUp.elapsed() < 60000;
         if (busy && waits < 12 && !justGaveUp && !writingWholeFile()) {
             ++waits;
-            m_walk = walkWas;
+            m_known.walk = walkWas;
             const bool again = fetchPage(page);
             --waits;
             return again;
@@ -2004,7 +2102,7 @@ bool DataControl::fetchPage(int page) const
     if (!unchanged) {
         const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
         QSet<qint64> shown;
-        for (auto it = m_pages.constBegin(); it != m_pages.constEnd() && k >= 0; ++it) {
+        for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd() && k >= 0; ++it) {
             for (const QByteArray &r : *it) {
                 if (!r.isEmpty())
                     shown.insert(packedValue(r, k).toLongLong());
@@ -2028,78 +2126,79 @@ bool DataControl::fetchPage(int page) const
         // The current row's page stays: the row a form shows is the row
         // its edits go to, even if the file changed meanwhile. Past a
         // walk, the cache goes back to MaxPages.
-        const int current = m_pos >= 0 && m_pos < m_baseCount ? m_pos / PageSize : -1;
-        while (m_pages.size() >= cacheLimit && !m_pageUse.isEmpty()) {
-            const qsizetype i = m_pageUse.constFirst() != current ? 0 : 1;
-            if (i >= m_pageUse.size())
+        const int current = m_pos >= 0 && m_pos < m_known.count ? m_pos / PageSize : -1;
+        while (m_known.pages.size() >= cacheLimit && !m_known.pageUse.isEmpty()) {
+            const qsizetype i = m_known.pageUse.constFirst() != current ? 0 : 1;
+            if (i >= m_known.pageUse.size())
                 break;
-            m_pages.remove(m_pageUse.takeAt(i));
+            m_known.pages.remove(m_known.pageUse.takeAt(i));
         }
-        m_pages.insert(page, std::move(rows));
-        m_pageUse.removeAll(page);
-        m_pageUse.append(page);
+        m_known.pages.insert(page, std::move(rows));
+        m_known.pageUse.removeAll(page);
+        m_known.pageUse.append(page);
     };
     for (qsizetype i = n; i < read.size() && ahead > 0; i += PageSize) {
         const int next = page + 1 + int((i - n) / PageSize);
-        QList<QByteArray> more(std::min(PageSize, m_baseCount - next * PageSize));
+        QList<QByteArray> more(std::min(PageSize, m_known.count - next * PageSize));
         for (qsizetype j = 0; j < more.size() && i + j < read.size(); ++j)
             more[j] = std::move(read[i + j]);
         keepPage(next, std::move(more));
     }
-    if (!tail.isEmpty() && end < m_baseCount) {
-        QList<QByteArray> last(std::min(PageSize, m_baseCount - end));
+    if (!tail.isEmpty() && end < m_known.count) {
+        QList<QByteArray> last(std::min(PageSize, m_known.count - end));
         for (qsizetype j = 0; j < last.size() && j < tail.size(); ++j)
             last[last.size() - 1 - j] = std::move(tail[j]);
         keepPage(page + 1, std::move(last));
     }
     keepPage(page, std::move(rows));
-    m_walkEnd = forward ? page + (ahead + PageSize - 1) / PageSize : -2;
+    m_known.walkEnd = forward ? page + (ahead + PageSize - 1) / PageSize : -2;
     return true;
 }
 
 
 const QByteArray *DataControl::packed(int index) const
 {
-    if (index < 0 || index >= m_baseCount)
+    if (index < 0 || index >= m_known.count)
         return nullptr;
     const int page = index / PageSize;
     // A walk reads every field of a row, row after row: the page read
     // last is held at hand (shared with the cache, so never stale memory).
-    if (page != m_hotPage) {
-        auto it = m_pages.constFind(page);
-        if (it == m_pages.constEnd()) {
+    if (page != m_known.hotPage) {
+        auto it = m_known.pages.constFind(page);
+        if (it == m_known.pages.constEnd()) {
             if (!fetchPage(page))
                 return nullptr;
-            it = m_pages.constFind(page);
-            if (it == m_pages.constEnd())
+            it = m_known.pages.constFind(page);
+            if (it == m_known.pages.constEnd())
                 return nullptr;
         }
-        if (m_pageUse.isEmpty() || m_pageUse.constLast() != page) {
-            m_pageUse.removeOne(page);
-            m_pageUse.append(page);
+        if (m_known.pageUse.isEmpty() || m_known.pageUse.constLast() != page) {
+            m_known.pageUse.removeOne(page);
+            m_known.pageUse.append(page);
         }
-        m_hotRows = *it;
-        m_hotPage = page;
+        m_known.hotRows = *it;
+        m_known.hotPage = page;
     }
     const int offset = index % PageSize;
-    const QList<QByteArray> &rows = std::as_const(m_hotRows);
+    const QList<QByteArray> &rows = std::as_const(m_known.hotRows);
     return offset < rows.size() && !rows.at(offset).isEmpty() ? &rows.at(offset) : nullptr;
 }
 
 void DataControl::forgetHotPage() const
 {
-    m_hotPage = -1;
-    m_hotRows.clear();
+    m_known.hotPage = -1;
+    m_known.hotRows.clear();
 }
 
-void DataControl::dropCacheFrom(int index)
+// Pages holding row `index` or rows after it.
+void DataControl::dropPagesFrom(int index) const
 {
     forgetHotPage();
     const int page = index / PageSize;
-    for (auto it = m_pages.begin(); it != m_pages.end();) {
+    for (auto it = m_known.pages.begin(); it != m_known.pages.end();) {
         if (it.key() >= page) {
-            m_pageUse.removeAll(it.key());
-            it = m_pages.erase(it);
+            m_known.pageUse.removeAll(it.key());
+            it = m_known.pages.erase(it);
         } else {
             ++it;
         }
@@ -2116,6 +2215,10 @@ bool DataControl::setAbsolutePosition(int index)
 {
     if (index < 0 || index >= recordCount())
         return false;
+    // A window's jump reads the row first, under the progress when long;
+    // given up, the row stays where it was, so no label shows a row unread.
+    if (index < m_known.count && !m_known.pinned.contains(index) && !readRows(index, index))
+        return false;
     setPosition(index);
     return true;
 }
@@ -2129,11 +2232,13 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
 {
     // A list cut before the walk lacks its rows past the cut, even once
     // the file reads again: all of it is not there to visit.
-    if (m_cut) {
+    if (m_known.cut) {
         m_error = QStringLiteral("A lista está incompleta: uma parte dela não pôde ser lida do arquivo de dados. "
                                  "Leia a lista de novo para tê-la inteira.");
         return WalkEnd::Unread;
     }
+    if (!followFile())
+        return WalkEnd::Stopped;
     const int shown = m_pos;
     WalkEnd end = WalkEnd::Whole;
     {
@@ -2142,11 +2247,11 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
             // A row whose page could not be read is never visited as an
             // empty one; the cut may also come while visit() lets events run.
             m_moveCancelled = false;
-            if (m_pos < m_baseCount && !m_pinned.contains(m_pos) && !packed(m_pos) && m_moveCancelled) {
+            if (m_pos < m_known.count && !m_known.pinned.contains(m_pos) && !packed(m_pos) && m_moveCancelled) {
                 end = WalkEnd::Stopped; // the user cancelled a long read of its keys
                 break;
             }
-            if (m_readFailed || m_cut) {
+            if (m_known.readFailed || m_known.cut) {
                 end = WalkEnd::Unread;
                 break;
             }
@@ -2155,7 +2260,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
                 break;
             }
         }
-        if (m_cut)
+        if (m_known.cut)
             end = WalkEnd::Unread;
         // Cut now, unheard: the walk's caller says it, once.
         if (end == WalkEnd::Unread)
@@ -2221,9 +2326,9 @@ QVariant DataControl::valueAt(int index, int column) const
 {
     if (index < 0 || index >= recordCount() || column < 0 || column >= m_fields.size())
         return {};
-    if (index >= m_baseCount)
-        return m_added[index - m_baseCount].value(column);
-    if (auto it = m_pinned.constFind(index); it != m_pinned.constEnd())
+    if (index >= m_known.count)
+        return m_known.added[index - m_known.count].value(column);
+    if (auto it = m_known.pinned.constFind(index); it != m_known.pinned.constEnd())
         return it->value(column);
     const QByteArray *r = packed(index);
     return r ? packedValue(*r, column) : QVariant();
@@ -2426,16 +2531,16 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     // A joined table's row is shared by other rows of the list: they may
     // now sort elsewhere, as after another workstation's write.
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it)
-        m_rowsMoved = m_rowsMoved || !sameName(it.key(), m_mainTable);
+        m_known.rowsMoved = m_known.rowsMoved || !sameName(it.key(), m_mainTable);
     Row *r = nullptr;
-    if (m_pos >= m_baseCount) {
-        r = &m_added[m_pos - m_baseCount];
-    } else if (auto it = m_pinned.find(m_pos); it != m_pinned.end()) {
+    if (m_pos >= m_known.count) {
+        r = &m_known.added[m_pos - m_known.count];
+    } else if (auto it = m_known.pinned.find(m_pos); it != m_known.pinned.end()) {
         r = &*it;
     } else if (const QByteArray *read = packed(m_pos)) {
         const Row copy = unpacked(*read);
         keepOutOfPages(copy);
-        r = &*m_pinned.insert(m_pos, copy);
+        r = &*m_known.pinned.insert(m_pos, copy);
     }
     if (r) {
         for (const Write &w : std::as_const(writes)) {
@@ -2504,7 +2609,7 @@ bool DataControl::addNew(const QVariantMap &values)
     const int at = recordCount();
     if (m_model)
         m_model->beginInsertRows({}, at, at);
-    m_added.append(r);
+    m_known.added.append(r);
     if (m_model)
         m_model->endInsertRows();
     setPosition(at);
@@ -2530,29 +2635,36 @@ bool DataControl::deleteCurrent()
     endWrite();
     const int at = m_pos;
     // A snapshot still holds the row: it must not come back with a page.
-    if (!m_snapshot.isEmpty() && at < m_baseCount && !m_pinned.contains(at)) {
+    if (!m_snapshot.isEmpty() && at < m_known.count && !m_known.pinned.contains(at)) {
         if (const QByteArray *read = packed(at))
             keepOutOfPages(unpacked(*read));
     }
     if (m_model)
         m_model->beginRemoveRows({}, at, at);
-    if (at >= m_baseCount) {
-        m_added.removeAt(at - m_baseCount);
+    if (at >= m_known.count) {
+        m_known.added.removeAt(at - m_known.count);
     } else {
-        --m_baseCount;
-        dropCacheFrom(at);
-        // Pinned rows after it move up one place with the list.
-        QMap<int, Row> pinned;
-        for (auto it = m_pinned.constBegin(); it != m_pinned.constEnd(); ++it) {
-            if (it.key() != at)
-                pinned.insert(it.key() > at ? it.key() - 1 : it.key(), it.value());
-        }
-        m_pinned = pinned;
+        removeKnownRow(at);
     }
     if (m_model)
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
     return true;
+}
+
+bool DataControl::currentInFile()
+{
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (bof() || eof() || k < 0)
+        return false;
+    const QVariant key = valueAt(m_pos, k);
+    if (key.isNull())
+        return false;
+    return m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                             .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
+                         {key})
+               .toInt()
+        > 0;
 }
 
 RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -70,7 +71,7 @@ public:
     bool refresh(const CountOn &countOn);
     QString lastError() const { return m_error; }
 
-    int recordCount() const { return m_baseCount + int(m_added.size()); }
+    int recordCount() const { return m_known.count + int(m_known.added.size()); }
     int absolutePosition() const { return (bof() || eof()) ? -1 : m_pos; }
     bool setAbsolutePosition(int row);
     bool bof() const { return m_pos < 0 || recordCount() == 0; }
@@ -95,6 +96,10 @@ public:
     // long-read runner: the wait cursor, after a second the progress with
     // "Cancelar". False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
+    // Before a move: once the file changed since the list was counted
+    // (another station saved), reads it again at the same row, so the rows
+    // the move brings are the file's. False when the user cancelled.
+    bool followFile();
     // Whether a jump far into the list may take long: its keys are not all
     // known (a view being dragged leaves such a move until the drag ends).
     bool jumpsMayTakeLong() const;
@@ -155,6 +160,9 @@ public:
     // Deletes the current row of the main table; the next row becomes current.
     // A row another workstation deleted meanwhile is refused (0 rows deleted).
     bool deleteCurrent();
+    // Whether the current row is still in the file (its main table's row
+    // by key): false at BOF/EOF, or once another station deleted it.
+    bool currentInFile();
     // The current row's columns of a table as this list read them, for
     // db::Guard::unchanged() inside a later write. A column the list does
     // not show is left out of the comparison.
@@ -178,7 +186,7 @@ public:
 
     // A page of rows could not be read (a damaged data file): the list now
     // ends before it, and lastError() says why in Portuguese.
-    bool hasReadFailure() const { return m_readFailed || m_cut; }
+    bool hasReadFailure() const { return m_known.readFailed || m_known.cut; }
 
 Q_SIGNALS:
     void currentChanged();
@@ -267,7 +275,9 @@ private:
     Row unpacked(const QByteArray &packed) const;
     void readFailure(int first) const;
     void applyReadFailure();
-    bool unchangedElsewhere() const;
+    bool asCounted() const;
+    void cutKnownAt(int n) const;
+    void removeKnownRow(int at);
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
@@ -289,7 +299,7 @@ private:
     const QByteArray *packed(int index) const;
     void forgetHotPage() const;
     bool fetchPage(int page) const;
-    void dropCacheFrom(int row);
+    void dropPagesFrom(int row) const;
     QString selectSql() const;
     bool fail(const QString &message);
     void setPosition(int pos);
@@ -300,31 +310,51 @@ private:
     int m_knownCount = -1;
     QStringList m_totalExpressions;
     QVariantList m_totals;
-    // The list the user sees until a read ends: its source, count, totals
-    // and row, and how its rows were read (the pages kept, the rows this
-    // control wrote, the file's version as counted), so a list put back
-    // after a read given up reads on as it would have: a row another
-    // station added or deleted meanwhile is neither shown twice nor
-    // hidden within its count, and it is not counted again.
+    // What is known of the list's rows, as of its count: how many, the
+    // pages read, the keys in its order from each end, the rows written
+    // through it, and the file's version they hold for. Every change to
+    // them (a delete, a cut, a write elsewhere, a read given up) goes
+    // through one function of the control, so they never disagree.
+    struct Known {
+        int count = 0;
+        QHash<int, QList<QByteArray>> pages; // rows as read, packed (db::Statement::packRow)
+        QList<int> pageUse;
+        int hotPage = -1;                    // the page last read from, held in hotRows
+        QList<QByteArray> hotRows;
+        int walkEnd = -2; // the last page a forward read filled; -2: none
+        int walk = 0;     // pages read one after the other, forward, until now
+        // Keys of the rows from the start of the list and of those up to
+        // its end, in its order: each row's keys (keyWidth() of them, 8
+        // bytes each) one after the other.
+        std::vector<qint64> head;
+        std::vector<qint64> tail;
+        QList<Row> added;
+        // Rows of the list this control wrote stay where they were: they
+        // are kept here by position and left out of the pages read after.
+        QMap<int, Row> pinned;
+        QVariantList excluded; // their keys in the main table
+        // Rows may sort elsewhere than when counted: a joined table was
+        // written through the list, or a window wrote through its connection.
+        bool rowsMoved = false;
+        qint64 changes = 0;      // the connection's rows changed, as of the list's last look
+        qint64 dataVersion = -1; // the file's, as the count was taken
+        bool cut = false;        // the list was cut since the last refresh
+        bool readFailed = false; // a cut is pending: no reads till then
+        int failedAt = -1;
+    };
+    // The list the user sees until a read ends: its source, count, totals,
+    // row and what is known of its rows, so a list put back after a read
+    // given up reads on as it would have: a row another station added or
+    // deleted meanwhile is neither shown twice nor hidden within its
+    // count, and it is not counted again.
     struct Shown {
         QString source;
         QVariantList params;
-        int count = 0;
         QStringList totalExpressions;
         QVariantList totals;
         int row = -1;
         qint64 schema = -1; // the plan's; -1: none to read on with
-        QHash<int, QList<QByteArray>> pages;
-        QList<int> pageUse;
-        int walkEnd = -2;
-        int walk = 0;
-        QList<Row> added;
-        QMap<int, Row> pinned;
-        QVariantList excluded;
-        bool rowsMoved = false;
-        qint64 changes = 0;
-        qint64 dataVersion = -1;
-        bool cut = false;
+        Known known;
     };
     Shown shown() const;
     QString m_shownSource; // the source and values of the last refresh
@@ -347,23 +377,13 @@ private:
     mutable QList<AskedName> m_asked; // names in the order the reader asked them
     mutable int m_nextAsked = 0;
     QHash<QString, QString> m_keyColumns; // table -> its integer key column
-    int m_baseCount = 0;
     int m_pos = -1;
     qint64 m_lastKey = 0;
-    QList<Row> m_added;
-    // Rows of the list this control wrote stay where they were: they are
-    // kept here by position and left out of the pages read afterwards.
-    QMap<int, Row> m_pinned;
-    QVariantList m_excluded; // their keys in the main table
     QStringList m_outerNames; // result names as "select * from (…)" gives them
     mutable QString m_fieldList; // the fields by those names, for the page reads; empty: not made yet
     bool m_wroteInUnit = false;
     bool m_refusedAsChanged = false;
     mutable bool m_readInUnit = false; // pages read inside a unit of work
-    // Rows may sort elsewhere than when counted: a joined table was written
-    // through the list, or a window wrote through its connection.
-    bool m_rowsMoved = false;
-    qint64 m_changes = 0; // the connection's rows changed, as of the list's last look
     // Pages are read by key: from the key of a row already read next to
     // them, or from a key found by an index-only read for a far jump. No
     // statement stays open between pages, so no lock outlives a read.
@@ -386,25 +406,15 @@ private:
     QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
     qint64 m_schemaRead = -1;
     sqlite3 *m_schemaHandle = nullptr; // the connection it was read on
-    mutable int m_walkEnd = -2; // the last page a forward read filled; -2: none
-    mutable int m_walk = 0;     // pages read one after the other, forward, until now
-    mutable QHash<int, QList<QByteArray>> m_pages; // rows as read, packed (db::Statement::packRow)
-    mutable QList<int> m_pageUse;
-    mutable int m_hotPage = -1;           // the page last read from, held in m_hotRows
-    mutable QList<QByteArray> m_hotRows;
-    // Keys of the rows from the start of the list and of those up to its
-    // end, in its order, as of its count: each row's keys (keyWidth() of
-    // them, 8 bytes each) one after the other.
-    mutable std::vector<qint64> m_headKeys;
-    mutable std::vector<qint64> m_tailKeys;
     mutable Sorting m_sorting = Sorting::Unknown;
     mutable std::optional<Reach> m_reach[2]; // from the start, from the end
+    bool readRows(int first, int last) const;
+    bool deferFromPaint(int page) const;
     mutable bool m_moveCancelled = false;
+    mutable bool m_cancelledHere = false; // a long read was cancelled in this turn of the event loop
+    mutable QSet<int> m_deferred;         // pages a paint left to be read after it
     mutable bool m_readingLong = false;
-    mutable bool m_readFailed = false; // a cut is pending: no reads till then
-    mutable int m_failedAt = -1;
-    bool m_cut = false;                // the list was cut since the last refresh
-    qint64 m_dataVersion = -1;         // the file's, as the count was taken
+    mutable Known m_known;
     std::unique_ptr<DataModel> m_model;
 };
 

@@ -360,6 +360,10 @@ int DataGrid::rowsInView() const
 // row then stays where it was.
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    // A list the file changed under is read again first: the move is made
+    // on the file's rows.
+    if (m_control && !m_control->followFile())
+        return currentIndex();
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (!m_control || !target.isValid() || target.row() == currentIndex().row())
         return target;
