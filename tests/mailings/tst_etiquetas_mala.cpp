@@ -363,8 +363,10 @@ void TstEtiquetasMala::remetentePeloMenu()
         QCOMPARE(texto(w, "txtCep"), QString()); // an empty mask shows blank
         auto *fonte = child<QComboBox>(w, "cmbFonte");
         QCOMPARE(fonte->count(), 18);
-        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
-        QCOMPARE(fonte->itemText(17), QStringLiteral("14.5"));
+        // Written with the decimal comma.
+        QCOMPARE(fonte->itemText(0), QStringLiteral("6,0"));
+        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
+        QCOMPARE(fonte->itemText(17), QStringLiteral("14,5"));
         // A name of blanks only, then no quantity: refused before the printer dialog.
         child<QLineEdit>(w, "txtNome")->setText("   ");
         clica(w, "cmdImpEtq");
@@ -381,7 +383,7 @@ void TstEtiquetasMala::remetentePeloMenu()
         // Choosing a start brings the size back to 6.5.
         modal.onNext([](QDialog *p) { clica(p, "cmdEtiqueta28"); });
         clica(w, "cmdSelEtq");
-        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
+        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
         QCOMPARE(child<QLabel>(w, "lblInicio")->text(),
                  QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha 10, coluna 2."));
         clica(w, "cmdImpEtq");
