@@ -11,11 +11,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
-#include <QGraphicsLayout>
 #include <QLabel>
+#include <QFrame>
 #include <QLegend>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <iterator>
@@ -33,7 +35,12 @@ Dados monta(const QList<qint64> &quantidades, const QStringList &legendas, bool 
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (int i = 0; i < legendas.size(); ++i) {
         const double parte = total == 0 ? 0 : double(quantidades.value(i)) * 100 / double(total);
-        d.legendas << legendas[i] + QStringLiteral(" = ") + br.toString(parte, 'f', 1) + u'%';
+        // The quantity is the last parenthesis: a name may hold others.
+        const qsizetype quantidade = legendas[i].lastIndexOf(QStringLiteral(" ("));
+        d.nomes << legendas[i].left(quantidade);
+        d.caudas << (quantidade < 0 ? QString() : legendas[i].mid(quantidade)) + QStringLiteral(" = ")
+                        + br.toString(parte, 'f', 1) + u'%';
+        d.legendas << d.nomes.last() + d.caudas.last();
     }
     const char *por = grupo == producao::Grupo::Ramo ? "Ramo" : grupo == producao::Grupo::Produtor ? "Produtor" : "Seguradora";
     d.titulo = QStringLiteral("Gráfico de Produção - Acumulado por %1 - ").arg(QString::fromUtf8(por))
@@ -64,39 +71,92 @@ QColor corDaSerie(int serie)
     return QColor::fromHsl(int((serie - Fixas) * 137.508) % 360, 200, 64);
 }
 
-// Every item of the legend lies inside it: the legend cuts what passes its
-// edge (a last line losing its lowest row of pixels makes its commas read
-// as points).
-bool legendaInteira(QLegend *legenda)
-{
-    const QRectF dentro = legenda->rect();
-    QList<QGraphicsItem *> itens = legenda->childItems();
-    while (!itens.isEmpty()) {
-        QGraphicsItem *item = itens.takeLast();
-        if (!dentro.contains(item->mapRectToItem(legenda, item->boundingRect())))
-            return false;
-        itens += item->childItems();
+// The chart's legend, beside it: a colour and a line per series, every
+// series in sight. A long name is cut with "…", never its amount or share
+// (a cut amount reads as another value); the lines take 7 points, down to
+// 6 when many share the height, and scroll past that.
+class Legenda : public QWidget {
+public:
+    Legenda(const grafico_producao::Dados &d, QWidget *parent) : QWidget(parent), m_nomes(d.nomes), m_caudas(d.caudas)
+    {
+        setObjectName(QStringLiteral("legenda"));
+        for (int i = 0; i < m_nomes.size(); ++i) {
+            auto *cor = new QFrame(this);
+            cor->setObjectName(QStringLiteral("corLegenda%1").arg(i));
+            cor->setAutoFillBackground(true);
+            // Its own role: it would take the legend's white from the scroll area.
+            cor->setBackgroundRole(QPalette::Window);
+            QPalette p = cor->palette();
+            p.setColor(QPalette::Window, corDaSerie(i));
+            cor->setPalette(p);
+            auto *linha = new QLabel(this);
+            linha->setObjectName(QStringLiteral("lblLegenda%1").arg(i));
+            linha->setTextFormat(Qt::PlainText);
+            m_cores << cor;
+            m_linhas << linha;
+        }
     }
-    return true;
-}
 
-// The legend's lines as large as the chart's height lets them be whole:
-// many groups take a smaller font than the 7 points of a few.
-void ajustaLegenda(QChart *chart, qreal maior)
-{
-    QLegend *legenda = chart->legend();
-    QFont fonte = legenda->font();
-    for (qreal pontos = maior;; pontos -= 0.5) {
-        fonte.setPointSizeF(pontos);
-        legenda->setFont(fonte);
-        // The legend lays its lines out again only when asked: its own
-        // geometry has not changed.
-        chart->layout()->activate();
-        legenda->layout()->activate();
-        if (pontos <= 4 || legendaInteira(legenda))
-            return;
+    // The width of the widest whole line in the largest font.
+    int larguraInteira() const
+    {
+        const QFontMetrics m(fonte(Maior));
+        int maior = 0;
+        for (int i = 0; i < m_nomes.size(); ++i)
+            maior = std::max(maior, m.horizontalAdvance(m_nomes[i] + m_caudas[i]));
+        return recuo(m) + maior + 2;
     }
-}
+
+protected:
+    void resizeEvent(QResizeEvent *) override { dispoe(); }
+
+private:
+    static constexpr qreal Maior = 7;
+    static constexpr qreal Menor = 6;
+    static constexpr int Espaco = 2;
+
+    QFont fonte(qreal pontos) const
+    {
+        QFont f(QStringLiteral("Verdana"));
+        f.setPointSizeF(pontos);
+        return f;
+    }
+    static int recuo(const QFontMetrics &m) { return m.height() + 4; }
+
+    void dispoe()
+    {
+        const int n = int(m_linhas.size());
+        qreal pontos = Maior;
+        while (pontos > Menor && n * (QFontMetrics(fonte(pontos)).height() + Espaco) > height())
+            pontos -= 0.5;
+        const QFont f = fonte(pontos);
+        const QFontMetrics m(f);
+        const int passo = m.height() + Espaco;
+        // More than the height holds even at 6 points: the scroll area scrolls.
+        setMinimumHeight(n * passo);
+        const int x = recuo(m);
+        const int largura = std::max(0, width() - x);
+        // Lines that leave room stand in the middle of the chart's height.
+        const int topo = std::max(0, (height() - n * passo) / 2);
+        for (int i = 0; i < n; ++i) {
+            const int y = topo + i * passo;
+            const int lado = m.ascent() - 1;
+            m_cores[i]->setGeometry(1, y + (m.height() - lado) / 2, lado, lado);
+            QLabel *linha = m_linhas[i];
+            linha->setFont(f);
+            const QString nome = m.elidedText(m_nomes[i], Qt::ElideRight, largura - m.horizontalAdvance(m_caudas[i]));
+            linha->setText(nome + m_caudas[i]);
+            // A name cut shows whole on hover.
+            linha->setToolTip(nome == m_nomes[i] ? QString() : m_nomes[i] + m_caudas[i]);
+            linha->setGeometry(x, y, largura, m.height());
+        }
+    }
+
+    QStringList m_nomes;
+    QStringList m_caudas;
+    QList<QFrame *> m_cores;
+    QList<QLabel *> m_linhas;
+};
 
 } // namespace
 
@@ -148,24 +208,28 @@ frmGrafico::frmGrafico(QWidget *parent, const QList<qint64> &quantidades, const 
     eixoY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(eixoY, Qt::AlignLeft);
     series->attachAxis(eixoY);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    QFont legenda(QStringLiteral("Verdana"), 7);
-    chart->legend()->setFont(legenda);
-    // A long name the legend cuts shows whole on hover.
-    chart->legend()->setShowToolTips(true);
-    // Fitted to the size the chart is given, each time it is given one.
-    connect(chart, &QGraphicsWidget::geometryChanged, this, [chart, ajustando = false]() mutable {
-        if (ajustando)
-            return;
-        ajustando = true;
-        ajustaLegenda(chart, 7);
-        ajustando = false;
-    });
+    // Our own legend beside the chart: Qt's cuts the amounts of long names
+    // and drops the lines its height cannot hold.
+    chart->legend()->setVisible(false);
     auto *MSChart1 = new QChartView(chart, this);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setRenderHint(QPainter::Antialiasing);
-    corpo->addWidget(MSChart1, 1);
+    auto *legenda = new Legenda(m_dados, this);
+    auto *rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("fraLegenda"));
+    rolagem->setWidget(legenda);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setBackgroundRole(QPalette::Base);
+    // As wide as its longest line, up to half the window: the bars keep the rest.
+    rolagem->setFixedWidth(std::min(legenda->larguraInteira() + rolagem->verticalScrollBar()->sizeHint().width(),
+                                    width() / 2));
+    auto *grafico = new QHBoxLayout;
+    grafico->setSpacing(0);
+    grafico->addWidget(MSChart1, 1);
+    grafico->addWidget(rolagem);
+    corpo->addLayout(grafico, 1);
 
     auto *Label1 = new QLabel(
         QStringLiteral("As produções negativas (restituições) são consideradas na somatória de valores para determinar "

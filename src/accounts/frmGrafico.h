@@ -15,6 +15,8 @@ struct Dados {
     QList<int> valores;    // one series per group, each quantity to the nearest whole number
     qint64 total = 0;      // the quantities added up, in hundredths
     QStringList legendas;  // "label = share%" per series
+    QStringList nomes;     // each legend's name, and what follows it:
+    QStringList caudas;    // " (amount) = share%", never cut
     QString titulo;
     QString rotulo;        // the label of the chart's one row
 };

@@ -152,6 +152,7 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
             ilegiveis << a.txtArqlogo->text();
     }
     SSTEnvelope->setCurrentIndex(0);
+    m_mostrado.take(this);
     if (!ilegiveis.isEmpty())
         Rotinas::mensagem_aviso(QStringLiteral(
             "O arquivo selecionado com o logotipo da corretora está ausente ou com problemas. Os envelopes serão "
@@ -555,7 +556,7 @@ void frmConfigEnvelope::confirma()
 
 void frmConfigEnvelope::cancela()
 {
-    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar ?"), QStringLiteral("Sair"),
+    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar ?"), QStringLiteral("Sair"),
                               ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes)
         reject();

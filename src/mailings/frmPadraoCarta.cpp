@@ -224,6 +224,7 @@ void frmPadraoCarta::ativacao()
         optCm[i]->setChecked(opcao == i + 1);
         optCm[i]->setAutoExclusive(true);
     }
+    m_mostrado.take(this);
 }
 
 void frmPadraoCarta::confirma()
@@ -260,7 +261,7 @@ void frmPadraoCarta::confirma()
 
 void frmPadraoCarta::cancela()
 {
-    if (ui::perguntaArriscada(this, QStringLiteral("Pode Sair sem Salvar Padrão da Carta ?"), QStringLiteral("Sair"))
+    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode Sair sem Salvar Padrão da Carta ?"), QStringLiteral("Sair"))
         == ui::Answer::Yes)
         reject();
 }

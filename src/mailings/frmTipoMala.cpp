@@ -3,6 +3,7 @@
 
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
+#include "platform/widgets/keyfilters.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -40,6 +41,9 @@ frmTipoMala::frmTipoMala(QWidget *parent)
     auto *cmdCancela = botao("cmdCancela", QStringLiteral("Cancela"));
     auto *cmdAjuda = botao("cmdAjuda", QStringLiteral("Ajuda"));
     raiz->addLayout(linha);
+    // Enter on a choice confirms it, as "Confirma" does.
+    for (QRadioButton *o : {optAtivos, optInativos, optTodos})
+        widgets::enterClicks(o, cmdConfirma);
     connect(cmdConfirma, &QPushButton::clicked, this, [this] {
         Rotinas::wn_tipo_mala = optAtivos->isChecked() ? 1 : optInativos->isChecked() ? 2 : 3;
         accept();

@@ -131,10 +131,8 @@ void JanelaRegistro::keyPressEvent(QKeyEvent *event)
             b->click();
         event->accept();
         return;
-    case Qt::Key_Escape:
-        event->accept();
-        return;
     default:
+        // Escape closes as "Voltar" or "Cancela" do (QDialog's reject).
         QDialog::keyPressEvent(event);
     }
 }

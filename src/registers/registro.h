@@ -52,8 +52,9 @@ bool confere_guardas(const QList<Guarda> &guardas, const QVariant &codigo, QStri
                      QString *erro, db::Connection *dentro = nullptr);
 
 // Base of the register windows: Enter clicks the focused button and does
-// nothing elsewhere, Escape does nothing (the forms had no default and no
-// cancel button); "Ajuda" opens the topic of the hidden txtHelp.
+// nothing elsewhere (the forms had no default button); Escape closes the
+// window as its "Voltar" or "Cancela" does; "Ajuda" opens the topic of the
+// hidden txtHelp.
 class JanelaRegistro : public QDialog {
     Q_OBJECT
 protected:

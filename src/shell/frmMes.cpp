@@ -5,6 +5,7 @@
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QGroupBox>
@@ -90,6 +91,11 @@ frmMes::frmMes(QWidget *parent) : QDialog(parent)
     txtHelp2->setObjectName(QStringLiteral("txtHelp2"));
     txtHelp2->hide();
 
+    // Enter on a month or a year confirms, as "Confirma" does.
+    for (QRadioButton *opt : m_meses)
+        widgets::enterClicks(opt, cmdConfirma);
+    for (QRadioButton *opt : {optPassado, optPresente, optFuturo})
+        widgets::enterClicks(opt, cmdConfirma);
     connect(cmdConfirma, &QAbstractButton::clicked, this, &frmMes::confirma);
     connect(cmdCancela, &QAbstractButton::clicked, this, &frmMes::reject);
     connect(cmdAjuda, &QAbstractButton::clicked, this, [this] {

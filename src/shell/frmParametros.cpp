@@ -105,6 +105,7 @@ void frmParametros::mostra()
         const int i = m_lida.columns.indexOf(it.key());
         it.value()->setText(m_lida.found && i >= 0 ? m_lida.values.value(i).toString() : dtaParametros.text(it.key()));
     }
+    m_mostrado.take(this);
 }
 
 void frmParametros::showEvent(QShowEvent *event)
@@ -135,7 +136,7 @@ void frmParametros::confirma()
 
 void frmParametros::cancela()
 {
-    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"))
+    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"))
         == ui::Answer::Yes) {
         reject();
         return;

@@ -20,14 +20,13 @@
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -179,7 +178,8 @@ private Q_SLOTS:
     void legendaDoGraficoInteira_data();
     void legendaDoGraficoInteira();
     void dadosDoGrafico();
-    void legendaDeVinteSeguradorasNaTela();
+    void legendaDasSeguradoras_data();
+    void legendaDasSeguradoras();
     void coresDeVinteSeguradoras();
     void datasInteiras();
     void graficoComoAntes_data();
@@ -339,7 +339,8 @@ void TstDesempenho::graficoDosGrupos()
         auto *g = qobject_cast<frmGrafico *>(d);
         QCOMPARE(g->dados().total, qint64(156000));
         QCOMPARE(g->dados().rotulo, QStringLiteral("Total Produzido: 1.560,00"));
-        QVERIFY(vista->chart()->legend()->isVisible());
+        QCOMPARE(child<QLabel>(d, "lblLegenda0")->text(), QStringLiteral("PORTO (1.090,00) = 69,9%"));
+        QCOMPARE(child<QLabel>(d, "lblLegenda1")->text(), QStringLiteral("ALLIANZ (470,00) = 30,1%"));
         // Drawn: the bars' colours stand on the picture.
         const QImage imagem = vista->grab().toImage();
         QVERIFY(!imagem.isNull());
@@ -414,72 +415,86 @@ void TstDesempenho::legendaDoGraficoInteira()
     auto *vista = child<QChartView>(&g, "MSChart1");
     vista->grab();
     QStringList textos;
-    QStringList dicas;
     for (QGraphicsItem *item : vista->scene()->items()) {
         auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
-        if (!texto || !texto->isVisible())
-            continue;
-        textos << texto->toPlainText();
-        // A name the legend cuts shows whole on hover.
-        if (texto->toPlainText().endsWith(QStringLiteral("...")))
-        {
-            QString dica;
-            for (QGraphicsItem *i = texto; i && dica.isEmpty(); i = i->parentItem())
-                dica = i->toolTip();
-            dicas << dica;
-        }
+        if (texto && texto->isVisible())
+            textos << texto->toPlainText();
     }
     QVERIFY2(textos.contains(rotulo), qPrintable(textos.join(u'|')));
-    for (const QString &dica : std::as_const(dicas))
-        QVERIFY2(nomes.contains(dica.section(u' ', 0, -3)) || nomes.contains(dica), qPrintable(dica));
 }
 
-// Twenty insurers of long names and large amounts on a 1024x768 screen:
-// every line of the legend is whole in sight, and the numbers are written
-// as everywhere else in the program.
-void TstDesempenho::legendaDeVinteSeguradorasNaTela()
+void TstDesempenho::legendaDasSeguradoras_data()
 {
-    QList<qint64> quantidades;
-    QStringList nomes;
-    for (int i = 0; i < 20; ++i) {
-        quantidades << 4613149772 - qint64(i) * 123456789;
-        nomes << QStringLiteral("COMPANHIA DE SEGUROS %1 (%2)").arg(QChar(u'A' + i)).arg(money::format(quantidades.last()));
+    QTest::addColumn<QStringList>("nomes");
+    QTest::addColumn<QList<qint64>>("quantidades");
+    auto muitas = [](int n, const QString &modelo) {
+        QStringList nomes;
+        QList<qint64> quantidades;
+        for (int i = 0; i < n; ++i) {
+            nomes << modelo.arg(i + 1);
+            quantidades << 4613149772 - qint64(i) * 123456789;
+        }
+        return std::pair{nomes, quantidades};
+    };
+    QTest::newRow("um nome longo") << QStringList{"COMPANHIA DE SEGUROS ESTRELA DO SUL S/A"} << QList<qint64>{3078732745};
+    const auto [longos, valores] = muitas(24, QStringLiteral("COMPANHIA BRASILEIRA DE SEGUROS GERAIS E PREVIDÊNCIA %1 S/A"));
+    QTest::newRow("24 nomes longos") << longos << valores;
+    auto [vinteOito, quantias] = muitas(27, QStringLiteral("SEGURADORA %1 (FILIAL)"));
+    vinteOito << QStringLiteral("IPÊ");
+    quantias << 98765;
+    QTest::newRow("28 seguradoras") << vinteOito << quantias;
+}
+
+// Each series has its line in the legend, all in sight at once in a
+// readable font: a long name is cut with "…" (whole on hover), never its
+// amount or share, which cut would read as other values.
+void TstDesempenho::legendaDasSeguradoras()
+{
+    QFETCH(QStringList, nomes);
+    QFETCH(QList<qint64>, quantidades);
+    QStringList legendas;
+    qint64 total = 0;
+    for (int i = 0; i < nomes.size(); ++i) {
+        legendas << nomes[i] + QStringLiteral(" (") + money::format(quantidades[i]) + u')';
+        total += quantidades[i];
     }
-    frmGrafico g(nullptr, quantidades, nomes, true, producao::Grupo::Seguradora);
+    frmGrafico g(nullptr, quantidades, legendas, true, producao::Grupo::Seguradora);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QVERIFY(g.screen()->availableGeometry().contains(g.frameGeometry()));
     auto *vista = child<QChartView>(&g, "MSChart1");
-    vista->grab();
-    QLegend *legenda = vista->chart()->legend();
-    const QRectF vistaNaCena = vista->mapToScene(vista->viewport()->rect()).boundingRect();
-    const QRectF legendaNaCena = legenda->mapRectToScene(legenda->rect());
-    QVERIFY(vistaNaCena.contains(legendaNaCena));
-    const QRegularExpression escrito(QStringLiteral("^COMPANHIA DE SEGUROS [A-T] \\(\\d{1,3}(\\.\\d{3})*,\\d{2}\\) = \\d+,\\d%$"));
-    QStringList linhas;
-    for (QGraphicsItem *item : vista->scene()->items()) {
-        auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
-        if (!texto || !texto->isVisible() || !legenda->isAncestorOf(texto))
-            continue;
-        linhas << texto->toPlainText();
-        QVERIFY2(escrito.match(texto->toPlainText()).hasMatch(), qPrintable(texto->toPlainText()));
-        // The glyphs' box, not the text item's margins around it.
-        const QFontMetricsF medida(texto->font());
-        const QRectF letras = texto->mapRectToScene(
-            QRectF(texto->document()->documentMargin(), texto->document()->documentMargin(),
-                   medida.horizontalAdvance(texto->toPlainText()), medida.height()));
-        QVERIFY2(legendaNaCena.contains(letras), qPrintable(texto->toPlainText()));
+    const QList<QBarSet *> barras = static_cast<QBarSeries *>(vista->chart()->series().first())->barSets();
+    QCOMPARE(barras.size(), nomes.size());
+    auto *fraLegenda = child<QScrollArea>(&g, "fraLegenda");
+    const QRect visivel = fraLegenda->viewport()->rect();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto *linha = child<QLabel>(&g, QStringLiteral("lblLegenda%1").arg(i));
+        const QString texto = linha->text();
+        const QString cauda = QStringLiteral(" (%1) = %2%").arg(money::format(quantidades[i]),
+                                                                br.toString(double(quantidades[i]) * 100 / double(total), 'f', 1));
+        QVERIFY2(texto.endsWith(cauda), qPrintable(texto));
+        const QString nome = texto.chopped(cauda.size());
+        if (nome != nomes[i]) {
+            QVERIFY2(nome.endsWith(u'…') && nomes[i].startsWith(nome.chopped(1)), qPrintable(texto));
+            QCOMPARE(linha->toolTip(), nomes[i] + cauda);
+        }
+        QVERIFY2(linha->font().pointSizeF() >= 6, qPrintable(QString::number(linha->font().pointSizeF())));
+        QVERIFY2(linha->fontMetrics().horizontalAdvance(texto) <= linha->width(), qPrintable(texto));
+        QVERIFY2(linha->isVisible() && visivel.contains(QRect(linha->mapTo(fraLegenda->viewport(), QPoint()), linha->size())),
+                 qPrintable(texto));
+        QCOMPARE(child<QFrame>(&g, QStringLiteral("corLegenda%1").arg(i))->palette().color(QPalette::Window),
+                 barras[i]->color());
     }
-    QCOMPARE(linhas.size(), 20);
+    QCOMPARE(g.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblLegenda"))).size(), nomes.size());
     // The amounts' axis with thousands points.
+    vista->grab();
     QStringList marcas;
     for (QGraphicsItem *item : vista->scene()->items()) {
         auto *texto = dynamic_cast<QGraphicsTextItem *>(item);
-        if (texto && texto->isVisible() && !legenda->isAncestorOf(texto)
-            && QRegularExpression(QStringLiteral("^[\\d.,]+$")).match(texto->toPlainText()).hasMatch())
+        if (texto && texto->isVisible() && QRegularExpression(QStringLiteral("^[\\d.,]+$")).match(texto->toPlainText()).hasMatch())
             marcas << texto->toPlainText();
     }
-    QVERIFY2(marcas.size() >= 2, qPrintable(marcas.join(u'|')));
     QVERIFY2(std::any_of(marcas.begin(), marcas.end(), [](const QString &m) { return m.size() > 9; }),
              qPrintable(marcas.join(u'|')));
     for (const QString &marca : std::as_const(marcas))
@@ -560,13 +575,12 @@ void TstDesempenho::coresDeVinteSeguradoras()
     auto *series = static_cast<QBarSeries *>(chart->series().first());
     const QList<QBarSet *> barras = series->barSets();
     QCOMPARE(barras.size(), 20);
-    const QList<QLegendMarker *> marcas = chart->legend()->markers(series);
-    QCOMPARE(marcas.size(), 20);
+
     for (int i = 0; i < barras.size(); ++i) {
         const QColor cor = barras[i]->color();
         QVERIFY2((1.05 / (luminancia(cor) + 0.05)) >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(i + 1).arg(cor.name())));
         QCOMPARE(barras[i]->brush().color(), cor);
-        QCOMPARE(marcas[i]->brush().color(), cor);
+        QCOMPARE(child<QFrame>(&g, QStringLiteral("corLegenda%1").arg(i))->palette().color(QPalette::Window), cor);
         for (int j = 0; j < i; ++j)
             QVERIFY2(distancia(cor, barras[j]->color()) >= 15,
                      qPrintable(QStringLiteral("%1 %2 e %3 %4").arg(j + 1).arg(barras[j]->color().name()).arg(i + 1).arg(cor.name())));

@@ -190,7 +190,9 @@ void TstAndamentoSinistro::alteraECancela()
         QCOMPARE(texto(d, "txtHora"), QStringLiteral("09:00"));
         QCOMPARE(texto(d, "txtobs"), QStringLiteral("Ligou"));
         historico(d, "Mudado e desistido");
-        clica(d, "cmdCancela");
+        // Escape closes as "Cancela" does.
+        QTest::keyClick(child<QWidget>(d, "txtobs"), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
     });
     modal.onNext([](QDialog *d) {
         child<widgets::MaskedBox>(d, "mskData")->setText("06/04/2024");

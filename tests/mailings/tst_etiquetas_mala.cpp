@@ -240,9 +240,11 @@ void TstEtiquetasMala::conjuntosDaMalaDireta_data()
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QStringList>("nomes");
-    QTest::newRow("com seguros ativos") << "optAtivos" << 1 << QStringList{"ANA"};
-    QTest::newRow("sem seguros ativos") << "optInativos" << 2 << QStringList{"BETO", "CARLA"};
-    QTest::newRow("todos") << "optTodos" << 3 << QStringList{"ANA", "BETO", "CARLA"};
+    QTest::addColumn<bool>("porEnter"); // Enter on the choice instead of "Confirma"
+    QTest::newRow("com seguros ativos") << "optAtivos" << 1 << QStringList{"ANA"} << false;
+    QTest::newRow("sem seguros ativos") << "optInativos" << 2 << QStringList{"BETO", "CARLA"} << true;
+    QTest::newRow("todos") << "optTodos" << 3 << QStringList{"ANA", "BETO", "CARLA"} << false;
+    QTest::newRow("todos, por Enter") << "optTodos" << 3 << QStringList{"ANA", "BETO", "CARLA"} << true;
 }
 
 void TstEtiquetasMala::conjuntosDaMalaDireta()
@@ -250,6 +252,7 @@ void TstEtiquetasMala::conjuntosDaMalaDireta()
     QFETCH(QString, opcao);
     QFETCH(int, tipo);
     QFETCH(QStringList, nomes);
+    QFETCH(bool, porEnter);
     ProgramFolder pf;
     const qint64 ana = cliente(pf, "ANA");
     const qint64 beto = cliente(pf, "BETO");
@@ -262,8 +265,14 @@ void TstEtiquetasMala::conjuntosDaMalaDireta()
     QVERIFY(principal.carrega(pf.path()));
     ModalDriver modal;
     modal.onNext([&](QDialog *d) {
-        child<QAbstractButton>(d, opcao)->click();
-        clica(d, "cmdConfirma");
+        auto *escolha = child<QAbstractButton>(d, opcao);
+        // On its caption, where a click chooses it.
+        QTest::mouseClick(escolha, Qt::LeftButton, {}, QPoint(8, escolha->height() / 2));
+        QVERIFY(escolha->isChecked());
+        if (porEnter)
+            QTest::keyClick(escolha, Qt::Key_Return);
+        else
+            clica(d, "cmdConfirma");
     });
     modal.onNext([&](QDialog *d) {
         auto *w = qobject_cast<frmImprimeMalaDireta *>(d);
@@ -363,8 +372,10 @@ void TstEtiquetasMala::remetentePeloMenu()
         QCOMPARE(texto(w, "txtCep"), QString()); // an empty mask shows blank
         auto *fonte = child<QComboBox>(w, "cmbFonte");
         QCOMPARE(fonte->count(), 18);
-        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
-        QCOMPARE(fonte->itemText(17), QStringLiteral("14.5"));
+        // Written with the decimal comma.
+        QCOMPARE(fonte->itemText(0), QStringLiteral("6,0"));
+        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
+        QCOMPARE(fonte->itemText(17), QStringLiteral("14,5"));
         // A name of blanks only, then no quantity: refused before the printer dialog.
         child<QLineEdit>(w, "txtNome")->setText("   ");
         clica(w, "cmdImpEtq");
@@ -381,7 +392,7 @@ void TstEtiquetasMala::remetentePeloMenu()
         // Choosing a start brings the size back to 6.5.
         modal.onNext([](QDialog *p) { clica(p, "cmdEtiqueta28"); });
         clica(w, "cmdSelEtq");
-        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
+        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
         QCOMPARE(child<QLabel>(w, "lblInicio")->text(),
                  QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha 10, coluna 2."));
         clica(w, "cmdImpEtq");

@@ -1,5 +1,6 @@
 // What every register window shares: "Ajuda" opens the window's own help
-// page, and "Cancela" closes a dialog without writing anything.
+// page, "Cancela" and Escape close a dialog without writing anything, and
+// Escape closes the list as "Voltar" does.
 #include "common/rotinas.h"
 #include "platform/help/helpwindow.h"
 #include "registers/frmCoberturas.h"
@@ -99,6 +100,9 @@ void TstAjudaCancela::ajudaDaLista()
     QCOMPARE(help::shownTopic(), topico);
     QVERIFY(mensagens.messages().isEmpty());
     help::window()->close();
+    w->activateWindow();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
 }
 
 void TstAjudaCancela::dialogo_data()
@@ -146,20 +150,26 @@ void TstAjudaCancela::dialogo()
     auto w = abreLista(janela);
     QVERIFY(w);
     w->show();
-    bool fechou = false;
-    modais.onNext([&](QDialog *d) {
-        QCOMPARE(d->objectName(), dialogo);
-        clica(d, QStringLiteral("cmdAjuda"));
-        QCOMPARE(help::lastRequestedTopic(), topico);
-        QCOMPARE(help::shownTopic(), topico);
-        QVERIFY(d->isVisible());
-        child<QLineEdit>(d, QStringLiteral("txtnome"))->setText(QStringLiteral("OUTRO"));
-        clica(d, QStringLiteral("cmdCancela"));
-        fechou = !d->isVisible() && d->result() == QDialog::Rejected;
-    });
-    clica(w.get(), botao);
-    QCOMPARE(modais.shown(), QStringList{dialogo});
-    QVERIFY(fechou);
+    for (const bool escape : {false, true}) {
+        bool fechou = false;
+        modais.onNext([&](QDialog *d) {
+            QCOMPARE(d->objectName(), dialogo);
+            clica(d, QStringLiteral("cmdAjuda"));
+            QCOMPARE(help::lastRequestedTopic(), topico);
+            QCOMPARE(help::shownTopic(), topico);
+            QVERIFY(d->isVisible());
+            auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
+            nome->setText(QStringLiteral("OUTRO"));
+            if (escape)
+                QTest::keyClick(nome, Qt::Key_Escape);
+            else
+                clica(d, QStringLiteral("cmdCancela"));
+            fechou = !d->isVisible() && d->result() == QDialog::Rejected;
+        });
+        clica(w.get(), botao);
+        QVERIFY(fechou);
+    }
+    QCOMPARE(modais.shown(), QStringList(2, dialogo));
     QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(pasta.scalar(conteudo).toString(), antes);
     help::window()->close();

@@ -84,6 +84,8 @@ private Q_SLOTS:
 
     void mesModoMes();
     void mesModoAno();
+    void mesEnterConfirma_data();
+    void mesEnterConfirma();
     void mesCancela_data();
     void mesCancela();
     void mesFechadoSemConfirmar();
@@ -312,6 +314,44 @@ void TestDialogos::mesModoAno()
     ui::execModal(&w2);
     QCOMPARE(Rotinas::wn_mes, 7);
     QCOMPARE(Rotinas::wn_ano, 2025);
+}
+
+void TestDialogos::mesEnterConfirma_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("escolha"); // clicked before Enter; none: the month it opens at
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<int>("ano");
+    QTest::newRow("mês de hoje") << 0 << "" << int(Qt::Key_Return) << 7 << 1999;
+    QTest::newRow("mês escolhido") << 0 << "optSetembro" << int(Qt::Key_Enter) << 9 << 1999;
+    QTest::newRow("mês e ano de hoje") << 1 << "" << int(Qt::Key_Return) << 7 << 2025;
+    QTest::newRow("ano escolhido") << 1 << "optFuturo" << int(Qt::Key_Return) << 7 << 2026;
+}
+
+// Enter on a month or a year confirms, as "Confirma" does.
+void TestDialogos::mesEnterConfirma()
+{
+    QFETCH(int, modo);
+    QFETCH(QString, escolha);
+    QFETCH(int, tecla);
+    QFETCH(int, mes);
+    QFETCH(int, ano);
+    testsupport::FixedToday hoje(QDate(2025, 7, 1));
+    testsupport::ModalDriver modal;
+    Rotinas::wn_modo_mes = modo;
+    Rotinas::wn_mes = 0;
+    Rotinas::wn_ano = 1999;
+    modal.onNext([&](QDialog *d) {
+        if (!escolha.isEmpty())
+            clica(opcao(d, escolha.toLatin1().constData()));
+        QVERIFY(qobject_cast<QRadioButton *>(d->focusWidget()));
+        QTest::keyClick(d->focusWidget(), Qt::Key(tecla), tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+    frmMes w;
+    QCOMPARE(ui::execModal(&w), int(QDialog::Accepted));
+    QCOMPARE(Rotinas::wn_mes, mes);
+    QCOMPARE(Rotinas::wn_ano, ano);
 }
 
 void TestDialogos::mesCancela_data()

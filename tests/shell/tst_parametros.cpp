@@ -255,18 +255,24 @@ void TstParametros::cancela_data()
 {
     QTest::addColumn<bool>("sim");
     QTest::addColumn<int>("como"); // 0 "Cancela", 1 Esc, 2 the window frame's close
-    QTest::newRow("sim") << true << 0;
-    QTest::newRow("nao") << false << 0;
-    QTest::newRow("Esc, sim") << true << 1;
-    QTest::newRow("Esc, nao") << false << 1;
-    QTest::newRow("moldura, sim") << true << 2;
-    QTest::newRow("moldura, nao") << false << 2;
+    QTest::addColumn<QString>("nome"); // typed; "Antiga" is the name read
+    QTest::newRow("sim") << true << 0 << "Nova";
+    QTest::newRow("nao") << false << 0 << "Nova";
+    QTest::newRow("Esc, sim") << true << 1 << "Nova";
+    QTest::newRow("Esc, nao") << false << 1 << "Nova";
+    QTest::newRow("moldura, sim") << true << 2 << "Nova";
+    QTest::newRow("moldura, nao") << false << 2 << "Nova";
+    // Nothing changed: it closes without asking.
+    QTest::newRow("sem alteração") << true << 0 << "Antiga";
+    QTest::newRow("Esc, sem alteração") << true << 1 << "Antiga";
+    QTest::newRow("moldura, sem alteração") << true << 2 << "Antiga";
 }
 
 void TstParametros::cancela()
 {
     QFETCH(bool, sim);
     QFETCH(int, como);
+    QFETCH(QString, nome);
     testsupport::ProgramFolder pasta;
     pasta.exec(QStringLiteral("update parametros set nome = 'Antiga'"));
     testsupport::MessageRecorder msgs;
@@ -274,13 +280,18 @@ void TstParametros::cancela()
         msgs.answer(ui::Answer::Yes); // "Não" is Enter's answer
     frmParametros d;
     d.show();
-    escreve(&d, QStringLiteral("txtNome"), QStringLiteral("Nova"));
+    escreve(&d, QStringLiteral("txtNome"), nome);
     if (como == 1)
         QTest::keyClick(testsupport::child<QLineEdit>(&d, QStringLiteral("txtEmail")), Qt::Key_Escape);
     else if (como == 2)
         d.close();
     else
         clica(&d, QStringLiteral("cmdCancela"));
+    if (nome == QLatin1String("Antiga")) {
+        QVERIFY(msgs.messages().isEmpty());
+        QVERIFY(!d.isVisible());
+        return;
+    }
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar as alterações ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Cancela"));

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -12,14 +13,14 @@ namespace widgets {
 
 namespace {
 
-enum class Kind { Digits, Chars, EnterNext, EnterPresses };
+enum class Kind { Digits, Chars, EnterNext, EnterPresses, EnterClicks };
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class KeyFilter : public QObject {
 public:
-    KeyFilter(QWidget *target, Kind kind, const QString &allowed = {})
-        : QObject(target), m_kind(kind), m_allowed(allowed)
+    KeyFilter(QWidget *target, Kind kind, const QString &allowed = {}, QAbstractButton *button = nullptr)
+        : QObject(target), m_kind(kind), m_allowed(allowed), m_button(button)
     {
         setObjectName(name(kind));
         target->installEventFilter(this);
@@ -32,15 +33,16 @@ public:
         case Kind::Chars: return QStringLiteral("widgets_onlyChars");
         case Kind::EnterNext: return QStringLiteral("widgets_enterMovesNext");
         case Kind::EnterPresses: return QStringLiteral("widgets_enterPresses");
+        case Kind::EnterClicks: return QStringLiteral("widgets_enterClicks");
         }
         return {};
     }
 
-    static void install(QWidget *target, Kind kind, const QString &allowed = {})
+    static void install(QWidget *target, Kind kind, const QString &allowed = {}, QAbstractButton *button = nullptr)
     {
         if (!target || target->findChild<KeyFilter *>(name(kind), Qt::FindDirectChildrenOnly))
             return;
-        new KeyFilter(target, kind, allowed);
+        new KeyFilter(target, kind, allowed, button);
     }
 
 protected:
@@ -62,6 +64,8 @@ protected:
             return enterNext(static_cast<QWidget *>(watched), ev);
         case Kind::EnterPresses:
             return enterPresses(static_cast<QAbstractButton *>(watched), ev);
+        case Kind::EnterClicks:
+            return m_button && enterPresses(m_button, ev);
         }
         return false;
     }
@@ -97,6 +101,7 @@ private:
 
     Kind m_kind;
     QString m_allowed;
+    QPointer<QAbstractButton> m_button;
 };
 
 } // namespace
@@ -246,5 +251,7 @@ void digitsOnly(QLineEdit *box) { KeyFilter::install(box, Kind::Digits); }
 void onlyChars(QLineEdit *box, const QString &allowed) { KeyFilter::install(box, Kind::Chars, allowed); }
 void enterMovesNext(QWidget *field) { KeyFilter::install(field, Kind::EnterNext); }
 void enterPresses(QAbstractButton *button) { KeyFilter::install(button, Kind::EnterPresses); }
+
+void enterClicks(QWidget *field, QAbstractButton *button) { KeyFilter::install(field, Kind::EnterClicks, {}, button); }
 
 } // namespace widgets

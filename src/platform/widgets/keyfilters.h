@@ -36,6 +36,10 @@ void enterMovesNext(QWidget *field);
 // dialog's default button.
 void enterPresses(QAbstractButton *button);
 
+// Enter/Return in the field presses button (a chooser's "Confirma" from
+// its options), as the dialog's default button would.
+void enterClicks(QWidget *field, QAbstractButton *button);
+
 // Limits what the user types or pastes to a number of characters (code
 // points: an emoji is one and is never cut in half), in place of Qt's
 // maxLength, which counts UTF-16 units and cuts a text set by the program.
