@@ -1,16 +1,20 @@
-// Times the housekeeping's backup and compaction of a data file beside
-// SQLite's own shell doing the same work on the same file: ".backup" into
-// a new file, and "VACUUM INTO" a file then ".restore" of it into the data
-// file (the engine's backup, as the program writes the compacted pages
-// back into the live file). Ours includes what makes it safe (the
-// integrity check of the new file, the row counts, the change counter).
+// Times the housekeeping's backup, compaction and restore of a data file
+// beside SQLite's own shell doing the same work on the same file:
+// ".backup" into a new file; "VACUUM INTO" a file then ".restore" of it
+// into the data file (the engine's backup, as the program writes the
+// compacted pages back into the live file); and "PRAGMA integrity_check"
+// of a backup then ".restore" of it. Ours includes what makes it safe (the
+// check of the new file, the row counts, the change counter, the copy of
+// the replaced content kept beside the data file).
 // The median of alternating runs, each from a fresh copy of the file.
-// usage: bench_arquivo <data file> [runs=3]
+// usage: bench_arquivo <data file> [runs=3] (QT_QPA_PLATFORM=offscreen without a display)
 #include "platform/db/arquivo.h"
+#include "platform/ui/ui.h"
 #include "lado_a_lado.h"
 #include "principal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +65,8 @@ void line(const char *what, const lado_a_lado::Medida &m)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Widgets: the restore runs under the progress dialog, as in the window.
+    QApplication app(argc, argv);
     if (!argumentos(argc, 2, "bench_arquivo <data file> [runs]"))
         return 2;
     const QString original = QString::fromLocal8Bit(argv[1]);
@@ -112,5 +117,45 @@ int main(int argc, char **argv)
                  });
              },
              runs));
+
+    // A backup of the file, restored over a fresh copy of it each run.
+    const QString backup = work.filePath(QStringLiteral("backup.mdb"));
+    if (!db::backupFile(original, backup, &error)) {
+        std::fprintf(stderr, "program: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The longest the window went without its progress being told (it
+    // answers the user only then).
+    double maiorEspera = 0;
+    auto freshAndNoKept = [&] {
+        fresh();
+        for (const QString &kept : QDir(work.path()).entryList({QStringLiteral("DADOS-antes-da-restauracao-*")}))
+            QFile::remove(work.filePath(kept));
+    };
+    line("restore",
+         lado_a_lado::mede(
+             [&] {
+                 return once(freshAndNoKept, [&] {
+                     ui::Progresso progresso(nullptr, QStringLiteral("Restauração"), QStringLiteral("Restaurando..."));
+                     QElapsedTimer desde;
+                     desde.start();
+                     const bool ok = db::restoreFile(backup, data, &error, nullptr, [&](qint64 feito, qint64 total) {
+                         maiorEspera = std::max(maiorEspera, lado_a_lado::ms(desde));
+                         desde.start();
+                         return progresso.avanca(feito, total);
+                     });
+                     maiorEspera = std::max(maiorEspera, lado_a_lado::ms(desde));
+                     progresso.fecha();
+                     return failed(ok);
+                 });
+             },
+             [&] {
+                 return once(freshAndNoKept, [&] {
+                     return shell(backup, {QStringLiteral("pragma integrity_check")})
+                         && shell(data, {QStringLiteral(".restore '%1'").arg(backup)});
+                 });
+             },
+             runs));
+    std::printf("restore: longest wait between two steps of its progress %.0f ms\n", maiorEspera);
     return resultado();
 }

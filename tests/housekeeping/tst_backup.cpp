@@ -7,12 +7,17 @@
 #include "shell/janelas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <cerrno>
 #include <cstdio>
@@ -144,6 +149,21 @@ struct NaVez {
     ~NaVez() { db::claimTryHook() = nullptr; }
 };
 
+// Sees each stage of a file operation while it lives.
+struct Etapas {
+    explicit Etapas(std::function<void(db::FileStage)> ver) { db::fileStageHook() = std::move(ver); }
+    ~Etapas() { db::fileStageHook() = nullptr; }
+};
+
+QDialog *dialogoDeProgresso()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("progresso") && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TstBackup : public QObject {
@@ -189,6 +209,9 @@ private Q_SLOTS:
     void avisosDasJanelas();
     void semArquivoNumDiscoSemRenomeacaoExclusiva_data();
     void semArquivoNumDiscoSemRenomeacaoExclusiva();
+    void restauracaoCanceladaDeixaOArquivoComoEstava_data();
+    void restauracaoCanceladaDeixaOArquivoComoEstava();
+    void restauracaoMostraOProgressoECancela();
 };
 
 void TstBackup::backupERestauracaoPelaJanelaPrincipal()
@@ -1232,6 +1255,106 @@ void TstBackup::semArquivoNumDiscoSemRenomeacaoExclusiva()
     QVERIFY2(!msgs.last().contains(QStringLiteral("verifique as permissões")), qPrintable(msgs.last()));
     QVERIFY(!QFileInfo::exists(pf.dataFile()));
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList());
+}
+
+void TstBackup::restauracaoCanceladaDeixaOArquivoComoEstava_data()
+{
+    // "Cancelar" at the first step after the n-th time the restore
+    // reaches the stage; the last stage reached before that step.
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<int>("vez");
+    QTest::addColumn<int>("durante");
+    const int copiando = int(db::FileStage::Copying);
+    const int copiado = int(db::FileStage::Copied);
+    QTest::newRow("copiando o backup") << copiando << 1 << copiando;
+    // Checked: the check itself steps the progress.
+    QTest::newRow("conferindo o backup") << copiado << 1 << copiado;
+    QTest::newRow("guardando o arquivo em uso") << int(db::FileStage::Checked) << 1 << copiando;
+    QTest::newRow("conferindo o arquivo guardado") << copiado << 2 << copiado;
+    QTest::newRow("gravando no arquivo em uso") << int(db::FileStage::Writing) << 1 << int(db::FileStage::Writing);
+}
+
+void TstBackup::restauracaoCanceladaDeixaOArquivoComoEstava()
+{
+    QFETCH(int, etapa);
+    QFETCH(int, vez);
+    QFETCH(int, durante);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 6000);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QByteArray backup = arquivos::resumo(copia);
+    int vista = 0;
+    int ultima = -1;
+    int ultimaAoCancelar = -1;
+    {
+        Etapas etapas([&](db::FileStage s) {
+            vista += int(s) == etapa ? 1 : 0;
+            ultima = int(s);
+        });
+        ProgressAnswer passos([&](const QString &) {
+            if (ultimaAoCancelar < 0 && vista >= vez)
+                ultimaAoCancelar = ultima;
+            return ultimaAoCancelar < 0;
+        });
+        const QStringList msgs = restaura(copia);
+        QCOMPARE(ultimaAoCancelar, durante);
+        QCOMPARE(msgs.size(), 2);
+        QCOMPARE(msgs.last(), QStringLiteral("A restauração foi cancelada; o arquivo de dados em uso não foi alterado."));
+    }
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    QCOMPARE(arquivos::resumo(copia), backup);
+    QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    // The program goes on: the same restore, not cancelled, brings the backup's rows.
+    QVERIFY(restaura(copia).last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
+}
+
+// Through the real dialog: the wait cursor from the start, the dialog once
+// the work has lasted a second, and its "Cancelar" stops the restore.
+void TstBackup::restauracaoMostraOProgressoECancela()
+{
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 600);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    bool cursorDeEspera = false;
+    db::FileStage ultima = db::FileStage::Writing;
+    Etapas etapas([&](db::FileStage s) {
+        ultima = s;
+        if (s == db::FileStage::Copying && !cursorDeEspera)
+            cursorDeEspera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        // The dialog's second passes before the copy is checked.
+        if (s == db::FileStage::Copied)
+            QThread::msleep(1100);
+    });
+    QString titulo;
+    bool comBarra = false;
+    std::optional<db::FileStage> aoClicar;
+    QTimer cancela;
+    connect(&cancela, &QTimer::timeout, [&] {
+        QDialog *d = dialogoDeProgresso();
+        if (d && titulo.isEmpty()) {
+            titulo = d->windowTitle();
+            aoClicar = ultima;
+            comBarra = d->findChild<QProgressBar *>(QStringLiteral("barraProgresso"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelarProgresso")), Qt::LeftButton);
+        }
+    });
+    cancela.start(20);
+    const QStringList msgs = restaura(copia);
+    cancela.stop();
+    QVERIFY(cursorDeEspera);
+    QCOMPARE(titulo, QStringLiteral("Restauração do Backup dos Dados do Dalmor"));
+    QVERIFY(comBarra);
+    // While the copy was being checked.
+    QVERIFY(aoClicar == db::FileStage::Copied);
+    QCOMPARE(msgs.last(), QStringLiteral("A restauração foi cancelada; o arquivo de dados em uso não foi alterado."));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    QVERIFY(!dialogoDeProgresso());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 DALMOR_TEST_MAIN(TstBackup)

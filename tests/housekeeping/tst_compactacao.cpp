@@ -434,9 +434,7 @@ void TstCompactacao::cancelamentoNaoDeixaNada_data()
     QTest::newRow("backup") << "backup" << 0;
     QTest::newRow("compactação: compactando") << "compactação" << 0;
     QTest::newRow("compactação: gravando") << "compactação" << 1;
-    QTest::newRow("restauração: copiando") << "restauração" << 0;
-    QTest::newRow("restauração: guardando o atual") << "restauração" << 1;
-    QTest::newRow("restauração: gravando") << "restauração" << 2;
+    // The restore's: tst_backup, restauracaoCanceladaDeixaOArquivoComoEstava.
 }
 
 void TstCompactacao::cancelamentoNaoDeixaNada()
@@ -449,8 +447,6 @@ void TstCompactacao::cancelamentoNaoDeixaNada()
     arquivos::enche(pf.dataFile(), 6000);
     QTemporaryDir outra;
     const QString copia = outra.path() + QStringLiteral("/DADOS.MDB");
-    if (operacao == QStringLiteral("restauração"))
-        QVERIFY(db::backupFile(pf.dataFile(), copia));
     pf.exec(QStringLiteral("delete from clientes where codigo % 2 = 0"));
     const auto tabelas = arquivos::tabelas(pf.dataFile());
     const QStringList arquivosAntes = QDir(outra.path()).entryList(QDir::Files);
@@ -460,7 +456,7 @@ void TstCompactacao::cancelamentoNaoDeixaNada()
     ui::hooks().progress = [&](const QString &t, const QString &, qint64 feito, qint64 total) {
         titulo = t;
         ++chamadas;
-        const int partes = operacao == QStringLiteral("restauração") ? 3 : (operacao == QStringLiteral("backup") ? 1 : 2);
+        const int partes = operacao == QStringLiteral("backup") ? 1 : 2;
         if (total == partes * 1000 && feito > parte * 1000 && feito < (parte + 1) * 1000)
             cancelou = true;
         else if (operacao == QStringLiteral("backup") && total > 0 && feito < total)

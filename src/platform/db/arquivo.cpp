@@ -21,9 +21,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -123,6 +127,135 @@ Progress part(const Progress &whole, int index, int parts)
         const qint64 within = total > 0 ? std::clamp<qint64>(done * each / total, 0, each) : 0;
         return whole(index * each + within, parts * each);
     };
+}
+
+// Thousandths from to to of a longer operation: its parts take shares of
+// the bar as they take shares of its time.
+Progress share(const Progress &whole, int from, int to)
+{
+    if (!whole)
+        return {};
+    return [whole, from, to](qint64 done, qint64 total) {
+        const qint64 within = total > 0 ? std::clamp<qint64>(done * (to - from) / total, 0, to - from) : 0;
+        return whole(from + within, 1000);
+    };
+}
+
+// About how many steps of the engine a check (a pragma) of the file open
+// on h takes: each table's rows, counted by its last key, times the steps
+// the check's program runs for a row that is well (each test of a row
+// jumps past what tells of its fault), and the walk over every page,
+// which the engine runs in a single step at about the time of 100 steps
+// of the full check a page. 0 when it cannot be told.
+qint64 checkSteps(Handle &h, const char *pragma)
+{
+    int rc = SQLITE_OK;
+    const qint64 pages = h.texts(QStringLiteral("pragma page_count"), QString(), &rc).value(0).toLongLong();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray explain = QByteArray("explain ") + pragma;
+    if (rc != SQLITE_OK || sqlite3_prepare_v2(h.get(), explain.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return 0;
+    struct Op {
+        QByteArray code;
+        int p1;
+        int p2;
+    };
+    std::vector<Op> ops;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ops.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), sqlite3_column_int(st, 2),
+                       sqlite3_column_int(st, 3)});
+    sqlite3_finalize(st);
+    // The tests of a row, which jump forward when it is well.
+    static const QList<QByteArray> tests{"IsType", "Found", "NotNull"};
+    qint64 total = pages * 100;
+    std::map<int, int> rootOf;
+    for (int at = 0; at < int(ops.size()); ++at) {
+        const Op &op = ops[size_t(at)];
+        if (op.code == "OpenRead") {
+            rootOf[op.p1] = op.p2;
+        } else if (op.code == "Next" && op.p2 < at && rootOf.count(op.p1)) {
+            qint64 perRow = 0;
+            for (int i = op.p2; i <= at; ++perRow) {
+                const Op &step = ops[size_t(i)];
+                i = tests.contains(step.code) && step.p2 > i ? step.p2 : i + 1;
+            }
+            const QString table = h.texts(QStringLiteral("select name from sqlite_master where type = 'table' and rootpage = %1")
+                                              .arg(rootOf[op.p1]),
+                                          QString(), &rc)
+                                      .value(0);
+            if (rc == SQLITE_OK && !table.isEmpty())
+                total += perRow
+                    * h.texts(QStringLiteral("select max(rowid) from %1").arg(quotedName(table)), QString(), &rc)
+                          .value(0)
+                          .toLongLong();
+        }
+    }
+    return rc == SQLITE_OK ? total : 0;
+}
+
+// Runs a check (a pragma) on h in a thread of its own while this thread
+// tells progress how far it got, every 50 ms: on a large file the engine
+// spends seconds inside one step walking the pages, where no progress
+// handler is called, and the window must go on answering and take the
+// cancel. A cancel interrupts the check (*cancelled). Its rows; the
+// check's result code in *rc.
+QStringList watchedCheck(Handle &h, const char *pragma, const Progress &progress, int *rc, bool *cancelled)
+{
+    *cancelled = false;
+    *rc = SQLITE_OK;
+    // Pages read through the map are not copied into the engine's cache:
+    // the check of each row against its indexes reads pages all over the file.
+    const qint64 pages = h.texts(QStringLiteral("pragma page_count"), QString(), rc).value(0).toLongLong();
+    if (*rc == SQLITE_OK) {
+        const qint64 size = pages * h.texts(QStringLiteral("pragma page_size"), QString(), rc).value(0).toLongLong();
+        h.exec(QStringLiteral("pragma mmap_size = %1").arg(size).toUtf8().constData());
+    }
+    if (*rc != SQLITE_OK)
+        return {};
+    const QString sql = QString::fromLatin1(pragma);
+    if (!progress)
+        return h.texts(sql, QString(), rc);
+    const qint64 total = checkSteps(h, pragma);
+    if (!progress(0, total)) {
+        *cancelled = true;
+        return {};
+    }
+    std::atomic<qint64> steps{0};
+    constexpr int each = 1000;
+    sqlite3_progress_handler(
+        h.get(), each,
+        [](void *counted) {
+            static_cast<std::atomic<qint64> *>(counted)->fetch_add(each, std::memory_order_relaxed);
+            return 0;
+        },
+        &steps);
+    QStringList rows;
+    std::mutex m;
+    std::condition_variable ended;
+    bool over = false;
+    std::thread check([&] {
+        rows = h.texts(sql, QString(), rc);
+        const std::lock_guard<std::mutex> g(m);
+        over = true;
+        ended.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(m);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return over; })) {
+        lock.unlock();
+        // Short of the end until it ends: the estimate may fall short.
+        const qint64 done = total > 0 ? std::min(steps.load(std::memory_order_relaxed), total * 99 / 100) : 0;
+        if (!*cancelled && !progress(done, total)) {
+            *cancelled = true;
+            sqlite3_interrupt(h.get());
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    check.join();
+    sqlite3_progress_handler(h.get(), 0, nullptr, nullptr);
+    if (*cancelled)
+        *rc = SQLITE_INTERRUPT;
+    return rows;
 }
 
 // How long a restore or compaction waits for another station's claim on
@@ -301,7 +434,7 @@ bool removeLeftover(const QString &path, QString *error)
 
 // One check of the whole file, so that a page two tables both claim is
 // seen; *damaged when the file answered but is not whole.
-bool proveWhole(const QString &path, bool *damaged, QString *error)
+bool proveWhole(const QString &path, bool *damaged, QString *error, const Progress &progress = {})
 {
     *damaged = false;
     if (!existsNotEmpty(path, error))
@@ -309,8 +442,11 @@ bool proveWhole(const QString &path, bool *damaged, QString *error)
     Handle h;
     int rc = h.open(path, SQLITE_OPEN_READONLY);
     QStringList result;
+    bool cancelled = false;
     if (rc == SQLITE_OK)
-        result = h.texts(QStringLiteral("pragma quick_check(1)"), QString(), &rc);
+        result = watchedCheck(h, "pragma quick_check(1)", progress, &rc, &cancelled);
+    if (cancelled)
+        return fail(error, cancelledText());
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")})) {
         *damaged = true;
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
@@ -321,20 +457,24 @@ bool proveWhole(const QString &path, bool *damaged, QString *error)
 }
 
 // After the new file is complete and its last byte changed: written to
-// the disk, then proven.
-bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr)
+// the disk, then proven (unless it already was, as it now is: prove false).
+bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr, const Progress &progress = {},
+               bool prove = true)
 {
-    stage(FileStage::Copied);
+    if (prove)
+        stage(FileStage::Copied);
     // The disk write and the check read the same cached pages: one need
     // not wait for the other.
     bool synced = false;
     std::thread sync([&] { synced = syncPath(temp, false); });
     QString why;
     bool bad = false;
-    const bool whole = proveWhole(temp, &bad, &why);
+    const bool whole = !prove || proveWhole(temp, &bad, &why, progress);
     sync.join();
     if (damaged)
         *damaged = bad;
+    if (why == cancelledText())
+        return fail(error, why);
     if (!synced)
         return fail(error, QStringLiteral("A cópia %1 não pôde ser gravada no disco.").arg(shown(temp)));
     if (!whole)
@@ -729,9 +869,13 @@ QString olderVersionNote(Handle &h)
 
 } // namespace
 
-bool isDataFile(const QString &path, QString *error)
+namespace {
+
+// The tables and columns of the current structure and the row of
+// parameters are there; the pages are not looked at.
+bool hasDataTables(const QString &path, QString *error)
 {
-    if (!checkIntegrity(path, error))
+    if (!existsNotEmpty(path, error))
         return false;
     Handle h;
     int rc = h.open(path, SQLITE_OPEN_READONLY);
@@ -753,6 +897,13 @@ bool isDataFile(const QString &path, QString *error)
     if (rc != SQLITE_OK || rows.value(0).toInt() < 1)
         return fail(error, notData + QStringLiteral(": não tem a linha dos parâmetros."));
     return true;
+}
+
+} // namespace
+
+bool isDataFile(const QString &path, QString *error)
+{
+    return checkIntegrity(path, error) && hasDataTables(path, error);
 }
 
 bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress)
@@ -1222,6 +1373,32 @@ bool restoreFile(const QString &source, const QString &target, QString *error, Q
 
 namespace {
 
+// Where each part of a restore ends, in thousandths of the whole: about
+// its share of the time on a large file.
+constexpr int CopiedShare = 80;
+constexpr int CheckedShare = 650;
+constexpr int KeptShare = 700;
+constexpr int KeptCheckedShare = 800;
+
+// The copy of a backup checked whole, under the progress; a fault found is
+// the backup's, named as the user chose it.
+bool checkBackup(const QString &temp, const QString &source, const Progress &progress, QString *error)
+{
+    Handle h;
+    int rc = h.open(temp, SQLITE_OPEN_READONLY);
+    QStringList result;
+    bool cancelled = false;
+    if (rc == SQLITE_OK)
+        result = watchedCheck(h, "pragma integrity_check(1)", progress, &rc, &cancelled);
+    if (cancelled)
+        return fail(error, cancelledText());
+    if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")}))
+        return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(source)));
+    if (rc != SQLITE_OK)
+        return fail(error, QStringLiteral("A cópia %1 não pode ser lida: %2.").arg(shown(temp), describeError(rc)));
+    return true;
+}
+
 bool restoreOnce(const QString &source, const QString &target, QString *error, QString *kept, const Progress &progress,
                  bool *changed)
 {
@@ -1239,7 +1416,8 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         if (!newer.isEmpty())
             return fail(error, newerVersionText(source, newer));
     }
-    if (!isDataFile(source, error) || !hasOwnStructure(source, error))
+    // Its pages are proven whole once, in the copy made of them below.
+    if (!hasDataTables(source, error) || !hasOwnStructure(source, error))
         return false;
     // Held from here to the end, whatever lock the engine can give on the
     // file: every file made below is this operation's alone, and no other
@@ -1288,25 +1466,40 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         Handle src;
         if (!openForReading(src, source, error))
             return false;
-        if (!copyPages(src, temp, exists ? target : source, part(progress, 0, 3), error, &madeTemp)) {
+        if (!copyPages(src, temp, exists ? target : source, share(progress, 0, CopiedShare), error, &madeTemp)) {
             src.close();
             removeMade({temp});
             return false;
         }
     }
+    stage(FileStage::Copied);
+    // Its pages go to the disk while they are checked: the sync after the
+    // last change then has little left to write.
+    std::thread sync([&] { syncPath(temp, false); });
+    // The one full check: every page, and every row against its indexes.
+    const bool proven = checkBackup(temp, source, share(progress, CopiedShare, CheckedShare), error);
+    sync.join();
+    if (!proven) {
+        removeMade({temp});
+        return false;
+    }
+    bool indexesChanged = false;
     {
         // A backup of an earlier program takes this one's indexes before it
         // is put in place.
         Connection c(temp);
+        const QVariant before = c.scalar(QStringLiteral("pragma schema_version"));
         if (!updateOwnIndexes(c)) {
             const int code = c.errorCode();
             c.close();
             removeMade({temp});
             return fail(error, QStringLiteral("O arquivo temporário %1 não pode ser gravado: %2.").arg(shown(temp), describeError(code)));
         }
+        indexesChanged = c.scalar(QStringLiteral("pragma schema_version")) != before;
     }
-    // Proven after its last change.
-    if ((rc == SQLITE_OK && !stampCounter(temp, counter, error)) || !proveCopy(temp, error)) {
+    // Proven again only when changed since.
+    if ((rc == SQLITE_OK && !stampCounter(temp, counter, error))
+        || !proveCopy(temp, error, nullptr, share(progress, CheckedShare, CheckedShare), indexesChanged)) {
         removeMade({temp});
         return false;
     }
@@ -1318,8 +1511,8 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         bool damaged = rc != SQLITE_OK;
         QString why;
         MadeFile madeKeep;
-        const bool copied = copyBytes(lock, target, keepTemp, part(progress, 1, 3), error, &madeKeep)
-            && (damaged || proveCopy(keepTemp, &why, &damaged) || damaged);
+        const bool copied = copyBytes(lock, target, keepTemp, share(progress, CheckedShare, KeptShare), error, &madeKeep)
+            && (damaged || proveCopy(keepTemp, &why, &damaged, share(progress, KeptShare, KeptCheckedShare)) || damaged);
         if (!copied) {
             removeMade({temp, keepTemp});
             return why.isEmpty() ? false : fail(error, why);
@@ -1334,7 +1527,7 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
     }
     bool ok = false;
     if (rc == SQLITE_OK) {
-        ok = writeInto(lock, target, temp, counter, part(progress, 2, 3), error, changed);
+        ok = writeInto(lock, target, temp, counter, share(progress, KeptCheckedShare, 1000), error, changed);
         lock.close();
         removeMade({temp});
     } else {
