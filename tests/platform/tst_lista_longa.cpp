@@ -170,6 +170,11 @@ void Passeio::confereVisitas(const QString &o)
 
 void Passeio::outraEstacao()
 {
+    // A row chosen by the seed, so a failure can be repeated.
+    const auto algum = [&] {
+        return QVariant(m_outra.scalar("select codigo from itens order by codigo limit 1 offset ?",
+                                       {sorteia(m_outra.scalar("select count(*) from itens").toInt())}));
+    };
     db::Transaction tx(m_outra);
     for (int i = sorteia(3); i >= 0; --i) {
         switch (sorteia(4)) {
@@ -178,11 +183,11 @@ void Passeio::outraEstacao()
                                  {nomes().at(sorteia(int(nomes().size()))), sorteia(4), sorteia(50) / 4.0, 1 + sorteia(400)}));
             break;
         case 1:
-            QVERIFY(m_outra.exec("delete from itens where codigo = (select codigo from itens order by random() limit 1)"));
+            QVERIFY(m_outra.exec("delete from itens where codigo = ?", {algum()}));
             break;
         case 2: // a rename that moves the row far in the list
-            QVERIFY(m_outra.exec("update itens set nome = ?, valor = ? where codigo = (select codigo from itens order by random() limit 1)",
-                                 {nomes().at(sorteia(int(nomes().size()))), sorteia(50) / 4.0}));
+            QVERIFY(m_outra.exec("update itens set nome = ?, valor = ? where codigo = ?",
+                                 {nomes().at(sorteia(int(nomes().size()))), sorteia(50) / 4.0, algum()}));
             break;
         default:
             QVERIFY(m_outra.exec("update pais set nome = ? where codigo = ?",
@@ -395,7 +400,9 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
 void TstListaLonga::linhasVistasSaoAsDoArquivo()
 {
     QFETCH(Fonte, fonte);
-    for (quint32 semente : {1u, 2u, 3u}) {
+    // More seeds on demand, when hunting a fault: LISTA_SEMENTES=50.
+    const int sementes = std::max(3, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
+    for (quint32 semente = 1; semente <= quint32(sementes); ++semente) {
         ProgramFolder pf;
         QFile::remove(pf.dataFile());
         QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));
