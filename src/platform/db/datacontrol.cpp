@@ -1600,28 +1600,48 @@ bool DataControl::jumpsMayTakeLong() const
     return m_baseCount > ScanBelow && keysTerm() >= 0 && !keysCover(0, m_baseCount);
 }
 
-bool DataControl::prepareRows(int first, int last)
-{
-    m_moveCancelled = false;
-    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_baseCount - 1) / PageSize; ++p) {
-        if (!m_pages.contains(p) && !fetchPage(p) && m_moveCancelled)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 DataControl::LongReadRunner &longReadRunner()
 {
     static DataControl::LongReadRunner runner;
     return runner;
 }
+DataControl::MoveReadHook &moveReadHook()
+{
+    static DataControl::MoveReadHook hook;
+    return hook;
+}
 thread_local int quietReads = 0;
 } // namespace
+
+bool DataControl::prepareRows(int first, int last)
+{
+    m_moveCancelled = false;
+    const int from = std::max(0, first) / PageSize;
+    const int to = std::min(last, m_baseCount - 1) / PageSize;
+    bool unread = false;
+    for (int p = from; p <= to && !unread; ++p)
+        unread = !m_pages.contains(p);
+    if (!unread)
+        return true;
+    const auto read = [this, from, to] {
+        for (int p = from; p <= to; ++p) {
+            if (!m_pages.contains(p) && !fetchPage(p) && m_moveCancelled)
+                return false;
+        }
+        return true;
+    };
+    return moveReadHook() ? moveReadHook()(read) : read();
+}
 
 void DataControl::setLongReadRunner(LongReadRunner runner)
 {
     longReadRunner() = std::move(runner);
+}
+
+void DataControl::setMoveReadHook(MoveReadHook hook)
+{
+    moveReadHook() = std::move(hook);
 }
 
 DataControl::QuietReads::QuietReads() { ++quietReads; }
