@@ -75,6 +75,7 @@ private Q_SLOTS:
     void gridWalkedFasterThanItPaintsShowsItsRows();
     void gridReadsTheRowsItPaintsBeforeItMoves_data();
     void gridReadsTheRowsItPaintsBeforeItMoves();
+    void gridEndsMoveTheRowsOnly();
     void comboPair();
     void maxCharsCountsCharacters_data();
     void maxCharsCountsCharacters();
@@ -952,6 +953,47 @@ void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves()
     }
     QVERIFY(reads > 0);
     QCOMPARE(paintReads, QStringList());
+}
+
+// Ctrl+End and Ctrl+Home go to the list's last and first rows and leave
+// the columns where they are: no column scrolls out of sight.
+void TestWidgets::gridEndsMoveTheRowsOnly()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text, cidade text, vencimento text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+                               "insert into t (nome, cidade, vencimento) select 'Nome ' || i, 'Cidade ' || i, '10/02/2027' from n"));
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select vencimento, nome, cidade, codigo from t order by codigo"));
+    QVERIFY(dta.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&dta);
+    grid.setColumnWidthsTwips({1500, 3000, 3000, 1500});
+    grid.resize(320, 250); // the last columns out of sight
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QVERIFY(grid.columnViewportPosition(3) + grid.columnWidth(3) > grid.viewport()->width());
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 99);
+    QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 100"));
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.columnAt(0), 0);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 0);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    // Scrolled sideways by the user, the ends leave it there.
+    grid.horizontalScrollBar()->setValue(1);
+    const int left = grid.columnAt(0);
+    QVERIFY(left > 0);
+    grid.setCurrentIndex(grid.model()->index(0, left));
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 99);
+    QCOMPARE(grid.columnAt(0), left);
 }
 
 void TestWidgets::comboPair()

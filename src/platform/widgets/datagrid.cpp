@@ -368,7 +368,13 @@ int DataGrid::rowsPainted() const
 // then stays where it was.
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    QModelIndex target = QTableView::moveCursor(action, modifiers);
+    // The list's ends move the rows, never sideways to a far column.
+    if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier) && target.isValid()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : columnAt(0);
+        if (column >= 0)
+            target = model()->index(target.row(), column);
+    }
     if (!m_control || !target.isValid() || target.row() == currentIndex().row())
         return target;
     // The view scrolls as little as shows the row whole (scrollTo).
