@@ -8,13 +8,16 @@
 #include "platform/widgets/datagrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QThread>
 #include <sqlite3.h>
+#include <optional>
 #include <thread>
 
 using namespace testsupport;
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void waitForAnotherStationShowsTheWaitCursor();
     void statementBesideAGridReadingItsPages();
     void statementCancelledThroughTheDialog();
+    void keysGivenWhileAMoveReadsFollowIt_data();
+    void keysGivenWhileAMoveReadsFollowIt();
 };
 
 namespace {
@@ -287,6 +292,125 @@ void TstUi::statementCancelledThroughTheDialog()
     p.fecha();
     QVERIFY(!progressDialog());
     QCOMPARE(folder.scalar(QStringLiteral("select count(*) from clientes where nome = 'ANTES DA CONTA'")).toInt(), 0);
+}
+
+enum class Read { Short, Long, PastASecond, Cancelled };
+
+namespace {
+// Sees the progress dialog show, however briefly.
+struct ShowsProgress : QObject {
+    ShowsProgress() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("progresso"))
+            shown = true;
+        return false;
+    }
+    bool shown = false;
+};
+} // namespace
+
+void TstUi::keysGivenWhileAMoveReadsFollowIt_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::newRow("a page next to the ones read") << int(Read::Short);
+    QTest::newRow("keys sorted under the progress") << int(Read::Long);
+    QTest::newRow("keys sorted past a second, the dialog shown") << int(Read::PastASecond);
+    QTest::newRow("keys sorted, cancelled") << int(Read::Cancelled);
+}
+
+// Page Down pressed while the list reads the rows a Page Down brings: each
+// press moves the list once the read ends, in order, as if the list had
+// read at once; the wait cursor shows meanwhile. Only a cancel of the
+// read's progress drops them.
+void TstUi::keysGivenWhileAMoveReadsFollowIt()
+{
+    QFETCH(int, read);
+    ProgramFolder folder;
+    // Names in an order of their own, no index on them: a long list in
+    // their order reads its keys under the progress.
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12000) "
+                               "insert into t (nome) select printf('Nome %05d', (i * 7919) % 12000) from n"));
+    const QString order = Read(read) == Read::Short ? QStringLiteral("codigo") : QStringLiteral("nome");
+    db::DataControl list;
+    QVERIFY(list.setDatabaseName(folder.dataFile()));
+    list.setRecordSource(QStringLiteral("select codigo, nome from t order by ") + order);
+    QVERIFY(list.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&list);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    const auto pageDown = [&] {
+        QTest::keyClick(&grid, Qt::Key_PageDown);
+        QApplication::processEvents();
+        return std::pair(grid.currentIndex().row(), grid.rowAt(0));
+    };
+    // At the foot of the first page: the next Page Down reads.
+    const int start = db::DataControl::pageRows() - 4;
+    // Where four presses end, one after the other, on the same list.
+    std::pair<int, int> four;
+    {
+        db::DataControl same;
+        QVERIFY(same.setDatabaseName(folder.dataFile()));
+        same.setRecordSource(list.recordSource());
+        QVERIFY(same.refresh());
+        grid.setDataControl(&same);
+        same.setAbsolutePosition(start);
+        for (int i = 0; i < 4; ++i)
+            four = pageDown();
+        grid.setDataControl(&list);
+    }
+    list.setAbsolutePosition(start);
+    QApplication::processEvents();
+    const int startTop = grid.rowAt(0);
+    QVERIFY(four.first > start + 40);
+
+    bool given = false;
+    bool waitCursor = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (given)
+            return;
+        given = true;
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::postEvent(grid.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+            QCoreApplication::postEvent(grid.windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
+        }
+        if (Read(read) == Read::PastASecond)
+            QThread::msleep(1100); // the read is slow: its progress shows
+    });
+    const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
+    ShowsProgress dialog;
+    std::optional<ProgressAnswer> cancel;
+    if (Read(read) == Read::Cancelled)
+        cancel.emplace([](const QString &) { return false; });
+    const auto [row, top] = pageDown();
+    QApplication::processEvents();
+    cancel.reset();
+    QVERIFY(given);
+    QVERIFY(waitCursor);
+    QCOMPARE(dialog.shown, Read(read) == Read::PastASecond);
+    if (Read(read) == Read::Cancelled) {
+        QCOMPARE(row, start);
+        QCOMPARE(top, startTop);
+        QCOMPARE(grid.currentIndex().row(), start);
+        QCOMPARE(grid.rowAt(0), startTop);
+        return;
+    }
+    QCOMPARE(grid.currentIndex().row(), four.first);
+    QCOMPARE(grid.rowAt(0), four.second);
+    QCOMPARE(list.absolutePosition(), four.first);
+    // The rows in view are the file's in that order.
+    QStringList shown;
+    for (int r = grid.rowAt(0); r >= 0 && r <= grid.rowAt(grid.viewport()->height() - 1); ++r)
+        shown << grid.model()->index(r, 1).data().toString();
+    const QStringList expected = linhasLidas(folder, QStringLiteral("select nome from t order by %1, codigo limit %2 offset %3")
+                                                         .arg(order).arg(shown.size()).arg(four.second));
+    QCOMPARE(shown, expected);
 }
 
 DALMOR_TEST_MAIN(TstUi)

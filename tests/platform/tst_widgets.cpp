@@ -22,7 +22,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -79,6 +82,9 @@ private Q_SLOTS:
     void gridBehindATabFollowsWhenShown();
     void gridOutOfSightWidensFromItsFirstRows();
     void gridWalkedFasterThanItPaintsShowsItsRows();
+    void gridReadsTheRowsItPaintsBeforeItMoves_data();
+    void gridReadsTheRowsItPaintsBeforeItMoves();
+    void gridEndsMoveTheRowsOnly();
     void comboPair();
     void maxCharsCountsCharacters_data();
     void maxCharsCountsCharacters();
@@ -840,6 +846,163 @@ void TestWidgets::gridWalkedFasterThanItPaintsShowsItsRows()
     const QImage direto = tela(false);
     QVERIFY(!andando.isNull());
     QCOMPARE(andando, direto);
+}
+
+namespace {
+// A grid that tells whether its view is painting.
+class GradeQuePinta : public widgets::DataGrid {
+public:
+    GradeQuePinta()
+    {
+        // Installed after the grid's own filters, it runs before them.
+        viewport()->installEventFilter(this);
+    }
+    bool pintando = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == viewport() && event->type() == QEvent::Paint)
+            pintando = true;
+        return widgets::DataGrid::eventFilter(watched, event);
+    }
+    bool viewportEvent(QEvent *event) override
+    {
+        const bool handled = widgets::DataGrid::viewportEvent(event);
+        if (event->type() == QEvent::Paint)
+            pintando = false;
+        return handled;
+    }
+};
+} // namespace
+
+void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves_data()
+{
+    QTest::addColumn<QString>("move");
+    for (const char *m : {"Down", "Page Down", "Page Up", "scroll bar page", "wheel", "thumb let go"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+// The rows a move brings into view, the one the view's foot shows in
+// part too, are read before the view moves, never inside its paint
+// (where no wait cursor or progress can show); and they are the file's.
+void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves()
+{
+    QFETCH(QString, move);
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 700) "
+                               "insert into t (nome) select 'Nome ' || i from n"));
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
+    QVERIFY(dta.refresh());
+    GradeQuePinta grid;
+    grid.setDataControl(&dta);
+    grid.resize(300, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    // A view nine rows and a half tall.
+    const int rowHeight = grid.verticalHeader()->defaultSectionSize();
+    grid.resize(300, grid.height() - grid.viewport()->height() + 9 * rowHeight + rowHeight / 2);
+    QApplication::processEvents();
+    QCOMPARE(grid.viewport()->height() % rowHeight, rowHeight / 2);
+    grid.setFocus();
+    QStringList paintReads;
+    int reads = 0;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &) {
+        ++reads;
+        if (grid.pintando)
+            paintReads << sql;
+    });
+    const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
+    QScrollBar *bar = grid.verticalScrollBar();
+    const auto step = [&] {
+        if (move == QLatin1String("Down"))
+            QTest::keyClick(&grid, Qt::Key_Down);
+        else if (move == QLatin1String("Page Down"))
+            QTest::keyClick(&grid, Qt::Key_PageDown);
+        else if (move == QLatin1String("Page Up"))
+            QTest::keyClick(&grid, Qt::Key_PageUp);
+        else if (move == QLatin1String("scroll bar page"))
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        else if (move == QLatin1String("wheel")) {
+            const QPoint at = grid.viewport()->rect().center();
+            QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid.viewport(), &wheel);
+        } else if (move == QLatin1String("thumb let go")) {
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->sliderPosition() + db::DataControl::pageRows() - 9);
+            bar->setSliderDown(false);
+        }
+        QApplication::processEvents();
+    };
+    const auto rowsOnScreen = [&] {
+        QStringList shown;
+        for (int r = grid.rowAt(0); r >= 0 && r <= grid.rowAt(grid.viewport()->height() - 1); ++r)
+            shown << grid.model()->index(r, 1).data().toString();
+        return shown;
+    };
+    const auto fromTheFile = [&] {
+        return testsupport::linhasLidas(
+            folder, QStringLiteral("select nome from t order by codigo limit 10 offset %1").arg(grid.rowAt(0)));
+    };
+    const bool upwards = move == QLatin1String("Page Up");
+    if (upwards) {
+        dta.moveLast();
+        QApplication::processEvents();
+    }
+    reads = 0;
+    paintReads.clear();
+    for (int i = 0; i < 240 && (upwards ? grid.rowAt(0) > 0 : grid.rowAt(grid.viewport()->height() - 1) < 699); ++i) {
+        step();
+        const QStringList shown = rowsOnScreen();
+        QVERIFY(shown.size() >= 9);
+        QCOMPARE(shown, fromTheFile().mid(0, shown.size()));
+    }
+    QVERIFY(reads > 0);
+    QCOMPARE(paintReads, QStringList());
+}
+
+// Ctrl+End and Ctrl+Home go to the list's last and first rows and leave
+// the columns where they are: no column scrolls out of sight.
+void TestWidgets::gridEndsMoveTheRowsOnly()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text, cidade text, vencimento text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+                               "insert into t (nome, cidade, vencimento) select 'Nome ' || i, 'Cidade ' || i, '10/02/2027' from n"));
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select vencimento, nome, cidade, codigo from t order by codigo"));
+    QVERIFY(dta.refresh());
+    widgets::DataGrid grid;
+    grid.setDataControl(&dta);
+    grid.setColumnWidthsTwips({1500, 3000, 3000, 1500});
+    grid.resize(320, 250); // the last columns out of sight
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QVERIFY(grid.columnViewportPosition(3) + grid.columnWidth(3) > grid.viewport()->width());
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 99);
+    QCOMPARE(dta.text(QStringLiteral("nome")), QStringLiteral("Nome 100"));
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.columnAt(0), 0);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 0);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    // Scrolled sideways by the user, the ends leave it there.
+    grid.horizontalScrollBar()->setValue(1);
+    const int left = grid.columnAt(0);
+    QVERIFY(left > 0);
+    grid.setCurrentIndex(grid.model()->index(0, left));
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(grid.currentIndex().row(), 99);
+    QCOMPARE(grid.columnAt(0), left);
 }
 
 void TestWidgets::comboPair()

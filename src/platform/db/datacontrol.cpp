@@ -1605,6 +1605,11 @@ DataControl::LongReadRunner &longReadRunner()
     static DataControl::LongReadRunner runner;
     return runner;
 }
+DataControl::MoveReadHook &moveReadHook()
+{
+    static DataControl::MoveReadHook hook;
+    return hook;
+}
 thread_local int quietReads = 0;
 } // namespace
 
@@ -1613,14 +1618,26 @@ bool DataControl::prepareRows(int first, int last)
     return followFile() && readRows(first, last);
 }
 
+// Through the ui's hook when anything is to be read: the wait cursor,
+// and what the user types meanwhile acted on once read.
 bool DataControl::readRows(int first, int last) const
 {
     m_moveCancelled = false;
-    for (int p = std::max(0, first) / PageSize; p <= std::min(last, m_known.count - 1) / PageSize; ++p) {
-        if (!m_known.pages.contains(p) && !fetchPage(p) && m_moveCancelled)
-            return false;
-    }
-    return true;
+    const int from = std::max(0, first) / PageSize;
+    const int to = std::min(last, m_known.count - 1) / PageSize;
+    bool unread = false;
+    for (int p = from; p <= to && !unread; ++p)
+        unread = !m_known.pages.contains(p);
+    if (!unread)
+        return true;
+    const auto read = [this, from, to] {
+        for (int p = from; p <= to; ++p) {
+            if (!m_known.pages.contains(p) && !fetchPage(p) && m_moveCancelled)
+                return false;
+        }
+        return true;
+    };
+    return moveReadHook() ? moveReadHook()(read) : read();
 }
 
 // The file changed since the list was counted (another station saved, a
@@ -1634,10 +1651,12 @@ bool DataControl::followFile()
     if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed || asCounted())
         return true;
     const int row = m_pos;
-    const bool read = m_known.count > ScanBelow && longReadRunner() && quietReads == 0
-        ? refresh([this](const std::function<bool(Connection &)> &count) { return runLong(count, true) == LongRead::Done; })
-        : refresh();
-    if (!read) {
+    const auto reread = [this] {
+        return m_known.count > ScanBelow && longReadRunner() && quietReads == 0
+            ? refresh([this](const std::function<bool(Connection &)> &count) { return runLong(count, true) == LongRead::Done; })
+            : refresh();
+    };
+    if (!(moveReadHook() ? moveReadHook()(reread) : reread())) {
         m_moveCancelled = m_cancelledHere;
         return !m_cancelledHere;
     }
@@ -1670,6 +1689,11 @@ bool DataControl::deferFromPaint(int page) const
 void DataControl::setLongReadRunner(LongReadRunner runner)
 {
     longReadRunner() = std::move(runner);
+}
+
+void DataControl::setMoveReadHook(MoveReadHook hook)
+{
+    moveReadHook() = std::move(hook);
 }
 
 DataControl::QuietReads::QuietReads() { ++quietReads; }

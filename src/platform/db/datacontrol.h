@@ -110,6 +110,11 @@ public:
     enum class LongRead { Done, Cancelled, Failed };
     using LongReadRunner = std::function<LongRead(const QString &file, const std::function<bool(Connection &)> &work)>;
     static void setLongReadRunner(LongReadRunner runner);
+    // Runs each read prepareRows makes (read: false when cancelled), so the
+    // ui layer can show that the move waits and keep what is given
+    // meanwhile. Without one, read runs as it is.
+    using MoveReadHook = std::function<bool(const std::function<bool()> &read)>;
+    static void setMoveReadHook(MoveReadHook hook);
     // While one lives (a view painting), a long read runs where it is asked,
     // with no progress: a dialog's events must not run inside a paint.
     class QuietReads {

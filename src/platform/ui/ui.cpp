@@ -21,8 +21,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
+#include <deque>
 #include <utility>
 
 namespace ui {
@@ -51,15 +53,21 @@ namespace {
 // the one it opened over; busy spells and progress belong to the level
 // they began at, and only that level's busy spells set the pointer.
 int g_nivel = 0;
-QList<int> &ocupadosPorNivel()
+struct Nivel {
+    int ocupados = 0;
+    int retendo = 0;       // spells that keep the input given (a list's move reading)
+    bool descarta = false; // cancelled: the input is dropped when the spells end
+};
+QList<Nivel> &niveis()
 {
-    static QList<int> n;
+    static QList<Nivel> n;
     if (n.size() <= g_nivel)
         n.resize(g_nivel + 1);
     return n;
 }
 bool g_cursorEspera = false;   // our wait cursor is the override cursor now
 int g_nivelDescarte = -1;      // the level whose pending input is being dropped
+int g_nivelRetencao = -1;      // the level whose pending input is being kept
 
 bool temTela()
 {
@@ -68,7 +76,7 @@ bool temTela()
 
 void atualizaCursor()
 {
-    const bool espera = ocupadosPorNivel().at(g_nivel) > 0;
+    const bool espera = niveis().at(g_nivel).ocupados > 0;
     if (espera == g_cursorEspera || !temTela())
         return;
     g_cursorEspera = espera;
@@ -76,6 +84,27 @@ void atualizaCursor()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+bool ehEntrada(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Input that waited while the program was busy: taken from the queues
@@ -87,27 +116,76 @@ class DescartaEntrada : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (g_nivel > g_nivelDescarte)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
+        return g_nivel <= g_nivelDescarte && ehEntrada(event->type());
     }
 };
+
+// Input given while a list's move reads, kept in the order given until
+// the move ends.
+struct EntradaRetida {
+    QPointer<QObject> alvo;
+    std::unique_ptr<QEvent> evento;
+};
+std::deque<EntradaRetida> &retidas()
+{
+    static std::deque<EntradaRetida> r;
+    return r;
+}
+
+// Takes the input waiting in the queues into the kept input, where the
+// progress dialog about to show would otherwise block it, and behind the
+// input already kept. Taken from the window it was given to (keys then
+// go to whatever has the focus when they are given again) or, posted to
+// a widget, from the widget. The pointer's moves come too: a drag given
+// again without them would be a click.
+class RetemEntrada : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (g_nivel > g_nivelRetencao || event->type() == QEvent::ShortcutOverride
+            || (!ehEntrada(event->type()) && event->type() != QEvent::MouseMove))
+            return false;
+        if (!watched->isWindowType() && !watched->isWidgetType() && event->type() != QEvent::Shortcut)
+            return false;
+        retidas().push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+};
+
+void retemEntradaPendente()
+{
+    if (g_nivelRetencao >= 0 || g_nivelDescarte >= 0 || !temTela())
+        return;
+    g_nivelRetencao = g_nivel;
+    RetemEntrada filtro;
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtro);
+    g_nivelRetencao = -1;
+}
+
+// The kept input is given from the event loop, not from inside the move
+// that kept it. A move it starts keeps what comes after it behind what
+// is still to give.
+bool g_entregaAgendada = false;
+void entregaRetidas()
+{
+    g_entregaAgendada = false;
+    while (!retidas().empty()) {
+        EntradaRetida r = std::move(retidas().front());
+        retidas().pop_front();
+        if (r.alvo)
+            QCoreApplication::sendEvent(r.alvo, r.evento.get());
+    }
+}
+
+void agendaEntrega()
+{
+    if (g_entregaAgendada || retidas().empty())
+        return;
+    g_entregaAgendada = true;
+    QMetaObject::invokeMethod(qApp, &entregaRetidas, Qt::QueuedConnection);
+}
 
 void descartaEntradaPendente()
 {
@@ -131,7 +209,8 @@ public:
     AtendeUsuario()
     {
         db::endReadsTogether();
-        if (ocupadosPorNivel().at(g_nivel) > 0)
+        retidas().clear();
+        if (niveis().at(g_nivel).ocupados > 0)
             descartaEntradaPendente();
         ++g_nivel;
         atualizaCursor();
@@ -147,20 +226,40 @@ public:
 };
 } // namespace
 
-Ocupado::Ocupado()
-    : m_nivel(g_nivel)
+Ocupado::Ocupado(Entrada entrada)
+    : m_nivel(g_nivel), m_entrada(entrada)
 {
-    ++ocupadosPorNivel()[m_nivel];
+    ++niveis()[m_nivel].ocupados;
+    if (m_entrada == Entrada::Retida)
+        ++niveis()[m_nivel].retendo;
     atualizaCursor();
 }
 
 Ocupado::~Ocupado()
 {
     // Over a message opened meanwhile, the input is the message's.
-    if (ocupadosPorNivel().at(m_nivel) == 1 && m_nivel == g_nivel)
-        descartaEntradaPendente();
-    --ocupadosPorNivel()[m_nivel];
+    if (niveis().at(m_nivel).ocupados == 1 && m_nivel == g_nivel) {
+        if (m_entrada == Entrada::Descartada || niveis().at(m_nivel).descarta) {
+            retidas().clear();
+            descartaEntradaPendente();
+        } else if (!retidas().empty()) {
+            // What is still queued was given after what was kept.
+            retemEntradaPendente();
+            agendaEntrega();
+        }
+    }
+    Nivel &nivel = niveis()[m_nivel];
+    --nivel.ocupados;
+    if (m_entrada == Entrada::Retida)
+        --nivel.retendo;
+    if (nivel.ocupados == 0)
+        nivel.descarta = false;
     atualizaCursor();
+}
+
+void Ocupado::descarta()
+{
+    niveis()[m_nivel].descarta = true;
 }
 
 namespace {
@@ -172,7 +271,9 @@ void esperaOutraEstacao()
     static Ocupado *espera = nullptr;
     if (espera || !temTela())
         return;
-    espera = new Ocupado;
+    // A list's move that waited keeps what was given meanwhile, as it
+    // does when it reads long.
+    espera = new Ocupado(niveis().at(g_nivel).retendo > 0 ? Entrada::Retida : Entrada::Descartada);
     QTimer::singleShot(0, qApp, [] {
         delete std::exchange(espera, nullptr);
     });
@@ -602,6 +703,8 @@ Progresso::~Progresso()
 {
     emCurso().removeOne(this);
     delete m_dialogo;
+    if (m_cancelado && m_ocupado)
+        m_ocupado->descarta();
 }
 
 void Progresso::fecha()
@@ -609,6 +712,8 @@ void Progresso::fecha()
     delete m_dialogo;
     m_dialogo = nullptr;
     m_fechado = true;
+    if (m_cancelado && m_ocupado)
+        m_ocupado->descarta();
     m_ocupado.reset();
 }
 
@@ -623,6 +728,10 @@ void Progresso::recolheTodos()
 
 void Progresso::mostraDialogo()
 {
+    // The modal dialog would block the input a list's move keeps: what
+    // was given until now is taken aside first.
+    if (niveis().at(m_nivel).retendo > 0)
+        retemEntradaPendente();
     if (!m_dialogo)
         m_dialogo = new DialogoProgresso(m_parent, m_titulo, m_texto, &m_cancelado);
     m_dialogo->adjustSize();
@@ -699,9 +808,20 @@ bool leLista(QWidget *parent, db::DataControl *lista)
 }
 
 namespace {
+// Every read a list's move makes (a key, the scroll bar) shows the wait
+// cursor at once, however short, and what was given meanwhile is given
+// once the rows are read, in order, unless the read was cancelled.
+[[maybe_unused]] const bool g_leituraDeMovimento = [] {
+    db::DataControl::setMoveReadHook([](const std::function<bool()> &read) {
+        const Ocupado espera(Entrada::Retida);
+        return read();
+    });
+    return true;
+}();
+
 // A move through a list that must read far from its pages: the wait
 // cursor at once, after a second the progress whose "Cancelar" leaves the
-// list where it was; what was clicked or typed meanwhile is dropped.
+// list where it was, dropping what was clicked or typed meanwhile.
 [[maybe_unused]] const bool g_leituraLonga = [] {
     db::DataControl::setLongReadRunner([](const QString &arquivo, const std::function<bool(db::Connection &)> &work) {
         QWidget *dono = QApplication::activeModalWidget();

@@ -113,32 +113,45 @@ QDateTime agora();
 // be loaded (the dialogs then speak English; nothing else changes).
 bool usePortuguese(QCoreApplication *app);
 
+// What becomes of the clicks, keys and wheel turns given during a busy
+// spell as it ends: dropped, never acted on afterwards under whatever the
+// pointer then points at; or, for a list's move, kept and given in order,
+// as any list takes the keys typed ahead of it. A cancel drops them still.
+enum class Entrada { Descartada, Retida };
+
 // Work that may take more than a moment with no progress to show (a list
 // read by "Consulta"): while one lives, the wait cursor shows, and the
-// clicks, keys and wheel turns given meanwhile are dropped, never acted on
-// afterwards under whatever the pointer then points at. Nests. A message
-// or modal window shown meanwhile, even from a queued call as the busy
-// spell ends, takes input as usual, with the normal cursor.
+// input given meanwhile is dropped or kept (Entrada). Nests: the spell
+// that ends last decides. A message or modal window shown meanwhile, even
+// from a queued call as the busy spell ends, takes input as usual, with
+// the normal cursor, and what was given before it is dropped.
 class Ocupado {
 public:
-    Ocupado();
+    explicit Ocupado(Entrada entrada = Entrada::Descartada);
     ~Ocupado();
     Ocupado(const Ocupado &) = delete;
     Ocupado &operator=(const Ocupado &) = delete;
+    // The user cancelled the work: what was given meanwhile is dropped,
+    // whatever the spells around this one keep.
+    void descarta();
 
 private:
     int m_nivel;
+    Entrada m_entrada;
 };
 
 // Work that may take more than a second or two: the wait cursor at once
 // (as Ocupado), and a modal progress dialog with a "Cancelar" button once
 // the work has lasted a second. The work calls avanca() as it goes, as
 // often as it likes; after a cancel it stops and leaves nothing
-// half-written. One object per piece of work. A message or modal window
-// shown while the work is under way (from the work, or from a queued call
-// while the dialog repaints) hides the dialog first, since a modal
-// progress over a message would keep its OK from being pressed; the
-// dialog comes back at the next avanca() and the work goes on.
+// half-written, and what was given meanwhile is dropped (a list's move
+// keeps it otherwise: the input given before the dialog shows waits for
+// the move's end; while it shows, it is the dialog's). One object per
+// piece of work. A message or modal window shown while the work is under
+// way (from the work, or from a queued call while the dialog repaints)
+// hides the dialog first, since a modal progress over a message would
+// keep its OK from being pressed; the dialog comes back at the next
+// avanca() and the work goes on.
 class Progresso {
 public:
     Progresso(QWidget *parent, const QString &titulo, const QString &texto);

@@ -355,26 +355,42 @@ int DataGrid::rowsInView() const
     return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
 }
 
+// With the one the view's foot shows in part.
+int DataGrid::rowsPainted() const
+{
+    const int height = std::max(1, verticalHeader()->defaultSectionSize());
+    return std::max(1, (viewport()->height() + height - 1) / height);
+}
+
 // A key that moves the current row reads the rows it brings into view
-// first: a long read shows its progress and may be cancelled, and the
-// row then stays where it was.
+// first, the one shown in part at the foot too, or the paint would read
+// it: a long read shows its progress and may be cancelled, and the row
+// then stays where it was.
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // A list the file changed under is read again first: the move is made
     // on the file's rows.
     if (m_control && !m_control->followFile())
         return currentIndex();
-    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    QModelIndex target = QTableView::moveCursor(action, modifiers);
+    // The list's ends move the rows, never sideways to a far column.
+    if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier) && target.isValid()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : columnAt(0);
+        if (column >= 0)
+            target = model()->index(target.row(), column);
+    }
     if (!m_control || !target.isValid() || target.row() == currentIndex().row())
         return target;
+    // The view scrolls as little as shows the row whole (scrollTo).
     const int top = rowAt(0);
-    const int bottom = rowAt(viewport()->height() - 1);
     int first = target.row();
     int last = target.row();
-    if (top < 0 || target.row() > bottom)
-        first = target.row() - rowsInView() + 1;
-    else if (target.row() < top)
-        last = target.row() + rowsInView() - 1;
+    if (top < 0 || target.row() > top + rowsInView() - 1) {
+        first = std::max(0, target.row() - rowsInView() + 1);
+        last = first + rowsPainted() - 1;
+    } else if (target.row() < top) {
+        last = first + rowsPainted() - 1;
+    }
     if (!m_control->prepareRows(first, last))
         return currentIndex();
     return target;
@@ -387,12 +403,14 @@ void DataGrid::scrollBarAction(int action)
     QScrollBar *bar = verticalScrollBar();
     if (!m_control || action == QAbstractSlider::SliderNoAction)
         return;
-    const int first = verticalScrollMode() == ScrollPerItem ? bar->sliderPosition()
-                                                           : bar->sliderPosition() / std::max(1, verticalHeader()->defaultSectionSize());
+    const int height = std::max(1, verticalHeader()->defaultSectionSize());
+    const bool perItem = verticalScrollMode() == ScrollPerItem;
+    const int first = perItem ? bar->sliderPosition() : bar->sliderPosition() / height;
+    const int last = perItem ? first + rowsPainted() - 1 : (bar->sliderPosition() + viewport()->height() - 1) / height;
     // A progress shown meanwhile lets the view set its scroll bar to where
     // it is, which puts the thumb back: the move is given again once read.
     const int target = bar->sliderPosition();
-    bar->setSliderPosition(m_control->prepareRows(first, first + rowsInView()) ? target : bar->value());
+    bar->setSliderPosition(m_control->prepareRows(first, last) ? target : bar->value());
 }
 
 bool DataGrid::viewportEvent(QEvent *event)

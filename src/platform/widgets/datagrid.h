@@ -60,7 +60,8 @@ protected:
 private:
     void followControl();
     void scrollBarAction(int action);
-    int rowsInView() const;
+    int rowsInView() const; // whole
+    int rowsPainted() const;
     int widthInView(int column) const;
     void applyWidthsTwips(const QList<int> &twips);
     void shareSpareWidth();
