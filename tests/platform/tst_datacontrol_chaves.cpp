@@ -74,6 +74,7 @@ private Q_SLOTS:
     void nomesSeguemOsCamposDaNovaFonte();
     void listaLongaLidaPorChavesNaOrdemDoSQLite_data();
     void listaLongaLidaPorChavesNaOrdemDoSQLite();
+    void umCancelarEncerraAAcao();
 };
 
 void TstDataControlChaves::listasSemOrdemDeChaveLidasPorChave_data()
@@ -344,6 +345,54 @@ void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
     QVERIFY2(chaves.size() <= 10, qPrintable(chaves.join(u'\n')));
     for (int row = 0; row < n; row += page / 2)
         QCOMPARE(em(d, row), esperado.at(row));
+    QVERIFY(!d.hasReadFailure());
+}
+
+// A window makes a far row current in a list the engine sorts whole: the
+// user cancels the read once. The row stays where it was, what the same
+// action reads next of that far row reads nothing and asks nothing, and a
+// paint that reaches it reads it after itself, under the progress.
+void TstDataControlChaves::umCancelarEncerraAAcao()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+            "insert into clientes (nome) select 'Érica ' || (i * 7919 % 30000) from n");
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes order by nome collate ptbr desc");
+    QVERIFY(d.refresh());
+    const int meio = d.recordCount() / 2;
+    {
+        ProgressAnswer cancela([](const QString &) { return false; });
+        QVERIFY(!d.setAbsolutePosition(meio));
+        QCOMPARE(d.absolutePosition(), 0);
+        const qsizetype perguntas = cancela.steps().size();
+        QVERIFY(perguntas > 0);
+        // The labels of the same action: nothing read, nothing asked again.
+        QVERIFY(d.valueAt(meio, 1).isNull());
+        QVERIFY(!d.prepareRows(meio, meio + 30));
+        QCOMPARE(cancela.steps().size(), perguntas);
+        QVERIFY(!d.hasReadFailure());
+    }
+    QApplication::processEvents(); // events that are no new action ask nothing again
+    {
+        ProgressAnswer nada;
+        QVERIFY(!d.prepareRows(meio, meio + 30));
+        QVERIFY(nada.steps().isEmpty());
+    }
+    QWidget outra;
+    QTest::keyClick(&outra, Qt::Key_Down); // the user's next action
+    ProgressAnswer segue;
+    QString lido;
+    {
+        const db::DataControl::QuietReads pintura;
+        lido = d.valueAt(meio, 1).toString();
+    }
+    QVERIFY(lido.isEmpty());
+    QVERIFY(segue.steps().isEmpty()); // no dialog inside a paint
+    QTRY_VERIFY(!segue.steps().isEmpty());
+    QVERIFY(d.valueAt(meio, 1).toString().startsWith(QStringLiteral("Érica")));
+    QVERIFY(d.setAbsolutePosition(meio));
     QVERIFY(!d.hasReadFailure());
 }
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QSqlRecord>
 #include <cmath>
@@ -1699,6 +1700,33 @@ void DataControl::setMoveReadHook(MoveReadHook hook)
 DataControl::QuietReads::QuietReads() { ++quietReads; }
 DataControl::QuietReads::~QuietReads() { --quietReads; }
 
+// The user's next key, click or wheel turn is a new action: what a
+// "Cancelar" gave up may be read again. Events run in between (a progress
+// closing, a message) are not.
+class DataControl::UntilUserActs : public QObject {
+public:
+    explicit UntilUserActs(DataControl *list) : QObject(list), m_list(list) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            m_list->m_cancelledHere = false;
+            deleteLater();
+            QCoreApplication::instance()->removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    DataControl *m_list;
+};
+
 // Work that may take long, under the runner's progress when there is one
 // and no view is painting; else (or when it is short) on the list's own
 // connection.
@@ -1715,9 +1743,9 @@ DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &
     m_readingLong = true;
     const LongRead done = longReadRunner()(m_conn.path(), work);
     m_readingLong = false;
-    if (done == LongRead::Cancelled) {
+    if (done == LongRead::Cancelled && !m_cancelledHere) {
         m_cancelledHere = true;
-        QTimer::singleShot(0, self, [self] { self->m_cancelledHere = false; });
+        QCoreApplication::instance()->installEventFilter(new UntilUserActs(self));
     }
     return done;
 }

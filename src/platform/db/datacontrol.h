@@ -416,7 +416,8 @@ private:
     bool readRows(int first, int last) const;
     bool deferFromPaint(int page) const;
     mutable bool m_moveCancelled = false;
-    mutable bool m_cancelledHere = false; // a long read was cancelled in this turn of the event loop
+    class UntilUserActs;
+    mutable bool m_cancelledHere = false; // a long read was cancelled, and the user has not acted since
     mutable QSet<int> m_deferred;         // pages a paint left to be read after it
     mutable bool m_readingLong = false;
     mutable Known m_known;
