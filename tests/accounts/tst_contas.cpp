@@ -1379,6 +1379,7 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     // there, while the progress lets the grid set its scroll bar to where
     // it is; the grid moves where it was let go.
     QScrollBar *barra = grade->verticalScrollBar();
+    QTest::keyClick(grade, Qt::Key_Shift); // a new action: what was cancelled may be read again
     {
         ProgressAnswer relida([&](const QString &) {
             barra->setValue(barra->value());
