@@ -655,8 +655,11 @@ struct ListaGrade {
         QStringList k;
         for (qint64 c : chaves)
             k.append(QString::number(c));
-        return o.left(onde) + QStringLiteral(" where ") + chave + QStringLiteral(" in (") + k.join(u',')
-               + QStringLiteral(") and (") + o.mid(onde + 7, ordem - onde - 7) + QStringLiteral(")") + o.mid(ordem);
+        const QString em = chave + QStringLiteral(" in (") + k.join(u',') + u')';
+        if (onde < 0) // a list with no condition of its own (the client register)
+            return o.left(ordem) + QStringLiteral(" where ") + em + o.mid(ordem);
+        return o.left(onde) + QStringLiteral(" where ") + em + QStringLiteral(" and (") + o.mid(onde + 7, ordem - onde - 7)
+               + QStringLiteral(")") + o.mid(ordem);
     }
 };
 
