@@ -3,7 +3,10 @@
 // the searches of its search dialog, as a user runs them, each timed to the
 // window's first paint after the click; beside each, SQLite counting and
 // reading the first page of the same statement on a connection it opened
-// before its time starts, as the window's is.
+// before its time starts, as the window's is. Last, the list moved
+// through (see movimentos()); BENCH_MOVES=1 times those moves alone (0:
+// none), BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the
+// runs (3).
 // usage: bench_clientes <data file>
 #include "clients/frmBuscaCliente.h"
 #include "clients/frmClientes.h"
@@ -60,6 +63,43 @@ std::function<std::function<void()>()> busca(frmClientes &w, const QString &opca
     };
 }
 
+// The register's list moved through as a user does once its first rows
+// show (PgDn five times, Ctrl+End, the scroll bar's thumb to the middle
+// and to a quarter): as the window opens, by name, and after the search
+// of the names that begin with a text (its values bound to the list's
+// statement), beside SQLite reading the rows shown
+// (lado_a_lado::TabelaMovimentos), a row in view that is not SQLite's row
+// there failing the bench; a new window each run. Only the lists whose
+// name holds BENCH_CASOS.
+void movimentos(const QString &path, int vezes)
+{
+    const QString so = qEnvironmentVariable("BENCH_CASOS");
+    lado_a_lado::TabelaMovimentos tabela(path);
+    QStringList nomes;
+    // The text typed in the search; none: the list as the window opens.
+    const std::pair<QString, QString> casos[] = {{QStringLiteral("client register, by name"), QString()},
+                                                 {QStringLiteral("client register, name begins 'maria'"), QStringLiteral("maria")}};
+    for (int vez = 0; vez < vezes; ++vez) {
+        for (const auto &[nome, texto] : casos) {
+            if ((!so.isEmpty() && !nome.contains(so)) || !tabela.outraVez(nome, vez))
+                continue;
+            frmClientes w;
+            lado_a_lado::mostra(&w);
+            QVariantList valores;
+            if (!texto.isEmpty()) {
+                lado_a_lado::atePintar(&w, busca(w, {}, texto)());
+                valores = clientes::valores_inicio_nome(texto);
+            }
+            if (vez == 0)
+                nomes.append(nome);
+            tabela.mede(nome, lado_a_lado::grade(&w, w.dtaClientes),
+                        {w.dtaClientes->recordSource(), valores, QStringLiteral("clientes.codigo")}, vez);
+        }
+    }
+    for (const QString &nome : std::as_const(nomes))
+        tabela.imprime(nome);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,6 +110,10 @@ int main(int argc, char **argv)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     Rotinas::wc_caminho_dados = path;
+    if (lado_a_lado::soMovimentos()) {
+        movimentos(path, lado_a_lado::vezesMovimentos());
+        return resultado();
+    }
 
     lado_a_lado::abreJanela<frmClientes>(
         "open frmClientes (by name)", [](const frmClientes &j) { return j.dtaClientes->recordCount(); },
@@ -92,5 +136,7 @@ int main(int argc, char **argv)
         w.findChild<QRadioButton *>(QStringLiteral("optCodigo"))->setChecked(true);
         return [&w] { w.findChild<QPushButton *>(QStringLiteral("cmdOrdenar"))->click(); };
     }, {});
+    if (!lado_a_lado::semMovimentos())
+        movimentos(path, lado_a_lado::vezesMovimentos());
     return resultado();
 }

@@ -11,10 +11,12 @@
 // the first page of the same rows by its best statement (see sqlite()).
 // usage: bench_contas <data file> [commission rows=1000000] [runs of each window=5]
 // Then each window's list moved through as a user does once its first rows
-// show (after "Consulta" and after each "Ordenar"): PgDn five times,
-// Ctrl+End, the scroll bar's thumb to the middle and to a quarter, each
-// timed to the grid's paint beside SQLite's best way to the rows shown
-// (see lado_a_lado::TabelaMovimentos).
+// show (after "Consulta" and after each "Ordenar", and Recebidas after a
+// "Consulta" of one insurer and of one year): PgDn five times, Ctrl+End,
+// the scroll bar's thumb to the middle and to a quarter, each timed to the
+// grid's paint beside SQLite's best way to the rows shown, a row in view
+// that is not SQLite's row there failing the bench (see
+// lado_a_lado::TabelaMovimentos).
 // BENCH_CASOS=<text>: only the windows and orders whose name holds it,
 // without the walks and the report. BENCH_MOVES=1: only the moves; 0: no
 // moves. BENCH_RUNS: runs of the moves (3).
@@ -132,20 +134,6 @@ std::unique_ptr<contas::ListaComissoes> constroi(Conta conta)
     return std::make_unique<frmComissoesPagas>();
 }
 
-// Chooses the row of the given code in a filter's combo, as a user picks
-// its name, and ticks the filter.
-void escolhe(QWidget &w, const char *marca, const char *nomes, const char *codigos, const QVariant &codigo)
-{
-    auto *c = w.findChild<QComboBox *>(QString::fromLatin1(codigos));
-    const int i = c->findText(codigo.toString());
-    if (i < 0) {
-        std::fprintf(stderr, "program: no code %s in %s\n", qPrintable(codigo.toString()), codigos);
-        medicaoFalhou() = true;
-    }
-    w.findChild<QCheckBox *>(QString::fromLatin1(marca))->setChecked(true);
-    w.findChild<QComboBox *>(QString::fromLatin1(nomes))->setCurrentIndex(i);
-}
-
 // The case's filters typed into the window's panel.
 void preenche(QWidget &w, const contas::Filtro &f)
 {
@@ -155,11 +143,11 @@ void preenche(QWidget &w, const contas::Filtro &f)
         w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(f.fim.toString(u"dd/MM/yyyy"));
     }
     if (f.seguradora.isValid())
-        escolhe(w, "chkSeguradora", "cmbSeguradoras", "cmbSEG", f.seguradora);
+        lado_a_lado::escolhe(w, "chkSeguradora", "cmbSeguradoras", "cmbSEG", f.seguradora);
     if (f.produtor.isValid())
-        escolhe(w, "chkProdutor", "cmbProdutores", "cmbPRO", f.produtor);
+        lado_a_lado::escolhe(w, "chkProdutor", "cmbProdutores", "cmbPRO", f.produtor);
     if (f.ramo.isValid())
-        escolhe(w, "chkRamo", "cmbRamos", "cmbRAM", f.ramo);
+        lado_a_lado::escolhe(w, "chkRamo", "cmbRamos", "cmbRAM", f.ramo);
     if (f.cliente) {
         w.findChild<QCheckBox *>(QStringLiteral("chkCliente"))->setChecked(true);
         w.findChild<QLineEdit *>(QStringLiteral("txtCliente"))->setText(f.textoCliente);
@@ -223,10 +211,17 @@ double sqlite(const QString &path, const Caso &k)
     return lado_a_lado::sqlite_melhor(path, {pagina, semIndice}, c.valores, totais(c), c.valores);
 }
 
+bool filtrado(const contas::Filtro &f)
+{
+    return f.periodo || f.seguradora.isValid() || f.produtor.isValid() || f.ramo.isValid() || f.cliente || f.apolice;
+}
+
 // Each account window's list moved through as a user does once its first
 // rows show: after "Consulta", and after "Ordenar" with each order option
-// (the cases given), each beside SQLite reading the rows shown; a new
-// window each run.
+// (the cases given), each beside SQLite reading the rows shown, a row in
+// view that is not SQLite's row there failing the bench; a new window each
+// run. A case with filters gets a window of its own, its filters typed
+// into the panel before "Consulta".
 void movimentos(const QString &path, const QList<Caso> &casos, int vezes)
 {
     lado_a_lado::TabelaMovimentos tabela(path);
@@ -240,26 +235,41 @@ void movimentos(const QString &path, const QList<Caso> &casos, int vezes)
         QStringList nomes;
         for (const Caso *k : std::as_const(deste))
             nomes.append(QString::fromUtf8(k->nome));
+        // The unfiltered cases share one window; each filtered one has its own.
+        QList<QList<const Caso *>> janelas{{}};
+        for (const Caso *k : std::as_const(deste)) {
+            if (filtrado(k->filtro))
+                janelas.append({k});
+            else
+                janelas.first().append(k);
+        }
         for (int vez = 0; vez < vezes && tabela.outraVez(nomes, vez); ++vez) {
-            const std::unique_ptr<contas::ListaComissoes> w = constroi(conta);
-            lado_a_lado::mostra(w.get());
-            auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
-            QTableView *grade = lado_a_lado::grade(w.get(), lista);
-            auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
-            lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
-            for (const Caso *k : deste) {
-                if (!tabela.outraVez(QString::fromUtf8(k->nome), vez))
+            for (const QList<const Caso *> &estes : std::as_const(janelas)) {
+                if (estes.isEmpty() || !std::any_of(estes.begin(), estes.end(), [&](const Caso *k) {
+                        return tabela.outraVez(QString::fromUtf8(k->nome), vez);
+                    }))
                     continue;
-                if (k->ordem != contas::Ordem::Data) {
-                    w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k->ordem)]))->setChecked(true);
-                    auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
-                    lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+                const std::unique_ptr<contas::ListaComissoes> w = constroi(conta);
+                lado_a_lado::mostra(w.get());
+                auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+                QTableView *grade = lado_a_lado::grade(w.get(), lista);
+                preenche(*w, estes.first()->filtro);
+                auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+                lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+                for (const Caso *k : estes) {
+                    if (!tabela.outraVez(QString::fromUtf8(k->nome), vez))
+                        continue;
+                    if (k->ordem != contas::Ordem::Data) {
+                        w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k->ordem)]))->setChecked(true);
+                        auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+                        lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+                    }
+                    if (!w->wl_ok)
+                        medicaoFalhou() = true;
+                    tabela.mede(QString::fromUtf8(k->nome), grade,
+                                {lista->recordSource(), w->mostrada().condicao.valores, QStringLiteral("comissoes.codcomissao")},
+                                vez);
                 }
-                if (!w->wl_ok)
-                    medicaoFalhou() = true;
-                tabela.mede(QString::fromUtf8(k->nome), grade,
-                            {lista->recordSource(), w->mostrada().condicao.valores, QStringLiteral("comissoes.codcomissao")},
-                            vez);
             }
         }
         for (const QString &nome : std::as_const(nomes))
@@ -323,6 +333,11 @@ int main(int argc, char **argv)
     seguradora.seguradora = con.scalar(
         "select coalesce((select codigo from seguradoras order by codigo limit 1 offset 6), min(codigo)) from seguradoras");
     casos.append({"Recebidas, insurer", Conta::Recebidas, seguradora});
+    contas::Filtro ano;
+    ano.periodo = true;
+    ano.inicio = QDate(2025, 1, 1);
+    ano.fim = QDate(2025, 12, 31);
+    casos.append({"Recebidas, one year", Conta::Recebidas, ano});
     contas::Filtro produtor;
     produtor.produtor = con.scalar(
         "select coalesce((select codigo from produtores order by codigo limit 1 offset 8), min(codigo)) from produtores");
@@ -358,10 +373,14 @@ int main(int argc, char **argv)
     // Only the cases whose name holds this text (all when empty).
     const QString so = qEnvironmentVariable("BENCH_CASOS");
     const auto escolhido = [&](const Caso &k) { return so.isEmpty() || QString::fromUtf8(k.nome).contains(so); };
-    // The moves: each window unfiltered, in every order.
+    // The moves: each window unfiltered, in every order, and Recebidas
+    // with filters that bind values to its statement.
     QList<Caso> movidas;
     for (const Caso &k : std::as_const(casos)) {
-        if ((k.ordem != contas::Ordem::Data || QByteArray(k.nome).startsWith("frm")) && escolhido(k))
+        const QByteArray nome(k.nome);
+        if ((k.ordem != contas::Ordem::Data || nome.startsWith("frm") || nome == "Recebidas, insurer"
+             || nome == "Recebidas, one year")
+            && escolhido(k))
             movidas.append(k);
     }
     if (lado_a_lado::soMovimentos()) {

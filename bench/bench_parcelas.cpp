@@ -13,9 +13,11 @@
 // instead of by key fails the bench.
 // Last, the instalment and detailed production lists moved through once
 // their first rows show (PgDn five times, Ctrl+End, the scroll bar's
-// thumb to the middle and to a quarter), beside SQLite's best way to the
-// rows shown; BENCH_MOVES=1 times those alone (0: none), BENCH_CASOS=<text>
-// the lists whose name holds it, BENCH_RUNS the runs (3).
+// thumb to the middle and to a quarter), unfiltered, with a year's period
+// and with a client, beside SQLite's best way to the rows shown; a row in
+// view that is not SQLite's row there fails the bench. BENCH_MOVES=1 times
+// those alone (0: none), BENCH_CASOS=<text> the lists whose name holds it,
+// BENCH_RUNS the runs (3).
 // usage: bench_parcelas <data file made by gerabench> [runs=5] [grafico]
 #include "accounts/consultas_parcelas.h"
 #include "accounts/consultas_producao.h"
@@ -43,6 +45,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -98,12 +101,15 @@ void periodo(QWidget &w, const Periodo &p)
 // clicked: timed to the first paint after the click. depois reads what
 // the window shows before it closes.
 template <typename Janela>
-double consulta(const Periodo *p, const std::function<void(Janela &)> &depois)
+double consulta(const Periodo *p, const std::function<void(Janela &)> &depois,
+                const std::function<void(Janela &)> &preenche = {})
 {
     Janela w;
     lado_a_lado::mostra(&w);
     if (p)
         periodo(w, *p);
+    if (preenche)
+        preenche(w);
     auto *ok = w.template findChild<QPushButton *>(QStringLiteral("cmdOK"));
     const double tempo = lado_a_lado::atePintar(&w, [&] { ok->click(); });
     depois(w);
@@ -377,12 +383,22 @@ void inativos(lado_a_lado::PorChave &porChave, int vezes)
               seguimento::selecao_relatorio(Lista::Inativos, onde, ordem, false), melhor, {}, vezes);
 }
 
+// A list moved through: its window, its filters typed into the window's
+// panel (a period, a client's text), its name in the table.
+struct Movida {
+    QString nome;
+    bool desempenho = false; // Desempenho's detailed list, else the instalments
+    Periodo periodo;
+    QString cliente; // "Cliente" ticked with this text, when not empty
+};
+
 // "Controle de Parcelamento" and Desempenho's detailed list moved through
 // as a user does once their first rows show, after "Consulta" with each
-// period, beside SQLite reading the rows shown
-// (lado_a_lado::TabelaMovimentos); a new window each run. Only the lists
+// case's filters, beside SQLite reading the rows shown
+// (lado_a_lado::TabelaMovimentos), which also fails the bench when a row in
+// view is not SQLite's row there; a new window each run. Only the lists
 // whose name holds BENCH_CASOS.
-void movimentos(const QList<const Periodo *> &periodos, int vezes)
+void movimentos(const QList<Movida> &casos, int vezes)
 {
     const QString so = qEnvironmentVariable("BENCH_CASOS");
     lado_a_lado::TabelaMovimentos tabela(arquivo());
@@ -393,24 +409,47 @@ void movimentos(const QList<const Periodo *> &periodos, int vezes)
             nomes.append(nome);
         tabela.mede(nome, lado_a_lado::grade(w, lista), {lista->recordSource(), c.valores, QString::fromLatin1(chave)}, vez);
     };
+    const auto cliente = [](QWidget &w, const QString &texto) {
+        if (texto.isEmpty())
+            return;
+        w.findChild<QCheckBox *>(QStringLiteral("chkCliente"))->setChecked(true);
+        w.findChild<QLineEdit *>(QStringLiteral("txtCliente"))->setText(texto);
+    };
     for (int vez = 0; vez < vezes; ++vez) {
-        for (const Periodo *p : periodos) {
-            const QString parcelamento = rotulo("Controle de Parcelamento", *p);
-            if ((so.isEmpty() || parcelamento.contains(so)) && tabela.outraVez(parcelamento, vez)) {
-                consulta<frmParcelasVencer>(p, [&](frmParcelasVencer &w) {
-                    mede(parcelamento, &w, w.dtaParcelas, w.mostrada(), "parcelas.rowid", vez);
+        for (const Movida &k : casos) {
+            if ((!so.isEmpty() && !k.nome.contains(so)) || !tabela.outraVez(k.nome, vez))
+                continue;
+            if (k.desempenho) {
+                consulta<frmDesempenho>(&k.periodo, [&](frmDesempenho &w) {
+                    mede(k.nome, &w, w.dtaProducao, w.mostrada(), "producao.rowid", vez);
                 });
-            }
-            const QString detalhado = rotulo("Desempenho, detailed", *p);
-            if ((so.isEmpty() || detalhado.contains(so)) && tabela.outraVez(detalhado, vez)) {
-                consulta<frmDesempenho>(p, [&](frmDesempenho &w) {
-                    mede(detalhado, &w, w.dtaProducao, w.mostrada(), "producao.rowid", vez);
-                });
+            } else {
+                consulta<frmParcelasVencer>(&k.periodo, [&](frmParcelasVencer &w) {
+                    mede(k.nome, &w, w.dtaParcelas, w.mostrada(), "parcelas.rowid", vez);
+                }, [&](frmParcelasVencer &w) { cliente(w, k.cliente); });
             }
         }
     }
     for (const QString &nome : std::as_const(nomes))
         tabela.imprime(nome);
+}
+
+// The lists moved through: unfiltered, and each with the filters that bind
+// values to its statement (a period, a client's text).
+QList<Movida> movidas()
+{
+    const Periodo todos;
+    const auto ano = [](int a) { return Periodo{QDate(a, 1, 1), QDate(a, 12, 31)}; };
+    QList<Movida> casos;
+    for (const Periodo &p : {todos, ano(2024), ano(2025), ano(2026)})
+        casos.append({rotulo("Controle de Parcelamento", p), false, p, {}});
+    // A client with a couple of hundred instalments: a short list.
+    casos.append({QStringLiteral("Controle de Parcelamento, all, client 'aguiar eireli'"), false, todos,
+                  QStringLiteral("aguiar eireli")});
+    // 2027 holds only the file's last postings: some 15 000 rows.
+    for (const Periodo &p : {todos, ano(2024), ano(2025), ano(2026), ano(2027)})
+        casos.append({rotulo("Desempenho, detailed", p), true, p, {}});
+    return casos;
 }
 
 } // namespace
@@ -449,7 +488,7 @@ int main(int argc, char **argv)
     const Periodo todos;
     const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
     if (lado_a_lado::soMovimentos()) {
-        movimentos({&todos, &ano}, lado_a_lado::vezesMovimentos());
+        movimentos(movidas(), lado_a_lado::vezesMovimentos());
         return resultado();
     }
     for (const Periodo *p : {&todos, &ano})
@@ -459,6 +498,6 @@ int main(int argc, char **argv)
     inativos(porChave, vezes);
     grafico(vezes);
     if (!lado_a_lado::semMovimentos())
-        movimentos({&todos, &ano}, lado_a_lado::vezesMovimentos());
+        movimentos(movidas(), lado_a_lado::vezesMovimentos());
     return resultado();
 }

@@ -11,9 +11,10 @@
 // those alone. Last, each of those lists moved through once its first rows
 // show, after "Consulta" and after each "Ordenar" (PgDn five times,
 // Ctrl+End, the scroll bar's thumb to the middle and to a quarter), beside
-// SQLite's best way to the rows shown; BENCH_MOVES=1 times those alone (0:
-// none), BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the
-// runs (3).
+// SQLite's best way to the rows shown, then the renewals of 2027 and the
+// inactive policies of one line; a row in view that is not SQLite's row
+// there fails the bench. BENCH_MOVES=1 times those alone (0: none),
+// BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the runs (3).
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
@@ -162,17 +163,21 @@ void ordens(const char *janela, const QStringList &opcoes)
 
 // A list's window moved through as a user does once its first rows show:
 // after "Consulta", and after "Ordenar" with each other order option, each
-// beside SQLite reading the rows shown (lado_a_lado::TabelaMovimentos); a
-// new window each run. Only the lists whose name holds `so`.
+// beside SQLite reading the rows shown (lado_a_lado::TabelaMovimentos), a
+// row in view that is not SQLite's row there failing the bench; a new
+// window each run. `preenche` types the list's filters into the panel
+// before "Consulta". Only the lists whose name holds `so`.
 template <typename Janela>
 void movimentos(lado_a_lado::TabelaMovimentos &tabela, const char *janela, const QStringList &opcoes, int vezes,
-                const QString &so)
+                const QString &so, const std::function<void(Janela &)> &preenche = {})
 {
     QStringList nomes;
     for (int vez = 0; vez < vezes && (vez == 0 || tabela.outraVez(nomes, vez)); ++vez) {
         Janela w;
         lado_a_lado::mostra(&w);
         QTableView *grade = lado_a_lado::grade(&w, w.dtaSeguros);
+        if (preenche)
+            preenche(w);
         auto *consulta = w.template findChild<QPushButton *>(QStringLiteral("cmdOK"));
         lado_a_lado::atePintar(&w, [&] { consulta->click(); });
         const auto mede = [&](const QString &nome) {
@@ -238,6 +243,15 @@ int main(int argc, char **argv)
         movimentos<frmRenovacao>(tabela, "renewals (all)", opcoes, vezes, so);
         movimentos<frmSegurosSemVencimento>(tabela, "policies without expiry", opcoes, vezes, so);
         movimentos<frmInativos>(tabela, "inactive list", opcoes, vezes, so);
+        // Filters that bind values to the list's statement.
+        movimentos<frmRenovacao>(tabela, "renewals, 2027", {}, vezes, so, [](frmRenovacao &w) {
+            w.findChild<QCheckBox *>(QStringLiteral("chkPeriodo"))->setChecked(true);
+            w.findChild<widgets::MaskedBox *>(QStringLiteral("mskInicio"))->setText(QStringLiteral("01/01/2027"));
+            w.findChild<widgets::MaskedBox *>(QStringLiteral("mskFinal"))->setText(QStringLiteral("31/12/2027"));
+        });
+        movimentos<frmInativos>(tabela, "inactive list, line 1", {}, vezes, so, [](frmInativos &w) {
+            lado_a_lado::escolhe(w, "chkRamo", "cmbRamos", "cmbRAM", 1);
+        });
     };
     if (lado_a_lado::soMovimentos()) {
         todosOsMovimentos();

@@ -278,9 +278,11 @@ void percursos(const QString &path)
 }
 
 // The claims list moved through as a user does once its first rows show:
-// the window opened (its open claims) and after "Consulta" of every claim,
-// beside SQLite reading the rows shown (lado_a_lado::TabelaMovimentos); a
-// new window each run. Only the lists whose name holds BENCH_CASOS.
+// the window opened (its open claims), after "Consulta" of every claim and
+// of every claim of a year, beside SQLite reading the rows shown
+// (lado_a_lado::TabelaMovimentos), a row in view that is not SQLite's row
+// there failing the bench; a new window each run. Only the lists whose
+// name holds BENCH_CASOS.
 void movimentos(const QString &path, int vezes)
 {
     const QString so = qEnvironmentVariable("BENCH_CASOS");
@@ -288,8 +290,14 @@ void movimentos(const QString &path, int vezes)
     QStringList nomes;
     sinistros::Filtro todos;
     todos.status = sinistros::Filtro::Todos;
+    // A period binds its dates to the list's statement.
+    sinistros::Filtro ano = todos;
+    ano.periodo = true;
+    ano.inicio = QDate(2024, 1, 1);
+    ano.fim = QDate(2024, 12, 31);
     const std::pair<QString, sinistros::Filtro> listas[] = {{QStringLiteral("claims list, open claims"), {}},
-                                                            {QStringLiteral("claims list, all claims"), todos}};
+                                                            {QStringLiteral("claims list, all claims"), todos},
+                                                            {QStringLiteral("claims list, all claims of 2024"), ano}};
     for (int vez = 0; vez < vezes && (vez == 0 || tabela.outraVez(nomes, vez)); ++vez) {
         frmSinistro w;
         lado_a_lado::mostra(&w);
@@ -299,6 +307,11 @@ void movimentos(const QString &path, int vezes)
                 continue;
             if (f.status == sinistros::Filtro::Todos) {
                 w.findChild<QRadioButton *>("optTodos")->setChecked(true);
+                w.findChild<QCheckBox *>("chkPeriodo")->setChecked(f.periodo);
+                if (f.periodo) {
+                    w.findChild<widgets::MaskedBox *>("mskInicio")->setText(f.inicio.toString(u"dd/MM/yyyy"));
+                    w.findChild<widgets::MaskedBox *>("mskFinal")->setText(f.fim.toString(u"dd/MM/yyyy"));
+                }
                 auto *ok = w.findChild<QPushButton *>("cmdOK");
                 lado_a_lado::atePintar(&w, [&] { ok->click(); });
             }

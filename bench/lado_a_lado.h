@@ -3,10 +3,13 @@
 // connection, taking turns at going first, the median of several runs.
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/db/dates.h"
 #include "platform/widgets/datagrid.h"
 #include "principal.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QElapsedTimer>
@@ -344,6 +347,20 @@ inline double sqlite_melhor(const QString &arquivo, const QStringList &paginas, 
     return conta + melhor;
 }
 
+// Chooses the row of the given code in a filter's pair of combos (names
+// shown, codes beside them), as a user picks its name, and ticks the filter.
+inline void escolhe(QWidget &w, const char *marca, const char *nomes, const char *codigos, const QVariant &codigo)
+{
+    auto *c = w.findChild<QComboBox *>(QString::fromLatin1(codigos));
+    const int i = c ? c->findText(codigo.toString()) : -1;
+    if (i < 0) {
+        std::fprintf(stderr, "program: no code %s in %s\n", qPrintable(codigo.toString()), codigos);
+        medicaoFalhou() = true;
+    }
+    w.findChild<QCheckBox *>(QString::fromLatin1(marca))->setChecked(true);
+    w.findChild<QComboBox *>(QString::fromLatin1(nomes))->setCurrentIndex(i);
+}
+
 // --- A list's moves once its first rows show, beside SQLite ---
 
 // BENCH_MOVES=1: only the moves; 0: none; unset: the moves after the rest.
@@ -423,12 +440,37 @@ inline Vista vista(const QTableView *g)
 }
 
 // One move: its time to the rows shown (ms), whether the wait cursor
-// showed, the rows shown after it.
+// showed, the rows shown after it: each one's fields as the list holds
+// them and its cells as the grid shows them.
 struct Passo {
     double ms = 0;
     bool espera = false;
     Vista vista;
+    QList<QVariantList> campos;
+    QList<QStringList> celulas;
 };
+
+// What the grid shows in view, taken once a move has painted, to be
+// compared with SQLite's rows at those places. No read here may show a
+// progress: those rows were painted, so they are at hand, or the list
+// lost them and that is the fault to catch.
+inline void tomaVista(const QTableView *grade, Passo *p)
+{
+    const auto *g = qobject_cast<const widgets::DataGrid *>(grade);
+    const db::DataControl *lista = g ? g->dataControl() : nullptr;
+    const QAbstractItemModel *m = grade->model();
+    db::DataControl::QuietReads quieta;
+    for (int r = p->vista.primeira; r < p->vista.primeira + p->vista.linhas; ++r) {
+        QVariantList campos;
+        for (int f = 0; lista && f < lista->fieldCount(); ++f)
+            campos.append(lista->valueAt(r, f));
+        QStringList celulas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            celulas.append(m->data(m->index(r, c), Qt::DisplayRole).toString());
+        p->campos.append(campos);
+        p->celulas.append(celulas);
+    }
+}
 using Percurso = std::array<Passo, Movimentos>;
 
 // A move of a grid as a user makes it: `acao` acts (waiting, between two
@@ -449,6 +491,7 @@ inline Passo movimento(QTableView *grade, const std::function<void(Pintura &)> &
     db::DataControl::setReadObserver({});
     p.espera = pintura.espera;
     p.vista = vista(grade);
+    tomaVista(grade, &p);
     return p;
 }
 
@@ -612,8 +655,11 @@ struct ListaGrade {
         QStringList k;
         for (qint64 c : chaves)
             k.append(QString::number(c));
-        return o.left(onde) + QStringLiteral(" where ") + chave + QStringLiteral(" in (") + k.join(u',')
-               + QStringLiteral(") and (") + o.mid(onde + 7, ordem - onde - 7) + QStringLiteral(")") + o.mid(ordem);
+        const QString em = chave + QStringLiteral(" in (") + k.join(u',') + u')';
+        if (onde < 0) // a list with no condition of its own (the client register)
+            return o.left(ordem) + QStringLiteral(" where ") + em + o.mid(ordem);
+        return o.left(onde) + QStringLiteral(" where ") + em + QStringLiteral(" and (") + o.mid(onde + 7, ordem - onde - 7)
+               + QStringLiteral(")") + o.mid(ordem);
     }
 };
 
@@ -714,6 +760,97 @@ inline double sqlite_linhas(sqlite3 *h, const ListaGrade &l, int desde, int linh
     return melhor;
 }
 
+// SQLite's rows at places desde.. of a list in its order (untimed): their
+// keys, alone as the keys' statement reads them, and every column.
+struct Referencia {
+    QList<qint64> chaves;
+    QList<QVariantList> linhas;
+};
+
+inline Referencia referencia(sqlite3 *h, const ListaGrade &l, int desde, int linhas)
+{
+    Referencia r;
+    const QString sql = l.ordenada();
+    const QString limite = QStringLiteral(" limit %1 offset %2").arg(linhas).arg(desde);
+    passaAoFim(h, ListaGrade::soChaves(sql, l.chave) + limite, l.valores, &r.chaves);
+    if (sqlite3_stmt *st = prepara(h, sql + limite, l.valores)) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QVariantList v;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                v.append(valor(st, c));
+            r.linhas.append(v);
+        }
+        sqlite3_finalize(st);
+    }
+    return r;
+}
+
+// The list's field that holds its main table's key ("parcelas.rowid" is
+// the hidden _rowid the list reads by); -1 when none does.
+inline int campoChave(const db::DataControl *lista, const QString &chave)
+{
+    if (chave.endsWith(QLatin1String(".rowid"), Qt::CaseInsensitive)) {
+        const int f = lista->fieldIndex(QStringLiteral("_rowid"));
+        if (f >= 0)
+            return f;
+    }
+    const int f = lista->fieldIndex(chave);
+    return f >= 0 ? f : lista->fieldIndex(chave.section(u'.', 1));
+}
+
+// Whether the rows a move left in view are SQLite's rows at those places:
+// each row's key, and each cell as the grid shows it (a date as
+// dd/mm/yyyy) when the grid shows the statement's columns. Says which are
+// not (an empty row, another row) and fails the bench; false then.
+inline bool confereVista(const QString &lista, Movimento m, const db::DataControl *controle, const ListaGrade &l,
+                         const Passo &p, const Referencia &ref)
+{
+    const int campo = controle ? campoChave(controle, l.chave) : -1;
+    if (campo < 0) {
+        std::fprintf(stderr, "program: %s: the list holds no field of its key %s\n", qPrintable(lista), qPrintable(l.chave));
+        medicaoFalhou() = true;
+        return false;
+    }
+    int erradas = 0;
+    const int linhas = int(std::max(p.campos.size(), ref.chaves.size()));
+    for (int i = 0; i < linhas; ++i) {
+        const int linha = p.vista.primeira + i + 1; // as the grid numbers its rows
+        QString erro;
+        if (i >= p.campos.size()) {
+            erro = QStringLiteral("is not shown: SQLite has key %1 there").arg(ref.chaves[i]);
+        } else if (i >= ref.chaves.size()) {
+            erro = QStringLiteral("shows key %1 where SQLite has no row").arg(p.campos[i].value(campo).toString());
+        } else if (std::all_of(p.celulas[i].begin(), p.celulas[i].end(), [](const QString &c) { return c.isEmpty(); })) {
+            erro = QStringLiteral("is empty where SQLite's row has key %1").arg(ref.chaves[i]);
+        } else if (const QVariant k = p.campos[i].value(campo); k.isNull() || k.toLongLong() != ref.chaves[i]) {
+            erro = QStringLiteral("shows key %1 where SQLite's row has key %2")
+                       .arg(k.isNull() ? QStringLiteral("(none)") : k.toString())
+                       .arg(ref.chaves[i]);
+        } else if (i < ref.linhas.size() && p.celulas[i].size() == ref.linhas[i].size()) {
+            for (int c = 0; c < p.celulas[i].size() && erro.isEmpty(); ++c) {
+                const QVariant &v = ref.linhas[i][c];
+                const QString &visto = p.celulas[i][c];
+                const QString texto = v.isNull() ? QString() : v.toString();
+                if (visto != texto && !(v.typeId() == QMetaType::QString && visto == db::dateFromStorage(v)))
+                    erro = QStringLiteral("(key %1) shows '%2' in column %3 where SQLite's row has '%4'")
+                               .arg(ref.chaves[i])
+                               .arg(visto)
+                               .arg(c + 1)
+                               .arg(texto);
+            }
+        }
+        if (!erro.isEmpty() && ++erradas <= 3)
+            std::fprintf(stderr, "program: %s, after %s: row %d %s\n", qPrintable(lista), NomeMovimento[m], linha,
+                         qPrintable(erro));
+    }
+    if (erradas > 0) {
+        std::fprintf(stderr, "program: %s, after %s: %d of the %d rows in view (rows %d to %d) are not SQLite's rows there\n",
+                     qPrintable(lista), NomeMovimento[m], erradas, linhas, p.vista.primeira + 1, p.vista.primeira + linhas);
+        medicaoFalhou() = true;
+    }
+    return erradas == 0;
+}
+
 // The moves of several lists, each beside SQLite reading the rows the
 // program's grid showed after each one, run after run; a table row per
 // list: the medians of the program and of SQLite (its best way, found in
@@ -756,6 +893,7 @@ public:
         const auto programa = [&] {
             linha.programa.append(movePrograma(grade));
             soma(linha.programa.last());
+            confere(lista, grade, l, linha);
         };
         const auto sqlite = [&] {
             const Percurso &visto = linha.programa.first();
@@ -788,7 +926,7 @@ public:
             return;
         if (!m_cabecalho) {
             std::printf("\n| moves once the first rows show: program / SQLite's best (its way), ratio (rows) | %s | %s | %s | %s | wait "
-                        "cursor in a move over 300 ms |\n|---|---|---|---|---|---|\n",
+                        "cursor in a move over 300 ms | rows in view are SQLite's |\n|---|---|---|---|---|---|---|\n",
                         NomeMovimento[0], NomeMovimento[1], NomeMovimento[2], NomeMovimento[3]);
             m_cabecalho = true;
         }
@@ -817,7 +955,10 @@ public:
         const QString cursor = !longo ? QStringLiteral("—")
                                : semCursor.isEmpty() ? QStringLiteral("yes")
                                                      : QStringLiteral("no (") + semCursor.join(QStringLiteral(", ")) + u')';
-        std::printf("| %s (%d) |%s %s |\n", qPrintable(lista), l.linhas, qPrintable(celulas), qPrintable(cursor));
+        const QString certas = l.erradas.isEmpty() ? QStringLiteral("yes")
+                                                   : QStringLiteral("**NO** (") + l.erradas.join(QStringLiteral(", ")) + u')';
+        std::printf("| %s (%d) |%s %s | %s |\n", qPrintable(lista), l.linhas, qPrintable(celulas), qPrintable(cursor),
+                    qPrintable(certas));
         std::fflush(stdout);
     }
 
@@ -829,7 +970,29 @@ private:
         int linhas = 0;
         double gasto = 0;
         std::array<int, Movimentos> maneira{-1, -1, -1, -1}; // SQLite's best way of each move, once found
+        std::map<std::pair<int, int>, Referencia> referencias; // SQLite's rows, by the first in view and how many
+        QStringList erradas; // the moves after which rows in view were not SQLite's
     };
+
+    // Fails the bench, saying where, when any run showed rows in view
+    // that are not SQLite's rows there.
+    void confere(const QString &lista, const QTableView *grade, const ListaGrade &l, Linha &linha)
+    {
+        const auto *g = qobject_cast<const widgets::DataGrid *>(grade);
+        const Percurso &r = linha.programa.last();
+        db::Connection c(m_arquivo);
+        for (int m = 0; m < Movimentos; ++m) {
+            const Vista &v = r[m].vista;
+            auto it = linha.referencias.find({v.primeira, v.linhas});
+            if (it == linha.referencias.end())
+                it = linha.referencias.emplace(std::pair{v.primeira, v.linhas}, referencia(c.handle(), l, v.primeira, v.linhas))
+                         .first;
+            if (!confereVista(lista, Movimento(m), g ? g->dataControl() : nullptr, l, r[m], it->second)
+                && !linha.erradas.contains(QLatin1String(NomeMovimento[m])))
+                linha.erradas.append(QLatin1String(NomeMovimento[m]));
+        }
+    }
+
     static constexpr double Orcamento = 30000;
     QString m_arquivo;
     std::map<QString, Linha> m_linhas;

@@ -8,7 +8,8 @@
 # refuses, a reference that reads other rows).
 # usage: bench/run.sh [folder for the data file, default /tmp/dalmor-bench]
 # BENCH_MOVES=1: only the moves through the lists (PgDn, Ctrl+End, the
-# scroll bar) of the four programs that time them; 0: every bench without them.
+# scroll bar) of the five programs that time them, each also failing when a
+# row in view is not SQLite's row there; 0: every bench without them.
 set -e
 cd "$(dirname "$0")/.."
 dir=${1:-/tmp/dalmor-bench}
@@ -39,7 +40,8 @@ corre() {
     rm -f "$saida"
 }
 if [ "$BENCH_MOVES" = 1 ]; then
-    # Only the moves through the lists, which these four time last.
+    # Only the moves through the lists, which these five time last.
+    corre build/bench/bench_clientes "$dir/DADOS.MDB"
     corre build/bench/bench_seguimento "$dir/DADOS.MDB"
     corre build/bench/bench_contas "$dir/DADOS.MDB"
     corre build/bench/bench_parcelas "$dir/DADOS.MDB"
@@ -61,7 +63,7 @@ fi
 
 echo
 echo "== program beside SQLite, every bench (full output in $log)"
-grep -E 'program .* sqlite|^\| |^== build|memory|the total shown' "$log" | grep -v '^|---' || true
+grep -E "program .* sqlite|^\\| |^== build|memory|the total shown|are not SQLite's rows there" "$log" | grep -v '^|---' || true
 if [ -n "$falhas" ]; then
     echo "FAILED:$falhas" >&2
     exit 1
