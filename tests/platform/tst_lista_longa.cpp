@@ -261,6 +261,17 @@ void Passeio::corre(int passos)
             barra->setSliderPosition(sorteia(barra->maximum() + 1));
             barra->setSliderDown(false);
             QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        } else if (o < 52) {
+            nome = "Cancelar";
+            // A far move whose long read the user cancels: the list stays
+            // as it was shown; the next key is a new action.
+            {
+                ProgressAnswer cancela([](const QString &) { return false; });
+                barra->setSliderDown(true);
+                barra->setSliderPosition(sorteia(barra->maximum() + 1));
+                barra->setSliderDown(false);
+            }
+            QTest::keyClick(&grade, Qt::Key_Shift);
         } else if (o < 54) {
             nome = "scroll bar page";
             barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -316,6 +327,12 @@ void Passeio::corre(int passos)
         }
         if (QTest::currentTestFailed())
             return;
+        // A move reads the rows it brings before the view paints them.
+        if (move && nome != QLatin1String("leitura falha")) {
+            PageReads naPintura;
+            m_grade->viewport()->repaint();
+            QVERIFY2(naPintura.count() == 0, qPrintable(onde(nome) + naPintura.statements().join(u'\n')));
+        }
         // Right after another station's save the list is as it was shown;
         // the next move reads it again.
         if (move || !m_defasada)

@@ -1737,7 +1737,7 @@ DataControl::LongRead DataControl::runLong(const std::function<bool(Connection &
         return work(self->m_conn) ? LongRead::Done : LongRead::Failed;
     // One "Cancelar" ends what the user started: the reads the same action
     // goes on to ask (a window's labels, the row made current) are given
-    // up too, until the program is back in its event loop.
+    // up too, until the user's next key, click or wheel turn.
     if (m_cancelledHere)
         return LongRead::Cancelled;
     m_readingLong = true;

@@ -379,19 +379,17 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         if (column >= 0)
             target = model()->index(target.row(), column);
     }
-    if (!m_control || !target.isValid() || target.row() == currentIndex().row())
+    if (!m_control || !target.isValid())
         return target;
-    // The view scrolls as little as shows the row whole (scrollTo).
+    // The view scrolls as little as shows the row whole (scrollTo); every
+    // row it then paints is read, also those of a list just read again.
     const int top = rowAt(0);
-    int first = target.row();
-    int last = target.row();
-    if (top < 0 || target.row() > top + rowsInView() - 1) {
+    int first = top;
+    if (top < 0 || target.row() > top + rowsInView() - 1)
         first = std::max(0, target.row() - rowsInView() + 1);
-        last = first + rowsPainted() - 1;
-    } else if (target.row() < top) {
-        last = first + rowsPainted() - 1;
-    }
-    if (!m_control->prepareRows(first, last))
+    else if (target.row() < top)
+        first = target.row();
+    if (!m_control->prepareRows(first, first + rowsPainted() - 1))
         return currentIndex();
     return target;
 }
