@@ -152,16 +152,23 @@ protected:
     }
 };
 
+// The queued events run once through a filter, which knows the level it
+// serves while it runs.
+void passaPelaFila(int &nivel, QObject &filtro)
+{
+    nivel = g_nivel;
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtro);
+    nivel = -1;
+}
+
 void retemEntradaPendente()
 {
     if (g_nivelRetencao >= 0 || g_nivelDescarte >= 0 || !temTela())
         return;
-    g_nivelRetencao = g_nivel;
     RetemEntrada filtro;
-    QCoreApplication::instance()->installEventFilter(&filtro);
-    QCoreApplication::processEvents();
-    QCoreApplication::instance()->removeEventFilter(&filtro);
-    g_nivelRetencao = -1;
+    passaPelaFila(g_nivelRetencao, filtro);
 }
 
 // The kept input is given from the event loop, not from inside the move
@@ -191,12 +198,8 @@ void descartaEntradaPendente()
 {
     if (g_nivelDescarte >= 0 || !temTela())
         return;
-    g_nivelDescarte = g_nivel;
     DescartaEntrada filtro;
-    QCoreApplication::instance()->installEventFilter(&filtro);
-    QCoreApplication::processEvents();
-    QCoreApplication::instance()->removeEventFilter(&filtro);
-    g_nivelDescarte = -1;
+    passaPelaFila(g_nivelDescarte, filtro);
 }
 
 // Every window that waits on the user (a message, a modal window, a file
