@@ -1102,9 +1102,9 @@ void TstContas::ordenarCanceladoMostraAOrdemDasLinhas()
 // A list put back after a Consulta given up, when another station deleted
 // or added rows of it meanwhile, is not counted again: "Cancelar" returns
 // at once, with the count and totals shown. It reads on as the same list
-// never given up does: its first page as shown, then the file's rows in
-// order, none twice and none left out; places no row is left for stay
-// empty.
+// never given up does: its first page as shown, then the file's rows of
+// its Consulta in order, none twice and none left out; places no row is
+// left for show as deleted.
 void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas_data()
 {
     QTest::addColumn<int>("mudadas"); // rows added (+) or deleted (-) by another station
@@ -1132,6 +1132,8 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     db::DataControl *d = w->dtaComissoes;
     QCOMPARE(d->recordCount(), 300);
     const qint64 codigo = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
+    // Rows another station adds show at the next Consulta.
+    const qint64 ultima = c.pf.scalar("select max(codcomissao) from comissoes").toLongLong();
     if (mudadas < 0)
         c.pf.exec("delete from comissoes where codcomissao in (select codcomissao from comissoes where seguradora = ? "
                   "order by dtrecebe, codcomissao limit 20 offset 100)",
@@ -1163,7 +1165,9 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     {
         db::Connection con(c.pf.dataFile());
         QSqlQuery q = con.query(
-            QStringLiteral("select codcomissao from comissoes where seguradora = ? order by dtrecebe, codcomissao"), {codigo});
+            QStringLiteral("select codcomissao from comissoes where seguradora = ? and codcomissao <= ? "
+                           "order by dtrecebe, codcomissao"),
+            {codigo, ultima});
         while (q.next())
             noArquivo.append(q.value(0).toString());
     }
