@@ -212,6 +212,8 @@ private Q_SLOTS:
     void restauracaoCanceladaDeixaOArquivoComoEstava_data();
     void restauracaoCanceladaDeixaOArquivoComoEstava();
     void restauracaoMostraOProgressoECancela();
+    void copiaCortadaDuranteAConferencia_data();
+    void copiaCortadaDuranteAConferencia();
 };
 
 void TstBackup::backupERestauracaoPelaJanelaPrincipal()
@@ -1355,6 +1357,49 @@ void TstBackup::restauracaoMostraOProgressoECancela()
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
     QVERIFY(!dialogoDeProgresso());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstBackup::copiaCortadaDuranteAConferencia_data()
+{
+    // The new copy the disk cuts while the restore checks it.
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("cópia do backup") << QStringLiteral("^DADOS\\.MDB\\.novo$");
+    // Taken for a damaged data file, it would be kept in its place.
+    QTest::newRow("cópia do arquivo guardado") << QStringLiteral("^DADOS-antes-da-restauracao-.*\\.MDB\\.novo$");
+}
+
+void TstBackup::copiaCortadaDuranteAConferencia()
+{
+    // A failing disk or a share dropping takes the end of a new copy while
+    // it is being checked: the restore tells a disk error and leaves the
+    // data file as it was, with nothing beside it.
+    QFETCH(QString, arquivo);
+    ProgramFolder pf;
+    QTemporaryDir destino;
+    const QString copia = copiaDiferente(pf, destino, 3000);
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    const QByteArray backup = arquivos::resumo(copia);
+    {
+        arquivos::CortadoNaConferencia corte{QRegularExpression(arquivo)};
+        // The first step of a check is told just before it begins reading.
+        ProgressAnswer passos([&](const QString &) {
+            corte.arma();
+            return true;
+        });
+        const QStringList msgs = restaura(copia);
+        QVERIFY(corte.cortado());
+        QCOMPARE(msgs.size(), 2);
+        QVERIFY2(msgs.last().contains(QStringLiteral("não pode ser lid")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().contains(QStringLiteral("houve um erro de leitura ou gravação no disco.")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().endsWith(QStringLiteral("A restauração não foi efetuada. O arquivo de dados em uso não foi alterado.")),
+                 qPrintable(msgs.last()));
+    }
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    QCOMPARE(arquivos::resumo(copia), backup);
+    // Once the disk answers again the same restore goes through.
+    QVERIFY(restaura(copia).last().startsWith(QStringLiteral("Restauração efetuada com sucesso !")));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), arquivos::tabelas(copia));
 }
 
 DALMOR_TEST_MAIN(TstBackup)

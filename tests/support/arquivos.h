@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTest>
 #include <csignal>
 #include <cstring>
 #include <sqlite3.h>
+#include <atomic>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,71 +129,78 @@ inline void enche(const QString &arquivo, int clientes)
     QVERIFY(t.commit());
 }
 
-// A disk that fails the page reads of one file while this lives (a
-// network share dropping for a moment): the engine answers SQLITE_IOERR_READ.
-// Made with desdeJa false, the file opens and reads well until comeca():
-// a list already read in part then fails midway.
-class LeituraFalhando {
+// A disk under the engine's files while this lives. Each page read of a
+// file it watches (whole pages, through a memory map too; not the header
+// read as the file opens) first asks `leitura`, whose nonzero answer is
+// the read's failure. Which files: those `observa` takes as they open.
+class DiscoSimulado {
 public:
-    explicit LeituraFalhando(const QString &arquivo, bool desdeJa = true)
+    using Observa = std::function<bool(const QByteArray &nome, int flags)>;
+    using Leitura = std::function<int(const QByteArray &nome)>;
+    DiscoSimulado(Observa observa, Leitura leitura)
     {
-        ligada() = desdeJa;
-        alvo() = QFile::encodeName(QFileInfo(arquivo).canonicalFilePath());
+        atual() = {std::move(observa), std::move(leitura)};
         static sqlite3_vfs vfs = [] {
             real() = sqlite3_vfs_find(nullptr);
             sqlite3_vfs v = *real();
-            v.zName = "leitura-falhando";
+            v.zName = "disco-simulado";
             v.szOsFile = int(sizeof(Arquivo)) + real()->szOsFile;
             v.xOpen = abre;
             return v;
         }();
         sqlite3_vfs_register(&vfs, 1);
     }
-    ~LeituraFalhando()
+    ~DiscoSimulado()
     {
         sqlite3_vfs_register(real(), 1);
-        alvo().clear();
-        ligada() = false;
+        atual() = {};
     }
-    void comeca() { ligada() = true; }
-    // The disk is back: reads pass again.
-    void para() { ligada() = false; }
+    DiscoSimulado(const DiscoSimulado &) = delete;
+    DiscoSimulado &operator=(const DiscoSimulado &) = delete;
 
 private:
-    static bool &ligada()
+    struct Regras {
+        Observa observa;
+        Leitura leitura;
+    };
+    static Regras &atual()
     {
-        static bool l = false;
-        return l;
+        static Regras r;
+        return r;
     }
     struct Arquivo {
         sqlite3_file base;
         sqlite3_file *real;
-        bool falha;
+        bool observado;
+        QByteArray *nome;
     };
-    static QByteArray &alvo()
-    {
-        static QByteArray a;
-        return a;
-    }
     static sqlite3_vfs *&real()
     {
         static sqlite3_vfs *v = nullptr;
         return v;
     }
-    static sqlite3_file *de(sqlite3_file *f) { return reinterpret_cast<Arquivo *>(f)->real; }
+    static Arquivo *como(sqlite3_file *f) { return reinterpret_cast<Arquivo *>(f); }
+    static sqlite3_file *de(sqlite3_file *f) { return como(f)->real; }
+    static int falha(sqlite3_file *f, int n)
+    {
+        return como(f)->observado && n > 100 && atual().leitura ? atual().leitura(*como(f)->nome) : 0;
+    }
     static int abre(sqlite3_vfs *, const char *nome, sqlite3_file *f, int flags, int *saida)
     {
-        auto *a = reinterpret_cast<Arquivo *>(f);
+        auto *a = como(f);
         a->real = reinterpret_cast<sqlite3_file *>(a + 1);
-        a->falha = nome && (flags & SQLITE_OPEN_MAIN_DB) && !alvo().isEmpty() && alvo() == nome;
+        a->observado = nome && (flags & SQLITE_OPEN_MAIN_DB) && atual().observa && atual().observa(nome, flags);
+        a->nome = a->observado ? new QByteArray(nome) : nullptr;
         const int rc = real()->xOpen(real(), nome, a->real, flags, saida);
         static const sqlite3_io_methods metodos = {
-            1,
-            [](sqlite3_file *f) { return de(f)->pMethods->xClose(de(f)); },
+            3,
+            [](sqlite3_file *f) {
+                delete como(f)->nome;
+                return de(f)->pMethods->xClose(de(f));
+            },
             [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
-                // The header read as the file is opened passes; the pages fail.
-                return reinterpret_cast<Arquivo *>(f)->falha && ligada() && n > 100 ? SQLITE_IOERR_READ
-                                                                        : de(f)->pMethods->xRead(de(f), b, n, o);
+                const int e = falha(f, n);
+                return e ? e : de(f)->pMethods->xRead(de(f), b, n, o);
             },
             [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return de(f)->pMethods->xWrite(de(f), b, n, o); },
             [](sqlite3_file *f, sqlite3_int64 n) { return de(f)->pMethods->xTruncate(de(f), n); },
@@ -201,11 +212,80 @@ private:
             [](sqlite3_file *f, int op, void *a) { return de(f)->pMethods->xFileControl(de(f), op, a); },
             [](sqlite3_file *f) { return de(f)->pMethods->xSectorSize(de(f)); },
             [](sqlite3_file *f) { return de(f)->pMethods->xDeviceCharacteristics(de(f)); },
-            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            [](sqlite3_file *f, int p, int n, int e, void volatile **m) { return de(f)->pMethods->xShmMap(de(f), p, n, e, m); },
+            [](sqlite3_file *f, int o, int n, int l) { return de(f)->pMethods->xShmLock(de(f), o, n, l); },
+            [](sqlite3_file *f) { de(f)->pMethods->xShmBarrier(de(f)); },
+            [](sqlite3_file *f, int d) { return de(f)->pMethods->xShmUnmap(de(f), d); },
+            [](sqlite3_file *f, sqlite3_int64 o, int n, void **p) {
+                const int e = falha(f, n);
+                return e ? e : de(f)->pMethods->xFetch(de(f), o, n, p);
+            },
+            [](sqlite3_file *f, sqlite3_int64 o, void *p) { return de(f)->pMethods->xUnfetch(de(f), o, p); },
         };
         a->base.pMethods = rc == SQLITE_OK && a->real->pMethods ? &metodos : nullptr;
+        if (!a->base.pMethods)
+            delete a->nome;
         return rc;
     }
+};
+
+// A disk that fails the page reads of one file while this lives (a
+// network share dropping for a moment): the engine answers SQLITE_IOERR_READ.
+// Made with desdeJa false, the file opens and reads well until comeca():
+// a list already read in part then fails midway.
+class LeituraFalhando {
+public:
+    explicit LeituraFalhando(const QString &arquivo, bool desdeJa = true)
+        : m_ligada(std::make_shared<bool>(desdeJa)),
+          m_disco(
+              [alvo = QFile::encodeName(QFileInfo(arquivo).canonicalFilePath())](const QByteArray &nome, int) {
+                  return nome == alvo;
+              },
+              [ligada = m_ligada](const QByteArray &) { return *ligada ? SQLITE_IOERR_READ : SQLITE_OK; })
+    {
+    }
+    void comeca() { *m_ligada = true; }
+    // The disk is back: reads pass again.
+    void para() { *m_ligada = false; }
+
+private:
+    std::shared_ptr<bool> m_ligada;
+    DiscoSimulado m_disco;
+};
+
+// A disk that loses the last three quarters of a file (a failing disk, a
+// share dropping) as it is read: the first file opened for reading only
+// whose name matches, at its fifth page read after arma() (called once the
+// file is open, as its check begins).
+class CortadoNaConferencia {
+public:
+    explicit CortadoNaConferencia(const QRegularExpression &nome)
+        : m_disco(
+              [this, nome](const QByteArray &caminho, int flags) {
+                  const bool esse = !m_aberto && (flags & SQLITE_OPEN_READONLY)
+                      && nome.match(QFileInfo(QFile::decodeName(caminho)).fileName()).hasMatch();
+                  m_aberto = m_aberto || esse;
+                  return esse;
+              },
+              [this](const QByteArray &caminho) {
+                  struct stat st;
+                  if (m_armado && ++m_lidas == 5 && ::stat(caminho.constData(), &st) == 0
+                      && ::truncate(caminho.constData(), st.st_size / 4) == 0)
+                      m_cortado = true;
+                  return SQLITE_OK;
+              })
+    {
+    }
+    void arma() { m_armado = m_armado || m_aberto; }
+    bool cortado() const { return m_cortado; }
+
+private:
+    // Armed on one thread, read on the check's own.
+    std::atomic<bool> m_aberto{false};
+    std::atomic<bool> m_armado{false};
+    std::atomic<int> m_lidas{0};
+    std::atomic<bool> m_cortado{false};
+    DiscoSimulado m_disco;
 };
 
 // The free space every whole-file operation sees while this lives.

@@ -102,6 +102,21 @@ private:
     sqlite3 *m_h = nullptr;
 };
 
+// The engine's own handle on the file open on h: reads through it drop no
+// lock the engine holds, as closing a second descriptor of ours would.
+sqlite3_file *engineFile(sqlite3 *h)
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return nullptr;
+    return f;
+}
+
+quint32 bigEndian(const unsigned char *b)
+{
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
 // Set while pages go into a live file (see writingWholeFile).
 bool writing = false;
 
@@ -193,6 +208,21 @@ qint64 checkSteps(Handle &h, const char *pragma)
     return rc == SQLITE_OK ? total : 0;
 }
 
+// The length the header of the file open on h gives it (page size times
+// pages, as the engine last wrote it); 0 when the header does not tell.
+qint64 lengthByHeader(sqlite3 *h)
+{
+    sqlite3_file *f = engineFile(h);
+    unsigned char b[100] = {};
+    if (!f || f->pMethods->xRead(f, b, sizeof b, 0) != SQLITE_OK)
+        return 0;
+    // The page count is valid only beside the counter it was written with.
+    if (bigEndian(b + 24) != bigEndian(b + 92))
+        return 0;
+    const qint64 pageSize = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+    return pageSize * bigEndian(b + 28);
+}
+
 // Runs a check (a pragma) on h in a thread of its own while this thread
 // tells progress how far it got, every 50 ms: on a large file the engine
 // spends seconds inside one step walking the pages, where no progress
@@ -203,15 +233,6 @@ QStringList watchedCheck(Handle &h, const char *pragma, const Progress &progress
 {
     *cancelled = false;
     *rc = SQLITE_OK;
-    // Pages read through the map are not copied into the engine's cache:
-    // the check of each row against its indexes reads pages all over the file.
-    const qint64 pages = h.texts(QStringLiteral("pragma page_count"), QString(), rc).value(0).toLongLong();
-    if (*rc == SQLITE_OK) {
-        const qint64 size = pages * h.texts(QStringLiteral("pragma page_size"), QString(), rc).value(0).toLongLong();
-        h.exec(QStringLiteral("pragma mmap_size = %1").arg(size).toUtf8().constData());
-    }
-    if (*rc != SQLITE_OK)
-        return {};
     const QString sql = QString::fromLatin1(pragma);
     if (!progress)
         return h.texts(sql, QString(), rc);
@@ -255,6 +276,36 @@ QStringList watchedCheck(Handle &h, const char *pragma, const Progress &progress
     sqlite3_progress_handler(h.get(), 0, nullptr, nullptr);
     if (*cancelled)
         *rc = SQLITE_INTERRUPT;
+    return rows;
+}
+
+// What the full check keeps in the engine's cache: the indexes of a large
+// table, read over and over as each of its rows is sought in them. A
+// smaller cache reads them again from the system; a larger one measured
+// slower still. The quick check reads each page once: the engine's own small
+// cache serves it best.
+constexpr qint64 FullCheckCacheKiB = 128 * 1024;
+
+// The check of a whole file open on h, as watchedCheck, read as a file
+// that may shrink under it: *rc is SQLITE_IOERR_SHORT_READ when it did.
+QStringList checkWhole(Handle &h, const char *pragma, const Progress &progress, int *rc, bool *cancelled)
+{
+    // Never through a memory map: a failing disk or a share dropping may cut
+    // the file under the check, and a mapped page past its new end kills
+    // the process (SIGBUS), where a read comes back short.
+    h.exec("pragma mmap_size = 0");
+    if (QByteArray(pragma).startsWith("pragma integrity_check"))
+        h.exec(QByteArray("pragma cache_size = -") + QByteArray::number(FullCheckCacheKiB));
+    const qint64 whole = lengthByHeader(h.get());
+    QStringList rows = watchedCheck(h, pragma, progress, rc, cancelled);
+    // Pages past the cut read as zeros, which the check takes for damage:
+    // the fault is the disk's, not the content's.
+    sqlite3_file *f = engineFile(h.get());
+    sqlite3_int64 now = 0;
+    if (!*cancelled && whole > 0 && f && f->pMethods->xFileSize(f, &now) == SQLITE_OK && now < whole) {
+        *rc = SQLITE_IOERR_SHORT_READ;
+        rows.clear();
+    }
     return rows;
 }
 
@@ -372,17 +423,14 @@ bool createLike(const QString &path, const QString &like, QString *error, MadeFi
 }
 
 // The change counter in the header of an open database (bytes 24 to 27),
-// read from the disk through the engine's own file handle, so no second
-// descriptor of ours can drop the engine's locks on the file.
+// read from the disk.
 bool changeCounter(sqlite3 *h, quint32 *counter)
 {
-    sqlite3_file *f = nullptr;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-        return false;
+    sqlite3_file *f = engineFile(h);
     unsigned char b[4] = {};
-    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK)
+    if (!f || f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK)
         return false;
-    *counter = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    *counter = bigEndian(b);
     return true;
 }
 
@@ -444,7 +492,7 @@ bool proveWhole(const QString &path, bool *damaged, QString *error, const Progre
     QStringList result;
     bool cancelled = false;
     if (rc == SQLITE_OK)
-        result = watchedCheck(h, "pragma quick_check(1)", progress, &rc, &cancelled);
+        result = checkWhole(h, "pragma quick_check(1)", progress, &rc, &cancelled);
     if (cancelled)
         return fail(error, cancelledText());
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")})) {
@@ -635,16 +683,13 @@ int lockWrites(Handle &h, const QString &path)
     return rc;
 }
 
-// Copies the bytes of the file open through h into a new file dest, read
-// through the engine's own file handle: a second descriptor of ours would
-// drop the engine's locks on the file when closed.
+// Copies the bytes of the file open through h into a new file dest.
 bool copyBytes(Handle &h, const QString &like, const QString &dest, const Progress &progress, QString *error, MadeFile *made)
 {
     const QString cannot = QStringLiteral("O arquivo %1 não pode ser guardado antes da restauração: %2.");
-    sqlite3_file *f = nullptr;
+    sqlite3_file *f = engineFile(h.get());
     sqlite3_int64 size = 0;
-    if (sqlite3_file_control(h.get(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
-        || f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+    if (!f || f->pMethods->xFileSize(f, &size) != SQLITE_OK)
         return fail(error, cannot.arg(shown(like), describeError(SQLITE_IOERR)));
     if (!createLike(dest, like, error, made))
         return false;
@@ -1389,7 +1434,7 @@ bool checkBackup(const QString &temp, const QString &source, const Progress &pro
     QStringList result;
     bool cancelled = false;
     if (rc == SQLITE_OK)
-        result = watchedCheck(h, "pragma integrity_check(1)", progress, &rc, &cancelled);
+        result = checkWhole(h, "pragma integrity_check(1)", progress, &rc, &cancelled);
     if (cancelled)
         return fail(error, cancelledText());
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")}))
