@@ -376,12 +376,18 @@ bool frmDesempenho::mostra_detalhado(const contas::Condicao &c)
 {
     // The total comes with the count, in one reading of the rows.
     const bool lido = m_detalhada.le(this, dtaProducao, c, producao::consulta_detalhada(c), c.valores, {producao::total()});
+    mostra_total();
+    connect(dtaProducao, &db::DataControl::totalsChanged, this, &frmDesempenho::mostra_total, Qt::UniqueConnection);
+    Configura_grid();
+    return lido;
+}
+
+void frmDesempenho::mostra_total()
+{
     lblTotal->clear();
     const QVariant total = dtaProducao->total(0);
     if (dtaProducao->recordCount() > 0 && !total.isNull())
         lblTotal->setText(money::format(total.toLongLong()));
-    Configura_grid();
-    return lido;
 }
 
 void frmDesempenho::Configura_grid()

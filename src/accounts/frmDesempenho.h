@@ -42,6 +42,7 @@ public:
     bool filtros(producao::Filtro *f);
     void mostra_acumulado(const producao::Filtro &f);
     bool mostra_detalhado(const contas::Condicao &c);
+    void mostra_total();
     void Configura_grid();
     void carrega_combos();
     void click_options();

@@ -242,6 +242,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
     dbgComissoes->setDataControl(dtaComissoes);
     connect(dtaComissoes, &db::DataControl::currentChanged, this, &ListaComissoes::mostra_arquivos_auxiliares);
     connect(dtaComissoes, &db::DataControl::reloaded, this, &ListaComissoes::mostra_arquivos_auxiliares);
+    connect(dtaComissoes, &db::DataControl::totalsChanged, this, &ListaComissoes::mostra_totais);
     m_mostrada.inicia({Filtro(), Condicao{m_modelo.estado, {}}, Ordem::Data});
 }
 
@@ -297,13 +298,18 @@ void ListaComissoes::consulta()
                           s.condicao.valores, totais());
     // Given up, the options show the order of the rows shown.
     m_ordens[int(mostrada().ordem)]->setChecked(true);
-    // Whole cents of each row, so the totals add what the rows show.
-    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : money::format(v.toLongLong()); };
-    lblTotCorretora->setText(texto(dtaComissoes->total(0)));
-    lblTotProdutores->setText(texto(dtaComissoes->total(1)));
+    mostra_totais();
     monta_grid_receber();
     fraConsulta->show();
     mostra_arquivos_auxiliares();
+}
+
+// Whole cents of each row, so the totals add what the rows show.
+void ListaComissoes::mostra_totais()
+{
+    auto texto = [](const QVariant &v) { return v.isNull() ? QString() : money::format(v.toLongLong()); };
+    lblTotCorretora->setText(texto(dtaComissoes->total(0)));
+    lblTotProdutores->setText(texto(dtaComissoes->total(1)));
 }
 
 void ListaComissoes::monta_grid_receber()
@@ -328,10 +334,18 @@ bool ListaComissoes::linhaAtual()
 {
     if (!temLinha())
         return false;
-    if (dtaComissoes->currentInFile())
+    switch (dtaComissoes->currentInFile()) {
+    case db::DataControl::InFile::Here:
         return true;
-    Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outra estação."));
-    reconsulta();
+    case db::DataControl::InFile::Gone:
+        Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outra estação."));
+        reconsulta();
+        return false;
+    case db::DataControl::InFile::Unread:
+        // Busy or failing, the file says nothing of the row: nothing is done.
+        ui::erroBanco(this, dtaComissoes->lastError());
+        return false;
+    }
     return false;
 }
 
@@ -365,10 +379,10 @@ void ListaComissoes::mostra_arquivos_auxiliares()
 
 void ListaComissoes::reconsulta()
 {
-    const int linha = dtaComissoes->absolutePosition();
+    // The row is found under the Consulta's own progress, not after it.
+    dtaComissoes->standOnAfterRefresh(dtaComissoes->absolutePosition());
     consulta();
-    if (linha > 0 && dtaComissoes->recordCount() > 0)
-        dtaComissoes->setAbsolutePosition(qMin(linha, dtaComissoes->recordCount() - 1));
+    dtaComissoes->standOnAfterRefresh(-1); // a filter refused reads nothing
 }
 
 void ListaComissoes::receber()

@@ -61,6 +61,7 @@ public:
     void carrega_combos();
     void mostra_arquivos_auxiliares();
     void monta_grid_receber();
+    void mostra_totais();
 
 protected:
     ListaComissoes(QWidget *parent, Conta conta);

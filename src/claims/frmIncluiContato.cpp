@@ -77,9 +77,9 @@ void frmIncluiContato::showEvent(QShowEvent *event)
 
 void frmIncluiContato::keyPressEvent(QKeyEvent *event)
 {
-    // Enter starts a line in the text and does nothing elsewhere; Escape
-    // closes as "Cancela" does.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter starts a line in the text and does nothing elsewhere. "Cancela"
+    // asks nothing here, so Escape does nothing: it never drops a history.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -596,7 +596,6 @@ void frmManutencaoSinistro::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (wl_primeira) {
         wl_primeira = false;
-        m_mostrado.take(this);
         mskDataSinistro->setFocus();
     }
 }
@@ -633,7 +632,6 @@ void frmManutencaoSinistro::rele()
     configura_grid_terceiros();
     mshTerceiros->setCurrentCell(0, 1);
     atualiza_terceiros();
-    m_mostrado.take(this);
 }
 
 void frmManutencaoSinistro::carrega_combos()
@@ -899,7 +897,7 @@ void frmManutencaoSinistro::usa_dados_segurado()
 
 void frmManutencaoSinistro::cancela()
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"),
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Sair"),
                               ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes)
         reject();

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/db/guard.h"
-#include "platform/widgets/snapshot.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -101,8 +100,6 @@ private:
     db::RowSnapshot m_terceirosLidos;
     qint64 m_chave = 0;
     bool wl_primeira = true;
-    // The window as it first showed: "Cancela" asks only after a change.
-    widgets::InputSnapshot m_mostrado;
 
     QLabel *lblCliente = nullptr;
     QTabWidget *sstSinistro = nullptr;

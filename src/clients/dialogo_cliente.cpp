@@ -594,7 +594,6 @@ void DialogoCliente::showEvent(QShowEvent *event)
         cmbSexo->setCurrentIndex(0);
         cmbEcivil->setCurrentIndex(0);
     }
-    m_mostrado.take(this);
 }
 
 void DialogoCliente::proximo(QWidget *atual)
@@ -776,7 +775,7 @@ void DialogoCliente::confirma()
 void DialogoCliente::cancela()
 {
     const bool inclusao = m_modo == Modo::Inclusao;
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, inclusao ? QStringLiteral("Pode sair sem gravar ?") : QStringLiteral("Pode sair sem gravar alterações ?"),
+    if (ui::perguntaArriscada(this, inclusao ? QStringLiteral("Pode sair sem gravar ?") : QStringLiteral("Pode sair sem gravar alterações ?"),
                               inclusao ? QStringLiteral("Cancela Inclusão") : QStringLiteral("Cancela Alteração"))
         == ui::Answer::Yes) {
         reject();

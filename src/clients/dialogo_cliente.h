@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/widgets/snapshot.h"
-
 #include <QDialog>
 #include <QHash>
 #include <QSet>
@@ -57,8 +55,6 @@ private:
     db::DataControl *dtaDuplica;
     Modo m_modo;
     bool wl_primeira = true;
-    // The window as it first showed: "Cancela" asks only after a change.
-    widgets::InputSnapshot m_mostrado;
     bool m_carregando = false;
     struct Carga {
         QString mostrado;

@@ -63,8 +63,12 @@ bool executa(QWidget *janela, db::DataControl *lista, Acao acao, const QString &
         return guarda.unchanged(vista, QStringLiteral("A comissão foi alterada"), naoFeito) && c.exec(sql, {codigo})
             && guarda.touched(QStringLiteral("O registro foi excluído por outra estação; ") + naoFeito + u'.');
     });
-    if (r)
+    if (r) {
+        // The list knows its own delete: it need not be counted to leave it.
+        if (acao == Acao::Exclui)
+            lista->forgetCurrent();
         return true;
+    }
     if (r.changedElsewhere) {
         ui::recusaOutraEstacao(janela, r.refusal);
         return true;

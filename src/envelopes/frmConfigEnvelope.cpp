@@ -152,7 +152,6 @@ frmConfigEnvelope::frmConfigEnvelope(QWidget *parent)
             ilegiveis << a.txtArqlogo->text();
     }
     SSTEnvelope->setCurrentIndex(0);
-    m_mostrado.take(this);
     if (!ilegiveis.isEmpty())
         Rotinas::mensagem_aviso(QStringLiteral(
             "O arquivo selecionado com o logotipo da corretora está ausente ou com problemas. Os envelopes serão "
@@ -556,7 +555,7 @@ void frmConfigEnvelope::confirma()
 
 void frmConfigEnvelope::cancela()
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar ?"), QStringLiteral("Sair"),
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar ?"), QStringLiteral("Sair"),
                               ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes)
         reject();

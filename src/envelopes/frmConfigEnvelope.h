@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/ui/ui.h"
-#include "platform/widgets/snapshot.h"
 
 #include <QDialog>
 #include <QImage>
@@ -78,7 +77,5 @@ private:
     QVariantMap m_parametros; // as read when the window opened
     // The settings shown are the stored ones only when they were read.
     ui::ReadGuard m_leitura;
-    // The window as read: "Cancela" asks only after a change.
-    widgets::InputSnapshot m_mostrado;
     QTabWidget *SSTEnvelope = nullptr;
 };

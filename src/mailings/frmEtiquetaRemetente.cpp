@@ -6,7 +6,6 @@
 #include "envelopes/envelope.h"
 #include "envelopes/frmSelecaoEtiqueta.h"
 #include "platform/db/database.h"
-#include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keyfilters.h"
@@ -101,9 +100,9 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;
-    // Shown with the decimal comma; the size is still read from the index.
+    // The size is read from the entry's index, never from its text.
     for (int i = 0; i < 18; ++i)
-        cmbFonte->addItem(money::format(60 + 5 * i, 1));
+        cmbFonte->addItem(QString::number(6 + 0.5 * i, 'f', 1));
 
     connect(cmdImpEtq, &QPushButton::clicked, this, &frmEtiquetaRemetente::imprime_etiquetas);
     connect(cmdSelEtq, &QPushButton::clicked, this, [this] {

@@ -224,7 +224,6 @@ void frmPadraoCarta::ativacao()
         optCm[i]->setChecked(opcao == i + 1);
         optCm[i]->setAutoExclusive(true);
     }
-    m_mostrado.take(this);
 }
 
 void frmPadraoCarta::confirma()
@@ -261,7 +260,7 @@ void frmPadraoCarta::confirma()
 
 void frmPadraoCarta::cancela()
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode Sair sem Salvar Padrão da Carta ?"), QStringLiteral("Sair"))
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode Sair sem Salvar Padrão da Carta ?"), QStringLiteral("Sair"))
         == ui::Answer::Yes)
         reject();
 }

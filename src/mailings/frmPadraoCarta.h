@@ -1,7 +1,6 @@
 #pragma once
 #include "cartas.h"
 #include "platform/ui/ui.h"
-#include "platform/widgets/snapshot.h"
 
 #include <QDialog>
 
@@ -45,8 +44,6 @@ private:
     bool m_primeira = true;
     // The model's texts are saved only over texts that were read.
     ui::ReadGuard m_leitura;
-    // The window as read: "Cancela" asks only after a change.
-    widgets::InputSnapshot m_mostrado;
 };
 
 class frmPadraoCartaAniversario : public frmPadraoCarta {

@@ -739,7 +739,6 @@ void FormularioSeguro::showEvent(QShowEvent *event)
     if (!wl_primeira)
         return;
     wl_primeira = false;
-    m_mostrado.take(this);
     sstSeguros->setCurrentIndex(0);
     mskInicio->setFocus();
     // Once the form is on screen, before anything is typed.
@@ -761,7 +760,7 @@ void FormularioSeguro::foca(QWidget *campo)
 
 void FormularioSeguro::cancela(const QString &texto, const QString &titulo)
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, texto, titulo) == ui::Answer::Yes) {
+    if (ui::perguntaArriscada(this, texto, titulo) == ui::Answer::Yes) {
         reject();
         return;
     }

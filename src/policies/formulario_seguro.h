@@ -4,7 +4,6 @@
 #include "regras_seguro.h"
 #include "common/listas_vazias.h"
 #include "platform/widgets/numberboxes.h"
-#include "platform/widgets/snapshot.h"
 
 #include <QDialog>
 #include <QHash>
@@ -122,8 +121,6 @@ protected:
     // rewrites them all, so one another workstation changed meanwhile
     // refuses it.
     db::RowSnapshot m_coberturasLidas;
-    // The form as it first showed: "Cancela" asks only after a change.
-    widgets::InputSnapshot m_mostrado;
 
     QTabWidget *sstSeguros = nullptr;
     widgets::MaskedBox *mskInicio = nullptr;

@@ -193,7 +193,6 @@ void frmPlacasLicenciamento::carrega_combos()
     }
     if (!erro.isEmpty() && dtaLicencia->connection().isOpen())
         m_leitura.failed(this, erro);
-    m_mostrado.take(this);
 }
 
 QList<licenciamento::MesesFinal> frmPlacasLicenciamento::meses_escolhidos() const
@@ -227,7 +226,7 @@ void frmPlacasLicenciamento::cmdConfirma_Click()
 
 void frmPlacasLicenciamento::cmdCancela_Click()
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Cancelar"))
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar alterações ?"), QStringLiteral("Cancelar"))
         == ui::Answer::Yes)
         reject();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/ui/ui.h"
-#include "platform/widgets/snapshot.h"
 #include "registro.h"
 
 #include <QList>
@@ -54,5 +53,4 @@ private:
     QComboBox *cmbCaminhao[10] = {};
     // Months are saved only over months that were read.
     ui::ReadGuard m_leitura;
-    widgets::InputSnapshot m_mostrado; // the months as read, before any choice
 };

@@ -131,8 +131,12 @@ void JanelaRegistro::keyPressEvent(QKeyEvent *event)
             b->click();
         event->accept();
         return;
+    case Qt::Key_Escape:
+        // The dialogs' "Cancela" asks nothing, so a stray Escape would drop
+        // what was typed; one that asks takes Escape as its "Cancela".
+        event->accept();
+        return;
     default:
-        // Escape closes as "Voltar" or "Cancela" do (QDialog's reject).
         QDialog::keyPressEvent(event);
     }
 }
@@ -297,6 +301,17 @@ void ListaRegistro::showEvent(QShowEvent *event)
     JanelaRegistro::showEvent(event);
     ajustaGrade();
     m_grade->setFocus();
+}
+
+void ListaRegistro::keyPressEvent(QKeyEvent *event)
+{
+    // Nothing is typed in a list: Escape leaves it as "Voltar" does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        accept();
+        return;
+    }
+    JanelaRegistro::keyPressEvent(event);
 }
 
 void ListaRegistro::incluir()

@@ -52,9 +52,9 @@ bool confere_guardas(const QList<Guarda> &guardas, const QVariant &codigo, QStri
                      QString *erro, db::Connection *dentro = nullptr);
 
 // Base of the register windows: Enter clicks the focused button and does
-// nothing elsewhere (the forms had no default button); Escape closes the
-// window as its "Voltar" or "Cancela" does; "Ajuda" opens the topic of the
-// hidden txtHelp.
+// nothing elsewhere (the forms had no default button); Escape does nothing
+// in a dialog (a list closes as "Voltar" does); "Ajuda" opens the topic of
+// the hidden txtHelp.
 class JanelaRegistro : public QDialog {
     Q_OBJECT
 protected:
@@ -127,6 +127,7 @@ protected:
     void larguras(const QList<int> &twips);
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     virtual void incluir();
     virtual void alterar();

@@ -105,7 +105,6 @@ void frmParametros::mostra()
         const int i = m_lida.columns.indexOf(it.key());
         it.value()->setText(m_lida.found && i >= 0 ? m_lida.values.value(i).toString() : dtaParametros.text(it.key()));
     }
-    m_mostrado.take(this);
 }
 
 void frmParametros::showEvent(QShowEvent *event)
@@ -136,7 +135,7 @@ void frmParametros::confirma()
 
 void frmParametros::cancela()
 {
-    if (!m_mostrado.changed(this) || ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"))
+    if (ui::perguntaArriscada(this, QStringLiteral("Pode sair sem gravar as alterações ?"), QStringLiteral("Cancela"))
         == ui::Answer::Yes) {
         reject();
         return;

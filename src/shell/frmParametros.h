@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/db/datacontrol.h"
 #include "platform/db/guard.h"
-#include "platform/widgets/snapshot.h"
 
 #include <QDialog>
 #include <QHash>
@@ -26,7 +25,6 @@ private:
 
     db::DataControl dtaParametros;
     db::RowSnapshot m_lida; // the identity columns as the boxes were filled
-    widgets::InputSnapshot m_mostrado; // the boxes as filled: "Cancela" asks only after a change
     QHash<QString, QLineEdit *> m_caixas; // column -> its box
     QLineEdit *txtNome = nullptr;
     QLineEdit *txtHelp = nullptr;

@@ -158,6 +158,8 @@ private Q_SLOTS:
     void moverPelaListaLongaLeUmaVez();
     void primeiraPaginaDecideComAsLinhasQueAbrange();
     void movimentoCanceladoFicaNaLinha();
+    void arquivoEmUsoNaoDizExcluido();
+    void exclusaoNaListaLongaFicaNaLinha();
 };
 
 void TstContas::init()
@@ -1100,9 +1102,9 @@ void TstContas::ordenarCanceladoMostraAOrdemDasLinhas()
 // A list put back after a Consulta given up, when another station deleted
 // or added rows of it meanwhile, is not counted again: "Cancelar" returns
 // at once, with the count and totals shown. It reads on as the same list
-// never given up does: its first page as shown, then the file's rows in
-// order, none twice and none left out; places no row is left for stay
-// empty.
+// never given up does: its first page as shown, then the file's rows of
+// its Consulta in order, none twice and none left out; places no row is
+// left for show as deleted.
 void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas_data()
 {
     QTest::addColumn<int>("mudadas"); // rows added (+) or deleted (-) by another station
@@ -1130,6 +1132,8 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     db::DataControl *d = w->dtaComissoes;
     QCOMPARE(d->recordCount(), 300);
     const qint64 codigo = c.pf.scalar("select codigo from seguradoras where nome = 'ALLIANZ'").toLongLong();
+    // Rows another station adds show at the next Consulta.
+    const qint64 ultima = c.pf.scalar("select max(codcomissao) from comissoes").toLongLong();
     if (mudadas < 0)
         c.pf.exec("delete from comissoes where codcomissao in (select codcomissao from comissoes where seguradora = ? "
                   "order by dtrecebe, codcomissao limit 20 offset 100)",
@@ -1161,7 +1165,9 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     {
         db::Connection con(c.pf.dataFile());
         QSqlQuery q = con.query(
-            QStringLiteral("select codcomissao from comissoes where seguradora = ? order by dtrecebe, codcomissao"), {codigo});
+            QStringLiteral("select codcomissao from comissoes where seguradora = ? and codcomissao <= ? "
+                           "order by dtrecebe, codcomissao"),
+            {codigo, ultima});
         while (q.next())
             noArquivo.append(q.value(0).toString());
     }
@@ -1342,13 +1348,20 @@ void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
 // A long move shows the wait cursor; cancelled in its progress, it leaves
 // the grid on its row and its rows in view, says nothing, and cuts
 // nothing from the list.
-void TstContas::movimentoCanceladoFicaNaLinha()
+// The received commissions with ties, in an order the engine sorts whole.
+static std::unique_ptr<ListaComissoes> recebidasPorDescricao(Corretora &c)
 {
-    Corretora c;
     comissoesComEmpates(c);
     auto w = consultada(Conta::Recebidas);
     child<QRadioButton>(w.get(), "optDescricao")->setChecked(true);
     clica(w.get(), "cmdOrdenar");
+    return w;
+}
+
+void TstContas::movimentoCanceladoFicaNaLinha()
+{
+    Corretora c;
+    auto w = recebidasPorDescricao(c);
     db::DataControl *d = w->dtaComissoes;
     auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
     const int linhas = d->recordCount();
@@ -1402,3 +1415,54 @@ void TstContas::movimentoCanceladoFicaNaLinha()
 
 DALMOR_TEST_MAIN(TstContas)
 #include "tst_contas.moc"
+
+// Another station holds the file (a long save) while "Excluir Linha" asks
+// whether the row is still there: the file in use is said, nothing is
+// deleted, and the row is not called deleted.
+void TstContas::arquivoEmUsoNaoDizExcluido()
+{
+    Corretora c;
+    const qint64 a = c.comissao("2024-03-11", 70, 30);
+    c.comissao("2024-03-12", 80, 20);
+    MessageRecorder rec;
+    auto w = consultada(Conta::Receber);
+    const int espera = db::setLockWait(200);
+    db::Connection outra(c.pf.dataFile());
+    QVERIFY(outra.exec("begin exclusive"));
+    rec.answer(ui::Answer::Yes);
+    clica(w.get(), "cmdExclui");
+    QVERIFY(outra.exec("rollback"));
+    db::setLockWait(espera);
+    QCOMPARE(rec.texts().size(), 1);
+    QVERIFY2(rec.texts().first().contains(QStringLiteral("em uso por outra estação")), qPrintable(rec.texts().first()));
+    QVERIFY(!rec.texts().first().contains(QStringLiteral("excluído")));
+    QVERIFY(!c.coluna(a, "vencimento").isNull());
+    QCOMPARE(w->dtaComissoes->recordCount(), 2);
+}
+
+// "Excluir Linha" far into a long list: the list is read again under one
+// progress, the keys to the row included; cancelled, the user stays on the
+// row after the one deleted, not on the first.
+void TstContas::exclusaoNaListaLongaFicaNaLinha()
+{
+    Corretora c;
+    auto w = recebidasPorDescricao(c);
+    db::DataControl *d = w->dtaComissoes;
+    const int linhas = d->recordCount();
+    QVERIFY(linhas > 5000);
+    QVERIFY(d->setAbsolutePosition(linhas / 2));
+    const QVariant seguinte = d->valueAt(linhas / 2 + 1, d->fieldIndex(QStringLiteral("codcomissao")));
+    for (const bool cancela : {true, false}) {
+        MessageRecorder rec;
+        rec.answer(ui::Answer::Yes);
+        ProgressAnswer progresso([&](const QString &) { return !cancela; });
+        const int aqui = d->absolutePosition();
+        clica(w.get(), "cmdExclui");
+        QCOMPARE(d->absolutePosition(), aqui);
+        QCOMPARE(d->recordCount(), linhas - (cancela ? 1 : 2));
+        QVERIFY(!progresso.steps().isEmpty());
+        if (cancela)
+            QCOMPARE(d->value(QStringLiteral("codcomissao")), seguinte);
+        QCOMPARE(rec.texts().size(), 1); // the question only
+    }
+}

@@ -185,13 +185,19 @@ void TstAndamentoSinistro::alteraECancela()
                                      " values (?, '2024-04-05', '09:00', 'Ligou')", {chave});
     MessageRecorder msgs;
     ModalDriver modal;
-    modal.onNext([](QDialog *d) {
+    modal.onNext([&](QDialog *d) {
         QCOMPARE(texto(d, "mskData"), QStringLiteral("05/04/2024"));
         QCOMPARE(texto(d, "txtHora"), QStringLiteral("09:00"));
         QCOMPARE(texto(d, "txtobs"), QStringLiteral("Ligou"));
         historico(d, "Mudado e desistido");
-        // Escape closes as "Cancela" does.
-        QTest::keyClick(child<QWidget>(d, "txtobs"), Qt::Key_Escape);
+        // "Cancela" asks nothing here: a stray Escape never drops what was typed.
+        for (const char *caixa : {"txtobs", "mskData", "txtHora"}) {
+            QTest::keyClick(child<QWidget>(d, caixa), Qt::Key_Escape);
+            QVERIFY2(d->isVisible(), caixa);
+            QCOMPARE(texto(d, "txtobs"), QStringLiteral("Mudado e desistido"));
+        }
+        QVERIFY(msgs.messages().isEmpty());
+        clica(d, "cmdCancela");
         QVERIFY(!d->isVisible());
     });
     modal.onNext([](QDialog *d) {

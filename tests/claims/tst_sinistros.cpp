@@ -29,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace testsupport;
@@ -201,6 +202,7 @@ private Q_SLOTS:
     void listaLongaLidaPorChave();
     void filtroDePlacaIncompativelComRamo();
     void oficinaDeSinistroAnterior();
+    void duploCliqueDuranteALeituraNaoEscolheOficina();
     void tecladoDoEditor();
     void larguras_data();
     void larguras();
@@ -1050,6 +1052,49 @@ void TstSinistros::oficinaDeSinistroAnterior()
     poe(&e, "txtFonesOficina", "1");
     clica(&e, "cmdOficinas"); // Voltar keeps the boxes
     QCOMPARE(texto(&e, "txtFonesOficina"), QStringLiteral("1"));
+}
+
+// A double click given on the workshops while Ctrl+End reads the far end
+// of a long list was aimed at a row that is no longer there: no workshop
+// is chosen, and the row current is the last one.
+void TstSinistros::duploCliqueDuranteALeituraNaoEscolheOficina()
+{
+    Cena c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12000) "
+              "insert into cabsinistro (status, oficina, enderecooficina, contato, foneoficina) "
+              "select 'E', printf('Oficina %05d', (i * 7919) % 12000), 'Rua ' || i, 'Contato', '' from n");
+    ModalDriver modal;
+    bool leu = false;
+    bool ficou = false;
+    int linhas = 0;
+    int atual = -1;
+    modal.onNext([&](QDialog *d) {
+        auto *grade = child<widgets::DataGrid>(d, "dbgOficinas");
+        auto *oficinas = d->findChild<db::DataControl *>("dtaOficinas");
+        const QPointF naSegunda = grade->viewport()->mapTo(
+            d, QPointF(grade->columnViewportPosition(0) + 4, grade->rowViewportPosition(1) + 4));
+        QWindow *janela = d->windowHandle();
+        db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+            if (!std::exchange(leu, true))
+                postPointer(janela, Pointer::DoubleClick, naSegunda);
+        });
+        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+        db::DataControl::setReadObserver({});
+        QApplication::processEvents();
+        ficou = d->isVisible();
+        linhas = oficinas->recordCount();
+        atual = oficinas->absolutePosition();
+        if (ficou)
+            clica(d, "cmdSair");
+    });
+    frmManutencaoSinistro &e = c.abre("I", c.b.gol);
+    aba(&e, 1);
+    clica(&e, "cmdOficinas");
+    QVERIFY(leu);
+    QVERIFY(ficou);
+    QCOMPARE(linhas, 12000);
+    QCOMPARE(atual, linhas - 1);
+    QCOMPARE(texto(&e, "txtNomeOficina"), QString());
 }
 
 void TstSinistros::tecladoDoEditor()

@@ -371,11 +371,20 @@ void TstEtiquetasMala::remetentePeloMenu()
         QCOMPARE(texto(w, "txtNome"), QStringLiteral("Corretora Boa"));
         QCOMPARE(texto(w, "txtCep"), QString()); // an empty mask shows blank
         auto *fonte = child<QComboBox>(w, "cmbFonte");
-        QCOMPARE(fonte->count(), 18);
-        // Written with the decimal comma.
-        QCOMPARE(fonte->itemText(0), QStringLiteral("6,0"));
-        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
-        QCOMPARE(fonte->itemText(17), QStringLiteral("14,5"));
+        // "6.0" to "14.5" by half points; the labels print at the size an
+        // entry reads.
+        QStringList tamanhos;
+        auto *janela = qobject_cast<frmEtiquetaRemetente *>(w);
+        for (int i = 0; i < fonte->count(); ++i) {
+            tamanhos << fonte->itemText(i);
+            fonte->setCurrentIndex(i);
+            QCOMPARE(janela->tamanho(), QLocale::c().toDouble(fonte->itemText(i)));
+        }
+        QCOMPARE(tamanhos, (QStringList{"6.0", "6.5", "7.0", "7.5", "8.0", "8.5", "9.0", "9.5", "10.0", "10.5", "11.0",
+                                        "11.5", "12.0", "12.5", "13.0", "13.5", "14.0", "14.5"}));
+        fonte->setCurrentIndex(1);
+        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
+        QCOMPARE(janela->tamanho(), 6.5);
         // A name of blanks only, then no quantity: refused before the printer dialog.
         child<QLineEdit>(w, "txtNome")->setText("   ");
         clica(w, "cmdImpEtq");
@@ -392,7 +401,7 @@ void TstEtiquetasMala::remetentePeloMenu()
         // Choosing a start brings the size back to 6.5.
         modal.onNext([](QDialog *p) { clica(p, "cmdEtiqueta28"); });
         clica(w, "cmdSelEtq");
-        QCOMPARE(fonte->currentText(), QStringLiteral("6,5"));
+        QCOMPARE(fonte->currentText(), QStringLiteral("6.5"));
         QCOMPARE(child<QLabel>(w, "lblInicio")->text(),
                  QStringLiteral("No caso de impressão de etiquetas, a impressão será iniciada na linha 10, coluna 2."));
         clica(w, "cmdImpEtq");

@@ -210,8 +210,9 @@ void TstDataControlChaves::contagemAParteDevolveAListaQuandoDesiste()
         d.setRecordSource(fonte);
         QVERIFY2(d.refresh(aParte), qPrintable(d.lastError()));
         QCOMPARE(d.recordCount(), esperado.size());
-        QCOMPARE(leituras.count(), 1);
-        // Both lists are of a few thousand rows at most.
+        // Both lists are of a few thousand rows at most: one pass (then
+        // the first rows by the keys it kept, before any paint asks).
+        QVERIFY(leituras.count() == 1 || leituras.statements().last().contains("_chaves"));
         QVERIFY(leituras.statements().first().contains(" order by +"));
         QStringList lidas;
         for (d.moveFirst(); !d.eof(); d.moveNext())

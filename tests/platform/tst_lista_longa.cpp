@@ -14,7 +14,9 @@ using namespace testsupport;
 // ends, the thumb), written through and by another station, and cut by a
 // page it could not read, from a fixed seed: after every step the rows in
 // view are the file's rows at those places, and a walk visits each row of
-// the file once.
+// the file once. Once another station saved, the list is the rows of its
+// Consulta: each row shown has the file's values or is shown as deleted,
+// none twice, and a walk misses none that nobody else touched.
 
 namespace {
 
@@ -61,10 +63,17 @@ private:
     int sorteia(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     QString onde(const QString &o) const { return QStringLiteral("[passo %1: %2] ").arg(m_passo).arg(o); }
     QList<QStringList> arquivo();
+    // A row's key; a parent without items, by the parent's.
+    QString identidade(const QStringList &l) const
+    {
+        const QString c = l.value(int(m_campos.indexOf(m_f.chave)));
+        return c.isEmpty() ? QStringLiteral("pai ") + l.value(0) : c;
+    }
     QList<QStringList> esperadas();
     void confereVista(const QString &o);
     void confereVisitas(const QString &o);
     void outraEstacao();
+    void confereDefasada(const QString &o);
     bool conta(const std::function<bool(db::Connection &)> &count);
 
     const ProgramFolder &m_pf;
@@ -76,7 +85,11 @@ private:
     QStringList m_campos;
     QStringList m_incluidas; // keys added through the list: at its end until read again
     int m_corte = -1;        // where a failed read cut the list; -1: whole
-    bool m_defasada = false; // another station wrote and no move has read the list again
+    bool m_defasada = false; // another station wrote since the Consulta
+    bool m_pendente = false; // and no move has looked at the file since
+    QSet<QString> m_tocadas; // keys another station changed, deleted or added since the Consulta
+    int m_contagem = 0;      // the Consulta's count, less and more what went through the list
+    QStringList m_daConsulta; // its keys
     int m_passo = 0;
 };
 
@@ -119,6 +132,10 @@ void Passeio::confereVista(const QString &o)
 {
     QApplication::processEvents(); // a page a paint left for after it
     m_grade->viewport()->repaint();
+    if (m_defasada) {
+        confereDefasada(o);
+        return;
+    }
     const QList<QStringList> esperado = esperadas();
     QCOMPARE(m_d->recordCount(), int(esperado.size()));
     const QAbstractItemModel *modelo = m_grade->model();
@@ -145,12 +162,54 @@ void Passeio::confereVista(const QString &o)
     }
 }
 
+// After another station's save: the count stands; each row in view is the
+// file's row of its key, or shown as deleted; no key shows twice.
+void Passeio::confereDefasada(const QString &o)
+{
+    QCOMPARE(m_d->recordCount(), m_contagem);
+    QHash<QString, QStringList> doArquivo;
+    for (const QStringList &l : arquivo())
+        doArquivo.insert(identidade(l), l);
+    const QAbstractItemModel *modelo = m_grade->model();
+    const int primeira = m_grade->rowAt(0);
+    int ultima = m_grade->rowAt(m_grade->viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = modelo->rowCount() - 1;
+    QSet<QString> vistas;
+    for (int r = std::max(primeira, 0); r <= ultima; ++r) {
+        QStringList vista;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            vista.append(texto(modelo->data(modelo->index(r, c))));
+        if (m_d->isGone(r)) {
+            QVERIFY2(vista == QStringList(vista.size(), QStringLiteral("#Excluído")), qPrintable(onde(o) + vista.join(u'|')));
+            continue;
+        }
+        const QString chave = identidade(vista);
+        QVERIFY2(doArquivo.value(chave) == vista,
+                 qPrintable(onde(o) + QStringLiteral("linha %1: %2, o arquivo tem %3")
+                                          .arg(r)
+                                          .arg(vista.join(u'|'), doArquivo.value(chave).join(u'|'))));
+        QVERIFY2(!vistas.contains(chave), qPrintable(onde(o) + QStringLiteral("a chave %1 aparece duas vezes").arg(chave)));
+        vistas.insert(chave);
+    }
+    if (!m_d->bof() && !m_d->eof() && !m_d->isGone(m_d->absolutePosition())) {
+        QStringList atual;
+        for (const QString &campo : std::as_const(m_campos))
+            atual.append(texto(m_d->value(campo)));
+        QCOMPARE(atual, doArquivo.value(identidade(atual)));
+        QCOMPARE(m_grade->currentIndex().row(), m_d->absolutePosition());
+    }
+}
+
 // A walk (a receipt, "Incluir Todos") visits every row of the file once.
 void Passeio::confereVisitas(const QString &o)
 {
     QStringList visitadas;
     const auto fim = m_d->walkQuietly([&] {
-        visitadas.append(texto(m_d->value(m_f.chave)));
+        QStringList atual;
+        for (const QString &campo : std::as_const(m_campos))
+            atual.append(texto(m_d->value(campo)));
+        visitadas.append(identidade(atual));
         return true;
     });
     if (m_corte >= 0) {
@@ -158,11 +217,27 @@ void Passeio::confereVisitas(const QString &o)
         return;
     }
     QCOMPARE(fim, db::DataControl::WalkEnd::Whole);
-    m_defasada = false;
+    if (m_defasada) {
+        // Rows of the Consulta still in the file, once each; a row another
+        // station moved may stand where another did, which a later Consulta shows.
+        QSet<QString> noArquivo;
+        for (const QStringList &l : arquivo())
+            noArquivo.insert(identidade(l));
+        QSet<QString> visitas;
+        for (const QString &v : std::as_const(visitadas)) {
+            QVERIFY2(!visitas.contains(v), qPrintable(onde(o) + QStringLiteral("%1 visitada duas vezes").arg(v)));
+            QVERIFY2(noArquivo.contains(v), qPrintable(onde(o) + QStringLiteral("%1 visitada, não está no arquivo").arg(v)));
+            visitas.insert(v);
+        }
+        int faltam = 0;
+        for (const QString &c : std::as_const(m_daConsulta))
+            faltam += noArquivo.contains(c) && !visitas.contains(c) && !m_tocadas.contains(c) ? 1 : 0;
+        QVERIFY2(faltam <= m_tocadas.size(), qPrintable(onde(o) + QStringLiteral("%1 linhas não visitadas").arg(faltam)));
+        return;
+    }
     QStringList chaves;
-    const int k = int(m_campos.indexOf(m_f.chave));
     for (const QStringList &l : esperadas())
-        chaves.append(l[k]);
+        chaves.append(identidade(l));
     QVERIFY2(visitadas == chaves, qPrintable(onde(o) + QStringLiteral("%1 visitas, o arquivo tem %2 linhas")
                                                            .arg(visitadas.size())
                                                            .arg(chaves.size())));
@@ -182,21 +257,32 @@ void Passeio::outraEstacao()
             QVERIFY(m_outra.exec("insert into itens (nome, grupo, valor, pai) values (?, ?, ?, ?)",
                                  {nomes().at(sorteia(int(nomes().size()))), sorteia(4), sorteia(50) / 4.0, 1 + sorteia(400)}));
             break;
-        case 1:
-            QVERIFY(m_outra.exec("delete from itens where codigo = ?", {algum()}));
+        case 1: {
+            const QVariant c = algum();
+            m_tocadas.insert(c.toString());
+            QVERIFY(m_outra.exec("delete from itens where codigo = ?", {c}));
             break;
-        case 2: // a rename that moves the row far in the list
+        }
+        case 2: { // a rename that moves the row far in the list
+            const QVariant c = algum();
+            m_tocadas.insert(c.toString());
             QVERIFY(m_outra.exec("update itens set nome = ?, valor = ? where codigo = ?",
-                                 {nomes().at(sorteia(int(nomes().size()))), sorteia(50) / 4.0, algum()}));
+                                 {nomes().at(sorteia(int(nomes().size()))), sorteia(50) / 4.0, c}));
             break;
-        default:
-            QVERIFY(m_outra.exec("update pais set nome = ? where codigo = ?",
-                                 {QStringLiteral("PAI %1").arg(sorteia(60)), 1 + sorteia(400)}));
+        }
+        default: {
+            const int pai = 1 + sorteia(400);
+            QSqlQuery q = m_outra.query("select codigo from itens where pai = ?", {pai});
+            while (q.next())
+                m_tocadas.insert(q.value(0).toString());
+            QVERIFY(m_outra.exec("update pais set nome = ? where codigo = ?", {QStringLiteral("PAI %1").arg(sorteia(60)), pai}));
             break;
+        }
         }
     }
     QVERIFY(tx.commit());
     m_defasada = true;
+    m_pendente = true;
 }
 
 // As a window's Consulta counts: on a connection of its own.
@@ -220,13 +306,22 @@ void Passeio::corre(int passos)
     QObject::connect(&d, &db::DataControl::reloaded, [this] {
         m_incluidas.clear();
         m_defasada = false;
+        m_tocadas.clear();
         m_corte = -1;
+        m_contagem = m_d->recordCount();
+        m_daConsulta.clear();
+        const int k = int(m_campos.indexOf(m_f.chave));
+        if (k >= 0) {
+            for (const QStringList &l : arquivo())
+                m_daConsulta.append(identidade(l));
+        }
     });
     QVERIFY(d.refresh([this](const auto &count) { return conta(count); }));
     for (int c = 0; c < d.fieldCount(); ++c) {
         if (!d.isHiddenField(c))
             m_campos.append(d.fieldName(c));
     }
+    Q_EMIT d.reloaded(); // the Consulta's keys, now the fields are known
     grade.resize(420, 300); // a partly shown row at the bottom
     grade.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grade));
@@ -281,6 +376,7 @@ void Passeio::corre(int passos)
             const QString chave = esperadas().value(d.absolutePosition()).value(k);
             QVERIFY2(d.deleteCurrent(), qPrintable(onde(nome) + d.lastError()));
             m_incluidas.removeAll(chave);
+            --m_contagem;
         } else if (o < 64 && grava() && !d.bof() && !d.eof()) {
             nome = "Alterar";
             move = false;
@@ -290,6 +386,7 @@ void Passeio::corre(int passos)
             move = false;
             QVERIFY2(d.addNew(m_f.novo), qPrintable(onde(nome) + d.lastError()));
             m_incluidas.append(QString::number(d.lastKey()));
+            ++m_contagem;
         } else if (o < 80) {
             nome = "outra estação";
             move = false;
@@ -310,9 +407,10 @@ void Passeio::corre(int passos)
             db::DataControl::setReadObserver({});
             if (d.hasReadFailure()) {
                 m_corte = d.recordCount();
+                m_contagem = m_corte;
                 QVERIFY(m_corte < int(arquivo().size()));
             }
-        } else if (o < 88 && m_corte >= 0) {
+        } else if (o < 88 && (m_corte >= 0 || m_defasada)) {
             nome = "Consulta";
             QVERIFY(d.refresh([this](const auto &count) { return conta(count); }));
             m_corte = -1;
@@ -333,9 +431,11 @@ void Passeio::corre(int passos)
             m_grade->viewport()->repaint();
             QVERIFY2(naPintura.count() == 0, qPrintable(onde(nome) + naPintura.statements().join(u'\n')));
         }
-        // Right after another station's save the list is as it was shown;
-        // the next move reads it again.
-        if (move || !m_defasada)
+        // Right after another station's save the rows are as they were
+        // read; the next move reads them again.
+        if (move || nome == QLatin1String("walk"))
+            m_pendente = false;
+        if (!m_pendente)
             confereVista(nome);
         if (QTest::currentTestFailed())
             return;
@@ -418,7 +518,7 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo()
 {
     QFETCH(Fonte, fonte);
     // More seeds on demand, when hunting a fault: LISTA_SEMENTES=50.
-    const int sementes = std::max(3, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
+    const int sementes = std::max(8, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
     for (quint32 semente = 1; semente <= quint32(sementes); ++semente) {
         ProgramFolder pf;
         QFile::remove(pf.dataFile());

@@ -13,9 +13,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QThread>
+#include <QWindow>
 #include <sqlite3.h>
 #include <optional>
 #include <thread>
@@ -34,8 +37,12 @@ private Q_SLOTS:
     void waitForAnotherStationShowsTheWaitCursor();
     void statementBesideAGridReadingItsPages();
     void statementCancelledThroughTheDialog();
+    void aPressAndItsReleaseStayTogether_data();
+    void aPressAndItsReleaseStayTogether();
     void keysGivenWhileAMoveReadsFollowIt_data();
     void keysGivenWhileAMoveReadsFollowIt();
+    void clicksGivenWhileTheThumbsMoveReadsAreDropped_data();
+    void clicksGivenWhileTheThumbsMoveReadsAreDropped();
 };
 
 namespace {
@@ -69,6 +76,29 @@ void untilShown(ui::Progresso &p)
     }
     QVERIFY(progressDialog());
 }
+
+// Sees the progress dialog show, however briefly; told to, clicks its
+// "Cancelar" as soon as it can take a click.
+struct ShowsProgress : QObject {
+    explicit ShowsProgress(bool cancel = false) : cancel(cancel) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("progresso"))
+            return false;
+        shown = true;
+        if (cancel && !clicked) {
+            auto *button = watched->findChild<QPushButton *>(QStringLiteral("cancelarProgresso"));
+            QTimer::singleShot(0, button, [this, button] {
+                clicked = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+    bool cancel;
+    bool shown = false;
+    bool clicked = false;
+};
 
 enum class Way { EnterKey, ClickNo, Hook };
 
@@ -266,15 +296,7 @@ void TstUi::statementBesideAGridReadingItsPages()
 void TstUi::statementCancelledThroughTheDialog()
 {
     ProgramFolder folder;
-    bool clicked = false;
-    QTimer cancel;
-    connect(&cancel, &QTimer::timeout, [&] {
-        if (QDialog *d = progressDialog(); d && !clicked) {
-            clicked = true;
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelarProgresso")), Qt::LeftButton);
-        }
-    });
-    cancel.start(20);
+    ShowsProgress cancel(true);
     ui::Progresso p(nullptr, QStringLiteral("Trabalho longo"), QStringLiteral("Contando..."));
     bool wrote = false;
     const bool done = p.interrompivel(folder.dataFile(), [&](db::Connection &c) {
@@ -285,7 +307,7 @@ void TstUi::statementCancelledThroughTheDialog()
                                 "select count(*) from n"));
         return !c.failed() && unit.commit();
     });
-    QVERIFY(clicked);
+    QVERIFY(cancel.clicked);
     QVERIFY(wrote);
     QVERIFY(!done);
     QVERIFY(p.cancelado());
@@ -294,56 +316,141 @@ void TstUi::statementCancelledThroughTheDialog()
     QCOMPARE(folder.scalar(QStringLiteral("select count(*) from clientes where nome = 'ANTES DA CONTA'")).toInt(), 0);
 }
 
-enum class Read { Short, Long, PastASecond, Cancelled };
-
 namespace {
-// Sees the progress dialog show, however briefly.
-struct ShowsProgress : QObject {
-    ShowsProgress() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("progresso"))
-            shown = true;
-        return false;
-    }
-    bool shown = false;
+// What a widget was given of a drag of the mouse.
+struct Pressable : QWidget {
+    void mousePressEvent(QMouseEvent *) override { given << QStringLiteral("press"); }
+    void mouseMoveEvent(QMouseEvent *) override { given << QStringLiteral("drag"); }
+    void mouseReleaseEvent(QMouseEvent *) override { given << QStringLiteral("release"); }
+    QStringList given;
 };
 } // namespace
 
-void TstUi::keysGivenWhileAMoveReadsFollowIt_data()
+void TstUi::aPressAndItsReleaseStayTogether_data()
 {
-    QTest::addColumn<int>("read");
-    QTest::newRow("a page next to the ones read") << int(Read::Short);
-    QTest::newRow("keys sorted under the progress") << int(Read::Long);
-    QTest::newRow("keys sorted past a second, the dialog shown") << int(Read::PastASecond);
-    QTest::newRow("keys sorted, cancelled") << int(Read::Cancelled);
+    QTest::addColumn<int>("entrada");
+    QTest::addColumn<bool>("pressedBefore");
+    QTest::addColumn<bool>("letGoAfter");
+    QTest::addColumn<QStringList>("given");
+    const std::pair<ui::Entrada, const char *> spells[] = {{ui::Entrada::Descartada, "a busy spell"},
+                                                           {ui::Entrada::Retida, "a list's move"}};
+    for (const auto &[entrada, spell] : spells) {
+        QTest::addRow("pressed, dragged and let go during %s", spell) << int(entrada) << false << false << QStringList();
+        QTest::addRow("pressed during %s, dragged and let go after it", spell)
+            << int(entrada) << false << true << QStringList();
+        QTest::addRow("pressed before %s, dragged and let go during it", spell)
+            << int(entrada) << true << false
+            << QStringList{QStringLiteral("press"), QStringLiteral("drag"), QStringLiteral("release")};
+    }
 }
 
-// Page Down pressed while the list reads the rows a Page Down brings: each
-// press moves the list once the read ends, in order, as if the list had
-// read at once; the wait cursor shows meanwhile. Only a cancel of the
-// read's progress drops them.
-void TstUi::keysGivenWhileAMoveReadsFollowIt()
+// A press given while busy is dropped with its drag and release, even
+// those given once the spell is over: no widget drags from a press it
+// never had. A press given before the spell gets its drag and release,
+// after the spell: no widget is left thinking the button is held.
+void TstUi::aPressAndItsReleaseStayTogether()
 {
-    QFETCH(int, read);
-    ProgramFolder folder;
-    // Names in an order of their own, no index on them: a long list in
-    // their order reads its keys under the progress.
+    QFETCH(int, entrada);
+    QFETCH(bool, pressedBefore);
+    QFETCH(bool, letGoAfter);
+    QFETCH(QStringList, given);
+    Pressable widget;
+    widget.resize(120, 40);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QWindow *window = widget.windowHandle();
+    const QPointF at(30, 20);
+    const auto dragAndLetGo = [&] {
+        postPointer(window, Pointer::Drag, at + QPointF(60, 0));
+        postPointer(window, Pointer::Release, at + QPointF(60, 0));
+    };
+    if (pressedBefore) {
+        postPointer(window, Pointer::Press, at);
+        QApplication::processEvents();
+    }
+    {
+        const ui::Ocupado busy{ui::Entrada(entrada)};
+        if (!pressedBefore)
+            postPointer(window, Pointer::Press, at);
+        if (!letGoAfter)
+            dragAndLetGo();
+    }
+    // Nothing is given inside the busy work, its end included.
+    QCOMPARE(widget.given, given.mid(0, pressedBefore ? 1 : 0));
+    if (letGoAfter)
+        dragAndLetGo();
+    QApplication::processEvents();
+    QCOMPARE(widget.given, given);
+}
+
+enum class Read { Short, Long, PastASecond, Cancelled, CancelledInTheDialog };
+
+namespace {
+// Names in an order of their own, no index on them: a long list in their
+// order reads its keys under the progress; in the order of their codes,
+// it has them at once.
+void showLongList(ProgramFolder &folder, db::DataControl &list, widgets::DataGrid &grid, const QString &order,
+                  int rows = 12000)
+{
     folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
-    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12000) "
-                               "insert into t (nome) select printf('Nome %05d', (i * 7919) % 12000) from n"));
-    const QString order = Read(read) == Read::Short ? QStringLiteral("codigo") : QStringLiteral("nome");
-    db::DataControl list;
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                               "insert into t (nome) select printf('Nome %05d', (i * 7919) % 12000) from n")
+                    .arg(rows));
     QVERIFY(list.setDatabaseName(folder.dataFile()));
     list.setRecordSource(QStringLiteral("select codigo, nome from t order by ") + order);
     QVERIFY(list.refresh());
-    widgets::DataGrid grid;
     grid.setDataControl(&list);
     grid.resize(400, 300);
     grid.show();
     QApplication::setActiveWindow(&grid);
     QVERIFY(QTest::qWaitForWindowActive(&grid));
     grid.setFocus();
+}
+
+// The place of the second row shown, in the grid's window.
+QPointF onSecondRow(widgets::DataGrid &grid)
+{
+    return grid.viewport()->mapTo(&grid, QPointF(grid.columnViewportPosition(1) + 4,
+                                                 grid.rowViewportPosition(grid.rowAt(0) + 1) + 4));
+}
+} // namespace
+
+void TstUi::keysGivenWhileAMoveReadsFollowIt_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("pointer");
+    QTest::newRow("a page next to the ones read") << int(Read::Short) << int(Pointer::None);
+    QTest::newRow("keys sorted under the progress") << int(Read::Long) << int(Pointer::None);
+    QTest::newRow("keys sorted past a second, the dialog shown") << int(Read::PastASecond) << int(Pointer::None);
+    QTest::newRow("keys sorted, cancelled") << int(Read::Cancelled) << int(Pointer::None);
+    const std::pair<Pointer, const char *> pointers[] = {
+        {Pointer::Click, "a click"}, {Pointer::DoubleClick, "a double click"}, {Pointer::Wheel, "a wheel turn"}};
+    for (const auto &[pointer, name] : pointers) {
+        QTest::addRow("%s, a page next to the ones read", name) << int(Read::Short) << int(pointer);
+        QTest::addRow("%s, keys sorted under the progress", name) << int(Read::Long) << int(pointer);
+        QTest::addRow("%s, keys sorted past a second, the dialog shown", name) << int(Read::PastASecond) << int(pointer);
+    }
+    QTest::newRow("a double click, cancelled in the dialog") << int(Read::CancelledInTheDialog) << int(Pointer::DoubleClick);
+}
+
+// Page Down pressed while the list reads the rows a Page Down brings: each
+// press moves the list once the read ends, in order, as if the list had
+// read at once; the wait cursor shows meanwhile. Only a cancel of the
+// read's progress drops them. A click, double click or wheel turn given
+// among them, on a row as it was shown, is dropped: no row the user never
+// saw becomes current or is picked.
+void TstUi::keysGivenWhileAMoveReadsFollowIt()
+{
+    QFETCH(int, read);
+    QFETCH(int, pointer);
+    const bool cancelled = Read(read) == Read::Cancelled || Read(read) == Read::CancelledInTheDialog;
+    ProgramFolder folder;
+    db::DataControl list;
+    widgets::DataGrid grid;
+    const QString order = Read(read) == Read::Short ? QStringLiteral("codigo") : QStringLiteral("nome");
+    showLongList(folder, list, grid, order);
+    if (QTest::currentTestFailed())
+        return;
     const auto pageDown = [&] {
         QTest::keyClick(&grid, Qt::Key_PageDown);
         QApplication::processEvents();
@@ -368,6 +475,9 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
     QApplication::processEvents();
     const int startTop = grid.rowAt(0);
     QVERIFY(four.first > start + 40);
+    const QPointF onARow = onSecondRow(grid);
+    int picked = 0;
+    connect(&grid, &widgets::DataGrid::rowActivated, [&] { ++picked; });
 
     bool given = false;
     bool waitCursor = false;
@@ -379,12 +489,13 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::postEvent(grid.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
             QCoreApplication::postEvent(grid.windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
+            postPointer(grid.windowHandle(), Pointer(pointer), onARow);
         }
-        if (Read(read) == Read::PastASecond)
+        if (Read(read) == Read::PastASecond || Read(read) == Read::CancelledInTheDialog)
             QThread::msleep(1100); // the read is slow: its progress shows
     });
     const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
-    ShowsProgress dialog;
+    ShowsProgress dialog(Read(read) == Read::CancelledInTheDialog);
     std::optional<ProgressAnswer> cancel;
     if (Read(read) == Read::Cancelled)
         cancel.emplace([](const QString &) { return false; });
@@ -393,8 +504,10 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
     cancel.reset();
     QVERIFY(given);
     QVERIFY(waitCursor);
-    QCOMPARE(dialog.shown, Read(read) == Read::PastASecond);
-    if (Read(read) == Read::Cancelled) {
+    QCOMPARE(dialog.shown, Read(read) == Read::PastASecond || Read(read) == Read::CancelledInTheDialog);
+    QCOMPARE(picked, 0);
+    if (cancelled) {
+        QCOMPARE(dialog.clicked, Read(read) == Read::CancelledInTheDialog);
         QCOMPARE(row, start);
         QCOMPARE(top, startTop);
         QCOMPARE(grid.currentIndex().row(), start);
@@ -411,6 +524,83 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
     const QStringList expected = linhasLidas(folder, QStringLiteral("select nome from t order by %1, codigo limit %2 offset %3")
                                                          .arg(order).arg(shown.size()).arg(four.second));
     QCOMPARE(shown, expected);
+}
+
+void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped_data()
+{
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("a short list: the view follows the thumb, let go while a page reads") << true;
+    QTest::newRow("a long list in an order of its own: the view moves where the thumb is let go, "
+                  "the dialog shown")
+        << false;
+}
+
+// The thumb dragged moves the view as it goes, or, over a list whose keys
+// are not all read, once, where it is let go. A click or double click
+// given while the move reads is dropped: no row becomes current or is
+// picked. The thumb let go while a page reads ends the drag: the scroll
+// bar holds nothing afterwards, and the view is where the thumb is.
+void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped()
+{
+    QFETCH(bool, follows);
+    ProgramFolder folder;
+    db::DataControl list;
+    widgets::DataGrid grid;
+    if (follows)
+        showLongList(folder, list, grid, QStringLiteral("codigo"), 3000);
+    else
+        showLongList(folder, list, grid, QStringLiteral("nome"));
+    if (QTest::currentTestFailed())
+        return;
+    list.setAbsolutePosition(3);
+    QApplication::processEvents();
+    const QPointF onARow = onSecondRow(grid);
+    int picked = 0;
+    connect(&grid, &widgets::DataGrid::rowActivated, [&] { ++picked; });
+    QScrollBar *bar = grid.verticalScrollBar();
+    QStyleOptionSlider thumb;
+    thumb.initFrom(bar);
+    thumb.orientation = bar->orientation();
+    thumb.minimum = bar->minimum();
+    thumb.maximum = bar->maximum();
+    thumb.sliderPosition = bar->sliderPosition();
+    thumb.sliderValue = bar->value();
+    thumb.singleStep = bar->singleStep();
+    thumb.pageStep = bar->pageStep();
+    thumb.subControls = QStyle::SC_All;
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar);
+    const QPointF grabbed = bar->mapTo(&grid, QPointF(handle.center()));
+    const QPointF letGo = grabbed + QPointF(0, bar->height() / 2);
+    QWindow *window = grid.windowHandle();
+
+    bool given = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (given)
+            return;
+        given = true;
+        if (follows)
+            postPointer(window, Pointer::Release, letGo);
+        postPointer(window, follows ? Pointer::Click : Pointer::DoubleClick, onARow);
+        if (!follows)
+            QThread::msleep(1100); // the read is slow: its progress shows
+    });
+    const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
+    ShowsProgress dialog;
+    postPointer(window, Pointer::Press, grabbed);
+    QApplication::processEvents();
+    QVERIFY(bar->isSliderDown());
+    postPointer(window, Pointer::Drag, letGo);
+    if (!follows)
+        postPointer(window, Pointer::Release, letGo);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QVERIFY(given);
+    QCOMPARE(dialog.shown, !follows);
+    QVERIFY(!bar->isSliderDown());
+    QCOMPARE(picked, 0);
+    QCOMPARE(grid.currentIndex().row(), 3);
+    QVERIFY(bar->value() > 500);
+    QCOMPARE(grid.rowAt(0), bar->value());
 }
 
 DALMOR_TEST_MAIN(TstUi)

@@ -7,17 +7,11 @@
 #include "platform/widgets/maskedbox.h"
 #include "platform/widgets/numberboxes.h"
 #include "platform/widgets/picturebutton.h"
-#include "platform/widgets/snapshot.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,7 +27,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <functional>
 #include <memory>
 
 using widgets::MaskedBox;
@@ -42,8 +35,6 @@ class TestWidgets : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void retratoDosCampos_data();
-    void retratoDosCampos();
     void linhaVaziaNaoPareceRegistro();
     void digitsOnly_data();
     void digitsOnly();
@@ -1269,62 +1260,6 @@ void TestWidgets::linhaVaziaNaoPareceRegistro()
     // Emptied again, as a list does when its last name is taken out.
     grade.item(0, 1)->setText(QString());
     QVERIFY(grade.isRowHidden(0));
-}
-
-void TestWidgets::retratoDosCampos_data()
-{
-    QTest::addColumn<int>("campo");
-    QTest::addColumn<bool>("mudou");
-    // 0 box, 1 list, 2 check box, 3 option, 4 text, 5 slider, 6 table cell, 7 a table scrolled
-    const char *nomes[] = {"caixa", "lista", "marca", "opção", "texto", "guia", "célula"};
-    for (int i = 0; i < 7; ++i)
-        QTest::newRow(nomes[i]) << i << true;
-    QTest::newRow("rolagem") << 7 << false;
-}
-
-// A window's values as taken: any value the user changes differs, one
-// changed and set back does not, and scrolling changes nothing.
-void TestWidgets::retratoDosCampos()
-{
-    QFETCH(int, campo);
-    QFETCH(bool, mudou);
-    QDialog janela;
-    auto *v = new QVBoxLayout(&janela);
-    auto *caixa = new QLineEdit(QStringLiteral("ANA"), &janela);
-    auto *lista = new QComboBox(&janela);
-    lista->addItems({QStringLiteral("Janeiro"), QStringLiteral("Fevereiro")});
-    auto *marca = new QCheckBox(&janela);
-    auto *opcao1 = new QRadioButton(&janela);
-    auto *opcao2 = new QRadioButton(&janela);
-    opcao1->setChecked(true);
-    auto *texto = new QPlainTextEdit(QStringLiteral("obs"), &janela);
-    auto *guia = new QSlider(Qt::Horizontal, &janela);
-    auto *tabela = new QTableWidget(40, 2, &janela);
-    for (int r = 0; r < 40; ++r)
-        tabela->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
-    for (QWidget *w : std::initializer_list<QWidget *>{caixa, lista, marca, opcao1, opcao2, texto, guia, tabela})
-        v->addWidget(w);
-    janela.show();
-    widgets::InputSnapshot retrato;
-    QVERIFY(retrato.changed(&janela)); // nothing taken yet
-    retrato.take(&janela);
-    QVERIFY(!retrato.changed(&janela));
-    const std::function<void(bool)> muda[] = {
-        [&](bool ida) { caixa->setText(ida ? QStringLiteral("BIA") : QStringLiteral("ANA")); },
-        [&](bool ida) { lista->setCurrentIndex(ida ? 1 : 0); },
-        [&](bool ida) { marca->setChecked(ida); },
-        [&](bool ida) { (ida ? opcao2 : opcao1)->setChecked(true); },
-        [&](bool ida) { texto->setPlainText(ida ? QStringLiteral("obs.") : QStringLiteral("obs")); },
-        [&](bool ida) { guia->setValue(ida ? 5 : 0); },
-        [&](bool ida) { tabela->item(3, 0)->setText(ida ? QStringLiteral("x") : QStringLiteral("3")); },
-        [&](bool) { tabela->verticalScrollBar()->setValue(tabela->verticalScrollBar()->maximum()); },
-    };
-    muda[campo](true);
-    QCOMPARE(retrato.changed(&janela), mudou);
-    if (campo < 7) {
-        muda[campo](false);
-        QVERIFY(!retrato.changed(&janela));
-    }
 }
 
 DALMOR_TEST_MAIN(TestWidgets)

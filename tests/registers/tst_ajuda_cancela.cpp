@@ -1,6 +1,7 @@
 // What every register window shares: "Ajuda" opens the window's own help
-// page, "Cancela" and Escape close a dialog without writing anything, and
-// Escape closes the list as "Voltar" does.
+// page, "Cancela" closes a dialog without asking or writing anything (so
+// Escape there does nothing and keeps what was typed), and Escape closes
+// the list as "Voltar" does.
 #include "common/rotinas.h"
 #include "platform/help/helpwindow.h"
 #include "registers/frmCoberturas.h"
@@ -150,26 +151,26 @@ void TstAjudaCancela::dialogo()
     auto w = abreLista(janela);
     QVERIFY(w);
     w->show();
-    for (const bool escape : {false, true}) {
-        bool fechou = false;
-        modais.onNext([&](QDialog *d) {
-            QCOMPARE(d->objectName(), dialogo);
-            clica(d, QStringLiteral("cmdAjuda"));
-            QCOMPARE(help::lastRequestedTopic(), topico);
-            QCOMPARE(help::shownTopic(), topico);
-            QVERIFY(d->isVisible());
-            auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
-            nome->setText(QStringLiteral("OUTRO"));
-            if (escape)
-                QTest::keyClick(nome, Qt::Key_Escape);
-            else
-                clica(d, QStringLiteral("cmdCancela"));
-            fechou = !d->isVisible() && d->result() == QDialog::Rejected;
-        });
-        clica(w.get(), botao);
-        QVERIFY(fechou);
-    }
-    QCOMPARE(modais.shown(), QStringList(2, dialogo));
+    bool fechou = false;
+    modais.onNext([&](QDialog *d) {
+        QCOMPARE(d->objectName(), dialogo);
+        clica(d, QStringLiteral("cmdAjuda"));
+        QCOMPARE(help::lastRequestedTopic(), topico);
+        QCOMPARE(help::shownTopic(), topico);
+        QVERIFY(d->isVisible());
+        auto *nome = child<QLineEdit>(d, QStringLiteral("txtnome"));
+        nome->setFocus();
+        QTest::keyClicks(nome, QStringLiteral("OUTRO"));
+        const QString digitado = nome->text();
+        QTest::keyClick(nome, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        QCOMPARE(nome->text(), digitado);
+        clica(d, QStringLiteral("cmdCancela"));
+        fechou = !d->isVisible() && d->result() == QDialog::Rejected;
+    });
+    clica(w.get(), botao);
+    QVERIFY(fechou);
+    QCOMPARE(modais.shown(), QStringList{dialogo});
     QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(pasta.scalar(conteudo).toString(), antes);
     help::window()->close();

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void confirmaRespondidoNaoNaoGrava();
     void digitarNaCaixaEscolheJaneiro();
     void mesZeroFicaVazioEGravaZero();
-    void cancelaPerguntaSoComAlteracao();
+    void cancelaPerguntaSempre();
     void fecharPelaBarraPerguntaComoCancela();
     void gravacaoEhTudoOuNada();
     void erroNaGravacaoMantemJanela();
@@ -145,23 +145,12 @@ void TstLicenciamento::mesZeroFicaVazioEGravaZero()
     QCOMPARE(noArquivo(pf), esperado);
 }
 
-// "Cancela" asks only once a month differs from the one read: nothing
-// chosen, or a month chosen back, closes at once.
-void TstLicenciamento::cancelaPerguntaSoComAlteracao()
+void TstLicenciamento::cancelaPerguntaSempre()
 {
     ProgramFolder pf;
     MessageRecorder mensagens;
-    {
-        frmPlacasLicenciamento w;
-        w.show();
-        clica(&w, "cmdCancela");
-        QVERIFY(mensagens.messages().isEmpty());
-        QVERIFY(!w.isVisible());
-    }
     frmPlacasLicenciamento w;
     w.show();
-    QCOMPARE(veiculo(&w, 0)->currentText(), QStringLiteral("Abril"));
-    veiculo(&w, 0)->setCurrentIndex(1);
     mensagens.answer(ui::Answer::No);
     clica(&w, "cmdCancela");
     QCOMPARE(mensagens.messages().size(), 1);
@@ -169,11 +158,11 @@ void TstLicenciamento::cancelaPerguntaSoComAlteracao()
     QCOMPARE(mensagens.last().title, QStringLiteral("Cancelar"));
     QCOMPARE(mensagens.last().icon, ui::Icon::None);
     QVERIFY(w.isVisible());
-    QCOMPARE(veiculo(&w, 0)->currentIndex(), 1);
+    QCOMPARE(veiculo(&w, 0)->currentText(), QStringLiteral("Abril"));
 
-    veiculo(&w, 0)->setCurrentIndex(3);
+    veiculo(&w, 0)->setCurrentIndex(1);
+    mensagens.answer(ui::Answer::Yes);
     clica(&w, "cmdCancela");
-    QCOMPARE(mensagens.messages().size(), 1);
     QVERIFY(!w.isVisible());
     QCOMPARE(noArquivo(pf), kComoVem);
 }

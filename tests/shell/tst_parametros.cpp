@@ -262,10 +262,11 @@ void TstParametros::cancela_data()
     QTest::newRow("Esc, nao") << false << 1 << "Nova";
     QTest::newRow("moldura, sim") << true << 2 << "Nova";
     QTest::newRow("moldura, nao") << false << 2 << "Nova";
-    // Nothing changed: it closes without asking.
-    QTest::newRow("sem alteração") << true << 0 << "Antiga";
-    QTest::newRow("Esc, sem alteração") << true << 1 << "Antiga";
-    QTest::newRow("moldura, sem alteração") << true << 2 << "Antiga";
+    // Nothing changed: the same question.
+    QTest::newRow("sem alteração, sim") << true << 0 << "Antiga";
+    QTest::newRow("sem alteração, nao") << false << 0 << "Antiga";
+    QTest::newRow("Esc, sem alteração, nao") << false << 1 << "Antiga";
+    QTest::newRow("moldura, sem alteração, nao") << false << 2 << "Antiga";
 }
 
 void TstParametros::cancela()
@@ -287,11 +288,6 @@ void TstParametros::cancela()
         d.close();
     else
         clica(&d, QStringLiteral("cmdCancela"));
-    if (nome == QLatin1String("Antiga")) {
-        QVERIFY(msgs.messages().isEmpty());
-        QVERIFY(!d.isVisible());
-        return;
-    }
     QCOMPARE(msgs.messages().size(), 1);
     QCOMPARE(msgs.last().text, QStringLiteral("Pode sair sem gravar as alterações ?"));
     QCOMPARE(msgs.last().title, QStringLiteral("Cancela"));
@@ -299,6 +295,8 @@ void TstParametros::cancela()
     QCOMPARE(msgs.last().buttons, ui::Buttons::YesNo);
     QCOMPARE(msgs.last().answer == ui::Answer::Yes, sim);
     QCOMPARE(d.isVisible(), !sim);
+    if (!sim)
+        QCOMPARE(texto(&d, QStringLiteral("txtNome")), nome);
     QCOMPARE(coluna(pasta, QStringLiteral("nome")).toString(), QStringLiteral("Antiga"));
 }
 

@@ -208,6 +208,9 @@ FixedToday::~FixedToday()
 #include <QTableView>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -365,6 +368,43 @@ QStringList valores(db::DataControl *lista, const QString &campo)
     for (int i = 0; i < lista->recordCount(); ++i)
         out << lista->valueAt(i, c).toString();
     return out;
+}
+
+void postPointer(QWindow *window, Pointer pointer, QPointF at)
+{
+    const QPointF global = window->mapToGlobal(at);
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QCoreApplication::postEvent(window, new QMouseEvent(type, at, global, button, held, Qt::NoModifier));
+    };
+    switch (pointer) {
+    case Pointer::None:
+        break;
+    case Pointer::Press:
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        break;
+    case Pointer::Drag:
+        mouse(QEvent::MouseMove, Qt::LeftButton);
+        break;
+    case Pointer::Release:
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        break;
+    case Pointer::DoubleClick:
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        break;
+    case Pointer::Click:
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        break;
+    case Pointer::Wheel:
+        QCoreApplication::postEvent(window, new QWheelEvent(at, global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                            Qt::NoModifier, Qt::NoScrollPhase, false));
+        break;
+    }
 }
 
 QStringList linhasLidas(const ProgramFolder &pf, const QString &sql)

@@ -15,6 +15,7 @@ class QApplication;
 class QModelIndex;
 class QPrinter;
 class QTableView;
+class QWindow;
 class QAbstractItemView;
 struct sqlite3;
 
@@ -225,6 +226,13 @@ QString planoDe(const ProgramFolder &pf, const QString &sql);
 QStringList indicesDoArquivo(const QString &arquivo);
 // The help pages as the program ships them.
 QString pastaAjuda();
+
+// A gesture of the left button or the wheel at a place of a window (in
+// its coordinates), posted as the window system gives it: the program
+// takes it in the next time it reads its queues, as input given while it
+// was busy.
+enum class Pointer { None, Click, DoubleClick, Wheel, Press, Drag, Release };
+void postPointer(QWindow *window, Pointer pointer, QPointF at);
 
 // The rows a page read asks for: its limit, written as a number or bound
 // last, or the keys it reads.

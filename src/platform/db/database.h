@@ -250,6 +250,18 @@ std::function<void()> setBusyWaitHook(std::function<void()> hook);
 // How long a statement waits for another workstation's lock (5 s; tests
 // shorten it); the previous wait.
 int setLockWait(int ms);
+// A wait for another station's lock of at most ms while it lives (a read
+// that has the rows it would show already, and shows them rather than wait).
+class LockWait {
+public:
+    explicit LockWait(int ms) : m_was(setLockWait(ms)) {}
+    ~LockWait() { setLockWait(m_was); }
+    LockWait(const LockWait &) = delete;
+    LockWait &operator=(const LockWait &) = delete;
+
+private:
+    int m_was;
+};
 
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back

@@ -42,15 +42,34 @@ constexpr int WalkPages = 64;
 // a pass then pays for 16 pages, and keeping many more rows costs the
 // first Page Down a larger sort.
 constexpr int KeyChunk = 1024;
+// How long a row read again by its key waits for another station's lock
+// before the rows held are shown as they are.
+constexpr int BriefLockWait = 100;
 // Keys read through an index that may take long past this many.
 constexpr int LongReadRows = 20000;
 // A Null key of a left-joined table, among the keys kept: no key the
 // engine makes is this.
 constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 
+// The place of a row of the list as counted that the file no longer holds,
+// among the keys kept: no key the engine makes is this either.
+constexpr qint64 GoneKey = NullKey + 1;
+
 qint64 keyOf(const QVariant &v)
 {
     return v.isNull() ? NullKey : v.toLongLong();
+}
+
+// A row of the list gone from the file, in a page: no packed row is one byte.
+const QByteArray &goneRow()
+{
+    static const QByteArray gone(1, '\0');
+    return gone;
+}
+
+bool isGoneRow(const QByteArray &r)
+{
+    return r.size() == 1;
 }
 
 std::function<void(const QString &, const QVariantList &)> &readObserver()
@@ -720,6 +739,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
     const Shown shown = countOn ? this->shown() : Shown();
+    const int standOn = std::exchange(m_standOn, -1);
     m_error.clear();
     m_known = Known();
     const bool inUnit = m_conn.inUnit();
@@ -768,6 +788,10 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         // The version first: a write between the two reads then counts
         // as a change made after the count.
         m_known.dataVersion = dataVersion(m_conn);
+        if (const QString key = m_mainTable.isEmpty() ? QString() : tableKeyColumn(m_mainTable); !key.isEmpty()) {
+            const QVariant last = m_conn.scalar(QStringLiteral("select max(%1) from %2").arg(quotedName(key), quotedName(m_mainTable)));
+            m_known.lastKey = last.isNull() ? 0 : last.toLongLong();
+        }
     }
     if (ok && !samePlan && !keptPlan)
         planOrder();
@@ -837,6 +861,12 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
             if (!readFirstPage(c, &rows))
                 return false;
             keepFirstPage(std::move(rows));
+            // The keys up to the row the list is read again at, in the same wait.
+            const int row = std::min(standOn, m_known.count - 1);
+            if (row >= PageSize && m_known.count > ScanBelow && keysTerm() >= 0) {
+                const int first = row / PageSize * PageSize;
+                return extendKeys(c, first, std::min(first + PageSize, m_known.count));
+            }
             return true;
         };
         if (countOn)
@@ -859,9 +889,15 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         m_totals = asShown->totals;
         m_known = asShown->known;
     }
+    // A short list whose keys its count kept: its first rows are read by
+    // them now, not in the paint that shows them.
+    if (ok && !m_known.pages.contains(0) && m_known.count > 0 && keysCover(0, std::min(PageSize, m_known.count)))
+        fetchPage(0);
     m_pos = recordCount() > 0 ? 0 : -1;
     if (asShown && asShown->row >= 0 && recordCount() > 0)
         m_pos = std::min(asShown->row, recordCount() - 1);
+    else if (!asShown && standOn > 0 && recordCount() > 0)
+        m_pos = std::min(standOn, recordCount() - 1);
     if (m_model)
         m_model->reload();
     Q_EMIT reloaded();
@@ -889,6 +925,7 @@ void DataControl::keepFirstPage(QList<QByteArray> &&rows)
 {
     if (rows.isEmpty())
         return;
+    m_known.pageEnds.insert(0, {rows.constFirst(), rows.constLast()});
     m_known.pages.insert(0, std::move(rows));
     m_known.pageUse.append(0);
     m_known.walkEnd = 0;
@@ -1088,14 +1125,22 @@ void DataControl::dropSnapshot()
 QString DataControl::exclusion(QVariantList *binds) const
 {
     const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
-    if (m_known.excluded.isEmpty() || k < 0)
+    if (k < 0)
         return {};
+    QString out;
+    // Rows another station added since the count show at the next one.
+    if (m_known.state > 0 && m_known.lastKey >= 0 && m_snapshot.isEmpty()) {
+        out = QStringLiteral(" and %1 <= ?").arg(quotedName(outerName(k)));
+        binds->append(m_known.lastKey);
+    }
+    if (m_known.excluded.isEmpty())
+        return out;
     QStringList marks;
     for (const QVariant &key : m_known.excluded) {
         marks.append(QStringLiteral("?"));
         binds->append(key);
     }
-    return QStringLiteral(" and %1 not in (%2)").arg(quotedName(outerName(k)), marks.join(u','));
+    return out + QStringLiteral(" and %1 not in (%2)").arg(quotedName(outerName(k)), marks.join(u','));
 }
 
 // The conditions for the rows past the anchor in the direction read, as
@@ -1453,9 +1498,22 @@ QString DataControl::readList() const
     return columnList;
 }
 
-// Rows [first, end) by their keys: found by seeks of the main table's
-// key, put in the list's order.
+// Rows [first, end) by their keys (pinned rows left out).
 bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
+{
+    std::vector<qint64> ids;
+    ids.reserve(size_t(end - first) * keyWidth());
+    for (int i = first; i < end; ++i) {
+        if (!m_known.pinned.contains(i))
+            ids.insert(ids.end(), keysAt(i), keysAt(i) + keyWidth());
+    }
+    return readByIdentity(ids, out);
+}
+
+// The rows of these keys (keyWidth() a row), found by seeks of the main
+// table's key, in the order given: a row the file no longer holds in the
+// list is there as gone.
+bool DataControl::readByIdentity(const std::vector<qint64> &ids, QList<QByteArray> *out) const
 {
     auto *self = const_cast<DataControl *>(this);
     const int kt = keysTerm();
@@ -1464,39 +1522,127 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
     QStringList marks;
     QVariantList binds;
     QSet<qint64> asked;
-    for (int i = first; i < end; ++i) {
-        const qint64 k = keysAt(i)[0];
-        if (m_known.pinned.contains(i) || asked.contains(k))
+    for (size_t i = 0; i < ids.size(); i += size_t(w)) {
+        const qint64 k = ids[i];
+        if (k == GoneKey || asked.contains(k))
             continue;
         asked.insert(k);
         marks.append(QStringLiteral("(?)"));
         binds.append(k);
     }
-    // The keys' marks stand before the list's own in the statement.
-    binds.append(m_params);
-    // The keys first, each row then sought by its key: the list's own
-    // condition (an index of "ativo") must not be walked instead.
-    const QString sql = QStringLiteral("select %1 from (values %4) as _chaves cross join (%2) where %3 = _chaves.column1")
-                            .arg(readList(), innerByKeys(), m_order[kt].expr, marks.join(u','));
-    observeRead(sql, binds);
-    Statement st(self->m_conn, sql, binds);
     QHash<QByteArray, QByteArray> rows;
-    std::vector<qint64> keys(static_cast<size_t>(w), 0);
-    while (st.next()) {
-        QByteArray r = st.packRow(readColumns());
-        // Key terms are fields (keysTerm): read where the row holds them.
-        for (int j = 0; j < w; ++j)
-            keys[size_t(j)] = keyOf(packedValue(r, m_order[kt + j].field));
-        rows.insert(identity(keys.data()), std::move(r));
+    if (!marks.isEmpty()) {
+        // The keys' marks stand before the list's own in the statement.
+        binds.append(m_params);
+        // The keys first, each row then sought by its key: the list's own
+        // condition (an index of "ativo") must not be walked instead.
+        const QString sql = QStringLiteral("select %1 from (values %4) as _chaves cross join (%2) where %3 = _chaves.column1")
+                                .arg(readList(), innerByKeys(), m_order[kt].expr, marks.join(u','));
+        observeRead(sql, binds);
+        Statement st(self->m_conn, sql, binds);
+        std::vector<qint64> keys(static_cast<size_t>(w), 0);
+        while (st.next()) {
+            QByteArray r = st.packRow(readColumns());
+            // Key terms are fields (keysTerm): read where the row holds them.
+            for (int j = 0; j < w; ++j)
+                keys[size_t(j)] = keyOf(packedValue(r, m_order[kt + j].field));
+            rows.insert(identity(keys.data()), std::move(r));
+        }
+        if (st.failed() || !st.ok())
+            return self->fail(m_conn.lastError());
     }
-    if (st.failed() || !st.ok())
-        return self->fail(m_conn.lastError());
-    // A row deleted since leaves its place empty, as a page read in order does.
-    for (int i = first; i < end; ++i) {
-        if (!m_known.pinned.contains(i))
-            out->append(rows.take(identity(keysAt(i))));
+    for (size_t i = 0; i < ids.size(); i += size_t(w)) {
+        QByteArray r = ids[i] == GoneKey ? QByteArray() : rows.take(identity(&ids[i]));
+        out->append(r.isEmpty() ? goneRow() : std::move(r));
     }
     return true;
+}
+
+// The keys of the row at a place, from the keys kept or from its row as
+// read; false when neither knows it (or it is gone).
+bool DataControl::identityAt(int index, std::vector<qint64> *ids) const
+{
+    const int w = keyWidth();
+    if (keysCover(index, index + 1)) {
+        const qint64 *k = keysAt(index);
+        if (*k == GoneKey)
+            return false;
+        ids->insert(ids->end(), k, k + w);
+        return true;
+    }
+    const auto it = m_known.pages.constFind(index / PageSize);
+    if (it == m_known.pages.constEnd() || index % PageSize >= it->size())
+        return false;
+    return rowKeys(it->at(index % PageSize), ids);
+}
+
+// The keys of a row as read; false for a gone one.
+bool DataControl::rowKeys(const QByteArray &row, std::vector<qint64> *ids) const
+{
+    if (row.isEmpty() || isGoneRow(row))
+        return false;
+    const int kt = keysTerm();
+    for (int j = 0; j < keyWidth(); ++j)
+        ids->push_back(keyOf(packedValue(row, m_order[kt + j].field)));
+    return true;
+}
+
+quint64 DataControl::identityHash(const qint64 *keys) const
+{
+    quint64 h = 0;
+    for (int j = 0; j < keyWidth(); ++j) {
+        // splitmix64: two rows' keys never meet by chance in practice.
+        quint64 z = quint64(keys[j]) + 0x9e3779b97f4a7c15ULL + h;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        h = z ^ (z >> 31);
+    }
+    return h;
+}
+
+// Once the file changed, a row a read finds may have a place already (the
+// keys kept, a page, a row written through the list): it is shown there
+// only. Each row's identity with its place.
+void DataControl::buildPlaced() const
+{
+    if (m_known.placedBuilt || keysTerm() < 0)
+        return;
+    const int w = keyWidth();
+    auto &placed = m_known.placed;
+    const int tailStart = m_known.count - tailRows();
+    for (size_t i = 0; i + size_t(w) <= m_known.head.size(); i += size_t(w))
+        placed.insert_or_assign(identityHash(&m_known.head[i]), int(i / w));
+    for (size_t i = 0; i + size_t(w) <= m_known.tail.size(); i += size_t(w))
+        placed.insert_or_assign(identityHash(&m_known.tail[i]), tailStart + int(i / w));
+    for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd(); ++it) {
+        for (int i = 0; i < it->size(); ++i)
+            place(it->at(i), it.key() * PageSize + i);
+    }
+    std::vector<qint64> ids;
+    for (auto it = m_known.pinned.constBegin(); it != m_known.pinned.constEnd(); ++it) {
+        ids.clear();
+        for (int j = 0; j < w; ++j)
+            ids.push_back(keyOf(it->value(m_order[keysTerm() + j].field)));
+        placed.insert_or_assign(identityHash(ids.data()), it.key());
+    }
+    m_known.placedBuilt = true;
+}
+
+// Whether the row has a place outside [first, end).
+bool DataControl::placedElsewhere(const QByteArray &row, int first, int end) const
+{
+    std::vector<qint64> ids;
+    if (!rowKeys(row, &ids))
+        return false;
+    const auto it = m_known.placed.find(identityHash(ids.data()));
+    return it != m_known.placed.end() && (it->second < first || it->second >= end);
+}
+
+void DataControl::place(const QByteArray &row, int at) const
+{
+    std::vector<qint64> ids;
+    if (keysTerm() >= 0 && rowKeys(row, &ids))
+        m_known.placed.insert_or_assign(identityHash(ids.data()), at);
 }
 
 // The order values of the row at a place the keys cover.
@@ -1504,19 +1650,24 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 {
     if (auto it = m_known.pages.constFind(index / PageSize); it != m_known.pages.constEnd()) {
         const QByteArray &r = it->at(index % PageSize);
-        if (!r.isEmpty()) {
+        if (!r.isEmpty() && !isGoneRow(r)) {
             *out = anchorOf(r);
             return true;
         }
     }
+    return keysAt(index)[0] != GoneKey && rowOfKeys(c, keysAt(index), out);
+}
+
+// The order values of the row of these keys, as the file holds it now.
+bool DataControl::rowOfKeys(Connection &c, const qint64 *keys, Row *out) const
+{
     const int kt = keysTerm();
     QStringList equal;
     QVariantList binds = m_params;
     for (int j = 0; j < keyWidth(); ++j) {
         // A left-joined table's key may be Null: no "= ?" finds that.
         equal.append(m_order[kt + j].expr + QStringLiteral(" is ?"));
-        const qint64 k = keysAt(index)[j];
-        binds.append(k == NullKey ? QVariant() : QVariant(k));
+        binds.append(keys[j] == NullKey ? QVariant() : QVariant(keys[j]));
     }
     Statement st(c, QStringLiteral("select %1 from (%2) where %3").arg(readList(), innerByKeys(), equal.join(QStringLiteral(" and "))), binds);
     if (!st.next())
@@ -1534,44 +1685,101 @@ bool DataControl::keyedRowAt(Connection &c, int index, Row *out) const
 // time: a broker paging on pays a pass once per 16 pages, then per more.
 bool DataControl::extendKeys(Connection &c, int first, int end) const
 {
-    const int head = headRows();
-    const int tail = m_known.count - tailRows();
-    const bool sorted = m_known.count > ScanBelow && passEachRead(c);
-    const int gap = tail - head;
-    const bool fromStart = end - head <= tail - first;
-    const int needed = fromStart ? end - head : tail - first;
-    const int chunk = sorted ? std::max({KeyChunk, head, tailRows()}) : 4 * PageSize;
-    // Keys of a tenth of the table or more in an order the engine sorts
-    // (if only by ties) are read by one pass through it, not sought row by
-    // row through an index.
-    Reach reach = reachFrom(c, !fromStart);
-    if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
-        && qint64(std::min(gap, std::max(needed, chunk))) * 10 >= mainTableRows(c))
-        reach = Reach::Scanned;
-    // Far into a sorted list (a jump, a long walk), the rest of it is
-    // sorted whole: the engine's merge sort of every row costs less than
-    // keeping the first half of them (942 402 received commissions by
-    // client: 5 s against 7), and every jump after it costs nothing.
-    const bool wholeSort = sorted && qint64(std::max({needed, head, tailRows()})) * 8 >= m_known.count;
-    const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
-    Row anchor;
-    const bool anchored = fromStart ? head > 0 : tail < m_known.count;
-    if (anchored && !keyedRowAt(c, fromStart ? head - 1 : tail, &anchor))
-        return c.failed() ? const_cast<DataControl *>(this)->fail(c.lastError()) : false;
-    const int w = keyWidth();
-    std::vector<qint64> keys;
-    keys.reserve(size_t(limit) * w);
-    if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit, nullptr, {}, &c, reach, &keys, wholeSort))
-        return false;
-    if (fromStart) {
-        m_known.head.insert(m_known.head.end(), keys.begin(), keys.end());
-    } else {
-        // Read backwards: the rows turned around, each row's keys kept in order.
-        std::vector<qint64> inOrder;
-        inOrder.reserve(keys.size());
-        for (size_t r = keys.size() / w; r-- > 0;)
-            inOrder.insert(inOrder.end(), keys.begin() + r * w, keys.begin() + (r + 1) * w);
-        m_known.tail.insert(m_known.tail.begin(), inOrder.begin(), inOrder.end());
+    // Once the file changed, the keys read are the file's now: a row with a
+    // place already is left out, and where the rows left end before the
+    // keys of the other end, the places between are of rows gone.
+    const bool changed = m_known.state > 0;
+    if (changed)
+        buildPlaced();
+    while (!keysCover(first, end)) {
+        const int head = headRows();
+        const int tail = m_known.count - tailRows();
+        const bool sorted = m_known.count > ScanBelow && passEachRead(c);
+        const int gap = tail - head;
+        const bool fromStart = end - head <= tail - first;
+        const int needed = fromStart ? end - head : tail - first;
+        const int chunk = sorted ? std::max({KeyChunk, head, tailRows()}) : 4 * PageSize;
+        // Keys of a tenth of the table or more in an order the engine sorts
+        // (if only by ties) are read by one pass through it, not sought row by
+        // row through an index.
+        Reach reach = reachFrom(c, !fromStart);
+        if (sorted && reach == Reach::Planned && !innerNotIndexed().isEmpty()
+            && qint64(std::min(gap, std::max(needed, chunk))) * 10 >= mainTableRows(c))
+            reach = Reach::Scanned;
+        // Far into a sorted list (a jump, a long walk), the rest of it is
+        // sorted whole: the engine's merge sort of every row costs less than
+        // keeping the first half of them (942 402 received commissions by
+        // client: 5 s against 7), and every jump after it costs nothing.
+        const bool wholeSort = sorted && qint64(std::max({needed, head, tailRows()})) * 8 >= m_known.count;
+        const int limit = wholeSort ? gap : std::min(gap, std::max(needed, chunk));
+        Row anchor;
+        bool anchored = fromStart ? head > 0 : tail < m_known.count;
+        if (anchored) {
+            // From the nearest row of the keys kept that the file still holds.
+            bool found = false;
+            for (int i = 0; i < PageSize && !found; ++i) {
+                const int at = fromStart ? head - 1 - i : tail + i;
+                if (at < 0 || at >= m_known.count)
+                    break;
+                found = keyedRowAt(c, at, &anchor);
+                if (!found && c.failed())
+                    return const_cast<DataControl *>(this)->fail(c.lastError());
+            }
+            if (!found && !changed)
+                return false;
+            anchored = found;
+        }
+        const int w = keyWidth();
+        std::vector<qint64> keys;
+        keys.reserve(size_t(limit) * w);
+        if (!readKeyed(anchored ? &anchor : nullptr, fromStart, limit + (changed ? 1 : 0), nullptr, {}, &c, reach,
+                       &keys, wholeSort))
+            return false;
+        bool ended = keys.size() / w < size_t(limit) + (changed ? 1 : 0);
+        // The first row of the keys kept at the other end: met, the gap is read.
+        const int other = fromStart ? tail : head - 1;
+        const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
+        const quint64 boundary = bounded ? identityHash(keysAt(other)) : 0;
+        std::vector<qint64> kept;
+        kept.reserve(keys.size());
+        for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
+            if (changed) {
+                const quint64 h = identityHash(&keys[r]);
+                if (bounded && h == boundary) {
+                    ended = true;
+                    break;
+                }
+                // A row placed outside the gap stays there; one of a page
+                // read in the gap since keeps its place by these keys.
+                const auto p = m_known.placed.find(h);
+                if (p != m_known.placed.end() && (p->second < head || p->second >= tail))
+                    continue;
+                const int at = fromStart ? head + int(kept.size() / w) : tail - 1 - int(kept.size() / w);
+                m_known.placed.insert_or_assign(h, at);
+            }
+            kept.insert(kept.end(), keys.begin() + ptrdiff_t(r), keys.begin() + ptrdiff_t(r + w));
+        }
+        // The file's rows ran out before the gap did (or all it found have a
+        // place already): the places left are of rows gone.
+        if (changed && (ended || kept.empty())) {
+            for (size_t r = kept.size() / w; r < size_t(gap); ++r)
+                kept.insert(kept.end(), size_t(w), GoneKey);
+        }
+        const int coveredFirst = fromStart ? head : tail - int(kept.size() / w);
+        const int coveredEnd = fromStart ? head + int(kept.size() / w) : tail;
+        if (fromStart) {
+            m_known.head.insert(m_known.head.end(), kept.begin(), kept.end());
+        } else {
+            // Read backwards: the rows turned around, each row's keys kept in order.
+            std::vector<qint64> inOrder;
+            inOrder.reserve(kept.size());
+            for (size_t r = kept.size() / w; r-- > 0;)
+                inOrder.insert(inOrder.end(), kept.begin() + r * w, kept.begin() + (r + 1) * w);
+            m_known.tail.insert(m_known.tail.begin(), inOrder.begin(), inOrder.end());
+        }
+        if (!changed)
+            break;
+        dropPagesUnlike(coveredFirst, coveredEnd);
     }
     return true;
 }
@@ -1642,42 +1850,105 @@ bool DataControl::readRows(int first, int last) const
     const int to = std::min(last, m_known.count - 1) / PageSize;
     bool unread = false;
     for (int p = from; p <= to && !unread; ++p)
-        unread = !m_known.pages.contains(p);
+        unread = !m_known.pages.contains(p) || isStale(p);
     if (!unread)
         return true;
     const auto read = [this, from, to] {
         for (int p = from; p <= to; ++p) {
-            if (!m_known.pages.contains(p) && !fetchPage(p) && m_moveCancelled)
+            if (m_known.pages.contains(p)) {
+                if (isStale(p))
+                    refreshPage(p);
+            } else if (!fetchPage(p) && m_moveCancelled) {
                 return false;
+            }
         }
         return true;
     };
-    return moveReadHook() ? moveReadHook()(read) : read();
+    const bool done = moveReadHook() ? moveReadHook()(read) : read();
+    const_cast<DataControl *>(this)->followTotals();
+    return done;
 }
 
-// The file changed since the list was counted (another station saved, a
-// window wrote through this connection, a joined row was written through
-// the list): a move reads the list again, at the same row, so the rows it
-// brings are the file's. A long list is counted under the progress; given
-// up, it stays as it was shown.
+// Before a move. A list read by its keys is followed row by row, as its
+// pages are shown (isStale); one that cannot be (a grouped list, read by
+// offset: a short one) is read again whole, at the same row.
 bool DataControl::followFile()
 {
     // A list never read (a window's grid before its Consulta) has nothing to follow.
-    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed || asCounted())
+    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed || !noticeFile())
+        return true;
+    if (!m_snapshot.isEmpty() || keysTerm() >= 0)
         return true;
     const int row = m_pos;
-    const auto reread = [this] {
-        return m_known.count > ScanBelow && longReadRunner() && quietReads == 0
-            ? refresh([this](const std::function<bool(Connection &)> &count) { return runLong(count, true) == LongRead::Done; })
-            : refresh();
-    };
-    if (!(moveReadHook() ? moveReadHook()(reread) : reread())) {
-        m_moveCancelled = m_cancelledHere;
-        return !m_cancelledHere;
-    }
+    const auto reread = [this] { return refresh(); };
+    if (!(moveReadHook() ? moveReadHook()(reread) : reread()))
+        return true;
     if (row >= 0 && recordCount() > 0)
         setPosition(std::min(row, recordCount() - 1));
     return true;
+}
+
+bool DataControl::isGone(int row) const
+{
+    if (row < 0 || row >= m_known.count || m_known.pinned.contains(row))
+        return false;
+    const auto it = m_known.pages.constFind(row / PageSize);
+    return it != m_known.pages.constEnd() && row % PageSize < it->size() && isGoneRow(it->at(row % PageSize));
+}
+
+// Once the file changed, the totals of a list whose rows are all known
+// are read again by their keys, so they add what the rows show. Those of a
+// long list stay as of its count.
+void DataControl::followTotals()
+{
+    if (m_known.state == m_known.totalsState || m_totalExpressions.isEmpty() || keysTerm() < 0 || keyWidth() != 1
+        || m_known.count > ScanBelow || !m_known.pinned.isEmpty() || !m_known.added.isEmpty())
+        return;
+    static const QRegularExpression sum(QStringLiteral("^\\s*sum\\s*\\((.*)\\)\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList perRow;
+    QStringList sums;
+    for (const QString &t : std::as_const(m_totalExpressions)) {
+        const QRegularExpressionMatch m = sum.match(t);
+        if (!m.hasMatch())
+            return;
+        sums.append(QStringLiteral("sum(_t%1)").arg(perRow.size()));
+        perRow.append(m.captured(1) + QStringLiteral(" as _t%1").arg(perRow.size()));
+    }
+    std::vector<qint64> ids;
+    for (int i = 0; i < m_known.count; ++i) {
+        if (!identityAt(i, &ids) && !isGone(i) && !(keysCover(i, i + 1) && keysAt(i)[0] == GoneKey))
+            return; // a row not known: the totals stay as counted
+    }
+    const QString inner = innerByKeys();
+    const qsizetype from = fromAt(inner);
+    if (from < 0)
+        return;
+    QStringList marks;
+    QVariantList binds;
+    for (const qint64 k : ids) {
+        marks.append(QStringLiteral("(?)"));
+        binds.append(k);
+    }
+    binds.append(m_params);
+    QString sql = QStringLiteral("select %1 from (values %2) as _chaves cross join (%3, %4 %5) where %6 = _chaves.column1")
+                      .arg(sums.join(u','), marks.isEmpty() ? QStringLiteral("(null)") : marks.join(u','), inner.left(from),
+                           perRow.join(u','), inner.mid(from), m_order[keysTerm()].expr);
+    const LockWait brief(BriefLockWait);
+    Statement st(m_conn, sql, binds);
+    if (!st.next() || st.failed()) {
+        m_error.clear();
+        return;
+    }
+    QVariantList totals;
+    for (int i = 0; i < sums.size(); ++i)
+        totals.append(st.value(i).isNull() ? QVariant(0) : st.value(i));
+    st.reset();
+    m_known.totalsState = m_known.state;
+    if (totals != m_totals) {
+        m_totals = totals;
+        Q_EMIT totalsChanged();
+    }
 }
 
 // A page a view is painting, whose read may take long: no progress may
@@ -1870,6 +2141,8 @@ void DataControl::cutKnownAt(int n) const
 
     Known &k = m_known;
     forgetHotPage();
+    k.placed.clear();
+    k.placedBuilt = false;
     k.added.clear();
     k.count = n;
     for (auto it = k.pinned.begin(); it != k.pinned.end();)
@@ -1887,6 +2160,8 @@ void DataControl::cutKnownAt(int n) const
 void DataControl::removeKnownRow(int at)
 {
     Known &k = m_known;
+    k.placed.clear();
+    k.placedBuilt = false;
     const int w = keyWidth();
     const int tailStart = k.count - tailRows();
     if (at < headRows())
@@ -1906,32 +2181,82 @@ void DataControl::removeKnownRow(int at)
 // Whether the file holds the list as counted: nothing written since, not
 // through it (but for its own rows, kept in place), nor on its connection,
 // nor by another connection. Its places can then be counted from its end
-// as well as from its start, and found by its keys. Once the file changed,
-// the keys, which are the list as counted, are dropped.
+// as well as from its start.
 bool DataControl::asCounted() const
 {
-    bool same = !m_known.rowsMoved && totalChanges(m_conn) == m_known.changes;
-    if (same) {
-        const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
-        same = now >= 0 && now == m_known.dataVersion;
-    }
-    if (!same) {
-        m_known.head = {};
-        m_known.tail = {};
-    }
-    return same;
+    noticeFile();
+    return m_known.state == 0;
 }
 
-// The first (or last) row of a page that was read: where a page next to
-// it is read from.
-static const QByteArray *anchorIn(const QList<QByteArray> &rows, bool last)
+// The file changed since the list last looked (another station saved, a
+// window wrote through this connection, a joined row was written through
+// the list): the pages read before are read again by their keys when shown.
+bool DataControl::noticeFile() const
 {
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QByteArray &r = rows[last ? rows.size() - 1 - i : i];
-        if (!r.isEmpty())
-            return &r;
+    if (m_known.dataVersion < 0)
+        return false;
+    const qint64 changes = totalChanges(m_conn);
+    const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
+    if (!m_known.rowsMoved && changes == m_known.changes && (now < 0 || now == m_known.dataVersion))
+        return false;
+    m_known.rowsMoved = false;
+    m_known.changes = changes;
+    if (now >= 0)
+        m_known.dataVersion = now;
+    ++m_known.state;
+    return true;
+}
+
+bool DataControl::isStale(int page) const
+{
+    return m_known.state > 0 && m_known.pageState.value(page, 0) != m_known.state && m_known.pages.contains(page)
+        && m_snapshot.isEmpty() && keysTerm() >= 0;
+}
+
+// A page read before the file last changed, read again by the keys of its
+// rows: the file's values, a row gone shown as gone, in the same places.
+// Under another station's lock the page is left as read, with no wait: the
+// rows shown are the ones held, read again at the next move.
+bool DataControl::refreshPage(int page) const
+{
+    const auto it = m_known.pages.constFind(page);
+    if (it == m_known.pages.constEnd())
+        return true;
+    const int first = page * PageSize;
+    QList<int> places;
+    std::vector<qint64> ids;
+    for (int i = first; i < first + it->size(); ++i) {
+        if (!m_known.pinned.contains(i) && identityAt(i, &ids))
+            places.append(i);
     }
-    return nullptr;
+    QList<QByteArray> read;
+    {
+        const LockWait brief(BriefLockWait);
+        if (!readByIdentity(ids, &read)) {
+            m_readInUnit = m_readInUnit || m_conn.inUnit();
+            const_cast<DataControl *>(this)->m_error.clear();
+            return false;
+        }
+    }
+    m_readInUnit = m_readInUnit || m_conn.inUnit();
+    forgetHotPage();
+    QList<QByteArray> &rows = m_known.pages[page];
+    for (qsizetype i = 0; i < places.size(); ++i)
+        rows[places[i] - first] = std::move(read[i]);
+    m_known.pageState.insert(page, m_known.state);
+    return true;
+}
+
+// The first (or last) row of a page that was read, as it was read where
+// it was placed: where a page next to it is read from. Read again by its
+// key once the file changed, it may sort elsewhere now.
+const QByteArray *DataControl::pageEnd(int page, bool last) const
+{
+    const auto ends = m_known.pageEnds.constFind(page);
+    if (ends == m_known.pageEnds.constEnd())
+        return nullptr;
+    const QByteArray &r = last ? ends->second : ends->first;
+    return r.isEmpty() ? nullptr : &r;
 }
 
 // Rows after the last row of the nearest kept page before this one and
@@ -1944,12 +2269,12 @@ DataControl::Segment DataControl::between(int page) const
     int highPage = -1;
     for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd(); ++it) {
         if (it.key() < page && it.key() > lowPage) {
-            if (const QByteArray *r = anchorIn(*it, true)) {
+            if (const QByteArray *r = pageEnd(it.key(), true)) {
                 low = r;
                 lowPage = it.key();
             }
         } else if (it.key() > page && (highPage < 0 || it.key() < highPage)) {
-            if (const QByteArray *r = anchorIn(*it, false)) {
+            if (const QByteArray *r = pageEnd(it.key(), false)) {
                 high = r;
                 highPage = it.key();
             }
@@ -2049,7 +2374,7 @@ bool DataControl::fetchPage(int page) const
     // A short list's keys may all be known since its count.
     const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
-    const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && endKnown && m_known.pinned.isEmpty()
+    const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && !m_known.cut && m_known.pinned.isEmpty()
         && m_known.excluded.isEmpty() && !pageIsCheap(page);
     if (keysToRead || byKeys) {
         if (keysToRead) {
@@ -2086,17 +2411,25 @@ bool DataControl::fetchPage(int page) const
             const auto it = m_known.pages.constFind(p);
             if (it == m_known.pages.constEnd())
                 break;
-            if (const QByteArray *r = anchorIn(*it, true)) {
+            if (const QByteArray *r = pageEnd(it.key(), true)) {
                 beforeKey = anchorOf(*r);
                 before = &beforeKey;
             }
         }
         if (auto it = m_known.pages.constFind(page + 1); it != m_known.pages.constEnd() && !before) {
-            if (const QByteArray *r = anchorIn(*it, false)) {
+            if (const QByteArray *r = pageEnd(it.key(), false)) {
                 afterKey = anchorOf(*r);
                 after = &afterKey;
             }
         }
+        // Once the file changed, the keys kept next to the page are where
+        // it is read from: its places are counted from no end.
+        auto *self = const_cast<DataControl *>(this);
+        if (!unchanged && !before && !after && keyed && first > 0 && keysCover(first - 1, first)
+            && keyedRowAt(self->m_conn, first - 1, &beforeKey))
+            before = &beforeKey;
+        if (!unchanged && !before && !after && keyed && keysCover(end, end + 1) && keyedRowAt(self->m_conn, end, &afterKey))
+            after = &afterKey;
         const int selectRows = m_known.count - int(m_known.pinned.size());
         const int offset = first - int(std::distance(m_known.pinned.begin(), m_known.pinned.lowerBound(first)));
         // Once another workstation has written, places no longer match
@@ -2105,11 +2438,14 @@ bool DataControl::fetchPage(int page) const
         const Segment within = unchanged ? Segment{} : between(page);
         if (before && unchanged && m_known.pinned.isEmpty() && m_known.excluded.isEmpty())
             walkAhead();
+        // Rows that have a place already are left out after: a few more
+        // are read to fill theirs.
+        const int slack = unchanged ? 0 : PageSize / 4;
         if (first == 0 || before || offset == 0) {
-            ok = readKeyed(before, true, n + ahead, &read, within);
+            ok = readKeyed(before, true, n + ahead + slack, &read, within);
         } else if (after) {
             forward = false;
-            ok = readKeyed(after, false, n, &read, within);
+            ok = readKeyed(after, false, n + slack, &read, within);
         } else if (offset + n >= selectRows && endKnown) {
             // The end of the list: read backwards from its last row.
             forward = false;
@@ -2126,7 +2462,7 @@ bool DataControl::fetchPage(int page) const
             // places empty at the end, as in the pages read in order.
             Row anchor;
             bool found = false;
-            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n, &read, within));
+            ok = locate(offset - 1, false, &anchor, &found) && (!found || readKeyed(&anchor, true, n + slack, &read, within));
         } else {
             forward = false;
             Row anchor;
@@ -2163,9 +2499,14 @@ bool DataControl::fetchPage(int page) const
         readFailure(first);
         return false;
     }
-    // A row another workstation changed may have moved here from a page
-    // still shown: it stays there only.
-    if (!unchanged) {
+    // A row another workstation changed may have moved here from a place
+    // it has already: it stays there only.
+    if (!unchanged && keyed && !byKeys && !keysToRead) {
+        buildPlaced();
+        read.removeIf([this, first, end](const QByteArray &r) { return placedElsewhere(r, first, end); });
+        if (read.size() > n)
+            read.resize(n);
+    } else if (!unchanged && !keyed) {
         const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
         QSet<qint64> shown;
         for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd() && k >= 0; ++it) {
@@ -2181,12 +2522,15 @@ bool DataControl::fetchPage(int page) const
             }
         }
     }
-    // Rows another workstation deleted leave places empty; the count
-    // stays as of the last refresh.
+    // The count stays as of the last refresh: places the file's rows no
+    // longer fill are of rows gone.
     QList<QByteArray> rows(end - first);
-    for (int i = 0; i < read.size() && i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const int place = forward ? places[i] : places[n - 1 - i];
-        rows[place - first] = std::move(read[i]);
+        if (i < read.size() && !read[i].isEmpty())
+            rows[place - first] = std::move(read[i]);
+        else if (!unchanged)
+            rows[place - first] = goneRow();
     }
     const auto keepPage = [this, cacheLimit](int page, QList<QByteArray> rows) {
         // The current row's page stays: the row a form shows is the row
@@ -2199,7 +2543,21 @@ bool DataControl::fetchPage(int page) const
                 break;
             m_known.pages.remove(m_known.pageUse.takeAt(i));
         }
+        if (m_known.placedBuilt) {
+            for (int i = 0; i < rows.size(); ++i)
+                place(rows[i], page * PageSize + i);
+        }
+        QPair<QByteArray, QByteArray> ends;
+        for (const QByteArray &r : rows) {
+            if (!r.isEmpty() && !isGoneRow(r)) {
+                if (ends.first.isEmpty())
+                    ends.first = r;
+                ends.second = r;
+            }
+        }
+        m_known.pageEnds.insert(page, ends);
         m_known.pages.insert(page, std::move(rows));
+        m_known.pageState.insert(page, m_known.state);
         m_known.pageUse.removeAll(page);
         m_known.pageUse.append(page);
     };
@@ -2227,6 +2585,8 @@ const QByteArray *DataControl::packed(int index) const
     if (index < 0 || index >= m_known.count)
         return nullptr;
     const int page = index / PageSize;
+    if (page == m_known.hotPage && isStale(page))
+        forgetHotPage();
     // A walk reads every field of a row, row after row: the page read
     // last is held at hand (shared with the cache, so never stale memory).
     if (page != m_known.hotPage) {
@@ -2238,6 +2598,9 @@ const QByteArray *DataControl::packed(int index) const
             if (it == m_known.pages.constEnd())
                 return nullptr;
         }
+        // A paint shows the rows as held and reads them again right after it.
+        if (isStale(page) && !m_readingLong && !deferFromPaint(page) && refreshPage(page))
+            it = m_known.pages.constFind(page);
         if (m_known.pageUse.isEmpty() || m_known.pageUse.constLast() != page) {
             m_known.pageUse.removeOne(page);
             m_known.pageUse.append(page);
@@ -2247,13 +2610,38 @@ const QByteArray *DataControl::packed(int index) const
     }
     const int offset = index % PageSize;
     const QList<QByteArray> &rows = std::as_const(m_known.hotRows);
-    return offset < rows.size() && !rows.at(offset).isEmpty() ? &rows.at(offset) : nullptr;
+    return offset < rows.size() && !rows.at(offset).isEmpty() && !isGoneRow(rows.at(offset)) ? &rows.at(offset) : nullptr;
 }
 
 void DataControl::forgetHotPage() const
 {
     m_known.hotPage = -1;
     m_known.hotRows.clear();
+}
+
+// A page read before the keys came to cover its places may hold other
+// rows there than the keys (the file changed between): it is read again
+// by the keys, but for the current row's, whose row a form may show.
+void DataControl::dropPagesUnlike(int first, int end) const
+{
+    const int current = m_pos >= 0 && m_pos < m_known.count ? m_pos / PageSize : -1;
+    std::vector<qint64> ids;
+    for (int page = first / PageSize; page * PageSize < end; ++page) {
+        const auto it = m_known.pages.constFind(page);
+        if (page == current || it == m_known.pages.constEnd())
+            continue;
+        bool same = true;
+        for (int i = std::max(first, page * PageSize); same && i < std::min(end, page * PageSize + int(it->size())); ++i) {
+            ids.clear();
+            if (rowKeys(it->at(i - page * PageSize), &ids) && !m_known.pinned.contains(i))
+                same = std::equal(ids.begin(), ids.end(), keysAt(i));
+        }
+        if (!same) {
+            forgetHotPage();
+            m_known.pages.remove(page);
+            m_known.pageUse.removeAll(page);
+        }
+    }
 }
 
 // Pages holding row `index` or rows after it.
@@ -2321,6 +2709,8 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
                 end = WalkEnd::Unread;
                 break;
             }
+            if (isGone(m_pos))
+                continue; // another station deleted it: nothing to visit
             if (!visit()) {
                 end = WalkEnd::Stopped;
                 break;
@@ -2699,6 +3089,15 @@ bool DataControl::deleteCurrent()
     if (m_conn.changes() == 0)
         return fail(QStringLiteral("O registro foi excluído por outra estação."));
     endWrite();
+    forgetCurrent();
+    return true;
+}
+
+void DataControl::forgetCurrent()
+{
+    if (bof() || eof())
+        return;
+    m_known.changes = totalChanges(m_conn);
     const int at = m_pos;
     // A snapshot still holds the row: it must not come back with a page.
     if (!m_snapshot.isEmpty() && at < m_known.count && !m_known.pinned.contains(at)) {
@@ -2715,22 +3114,26 @@ bool DataControl::deleteCurrent()
     if (m_model)
         m_model->endRemoveRows();
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
-    return true;
 }
 
-bool DataControl::currentInFile()
+DataControl::InFile DataControl::currentInFile()
 {
+    m_error.clear();
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    if (bof() || eof() || k < 0)
-        return false;
+    if (bof() || eof() || k < 0 || isGone(m_pos))
+        return InFile::Gone;
     const QVariant key = valueAt(m_pos, k);
     if (key.isNull())
-        return false;
-    return m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
-                             .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
-                         {key})
-               .toInt()
-        > 0;
+        return m_error.isEmpty() ? InFile::Gone : InFile::Unread;
+    const QVariant found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                             .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
+                                         {key});
+    // A file that could not be read says nothing of the row.
+    if (m_conn.failed()) {
+        m_error = m_conn.lastError();
+        return InFile::Unread;
+    }
+    return found.toInt() > 0 ? InFile::Here : InFile::Gone;
 }
 
 RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)
@@ -2823,6 +3226,8 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
         return {};
     if (m_heldFirst >= 0)
         return m_held.value(index.row() - m_heldFirst).value(index.column(), QString());
+    if (m_control->isGone(index.row()))
+        return QStringLiteral("#Excluído");
     const int field = m_columns.value(index.column(), -1);
     const QVariant v = m_control->valueAt(index.row(), field);
     if (v.isNull())

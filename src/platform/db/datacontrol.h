@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -22,11 +23,12 @@ class DataModel;
 // a current row with BOF/EOF, an exact count, fields by name, and writes of
 // the current row back to the tables its columns come from. Rows are read
 // in pages as they are needed, so a large list opens as fast as a small one.
-// The count stays as of refresh(). Once another workstation (or a window,
-// through this connection) has written, a page read later holds only rows
-// between the pages kept around it and none already shown: no row shows
-// twice, and places of rows gone stay empty. The current row's page is
-// kept, so the row a form shows is the row its edits go to.
+// The list is the rows of its last refresh(), in their order, as a keyset:
+// once another workstation (or a window, through this connection) has
+// written, each row it knows is read again by its key when shown, with the
+// file's values; one gone from the file (or from the list's condition)
+// keeps its place, shown as deleted (isGone) and refused by every action.
+// Rows added since show at the next refresh(). Nothing is counted again.
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,10 @@ public:
     // refresh gives false.
     using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
     bool refresh(const CountOn &countOn);
+    // The next refresh(countOn) stands on this row (or the last one), its
+    // keys read under the same progress as the count: a list read again
+    // after an action keeps the user where they were, in one wait.
+    void standOnAfterRefresh(int row) { m_standOn = row; }
     QString lastError() const { return m_error; }
 
     int recordCount() const { return m_known.count + int(m_known.added.size()); }
@@ -96,10 +102,15 @@ public:
     // long-read runner: the wait cursor, after a second the progress with
     // "Cancelar". False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
-    // Before a move: once the file changed since the list was counted
-    // (another station saved), reads it again at the same row, so the rows
-    // the move brings are the file's. False when the user cancelled.
+    // Before a move: notes whether the file changed since the rows shown
+    // were read (another station saved), so the rows the move shows are
+    // read again by their keys. A list that cannot be read by key (a
+    // grouped one, small) is read again whole. False when the user cancelled.
     bool followFile();
+    // A row of the list another station deleted (or changed out of the
+    // list's condition) since the refresh: it keeps its place, shown as
+    // deleted, until the next refresh.
+    bool isGone(int row) const;
     // Whether a jump far into the list may take long: its keys are not all
     // known (a view being dragged leaves such a move until the drag ends).
     bool jumpsMayTakeLong() const;
@@ -162,12 +173,18 @@ public:
     // row stays at the end of the list until refresh() and becomes current.
     bool addNew(const QVariantMap &values);
     qint64 lastKey() const { return m_lastKey; }
+    // The current row was deleted through this list's connection (a window's
+    // own delete): it leaves the list as deleteCurrent() leaves it.
+    void forgetCurrent();
     // Deletes the current row of the main table; the next row becomes current.
     // A row another workstation deleted meanwhile is refused (0 rows deleted).
     bool deleteCurrent();
     // Whether the current row is still in the file (its main table's row
-    // by key): false at BOF/EOF, or once another station deleted it.
-    bool currentInFile();
+    // by key): Gone at BOF/EOF or once another station deleted it; Unread
+    // when the file could not be read (in use by another station: a long
+    // save), lastError() saying why.
+    enum class InFile { Here, Gone, Unread };
+    InFile currentInFile();
     // The current row's columns of a table as this list read them, for
     // db::Guard::unchanged() inside a later write. A column the list does
     // not show is left out of the comparison.
@@ -201,6 +218,9 @@ Q_SIGNALS:
     void reloaded();
     // Emitted once, after the list was cut at a page it could not read.
     void readFailed(const QString &message);
+    // The totals were read again by the list's keys, after another
+    // station changed its rows (total(i) gives them).
+    void totalsChanged();
     // A refresh under a progress begins and ends: the rows shown until it
     // ends are the ones before it (a grid keeps their picture meanwhile).
     void longReadStarted();
@@ -268,6 +288,19 @@ private:
     QString readList() const;
     bool keysCover(int first, int end) const;
     bool readByKeys(int first, int end, QList<QByteArray> *out) const;
+    bool readByIdentity(const std::vector<qint64> &ids, QList<QByteArray> *out) const;
+    bool identityAt(int index, std::vector<qint64> *ids) const;
+    bool rowKeys(const QByteArray &row, std::vector<qint64> *ids) const;
+    bool rowOfKeys(Connection &c, const qint64 *keys, Row *out) const;
+    quint64 identityHash(const qint64 *keys) const;
+    void buildPlaced() const;
+    bool placedElsewhere(const QByteArray &row, int first, int end) const;
+    void place(const QByteArray &row, int at) const;
+    bool noticeFile() const;
+    bool isStale(int page) const;
+    const QByteArray *pageEnd(int page, bool last) const;
+    bool refreshPage(int page) const;
+    void followTotals();
     bool extendKeys(Connection &c, int first, int end) const;
     bool keyedRowAt(Connection &c, int index, Row *out) const;
     bool pageIsCheap(int page) const;
@@ -308,6 +341,7 @@ private:
     void forgetHotPage() const;
     bool fetchPage(int page) const;
     void dropPagesFrom(int row) const;
+    void dropPagesUnlike(int first, int end) const;
     QString selectSql() const;
     bool fail(const QString &message);
     void setPosition(int pos);
@@ -316,6 +350,7 @@ private:
     Connection &m_conn = m_own; // m_own, or the window's shared connection
     QString m_source;
     int m_knownCount = -1;
+    int m_standOn = -1;
     QStringList m_totalExpressions;
     QVariantList m_totals;
     // What is known of the list's rows, as of its count: how many, the
@@ -345,7 +380,20 @@ private:
         // written through the list, or a window wrote through its connection.
         bool rowsMoved = false;
         qint64 changes = 0;      // the connection's rows changed, as of the list's last look
-        qint64 dataVersion = -1; // the file's, as the count was taken
+        qint64 dataVersion = -1; // the file's, as of the list's last look
+        // Changes to the file seen since the count (0: the file is as
+        // counted); a page read at an older one is read again by its keys.
+        int state = 0;
+        QHash<int, int> pageState;
+        QHash<int, QPair<QByteArray, QByteArray>> pageEnds; // each page's first and last row as placed
+        int totalsState = 0;
+        // The main table's largest key at the count: rows past it were
+        // added since, and show at the next refresh only.
+        qint64 lastKey = -1;
+        // The rows that have a place, once the file changed: a row a read
+        // finds that has one elsewhere is not shown twice.
+        std::unordered_map<quint64, int> placed;
+        bool placedBuilt = false;
         bool cut = false;        // the list was cut since the last refresh
         bool readFailed = false; // a cut is pending: no reads till then
         int failedAt = -1;

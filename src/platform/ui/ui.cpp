@@ -13,8 +13,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QGridLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLabel>
@@ -66,8 +68,6 @@ QList<Nivel> &niveis()
     return n;
 }
 bool g_cursorEspera = false;   // our wait cursor is the override cursor now
-int g_nivelDescarte = -1;      // the level whose pending input is being dropped
-int g_nivelRetencao = -1;      // the level whose pending input is being kept
 
 bool temTela()
 {
@@ -86,42 +86,60 @@ void atualizaCursor()
         QApplication::restoreOverrideCursor();
 }
 
-bool ehEntrada(QEvent::Type type)
+// A key, or what a key gives: a shortcut, the menu key's context menu.
+bool ehTecla(const QEvent *event)
 {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
+    switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
         return true;
+    case QEvent::ContextMenu:
+        return static_cast<const QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
     default:
         return false;
     }
 }
 
-// Input that waited while the program was busy: taken from the queues
-// and dropped, so none of it lands on whatever is under the pointer now.
-// A message or modal window opened meanwhile (a queued call run while the
-// queues are emptied) takes its own input: the filter lets everything
-// pass while one is open.
-class DescartaEntrada : public QObject {
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        return g_nivel <= g_nivelDescarte && ehEntrada(event->type());
+// What becomes of input given while busy, to alvo. What the pointer gave
+// is never acted on afterwards: the rows under it were being replaced,
+// and a click would land on one the user never saw. Keys are the user's
+// own order of work: a list's move keeps them, to give them again to the
+// window they were given to (keys then go to whatever has the focus) or,
+// posted to a widget, to the widget. The pointer's moves and releases are
+// kept too, in order with the keys, if given to a window: it gives them
+// only to the widget that had the press, so a press given before the
+// spell gets its drag and release (no widget is left thinking a button
+// is held), and a press dropped takes them with it.
+enum class Destino { Segue, Retida, Descartada };
+Destino destino(const QObject *alvo, const QEvent *event, Entrada teclas)
+{
+    if (ehTecla(event)) {
+        if (teclas == Entrada::Descartada)
+            return Destino::Descartada;
+        return alvo->isWindowType() || alvo->isWidgetType() || event->type() == QEvent::Shortcut ? Destino::Retida
+                                                                                                : Destino::Segue;
     }
-};
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return alvo->isWindowType() ? Destino::Retida : Destino::Descartada;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return Destino::Descartada;
+    default:
+        return Destino::Segue;
+    }
+}
 
 // Input given while a list's move reads, kept in the order given until
-// the move ends.
+// the move ends; and the pointer's moves and releases given while busy.
 struct EntradaRetida {
     QPointer<QObject> alvo;
     std::unique_ptr<QEvent> evento;
@@ -132,58 +150,83 @@ std::deque<EntradaRetida> &retidas()
     return r;
 }
 
-// Takes the input waiting in the queues into the kept input, where the
-// progress dialog about to show would otherwise block it, and behind the
-// input already kept. Taken from the window it was given to (keys then
-// go to whatever has the focus when they are given again) or, posted to
-// a widget, from the widget. The pointer's moves come too: a drag given
-// again without them would be a click.
-class RetemEntrada : public QObject {
+// The keys kept are dropped; the drags and releases of presses given
+// before still come.
+void descartaTeclasRetidas()
+{
+    std::erase_if(retidas(), [](const EntradaRetida &r) { return ehTecla(r.evento.get()); });
+}
+
+// Takes the input waiting in the queues behind the input already kept,
+// or drops it, as destino() says. Taken aside, nothing is acted on inside
+// the busy work, and the progress dialog about to show does not block it.
+// A message or modal window opened meanwhile (a queued call run while the
+// queues are emptied) takes its own input: the filter lets everything
+// pass while one is open.
+class FiltraEntrada : public QObject {
+public:
+    explicit FiltraEntrada(Entrada teclas) : m_teclas(teclas), m_nivel(g_nivel) {}
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (g_nivel > g_nivelRetencao || event->type() == QEvent::ShortcutOverride
-            || (!ehEntrada(event->type()) && event->type() != QEvent::MouseMove))
+        if (g_nivel > m_nivel)
             return false;
-        if (!watched->isWindowType() && !watched->isWidgetType() && event->type() != QEvent::Shortcut)
+        switch (destino(watched, event, m_teclas)) {
+        case Destino::Segue:
             return false;
-        retidas().push_back({watched, std::unique_ptr<QEvent>(event->clone())});
-        return true;
+        case Destino::Retida:
+            retidas().push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+            return true;
+        case Destino::Descartada:
+            return true;
+        }
+        return false;
     }
+
+private:
+    Entrada m_teclas;
+    int m_nivel; // the level it serves
 };
 
-// The queued events run once through a filter, which knows the level it
-// serves while it runs.
-void passaPelaFila(int &nivel, QObject &filtro)
+// The queued events run once through the filter. Input is kept by one
+// pass at a time; a message opened from the queue while it is kept drops
+// what was given before it.
+void passaPelaFila(Entrada teclas)
 {
-    nivel = g_nivel;
+    static bool retendo = false;
+    static bool descartando = false;
+    bool &passando = teclas == Entrada::Retida ? retendo : descartando;
+    if (descartando || passando || !temTela())
+        return;
+    passando = true;
+    FiltraEntrada filtro(teclas);
     QCoreApplication::instance()->installEventFilter(&filtro);
     QCoreApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(&filtro);
-    nivel = -1;
+    passando = false;
 }
 
-void retemEntradaPendente()
-{
-    if (g_nivelRetencao >= 0 || g_nivelDescarte >= 0 || !temTela())
-        return;
-    RetemEntrada filtro;
-    passaPelaFila(g_nivelRetencao, filtro);
-}
-
-// The kept input is given from the event loop, not from inside the move
-// that kept it. A move it starts keeps what comes after it behind what
-// is still to give.
+// The kept input is given from the event loop, never inside busy work
+// (the events a later read of the same move lets run): the spell's end
+// gives it. A move it starts keeps what comes after it behind what is
+// still to give, and gives nothing itself: the loop giving the key that
+// started it gives the rest once it is over.
 bool g_entregaAgendada = false;
+bool g_entregando = false;
 void entregaRetidas()
 {
     g_entregaAgendada = false;
+    if (g_entregando || niveis().at(g_nivel).ocupados > 0)
+        return;
+    g_entregando = true;
     while (!retidas().empty()) {
         EntradaRetida r = std::move(retidas().front());
         retidas().pop_front();
         if (r.alvo)
             QCoreApplication::sendEvent(r.alvo, r.evento.get());
     }
+    g_entregando = false;
 }
 
 void agendaEntrega()
@@ -192,14 +235,6 @@ void agendaEntrega()
         return;
     g_entregaAgendada = true;
     QMetaObject::invokeMethod(qApp, &entregaRetidas, Qt::QueuedConnection);
-}
-
-void descartaEntradaPendente()
-{
-    if (g_nivelDescarte >= 0 || !temTela())
-        return;
-    DescartaEntrada filtro;
-    passaPelaFila(g_nivelDescarte, filtro);
 }
 
 // Every window that waits on the user (a message, a modal window, a file
@@ -212,9 +247,9 @@ public:
     AtendeUsuario()
     {
         db::endReadsTogether();
-        retidas().clear();
+        descartaTeclasRetidas();
         if (niveis().at(g_nivel).ocupados > 0)
-            descartaEntradaPendente();
+            passaPelaFila(Entrada::Descartada);
         ++g_nivel;
         atualizaCursor();
         Progresso::recolheTodos();
@@ -242,14 +277,12 @@ Ocupado::~Ocupado()
 {
     // Over a message opened meanwhile, the input is the message's.
     if (niveis().at(m_nivel).ocupados == 1 && m_nivel == g_nivel) {
-        if (m_entrada == Entrada::Descartada || niveis().at(m_nivel).descarta) {
-            retidas().clear();
-            descartaEntradaPendente();
-        } else if (!retidas().empty()) {
-            // What is still queued was given after what was kept.
-            retemEntradaPendente();
-            agendaEntrega();
-        }
+        const bool descarta = m_entrada == Entrada::Descartada || niveis().at(m_nivel).descarta;
+        if (descarta)
+            descartaTeclasRetidas();
+        // What is still queued was given after what was kept.
+        passaPelaFila(descarta ? Entrada::Descartada : Entrada::Retida);
+        agendaEntrega();
     }
     Nivel &nivel = niveis()[m_nivel];
     --nivel.ocupados;
@@ -731,10 +764,10 @@ void Progresso::recolheTodos()
 
 void Progresso::mostraDialogo()
 {
-    // The modal dialog would block the input a list's move keeps: what
-    // was given until now is taken aside first.
+    // The modal dialog would block the keys a list's move keeps: those
+    // given until now are taken aside first, what the pointer gave dropped.
     if (niveis().at(m_nivel).retendo > 0)
-        retemEntradaPendente();
+        passaPelaFila(Entrada::Retida);
     if (!m_dialogo)
         m_dialogo = new DialogoProgresso(m_parent, m_titulo, m_texto, &m_cancelado);
     m_dialogo->adjustSize();

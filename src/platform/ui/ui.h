@@ -113,10 +113,11 @@ QDateTime agora();
 // be loaded (the dialogs then speak English; nothing else changes).
 bool usePortuguese(QCoreApplication *app);
 
-// What becomes of the clicks, keys and wheel turns given during a busy
-// spell as it ends: dropped, never acted on afterwards under whatever the
-// pointer then points at; or, for a list's move, kept and given in order,
-// as any list takes the keys typed ahead of it. A cancel drops them still.
+// What becomes of the keys given during a busy spell as it ends: dropped,
+// or, for a list's move, kept and given in order, as any list takes the
+// keys typed ahead of it; a cancel drops them still. The clicks, double
+// clicks and wheel turns are dropped either way, never acted on afterwards
+// under whatever the pointer then points at.
 enum class Entrada { Descartada, Retida };
 
 // Work that may take more than a moment with no progress to show (a list
@@ -145,8 +146,8 @@ private:
 // the work has lasted a second. The work calls avanca() as it goes, as
 // often as it likes; after a cancel it stops and leaves nothing
 // half-written, and what was given meanwhile is dropped (a list's move
-// keeps it otherwise: the input given before the dialog shows waits for
-// the move's end; while it shows, it is the dialog's). One object per
+// keeps the keys otherwise: those given before the dialog shows wait for
+// the move's end; while it shows, the input is the dialog's). One object per
 // piece of work. A message or modal window shown while the work is under
 // way (from the work, or from a queued call while the dialog repaints)
 // hides the dialog first, since a modal progress over a message would

@@ -368,8 +368,7 @@ int DataGrid::rowsPainted() const
 // then stays where it was.
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // A list the file changed under is read again first: the move is made
-    // on the file's rows.
+    // Rows of a list the file changed under are read again by their keys.
     if (m_control && !m_control->followFile())
         return currentIndex();
     QModelIndex target = QTableView::moveCursor(action, modifiers);
@@ -383,13 +382,19 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         return target;
     // The view scrolls as little as shows the row whole (scrollTo); every
     // row it then paints is read, also those of a list just read again.
+    // Scrolled down to a row, the view shows it at its foot, with a row
+    // shown in part at its top: that one is read too.
     const int top = rowAt(0);
     int first = top;
-    if (top < 0 || target.row() > top + rowsInView() - 1)
-        first = std::max(0, target.row() - rowsInView() + 1);
-    else if (target.row() < top)
+    int last = top + rowsPainted() - 1;
+    if (top < 0 || target.row() > top + rowsInView() - 1) {
+        first = std::max(0, target.row() - rowsPainted());
+        last = target.row() + rowsPainted() - 1;
+    } else if (target.row() < top) {
         first = target.row();
-    if (!m_control->prepareRows(first, first + rowsPainted() - 1))
+        last = first + rowsPainted() - 1;
+    }
+    if (!m_control->prepareRows(first, last))
         return currentIndex();
     return target;
 }
