@@ -64,10 +64,10 @@ std::function<std::function<void()>()> busca(frmClientes &w, const QString &opca
 }
 
 // The register's list moved through as a user does once its first rows
-// show (PgDn five times, Ctrl+End, the scroll bar's thumb to the middle
-// and to a quarter): as the window opens, by name, and after the search
-// of the names that begin with a text (its values bound to the list's
-// statement), beside SQLite reading the rows shown
+// show (PgDn five times, Ctrl+End, the scroll bar's thumb to the middle,
+// Down, the thumb to a quarter): as the window opens, by name, and after
+// the search of the names that begin with a text (its values bound to the
+// list's statement), beside SQLite reading the rows shown
 // (lado_a_lado::TabelaMovimentos), a row in view that is not SQLite's row
 // there failing the bench; a new window each run. Only the lists whose
 // name holds BENCH_CASOS.

@@ -13,13 +13,18 @@
 // Then each window's list moved through as a user does once its first rows
 // show (after "Consulta" and after each "Ordenar", and Recebidas after a
 // "Consulta" of one insurer and of one year): PgDn five times, Ctrl+End,
-// the scroll bar's thumb to the middle and to a quarter, each timed to the
-// grid's paint beside SQLite's best way to the rows shown, a row in view
-// that is not SQLite's row there failing the bench (see
+// the scroll bar's thumb to the middle, Down, the thumb to a quarter, each
+// timed to the grid's paint beside SQLite's best way to the rows shown, a
+// row in view that is not SQLite's row there failing the bench (see
 // lado_a_lado::TabelaMovimentos).
 // BENCH_CASOS=<text>: only the windows and orders whose name holds it,
 // without the walks and the report. BENCH_MOVES=1: only the moves; 0: no
 // moves. BENCH_RUNS: runs of the moves (3).
+// BENCH_SALVA=1: only the received commissions' list in every order, moved
+// through twice, as it is and with another station (a connection of its
+// own) saving a client before each key: each key's time after a save beside
+// the same key without one, and the statements that counted the list
+// during the keys, any of which fails the bench.
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "accounts/frmComissoesPagar.h"
@@ -216,13 +221,18 @@ bool filtrado(const contas::Filtro &f)
     return f.periodo || f.seguradora.isValid() || f.produtor.isValid() || f.ramo.isValid() || f.cliente || f.apolice;
 }
 
+constexpr auto AposSalvar = QLatin1String(", after a save");
+
 // Each account window's list moved through as a user does once its first
 // rows show: after "Consulta", and after "Ordenar" with each order option
 // (the cases given), each beside SQLite reading the rows shown, a row in
 // view that is not SQLite's row there failing the bench; a new window each
 // run. A case with filters gets a window of its own, its filters typed
-// into the panel before "Consulta".
-void movimentos(const QString &path, const QList<Caso> &casos, int vezes)
+// into the panel before "Consulta". Given `salva` (another station's
+// save), each case is moved through twice, taking turns at going first,
+// its list shown anew each time: as it is, and with that save before each
+// key; each key then beside the same key without a save.
+void movimentos(const QString &path, const QList<Caso> &casos, int vezes, const std::function<void()> &salva = {})
 {
     lado_a_lado::TabelaMovimentos tabela(path);
     const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
@@ -257,23 +267,38 @@ void movimentos(const QString &path, const QList<Caso> &casos, int vezes)
                 auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
                 lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
                 for (const Caso *k : estes) {
-                    if (!tabela.outraVez(QString::fromUtf8(k->nome), vez))
+                    const QString nome = QString::fromUtf8(k->nome);
+                    if (!tabela.outraVez(nome, vez) || (salva && !tabela.outraVez(nome + AposSalvar, vez)))
                         continue;
-                    if (k->ordem != contas::Ordem::Data) {
-                        w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k->ordem)]))->setChecked(true);
-                        auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
-                        lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+                    for (int serie = 0; serie < (salva ? 2 : 1); ++serie) {
+                        // The second series starts from a list read anew, as the first did.
+                        if (serie > 0)
+                            lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+                        if (k->ordem != contas::Ordem::Data) {
+                            w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k->ordem)]))->setChecked(true);
+                            auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+                            lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+                        }
+                        if (!w->wl_ok)
+                            medicaoFalhou() = true;
+                        const bool salvando = salva && (serie + vez) % 2 == 1;
+                        tabela.mede(salvando ? nome + AposSalvar : nome, grade,
+                                    {lista->recordSource(), w->mostrada().condicao.valores,
+                                     QStringLiteral("comissoes.codcomissao")},
+                                    vez, salvando ? salva : std::function<void()>());
                     }
-                    if (!w->wl_ok)
-                        medicaoFalhou() = true;
-                    tabela.mede(QString::fromUtf8(k->nome), grade,
-                                {lista->recordSource(), w->mostrada().condicao.valores, QStringLiteral("comissoes.codcomissao")},
-                                vez);
                 }
             }
         }
-        for (const QString &nome : std::as_const(nomes))
+        for (const QString &nome : std::as_const(nomes)) {
             tabela.imprime(nome);
+            if (salva)
+                tabela.imprime(nome + AposSalvar);
+        }
+    }
+    if (salva) {
+        for (const Caso &k : casos)
+            tabela.imprimeAoLado(QString::fromUtf8(k.nome), QString::fromUtf8(k.nome) + AposSalvar);
     }
 }
 
@@ -382,6 +407,26 @@ int main(int argc, char **argv)
              || nome == "Recebidas, one year")
             && escolhido(k))
             movidas.append(k);
+    }
+    if (qEnvironmentVariable("BENCH_SALVA") == QLatin1String("1")) {
+        QList<Caso> recebidas;
+        for (const Caso &k : std::as_const(movidas)) {
+            if (k.conta == Conta::Recebidas && !filtrado(k.filtro))
+                recebidas.append(k);
+        }
+        db::Connection estacao(path);
+        const qint64 clientes = estacao.scalar("select max(codigo) from clientes").toLongLong();
+        QRandomGenerator rng(7);
+        // Another value than the row holds: a row saved as it was is not
+        // written, and no other station would see a change.
+        movimentos(path, recebidas, lado_a_lado::vezesMovimentos(), [&] {
+            if (!estacao.exec("update clientes set obs = iif(obs is 'salvo', 'salvo de novo', 'salvo') where codigo = ?",
+                              {1 + rng.bounded(clientes)})) {
+                std::fprintf(stderr, "program: the other station's save: %s\n", qPrintable(estacao.lastError()));
+                medicaoFalhou() = true;
+            }
+        });
+        return resultado();
     }
     if (lado_a_lado::soMovimentos()) {
         movimentos(path, movidas, lado_a_lado::vezesMovimentos());

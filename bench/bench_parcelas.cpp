@@ -13,11 +13,11 @@
 // instead of by key fails the bench.
 // Last, the instalment and detailed production lists moved through once
 // their first rows show (PgDn five times, Ctrl+End, the scroll bar's
-// thumb to the middle and to a quarter), unfiltered, with a year's period
-// and with a client, beside SQLite's best way to the rows shown; a row in
-// view that is not SQLite's row there fails the bench. BENCH_MOVES=1 times
-// those alone (0: none), BENCH_CASOS=<text> the lists whose name holds it,
-// BENCH_RUNS the runs (3).
+// thumb to the middle, Down, the thumb to a quarter), unfiltered, with a
+// year's period and with a client, beside SQLite's best way to the rows
+// shown; a row in view that is not SQLite's row there fails the bench.
+// BENCH_MOVES=1 times those alone (0: none), BENCH_CASOS=<text> the lists
+// whose name holds it, BENCH_RUNS the runs (3).
 // usage: bench_parcelas <data file made by gerabench> [runs=5] [grafico]
 #include "accounts/consultas_parcelas.h"
 #include "accounts/consultas_producao.h"

@@ -10,11 +10,12 @@
 // SQLite's best statement for the same rows, follows; BENCH_ORDENS=1 times
 // those alone. Last, each of those lists moved through once its first rows
 // show, after "Consulta" and after each "Ordenar" (PgDn five times,
-// Ctrl+End, the scroll bar's thumb to the middle and to a quarter), beside
-// SQLite's best way to the rows shown, then the renewals of 2027 and the
-// inactive policies of one line; a row in view that is not SQLite's row
-// there fails the bench. BENCH_MOVES=1 times those alone (0: none),
-// BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the runs (3).
+// Ctrl+End, the scroll bar's thumb to the middle, Down, the thumb to a
+// quarter), beside SQLite's best way to the rows shown, then the renewals
+// of 2027 and the inactive policies of one line; a row in view that is not
+// SQLite's row there fails the bench. BENCH_MOVES=1 times those alone (0:
+// none), BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the
+// runs (3).
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"

@@ -4,9 +4,9 @@
 // rows, every column), and its filters as a user runs them. Adds claims to
 // the file when it has none. Last, the list moved through once its first
 // rows show (PgDn five times, Ctrl+End, the scroll bar's thumb to the
-// middle and to a quarter), beside SQLite's best way to the rows shown;
-// BENCH_MOVES=1 times that alone (0: not at all), BENCH_CASOS=<text> the
-// lists whose name holds it, BENCH_RUNS the runs (3).
+// middle, Down, the thumb to a quarter), beside SQLite's best way to the
+// rows shown; BENCH_MOVES=1 times that alone (0: not at all),
+// BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the runs (3).
 // usage: bench_sinistros <data file from gerabench> [claims=50000]
 #include "claims/frmSinistro.h"
 #include "claims/regras_sinistros.h"

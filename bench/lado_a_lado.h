@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -421,8 +422,8 @@ inline QTableView *grade(QWidget *janela, const db::DataControl *lista)
     return nullptr;
 }
 
-enum Movimento { CincoPgDn, CtrlEnd, Meio, Quarto, Movimentos };
-inline const char *const NomeMovimento[Movimentos] = {"5 PgDn", "Ctrl+End", "middle", "second jump (25 %)"};
+enum Movimento { CincoPgDn, CtrlEnd, Meio, Baixo, Quarto, Movimentos };
+inline const char *const NomeMovimento[Movimentos] = {"5 PgDn", "Ctrl+End", "middle", "Down", "second jump (25 %)"};
 
 // The rows a grid shows: the first in view and how many.
 struct Vista {
@@ -445,6 +446,7 @@ inline Vista vista(const QTableView *g)
 struct Passo {
     double ms = 0;
     bool espera = false;
+    int contagens = 0; // statements that counted the list
     Vista vista;
     QList<QVariantList> campos;
     QList<QStringList> celulas;
@@ -484,38 +486,61 @@ inline Passo movimento(QTableView *grade, const std::function<void(Pintura &)> &
     db::DataControl::setReadObserver([&pintura](const QString &, const QVariantList &) {
         pintura.espera = pintura.espera || cursorDeEspera();
     });
+    std::atomic<int> contagens = 0;
+    db::DataControl::setCountObserver([&contagens](const QString &) { ++contagens; });
     QElapsedTimer t;
     t.start();
     acao(pintura);
     p.ms = ateAsLinhas(pintura, t);
     db::DataControl::setReadObserver({});
+    db::DataControl::setCountObserver({});
     p.espera = pintura.espera;
+    p.contagens = contagens;
     p.vista = vista(grade);
     tomaVista(grade, &p);
     return p;
 }
 
 // The moves on a list whose first rows show: PgDn five times, Ctrl+End,
-// the scroll bar's thumb dragged to the middle and then to a quarter;
-// then Ctrl+Home (untimed), back to the top. Keys go to the grid, as the
-// keyboard sends them to it; the thumb is pressed, moved and released.
-inline Percurso movePrograma(QTableView *grade)
+// the scroll bar's thumb dragged to the middle, a row there clicked
+// (untimed) and Down, the thumb to a quarter; then Ctrl+Home (untimed),
+// back to the top. Keys go to the grid, as the keyboard sends them to it;
+// the thumb is pressed, moved and released. `antes` (another station's
+// save) runs before each key and each drag, its time left out of the move's.
+inline Percurso movePrograma(QTableView *grade, const std::function<void()> &antes = {})
 {
     Percurso r;
     QScrollBar *barra = grade->verticalScrollBar();
     grade->setFocus();
-    const auto tecla = [grade](int key, Qt::KeyboardModifiers mod) {
+    double fora = 0;
+    const auto outraEstacao = [&] {
+        if (!antes)
+            return;
+        QElapsedTimer t;
+        t.start();
+        antes();
+        fora += ms(t);
+    };
+    const auto move = [&](const std::function<void(Pintura &)> &acao) {
+        fora = 0;
+        Passo p = movimento(grade, acao);
+        p.ms -= fora;
+        return p;
+    };
+    const auto tecla = [&](int key, Qt::KeyboardModifiers mod) {
+        outraEstacao();
         QKeyEvent aperta(QEvent::KeyPress, key, mod);
         QApplication::sendEvent(grade, &aperta);
         QKeyEvent solta(QEvent::KeyRelease, key, mod);
         QApplication::sendEvent(grade, &solta);
     };
-    const auto arrasta = [barra](int valor) {
+    const auto arrasta = [&](int valor) {
+        outraEstacao();
         barra->setSliderDown(true);
         barra->setSliderPosition(valor);
         barra->setSliderDown(false);
     };
-    r[CincoPgDn] = movimento(grade, [&](Pintura &p) {
+    r[CincoPgDn] = move([&](Pintura &p) {
         for (int i = 0; i < 5; ++i) {
             if (i > 0)
                 esperaPintura(p);
@@ -523,15 +548,20 @@ inline Percurso movePrograma(QTableView *grade)
             tecla(Qt::Key_PageDown, Qt::NoModifier);
         }
     });
-    r[CtrlEnd] = movimento(grade, [&](Pintura &) { tecla(Qt::Key_End, Qt::ControlModifier); });
+    r[CtrlEnd] = move([&](Pintura &) { tecla(Qt::Key_End, Qt::ControlModifier); });
     const int linhas = grade->model()->rowCount();
     if (r[CtrlEnd].vista.primeira + r[CtrlEnd].vista.linhas != linhas || grade->currentIndex().row() != linhas - 1) {
         std::fprintf(stderr, "program: Ctrl+End shows rows %d to %d of %d\n", r[CtrlEnd].vista.primeira,
                      r[CtrlEnd].vista.primeira + r[CtrlEnd].vista.linhas, linhas);
         medicaoFalhou() = true;
     }
-    r[Meio] = movimento(grade, [&](Pintura &) { arrasta(barra->maximum() / 2); });
-    r[Quarto] = movimento(grade, [&](Pintura &) { arrasta(barra->maximum() / 4); });
+    r[Meio] = move([&](Pintura &) { arrasta(barra->maximum() / 2); });
+    const Vista meio = vista(grade);
+    const int coluna = std::max(0, grade->currentIndex().column());
+    grade->setCurrentIndex(grade->model()->index(meio.primeira + meio.linhas / 2, coluna));
+    QApplication::processEvents();
+    r[Baixo] = move([&](Pintura &) { tecla(Qt::Key_Down, Qt::NoModifier); });
+    r[Quarto] = move([&](Pintura &) { arrasta(barra->maximum() / 4); });
     movimento(grade, [&](Pintura &) { tecla(Qt::Key_Home, Qt::ControlModifier); });
     return r;
 }
@@ -879,8 +909,9 @@ public:
 
     // One run of a list shown in `grade` (its first rows painted): the
     // program's moves and SQLite's, taking turns at going first (SQLite
-    // reads the rows the program showed in its first run).
-    void mede(const QString &lista, QTableView *grade, const ListaGrade &l, int vez)
+    // reads the rows the program showed in its first run); `antes` runs
+    // before each key (see movePrograma).
+    void mede(const QString &lista, QTableView *grade, const ListaGrade &l, int vez, const std::function<void()> &antes = {})
     {
         if (!grade)
             return;
@@ -891,7 +922,7 @@ public:
                 linha.gasto += p.ms;
         };
         const auto programa = [&] {
-            linha.programa.append(movePrograma(grade));
+            linha.programa.append(movePrograma(grade, antes));
             soma(linha.programa.last());
             confere(lista, grade, l, linha);
         };
@@ -906,6 +937,7 @@ public:
             le(CincoPgDn, 0, visto[CincoPgDn].vista.primeira + visto[CincoPgDn].vista.linhas, false);
             le(CtrlEnd, 0, visto[CtrlEnd].vista.linhas, true);
             le(Meio, visto[Meio].vista.primeira, visto[Meio].vista.linhas, false);
+            // Down moves the current row within the rows in view: SQLite has none to read for it.
             le(Quarto, visto[Quarto].vista.primeira, visto[Quarto].vista.linhas, false);
             linha.sqlite.append(r);
             soma(r);
@@ -925,9 +957,12 @@ public:
         if (it == m_linhas.end())
             return;
         if (!m_cabecalho) {
-            std::printf("\n| moves once the first rows show: program / SQLite's best (its way), ratio (rows) | %s | %s | %s | %s | wait "
-                        "cursor in a move over 300 ms | rows in view are SQLite's |\n|---|---|---|---|---|---|---|\n",
-                        NomeMovimento[0], NomeMovimento[1], NomeMovimento[2], NomeMovimento[3]);
+            QString nomes;
+            for (const char *nome : NomeMovimento)
+                nomes += QStringLiteral(" %1 |").arg(QLatin1String(nome));
+            std::printf("\n| moves once the first rows show: program / SQLite's best (its way), ratio (rows) |%s wait "
+                        "cursor in a move over 300 ms | rows in view are SQLite's |\n|---|%s---|---|\n",
+                        qPrintable(nomes), qPrintable(QStringLiteral("---|").repeated(Movimentos)));
             m_cabecalho = true;
         }
         const Linha &l = it->second;
@@ -948,9 +983,12 @@ public:
                 s.append(r[m].ms);
             const double pm = mediana(p);
             const double sm = mediana(s);
-            celulas += QStringLiteral(" %1 / %2 ms (%3) %4x |")
-                           .arg(numero(pm), numero(sm), QChar(u'a' + std::max(0, l.maneira[m])))
-                           .arg(sm > 0 ? pm / sm : 0.0, 0, 'f', 2);
+            if (m == Baixo)
+                celulas += QStringLiteral(" %1 ms / — |").arg(numero(pm));
+            else
+                celulas += QStringLiteral(" %1 / %2 ms (%3) %4x |")
+                               .arg(numero(pm), numero(sm), QChar(u'a' + std::max(0, l.maneira[m])))
+                               .arg(sm > 0 ? pm / sm : 0.0, 0, 'f', 2);
         }
         const QString cursor = !longo ? QStringLiteral("—")
                                : semCursor.isEmpty() ? QStringLiteral("yes")
@@ -962,6 +1000,49 @@ public:
         std::fflush(stdout);
     }
 
+    // Each key of list `sem` beside the same key of list `com` (the same
+    // list moved through with another station's save before each key):
+    // their medians, the ratio, whether the key after a save costs within
+    // 2x of it without one or at most 100 ms more, and the statements that
+    // counted the list during the keys of all runs, any of which fails the
+    // bench: only a "Consulta", an "Ordenar" or the window's own write counts.
+    void imprimeAoLado(const QString &sem, const QString &com)
+    {
+        const auto a = m_linhas.find(sem);
+        const auto b = m_linhas.find(com);
+        if (a == m_linhas.end() || b == m_linhas.end())
+            return;
+        if (!m_cabecalhoAoLado) {
+            std::printf("\n| list (rows) | key | without a save | after a save | ratio | within 2x or +100 ms | statements that "
+                        "counted the list (without / after) |\n|---|---|---|---|---|---|---|\n");
+            m_cabecalhoAoLado = true;
+        }
+        for (int m = 0; m < Movimentos; ++m) {
+            const auto medianaDe = [m](const Linha &l, int *contagens) {
+                QList<double> v;
+                for (const Percurso &r : l.programa) {
+                    v.append(r[m].ms);
+                    *contagens += r[m].contagens;
+                }
+                return mediana(v);
+            };
+            int contouSem = 0;
+            int contouCom = 0;
+            const double semSalvar = medianaDe(a->second, &contouSem);
+            const double aposSalvar = medianaDe(b->second, &contouCom);
+            const bool dentro = aposSalvar <= 2 * semSalvar || aposSalvar - semSalvar <= 100;
+            std::printf("| %s (%d) | %s | %s ms | %s ms | %.2fx | %s | %d / %d |\n", qPrintable(sem), a->second.linhas,
+                        NomeMovimento[m], qPrintable(numero(semSalvar)), qPrintable(numero(aposSalvar)),
+                        semSalvar > 0 ? aposSalvar / semSalvar : 0.0, dentro ? "yes" : "**no**", contouSem, contouCom);
+            if (contouSem + contouCom > 0) {
+                std::fprintf(stderr, "program: %s, %s: the list was counted %d times during the key\n", qPrintable(sem),
+                             NomeMovimento[m], contouSem + contouCom);
+                medicaoFalhou() = true;
+            }
+        }
+        std::fflush(stdout);
+    }
+
 private:
     static QString numero(double ms) { return QString::number(ms, 'f', ms < 10 ? 1 : 0); }
     struct Linha {
@@ -969,7 +1050,7 @@ private:
         QList<Percurso> sqlite;
         int linhas = 0;
         double gasto = 0;
-        std::array<int, Movimentos> maneira{-1, -1, -1, -1}; // SQLite's best way of each move, once found
+        std::array<int, Movimentos> maneira{-1, -1, -1, -1, -1}; // SQLite's best way of each move, once found
         std::map<std::pair<int, int>, Referencia> referencias; // SQLite's rows, by the first in view and how many
         QStringList erradas; // the moves after which rows in view were not SQLite's
     };
@@ -997,6 +1078,7 @@ private:
     QString m_arquivo;
     std::map<QString, Linha> m_linhas;
     bool m_cabecalho = false;
+    bool m_cabecalhoAoLado = false;
 };
 
 } // namespace lado_a_lado

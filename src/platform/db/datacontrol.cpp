@@ -84,6 +84,12 @@ void observeRead(const QString &sql, const QVariantList &binds)
         readObserver()(sql, binds);
 }
 
+std::function<void(const QString &)> &countObserver()
+{
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
 std::function<void(const QString &, int)> &copyObserver()
 {
     static std::function<void(const QString &, int)> f;
@@ -275,6 +281,11 @@ DataControl::~DataControl()
 void DataControl::setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer)
 {
     readObserver() = std::move(observer);
+}
+
+void DataControl::setCountObserver(std::function<void(const QString &sql)> observer)
+{
+    countObserver() = std::move(observer);
 }
 
 void DataControl::setCopyObserver(std::function<void(const QString &source, int rows)> observer)
@@ -818,7 +829,10 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         m_known.changes = totalChanges(m_conn);
     } else if (ok) {
         auto conta = [&](Connection &c) {
-            Statement count(c, countSql(sql), m_params, &c == &m_conn);
+            const QString counting = countSql(sql);
+            if (countObserver())
+                countObserver()(counting);
+            Statement count(c, counting, m_params, &c == &m_conn);
             if (count.next()) {
                 m_known.count = count.value(0).toInt();
                 for (int i = 0; i < m_totalExpressions.size(); ++i)

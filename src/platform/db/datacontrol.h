@@ -202,6 +202,9 @@ public:
     // Tests watch the statements pages are read with (one observer for
     // the program; empty to stop).
     static void setReadObserver(std::function<void(const QString &sql, const QVariantList &binds)> observer);
+    // Told of every statement a list's rows are counted with (and summed),
+    // but a temporary copy's; it may be told on a long read's thread.
+    static void setCountObserver(std::function<void(const QString &sql)> observer);
     // Told of every list read whole into a temporary table before its first
     // page (a source whose order cannot be read by key), with its rows.
     static void setCopyObserver(std::function<void(const QString &source, int rows)> observer);
