@@ -77,29 +77,6 @@ void untilShown(ui::Progresso &p)
     QVERIFY(progressDialog());
 }
 
-// Sees the progress dialog show, however briefly; told to, clicks its
-// "Cancelar" as soon as it can take a click.
-struct ShowsProgress : QObject {
-    explicit ShowsProgress(bool cancel = false) : cancel(cancel) { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("progresso"))
-            return false;
-        shown = true;
-        if (cancel && !clicked) {
-            auto *button = watched->findChild<QPushButton *>(QStringLiteral("cancelarProgresso"));
-            QTimer::singleShot(0, button, [this, button] {
-                clicked = true;
-                QTest::mouseClick(button, Qt::LeftButton);
-            });
-        }
-        return false;
-    }
-    bool cancel;
-    bool shown = false;
-    bool clicked = false;
-};
-
 enum class Way { EnterKey, ClickNo, Hook };
 
 // Answers every message the way the row says: Enter or a click on "Não"

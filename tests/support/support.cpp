@@ -523,3 +523,29 @@ Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula)
 }
 
 } // namespace testsupport
+
+#include <QPushButton>
+
+namespace testsupport {
+
+ShowsProgress::ShowsProgress(bool cancel) : cancel(cancel)
+{
+    qApp->installEventFilter(this);
+}
+
+bool ShowsProgress::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("progresso"))
+        return false;
+    shown = true;
+    if (cancel && !clicked) {
+        auto *button = watched->findChild<QPushButton *>(QStringLiteral("cancelarProgresso"));
+        QTimer::singleShot(0, button, [this, button] {
+            clicked = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    }
+    return false;
+}
+
+} // namespace testsupport

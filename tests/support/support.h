@@ -149,6 +149,17 @@ private:
 };
 
 // Fixed "today" for the program while the object lives.
+// Sees the real progress dialog show, however briefly, while it lives;
+// told to, clicks its "Cancelar" as soon as it can take a click.
+class ShowsProgress : public QObject {
+public:
+    explicit ShowsProgress(bool cancel = false);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool cancel;
+    bool shown = false;
+    bool clicked = false;
+};
+
 class FixedToday {
 public:
     explicit FixedToday(const QDate &date);

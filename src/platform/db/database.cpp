@@ -331,6 +331,8 @@ int waitForLock(void *, int count)
     const int Timeout = lockWait();
     if (count == 0 && busyWaitHook())
         busyWaitHook()();
+    if (!WhileLockWaits::keepWaiting())
+        return 0;
     int delay = count < N ? Delays[count] : Delays[N - 1];
     const int prior = count < N ? Totals[count] : Totals[N - 1] + Delays[N - 1] * (count - (N - 1));
     if (prior + delay > Timeout) {
@@ -342,6 +344,33 @@ int waitForLock(void *, int count)
     return 1;
 }
 } // namespace
+
+namespace {
+thread_local WhileLockWaits *g_lockWaits = nullptr;
+}
+
+WhileLockWaits::WhileLockWaits(std::function<bool()> keepWaiting)
+    : m_outer(std::exchange(g_lockWaits, this)), m_keepWaiting(std::move(keepWaiting))
+{
+}
+
+WhileLockWaits::~WhileLockWaits()
+{
+    g_lockWaits = m_outer;
+}
+
+bool WhileLockWaits::givenUp()
+{
+    return g_lockWaits && g_lockWaits->m_givenUp;
+}
+
+bool WhileLockWaits::keepWaiting()
+{
+    WhileLockWaits *w = g_lockWaits;
+    if (w && !w->m_givenUp && !w->m_keepWaiting())
+        w->m_givenUp = true;
+    return !w || !w->m_givenUp;
+}
 
 std::function<void()> setBusyWaitHook(std::function<void()> hook)
 {

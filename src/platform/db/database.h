@@ -263,6 +263,25 @@ private:
     int m_was;
 };
 
+// While it lives, a statement of this thread that waits for another
+// station's lock asks `keepWaiting` at each pause (a progress's "Cancelar"):
+// false gives the wait up, the statement fails as busy, and givenUp() says
+// that the user, not the other station, ended it.
+class WhileLockWaits {
+public:
+    explicit WhileLockWaits(std::function<bool()> keepWaiting);
+    ~WhileLockWaits();
+    WhileLockWaits(const WhileLockWaits &) = delete;
+    WhileLockWaits &operator=(const WhileLockWaits &) = delete;
+    static bool givenUp();
+    static bool keepWaiting();
+
+private:
+    WhileLockWaits *m_outer;
+    std::function<bool()> m_keepWaiting;
+    bool m_givenUp = false;
+};
+
 // Runs a multi-statement save as one unit: BEGIN IMMEDIATE so a second
 // workstation waits for the lock instead of failing at once; rolls back
 // unless commit() succeeded. Inside another unit on the same connection it

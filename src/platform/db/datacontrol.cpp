@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include <sqlite3.h>
 
@@ -1587,6 +1588,19 @@ bool DataControl::rowKeys(const QByteArray &row, std::vector<qint64> *ids) const
     return true;
 }
 
+// The keys of the row a place of the gap holds: a pinned row's, or a
+// page's row's as read; false for a row gone.
+bool DataControl::heldKeys(int place, std::vector<qint64> *ids) const
+{
+    if (const auto pin = m_known.pinned.constFind(place); pin != m_known.pinned.constEnd()) {
+        for (int j = 0; j < keyWidth(); ++j)
+            ids->push_back(keyOf(pin->value(m_order[keysTerm() + j].field)));
+        return true;
+    }
+    const auto it = m_known.pages.constFind(place / PageSize);
+    return it != m_known.pages.constEnd() && place % PageSize < it->size() && rowKeys(it->at(place % PageSize), ids);
+}
+
 quint64 DataControl::identityHash(const qint64 *keys) const
 {
     quint64 h = 0;
@@ -1740,8 +1754,43 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         const int other = fromStart ? tail : head - 1;
         const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
         const quint64 boundary = bounded ? identityHash(keysAt(other)) : 0;
+        // Places in the gap that a row shown there holds already (a page
+        // kept, a row written through the list) keep it: the keys read fill
+        // the places around them, so no row shifts from where it is shown.
+        std::set<int> held;
+        if (changed) {
+            const auto hold = [&](int place) {
+                if (place >= head && place < tail)
+                    held.insert(place);
+            };
+            for (auto it = m_known.pinned.constBegin(); it != m_known.pinned.constEnd(); ++it)
+                hold(it.key());
+            // A page's row gone holds its place too.
+            for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd(); ++it) {
+                for (int i = 0; i < it->size(); ++i)
+                    hold(it.key() * PageSize + i);
+            }
+        }
+        const int step = fromStart ? 1 : -1;
+        int at = fromStart ? head : tail - 1;
+        const auto inGap = [&](int place) { return place >= head && place < tail; };
         std::vector<qint64> kept;
         kept.reserve(keys.size());
+        std::vector<int> heldPlaces;
+        const auto coverPlace = [&](const qint64 *k) {
+            if (k)
+                kept.insert(kept.end(), k, k + w);
+            else
+                kept.insert(kept.end(), size_t(w), GoneKey);
+            at += step;
+        };
+        const auto passHeld = [&] {
+            while (inGap(at) && held.count(at)) {
+                heldPlaces.push_back(at);
+                coverPlace(nullptr);
+            }
+        };
+        passHeld();
         for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
             if (changed) {
                 const quint64 h = identityHash(&keys[r]);
@@ -1749,21 +1798,33 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                     ended = true;
                     break;
                 }
-                // A row placed outside the gap stays there; one of a page
-                // read in the gap since keeps its place by these keys.
-                const auto p = m_known.placed.find(h);
-                if (p != m_known.placed.end() && (p->second < head || p->second >= tail))
+                // A row placed outside the gap, or held in it, stays there; one
+                // of a page read in the gap and dropped since takes a place anew.
+                if (const auto p = m_known.placed.find(h);
+                    p != m_known.placed.end() && (!inGap(p->second) || held.count(p->second)))
                     continue;
-                const int at = fromStart ? head + int(kept.size() / w) : tail - 1 - int(kept.size() / w);
+                if (!inGap(at))
+                    break;
                 m_known.placed.insert_or_assign(h, at);
             }
-            kept.insert(kept.end(), keys.begin() + ptrdiff_t(r), keys.begin() + ptrdiff_t(r + w));
+            coverPlace(&keys[r]);
+            passHeld();
         }
         // The file's rows ran out before the gap did (or all it found have a
         // place already): the places left are of rows gone.
         if (changed && (ended || kept.empty())) {
-            for (size_t r = kept.size() / w; r < size_t(gap); ++r)
-                kept.insert(kept.end(), size_t(w), GoneKey);
+            while (inGap(at)) {
+                if (held.count(at))
+                    heldPlaces.push_back(at);
+                coverPlace(nullptr);
+            }
+        }
+        for (const int place : heldPlaces) {
+            std::vector<qint64> ids;
+            if (!heldKeys(place, &ids))
+                continue;
+            const size_t i = size_t(fromStart ? place - head : tail - 1 - place) * w;
+            std::copy(ids.begin(), ids.end(), kept.begin() + ptrdiff_t(i));
         }
         const int coveredFirst = fromStart ? head : tail - int(kept.size() / w);
         const int coveredEnd = fromStart ? head + int(kept.size() / w) : tail;
@@ -2196,7 +2257,13 @@ bool DataControl::noticeFile() const
     if (m_known.dataVersion < 0)
         return false;
     const qint64 changes = totalChanges(m_conn);
-    const qint64 now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
+    qint64 now = -1;
+    {
+        // Another station's lock is not waited for: the rows held are
+        // shown, and the next move asks again.
+        const LockWait brief(BriefLockWait);
+        now = db::dataVersion(const_cast<DataControl *>(this)->m_conn);
+    }
     if (!m_known.rowsMoved && changes == m_known.changes && (now < 0 || now == m_known.dataVersion))
         return false;
     m_known.rowsMoved = false;
@@ -2480,6 +2547,12 @@ bool DataControl::fetchPage(int page) const
         static thread_local int waits = 0;
         static QElapsedTimer gaveUp;
         const bool busy = (m_conn.errorCode() & 0xff) == SQLITE_BUSY;
+        // The user gave up waiting for the other station: the move is cancelled.
+        if (busy && WhileLockWaits::givenUp()) {
+            m_known.walk = walkWas;
+            m_moveCancelled = true;
+            return false;
+        }
         const bool justGaveUp = gaveUp.isValid() && gaveUp.elapsed() < 60000;
         if (busy && waits < 12 && !justGaveUp && !writingWholeFile()) {
             ++waits;

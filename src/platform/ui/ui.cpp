@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -816,6 +817,8 @@ std::function<bool(qint64, qint64)> Progresso::funcao()
 bool Progresso::interrompivel(const QString &arquivo, const std::function<bool(db::Connection &)> &work)
 {
     m_erro.clear();
+    // Waiting for another station's lock shows this progress too.
+    const db::WhileLockWaits aguarda([this] { return avanca(0, 0); });
     db::Connection c;
     if (!c.open(arquivo)) {
         m_erro = c.lastError();
@@ -850,7 +853,20 @@ namespace {
 [[maybe_unused]] const bool g_leituraDeMovimento = [] {
     db::DataControl::setMoveReadHook([](const std::function<bool()> &read) {
         const Ocupado espera(Entrada::Retida);
-        return read();
+        // Another station holding the file past a second: the progress,
+        // whose "Cancelar" leaves the list where it was.
+        std::optional<Progresso> progresso;
+        const db::WhileLockWaits aguarda([&] {
+            if (!progresso) {
+                QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+                progresso.emplace(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
+            }
+            return progresso->avanca(0, 0);
+        });
+        const bool lido = read();
+        if (progresso)
+            progresso->fecha();
+        return lido;
     });
     return true;
 }();

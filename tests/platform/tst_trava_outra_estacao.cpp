@@ -1,0 +1,205 @@
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QScrollBar>
+#include <QtTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace testsupport;
+
+// Another station holds the whole file for a while (a long save: its
+// commit, a compaction). A key given meanwhile in a long list shows the
+// rows it has at once, or waits under the progress: it never leaves the
+// user before a still window for the whole of the other station's save.
+
+namespace {
+
+// Another station's long save, on a thread of its own: the file held from
+// the moment it returns until `ms` later.
+class SalvamentoLongo {
+public:
+    SalvamentoLongo(const QString &arquivo, int ms)
+    {
+        std::atomic<bool> preso{false};
+        m_thread = std::thread([this, arquivo, ms, &preso] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(arquivo.toUtf8().constData(), &db);
+            sqlite3_busy_timeout(db, 5000);
+            m_ok = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+            preso = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        while (!preso)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~SalvamentoLongo() { m_thread.join(); }
+    bool ok() const { return m_ok; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_ok{false};
+};
+
+struct Lista {
+    explicit Lista(const ProgramFolder &pf, const QString &sql, const QVariantList &valores)
+    {
+        QVERIFY(d.setDatabaseName(pf.dataFile()));
+        d.setRecordSource(sql, valores);
+        grade.setDataControl(&d);
+        grade.resize(420, 300);
+        grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        grade.setFocus();
+        QVERIFY(d.refresh([&](const auto &count) {
+            db::Connection c(pf.dataFile());
+            return count(c);
+        }));
+    }
+    db::DataControl d;
+    widgets::DataGrid grade;
+};
+
+} // namespace
+
+class TstTravaOutraEstacao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void teclaSobTravaLonga_data();
+    void teclaSobTravaLonga();
+    void semSalvarAntesDaTrava();
+    void cancelarAEsperaDeixaALinha();
+
+private:
+    std::unique_ptr<ProgramFolder> m_pf;
+};
+
+void TstTravaOutraEstacao::init()
+{
+    m_pf = std::make_unique<ProgramFolder>();
+    m_pf->exec("create table itens (codigo integer primary key autoincrement, nome text, grupo integer, valor real)");
+    m_pf->exec("create index itens_grupo on itens (grupo, nome)");
+    db::Connection c(m_pf->dataFile());
+    QVERIFY(c.exec("pragma synchronous = off"));
+    db::Transaction tx(c);
+    for (int i = 0; i < 8000; ++i)
+        QVERIFY(c.exec("insert into itens (nome, grupo, valor) values (?, 2, ?)",
+                       {QStringLiteral("NOME %1").arg(i % 97, 3, 10, QLatin1Char('0')), i}));
+    QVERIFY(tx.commit());
+}
+
+void TstTravaOutraEstacao::teclaSobTravaLonga_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("vezes");
+    // Down within the rows read; PgDn and Ctrl+End to rows never read.
+    for (const char *ordem : {"nome, codigo", "valor * 7 % 13, codigo"}) {
+        QTest::addRow("%s: Down", ordem) << QString::fromUtf8(ordem) << int(Qt::Key_Down) << 1;
+        QTest::addRow("%s: PgDn x6", ordem) << QString::fromUtf8(ordem) << int(Qt::Key_PageDown) << 6;
+        QTest::addRow("%s: Ctrl+End", ordem) << QString::fromUtf8(ordem) << int(Qt::Key_End) << 1;
+    }
+}
+
+// The other station saves a row in view, then holds the file 2.5 s. A key
+// within the rows read shows them at once; one that must read rows never
+// read waits under the progress.
+void TstTravaOutraEstacao::teclaSobTravaLonga()
+{
+    QFETCH(QString, ordem);
+    QFETCH(int, tecla);
+    QFETCH(int, vezes);
+    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by ") + ordem, {2});
+    QCOMPARE(l.d.recordCount(), 8000);
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const QString antes = l.d.value("nome").toString();
+    QStringList passos;
+    ProgressAnswer progresso([&](const QString &passo) {
+        passos.append(passo);
+        return true;
+    });
+    MessageRecorder mensagens;
+    {
+        db::Connection outra(m_pf->dataFile());
+        QVERIFY(outra.exec("update itens set valor = valor + 1 where codigo = ?", {l.d.value("codigo")}));
+    }
+    SalvamentoLongo trava(m_pf->dataFile(), 2500);
+    QVERIFY(trava.ok());
+    qint64 pior = 0;
+    QString qual;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&l.grade, Qt::Key(tecla), tecla == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+        l.grade.viewport()->repaint();
+        if (t.elapsed() > pior) {
+            pior = t.elapsed();
+            qual = QStringLiteral("tecla %1 de %2, linha %3").arg(i + 1).arg(vezes).arg(l.d.absolutePosition());
+        }
+    }
+    QVERIFY(!antes.isEmpty());
+    QVERIFY(!l.d.hasReadFailure());
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    if (tecla == Qt::Key_Down)
+        QVERIFY2(pior < 500 && passos.isEmpty(), qPrintable(QStringLiteral("%1 ms sob a trava (%2)").arg(pior).arg(qual)));
+    else
+        QVERIFY2(pior < 1000 || !passos.isEmpty(),
+                 qPrintable(QStringLiteral("%1 ms parado sob a trava da outra estação, sem progresso (%2)").arg(pior).arg(qual)));
+}
+
+// No save first: only pages never read wait for the other station.
+void TstTravaOutraEstacao::semSalvarAntesDaTrava()
+{
+    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    QStringList passos;
+    ProgressAnswer progresso([&](const QString &passo) {
+        passos.append(passo);
+        return true;
+    });
+    SalvamentoLongo trava(m_pf->dataFile(), 2500);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&l.grade, Qt::Key_PageDown);
+    l.grade.viewport()->repaint();
+    const qint64 ms = t.elapsed();
+    QVERIFY2(ms < 1000 || !passos.isEmpty(),
+             qPrintable(QStringLiteral("%1 ms parado sob a trava, sem progresso").arg(ms)));
+}
+
+// The real progress shows about a second into the wait; its "Cancelar"
+// leaves the list on the row it was on, with nothing said and nothing cut.
+void TstTravaOutraEstacao::cancelarAEsperaDeixaALinha()
+{
+    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const QVariant linha = l.d.value("codigo");
+    MessageRecorder mensagens;
+    ShowsProgress cancela(true);
+    {
+        SalvamentoLongo trava(m_pf->dataFile(), 4000);
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(cancela.clicked);
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(l.d.absolutePosition(), 1);
+        QCOMPARE(l.d.value("codigo"), linha);
+    }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    QVERIFY(!l.d.hasReadFailure());
+    QCOMPARE(l.d.recordCount(), 8000);
+    // The other station done, the same key goes through.
+    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(l.d.absolutePosition(), 7999);
+}
+
+QTEST_MAIN(TstTravaOutraEstacao)
+#include "tst_trava_outra_estacao.moc"
