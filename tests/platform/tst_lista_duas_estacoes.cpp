@@ -1,8 +1,4 @@
-#include "support.h"
-
-#include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
-#include "platform/widgets/datagrid.h"
+#include "lista_em_grade.h"
 
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -138,26 +134,15 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
     std::mt19937 rng(semente);
     const auto sorteio = [&rng](int n) { return int(rng() % quint32(n)); };
 
-    db::Connection outra(m_pf->dataFile());
-    QVERIFY(outra.exec("pragma synchronous = off"));
-    db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setMainTable(QStringLiteral("itens"));
-    d.setRecordSource(sql, {grupo});
+    ListaEmGrade l(m_pf->dataFile(), sql, {grupo}, QStringLiteral("itens"), {500, 400});
+    db::DataControl &d = l.d;
+    widgets::DataGrid &grade = l.grade;
+    db::Connection &outra = l.outra;
     if (totais)
         d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    widgets::DataGrid grade;
-    grade.setDataControl(&d);
     auto *pintura = new Pintura(grade.itemDelegate(), &grade);
     grade.setItemDelegate(pintura);
-    grade.resize(500, 400);
-    grade.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grade));
-    grade.setFocus();
-    QVERIFY(d.refresh([&](const auto &count) {
-        db::Connection c(m_pf->dataFile());
-        return count(c);
-    }));
+    QVERIFY(l.consulta());
 
     // The Consulta: its keys in order.
     QList<qint64> consulta;
@@ -384,22 +369,11 @@ void TstListaDuasEstacoes::roteiro()
 {
     QFETCH(QString, sql);
     QFETCH(QString, passos);
-    db::Connection outra(m_pf->dataFile());
-    QVERIFY(outra.exec("pragma synchronous = off"));
-    db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setMainTable(QStringLiteral("itens"));
-    d.setRecordSource(sql, {2});
-    widgets::DataGrid grade;
-    grade.setDataControl(&d);
-    grade.resize(500, 400);
-    grade.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grade));
-    grade.setFocus();
-    QVERIFY(d.refresh([&](const auto &count) {
-        db::Connection c(m_pf->dataFile());
-        return count(c);
-    }));
+    ListaEmGrade l(m_pf->dataFile(), sql, {2}, QStringLiteral("itens"), {500, 400});
+    db::DataControl &d = l.d;
+    widgets::DataGrid &grade = l.grade;
+    db::Connection &outra = l.outra;
+    QVERIFY(l.consulta());
     QList<qint64> consulta;
     {
         QSqlQuery q = outra.query(QStringLiteral("select codigo from (%1)").arg(sql), {2});

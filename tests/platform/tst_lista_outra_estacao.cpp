@@ -1,8 +1,4 @@
-#include "support.h"
-
-#include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
-#include "platform/widgets/datagrid.h"
+#include "lista_em_grade.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -17,23 +13,13 @@ using namespace testsupport;
 
 namespace {
 
-struct Lista {
+struct Lista : ListaEmGrade {
     explicit Lista(const ProgramFolder &pf, const QString &sql, const QVariantList &valores = {})
-        : outra(pf.dataFile())
+        : ListaEmGrade(pf.dataFile(), sql, valores)
     {
-        QVERIFY(d.setDatabaseName(pf.dataFile()));
-        d.setRecordSource(sql, valores);
-        grade.setDataControl(&d);
-        grade.resize(420, 300);
-        grade.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grade));
-        grade.setFocus();
     }
     QString chaveAtual() const { return d.value(QStringLiteral("codigo")).toString(); }
     void desce() { QTest::keyClick(&grade, Qt::Key_Down); }
-    db::DataControl d;
-    widgets::DataGrid grade;
-    db::Connection outra;
 };
 
 // Statements that count a list, among those a block of work ran.
@@ -134,10 +120,7 @@ void TstListaOutraEstacao::descerVaiAoProximoDaConsulta()
 void TstListaOutraEstacao::listaLongaNaoEContadaDeNovo()
 {
     Lista l(*m_pf, "select codigo, nome, valor from itens where grupo = ? order by nome, codigo", {2});
-    QVERIFY(l.d.refresh([&](const auto &count) {
-        db::Connection c(m_pf->dataFile());
-        return count(c);
-    }));
+    QVERIFY(l.consulta());
     QCOMPARE(l.d.recordCount(), 6000);
     QScrollBar *barra = l.grade.verticalScrollBar();
     barra->setSliderDown(true);

@@ -1,8 +1,4 @@
-#include "support.h"
-
-#include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
-#include "platform/widgets/datagrid.h"
+#include "lista_em_grade.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -45,25 +41,6 @@ public:
 private:
     std::thread m_thread;
     std::atomic<bool> m_ok{false};
-};
-
-struct Lista {
-    explicit Lista(const ProgramFolder &pf, const QString &sql, const QVariantList &valores)
-    {
-        QVERIFY(d.setDatabaseName(pf.dataFile()));
-        d.setRecordSource(sql, valores);
-        grade.setDataControl(&d);
-        grade.resize(420, 300);
-        grade.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grade));
-        grade.setFocus();
-        QVERIFY(d.refresh([&](const auto &count) {
-            db::Connection c(pf.dataFile());
-            return count(c);
-        }));
-    }
-    db::DataControl d;
-    widgets::DataGrid grade;
 };
 
 } // namespace
@@ -116,7 +93,8 @@ void TstTravaOutraEstacao::teclaSobTravaLonga()
     QFETCH(QString, ordem);
     QFETCH(int, tecla);
     QFETCH(int, vezes);
-    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by ") + ordem, {2});
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by ") + ordem, {2});
+    QVERIFY(l.consulta());
     QCOMPARE(l.d.recordCount(), 8000);
     QTest::keyClick(&l.grade, Qt::Key_Down);
     const QString antes = l.d.value("nome").toString();
@@ -157,7 +135,8 @@ void TstTravaOutraEstacao::teclaSobTravaLonga()
 // No save first: only pages never read wait for the other station.
 void TstTravaOutraEstacao::semSalvarAntesDaTrava()
 {
-    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    QVERIFY(l.consulta());
     QStringList passos;
     ProgressAnswer progresso([&](const QString &passo) {
         passos.append(passo);
@@ -178,7 +157,8 @@ void TstTravaOutraEstacao::semSalvarAntesDaTrava()
 // leaves the list on the row it was on, with nothing said and nothing cut.
 void TstTravaOutraEstacao::cancelarAEsperaDeixaALinha()
 {
-    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    QVERIFY(l.consulta());
     QTest::keyClick(&l.grade, Qt::Key_Down);
     const QVariant linha = l.d.value("codigo");
     MessageRecorder mensagens;

@@ -1,0 +1,43 @@
+#pragma once
+// A list shown in a grid as a window shows it, focused, for keys to move
+// it; a second connection on the file is the other station.
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QtTest>
+
+namespace testsupport {
+
+struct ListaEmGrade {
+    ListaEmGrade(const QString &arquivo, const QString &sql, const QVariantList &valores = {}, const QString &tabela = {},
+                 QSize tamanho = {420, 300})
+        : outra(arquivo)
+    {
+        QVERIFY(d.setDatabaseName(arquivo));
+        if (!tabela.isEmpty())
+            d.setMainTable(tabela);
+        d.setRecordSource(sql, valores);
+        grade.setDataControl(&d);
+        grade.resize(tamanho);
+        grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        grade.setFocus();
+        QVERIFY(outra.exec("pragma synchronous = off"));
+    }
+    // The Consulta: counted on a connection of its own, as under its progress.
+    bool consulta()
+    {
+        return d.refresh([this](const auto &count) {
+            db::Connection c(d.databaseName());
+            return count(c);
+        });
+    }
+    db::DataControl d;
+    widgets::DataGrid grade;
+    db::Connection outra;
+};
+
+} // namespace testsupport
