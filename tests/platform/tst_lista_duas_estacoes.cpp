@@ -349,7 +349,13 @@ void TstListaDuasEstacoes::roteiro_data()
     QString desce66;
     for (int i = 0; i < 66; ++i)
         desce66 += QStringLiteral(" D");
+    QString desce90Paginas;
+    for (int i = 0; i < 90; ++i)
+        desce90Paginas += QStringLiteral(" P");
     const QList<std::pair<const char *, QString>> roteiros{
+        // The first pages read leave the cache; one of their rows deleted,
+        // the list is read far away and again from its start.
+        {"90 PgDn, exclui a 21a, barra adiante, Ctrl+Home", desce90Paginas + QStringLiteral(" x@20 b4000 H")},
         {"exclui a 4a, barra ao meio, Ctrl+Home", QStringLiteral("x@3 b4511 H")},
         {"exclui a 13a, barra ao meio, Ctrl+Home", QStringLiteral("x@12 b4511 H")},
         {"exclui a 2a, 66 Down", QStringLiteral("x@1") + desce66},
