@@ -16,7 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <set>
 
 #include <sqlite3.h>
 
@@ -789,13 +788,11 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         // The version first: a write between the two reads then counts
         // as a change made after the count.
         m_known.dataVersion = dataVersion(m_conn);
-        if (const QString key = m_mainTable.isEmpty() ? QString() : tableKeyColumn(m_mainTable); !key.isEmpty()) {
-            const QVariant last = m_conn.scalar(QStringLiteral("select max(%1) from %2").arg(quotedName(key), quotedName(m_mainTable)));
-            m_known.lastKey = last.isNull() ? 0 : last.toLongLong();
-        }
     }
     if (ok && !samePlan && !keptPlan)
         planOrder();
+    if (ok)
+        readLastKeys();
     if (ok && m_snapshot.isEmpty() && !m_order.isEmpty()) {
         if (!samePlan && !keptPlan)
             keepPlan(key);
@@ -1122,6 +1119,24 @@ void DataControl::dropSnapshot()
     m_snapshot.clear();
 }
 
+// The largest key at the count of the main table and of each table
+// joined whose key tells the list's rows apart (keysTerm): a row past any
+// of them was added since.
+void DataControl::readLastKeys()
+{
+    m_known.lastKeys.clear();
+    const auto last = [this](const QString &table) {
+        const QVariant max = m_conn.scalar(QStringLiteral("select max(%1) from %2").arg(quotedName(tableKeyColumn(table)), quotedName(table)));
+        m_known.lastKeys.append(max.isNull() ? 0 : max.toLongLong());
+    };
+    if (m_mainTable.isEmpty() || tableKeyColumn(m_mainTable).isEmpty())
+        return;
+    last(m_mainTable);
+    const int kt = keysTerm();
+    for (int t = kt + 1; kt >= 0 && t < m_order.size(); ++t)
+        last(m_fields[m_order[t].field].table);
+}
+
 // "and key not in (...)": rows this control wrote keep their own place.
 QString DataControl::exclusion(QVariantList *binds) const
 {
@@ -1129,10 +1144,17 @@ QString DataControl::exclusion(QVariantList *binds) const
     if (k < 0)
         return {};
     QString out;
-    // Rows another station added since the count show at the next one.
-    if (m_known.state > 0 && m_known.lastKey >= 0 && m_snapshot.isEmpty()) {
-        out = QStringLiteral(" and %1 <= ?").arg(quotedName(outerName(k)));
-        binds->append(m_known.lastKey);
+    // Rows another station added since the count show at the next one:
+    // a joined table's row added to a row of the main table too.
+    if (m_known.state > 0 && m_snapshot.isEmpty()) {
+        const int kt = keysTerm();
+        for (int j = 0; j < m_known.lastKeys.size(); ++j) {
+            // Unary plus: no index of the key is chosen for this condition
+            // over the one that gives the list its order.
+            const QString term = j == 0 ? quotedName(outerName(k)) : m_order[kt + j].expr;
+            out += j == 0 ? QStringLiteral(" and +%1 <= ?").arg(term) : QStringLiteral(" and (%1 is null or +%1 <= ?)").arg(term);
+            binds->append(m_known.lastKeys[j]);
+        }
     }
     if (m_known.excluded.isEmpty())
         return out;
@@ -1601,10 +1623,11 @@ bool DataControl::heldKeys(int place, std::vector<qint64> *ids) const
     return it != m_known.pages.constEnd() && place % PageSize < it->size() && rowKeys(it->at(place % PageSize), ids);
 }
 
-quint64 DataControl::identityHash(const qint64 *keys) const
+// w: keyWidth(), given by the caller, since it looks the key terms up by name.
+quint64 DataControl::identityHash(const qint64 *keys, int w) const
 {
     quint64 h = 0;
-    for (int j = 0; j < keyWidth(); ++j) {
+    for (int j = 0; j < w; ++j) {
         // splitmix64: two rows' keys never meet by chance in practice.
         quint64 z = quint64(keys[j]) + 0x9e3779b97f4a7c15ULL + h;
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -1612,6 +1635,61 @@ quint64 DataControl::identityHash(const qint64 *keys) const
         h = z ^ (z >> 31);
     }
     return h;
+}
+
+size_t Places::slot(quint64 identity) const
+{
+    // The identity is a hash already: its low bits spread.
+    const size_t mask = m_identities.size() - 1;
+    size_t i = size_t(identity) & mask;
+    while (m_identities[i] != 0 && m_identities[i] != identity)
+        i = (i + 1) & mask;
+    return i;
+}
+
+const int *Places::find(quint64 identity) const
+{
+    if (m_identities.empty())
+        return nullptr;
+    identity = identity ? identity : 1;
+    const size_t i = slot(identity);
+    return m_identities[i] ? &m_places[i] : nullptr;
+}
+
+void Places::set(quint64 identity, int place)
+{
+    identity = identity ? identity : 1;
+    if ((m_used + 1) * 2 > m_identities.size())
+        reserve(m_used + 1);
+    const size_t i = slot(identity);
+    m_used += m_identities[i] ? 0 : 1;
+    m_identities[i] = identity;
+    m_places[i] = place;
+}
+
+void Places::reserve(size_t rows)
+{
+    size_t size = 1024;
+    while (size < rows * 2)
+        size *= 2;
+    if (size <= m_identities.size())
+        return;
+    std::vector<quint64> identities(size, 0);
+    std::vector<int> places(size);
+    std::swap(identities, m_identities);
+    std::swap(places, m_places);
+    m_used = 0;
+    for (size_t i = 0; i < identities.size(); ++i) {
+        if (identities[i])
+            set(identities[i], places[i]);
+    }
+}
+
+void Places::clear()
+{
+    m_identities.clear();
+    m_places.clear();
+    m_used = 0;
 }
 
 // Once the file changed, a row a read finds may have a place already (the
@@ -1623,11 +1701,13 @@ void DataControl::buildPlaced() const
         return;
     const int w = keyWidth();
     auto &placed = m_known.placed;
+    // Every row of the list may come to have a place.
+    placed.reserve(size_t(m_known.count));
     const int tailStart = m_known.count - tailRows();
     for (size_t i = 0; i + size_t(w) <= m_known.head.size(); i += size_t(w))
-        placed.insert_or_assign(identityHash(&m_known.head[i]), int(i / w));
+        placed.set(identityHash(&m_known.head[i], w), int(i / w));
     for (size_t i = 0; i + size_t(w) <= m_known.tail.size(); i += size_t(w))
-        placed.insert_or_assign(identityHash(&m_known.tail[i]), tailStart + int(i / w));
+        placed.set(identityHash(&m_known.tail[i], w), tailStart + int(i / w));
     for (auto it = m_known.pages.constBegin(); it != m_known.pages.constEnd(); ++it) {
         for (int i = 0; i < it->size(); ++i)
             place(it->at(i), it.key() * PageSize + i);
@@ -1637,7 +1717,7 @@ void DataControl::buildPlaced() const
         ids.clear();
         for (int j = 0; j < w; ++j)
             ids.push_back(keyOf(it->value(m_order[keysTerm() + j].field)));
-        placed.insert_or_assign(identityHash(ids.data()), it.key());
+        placed.set(identityHash(ids.data(), w), it.key());
     }
     m_known.placedBuilt = true;
 }
@@ -1648,15 +1728,15 @@ bool DataControl::placedElsewhere(const QByteArray &row, int first, int end) con
     std::vector<qint64> ids;
     if (!rowKeys(row, &ids))
         return false;
-    const auto it = m_known.placed.find(identityHash(ids.data()));
-    return it != m_known.placed.end() && (it->second < first || it->second >= end);
+    const int *at = m_known.placed.find(identityHash(ids.data(), int(ids.size())));
+    return at && (*at < first || *at >= end);
 }
 
 void DataControl::place(const QByteArray &row, int at) const
 {
     std::vector<qint64> ids;
     if (keysTerm() >= 0 && rowKeys(row, &ids))
-        m_known.placed.insert_or_assign(identityHash(ids.data()), at);
+        m_known.placed.set(identityHash(ids.data(), int(ids.size())), at);
 }
 
 // The order values of the row at a place the keys cover.
@@ -1753,15 +1833,15 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         // The first row of the keys kept at the other end: met, the gap is read.
         const int other = fromStart ? tail : head - 1;
         const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
-        const quint64 boundary = bounded ? identityHash(keysAt(other)) : 0;
+        const quint64 boundary = bounded ? identityHash(keysAt(other), w) : 0;
         // Places in the gap that a row shown there holds already (a page
         // kept, a row written through the list) keep it: the keys read fill
         // the places around them, so no row shifts from where it is shown.
-        std::set<int> held;
+        std::vector<int> held; // sorted
         if (changed) {
             const auto hold = [&](int place) {
                 if (place >= head && place < tail)
-                    held.insert(place);
+                    held.push_back(place);
             };
             for (auto it = m_known.pinned.constBegin(); it != m_known.pinned.constEnd(); ++it)
                 hold(it.key());
@@ -1770,7 +1850,9 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 for (int i = 0; i < it->size(); ++i)
                     hold(it.key() * PageSize + i);
             }
+            std::sort(held.begin(), held.end());
         }
+        const auto isHeld = [&held](int place) { return !held.empty() && std::binary_search(held.begin(), held.end(), place); };
         const int step = fromStart ? 1 : -1;
         int at = fromStart ? head : tail - 1;
         const auto inGap = [&](int place) { return place >= head && place < tail; };
@@ -1785,7 +1867,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             at += step;
         };
         const auto passHeld = [&] {
-            while (inGap(at) && held.count(at)) {
+            while (inGap(at) && isHeld(at)) {
                 heldPlaces.push_back(at);
                 coverPlace(nullptr);
             }
@@ -1793,19 +1875,18 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         passHeld();
         for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
             if (changed) {
-                const quint64 h = identityHash(&keys[r]);
+                const quint64 h = identityHash(&keys[r], w);
                 if (bounded && h == boundary) {
                     ended = true;
                     break;
                 }
                 // A row placed outside the gap, or held in it, stays there; one
                 // of a page read in the gap and dropped since takes a place anew.
-                if (const auto p = m_known.placed.find(h);
-                    p != m_known.placed.end() && (!inGap(p->second) || held.count(p->second)))
+                if (const int *p = m_known.placed.find(h); p && (!inGap(*p) || isHeld(*p)))
                     continue;
                 if (!inGap(at))
                     break;
-                m_known.placed.insert_or_assign(h, at);
+                m_known.placed.set(h, at);
             }
             coverPlace(&keys[r]);
             passHeld();
@@ -1814,7 +1895,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         // place already): the places left are of rows gone.
         if (changed && (ended || kept.empty())) {
             while (inGap(at)) {
-                if (held.count(at))
+                if (isHeld(at))
                     heldPlaces.push_back(at);
                 coverPlace(nullptr);
             }

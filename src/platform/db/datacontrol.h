@@ -29,6 +29,23 @@ class DataModel;
 // file's values; one gone from the file (or from the list's condition)
 // keeps its place, shown as deleted (isGone) and refused by every action.
 // Rows added since show at the next refresh(). Nothing is counted again.
+// A row's identity (a hash of its keys) to its place in a list: open
+// addressing in two arrays, so placing the hundreds of thousands of rows a
+// long list's keys bring costs no allocation per row.
+class Places {
+public:
+    const int *find(quint64 identity) const;
+    void set(quint64 identity, int place);
+    void reserve(size_t rows);
+    void clear();
+
+private:
+    size_t slot(quint64 identity) const;
+    std::vector<quint64> m_identities; // 0: a free slot
+    std::vector<int> m_places;
+    size_t m_used = 0;
+};
+
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -264,6 +281,7 @@ private:
     void keepFirstPage(QList<QByteArray> &&rows);
     void dropSnapshot();
     QString exclusion(QVariantList *binds) const;
+    void readLastKeys();
     QList<Segment> segments(const Row &anchor, bool forward) const;
     // How a read from the first row reaches it: as the engine plans it,
     // sorting the rows found without the order's index, or passing once
@@ -293,7 +311,7 @@ private:
     bool heldKeys(int place, std::vector<qint64> *ids) const;
     bool rowKeys(const QByteArray &row, std::vector<qint64> *ids) const;
     bool rowOfKeys(Connection &c, const qint64 *keys, Row *out) const;
-    quint64 identityHash(const qint64 *keys) const;
+    quint64 identityHash(const qint64 *keys, int w) const;
     void buildPlaced() const;
     bool placedElsewhere(const QByteArray &row, int first, int end) const;
     void place(const QByteArray &row, int at) const;
@@ -388,12 +406,13 @@ private:
         QHash<int, int> pageState;
         QHash<int, QPair<QByteArray, QByteArray>> pageEnds; // each page's first and last row as placed
         int totalsState = 0;
-        // The main table's largest key at the count: rows past it were
-        // added since, and show at the next refresh only.
-        qint64 lastKey = -1;
+        // The largest keys at the count of the tables whose keys tell the
+        // rows apart, the main table's first: rows past them were added
+        // since, and show at the next refresh only.
+        QList<qint64> lastKeys;
         // The rows that have a place, once the file changed: a row a read
         // finds that has one elsewhere is not shown twice.
-        std::unordered_map<quint64, int> placed;
+        Places placed;
         bool placedBuilt = false;
         bool cut = false;        // the list was cut since the last refresh
         bool readFailed = false; // a cut is pending: no reads till then
