@@ -1610,13 +1610,20 @@ bool DataControl::rowKeys(const QByteArray &row, std::vector<qint64> *ids) const
     return true;
 }
 
+// The keys of a row written through the list, from its values.
+void DataControl::pinnedKeys(const Row &row, std::vector<qint64> *ids) const
+{
+    const int kt = keysTerm();
+    for (int j = 0; j < keyWidth(); ++j)
+        ids->push_back(keyOf(row.value(m_order[kt + j].field)));
+}
+
 // The keys of the row a place of the gap holds: a pinned row's, or a
 // page's row's as read; false for a row gone.
 bool DataControl::heldKeys(int place, std::vector<qint64> *ids) const
 {
     if (const auto pin = m_known.pinned.constFind(place); pin != m_known.pinned.constEnd()) {
-        for (int j = 0; j < keyWidth(); ++j)
-            ids->push_back(keyOf(pin->value(m_order[keysTerm() + j].field)));
+        pinnedKeys(*pin, ids);
         return true;
     }
     const auto it = m_known.pages.constFind(place / PageSize);
@@ -1715,8 +1722,7 @@ void DataControl::buildPlaced() const
     std::vector<qint64> ids;
     for (auto it = m_known.pinned.constBegin(); it != m_known.pinned.constEnd(); ++it) {
         ids.clear();
-        for (int j = 0; j < w; ++j)
-            ids.push_back(keyOf(it->value(m_order[keysTerm() + j].field)));
+        pinnedKeys(*it, &ids);
         placed.set(identityHash(ids.data(), w), it.key());
     }
     m_known.placedBuilt = true;

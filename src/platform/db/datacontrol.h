@@ -309,6 +309,7 @@ private:
     bool readByIdentity(const std::vector<qint64> &ids, QList<QByteArray> *out) const;
     bool identityAt(int index, std::vector<qint64> *ids) const;
     bool heldKeys(int place, std::vector<qint64> *ids) const;
+    void pinnedKeys(const Row &row, std::vector<qint64> *ids) const;
     bool rowKeys(const QByteArray &row, std::vector<qint64> *ids) const;
     bool rowOfKeys(Connection &c, const qint64 *keys, Row *out) const;
     quint64 identityHash(const qint64 *keys, int w) const;

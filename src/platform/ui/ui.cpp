@@ -329,13 +329,18 @@ void limpaTela()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The window the user is working in: the modal one first.
+QWidget *janelaEmUso()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
 Answer caixa(QWidget *parent, const QString &texto, const QString &title, Icon icon, Buttons buttons,
              Answer defaultButton)
 {
-    // Centred on the window the user is working in: the modal one first.
-    QWidget *owner = parent ? parent : QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
+    // Centred on the window the user is working in.
+    QWidget *owner = parent ? parent : janelaEmUso();
     QMessageBox box(owner);
     box.setText(texto);
     box.setWindowTitle(title);
@@ -858,7 +863,7 @@ namespace {
         std::optional<Progresso> progresso;
         const db::WhileLockWaits aguarda([&] {
             if (!progresso) {
-                QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+                QWidget *dono = janelaEmUso();
                 progresso.emplace(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
             }
             return progresso->avanca(0, 0);
@@ -876,9 +881,7 @@ namespace {
 // list where it was, dropping what was clicked or typed meanwhile.
 [[maybe_unused]] const bool g_leituraLonga = [] {
     db::DataControl::setLongReadRunner([](const QString &arquivo, const std::function<bool(db::Connection &)> &work) {
-        QWidget *dono = QApplication::activeModalWidget();
-        if (!dono)
-            dono = QApplication::activeWindow();
+        QWidget *dono = janelaEmUso();
         Progresso progresso(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
         const bool lido = progresso.interrompivel(arquivo, work);
         progresso.fecha();
