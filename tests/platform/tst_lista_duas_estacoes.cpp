@@ -107,6 +107,7 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas_data()
     QTest::addColumn<int>("grupo");
     QTest::addColumn<bool>("totais");
     QTest::addColumn<quint32>("semente");
+    QTest::addColumn<int>("teclas");
     const QString porNome = QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo");
     const QString porNomePtbr =
         QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome collate ptbr, codigo");
@@ -115,14 +116,17 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas_data()
         "from itens left join pais on itens.pai = pais.codigo where itens.grupo = ? order by pais.rotulo, itens.codigo");
     const QString porValor =
         QStringLiteral("select codigo, nome, valor, obs from itens where grupo = ? order by valor desc, codigo");
-    for (quint32 semente : {1u, 2u, 3u, 104u, 107u}) {
-        QTest::addRow("nome, curta, %u", semente) << porNome << 1 << true << semente;
-        QTest::addRow("nome, longa, %u", semente) << porNome << 2 << false << semente;
-        QTest::addRow("nome ptbr, longa, %u", semente) << porNomePtbr << 2 << false << semente;
-        QTest::addRow("pai nulo, curta, %u", semente) << porPai << 1 << true << semente;
-        QTest::addRow("pai nulo, longa, %u", semente) << porPai << 2 << false << semente;
-        QTest::addRow("valor desc, longa, %u", semente) << porValor << 2 << false << semente;
+    for (quint32 semente : {1u, 2u, 3u, 104u, 107u, 222u, 253u}) {
+        QTest::addRow("nome, curta, %u", semente) << porNome << 1 << true << semente << 120;
+        QTest::addRow("nome, longa, %u", semente) << porNome << 2 << false << semente << 120;
+        QTest::addRow("nome ptbr, longa, %u", semente) << porNomePtbr << 2 << false << semente << 120;
+        QTest::addRow("pai nulo, curta, %u", semente) << porPai << 1 << true << semente << 120;
+        QTest::addRow("pai nulo, longa, %u", semente) << porPai << 2 << false << semente << 120;
+        QTest::addRow("valor desc, longa, %u", semente) << porValor << 2 << false << semente << 120;
     }
+    // Longer runs.
+    QTest::addRow("nome, longa, 226, 300 teclas") << porNome << 2 << false << 226u << 300;
+    QTest::addRow("valor desc, longa, 226, 300 teclas") << porValor << 2 << false << 226u << 300;
 }
 
 void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
@@ -131,6 +135,7 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
     QFETCH(int, grupo);
     QFETCH(bool, totais);
     QFETCH(quint32, semente);
+    QFETCH(int, teclas);
     std::mt19937 rng(semente);
     const auto sorteio = [&rng](int n) { return int(rng() % quint32(n)); };
 
@@ -163,7 +168,10 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
         return outra.scalar("select count(*) from itens where codigo = ? and grupo = ?", {codigo, grupo}).toInt() > 0;
     };
     QString passos;
-    const auto falha = [&](const QString &o_que) { return QStringLiteral("%1\n  passos: %2").arg(o_que, passos); };
+    // The test's message is cut at about a thousand characters: the last steps are the ones to see.
+    const auto falha = [&](const QString &o_que) {
+        return QStringLiteral("%1\n  últimos passos: %2").arg(o_que, passos.right(700));
+    };
 
     const auto outraGrava = [&] {
         const int n = 1 + sorteio(4);
@@ -261,7 +269,7 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
     };
 
     QScrollBar *barra = grade.verticalScrollBar();
-    for (int passo = 0; passo < 120; ++passo) {
+    for (int passo = 0; passo < teclas; ++passo) {
         if (sorteio(2) == 0)
             outraGrava();
         if (QTest::currentTestFailed())

@@ -2,9 +2,6 @@
 
 #include <QScrollBar>
 #include <QtTest>
-#include <atomic>
-#include <sqlite3.h>
-#include <thread>
 
 using namespace testsupport;
 
@@ -12,38 +9,6 @@ using namespace testsupport;
 // commit, a compaction). A key given meanwhile in a long list shows the
 // rows it has at once, or waits under the progress: it never leaves the
 // user before a still window for the whole of the other station's save.
-
-namespace {
-
-// Another station's long save, on a thread of its own: the file held from
-// the moment it returns until `ms` later.
-class SalvamentoLongo {
-public:
-    SalvamentoLongo(const QString &arquivo, int ms)
-    {
-        std::atomic<bool> preso{false};
-        m_thread = std::thread([this, arquivo, ms, &preso] {
-            sqlite3 *db = nullptr;
-            sqlite3_open(arquivo.toUtf8().constData(), &db);
-            sqlite3_busy_timeout(db, 5000);
-            m_ok = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-            preso = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        });
-        while (!preso)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~SalvamentoLongo() { m_thread.join(); }
-    bool ok() const { return m_ok; }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_ok{false};
-};
-
-} // namespace
 
 class TstTravaOutraEstacao : public QObject {
     Q_OBJECT
@@ -108,7 +73,7 @@ void TstTravaOutraEstacao::teclaSobTravaLonga()
         db::Connection outra(m_pf->dataFile());
         QVERIFY(outra.exec("update itens set valor = valor + 1 where codigo = ?", {l.d.value("codigo")}));
     }
-    SalvamentoLongo trava(m_pf->dataFile(), 2500);
+    HeldElsewhere trava(m_pf->dataFile(), 2500);
     QVERIFY(trava.ok());
     qint64 pior = 0;
     QString qual;
@@ -143,7 +108,7 @@ void TstTravaOutraEstacao::semSalvarAntesDaTrava()
         passos.append(passo);
         return true;
     });
-    SalvamentoLongo trava(m_pf->dataFile(), 2500);
+    HeldElsewhere trava(m_pf->dataFile(), 2500);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 6; ++i)
@@ -165,7 +130,7 @@ void TstTravaOutraEstacao::cancelarAEsperaDeixaALinha()
     MessageRecorder mensagens;
     ShowsProgress cancela(true);
     {
-        SalvamentoLongo trava(m_pf->dataFile(), 6000);
+        HeldElsewhere trava(m_pf->dataFile(), 6000);
         QElapsedTimer t;
         t.start();
         QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);

@@ -2,6 +2,8 @@
 
 #include "platform/report/reportwindow.h"
 
+#include <atomic>
+#include <thread>
 #include <sqlite3.h>
 #include <cstring>
 
@@ -546,6 +548,34 @@ bool ShowsProgress::eventFilter(QObject *watched, QEvent *event)
         });
     }
     return false;
+}
+
+struct HeldElsewhere::Thread {
+    std::thread t;
+};
+
+HeldElsewhere::HeldElsewhere(const QString &file, int ms) : m_thread(std::make_unique<Thread>())
+{
+    std::atomic<int> held{0};
+    m_thread->t = std::thread([file, ms, &held] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        const bool ok = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+        held = ok ? 1 : -1;
+        if (ok)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (held == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_ok = held > 0;
+}
+
+HeldElsewhere::~HeldElsewhere()
+{
+    m_thread->t.join();
 }
 
 } // namespace testsupport

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 class QApplication;
 class QModelIndex;
@@ -146,6 +147,22 @@ public:
 
 private:
     QList<Step> m_steps;
+};
+
+// Another station's long save (its commit, a compaction): the whole file
+// held, on a thread of its own, from construction until `ms` later.
+class HeldElsewhere {
+public:
+    HeldElsewhere(const QString &file, int ms);
+    ~HeldElsewhere();
+    HeldElsewhere(const HeldElsewhere &) = delete;
+    HeldElsewhere &operator=(const HeldElsewhere &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    struct Thread;
+    std::unique_ptr<Thread> m_thread;
+    bool m_ok = false;
 };
 
 // Fixed "today" for the program while the object lives.

@@ -898,8 +898,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         m_pos = std::min(standOn, recordCount() - 1);
     if (m_model)
         m_model->reload();
-    Q_EMIT reloaded();
-    Q_EMIT currentChanged();
+    tellCurrentChanged(true);
     return ok;
 }
 
@@ -1878,6 +1877,36 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 coverPlace(nullptr);
             }
         };
+        // The place in the gap of the row of the keys at r, if it is held.
+        const auto heldAt = [&](size_t r) {
+            const int *p = r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
+            return p && inGap(*p) && isHeld(*p) ? *p : -1;
+        };
+        // Whether `place` is in the run of held places that starts at `run`.
+        const auto inRun = [&](int place, int run) {
+            for (int q = run; inGap(q) && isHeld(q); q += step) {
+                if (q == place)
+                    return true;
+            }
+            return false;
+        };
+        // The rows held further on are anchors: the keys read before one of
+        // them fill the places before it. Fewer (rows deleted), the places
+        // left are of rows gone; more (rows another station moved in), the
+        // extra ones are left out. Either only when the read meets the held
+        // rows in their order, not a row of them that moved on its own.
+        const auto meetsInOrder = [&](size_t r, int place) {
+            const int next = heldAt(r + size_t(w));
+            return next == place + step
+                || (next < 0 && !(inGap(place + step) && isHeld(place + step)) && !m_known.pinned.contains(place));
+        };
+        const auto runFurtherOn = [&](size_t r, int run) -> size_t {
+            for (size_t s = r; s < keys.size() && s < r + size_t(PageSize) * w; s += size_t(w)) {
+                if (const int p = heldAt(s); p >= 0 && inRun(p, run) && meetsInOrder(s, p))
+                    return s;
+            }
+            return keys.size();
+        };
         passHeld();
         for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
             if (changed) {
@@ -1888,13 +1917,32 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 }
                 // A row placed outside the gap, or held in it, stays there; one
                 // of a page read in the gap and dropped since takes a place anew.
-                if (const int *p = m_known.placed.find(h); p && (!inGap(*p) || isHeld(*p)))
+                if (const int *p = m_known.placed.find(h); p && (!inGap(*p) || isHeld(*p))) {
+                    if (inGap(*p) && *p != at && meetsInOrder(r, *p)) {
+                        // The first run of held places ahead.
+                        int run = at;
+                        while (inGap(run) && !isHeld(run))
+                            run += step;
+                        if (inRun(*p, run)) {
+                            while (at != run)
+                                coverPlace(nullptr);
+                            passHeld();
+                        }
+                    }
                     continue;
+                }
                 if (!inGap(at))
                     break;
                 m_known.placed.set(h, at);
             }
             coverPlace(&keys[r]);
+            if (changed && inGap(at) && isHeld(at)) {
+                if (const size_t s = runFurtherOn(r + size_t(w), at); s < keys.size()) {
+                    for (size_t x = r + size_t(w); x < s; x += size_t(w))
+                        m_known.placed.set(identityHash(&keys[x], w), -1);
+                    r = s - size_t(w);
+                }
+            }
             passHeld();
         }
         // The file's rows ran out before the gap did (or all it found have a
@@ -1981,6 +2029,11 @@ DataControl::MoveReadHook &moveReadHook()
     static DataControl::MoveReadHook hook;
     return hook;
 }
+DataControl::MoveReadHook &lockWaitHook()
+{
+    static DataControl::MoveReadHook hook;
+    return hook;
+}
 thread_local int quietReads = 0;
 } // namespace
 
@@ -2063,6 +2116,13 @@ void DataControl::followTotals()
         sums.append(QStringLiteral("sum(_t%1)").arg(perRow.size()));
         perRow.append(m.captured(1) + QStringLiteral(" as _t%1").arg(perRow.size()));
     }
+    const LockWait brief(BriefLockWait);
+    // The places no page shows yet take the keys of the file's rows now,
+    // as a page read there would: the totals are of the rows the list shows.
+    if (!keysCover(0, m_known.count) && !extendKeys(m_conn, 0, m_known.count)) {
+        m_error.clear();
+        return;
+    }
     std::vector<qint64> ids;
     for (int i = 0; i < m_known.count; ++i) {
         if (!identityAt(i, &ids) && !isGone(i) && !(keysCover(i, i + 1) && keysAt(i)[0] == GoneKey))
@@ -2082,7 +2142,6 @@ void DataControl::followTotals()
     QString sql = QStringLiteral("select %1 from (values %2) as _chaves cross join (%3, %4 %5) where %6 = _chaves.column1")
                       .arg(sums.join(u','), marks.isEmpty() ? QStringLiteral("(null)") : marks.join(u','), inner.left(from),
                            perRow.join(u','), inner.mid(from), m_order[keysTerm()].expr);
-    const LockWait brief(BriefLockWait);
     Statement st(m_conn, sql, binds);
     if (!st.next() || st.failed()) {
         m_error.clear();
@@ -2128,6 +2187,25 @@ void DataControl::setLongReadRunner(LongReadRunner runner)
 void DataControl::setMoveReadHook(MoveReadHook hook)
 {
     moveReadHook() = std::move(hook);
+}
+
+void DataControl::setLockWaitHook(MoveReadHook hook)
+{
+    lockWaitHook() = std::move(hook);
+}
+
+void DataControl::tellCurrentChanged(bool reloaded)
+{
+    const auto tell = [this, reloaded] {
+        if (reloaded)
+            Q_EMIT this->reloaded();
+        Q_EMIT currentChanged();
+        return true;
+    };
+    if (lockWaitHook() && quietReads == 0)
+        lockWaitHook()(tell);
+    else
+        tell();
 }
 
 DataControl::QuietReads::QuietReads() { ++quietReads; }
@@ -2278,7 +2356,7 @@ void DataControl::applyReadFailure()
     m_error = message;
     if (first)
         Q_EMIT readFailed(message);
-    Q_EMIT currentChanged();
+    tellCurrentChanged();
 }
 
 // The list ends before row n: rows before it can be read again when
@@ -2822,7 +2900,7 @@ void DataControl::dropPagesFrom(int index) const
 void DataControl::setPosition(int pos)
 {
     m_pos = std::clamp(pos, -1, recordCount());
-    Q_EMIT currentChanged();
+    tellCurrentChanged();
 }
 
 bool DataControl::setAbsolutePosition(int index)
@@ -2884,7 +2962,7 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
     }
     m_pos = std::clamp(shown, -1, recordCount());
     if (end == WalkEnd::Unread)
-        Q_EMIT currentChanged();
+        tellCurrentChanged();
     return end;
 }
 
@@ -3168,7 +3246,7 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     if (m_model)
         Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),
                                     m_model->index(m_pos, m_model->columnCount() - 1));
-    Q_EMIT currentChanged();
+    tellCurrentChanged();
     return true;
 }
 
@@ -3386,10 +3464,11 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
         return {};
     if (m_heldFirst >= 0)
         return m_held.value(index.row() - m_heldFirst).value(index.column(), QString());
+    const int field = m_columns.value(index.column(), -1);
+    // Read first: whether the row is gone is known once its page is.
+    const QVariant v = m_control->valueAt(index.row(), field);
     if (m_control->isGone(index.row()))
         return QStringLiteral("#Excluído");
-    const int field = m_columns.value(index.column(), -1);
-    const QVariant v = m_control->valueAt(index.row(), field);
     if (v.isNull())
         return QString();
     if (m_control->isDateField(field))

@@ -143,6 +143,10 @@ public:
     // meanwhile. Without one, read runs as it is.
     using MoveReadHook = std::function<bool(const std::function<bool()> &read)>;
     static void setMoveReadHook(MoveReadHook hook);
+    // Runs what a move sets off (the window reading the row's details), so
+    // the ui layer can show a wait for another station's lock and let the
+    // user give it up.
+    static void setLockWaitHook(MoveReadHook hook);
     // While one lives (a view painting), a long read runs where it is asked,
     // with no progress: a dialog's events must not run inside a paint.
     class QuietReads {
@@ -364,6 +368,7 @@ private:
     void dropPagesUnlike(int first, int end) const;
     QString selectSql() const;
     bool fail(const QString &message);
+    void tellCurrentChanged(bool reloaded = false);
     void setPosition(int pos);
 
     Connection m_own;

@@ -855,24 +855,32 @@ namespace {
 // Every read a list's move makes (a key, the scroll bar) shows the wait
 // cursor at once, however short, and what was given meanwhile is given
 // once the rows are read, in order, unless the read was cancelled.
+// Another station holding the file past a second: the progress, whose
+// "Cancelar" gives the wait up (a move then leaves the list where it was).
+bool esperandoATravaComProgresso(const std::function<bool()> &work)
+{
+    std::optional<Progresso> progresso;
+    const db::WhileLockWaits aguarda([&] {
+        if (!progresso) {
+            QWidget *dono = janelaEmUso();
+            progresso.emplace(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
+        }
+        return progresso->avanca(0, 0);
+    });
+    const bool feito = work();
+    if (progresso)
+        progresso->fecha();
+    return feito;
+}
+
 [[maybe_unused]] const bool g_leituraDeMovimento = [] {
     db::DataControl::setMoveReadHook([](const std::function<bool()> &read) {
         const Ocupado espera(Entrada::Retida);
-        // Another station holding the file past a second: the progress,
-        // whose "Cancelar" leaves the list where it was.
-        std::optional<Progresso> progresso;
-        const db::WhileLockWaits aguarda([&] {
-            if (!progresso) {
-                QWidget *dono = janelaEmUso();
-                progresso.emplace(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
-            }
-            return progresso->avanca(0, 0);
-        });
-        const bool lido = read();
-        if (progresso)
-            progresso->fecha();
-        return lido;
+        return esperandoATravaComProgresso(read);
     });
+    // What the window reads for the row moved to (its insurer, its client)
+    // waits for the other station the same way.
+    db::DataControl::setLockWaitHook(esperandoATravaComProgresso);
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -397,6 +398,16 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if (!m_control->prepareRows(first, last))
         return currentIndex();
     return target;
+}
+
+// A click on a row is a move like a key, on the row it is on too: the
+// file's row and totals, as another station may have changed them.
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    if (m_control && row >= 0 && !m_control->prepareRows(row, row))
+        return;
+    QTableView::mousePressEvent(event);
 }
 
 // The scroll bar moved by the user (a click, the wheel, the thumb dragged

@@ -1,0 +1,165 @@
+#include "support.h"
+
+#include "accounts/frmComissoesRecebidas.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+using namespace testsupport;
+
+// "Comissões Recebidas" while another station holds the file for a while
+// (a long save): a key either shows at once what the window has, or waits
+// under the progress whose "Cancelar" leaves the window as it was; nothing
+// is said deleted, nothing cut, and once the other station is done the
+// keys go on.
+
+class TstRecebidasSobTrava : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void teclaSobTrava_data();
+    void teclaSobTrava();
+    void cancelarNaJanela();
+
+private:
+    std::unique_ptr<ProgramFolder> m_pf;
+    std::unique_ptr<frmComissoesRecebidas> consultada(int comissoes);
+};
+
+void TstRecebidasSobTrava::init()
+{
+    m_pf = std::make_unique<ProgramFolder>();
+}
+
+// A brokerage whose received commissions are `comissoes`, each of another
+// client, the window queried over them.
+std::unique_ptr<frmComissoesRecebidas> TstRecebidasSobTrava::consultada(int comissoes)
+{
+    const qint64 seguradora = m_pf->insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
+    const qint64 produtor = m_pf->insert("insert into produtores (nome, corretora) values ('PEDRO', '0')");
+    const qint64 cliente = m_pf->insert("insert into clientes (nome) values ('JOSE DA SILVA')");
+    const qint64 seguro = m_pf->insert("insert into seguros (cliente, ativo, ramo, seguradora, produtor, modelo, placa, apolice, item) "
+                                       "values (?, '1', 1, ?, ?, 'GOL', 'ABC-1234', '5310', '2')",
+                                       {cliente, seguradora, produtor});
+    m_pf->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                              "insert into comissoes (codseguro, cliente, seguro, ramo, seguradora, vencimento, parcela, "
+                              "vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe) "
+                              "select ?, 'CLIENTE ' || substr('0000' || (i * 7919 % %1), -5), 'GOL ABC-1234', 1, ?, "
+                              "date('2024-01-01', '+' || (i % 60) || ' days'), 1, 70, 30, ?, 1, "
+                              "date('2024-03-01', '+' || (i % 30) || ' days') from n")
+                   .arg(comissoes),
+               {seguro, seguradora, produtor});
+    auto w = std::make_unique<frmComissoesRecebidas>();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not active");
+    clica(w.get(), "cmdOK");
+    child<widgets::DataGrid>(w.get(), "dbgComissoes")->setFocus();
+    return w;
+}
+
+void TstRecebidasSobTrava::teclaSobTrava_data()
+{
+    QTest::addColumn<int>("comissoes");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("vezes");
+    QTest::addColumn<bool>("salvaAntes");
+    for (const bool salva : {false, true}) {
+        const char *s = salva ? "salva antes" : "sem salvar";
+        QTest::addRow("5 comissões, Down, %s", s) << 5 << int(Qt::Key_Down) << 1 << salva;
+        QTest::addRow("8000 comissões, Down, %s", s) << 8000 << int(Qt::Key_Down) << 1 << salva;
+        QTest::addRow("8000 comissões, PgDn x6, %s", s) << 8000 << int(Qt::Key_PageDown) << 6 << salva;
+        QTest::addRow("8000 comissões, Ctrl+End, %s", s) << 8000 << int(Qt::Key_End) << 1 << salva;
+    }
+}
+
+// The other station (after saving a row in view, or not) holds the file
+// 2.5 s. Each key is timed: none may leave the window still past a second
+// with no progress; nothing is said, and the list is whole.
+void TstRecebidasSobTrava::teclaSobTrava()
+{
+    QFETCH(int, comissoes);
+    QFETCH(int, tecla);
+    QFETCH(int, vezes);
+    QFETCH(bool, salvaAntes);
+    auto w = consultada(comissoes);
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    QCOMPARE(d->recordCount(), comissoes);
+    QStringList passos;
+    ProgressAnswer progresso([&](const QString &passo) {
+        passos.append(passo);
+        return true;
+    });
+    MessageRecorder mensagens;
+    if (salvaAntes) {
+        db::Connection outra(m_pf->dataFile());
+        QVERIFY(outra.exec("update comissoes set vlcorretora = 71 where codcomissao = ?", {d->value("codcomissao")}));
+    }
+    qint64 pior = 0;
+    QString qual;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 2500);
+        QVERIFY(trava.ok());
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(grade, Qt::Key(tecla), tecla == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+            grade->viewport()->repaint();
+            if (t.elapsed() > pior) {
+                pior = t.elapsed();
+                qual = QStringLiteral("tecla %1 de %2, linha %3").arg(i + 1).arg(vezes).arg(d->absolutePosition());
+            }
+        }
+    }
+    QVERIFY2(pior < 1000 || !passos.isEmpty(),
+             qPrintable(QStringLiteral("%1 ms parado sob a trava da outra estação, sem progresso (%2)").arg(pior).arg(qual)));
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    QVERIFY(!d->hasReadFailure());
+    QCOMPARE(d->recordCount(), comissoes);
+}
+
+// The real progress, cancelled: the row stays, with its insurer shown,
+// nothing is said or cut; a key given again while the other station still
+// holds the file is cancelled the same; once it is done, the key goes.
+void TstRecebidasSobTrava::cancelarNaJanela()
+{
+    auto w = consultada(8000);
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    QTest::keyClick(grade, Qt::Key_Down);
+    const QVariant linha = d->value("codcomissao");
+    QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+    MessageRecorder mensagens;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 5000);
+        for (int vez = 1; vez <= 2; ++vez) {
+            ShowsProgress cancela(true);
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+            QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("vez %1: nenhum progresso, %2 ms").arg(vez).arg(t.elapsed())));
+            QVERIFY2(t.elapsed() < 2500, qPrintable(QStringLiteral("vez %1: %2 ms").arg(vez).arg(t.elapsed())));
+            QApplication::processEvents();
+            QCOMPARE(d->absolutePosition(), 1);
+            QCOMPARE(d->value("codcomissao"), linha);
+            QCOMPARE(grade->currentIndex().row(), 1);
+            QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+        }
+    }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    QVERIFY(!d->hasReadFailure());
+    QCOMPARE(d->recordCount(), 8000);
+    QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(d->absolutePosition(), 7999);
+    QCOMPARE(grade->currentIndex().row(), 7999);
+    QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+}
+
+DALMOR_TEST_MAIN(TstRecebidasSobTrava)
+#include "tst_recebidas_sob_trava.moc"
