@@ -24,6 +24,7 @@ private Q_SLOTS:
     void teclaSobTrava_data();
     void teclaSobTrava();
     void cancelarNaJanela();
+    void cancelarOsNomesDaLinha();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -158,6 +159,33 @@ void TstRecebidasSobTrava::cancelarNaJanela()
     QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(d->absolutePosition(), 7999);
     QCOMPARE(grade->currentIndex().row(), 7999);
+    QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+}
+
+// A Down within the rows read moves at once; the names the window reads
+// for the new row wait for the other station under the real progress,
+// and "Cancelar" leaves them blank (never the last row's), saying nothing.
+void TstRecebidasSobTrava::cancelarOsNomesDaLinha()
+{
+    auto w = consultada(50);
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+    MessageRecorder mensagens;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 5000);
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(grade, Qt::Key_Down);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        QCOMPARE(d->absolutePosition(), 1);
+        QCOMPARE(grade->currentIndex().row(), 1);
+        QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QString());
+    }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    QTest::keyClick(grade, Qt::Key_Down);
     QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
 }
 

@@ -116,7 +116,11 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas_data()
         "from itens left join pais on itens.pai = pais.codigo where itens.grupo = ? order by pais.rotulo, itens.codigo");
     const QString porValor =
         QStringLiteral("select codigo, nome, valor, obs from itens where grupo = ? order by valor desc, codigo");
-    for (quint32 semente : {1u, 2u, 3u, 104u, 107u, 222u, 253u}) {
+    // More seeds on demand, when hunting a fault: DUAS_ESTACOES_SEMENTES=50 adds seeds 1001 to 1050.
+    QList<quint32> sementes{1u, 2u, 3u, 104u, 107u, 222u, 253u};
+    for (int i = 1; i <= qEnvironmentVariableIntValue("DUAS_ESTACOES_SEMENTES"); ++i)
+        sementes.append(1000u + quint32(i));
+    for (quint32 semente : std::as_const(sementes)) {
         QTest::addRow("nome, curta, %u", semente) << porNome << 1 << true << semente << 120;
         QTest::addRow("nome, longa, %u", semente) << porNome << 2 << false << semente << 120;
         QTest::addRow("nome ptbr, longa, %u", semente) << porNomePtbr << 2 << false << semente << 120;
