@@ -1,8 +1,4 @@
-#include "support.h"
-
-#include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
-#include "platform/widgets/datagrid.h"
+#include "lista_em_grade.h"
 
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -105,22 +101,11 @@ void TstListaPaginasGuardadas::roteiro()
 {
     QFETCH(QString, sql);
     QFETCH(QString, passos);
-    db::Connection outra(m_pf->dataFile());
-    QVERIFY(outra.exec("pragma synchronous = off"));
-    db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setMainTable(QStringLiteral("itens"));
-    d.setRecordSource(sql, {2});
-    widgets::DataGrid grade;
-    grade.setDataControl(&d);
-    grade.resize(500, 400);
-    grade.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grade));
-    grade.setFocus();
-    QVERIFY(d.refresh([&](const auto &count) {
-        db::Connection c(m_pf->dataFile());
-        return count(c);
-    }));
+    ListaEmGrade l(m_pf->dataFile(), sql, {2}, QStringLiteral("itens"), {500, 400});
+    db::DataControl &d = l.d;
+    widgets::DataGrid &grade = l.grade;
+    db::Connection &outra = l.outra;
+    QVERIFY(l.consulta());
     QList<qint64> consulta;
     QStringList nomeEm;
     {

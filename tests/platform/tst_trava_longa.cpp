@@ -1,8 +1,4 @@
-#include "support.h"
-
-#include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
-#include "platform/widgets/datagrid.h"
+#include "lista_em_grade.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -54,23 +50,13 @@ void TstTravaLonga::travaMaiorQueAEspera()
     QFETCH(QString, ordem);
     QFETCH(int, tecla);
     QFETCH(bool, salvaAntes);
-    db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setRecordSource(QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by ") + ordem, {2});
-    widgets::DataGrid grade;
-    grade.setDataControl(&d);
-    grade.resize(420, 300);
-    grade.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grade));
-    grade.setFocus();
-    QVERIFY(d.refresh([&](const auto &count) {
-        db::Connection c(m_pf->dataFile());
-        return count(c);
-    }));
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by ") + ordem, {2});
+    db::DataControl &d = l.d;
+    widgets::DataGrid &grade = l.grade;
+    QVERIFY(l.consulta());
     QCOMPARE(d.recordCount(), 30000);
     if (salvaAntes) {
-        db::Connection outra(m_pf->dataFile());
-        QVERIFY(outra.exec("update itens set valor = valor + 1 where codigo = ?", {d.value("codigo")}));
+        QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = ?", {d.value("codigo")}));
     }
     MessageRecorder mensagens;
     ProgressAnswer progresso;
