@@ -69,6 +69,8 @@ private Q_SLOTS:
     void outraEstacaoEntreTeclas();
     void roteiro_data();
     void roteiro();
+    void linhaGravadaPelaListaSegueOArquivo_data();
+    void linhaGravadaPelaListaSegueOArquivo();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -453,6 +455,42 @@ void TstListaDuasEstacoes::roteiro()
         QVERIFY2(visitadas.value(i, -1) == vivas.value(i, -1),
                  qPrintable(QStringLiteral("passeio: na visita %1 foi a %2, a Consulta tem %3 (vivas %4, visitadas %5)")
                                 .arg(i).arg(visitadas.value(i, -1)).arg(vivas.value(i, -1)).arg(vivas.size()).arg(visitadas.size())));
+}
+
+void TstListaDuasEstacoes::linhaGravadaPelaListaSegueOArquivo_data()
+{
+    QTest::addColumn<int>("grupo");
+    QTest::newRow("curta") << 1;
+    QTest::newRow("longa") << 2;
+}
+
+// A row written through the list keeps its place; once another station
+// changes it, the list shows the file's values, and once it deletes it,
+// the row shows as deleted, not as last written.
+void TstListaDuasEstacoes::linhaGravadaPelaListaSegueOArquivo()
+{
+    QFETCH(int, grupo);
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select i.codigo, i.nome, i.valor, p.rotulo from itens i left join pais p on p.codigo = i.pai "
+                                  "where i.grupo = ? order by i.nome, i.codigo"),
+                   {grupo}, QStringLiteral("itens"));
+    QVERIFY(l.consulta());
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const QVariant codigo = l.d.value(QStringLiteral("codigo"));
+    QVERIFY(l.d.update({{QStringLiteral("valor"), 5}}));
+    const auto celula = [&](int coluna) { return l.grade.model()->index(1, coluna).data().toString(); };
+    QCOMPARE(celula(2).toDouble(), 5.0);
+
+    QVERIFY(l.outra.exec("update itens set valor = 7, pai = 3 where codigo = ?", {codigo}));
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    QCOMPARE(celula(0), codigo.toString());
+    QCOMPARE(celula(2).toDouble(), 7.0);
+    QCOMPARE(celula(3), l.outra.scalar("select rotulo from pais where codigo = 3").toString());
+
+    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
+    QTest::keyClick(&l.grade, Qt::Key_Up);
+    QCOMPARE(celula(0), QStringLiteral("#Excluído"));
+    QVERIFY(l.d.isGone(1));
 }
 
 QTEST_MAIN(TstListaDuasEstacoes)

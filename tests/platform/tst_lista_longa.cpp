@@ -432,8 +432,9 @@ void Passeio::corre(int passos)
             QVERIFY2(naPintura.count() == 0, qPrintable(onde(nome) + naPintura.statements().join(u'\n')));
         }
         // Right after another station's save the rows are as they were
-        // read; the next move reads them again.
-        if (move || nome == QLatin1String("walk"))
+        // read; the next move reads them again, as does a walk (one of a
+        // list cut short is refused before it reads anything).
+        if (move || (nome == QLatin1String("walk") && m_corte < 0))
             m_pendente = false;
         if (!m_pendente)
             confereVista(nome);
@@ -517,9 +518,11 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
 void TstListaLonga::linhasVistasSaoAsDoArquivo()
 {
     QFETCH(Fonte, fonte);
-    // More seeds on demand, when hunting a fault: LISTA_SEMENTES=50.
+    // More seeds on demand, when hunting a fault: LISTA_SEMENTES=50; one
+    // seed's again: LISTA_PRIMEIRA_SEMENTE=17 LISTA_SEMENTES=17.
     const int sementes = std::max(8, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
-    for (quint32 semente = 1; semente <= quint32(sementes); ++semente) {
+    const int primeira = std::max(1, qEnvironmentVariableIntValue("LISTA_PRIMEIRA_SEMENTE"));
+    for (quint32 semente = quint32(primeira); semente <= quint32(sementes); ++semente) {
         ProgramFolder pf;
         QFile::remove(pf.dataFile());
         QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));

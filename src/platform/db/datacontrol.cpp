@@ -2469,6 +2469,7 @@ bool DataControl::refreshPage(int page) const
             const_cast<DataControl *>(this)->m_error.clear();
             return false;
         }
+        refreshPinned(first, first + int(it->size()));
     }
     m_readInUnit = m_readInUnit || m_conn.inUnit();
     forgetHotPage();
@@ -3125,21 +3126,52 @@ bool DataControl::convert(const Target &t, const QVariant &in, QVariant *out)
     return true;
 }
 
-void DataControl::rereadRow(Row *r)
+bool DataControl::rereadRow(Row *r)
 {
     // Columns the select computes (a case, a join's text) follow the write.
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
-        return;
+        return false;
     QVariantList params = m_params;
     params.append(r->value(k));
     QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(selectSql(), quotedName(outerName(k))),
                                params);
     // A row the select no longer finds keeps the values just written.
     if (!q.next() || q.value(k) != r->value(k))
-        return;
+        return false;
     for (int c = 0; c < m_fields.size(); ++c)
         (*r)[c] = q.value(c);
+    return true;
+}
+
+// Rows of a page written through the list keep their places; once the file
+// changed they show its values, and one another station deleted shows so.
+void DataControl::refreshPinned(int first, int end) const
+{
+    auto *self = const_cast<DataControl *>(this);
+    const int k = m_mainTable.isEmpty() ? -1 : self->keyField(m_mainTable);
+    for (auto it = m_known.pinned.lowerBound(first); it != m_known.pinned.end() && it.key() < end;) {
+        Row r = *it;
+        if (self->rereadRow(&r)) {
+            *it = r;
+            ++it;
+            continue;
+        }
+        // Out of the list by the user's own write, it stays as written.
+        const QVariant kept = k >= 0 ? self->m_conn.scalar(QStringLiteral("select 1 from %1 where %2 = ?")
+                                                               .arg(quotedName(m_mainTable),
+                                                                    quotedName(self->tableKeyColumn(m_mainTable))),
+                                                           {it->value(k)})
+                                     : QVariant(1);
+        if (kept.isValid() || m_conn.failed()) {
+            ++it;
+            continue;
+        }
+        QList<QByteArray> &rows = m_known.pages[it.key() / PageSize];
+        if (it.key() % PageSize < rows.size())
+            rows[it.key() % PageSize] = goneRow();
+        it = m_known.pinned.erase(it);
+    }
 }
 
 int DataControl::keyField(const QString &table)

@@ -356,7 +356,8 @@ private:
     int keyField(const QString &table);
     // The first result column read from that table's column; -1 when none.
     int originField(const QString &table, const QString &column) const;
-    void rereadRow(Row *r);
+    bool rereadRow(Row *r);
+    void refreshPinned(int first, int end) const;
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     bool write(const QVariantMap &values, const QString &changed);
