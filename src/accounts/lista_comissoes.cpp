@@ -328,8 +328,8 @@ bool ListaComissoes::temLinha() const
     return dtaComissoes->recordCount() > 0 && !dtaComissoes->eof() && !dtaComissoes->bof();
 }
 
-// The row an action goes to is still in the file: one another station
-// deleted is said so, and the list is read again.
+// The row an action goes to is still in the file and in the list: one
+// another station deleted or changed is said so, and the list is read again.
 bool ListaComissoes::linhaAtual()
 {
     if (!temLinha())
@@ -339,6 +339,11 @@ bool ListaComissoes::linhaAtual()
         return true;
     case db::DataControl::InFile::Gone:
         Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outra estação."));
+        reconsulta();
+        return false;
+    case db::DataControl::InFile::Left:
+        // Received, paid or taken back elsewhere: no longer a row of this list.
+        Rotinas::mensagem_aviso(QStringLiteral("O registro foi alterado por outra estação."));
         reconsulta();
         return false;
     case db::DataControl::InFile::Unread:

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void teclaSobTrava();
     void cancelarNaJanela();
     void cancelarOsNomesDaLinha();
+    void acaoSobTrava_data();
+    void acaoSobTrava();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -187,6 +189,44 @@ void TstRecebidasSobTrava::cancelarOsNomesDaLinha()
     QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
     QTest::keyClick(grade, Qt::Key_Down);
     QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+}
+
+void TstRecebidasSobTrava::acaoSobTrava_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addRow("Excluir Linha") << QStringLiteral("cmdExclui");
+    QTest::addRow("Estornar Recebido") << QStringLiteral("cmdEstornaRecebimento");
+    QTest::addRow("Pagar Produtor") << QStringLiteral("cmdPagar");
+}
+
+// An action's button clicked while another station holds the file 2.5 s:
+// the window is never still past a second with no progress.
+void TstRecebidasSobTrava::acaoSobTrava()
+{
+    QFETCH(QString, botao);
+    auto w = consultada(5);
+    MessageRecorder mensagens;
+    mensagens.answer(ui::Answer::No);
+    ModalDriver janelas;
+    if (botao == QStringLiteral("cmdPagar"))
+        janelas.onNext([](QDialog *janela) { janela->reject(); });
+    QStringList passos;
+    ProgressAnswer progresso([&](const QString &passo) {
+        passos.append(passo);
+        return true;
+    });
+    qint64 parado = 0;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 2500);
+        QVERIFY(trava.ok());
+        QElapsedTimer t;
+        t.start();
+        clica(w.get(), botao);
+        parado = t.elapsed();
+    }
+    QVERIFY2(parado < 1000 || !passos.isEmpty(),
+             qPrintable(QStringLiteral("%1 ms parado sob a trava da outra estação, sem progresso; mensagens: %2")
+                            .arg(parado).arg(mensagens.texts().join(u'|'))));
 }
 
 DALMOR_TEST_MAIN(TstRecebidasSobTrava)

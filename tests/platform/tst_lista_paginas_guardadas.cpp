@@ -91,6 +91,15 @@ void TstListaPaginasGuardadas::roteiro_data()
         {"barra ao meio, 30 PgDn, exclui a 2001a e a 5001a, Ctrl+Home", QStringLiteral("b3000 P*30 x@2000 x@5000 H")},
         {"barra ao meio, 30 PgDn, exclui a 2001a e a 5001a, Ctrl+End", QStringLiteral("b3000 P*30 x@2000 x@5000 E")},
         {"barra ao meio, 30 PgUp, exclui a 5001a e a 1001a, Ctrl+End", QStringLiteral("b3000 Q*30 x@5000 x@1000 E")},
+        // The last row of a page still held renamed to sort near the top:
+        // the rows between are no one's deletes.
+        {"150 PgDn, Ctrl+End, renomeia a 320a para o alto, Ctrl+Home", QStringLiteral("P*150 E r@319=50 H")},
+        {"150 PgDn, exclui a 101a, Ctrl+End, renomeia a 320a para o alto, Ctrl+Home", QStringLiteral("P*150 x@100 E r@319=50 H")},
+        {"150 PgDn, Ctrl+End, exclui a 320a e a 319a, renomeia a 318a para o alto, Ctrl+Home",
+         QStringLiteral("P*150 E x@319 x@318 r@317=50 H")},
+        // A row written through the list, then deleted by the other station.
+        {"grava a 1a pela lista, exclui a 1a, Down", QStringLiteral("w x@0 D")},
+        {"barra ao meio, grava pela lista, exclui a 3001a, Down", QStringLiteral("b3000 w x@3000 D")},
     };
     for (const auto &[o, sql] : ordens)
         for (const auto &[r, passos] : roteiros)

@@ -1790,6 +1790,8 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
     const bool changed = m_known.state > 0;
     if (changed)
         buildPlaced();
+    // Anchors passed over: rows another station moved since they were placed.
+    int movedAnchors = 0;
     while (!keysCover(first, end)) {
         const int head = headRows();
         const int tail = m_known.count - tailRows();
@@ -1816,13 +1818,15 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         if (anchored) {
             // From the nearest row of the keys kept that the file still holds.
             bool found = false;
-            for (int i = 0; i < PageSize && !found; ++i) {
+            for (int i = 0, passed = 0; i < PageSize && !found; ++i) {
                 const int at = fromStart ? head - 1 - i : tail + i;
                 if (at < 0 || at >= m_known.count)
                     break;
                 found = keyedRowAt(c, at, &anchor);
                 if (!found && c.failed())
                     return const_cast<DataControl *>(this)->fail(c.lastError());
+                if (found && passed++ < movedAnchors)
+                    found = false;
             }
             if (!found && !changed)
                 return false;
@@ -1835,6 +1839,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                        &keys, wholeSort))
             return false;
         bool ended = keys.size() / w < size_t(limit) + (changed ? 1 : 0);
+        int behind = 0; // rows read that are placed on the anchor's side of the gap
         // The first row of the keys kept at the other end: met, the gap is read.
         const int other = fromStart ? tail : head - 1;
         const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
@@ -1894,12 +1899,9 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         // them fill the places before it. Fewer (rows deleted), the places
         // left are of rows gone; more (rows another station moved in), the
         // extra ones are left out. Either only when the read meets the held
-        // rows in their order, not a row of them that moved on its own.
-        const auto meetsInOrder = [&](size_t r, int place) {
-            const int next = heldAt(r + size_t(w));
-            return next == place + step
-                || (next < 0 && !(inGap(place + step) && isHeld(place + step)) && !m_known.pinned.contains(place));
-        };
+        // rows in their order (a row and the one after it), not a row of
+        // them that moved on its own.
+        const auto meetsInOrder = [&](size_t r, int place) { return heldAt(r + size_t(w)) == place + step; };
         const auto runFurtherOn = [&](size_t r, int run) -> size_t {
             for (size_t s = r; s < keys.size() && s < r + size_t(PageSize) * w; s += size_t(w)) {
                 if (const int p = heldAt(s); p >= 0 && inRun(p, run) && meetsInOrder(s, p))
@@ -1918,6 +1920,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 // A row placed outside the gap, or held in it, stays there; one
                 // of a page read in the gap and dropped since takes a place anew.
                 if (const int *p = m_known.placed.find(h); p && (!inGap(*p) || isHeld(*p))) {
+                    behind += (fromStart ? *p < head : *p >= tail) ? 1 : 0;
                     if (inGap(*p) && *p != at && meetsInOrder(r, *p)) {
                         // The first run of held places ahead.
                         int run = at;
@@ -1944,6 +1947,13 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 }
             }
             passHeld();
+        }
+        // Read on from a row another station moved (renamed), the keys found
+        // are of rows placed already before it: the read starts again from
+        // the row kept before that one.
+        if (changed && anchored && kept.empty() && behind > 0 && !ended && movedAnchors < PageSize) {
+            ++movedAnchors;
+            continue;
         }
         // The file's rows ran out before the gap did (or all it found have a
         // place already): the places left are of rows gone.
@@ -2373,6 +2383,7 @@ void DataControl::cutKnownAt(int n) const
     k.count = n;
     for (auto it = k.pinned.begin(); it != k.pinned.end();)
         it = it.key() >= n ? k.pinned.erase(it) : std::next(it);
+    k.goneKeys.removeIf([n](const auto &g) { return g.key() >= n; });
     dropPagesFrom(n);
     k.tail = {};
     if (headRows() > n)
@@ -2395,6 +2406,7 @@ void DataControl::removeKnownRow(int at)
     if (at >= tailStart && tailRows() > 0)
         k.tail.erase(k.tail.begin() + ptrdiff_t(at - tailStart) * w, k.tail.begin() + ptrdiff_t(at - tailStart + 1) * w);
     --k.count;
+    k.goneKeys.removeIf([at](const auto &g) { return g.key() >= at; });
     dropPagesFrom(at);
     QMap<int, Row> pinned;
     for (auto it = k.pinned.constBegin(); it != k.pinned.constEnd(); ++it) {
@@ -2474,8 +2486,12 @@ bool DataControl::refreshPage(int page) const
     m_readInUnit = m_readInUnit || m_conn.inUnit();
     forgetHotPage();
     QList<QByteArray> &rows = m_known.pages[page];
-    for (qsizetype i = 0; i < places.size(); ++i)
+    const int w = keyWidth();
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        if (isGoneRow(read[i]))
+            m_known.goneKeys.insert(places[i], ids[size_t(i) * w]);
         rows[places[i] - first] = std::move(read[i]);
+    }
     m_known.pageState.insert(page, m_known.state);
     return true;
 }
@@ -2607,8 +2623,10 @@ bool DataControl::fetchPage(int page) const
     // A short list's keys may all be known since its count.
     const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
+    // Once the file changed, a page next to one kept is read by the keys
+    // too: the row it would be read on from may have moved since.
     const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && !m_known.cut && m_known.pinned.isEmpty()
-        && m_known.excluded.isEmpty() && !pageIsCheap(page);
+        && m_known.excluded.isEmpty() && (!pageIsCheap(page) || !unchanged);
     if (keysToRead || byKeys) {
         if (keysToRead) {
             if (m_readingLong)
@@ -3390,20 +3408,44 @@ DataControl::InFile DataControl::currentInFile()
 {
     m_error.clear();
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    if (bof() || eof() || k < 0 || isGone(m_pos))
+    if (bof() || eof() || k < 0)
         return InFile::Gone;
-    const QVariant key = valueAt(m_pos, k);
-    if (key.isNull())
-        return m_error.isEmpty() ? InFile::Gone : InFile::Unread;
-    const QVariant found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
-                                             .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
-                                         {key});
+    // A row shown as gone may only have left the list's condition (another
+    // station received it): asked by its key, where the keys kept know it.
+    const bool shownGone = isGone(m_pos);
+    QVariant key;
+    if (shownGone) {
+        if (keysTerm() >= 0 && keysCover(m_pos, m_pos + 1) && keysAt(m_pos)[0] != GoneKey)
+            key = keysAt(m_pos)[0];
+        else if (m_known.goneKeys.contains(m_pos))
+            key = m_known.goneKeys.value(m_pos);
+        else
+            return InFile::Gone;
+    } else {
+        key = valueAt(m_pos, k);
+        if (key.isNull())
+            return m_error.isEmpty() ? InFile::Gone : InFile::Unread;
+    }
+    QVariant found;
+    const auto ask = [&] {
+        found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                  .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
+                              {key});
+        return true;
+    };
+    // Another station holding the file: the progress past a second.
+    if (lockWaitHook() && quietReads == 0)
+        lockWaitHook()(ask);
+    else
+        ask();
     // A file that could not be read says nothing of the row.
     if (m_conn.failed()) {
         m_error = m_conn.lastError();
         return InFile::Unread;
     }
-    return found.toInt() > 0 ? InFile::Here : InFile::Gone;
+    if (found.toInt() == 0)
+        return InFile::Gone;
+    return shownGone ? InFile::Left : InFile::Here;
 }
 
 RowSnapshot DataControl::loaded(const QString &table, const QStringList &columns)

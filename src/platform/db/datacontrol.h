@@ -204,7 +204,8 @@ public:
     // by key): Gone at BOF/EOF or once another station deleted it; Unread
     // when the file could not be read (in use by another station: a long
     // save), lastError() saying why.
-    enum class InFile { Here, Gone, Unread };
+    // Left: in the file, no longer in the list's condition (changed elsewhere).
+    enum class InFile { Here, Gone, Left, Unread };
     InFile currentInFile();
     // The current row's columns of a table as this list read them, for
     // db::Guard::unchanged() inside a later write. A column the list does
@@ -412,6 +413,7 @@ private:
         int state = 0;
         QHash<int, int> pageState;
         QHash<int, QPair<QByteArray, QByteArray>> pageEnds; // each page's first and last row as placed
+        QHash<int, qint64> goneKeys; // main keys of rows read again by key and found gone, by place
         int totalsState = 0;
         // The largest keys at the count of the tables whose keys tell the
         // rows apart, the main table's first: rows past them were added
