@@ -2045,6 +2045,12 @@ DataControl::MoveReadHook &lockWaitHook()
     return hook;
 }
 thread_local int quietReads = 0;
+// What a move sets off, or an action's question to the file: a wait for
+// another station's lock shows the progress (never inside a paint).
+bool whileLockShown(const std::function<bool()> &work)
+{
+    return lockWaitHook() && quietReads == 0 ? lockWaitHook()(work) : work();
+}
 } // namespace
 
 bool DataControl::prepareRows(int first, int last)
@@ -2206,16 +2212,12 @@ void DataControl::setLockWaitHook(MoveReadHook hook)
 
 void DataControl::tellCurrentChanged(bool reloaded)
 {
-    const auto tell = [this, reloaded] {
+    whileLockShown([this, reloaded] {
         if (reloaded)
             Q_EMIT this->reloaded();
         Q_EMIT currentChanged();
         return true;
-    };
-    if (lockWaitHook() && quietReads == 0)
-        lockWaitHook()(tell);
-    else
-        tell();
+    });
 }
 
 DataControl::QuietReads::QuietReads() { ++quietReads; }
@@ -3427,17 +3429,12 @@ DataControl::InFile DataControl::currentInFile()
             return m_error.isEmpty() ? InFile::Gone : InFile::Unread;
     }
     QVariant found;
-    const auto ask = [&] {
+    whileLockShown([&] {
         found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
                                   .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
                               {key});
         return true;
-    };
-    // Another station holding the file: the progress past a second.
-    if (lockWaitHook() && quietReads == 0)
-        lockWaitHook()(ask);
-    else
-        ask();
+    });
     // A file that could not be read says nothing of the row.
     if (m_conn.failed()) {
         m_error = m_conn.lastError();
