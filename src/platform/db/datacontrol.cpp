@@ -2625,10 +2625,8 @@ bool DataControl::fetchPage(int page) const
     // A short list's keys may all be known since its count.
     const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
-    // Once the file changed, a page next to one kept is read by the keys
-    // too: the row it would be read on from may have moved since.
     const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && !m_known.cut && m_known.pinned.isEmpty()
-        && m_known.excluded.isEmpty() && (!pageIsCheap(page) || !unchanged);
+        && m_known.excluded.isEmpty() && (!pageIsCheap(page) || m_known.anchorMovedAt == page);
     if (keysToRead || byKeys) {
         if (keysToRead) {
             if (m_readingLong)
@@ -2762,7 +2760,18 @@ bool DataControl::fetchPage(int page) const
     // it has already: it stays there only.
     if (!unchanged && keyed && !byKeys && !keysToRead) {
         buildPlaced();
+        const qsizetype found = read.size();
         read.removeIf([this, first, end](const QByteArray &r) { return placedElsewhere(r, first, end); });
+        // Read on from a row another station moved since (renamed), every
+        // row found has a place already: the page is read by the keys.
+        if (found > 0 && read.isEmpty() && m_known.anchorMovedAt < 0 && m_known.count > ScanBelow && !m_known.cut
+            && m_known.pinned.isEmpty() && m_known.excluded.isEmpty()) {
+            m_known.anchorMovedAt = page;
+            m_known.walk = walkWas;
+            const bool again = fetchPage(page);
+            m_known.anchorMovedAt = -1;
+            return again;
+        }
         if (read.size() > n)
             read.resize(n);
     } else if (!unchanged && !keyed) {

@@ -390,6 +390,7 @@ private:
         QHash<int, QList<QByteArray>> pages; // rows as read, packed (db::Statement::packRow)
         QList<int> pageUse;
         int hotPage = -1;                    // the page last read from, held in hotRows
+        int anchorMovedAt = -1;              // a page read again by keys: the row it was read on from moved
         QList<QByteArray> hotRows;
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
