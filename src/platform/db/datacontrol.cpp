@@ -3187,12 +3187,10 @@ void DataControl::refreshPinned(int first, int end) const
             continue;
         }
         // Out of the list by the user's own write, it stays as written.
-        const QVariant kept = k >= 0 ? self->m_conn.scalar(QStringLiteral("select 1 from %1 where %2 = ?")
-                                                               .arg(quotedName(m_mainTable),
-                                                                    quotedName(self->tableKeyColumn(m_mainTable))),
-                                                           {it->value(k)})
-                                     : QVariant(1);
-        if (kept.isValid() || m_conn.failed()) {
+        const InFile in = k < 0 ? InFile::Here : self->mainRowInFile(it->value(k));
+        if (in != InFile::Gone) {
+            if (in == InFile::Unread)
+                self->m_error.clear(); // read again at the next move
             ++it;
             continue;
         }
@@ -3415,6 +3413,20 @@ void DataControl::forgetCurrent()
     setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
 }
 
+// The main table's row of this key, by key: Here, Gone, or Unread
+// (lastError() saying why) when the file could not be read.
+DataControl::InFile DataControl::mainRowInFile(const QVariant &key)
+{
+    const QVariant found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                             .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
+                                         {key});
+    if (m_conn.failed()) {
+        m_error = m_conn.lastError();
+        return InFile::Unread;
+    }
+    return found.toInt() > 0 ? InFile::Here : InFile::Gone;
+}
+
 DataControl::InFile DataControl::currentInFile()
 {
     m_error.clear();
@@ -3437,20 +3449,14 @@ DataControl::InFile DataControl::currentInFile()
         if (key.isNull())
             return m_error.isEmpty() ? InFile::Gone : InFile::Unread;
     }
-    QVariant found;
+    InFile answer = InFile::Unread;
+    // Another station holding the file: the progress past a second.
     whileLockShown([&] {
-        found = m_conn.scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
-                                  .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
-                              {key});
+        answer = mainRowInFile(key);
         return true;
     });
-    // A file that could not be read says nothing of the row.
-    if (m_conn.failed()) {
-        m_error = m_conn.lastError();
-        return InFile::Unread;
-    }
-    if (found.toInt() == 0)
-        return InFile::Gone;
+    if (answer != InFile::Here)
+        return answer;
     return shownGone ? InFile::Left : InFile::Here;
 }
 

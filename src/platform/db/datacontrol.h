@@ -359,6 +359,7 @@ private:
     int originField(const QString &table, const QString &column) const;
     bool rereadRow(Row *r);
     void refreshPinned(int first, int end) const;
+    InFile mainRowInFile(const QVariant &key);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     bool write(const QVariantMap &values, const QString &changed);
