@@ -1707,8 +1707,10 @@ void DataControl::buildPlaced() const
         return;
     const int w = keyWidth();
     auto &placed = m_known.placed;
-    // Every row of the list may come to have a place.
-    placed.reserve(size_t(m_known.count));
+    // Room for the rows known now; a read makes room for its own (a table
+    // for every row of a long list costs a key tens of milliseconds).
+    placed.reserve((m_known.head.size() + m_known.tail.size()) / size_t(w) + size_t(m_known.pages.size()) * PageSize
+                   + size_t(m_known.pinned.size()));
     const int tailStart = m_known.count - tailRows();
     for (size_t i = 0; i + size_t(w) <= m_known.head.size(); i += size_t(w))
         placed.set(identityHash(&m_known.head[i], w), int(i / w));
@@ -1839,6 +1841,8 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                        &keys, wholeSort))
             return false;
         bool ended = keys.size() / w < size_t(limit) + (changed ? 1 : 0);
+        if (changed)
+            m_known.placed.reserve(m_known.placed.size() + keys.size() / w);
         int behind = 0; // rows read that are placed on the anchor's side of the gap
         // The first row of the keys kept at the other end: met, the gap is read.
         const int other = fromStart ? tail : head - 1;
@@ -1866,6 +1870,16 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         const int step = fromStart ? 1 : -1;
         int at = fromStart ? head : tail - 1;
         const auto inGap = [&](int place) { return place >= head && place < tail; };
+        // The first held place from `place` on, read's way; past the gap when none
+        // (sought, not stepped to: the gap may be the whole list).
+        const auto nextHeld = [&](int place) {
+            if (fromStart) {
+                const auto it = std::lower_bound(held.begin(), held.end(), place);
+                return it == held.end() ? tail : *it;
+            }
+            const auto it = std::upper_bound(held.begin(), held.end(), place);
+            return it == held.begin() ? head - 1 : *std::prev(it);
+        };
         std::vector<qint64> kept;
         kept.reserve(keys.size());
         std::vector<int> heldPlaces;
@@ -1923,9 +1937,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                     behind += (fromStart ? *p < head : *p >= tail) ? 1 : 0;
                     if (inGap(*p) && *p != at && meetsInOrder(r, *p)) {
                         // The first run of held places ahead.
-                        int run = at;
-                        while (inGap(run) && !isHeld(run))
-                            run += step;
+                        const int run = nextHeld(at);
                         if (inRun(*p, run)) {
                             while (at != run)
                                 coverPlace(nullptr);

@@ -37,6 +37,7 @@ public:
     const int *find(quint64 identity) const;
     void set(quint64 identity, int place);
     void reserve(size_t rows);
+    size_t size() const { return m_used; }
     void clear();
 
 private:
