@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -1643,34 +1644,56 @@ quint64 DataControl::identityHash(const qint64 *keys, int w) const
     return h;
 }
 
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+}
+
+void *allocateLarge(size_t bytes)
+{
+    if (bytes < HugePage)
+        return ::operator new(bytes);
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void freeLarge(void *p, size_t bytes)
+{
+    if (bytes < HugePage)
+        ::operator delete(p);
+    else
+        munmap(p, bytes);
+}
+
 size_t Places::slot(quint64 identity) const
 {
     // The identity is a hash already: its low bits spread.
-    const size_t mask = m_identities.size() - 1;
+    const size_t mask = m_slots.size() - 1;
     size_t i = size_t(identity) & mask;
-    while (m_identities[i] != 0 && m_identities[i] != identity)
+    while (m_slots[i].identity != 0 && m_slots[i].identity != identity)
         i = (i + 1) & mask;
     return i;
 }
 
 const int *Places::find(quint64 identity) const
 {
-    if (m_identities.empty())
+    if (m_slots.empty())
         return nullptr;
     identity = identity ? identity : 1;
-    const size_t i = slot(identity);
-    return m_identities[i] ? &m_places[i] : nullptr;
+    const Slot &s = m_slots[slot(identity)];
+    return s.identity ? &s.place : nullptr;
 }
 
 void Places::set(quint64 identity, int place)
 {
     identity = identity ? identity : 1;
-    if ((m_used + 1) * 2 > m_identities.size())
+    if ((m_used + 1) * 2 > m_slots.size())
         reserve(m_used + 1);
-    const size_t i = slot(identity);
-    m_used += m_identities[i] ? 0 : 1;
-    m_identities[i] = identity;
-    m_places[i] = place;
+    Slot &s = m_slots[slot(identity)];
+    m_used += s.identity ? 0 : 1;
+    s = {identity, place};
 }
 
 void Places::reserve(size_t rows)
@@ -1678,23 +1701,20 @@ void Places::reserve(size_t rows)
     size_t size = 1024;
     while (size < rows * 2)
         size *= 2;
-    if (size <= m_identities.size())
+    if (size <= m_slots.size())
         return;
-    std::vector<quint64> identities(size, 0);
-    std::vector<int> places(size);
-    std::swap(identities, m_identities);
-    std::swap(places, m_places);
+    std::vector<Slot, LargeAllocator<Slot>> old(size);
+    std::swap(old, m_slots);
     m_used = 0;
-    for (size_t i = 0; i < identities.size(); ++i) {
-        if (identities[i])
-            set(identities[i], places[i]);
+    for (const Slot &s : old) {
+        if (s.identity)
+            set(s.identity, s.place);
     }
 }
 
 void Places::clear()
 {
-    m_identities.clear();
-    m_places.clear();
+    m_slots.clear();
     m_used = 0;
 }
 
@@ -1841,8 +1861,13 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                        &keys, wholeSort))
             return false;
         bool ended = keys.size() / w < size_t(limit) + (changed ? 1 : 0);
-        if (changed)
-            m_known.placed.reserve(m_known.placed.size() + keys.size() / w);
+        // Room for the rows read; for the whole list once a read brings an
+        // eighth of it (a far jump): the next far jump would otherwise place
+        // every row again to make room.
+        if (changed) {
+            const size_t rows = keys.size() / w;
+            m_known.placed.reserve(std::max(m_known.placed.size() + rows, rows * 8 >= size_t(m_known.count) ? size_t(m_known.count) : 0));
+        }
         int behind = 0; // rows read that are placed on the anchor's side of the gap
         // The first row of the keys kept at the other end: met, the gap is read.
         const int other = fromStart ? tail : head - 1;

@@ -19,6 +19,44 @@ namespace db {
 
 class DataModel;
 
+// Memory for a table of many rows, in huge pages where the system lets
+// it: touched first, it costs a fault for each 2 MB, not each 4 kB (a
+// tenth of a second for a million rows' places on a virtual machine).
+void *allocateLarge(size_t bytes);
+void freeLarge(void *p, size_t bytes);
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U> &) { }
+    T *allocate(size_t n) { return static_cast<T *>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) { freeLarge(p, n * sizeof(T)); }
+    friend bool operator==(const LargeAllocator &, const LargeAllocator &) { return true; }
+};
+
+// A row's identity (a hash of its keys) to its place in a list: open
+// addressing, each identity beside its place, so placing the hundreds of
+// thousands of rows a long list's keys bring costs no allocation per row
+// and one cache miss.
+class Places {
+public:
+    const int *find(quint64 identity) const;
+    void set(quint64 identity, int place);
+    void reserve(size_t rows);
+    size_t size() const { return m_used; }
+    void clear();
+
+private:
+    struct Slot {
+        quint64 identity = 0; // 0: free
+        int place = 0;
+    };
+    size_t slot(quint64 identity) const;
+    std::vector<Slot, LargeAllocator<Slot>> m_slots;
+    size_t m_used = 0;
+};
+
 // A window's bound recordset: a record source (a table name or a select),
 // a current row with BOF/EOF, an exact count, fields by name, and writes of
 // the current row back to the tables its columns come from. Rows are read
@@ -29,24 +67,6 @@ class DataModel;
 // file's values; one gone from the file (or from the list's condition)
 // keeps its place, shown as deleted (isGone) and refused by every action.
 // Rows added since show at the next refresh(). Nothing is counted again.
-// A row's identity (a hash of its keys) to its place in a list: open
-// addressing in two arrays, so placing the hundreds of thousands of rows a
-// long list's keys bring costs no allocation per row.
-class Places {
-public:
-    const int *find(quint64 identity) const;
-    void set(quint64 identity, int place);
-    void reserve(size_t rows);
-    size_t size() const { return m_used; }
-    void clear();
-
-private:
-    size_t slot(quint64 identity) const;
-    std::vector<quint64> m_identities; // 0: a free slot
-    std::vector<int> m_places;
-    size_t m_used = 0;
-};
-
 class DataControl : public QObject {
     Q_OBJECT
 public:
