@@ -55,6 +55,8 @@ constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 // The place of a row of the list as counted that the file no longer holds,
 // among the keys kept: no key the engine makes is this either.
 constexpr qint64 GoneKey = NullKey + 1;
+// Rows ahead whose place is fetched from memory while a row is placed.
+constexpr int PlacesAhead = 16;
 
 qint64 keyOf(const QVariant &v)
 {
@@ -1712,6 +1714,12 @@ void Places::reserve(size_t rows)
     }
 }
 
+void Places::prefetch(quint64 identity) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[size_t(identity ? identity : 1) & (m_slots.size() - 1)]);
+}
+
 void Places::clear()
 {
     m_slots.clear();
@@ -1951,6 +1959,9 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         passHeld();
         for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
             if (changed) {
+                // The slot of a row a few further on is fetched from memory meanwhile.
+                if (const size_t ahead = r + size_t(PlacesAhead) * w; ahead + size_t(w) <= keys.size())
+                    m_known.placed.prefetch(identityHash(&keys[ahead], w));
                 const quint64 h = identityHash(&keys[r], w);
                 if (bounded && h == boundary) {
                     ended = true;

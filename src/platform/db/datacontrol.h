@@ -45,6 +45,8 @@ public:
     void set(quint64 identity, int place);
     void reserve(size_t rows);
     size_t size() const { return m_used; }
+    // Brings the identity's slot towards the cache ahead of a find.
+    void prefetch(quint64 identity) const;
     void clear();
 
 private:
