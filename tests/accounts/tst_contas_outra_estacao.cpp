@@ -27,13 +27,12 @@ void TstContasOutraEstacao::acaoNaLinhaQueSaiu_data()
     QTest::addColumn<bool>("recebidas");
     QTest::addColumn<QString>("outra");
     QTest::addColumn<QString>("botao");
-    QTest::addColumn<bool>("move");
     const QString recebe = QStringLiteral("update comissoes set dtrecebe = '2024-05-02' where codcomissao = 2");
     const QString estorna = QStringLiteral("update comissoes set dtrecebe = null where codcomissao = 2");
-    QTest::addRow("A Receber, a outra recebe, Down e Up, Receber") << false << recebe << "cmdReceber" << true;
-    QTest::addRow("A Receber, a outra recebe, Down e Up, Excluir") << false << recebe << "cmdExclui" << true;
-    QTest::addRow("Recebidas, a outra estorna, Down e Up, Estornar Recebido") << true << estorna << "cmdEstornaRecebimento" << true;
-    QTest::addRow("Recebidas, a outra estorna, Down e Up, Pagar") << true << estorna << "cmdPagar" << true;
+    QTest::addRow("A Receber, a outra recebe, Down e Up, Receber") << false << recebe << "cmdReceber";
+    QTest::addRow("A Receber, a outra recebe, Down e Up, Excluir") << false << recebe << "cmdExclui";
+    QTest::addRow("Recebidas, a outra estorna, Down e Up, Estornar Recebido") << true << estorna << "cmdEstornaRecebimento";
+    QTest::addRow("Recebidas, a outra estorna, Down e Up, Pagar") << true << estorna << "cmdPagar";
 }
 
 void TstContasOutraEstacao::acaoNaLinhaQueSaiu()
@@ -41,7 +40,6 @@ void TstContasOutraEstacao::acaoNaLinhaQueSaiu()
     QFETCH(bool, recebidas);
     QFETCH(QString, outra);
     QFETCH(QString, botao);
-    QFETCH(bool, move);
     ProgramFolder pf;
     const qint64 seguradora = pf.insert("insert into seguradoras (nome) values ('PORTO SEGURO')");
     const qint64 produtor = pf.insert("insert into produtores (nome, corretora) values ('PEDRO', '0')");
@@ -67,10 +65,8 @@ void TstContasOutraEstacao::acaoNaLinhaQueSaiu()
     QTest::keyClick(grade, Qt::Key_Down);
     db::Connection c(pf.dataFile());
     QVERIFY(c.exec(outra));
-    if (move) {
-        QTest::keyClick(grade, Qt::Key_Down);
-        QTest::keyClick(grade, Qt::Key_Up);
-    }
+    QTest::keyClick(grade, Qt::Key_Down);
+    QTest::keyClick(grade, Qt::Key_Up);
     MessageRecorder mensagens;
     mensagens.answer(ui::Answer::No);
     ModalDriver janelas;

@@ -2673,8 +2673,10 @@ bool DataControl::fetchPage(int page) const
     // A short list's keys may all be known since its count.
     const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
-    const bool keysToRead = keyed && m_known.count > ScanBelow && !byKeys && !m_known.cut && m_known.pinned.isEmpty()
-        && m_known.excluded.isEmpty() && (!pageIsCheap(page) || m_known.anchorMovedAt == page);
+    // A long list whose keys read from the file fill its places as counted.
+    const bool keysReadable = keyed && m_known.count > ScanBelow && !m_known.cut && m_known.pinned.isEmpty()
+        && m_known.excluded.isEmpty();
+    const bool keysToRead = keysReadable && !byKeys && (!pageIsCheap(page) || m_known.anchorMovedAt == page);
     if (keysToRead || byKeys) {
         if (keysToRead) {
             if (m_readingLong)
@@ -2812,8 +2814,7 @@ bool DataControl::fetchPage(int page) const
         read.removeIf([this, first, end](const QByteArray &r) { return placedElsewhere(r, first, end); });
         // Read on from a row another station moved since (renamed), every
         // row found has a place already: the page is read by the keys.
-        if (found > 0 && read.isEmpty() && m_known.anchorMovedAt < 0 && m_known.count > ScanBelow && !m_known.cut
-            && m_known.pinned.isEmpty() && m_known.excluded.isEmpty()) {
+        if (found > 0 && read.isEmpty() && m_known.anchorMovedAt < 0 && keysReadable) {
             m_known.anchorMovedAt = page;
             m_known.walk = walkWas;
             const bool again = fetchPage(page);
