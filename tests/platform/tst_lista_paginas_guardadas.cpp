@@ -16,47 +16,293 @@ using namespace testsupport;
 // row of the Consulta still in the file once, in the Consulta's order, a
 // row gone at most as "#Excluído".
 
+namespace {
+
+// Names apart enough that a rename can put a row anywhere: "N 000000".."N 059990".
+QString nome(int n)
+{
+    return QStringLiteral("N %1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// The list in its grid, the other station, and the Consulta's rows.
+class Cena {
+public:
+    Cena(const QString &arquivo, const QString &sql)
+        : l(arquivo, sql, {2}, QStringLiteral("itens"), {500, 400}), m_sql(sql), m_desc(sql.contains(QLatin1String("desc")))
+    {
+    }
+    bool consulta();
+    // P*n: n PgDn; Q*n: n PgUp; D*n, U*n: Down, Up. x@n deletes the row at
+    // place n of the Consulta; t@n takes it out of the list's condition;
+    // a@n changes a value no order reads; i adds a row; r@n=m renames it to
+    // sort just after place m's row; w writes a value of the current row
+    // through the list, W<m> renames it there; H, E: Ctrl+Home, Ctrl+End;
+    // b<n>: the thumb to n.
+    void passo(const QString &p);
+    // The rows in view, then every row of the list as the grid shows it and
+    // as a walk visits it.
+    void confere();
+    // The rows in view only: each the next row of the Consulta still in the file.
+    void confereVista();
+    int linhas() const { return int(m_consulta.size()); }
+    int atual() const { return l.d.absolutePosition(); }
+
+    ListaEmGrade l;
+
+private:
+    void confereLista(const QString &quando, const std::function<QString(int)> &linha);
+    QString m_sql;
+    bool m_desc;
+    QList<qint64> m_consulta;
+    QStringList m_nomeEm;
+    QSet<qint64> m_movidas;
+    QList<qint64> m_vivas;
+    QHash<qint64, int> m_lugarViva;
+};
+
+bool Cena::consulta()
+{
+    if (!l.consulta())
+        return false;
+    QSqlQuery q = l.outra.query(QStringLiteral("select codigo, nome from (%1)").arg(m_sql), {2});
+    while (q.next()) {
+        m_consulta.append(q.value(0).toLongLong());
+        m_nomeEm.append(q.value(1).toString());
+    }
+    return l.d.recordCount() == int(m_consulta.size());
+}
+
+void Cena::passo(const QString &p)
+{
+    db::Connection &outra = l.outra;
+    widgets::DataGrid &grade = l.grade;
+    static const QRegularExpression vezes(QStringLiteral("^([PQDU])\\*(\\d+)$"));
+    if (const auto m = vezes.match(p); m.hasMatch()) {
+        const Qt::Key k = m.captured(1) == u"P" ? Qt::Key_PageDown
+            : m.captured(1) == u"Q"             ? Qt::Key_PageUp
+            : m.captured(1) == u"D"             ? Qt::Key_Down
+                                                : Qt::Key_Up;
+        for (int i = 0; i < m.captured(2).toInt(); ++i)
+            QTest::keyClick(&grade, k);
+        return;
+    }
+    const QStringList partes = p.mid(2).split(u'=');
+    const qint64 alvo = p.mid(1, 1) == QLatin1String("@") ? m_consulta.value(partes.value(0).toInt()) : -1;
+    // Just after (in the list's order) the row at the place given.
+    const auto depoisDe = [&](int lugar) { return nome(m_nomeEm.value(lugar).mid(2).toInt() + (m_desc ? -5 : 5)); };
+    switch (p.at(0).unicode()) {
+    case 'x': QVERIFY(outra.exec("delete from itens where codigo = ?", {alvo})); break;
+    case 't': QVERIFY(outra.exec("update itens set grupo = 9 where codigo = ?", {alvo})); break;
+    case 'a': QVERIFY(outra.exec("update itens set obs = coalesce(obs, '') || 'a' where codigo = ?", {alvo})); break;
+    case 'i':
+        QVERIFY(outra.exec("insert into itens (nome, grupo, valor) values (?, 2, 1)", {depoisDe(int(m_consulta.size()) / 2)}));
+        break;
+    case 'r':
+        QVERIFY(outra.exec("update itens set nome = ? where codigo = ?", {depoisDe(partes.value(1).toInt()), alvo}));
+        m_movidas.insert(alvo);
+        break;
+    case 'w':
+        if (atual() >= 0 && !l.d.isGone(atual())) // a row gone is refused
+            QVERIFY(l.d.update({{QStringLiteral("obs"), QStringLiteral("w")}}));
+        break;
+    case 'W':
+        // The current row renamed through the list: it keeps its place.
+        m_movidas.insert(l.d.value(QStringLiteral("codigo")).toLongLong());
+        QVERIFY(l.d.update({{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}}));
+        break;
+    case 'D': QTest::keyClick(&grade, Qt::Key_Down); break;
+    case 'U': QTest::keyClick(&grade, Qt::Key_Up); break;
+    case 'H': QTest::keyClick(&grade, Qt::Key_Home, Qt::ControlModifier); break;
+    case 'E': QTest::keyClick(&grade, Qt::Key_End, Qt::ControlModifier); break;
+    case 'b': {
+        QScrollBar *barra = grade.verticalScrollBar();
+        barra->setSliderDown(true);
+        barra->setSliderPosition(p.mid(1).toInt());
+        barra->setSliderDown(false);
+        QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        break;
+    }
+    default: QFAIL(qPrintable(QStringLiteral("passo desconhecido: %1").arg(p)));
+    }
+}
+
+void Cena::confereVista()
+{
+    widgets::DataGrid &grade = l.grade;
+    grade.viewport()->repaint();
+    QSet<qint64> noArquivo;
+    {
+        QSqlQuery q = l.outra.query(QStringLiteral("select codigo from itens where grupo = 2"));
+        while (q.next())
+            noArquivo.insert(q.value(0).toLongLong());
+    }
+    m_vivas.clear();
+    m_lugarViva.clear();
+    for (qint64 k : std::as_const(m_consulta))
+        if (!m_movidas.contains(k) && noArquivo.contains(k))
+            m_vivas.append(k);
+    for (int i = 0; i < m_vivas.size(); ++i)
+        m_lugarViva.insert(m_vivas[i], i);
+    // The rows in view, as the user sees them.
+    QStringList emVista;
+    int anterior = -1;
+    for (int l = grade.rowAt(0); l >= 0 && l <= grade.rowAt(grade.viewport()->height() - 1); ++l) {
+        const QString k = grade.model()->data(grade.model()->index(l, 0)).toString();
+        emVista.append(QStringLiteral("%1:%2").arg(l).arg(m_consulta.indexOf(k.toLongLong())));
+        if (k == QStringLiteral("#Excluído") || m_movidas.contains(k.toLongLong()))
+            continue;
+        const int viva = m_lugarViva.value(k.toLongLong(), -1);
+        QVERIFY2(viva >= 0 && (anterior < 0 || viva == anterior + 1),
+                 qPrintable(QStringLiteral("em vista, a linha %1 mostra o lugar %2 da Consulta (linha:lugar %3)")
+                                .arg(l).arg(m_consulta.indexOf(k.toLongLong())).arg(emVista.join(u' '))));
+        anterior = viva;
+    }
+}
+
+void Cena::confere()
+{
+    db::DataControl &d = l.d;
+    widgets::DataGrid &grade = l.grade;
+    confereVista();
+    if (QTest::currentTestFailed())
+        return;
+    confereLista(QStringLiteral("a grade"), [&](int l) { return grade.model()->data(grade.model()->index(l, 0)).toString(); });
+    if (QTest::currentTestFailed())
+        return;
+    QList<qint64> visitadas;
+    d.walkQuietly([&] {
+        visitadas.append(d.value(QStringLiteral("codigo")).toLongLong());
+        return true;
+    });
+    confereLista(QStringLiteral("passeio"), [&](int l) {
+        return l < visitadas.size() ? QString::number(visitadas[l]) : QStringLiteral("#Excluído");
+    });
+}
+
+// A row renamed may show or not; every other row once, in order.
+void Cena::confereLista(const QString &quando, const std::function<QString(int)> &linha)
+{
+    db::DataControl &d = l.d;
+    // The places of the Consulta the lines show, in runs: "0-99 x 101-190 320-383".
+    QStringList trechos;
+    {
+        int de = -2, ate = -2;
+        const auto fecha = [&] {
+            if (de >= 0)
+                trechos.append(de == ate ? QString::number(de) : QStringLiteral("%1-%2").arg(de).arg(ate));
+        };
+        for (int l = 0; l < d.recordCount(); ++l) {
+            const QString k = linha(l);
+            const int c = k == QStringLiteral("#Excluído") ? -1 : int(m_consulta.indexOf(k.toLongLong()));
+            if (c >= 0 && c == ate + 1 && de >= 0) {
+                ate = c;
+                continue;
+            }
+            fecha();
+            de = ate = -2;
+            if (c < 0)
+                trechos.append(QStringLiteral("x"));
+            else
+                de = ate = c;
+        }
+        fecha();
+    }
+    const QString mapa = trechos.join(u' ').right(600);
+    QSet<QString> vistas;
+    int anterior = -1;
+    int pulos = 0;
+    for (int l = 0; l < d.recordCount(); ++l) {
+        const QString k = linha(l);
+        if (k == QStringLiteral("#Excluído"))
+            continue;
+        QVERIFY2(!vistas.contains(k), qPrintable(QStringLiteral("%1: %2 duas vezes (linha %3)\n  lugares mostrados: %4").arg(quando, k).arg(l).arg(mapa)));
+        vistas.insert(k);
+        if (m_movidas.contains(k.toLongLong()))
+            continue;
+        const int viva = m_lugarViva.value(k.toLongLong(), -1);
+        QVERIFY2(viva >= 0, qPrintable(QStringLiteral("%1: linha %2 mostra %3, fora da lista").arg(quando).arg(l).arg(k)));
+        // A row renamed into a stretch read since may push one out of it.
+        pulos += viva - anterior - 1;
+        QVERIFY2(viva > anterior && pulos <= m_movidas.size(),
+                 qPrintable(QStringLiteral("%1: a linha %2 mostra %3 (lugar %4 da Consulta); depois de %5 a Consulta "
+                                           "tem %6 (lugar %7)")
+                                .arg(quando).arg(l).arg(k).arg(m_consulta.indexOf(k.toLongLong()))
+                                .arg(m_vivas.value(anterior)).arg(m_vivas.value(anterior + 1))
+                                .arg(m_consulta.indexOf(m_vivas.value(anterior + 1))) + QStringLiteral("\n  lugares mostrados: ") + mapa));
+        anterior = viva;
+    }
+    pulos += int(m_vivas.size()) - 1 - anterior;
+    QVERIFY2(pulos <= m_movidas.size(),
+             qPrintable(QStringLiteral("%1: %2 linhas da Consulta não vistas\n  lugares mostrados: %3").arg(quando).arg(pulos).arg(mapa)));
+}
+
+const QList<std::pair<const char *, QString>> &ordens()
+{
+    static const QList<std::pair<const char *, QString>> o{
+        {"nome", QStringLiteral("select codigo, nome, valor, obs from itens where grupo = ? order by nome, codigo")},
+        {"nome desc", QStringLiteral("select codigo, nome, valor, obs from itens where grupo = ? order by nome desc, codigo desc")},
+    };
+    return o;
+}
+
+// An order no index gives, with ties and Nulls: the engine sorts it whole.
+const QString &porValor()
+{
+    static const QString s = QStringLiteral("select codigo, nome, valor, obs from itens where grupo = ? order by valor desc, nome, codigo");
+    return s;
+}
+
+} // namespace
+
 class TstListaPaginasGuardadas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void roteiro_data();
     void roteiro();
+    void sorteio_data();
+    void sorteio();
 
 private:
+    void criaItens(int linhas);
     std::unique_ptr<ProgramFolder> m_pf;
 };
 
 void TstListaPaginasGuardadas::init()
 {
     m_pf = std::make_unique<ProgramFolder>();
-    m_pf->exec("create table itens (codigo integer primary key autoincrement, nome text, grupo integer, valor real)");
+    m_pf->exec("create table itens (codigo integer primary key autoincrement, nome text, grupo integer, valor real, obs text)");
     m_pf->exec("create index itens_grupo on itens (grupo, nome)");
+}
+
+void TstListaPaginasGuardadas::criaItens(int linhas)
+{
     db::Connection c(m_pf->dataFile());
     QVERIFY(c.exec("pragma synchronous = off"));
     db::Transaction tx(c);
     std::mt19937 rng(11);
-    // Names apart enough that a rename can put a row anywhere: "N 0000".."N 5999", shuffled.
-    std::vector<int> ordem(6000);
+    std::vector<int> ordem(static_cast<size_t>(linhas));
     std::iota(ordem.begin(), ordem.end(), 0);
     std::shuffle(ordem.begin(), ordem.end(), rng);
     for (int i : ordem)
         QVERIFY(c.exec("insert into itens (nome, grupo, valor) values (?, 2, ?)",
-                       {QStringLiteral("N %1").arg(i * 10, 5, 10, QLatin1Char('0')), double(i % 40)}));
+                       {nome(i * 10), i % 13 == 0 ? QVariant() : QVariant(double(i % 40))}));
     QVERIFY(tx.commit());
 }
 
 void TstListaPaginasGuardadas::roteiro_data()
 {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("linhas");
     QTest::addColumn<QString>("passos");
-    const QList<std::pair<const char *, QString>> ordens{
-        {"nome", QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo")},
-        {"nome desc", QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome desc, codigo desc")},
-    };
-    // P*n: n PgDn; Q*n: n PgUp. x@n deletes the row at place n of the
-    // Consulta; r@n=m renames it to sort just after place m's row; w writes
-    // a value of the current row through the list, W<m> renames it there.
+    // One script, when hunting a fault: GUARDADAS_ROTEIRO="w x@368 b31248" (GUARDADAS_LINHAS: 40000).
+    if (const QString passos = qEnvironmentVariable("GUARDADAS_ROTEIRO"); !passos.isEmpty()) {
+        const int linhas = std::max(6000, qEnvironmentVariableIntValue("GUARDADAS_LINHAS"));
+        for (const auto &[o, sql] : ordens())
+            QTest::addRow("%s", o) << sql << linhas << passos;
+        QTest::addRow("valor desc") << porValor() << linhas << passos;
+        return;
+    }
     const QList<std::pair<const char *, QString>> roteiros{
         {"150 PgDn, exclui a 101a, barra ao meio", QStringLiteral("P*150 x@100 b3000")},
         {"150 PgDn, exclui a 101a, Ctrl+End", QStringLiteral("P*150 x@100 E")},
@@ -99,169 +345,125 @@ void TstListaPaginasGuardadas::roteiro_data()
          QStringLiteral("P*150 E x@319 x@318 r@317=50 H")},
         // A row written through the list, then deleted by the other station.
         {"grava a 1a pela lista, exclui a 1a, Down", QStringLiteral("w x@0 D")},
+        {"grava a 1a pela lista, a outra estação a tira da condição, Down", QStringLiteral("w t@0 D")},
+        // A row deleted above a far jump, once the list went back to its
+        // first rows: the rows below it keep their places.
+        {"grava a 1a pela lista, exclui a 1a, Ctrl+Home, barra ao meio", QStringLiteral("w x@0 H b3000")},
+        {"grava a 1a pela lista, exclui a 6a, Ctrl+Home, barra a 1000", QStringLiteral("w x@5 H b1000")},
         {"barra ao meio, grava pela lista, exclui a 3001a, Down", QStringLiteral("b3000 w x@3000 D")},
+        // The first page, read again once the walk of the whole list dropped
+        // it, around a row written through the list below rows deleted.
+        {"exclui a 1a e a 5a, grava a 43a pela lista, 40 PgDn", QStringLiteral("x@4 x@0 D*42 w P*40")},
     };
-    for (const auto &[o, sql] : ordens)
+    for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : roteiros)
-            QTest::addRow("%s: %s", o, r) << sql << passos;
+            QTest::addRow("%s: %s", o, r) << sql << 6000 << passos;
+    // A list of 40 000: the pages held sit far from both ends, the keys
+    // read over them from the start and back from the end, and a far jump
+    // after another reads into a table of places made for the whole list.
+    const QList<std::pair<const char *, QString>> longos{
+        {"barra a 15000, 30 PgDn, exclui na frente e nas guardadas, barra a 30000, barra a 17000",
+         QStringLiteral("b15000 P*30 x@100 x@15300 x@15064 x@20000 b30000 b17000")},
+        {"barra a 25000, 30 PgUp, exclui nas guardadas, barra a 20000",
+         QStringLiteral("b25000 Q*30 x@24999 x@24500 x@24100 x@100 b20000")},
+        {"barra a 25000, 30 PgUp, renomeia a última guardada para o alto, barra a 20000",
+         QStringLiteral("b25000 Q*30 x@100 r@24999=50 b20000 H")},
+        {"barra a 15000, 30 PgDn, duas barras longe depois de salvar",
+         QStringLiteral("b15000 P*30 x@100 x@15300 b30000 x@29000 x@20000 b22000 H b10000")},
+        {"Ctrl+End, 40 PgUp, barra a 1/4, exclui, barra a 3/4, Ctrl+Home",
+         QStringLiteral("E Q*40 b10000 x@39000 x@10050 x@12000 b30000 H")},
+        {"barra a 15000, 30 PgDn, tira e inclui, barra a 25000, barra a 16000",
+         QStringLiteral("b15000 P*30 t@15200 i i x@16000 b25000 b16000")},
+        // The row the keys end at, moved far by the other station: a far
+        // jump is not read on from where it sorts now.
+        {"renomeia a última da 1a página para o fim, Down, barra ao meio", QStringLiteral("r@63=39990 D b20000")},
+    };
+    for (const auto &[o, sql] : ordens())
+        for (const auto &[r, passos] : longos)
+            QTest::addRow("%s, 40000: %s", o, r) << sql << 40000 << passos;
+    for (const auto &[r, passos] : longos)
+        QTest::addRow("valor desc, 40000: %s", r) << porValor() << 40000 << passos;
 }
 
 void TstListaPaginasGuardadas::roteiro()
 {
     QFETCH(QString, sql);
+    QFETCH(int, linhas);
     QFETCH(QString, passos);
-    ListaEmGrade l(m_pf->dataFile(), sql, {2}, QStringLiteral("itens"), {500, 400});
-    db::DataControl &d = l.d;
-    widgets::DataGrid &grade = l.grade;
-    db::Connection &outra = l.outra;
-    QVERIFY(l.consulta());
-    QList<qint64> consulta;
-    QStringList nomeEm;
-    {
-        QSqlQuery q = outra.query(QStringLiteral("select codigo, nome from (%1)").arg(sql), {2});
-        while (q.next()) {
-            consulta.append(q.value(0).toLongLong());
-            nomeEm.append(q.value(1).toString());
-        }
-    }
-    QCOMPARE(d.recordCount(), int(consulta.size()));
-    const bool desc = sql.contains(QLatin1String("desc"));
-    QSet<qint64> movidas;
-    QScrollBar *barra = grade.verticalScrollBar();
-    static const QRegularExpression vezes(QStringLiteral("^([PQDU])\\*(\\d+)$"));
+    criaItens(linhas);
+    Cena cena(m_pf->dataFile(), sql);
+    QVERIFY(cena.consulta());
     for (const QString &p : passos.split(u' ', Qt::SkipEmptyParts)) {
-        if (const auto m = vezes.match(p); m.hasMatch()) {
-            const Qt::Key k = m.captured(1) == u"P" ? Qt::Key_PageDown
-                : m.captured(1) == u"Q"             ? Qt::Key_PageUp
-                : m.captured(1) == u"D"             ? Qt::Key_Down
-                                                    : Qt::Key_Up;
-            for (int i = 0; i < m.captured(2).toInt(); ++i)
-                QTest::keyClick(&grade, k);
-            continue;
-        }
-        const QStringList partes = p.mid(2).split(u'=');
-        const qint64 alvo = p.mid(1, 1) == QLatin1String("@") ? consulta.value(partes.value(0).toInt()) : -1;
-        switch (p.at(0).unicode()) {
-        case 'x': QVERIFY(outra.exec("delete from itens where codigo = ?", {alvo})); break;
-        case 'r': {
-            // Just after (in the list's order) the row at the place given.
-            const QString base = nomeEm.value(partes.value(1).toInt());
-            const int n = base.mid(2).toInt() + (desc ? -5 : 5);
-            const QString novo = QStringLiteral("N %1").arg(n, 5, 10, QLatin1Char('0'));
-            QVERIFY(outra.exec("update itens set nome = ? where codigo = ?", {novo, alvo}));
-            movidas.insert(alvo);
-            break;
-        }
-        case 'w': QVERIFY(d.update({{QStringLiteral("valor"), 99}})); break;
-        case 'W': {
-            // The current row renamed through the list: it keeps its place.
-            const QString base = nomeEm.value(p.mid(1).toInt());
-            const int n = base.mid(2).toInt() + (desc ? -5 : 5);
-            movidas.insert(d.value(QStringLiteral("codigo")).toLongLong());
-            QVERIFY(d.update({{QStringLiteral("nome"), QStringLiteral("N %1").arg(n, 5, 10, QLatin1Char('0'))}}));
-            break;
-        }
-        case 'D': QTest::keyClick(&grade, Qt::Key_Down); break;
-        case 'U': QTest::keyClick(&grade, Qt::Key_Up); break;
-        case 'H': QTest::keyClick(&grade, Qt::Key_Home, Qt::ControlModifier); break;
-        case 'E': QTest::keyClick(&grade, Qt::Key_End, Qt::ControlModifier); break;
-        case 'b':
-            barra->setSliderDown(true);
-            barra->setSliderPosition(p.mid(1).toInt());
-            barra->setSliderDown(false);
-            QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-            break;
-        }
+        cena.passo(p);
+        if (QTest::currentTestFailed())
+            return;
     }
-    grade.viewport()->repaint();
-    QList<qint64> vivas;
-    for (qint64 k : std::as_const(consulta))
-        if (!movidas.contains(k) && outra.scalar("select count(*) from itens where codigo = ? and grupo = 2", {k}).toInt() > 0)
-            vivas.append(k);
-    QHash<qint64, int> lugarViva;
-    for (int i = 0; i < vivas.size(); ++i)
-        lugarViva.insert(vivas[i], i);
+    cena.confere();
+}
 
-    // The list from its first row to its last, as the grid shows it. A row
-    // renamed may show or not; every other row once, in order.
-    const auto confere = [&](const QString &quando, const std::function<QString(int)> &linha) {
-        // The places of the Consulta the lines show, in runs: "0-99 x 101-190 320-383".
-        QStringList trechos;
-        {
-            int de = -2, ate = -2;
-            const auto fecha = [&] {
-                if (de >= 0)
-                    trechos.append(de == ate ? QString::number(de) : QStringLiteral("%1-%2").arg(de).arg(ate));
-            };
-            for (int l = 0; l < d.recordCount(); ++l) {
-                const QString k = linha(l);
-                const int c = k == QStringLiteral("#Excluído") ? -1 : int(consulta.indexOf(k.toLongLong()));
-                if (c >= 0 && c == ate + 1 && de >= 0) {
-                    ate = c;
-                    continue;
-                }
-                fecha();
-                de = ate = -2;
-                if (c < 0)
-                    trechos.append(QStringLiteral("x"));
-                else
-                    de = ate = c;
-            }
-            fecha();
-        }
-        const QString mapa = trechos.join(u' ');
-        QSet<QString> vistas;
-        int anterior = -1;
-        int pulos = 0;
-        for (int l = 0; l < d.recordCount(); ++l) {
-            const QString k = linha(l);
-            if (k == QStringLiteral("#Excluído"))
-                continue;
-            QVERIFY2(!vistas.contains(k), qPrintable(QStringLiteral("%1: %2 duas vezes (linha %3)\n  lugares mostrados: %4").arg(quando, k).arg(l).arg(mapa)));
-            vistas.insert(k);
-            if (movidas.contains(k.toLongLong()))
-                continue;
-            const int viva = lugarViva.value(k.toLongLong(), -1);
-            QVERIFY2(viva >= 0, qPrintable(QStringLiteral("%1: linha %2 mostra %3, fora da lista").arg(quando).arg(l).arg(k)));
-            // A row renamed into a stretch read since may push one out of it.
-            pulos += viva - anterior - 1;
-            QVERIFY2(viva > anterior && pulos <= movidas.size(),
-                     qPrintable(QStringLiteral("%1: a linha %2 mostra %3 (lugar %4 da Consulta); depois de %5 a Consulta "
-                                               "tem %6 (lugar %7)")
-                                    .arg(quando).arg(l).arg(k).arg(consulta.indexOf(k.toLongLong()))
-                                    .arg(vivas.value(anterior)).arg(vivas.value(anterior + 1))
-                                    .arg(consulta.indexOf(vivas.value(anterior + 1))) + QStringLiteral("\n  lugares mostrados: ") + mapa));
-            anterior = viva;
-        }
-        pulos += int(vivas.size()) - 1 - anterior;
-        QVERIFY2(pulos <= movidas.size(),
-                 qPrintable(QStringLiteral("%1: %2 linhas da Consulta não vistas\n  lugares mostrados: %3").arg(quando).arg(pulos).arg(mapa)));
-    };
-    // The rows in view first, as the user sees them; then every row.
-    QStringList emVista;
-    int anterior = -1;
-    for (int l = grade.rowAt(0); l >= 0 && l <= grade.rowAt(grade.viewport()->height() - 1); ++l) {
-        const QString k = grade.model()->data(grade.model()->index(l, 0)).toString();
-        emVista.append(QStringLiteral("%1:%2").arg(l).arg(consulta.indexOf(k.toLongLong())));
-        if (k == QStringLiteral("#Excluído") || movidas.contains(k.toLongLong()))
-            continue;
-        const int viva = lugarViva.value(k.toLongLong(), -1);
-        QVERIFY2(viva >= 0 && (anterior < 0 || viva == anterior + 1),
-                 qPrintable(QStringLiteral("em vista, a linha %1 mostra o lugar %2 da Consulta (linha:lugar %3)")
-                                .arg(l).arg(consulta.indexOf(k.toLongLong())).arg(emVista.join(u' '))));
-        anterior = viva;
+void TstListaPaginasGuardadas::sorteio_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<quint32>("semente");
+    // More seeds on demand, when hunting a fault: GUARDADAS_SEMENTES=50.
+    const int sementes = std::max(3, qEnvironmentVariableIntValue("GUARDADAS_SEMENTES"));
+    const int primeira = std::max(1, qEnvironmentVariableIntValue("GUARDADAS_PRIMEIRA_SEMENTE"));
+    for (int s = primeira; s < primeira + sementes; ++s) {
+        for (const auto &[o, sql] : ordens())
+            QTest::addRow("%s, %d", o, s) << sql << quint32(s);
+        QTest::addRow("valor desc, %d", s) << porValor() << quint32(s);
     }
-    confere(QStringLiteral("a grade"), [&](int l) { return grade.model()->data(grade.model()->index(l, 0)).toString(); });
+}
+
+// At random, as an office does: far jumps, runs of PgDn and PgUp, and the
+// other station's saves near the pages held and far from them.
+void TstListaPaginasGuardadas::sorteio()
+{
+    QFETCH(QString, sql);
+    QFETCH(quint32, semente);
+    criaItens(40000);
+    Cena cena(m_pf->dataFile(), sql);
+    QVERIFY(cena.consulta());
+    std::mt19937 rng(semente);
+    const auto sorteia = [&rng](int n) { return int(rng() % quint32(n)); };
+    const int n = cena.linhas();
+    const bool porNome = !sql.contains(QLatin1String("valor desc"));
+    QStringList feitos;
+    for (int i = 0; i < 14; ++i) {
+        QString p;
+        const int perto = std::clamp(cena.atual() + sorteia(1200) - 600, 0, n - 1);
+        switch (sorteia(12)) {
+        case 0:
+        case 1: p = QStringLiteral("b%1").arg(sorteia(n)); break;
+        case 2: p = QStringLiteral("P*%1").arg(1 + sorteia(40)); break;
+        case 3: p = QStringLiteral("Q*%1").arg(1 + sorteia(40)); break;
+        case 4: p = sorteia(2) ? QStringLiteral("H") : QStringLiteral("E"); break;
+        case 5: p = QStringLiteral("D*%1").arg(1 + sorteia(70)); break;
+        case 6:
+        case 7: p = QStringLiteral("x@%1").arg(perto); break;
+        case 8: p = QStringLiteral("x@%1").arg(sorteia(n)); break;
+        case 9: p = sorteia(2) ? QStringLiteral("t@%1").arg(perto) : QStringLiteral("i"); break;
+        case 10: p = porNome ? QStringLiteral("r@%1=%2").arg(perto).arg(sorteia(n)) : QStringLiteral("a@%1").arg(perto); break;
+        default: p = sorteia(4) == 0 ? QStringLiteral("w") : QStringLiteral("x@%1").arg(perto); break;
+        }
+        feitos.append(p);
+        cena.passo(p);
+        // After a key: a save alone shows at the next move.
+        if (!QTest::currentTestFailed() && QStringLiteral("PQDUHEb").contains(p.at(0)))
+            cena.confereVista();
+        if (QTest::currentTestFailed()) {
+            qWarning("passos: %s", qPrintable(feitos.join(u' ')));
+            return;
+        }
+    }
+    // The other station's last saves show at the next key.
+    if (!QStringLiteral("PQDUHEb").contains(feitos.last().at(0))) {
+        feitos.append(QStringLiteral("D"));
+        cena.passo(feitos.last());
+    }
+    cena.confere();
     if (QTest::currentTestFailed())
-        return;
-    QList<qint64> visitadas;
-    d.walkQuietly([&] {
-        visitadas.append(d.value(QStringLiteral("codigo")).toLongLong());
-        return true;
-    });
-    confere(QStringLiteral("passeio"), [&](int l) {
-        return l < visitadas.size() ? QString::number(visitadas[l]) : QStringLiteral("#Excluído");
-    });
+        qWarning("passos: %s", qPrintable(feitos.join(u' ')));
 }
 
 QTEST_MAIN(TstListaPaginasGuardadas)

@@ -929,6 +929,7 @@ void DataControl::keepFirstPage(QList<QByteArray> &&rows)
     m_known.pages.insert(0, std::move(rows));
     m_known.pageUse.append(0);
     m_known.walkEnd = 0;
+    joinKeys(0);
 }
 
 // A term of the source's order by, in the names of "select * from
@@ -1816,8 +1817,10 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
 {
     // Once the file changed, the keys read are the file's now: a row with a
     // place already is left out, and where the rows left end before the
-    // keys of the other end, the places between are of rows gone.
-    const bool changed = m_known.state > 0;
+    // keys of the other end, the places between are of rows gone. A row
+    // written through the list is left out of the file's rows read: the
+    // others fill the places around the one it holds.
+    const bool changed = m_known.state > 0 || !m_known.pinned.isEmpty();
     if (changed)
         buildPlaced();
     // Anchors passed over: rows another station moved since they were placed.
@@ -1846,8 +1849,14 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
         Row anchor;
         bool anchored = fromStart ? head > 0 : tail < m_known.count;
         if (anchored) {
-            // From the nearest row of the keys kept that the file still holds.
-            bool found = false;
+            // From where the keys kept were read to: the row there may have
+            // been moved since by another station, and read on from where
+            // it sorts now the rows between would be passed over. Else from
+            // the nearest row of the keys kept that the file still holds.
+            const Row &edge = fromStart ? m_known.headEnd : m_known.tailEnd;
+            bool found = !edge.isEmpty() && movedAnchors == 0;
+            if (found)
+                anchor = edge;
             for (int i = 0, passed = 0; i < PageSize && !found; ++i) {
                 const int at = fromStart ? head - 1 - i : tail + i;
                 if (at < 0 || at >= m_known.count)
@@ -2019,6 +2028,17 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             const size_t i = size_t(fromStart ? place - head : tail - 1 - place) * w;
             std::copy(ids.begin(), ids.end(), kept.begin() + ptrdiff_t(i));
         }
+        // The new edge: the row read last that the keys hold, as it is now.
+        Row edge;
+        for (size_t r = kept.size() / w; r-- > 0;) {
+            if (kept[r * w] != GoneKey) {
+                if (!rowOfKeys(c, &kept[r * w], &edge))
+                    edge.clear();
+                break;
+            }
+        }
+        if (!edge.isEmpty())
+            (fromStart ? m_known.headEnd : m_known.tailEnd) = edge;
         const int coveredFirst = fromStart ? head : tail - int(kept.size() / w);
         const int coveredEnd = fromStart ? head + int(kept.size() / w) : tail;
         if (fromStart) {
@@ -2436,8 +2456,11 @@ void DataControl::cutKnownAt(int n) const
     k.goneKeys.removeIf([n](const auto &g) { return g.key() >= n; });
     dropPagesFrom(n);
     k.tail = {};
-    if (headRows() > n)
+    k.tailEnd.clear();
+    if (headRows() > n) {
         k.head.resize(size_t(n) * keyWidth());
+        k.headEnd.clear();
+    }
     k.readFailed = false;
     k.cut = true;
 }
@@ -2673,9 +2696,9 @@ bool DataControl::fetchPage(int page) const
     // A short list's keys may all be known since its count.
     const bool keyed = n > 0 && keysTerm() >= 0;
     const bool byKeys = keyed && keysCover(first, end);
-    // A long list whose keys read from the file fill its places as counted.
-    const bool keysReadable = keyed && m_known.count > ScanBelow && !m_known.cut && m_known.pinned.isEmpty()
-        && m_known.excluded.isEmpty();
+    // A long list whose keys read from the file fill its places around the
+    // rows held where they are shown (written through the list among them).
+    const bool keysReadable = keyed && m_known.count > ScanBelow && !m_known.cut;
     const bool keysToRead = keysReadable && !byKeys && (!pageIsCheap(page) || m_known.anchorMovedAt == page);
     if (keysToRead || byKeys) {
         if (keysToRead) {
@@ -2892,8 +2915,48 @@ bool DataControl::fetchPage(int page) const
         keepPage(page + 1, std::move(last));
     }
     keepPage(page, std::move(rows));
+    const int lastKept = page + std::max((ahead + PageSize - 1) / PageSize, tail.isEmpty() ? 0 : 1);
+    for (int p = page; p <= lastKept; ++p)
+        joinKeys(p);
     m_known.walkEnd = forward ? page + (ahead + PageSize - 1) / PageSize : -2;
     return true;
+}
+
+// A page read next to the keys kept joins them: dropped from the cache and
+// shown again, it shows the rows it showed, in their places, not the file's
+// rows found anew (shifted by rows deleted above, around a row written
+// through the list that keeps its place).
+void DataControl::joinKeys(int page) const
+{
+    const auto it = m_known.pages.constFind(page);
+    if (it == m_known.pages.constEnd() || keysTerm() < 0 || !m_snapshot.isEmpty())
+        return;
+    const int head = headRows();
+    const int tailStart = m_known.count - tailRows();
+    const int first = page * PageSize;
+    const int end = std::min(first + int(it->size()), tailStart);
+    if (std::max(first, head) >= end)
+        return;
+    const bool toHead = first <= head;
+    const bool toTail = end == tailStart;
+    if (!toHead && !toTail)
+        return;
+    const int w = keyWidth();
+    std::vector<qint64> keys;
+    std::vector<qint64> ids;
+    for (int i = std::max(first, head); i < end; ++i) {
+        ids.clear();
+        if (heldKeys(i, &ids))
+            keys.insert(keys.end(), ids.begin(), ids.end());
+        else
+            keys.insert(keys.end(), size_t(w), GoneKey);
+    }
+    if (toHead)
+        m_known.head.insert(m_known.head.end(), keys.begin(), keys.end());
+    else
+        m_known.tail.insert(m_known.tail.begin(), keys.begin(), keys.end());
+    if (const QByteArray *r = pageEnd(page, toHead))
+        (toHead ? m_known.headEnd : m_known.tailEnd) = anchorOf(*r);
 }
 
 
@@ -3235,9 +3298,12 @@ void DataControl::refreshPinned(int first, int end) const
             ++it;
             continue;
         }
-        // Out of the list by the user's own write, it stays as written.
-        const InFile in = k < 0 ? InFile::Here : self->mainRowInFile(it->value(k));
-        if (in != InFile::Gone) {
+        // Out of the list by the user's own write, it stays as written; by
+        // another station's (deleted, or out of the list's condition), it
+        // is gone from the list as any row.
+        const bool ownOut = k < 0 || m_known.outByOwnWrite.contains(it->value(k).toLongLong());
+        const InFile in = ownOut ? InFile::Here : self->mainRowInFile(it->value(k));
+        if (in == InFile::Unread || ownOut) {
             if (in == InFile::Unread)
                 self->m_error.clear(); // read again at the next move
             ++it;
@@ -3349,7 +3415,12 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
             for (const auto &[column, v] : w.cached)
                 (*r)[column] = v;
         }
-        rereadRow(r);
+        const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+        const qint64 key = k < 0 ? 0 : r->value(k).toLongLong();
+        if (rereadRow(r))
+            m_known.outByOwnWrite.remove(key);
+        else
+            m_known.outByOwnWrite.insert(key);
     }
     if (m_model)
         Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),

@@ -350,6 +350,7 @@ private:
     bool refreshPage(int page) const;
     void followTotals();
     bool extendKeys(Connection &c, int first, int end) const;
+    void joinKeys(int page) const;
     bool keyedRowAt(Connection &c, int index, Row *out) const;
     bool pageIsCheap(int page) const;
     bool passEachRead(Connection &c) const;
@@ -423,11 +424,16 @@ private:
         // bytes each) one after the other.
         std::vector<qint64> head;
         std::vector<qint64> tail;
+        // Where in the order each was read to, as the rows were then (an
+        // anchor, anchorOf); empty: not known.
+        Row headEnd;
+        Row tailEnd;
         QList<Row> added;
         // Rows of the list this control wrote stay where they were: they
         // are kept here by position and left out of the pages read after.
         QMap<int, Row> pinned;
         QVariantList excluded; // their keys in the main table
+        QSet<qint64> outByOwnWrite; // keys of rows the user's own write took out of the list's condition
         // Rows may sort elsewhere than when counted: a joined table was
         // written through the list, or a window wrote through its connection.
         bool rowsMoved = false;
