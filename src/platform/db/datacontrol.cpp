@@ -1966,6 +1966,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             return keys.size();
         };
         passHeld();
+        const qint64 *lastRead = nullptr; // of the file's rows placed, in the order read
         for (size_t r = 0; r + size_t(w) <= keys.size() && kept.size() < size_t(limit) * w; r += size_t(w)) {
             if (changed) {
                 // The slot of a row a few further on is fetched from memory meanwhile.
@@ -1996,6 +1997,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 m_known.placed.set(h, at);
             }
             coverPlace(&keys[r]);
+            lastRead = &keys[r];
             if (changed && inGap(at) && isHeld(at)) {
                 if (const size_t s = runFurtherOn(r + size_t(w), at); s < keys.size()) {
                     for (size_t x = r + size_t(w); x < s; x += size_t(w))
@@ -2028,16 +2030,10 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             const size_t i = size_t(fromStart ? place - head : tail - 1 - place) * w;
             std::copy(ids.begin(), ids.end(), kept.begin() + ptrdiff_t(i));
         }
-        // The new edge: the row read last that the keys hold, as it is now.
-        Row edge;
-        for (size_t r = kept.size() / w; r-- > 0;) {
-            if (kept[r * w] != GoneKey) {
-                if (!rowOfKeys(c, &kept[r * w], &edge))
-                    edge.clear();
-                break;
-            }
-        }
-        if (!edge.isEmpty())
+        // The new edge: the file's row placed last, as it sorts just after
+        // the read (a row held may sort elsewhere: written through the list,
+        // or moved by another station).
+        if (Row edge; lastRead && rowOfKeys(c, lastRead, &edge))
             (fromStart ? m_known.headEnd : m_known.tailEnd) = edge;
         const int coveredFirst = fromStart ? head : tail - int(kept.size() / w);
         const int coveredEnd = fromStart ? head + int(kept.size() / w) : tail;
