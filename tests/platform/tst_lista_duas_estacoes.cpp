@@ -71,6 +71,8 @@ private Q_SLOTS:
     void roteiro();
     void linhaGravadaPelaListaSegueOArquivo_data();
     void linhaGravadaPelaListaSegueOArquivo();
+    void linhaIncluidaPelaListaSegueOArquivo_data();
+    void linhaIncluidaPelaListaSegueOArquivo();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -491,6 +493,55 @@ void TstListaDuasEstacoes::linhaGravadaPelaListaSegueOArquivo()
     QTest::keyClick(&l.grade, Qt::Key_Up);
     QCOMPARE(celula(0), QStringLiteral("#Excluído"));
     QVERIFY(l.d.isGone(1));
+}
+
+void TstListaDuasEstacoes::linhaIncluidaPelaListaSegueOArquivo_data()
+{
+    QTest::addColumn<int>("grupo");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("nome"); // as the other station renames it; none: it deletes it
+    QTest::newRow("curta, renomeada, Ctrl+Home, Ctrl+End") << 1 << QStringLiteral("H E") << QStringLiteral("BRUNO");
+    QTest::newRow("longa, renomeada, Ctrl+Home, Ctrl+End") << 2 << QStringLiteral("H E") << QStringLiteral("BRUNO");
+    QTest::newRow("longa, renomeada, Up, Down") << 2 << QStringLiteral("U D") << QStringLiteral("BRUNO");
+    QTest::newRow("curta, só o valor, Ctrl+Home, Ctrl+End") << 1 << QStringLiteral("H E") << QStringLiteral("NOVO");
+    QTest::newRow("longa, só o valor, Ctrl+Home, Ctrl+End") << 2 << QStringLiteral("H E") << QStringLiteral("NOVO");
+    QTest::newRow("longa, só o valor, Up, Down") << 2 << QStringLiteral("U D") << QStringLiteral("NOVO");
+    QTest::newRow("curta, excluída, Ctrl+Home, Ctrl+End") << 1 << QStringLiteral("H E") << QString();
+    QTest::newRow("longa, excluída, Up, Down") << 2 << QStringLiteral("U D") << QString();
+}
+
+// A row added through the list stands at its end; once another station
+// changes it, the list shows the file's values there, not those it added.
+void TstListaDuasEstacoes::linhaIncluidaPelaListaSegueOArquivo()
+{
+    QFETCH(int, grupo);
+    QFETCH(QString, teclas);
+    QFETCH(QString, nome);
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"),
+                   {grupo}, QStringLiteral("itens"));
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), grupo}, {QStringLiteral("valor"), 1.5}}));
+    const qint64 codigo = l.d.lastKey();
+    const int ultima = l.d.recordCount() - 1;
+    const auto celula = [&](int coluna) { return l.grade.model()->index(ultima, coluna).data().toString(); };
+    QCOMPARE(celula(0), QString::number(codigo));
+
+    if (nome.isEmpty())
+        QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
+    else
+        QVERIFY(l.outra.exec("update itens set nome = ?, valor = 7 where codigo = ?", {nome, codigo}));
+    for (const QString &t : teclas.split(u' ')) {
+        const Qt::Key k = t == u"H" ? Qt::Key_Home : t == u"E" ? Qt::Key_End : t == u"Q" ? Qt::Key_PageUp : t == u"U" ? Qt::Key_Up : Qt::Key_Down;
+        QTest::keyClick(&l.grade, k, t == u"H" || t == u"E" ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    l.grade.viewport()->repaint();
+    if (nome.isEmpty()) {
+        QCOMPARE(celula(0), QStringLiteral("#Excluído"));
+        return;
+    }
+    QCOMPARE(celula(0), QString::number(codigo));
+    QCOMPARE(celula(2).toDouble(), 7.0);
+    QCOMPARE(celula(1), nome);
 }
 
 QTEST_MAIN(TstListaDuasEstacoes)

@@ -102,14 +102,28 @@ void Cena::passo(const QString &p)
         m_movidas.insert(alvo);
         break;
     case 'w':
-        if (atual() >= 0 && !l.d.isGone(atual())) // a row gone is refused
-            QVERIFY(l.d.update({{QStringLiteral("obs"), QStringLiteral("w")}}));
+    case 'W': {
+        // A row gone is refused, also one the other station deleted since the last key.
+        if (atual() < 0 || l.d.isGone(atual()))
+            break;
+        const qint64 codigo = l.d.value(QStringLiteral("codigo")).toLongLong();
+        bool noArquivo = false;
+        {
+            // Finished before the write: an open read would hold the file.
+            QSqlQuery q = outra.query(QStringLiteral("select count(*) from itens where codigo = ?"), {codigo});
+            noArquivo = q.next() && q.value(0).toInt() == 1;
+            q.finish();
+        }
+        const QVariantMap valores = p.at(0) == u'w' ? QVariantMap{{QStringLiteral("obs"), QStringLiteral("w")}}
+                                                    : QVariantMap{{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}};
+        const bool gravou = l.d.update(valores);
+        QVERIFY2(gravou == noArquivo, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
+                                                     .arg(codigo).arg(m_consulta.indexOf(codigo)).arg(gravou).arg(l.d.lastError())));
+        // Renamed through the list, it keeps its place.
+        if (gravou && p.at(0) == u'W')
+            m_movidas.insert(codigo);
         break;
-    case 'W':
-        // The current row renamed through the list: it keeps its place.
-        m_movidas.insert(l.d.value(QStringLiteral("codigo")).toLongLong());
-        QVERIFY(l.d.update({{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}}));
-        break;
+    }
     case 'D': QTest::keyClick(&grade, Qt::Key_Down); break;
     case 'U': QTest::keyClick(&grade, Qt::Key_Up); break;
     case 'H': QTest::keyClick(&grade, Qt::Key_Home, Qt::ControlModifier); break;
@@ -354,6 +368,14 @@ void TstListaPaginasGuardadas::roteiro_data()
         // The first page, read again once the walk of the whole list dropped
         // it, around a row written through the list below rows deleted.
         {"exclui a 1a e a 5a, grava a 43a pela lista, 40 PgDn", QStringLiteral("x@4 x@0 D*42 w P*40")},
+        // The first row written through the list and deleted once the list
+        // went on past its page: back up to it page by page, it is gone.
+        {"grava a 1a pela lista, 4 PgDn, exclui a 1a, barra ao meio, 54 PgUp", QStringLiteral("w P*4 x@0 b3000 Q*54")},
+        {"barra ao meio, grava pela lista, 6 PgDn, exclui a gravada, barra a 5000, 100 PgUp",
+         QStringLiteral("b3000 w P*6 x@3000 b5000 Q*100")},
+        // Taken out of the condition by the other station, then saved again
+        // unchanged through the list: the other station took it out, not the user.
+        {"grava a 1a pela lista, a outra estação a tira da condição, grava de novo, Down", QStringLiteral("w t@0 w D")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : roteiros)
@@ -377,6 +399,11 @@ void TstListaPaginasGuardadas::roteiro_data()
         // The row the keys end at, moved far by the other station: a far
         // jump is not read on from where it sorts now.
         {"renomeia a última da 1a página para o fim, Down, barra ao meio", QStringLiteral("r@63=39990 D b20000")},
+        // The same row moved past the middle, then jumps read back from the
+        // end: the list read from its start is read on from where that row was.
+        {"renomeia a última da 1a página para além do meio, barra a 28152, barra a 19639, Down",
+         QStringLiteral("r@63=23386 b28152 b19639 D")},
+        {"renomeia a última da 1a página para além do meio, barra a 28152, Ctrl+Home", QStringLiteral("r@63=23386 b28152 H")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : longos)

@@ -1886,10 +1886,6 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             m_known.placed.reserve(std::max(m_known.placed.size() + rows, rows * 8 >= size_t(m_known.count) ? size_t(m_known.count) : 0));
         }
         int behind = 0; // rows read that are placed on the anchor's side of the gap
-        // The first row of the keys kept at the other end: met, the gap is read.
-        const int other = fromStart ? tail : head - 1;
-        const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
-        const quint64 boundary = bounded ? identityHash(keysAt(other), w) : 0;
         // Places in the gap that a row shown there holds already (a page
         // kept, a row written through the list) keep it: the keys read fill
         // the places around them, so no row shifts from where it is shown.
@@ -1938,10 +1934,15 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 coverPlace(nullptr);
             }
         };
+        // The place of the row of the keys at r, if it has one.
+        const auto placedAt = [&](size_t r) {
+            const int *p = r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
+            return p ? *p : -1;
+        };
         // The place in the gap of the row of the keys at r, if it is held.
         const auto heldAt = [&](size_t r) {
-            const int *p = r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
-            return p && inGap(*p) && isHeld(*p) ? *p : -1;
+            const int p = placedAt(r);
+            return p >= 0 && inGap(p) && isHeld(p) ? p : -1;
         };
         // Whether `place` is in the run of held places that starts at `run`.
         const auto inRun = [&](int place, int run) {
@@ -1973,13 +1974,17 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 if (const size_t ahead = r + size_t(PlacesAhead) * w; ahead + size_t(w) <= keys.size())
                     m_known.placed.prefetch(identityHash(&keys[ahead], w));
                 const quint64 h = identityHash(&keys[r], w);
-                if (bounded && h == boundary) {
+                const int *p = m_known.placed.find(h);
+                // The keys kept at the other end met, the gap is read: a row of
+                // them and the one after it there, in their order. A row of
+                // them alone may be one another station moved into the gap.
+                if (p && (fromStart ? *p >= tail : *p < head) && placedAt(r + size_t(w)) == *p + step) {
                     ended = true;
                     break;
                 }
                 // A row placed outside the gap, or held in it, stays there; one
                 // of a page read in the gap and dropped since takes a place anew.
-                if (const int *p = m_known.placed.find(h); p && (!inGap(*p) || isHeld(*p))) {
+                if (p && (!inGap(*p) || isHeld(*p))) {
                     behind += (fromStart ? *p < head : *p >= tail) ? 1 : 0;
                     if (inGap(*p) && *p != at && meetsInOrder(r, *p)) {
                         // The first run of held places ahead.
@@ -2156,7 +2161,11 @@ bool DataControl::readRows(int first, int last) const
 bool DataControl::followFile()
 {
     // A list never read (a window's grid before its Consulta) has nothing to follow.
-    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed || !noticeFile())
+    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed)
+        return true;
+    const bool changed = noticeFile();
+    followAdded();
+    if (!changed)
         return true;
     if (!m_snapshot.isEmpty() || keysTerm() >= 0)
         return true;
@@ -2169,8 +2178,39 @@ bool DataControl::followFile()
     return true;
 }
 
+// Rows added through the list stand at its end: once the file changed they
+// show its values, and as gone once another station deleted them or took
+// them out of the list's condition. Under another station's lock they stay
+// as held, read again at the next move.
+void DataControl::followAdded()
+{
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (m_known.added.isEmpty() || m_known.addedState == m_known.state || k < 0)
+        return;
+    const LockWait brief(BriefLockWait);
+    bool unread = false;
+    for (qsizetype i = 0; i < m_known.added.size(); ++i) {
+        Row &r = m_known.added[i];
+        if (r.isEmpty() || rereadRow(&r) || m_known.outByOwnWrite.contains(r.value(k).toLongLong()))
+            continue;
+        if (mainRowInFile(r.value(k)) == InFile::Unread) {
+            m_error.clear();
+            unread = true;
+            continue;
+        }
+        r = Row();
+    }
+    if (!unread)
+        m_known.addedState = m_known.state;
+    if (m_model)
+        Q_EMIT m_model->dataChanged(m_model->index(m_known.count, 0),
+                                    m_model->index(recordCount() - 1, m_model->columnCount() - 1));
+}
+
 bool DataControl::isGone(int row) const
 {
+    if (row >= m_known.count && row < recordCount())
+        return m_known.added[row - m_known.count].isEmpty(); // added, then gone
     if (row < 0 || row >= m_known.count || m_known.pinned.contains(row))
         return false;
     const auto it = m_known.pages.constFind(row / PageSize);
@@ -2911,6 +2951,9 @@ bool DataControl::fetchPage(int page) const
         keepPage(page + 1, std::move(last));
     }
     keepPage(page, std::move(rows));
+    // Rows written through the list show the file's values, as in a page read again.
+    if (!unchanged)
+        refreshPinned(first, end);
     const int lastKept = page + std::max((ahead + PageSize - 1) / PageSize, tail.isEmpty() ? 0 : 1);
     for (int p = page; p <= lastKept; ++p)
         joinKeys(p);
@@ -3358,6 +3401,13 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     Transaction tx(m_conn);
     if (!tx.ok())
         return fail(tx.lastError());
+    // Whether the row is in the list before the write: if the row is out of
+    // it after, the write took it out (not another station).
+    const int mainKey = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    Row probe(m_fields.size());
+    if (mainKey >= 0)
+        probe[mainKey] = valueAt(m_pos, mainKey);
+    const bool wasInList = rereadRow(&probe);
     if (!changed.isEmpty()) {
         Guard guard(m_conn);
         for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
@@ -3411,11 +3461,10 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
             for (const auto &[column, v] : w.cached)
                 (*r)[column] = v;
         }
-        const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-        const qint64 key = k < 0 ? 0 : r->value(k).toLongLong();
+        const qint64 key = mainKey < 0 ? 0 : r->value(mainKey).toLongLong();
         if (rereadRow(r))
             m_known.outByOwnWrite.remove(key);
-        else
+        else if (wasInList)
             m_known.outByOwnWrite.insert(key);
     }
     if (m_model)

@@ -351,6 +351,7 @@ private:
     void followTotals();
     bool extendKeys(Connection &c, int first, int end) const;
     void joinKeys(int page) const;
+    void followAdded();
     bool keyedRowAt(Connection &c, int index, Row *out) const;
     bool pageIsCheap(int page) const;
     bool passEachRead(Connection &c) const;
@@ -428,7 +429,8 @@ private:
         // anchor, anchorOf); empty: not known.
         Row headEnd;
         Row tailEnd;
-        QList<Row> added;
+        QList<Row> added; // an empty one: gone since
+        int addedState = 0; // the file's changes the added rows show
         // Rows of the list this control wrote stay where they were: they
         // are kept here by position and left out of the pages read after.
         QMap<int, Row> pinned;
