@@ -73,6 +73,7 @@ private Q_SLOTS:
     void linhaGravadaPelaListaSegueOArquivo();
     void linhaIncluidaPelaListaSegueOArquivo_data();
     void linhaIncluidaPelaListaSegueOArquivo();
+    void linhaIncluidaForaDaCondicaoFica();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -542,6 +543,25 @@ void TstListaDuasEstacoes::linhaIncluidaPelaListaSegueOArquivo()
     QCOMPARE(celula(0), QString::number(codigo));
     QCOMPARE(celula(2).toDouble(), 7.0);
     QCOMPARE(celula(1), nome);
+}
+
+// Added out of the list's condition by the user, it stays at the list's
+// end as added, whatever the other station saves meanwhile.
+void TstListaDuasEstacoes::linhaIncluidaForaDaCondicaoFica()
+{
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"),
+                   {2}, QStringLiteral("itens"));
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
+    const qint64 codigo = l.d.lastKey();
+    const int ultima = l.d.recordCount() - 1;
+    QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = (select min(codigo) from itens)"));
+    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
+    l.grade.viewport()->repaint();
+    QVERIFY(!l.d.isGone(ultima));
+    QCOMPARE(l.grade.model()->index(ultima, 0).data().toString(), QString::number(codigo));
+    QCOMPARE(l.grade.model()->index(ultima, 1).data().toString(), QStringLiteral("NOVO"));
 }
 
 QTEST_MAIN(TstListaDuasEstacoes)

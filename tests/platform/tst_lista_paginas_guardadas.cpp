@@ -404,6 +404,9 @@ void TstListaPaginasGuardadas::roteiro_data()
         {"renomeia a última da 1a página para além do meio, barra a 28152, barra a 19639, Down",
          QStringLiteral("r@63=23386 b28152 b19639 D")},
         {"renomeia a última da 1a página para além do meio, barra a 28152, Ctrl+Home", QStringLiteral("r@63=23386 b28152 H")},
+        // The first row of the list moved to the middle: the keys read back
+        // from the end meet it there before they meet the first page.
+        {"renomeia a 1a para o meio, barra a 30419, barra a 15271, Ctrl+Home", QStringLiteral("r@0=22645 b30419 b15271 H")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : longos)

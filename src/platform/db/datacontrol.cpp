@@ -1886,6 +1886,10 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
             m_known.placed.reserve(std::max(m_known.placed.size() + rows, rows * 8 >= size_t(m_known.count) ? size_t(m_known.count) : 0));
         }
         int behind = 0; // rows read that are placed on the anchor's side of the gap
+        // The first row of the keys kept at the other end.
+        const int other = fromStart ? tail : head - 1;
+        const bool bounded = other >= 0 && other < m_known.count && keysAt(other)[0] != GoneKey;
+        const quint64 boundary = bounded ? identityHash(keysAt(other), w) : 0;
         // Places in the gap that a row shown there holds already (a page
         // kept, a row written through the list) keep it: the keys read fill
         // the places around them, so no row shifts from where it is shown.
@@ -1934,15 +1938,14 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 coverPlace(nullptr);
             }
         };
-        // The place of the row of the keys at r, if it has one.
-        const auto placedAt = [&](size_t r) {
-            const int *p = r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
-            return p ? *p : -1;
+        // The place of the row of the keys at r; null when it has none.
+        const auto placeOf = [&](size_t r) {
+            return r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
         };
         // The place in the gap of the row of the keys at r, if it is held.
         const auto heldAt = [&](size_t r) {
-            const int p = placedAt(r);
-            return p >= 0 && inGap(p) && isHeld(p) ? p : -1;
+            const int *p = placeOf(r);
+            return p && inGap(*p) && isHeld(*p) ? *p : -1;
         };
         // Whether `place` is in the run of held places that starts at `run`.
         const auto inRun = [&](int place, int run) {
@@ -1974,14 +1977,17 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 if (const size_t ahead = r + size_t(PlacesAhead) * w; ahead + size_t(w) <= keys.size())
                     m_known.placed.prefetch(identityHash(&keys[ahead], w));
                 const quint64 h = identityHash(&keys[r], w);
-                const int *p = m_known.placed.find(h);
-                // The keys kept at the other end met, the gap is read: a row of
-                // them and the one after it there, in their order. A row of
-                // them alone may be one another station moved into the gap.
-                if (p && (fromStart ? *p >= tail : *p < head) && placedAt(r + size_t(w)) == *p + step) {
-                    ended = true;
-                    break;
+                // The keys kept at the other end met, the gap is read: their
+                // first row and the one after it there, in their order. Their
+                // first row alone may be one another station moved into the gap.
+                if (bounded && h == boundary) {
+                    const int *next = placeOf(r + size_t(w));
+                    if (next ? *next == other + step : keys.size() / w < size_t(limit) + 1) {
+                        ended = true;
+                        break;
+                    }
                 }
+                const int *p = m_known.placed.find(h);
                 // A row placed outside the gap, or held in it, stays there; one
                 // of a page read in the gap and dropped since takes a place anew.
                 if (p && (!inGap(*p) || isHeld(*p))) {
@@ -3522,8 +3528,13 @@ bool DataControl::addNew(const QVariantMap &values)
         const int i = sameName(f.column, QLatin1String("rowid")) ? 0 : rec.indexOf(f.column);
         r.append(i >= 0 ? rec.value(i) : QVariant());
     }
-    if (sameName(table, m_mainTable))
+    if (sameName(table, m_mainTable)) {
         keepOutOfPages(r);
+        // Added out of the list's condition: it stays as added.
+        const int k = keyField(m_mainTable);
+        if (Row probe = r; k >= 0 && !rereadRow(&probe))
+            m_known.outByOwnWrite.insert(r.value(k).toLongLong());
+    }
     const int at = recordCount();
     if (m_model)
         m_model->beginInsertRows({}, at, at);
