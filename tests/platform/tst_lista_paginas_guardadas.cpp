@@ -35,7 +35,8 @@ public:
     // P*n: n PgDn; Q*n: n PgUp; D*n, U*n: Down, Up. x@n deletes the row at
     // place n of the Consulta; t@n takes it out of the list's condition;
     // a@n changes a value no order reads; i adds a row; r@n=m renames it to
-    // sort just after place m's row; w writes a value of the current row
+    // sort just after place m's row, R@n*k=m the k rows from place n
+    // together, in their order; w writes a value of the current row
     // through the list, W<m> renames it there; H, E: Ctrl+Home, Ctrl+End;
     // b<n>: the thumb to n.
     void passo(const QString &p);
@@ -101,6 +102,18 @@ void Cena::passo(const QString &p)
         QVERIFY(outra.exec("update itens set nome = ? where codigo = ?", {depoisDe(partes.value(1).toInt()), alvo}));
         m_movidas.insert(alvo);
         break;
+    case 'R': {
+        // As a client renamed moves all its rows: names 1..k after place m's.
+        const QStringList bloco = partes.value(0).split(u'*');
+        const int de = bloco.value(0).toInt();
+        const int base = m_nomeEm.value(partes.value(1).toInt()).mid(2).toInt();
+        for (int i = 0; i < bloco.value(1).toInt(); ++i) {
+            const qint64 codigo = m_consulta.value(de + i);
+            QVERIFY(outra.exec("update itens set nome = ? where codigo = ?", {nome(base + (m_desc ? -(9 - i) : i + 1)), codigo}));
+            m_movidas.insert(codigo);
+        }
+        break;
+    }
     case 'w':
     case 'W': {
         // A row gone is refused, also one the other station deleted since the last key.
@@ -407,6 +420,10 @@ void TstListaPaginasGuardadas::roteiro_data()
         // The first row of the list moved to the middle: the keys read back
         // from the end meet it there before they meet the first page.
         {"renomeia a 1a para o meio, barra a 30419, barra a 15271, Ctrl+Home", QStringLiteral("r@0=22645 b30419 b15271 H")},
+        // The last rows of the first page moved together past the middle:
+        // the keys read back from the end meet them there in their order.
+        {"renomeia as 4 últimas da 1a página juntas para além do meio, barra a 28152, barra a 19639, Down",
+         QStringLiteral("R@60*4=23386 b28152 b19639 D")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : longos)

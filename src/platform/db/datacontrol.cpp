@@ -1938,6 +1938,21 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 coverPlace(nullptr);
             }
         };
+        // Whether the first row of the other end still sorts where its keys
+        // were read to: a block of rows another station moved into the gap
+        // (a client renamed moves all its rows) holds it with the rows after
+        // it, in their order.
+        const auto otherEndStays = [&] {
+            const Row &edge = fromStart ? m_known.tailEnd : m_known.headEnd;
+            Row now;
+            if (edge.isEmpty() || !rowOfKeys(c, keysAt(other), &now) || edge.size() != now.size())
+                return true;
+            const qsizetype keysFrom = m_fields.size() + keysTerm();
+            // The edge is of a row after it (its first rows gone): nothing to compare.
+            if (edge.mid(keysFrom) != now.mid(keysFrom))
+                return true;
+            return edge == now;
+        };
         // The place of the row of the keys at r; null when it has none.
         const auto placeOf = [&](size_t r) {
             return r + size_t(w) <= keys.size() ? m_known.placed.find(identityHash(&keys[r], w)) : nullptr;
@@ -1982,7 +1997,7 @@ bool DataControl::extendKeys(Connection &c, int first, int end) const
                 // first row alone may be one another station moved into the gap.
                 if (bounded && h == boundary) {
                     const int *next = placeOf(r + size_t(w));
-                    if (next ? *next == other + step : keys.size() / w < size_t(limit) + 1) {
+                    if ((next ? *next == other + step : keys.size() / w < size_t(limit) + 1) && otherEndStays()) {
                         ended = true;
                         break;
                     }
