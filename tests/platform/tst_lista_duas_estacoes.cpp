@@ -74,6 +74,8 @@ private Q_SLOTS:
     void linhaIncluidaPelaListaSegueOArquivo_data();
     void linhaIncluidaPelaListaSegueOArquivo();
     void linhaIncluidaForaDaCondicaoFica();
+    void linhaTiradaPeloUsuarioExcluidaPelaOutra_data();
+    void linhaTiradaPeloUsuarioExcluidaPelaOutra();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -562,6 +564,46 @@ void TstListaDuasEstacoes::linhaIncluidaForaDaCondicaoFica()
     QVERIFY(!l.d.isGone(ultima));
     QCOMPARE(l.grade.model()->index(ultima, 0).data().toString(), QString::number(codigo));
     QCOMPARE(l.grade.model()->index(ultima, 1).data().toString(), QStringLiteral("NOVO"));
+}
+
+void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra_data()
+{
+    QTest::addColumn<int>("grupo");
+    QTest::addColumn<bool>("incluida"); // added through the list out of its condition; else written out of it
+    QTest::newRow("curta, gravada fora da condição") << 1 << false;
+    QTest::newRow("longa, gravada fora da condição") << 2 << false;
+    QTest::newRow("curta, incluída fora da condição") << 1 << true;
+    QTest::newRow("longa, incluída fora da condição") << 2 << true;
+}
+
+// Taken out of the list's condition by the user's own write (or added out
+// of it), the row stays as written; once another station deletes it, it is
+// gone from the file: it shows as deleted and is refused, as any row gone.
+void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
+{
+    QFETCH(int, grupo);
+    QFETCH(bool, incluida);
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"),
+                   {grupo}, QStringLiteral("itens"));
+    QVERIFY(l.consulta());
+    int linha = 1;
+    if (incluida) {
+        QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
+        linha = l.d.recordCount() - 1;
+    } else {
+        QTest::keyClick(&l.grade, Qt::Key_Down);
+        QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    }
+    const QVariant codigo = incluida ? QVariant(l.d.lastKey()) : l.d.value(QStringLiteral("codigo"));
+    QCOMPARE(l.grade.model()->index(linha, 0).data().toString(), codigo.toString());
+    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
+    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    l.grade.viewport()->repaint();
+    QCOMPARE(l.grade.model()->index(linha, 0).data().toString(), QStringLiteral("#Excluído"));
+    QVERIFY(l.d.isGone(linha));
 }
 
 QTEST_MAIN(TstListaDuasEstacoes)

@@ -389,6 +389,11 @@ void TstListaPaginasGuardadas::roteiro_data()
         // Taken out of the condition by the other station, then saved again
         // unchanged through the list: the other station took it out, not the user.
         {"grava a 1a pela lista, a outra estação a tira da condição, grava de novo, Down", QStringLiteral("w t@0 w D")},
+        // The last two rows of the first page moved together, in their
+        // order, to the middle, then the list walked back from its end: the
+        // rows between are not shown a stretch up, in the first page's stead.
+        {"renomeia as duas últimas da 1a página juntas para o meio, Ctrl+End, 50 PgUp",
+         QStringLiteral("r@62=3000 r@63=3001 x@3001 E Q*50")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : roteiros)
@@ -424,6 +429,18 @@ void TstListaPaginasGuardadas::roteiro_data()
         // the keys read back from the end meet them there in their order.
         {"renomeia as 4 últimas da 1a página juntas para além do meio, barra a 28152, barra a 19639, Down",
          QStringLiteral("R@60*4=23386 b28152 b19639 D")},
+        // The last two rows of the first page moved together, in their
+        // order, to the middle (as a parent's rename moves its items): the
+        // keys read back from the end meet them there, not the first page.
+        {"renomeia as duas últimas da 1a página juntas para o meio, barra a 30419, barra a 15271",
+         QStringLiteral("r@62=22645 r@63=22646 x@22646 b30419 b15271")},
+        // The first two rows of the keys read back from the end moved
+        // together, in their order, near the top: the keys read from the
+        // start meet them there, not the rows kept at the end.
+        {"Ctrl+End, 3 PgUp, renomeia as duas primeiras guardadas juntas para o alto, barra a 5000",
+         QStringLiteral("E Q*3 r@39744=100 r@39745=101 x@101 b5000")},
+        {"barra a 30419, renomeia as duas primeiras lidas do fim juntas para o alto, barra a 12000",
+         QStringLiteral("x@5 b30419 r@30400=10000 r@30401=10001 x@10001 b12000")},
     };
     for (const auto &[o, sql] : ordens())
         for (const auto &[r, passos] : longos)

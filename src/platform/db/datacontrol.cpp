@@ -2212,14 +2212,16 @@ void DataControl::followAdded()
     bool unread = false;
     for (qsizetype i = 0; i < m_known.added.size(); ++i) {
         Row &r = m_known.added[i];
-        if (r.isEmpty() || rereadRow(&r) || m_known.outByOwnWrite.contains(r.value(k).toLongLong()))
+        if (r.isEmpty() || rereadRow(&r))
             continue;
-        if (mainRowInFile(r.value(k)) == InFile::Unread) {
+        const InFile in = mainRowInFile(r.value(k));
+        if (in == InFile::Unread) {
             m_error.clear();
             unread = true;
             continue;
         }
-        r = Row();
+        if (in == InFile::Gone || !m_known.outByOwnWrite.contains(r.value(k).toLongLong()))
+            r = Row();
     }
     if (!unread)
         m_known.addedState = m_known.state;
@@ -2786,6 +2788,16 @@ bool DataControl::fetchPage(int page) const
         Row afterKey;
         const Row *before = nullptr;
         const Row *after = nullptr;
+        // Next to the keys kept, read on from where they were read to: the
+        // row that ends them may have moved since, and its page, read again
+        // by its keys, holds it as it sorts now.
+        if (first == headRows() && !m_known.headEnd.isEmpty()) {
+            beforeKey = m_known.headEnd;
+            before = &beforeKey;
+        } else if (tailRows() > 0 && end == m_known.count - tailRows() && !m_known.tailEnd.isEmpty()) {
+            afterKey = m_known.tailEnd;
+            after = &afterKey;
+        }
         // Read on from the last row shown above; pages left empty by rows
         // deleted elsewhere are passed over, not counted from the start.
         for (int p = page - 1; p >= 0 && !before; --p) {
@@ -2929,7 +2941,10 @@ bool DataControl::fetchPage(int page) const
         else if (!unchanged)
             rows[place - first] = goneRow();
     }
-    const auto keepPage = [this, cacheLimit](int page, QList<QByteArray> rows) {
+    // Read by the keys once the file changed, a row may sort far from its
+    // place now: such a page tells no one where to read on from.
+    const bool readByTheKeys = (keysToRead || byKeys) && !unchanged;
+    const auto keepPage = [this, cacheLimit, readByTheKeys](int page, QList<QByteArray> rows) {
         // The current row's page stays: the row a form shows is the row
         // its edits go to, even if the file changed meanwhile. Past a
         // walk, the cache goes back to MaxPages.
@@ -2952,7 +2967,10 @@ bool DataControl::fetchPage(int page) const
                 ends.second = r;
             }
         }
-        m_known.pageEnds.insert(page, ends);
+        if (readByTheKeys)
+            m_known.pageEnds.remove(page);
+        else
+            m_known.pageEnds.insert(page, ends);
         m_known.pages.insert(page, std::move(rows));
         m_known.pageState.insert(page, m_known.state);
         m_known.pageUse.removeAll(page);
@@ -3358,12 +3376,11 @@ void DataControl::refreshPinned(int first, int end) const
             ++it;
             continue;
         }
-        // Out of the list by the user's own write, it stays as written; by
-        // another station's (deleted, or out of the list's condition), it
-        // is gone from the list as any row.
-        const bool ownOut = k < 0 || m_known.outByOwnWrite.contains(it->value(k).toLongLong());
-        const InFile in = ownOut ? InFile::Here : self->mainRowInFile(it->value(k));
-        if (in == InFile::Unread || ownOut) {
+        // Out of the list by the user's own write, it stays as written while
+        // the file holds it; by another station's (deleted, or out of the
+        // list's condition), it is gone from the list as any row.
+        const InFile in = k < 0 ? InFile::Here : self->mainRowInFile(it->value(k));
+        if (in == InFile::Unread || (in == InFile::Here && (k < 0 || m_known.outByOwnWrite.contains(it->value(k).toLongLong())))) {
             if (in == InFile::Unread)
                 self->m_error.clear(); // read again at the next move
             ++it;
