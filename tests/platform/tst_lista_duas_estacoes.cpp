@@ -73,7 +73,6 @@ private Q_SLOTS:
     void linhaGravadaPelaListaSegueOArquivo();
     void linhaIncluidaPelaListaSegueOArquivo_data();
     void linhaIncluidaPelaListaSegueOArquivo();
-    void linhaIncluidaForaDaCondicaoFica();
     void linhaTiradaPeloUsuarioExcluidaPelaOutra_data();
     void linhaTiradaPeloUsuarioExcluidaPelaOutra();
 
@@ -534,7 +533,7 @@ void TstListaDuasEstacoes::linhaIncluidaPelaListaSegueOArquivo()
     else
         QVERIFY(l.outra.exec("update itens set nome = ?, valor = 7 where codigo = ?", {nome, codigo}));
     for (const QString &t : teclas.split(u' ')) {
-        const Qt::Key k = t == u"H" ? Qt::Key_Home : t == u"E" ? Qt::Key_End : t == u"Q" ? Qt::Key_PageUp : t == u"U" ? Qt::Key_Up : Qt::Key_Down;
+        const Qt::Key k = t == u"H" ? Qt::Key_Home : t == u"E" ? Qt::Key_End : t == u"U" ? Qt::Key_Up : Qt::Key_Down;
         QTest::keyClick(&l.grade, k, t == u"H" || t == u"E" ? Qt::ControlModifier : Qt::NoModifier);
     }
     l.grade.viewport()->repaint();
@@ -545,25 +544,6 @@ void TstListaDuasEstacoes::linhaIncluidaPelaListaSegueOArquivo()
     QCOMPARE(celula(0), QString::number(codigo));
     QCOMPARE(celula(2).toDouble(), 7.0);
     QCOMPARE(celula(1), nome);
-}
-
-// Added out of the list's condition by the user, it stays at the list's
-// end as added, whatever the other station saves meanwhile.
-void TstListaDuasEstacoes::linhaIncluidaForaDaCondicaoFica()
-{
-    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"),
-                   {2}, QStringLiteral("itens"));
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
-    const qint64 codigo = l.d.lastKey();
-    const int ultima = l.d.recordCount() - 1;
-    QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = (select min(codigo) from itens)"));
-    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-    l.grade.viewport()->repaint();
-    QVERIFY(!l.d.isGone(ultima));
-    QCOMPARE(l.grade.model()->index(ultima, 0).data().toString(), QString::number(codigo));
-    QCOMPARE(l.grade.model()->index(ultima, 1).data().toString(), QStringLiteral("NOVO"));
 }
 
 void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra_data()
@@ -577,8 +557,9 @@ void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra_data()
 }
 
 // Taken out of the list's condition by the user's own write (or added out
-// of it), the row stays as written; once another station deletes it, it is
-// gone from the file: it shows as deleted and is refused, as any row gone.
+// of it), the row stays as written, whatever the other station saves
+// meanwhile; once another station deletes it, it is gone from the file: it
+// shows as deleted and is refused, as any row gone.
 void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
 {
     QFETCH(int, grupo);
@@ -595,14 +576,25 @@ void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
         QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
     }
     const QVariant codigo = incluida ? QVariant(l.d.lastKey()) : l.d.value(QStringLiteral("codigo"));
-    QCOMPARE(l.grade.model()->index(linha, 0).data().toString(), codigo.toString());
+    const auto celula = [&](int coluna) { return l.grade.model()->index(linha, coluna).data().toString(); };
+    const QString nome = celula(1);
+    QCOMPARE(celula(0), codigo.toString());
+    // Another row saved: the list follows the file, and this row stays.
+    QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = (select min(codigo) from itens)"));
+    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
+    l.grade.viewport()->repaint();
+    QVERIFY(!l.d.isGone(linha));
+    QCOMPARE(celula(0), codigo.toString());
+    QCOMPARE(celula(1), nome);
+
     QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
     QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&l.grade, Qt::Key_Down);
     l.grade.viewport()->repaint();
-    QCOMPARE(l.grade.model()->index(linha, 0).data().toString(), QStringLiteral("#Excluído"));
+    QCOMPARE(celula(0), QStringLiteral("#Excluído"));
     QVERIFY(l.d.isGone(linha));
 }
 

@@ -47,6 +47,8 @@ public:
     void confereVista();
     int linhas() const { return int(m_consulta.size()); }
     int atual() const { return l.d.absolutePosition(); }
+    // The place of a key in the Consulta; -1: none.
+    int lugar(qint64 codigo) const { return m_lugar.value(codigo, -1); }
 
     ListaEmGrade l;
 
@@ -55,6 +57,7 @@ private:
     QString m_sql;
     bool m_desc;
     QList<qint64> m_consulta;
+    QHash<qint64, int> m_lugar;
     QStringList m_nomeEm;
     QSet<qint64> m_movidas;
     QList<qint64> m_vivas;
@@ -67,6 +70,7 @@ bool Cena::consulta()
         return false;
     QSqlQuery q = l.outra.query(QStringLiteral("select codigo, nome from (%1)").arg(m_sql), {2});
     while (q.next()) {
+        m_lugar.insert(q.value(0).toLongLong(), int(m_consulta.size()));
         m_consulta.append(q.value(0).toLongLong());
         m_nomeEm.append(q.value(1).toString());
     }
@@ -131,7 +135,7 @@ void Cena::passo(const QString &p)
                                                     : QVariantMap{{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}};
         const bool gravou = l.d.update(valores);
         QVERIFY2(gravou == noArquivo, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
-                                                     .arg(codigo).arg(m_consulta.indexOf(codigo)).arg(gravou).arg(l.d.lastError())));
+                                                     .arg(codigo).arg(lugar(codigo)).arg(gravou).arg(l.d.lastError())));
         // Renamed through the list, it keeps its place.
         if (gravou && p.at(0) == u'W')
             m_movidas.insert(codigo);
@@ -175,13 +179,13 @@ void Cena::confereVista()
     int anterior = -1;
     for (int l = grade.rowAt(0); l >= 0 && l <= grade.rowAt(grade.viewport()->height() - 1); ++l) {
         const QString k = grade.model()->data(grade.model()->index(l, 0)).toString();
-        emVista.append(QStringLiteral("%1:%2").arg(l).arg(m_consulta.indexOf(k.toLongLong())));
+        emVista.append(QStringLiteral("%1:%2").arg(l).arg(lugar(k.toLongLong())));
         if (k == QStringLiteral("#Excluído") || m_movidas.contains(k.toLongLong()))
             continue;
         const int viva = m_lugarViva.value(k.toLongLong(), -1);
         QVERIFY2(viva >= 0 && (anterior < 0 || viva == anterior + 1),
                  qPrintable(QStringLiteral("em vista, a linha %1 mostra o lugar %2 da Consulta (linha:lugar %3)")
-                                .arg(l).arg(m_consulta.indexOf(k.toLongLong())).arg(emVista.join(u' '))));
+                                .arg(l).arg(lugar(k.toLongLong())).arg(emVista.join(u' '))));
         anterior = viva;
     }
 }
@@ -220,7 +224,7 @@ void Cena::confereLista(const QString &quando, const std::function<QString(int)>
         };
         for (int l = 0; l < d.recordCount(); ++l) {
             const QString k = linha(l);
-            const int c = k == QStringLiteral("#Excluído") ? -1 : int(m_consulta.indexOf(k.toLongLong()));
+            const int c = k == QStringLiteral("#Excluído") ? -1 : lugar(k.toLongLong());
             if (c >= 0 && c == ate + 1 && de >= 0) {
                 ate = c;
                 continue;
@@ -253,9 +257,9 @@ void Cena::confereLista(const QString &quando, const std::function<QString(int)>
         QVERIFY2(viva > anterior && pulos <= m_movidas.size(),
                  qPrintable(QStringLiteral("%1: a linha %2 mostra %3 (lugar %4 da Consulta); depois de %5 a Consulta "
                                            "tem %6 (lugar %7)")
-                                .arg(quando).arg(l).arg(k).arg(m_consulta.indexOf(k.toLongLong()))
+                                .arg(quando).arg(l).arg(k).arg(lugar(k.toLongLong()))
                                 .arg(m_vivas.value(anterior)).arg(m_vivas.value(anterior + 1))
-                                .arg(m_consulta.indexOf(m_vivas.value(anterior + 1))) + QStringLiteral("\n  lugares mostrados: ") + mapa));
+                                .arg(lugar(m_vivas.value(anterior + 1))) + QStringLiteral("\n  lugares mostrados: ") + mapa));
         anterior = viva;
     }
     pulos += int(m_vivas.size()) - 1 - anterior;

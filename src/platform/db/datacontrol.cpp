@@ -2205,22 +2205,14 @@ bool DataControl::followFile()
 // as held, read again at the next move.
 void DataControl::followAdded()
 {
-    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    if (m_known.added.isEmpty() || m_known.addedState == m_known.state || k < 0)
+    if (m_known.added.isEmpty() || m_known.addedState == m_known.state)
         return;
     const LockWait brief(BriefLockWait);
     bool unread = false;
-    for (qsizetype i = 0; i < m_known.added.size(); ++i) {
-        Row &r = m_known.added[i];
-        if (r.isEmpty() || rereadRow(&r))
-            continue;
-        const InFile in = mainRowInFile(r.value(k));
-        if (in == InFile::Unread) {
-            m_error.clear();
-            unread = true;
-            continue;
-        }
-        if (in == InFile::Gone || !m_known.outByOwnWrite.contains(r.value(k).toLongLong()))
+    for (Row &r : m_known.added) {
+        const InFile in = r.isEmpty() ? InFile::Gone : followWritten(&r);
+        unread = unread || in == InFile::Unread;
+        if (in == InFile::Gone)
             r = Row();
     }
     if (!unread)
@@ -3368,21 +3360,8 @@ bool DataControl::rereadRow(Row *r)
 void DataControl::refreshPinned(int first, int end) const
 {
     auto *self = const_cast<DataControl *>(this);
-    const int k = m_mainTable.isEmpty() ? -1 : self->keyField(m_mainTable);
     for (auto it = m_known.pinned.lowerBound(first); it != m_known.pinned.end() && it.key() < end;) {
-        Row r = *it;
-        if (self->rereadRow(&r)) {
-            *it = r;
-            ++it;
-            continue;
-        }
-        // Out of the list by the user's own write, it stays as written while
-        // the file holds it; by another station's (deleted, or out of the
-        // list's condition), it is gone from the list as any row.
-        const InFile in = k < 0 ? InFile::Here : self->mainRowInFile(it->value(k));
-        if (in == InFile::Unread || (in == InFile::Here && (k < 0 || m_known.outByOwnWrite.contains(it->value(k).toLongLong())))) {
-            if (in == InFile::Unread)
-                self->m_error.clear(); // read again at the next move
+        if (self->followWritten(&*it) != InFile::Gone) {
             ++it;
             continue;
         }
@@ -3391,6 +3370,37 @@ void DataControl::refreshPinned(int first, int end) const
             rows[it.key() % PageSize] = goneRow();
         it = m_known.pinned.erase(it);
     }
+}
+
+// A row written or added through the list, read again: the file's values.
+// Out of the list by the user's own write, it stays as written while the
+// file holds it; by another station's (deleted, or out of the list's
+// condition), it is gone from the list as any row. Unread (another
+// station's lock), it stays as held, read again at the next move.
+DataControl::InFile DataControl::followWritten(Row *r)
+{
+    if (rereadRow(r))
+        return InFile::Here;
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (k < 0)
+        return InFile::Here;
+    const InFile in = mainRowInFile(r->value(k));
+    if (in == InFile::Unread)
+        m_error.clear();
+    if (in == InFile::Here && !m_known.outByOwnWrite.contains(r->value(k).toLongLong()))
+        return InFile::Gone;
+    return in;
+}
+
+// Whether the main table's row of this key is in the list's condition now.
+bool DataControl::inList(const QVariant &key)
+{
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    if (k < 0)
+        return false;
+    Row probe(m_fields.size());
+    probe[k] = key;
+    return rereadRow(&probe);
 }
 
 int DataControl::keyField(const QString &table)
@@ -3442,10 +3452,7 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     // Whether the row is in the list before the write: if the row is out of
     // it after, the write took it out (not another station).
     const int mainKey = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    Row probe(m_fields.size());
-    if (mainKey >= 0)
-        probe[mainKey] = valueAt(m_pos, mainKey);
-    const bool wasInList = rereadRow(&probe);
+    const bool wasInList = mainKey >= 0 && inList(valueAt(m_pos, mainKey));
     if (!changed.isEmpty()) {
         Guard guard(m_conn);
         for (auto it = writes.constBegin(); it != writes.constEnd() && guard.ok(); ++it) {
@@ -3564,7 +3571,7 @@ bool DataControl::addNew(const QVariantMap &values)
         keepOutOfPages(r);
         // Added out of the list's condition: it stays as added.
         const int k = keyField(m_mainTable);
-        if (Row probe = r; k >= 0 && !rereadRow(&probe))
+        if (k >= 0 && !inList(r.value(k)))
             m_known.outByOwnWrite.insert(r.value(k).toLongLong());
     }
     const int at = recordCount();

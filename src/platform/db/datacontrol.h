@@ -384,6 +384,8 @@ private:
     int originField(const QString &table, const QString &column) const;
     bool rereadRow(Row *r);
     void refreshPinned(int first, int end) const;
+    InFile followWritten(Row *r);
+    bool inList(const QVariant &key);
     InFile mainRowInFile(const QVariant &key);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
