@@ -579,19 +579,27 @@ void TstContas::acertoFeitoPorOutroNaoGravaDeNovo_data()
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("recebida") << int(Conta::Receber) << "cmdReceber" << "dtrecebe"
-                              << "Comissão já foi recebida. Não pode ser recebida novamente.";
-    QTest::newRow("paga") << int(Conta::Pagar) << "cmdPagar" << "dtpaga" << "Produtor já foi pago em 02/04/2024 !";
+    QTest::addColumn<bool>("antes"); // settled before the click, not while the dialog is open
+    QTest::newRow("recebida com a janela aberta") << int(Conta::Receber) << "cmdReceber" << "dtrecebe"
+                                                  << "Comissão já foi recebida. Não pode ser recebida novamente." << false;
+    QTest::newRow("paga com a janela aberta") << int(Conta::Pagar) << "cmdPagar" << "dtpaga"
+                                              << "Produtor já foi pago em 02/04/2024 !" << false;
+    QTest::newRow("recebida antes do clique") << int(Conta::Receber) << "cmdReceber" << "dtrecebe"
+                                              << "O registro foi alterado por outra estação." << true;
+    QTest::newRow("paga antes do clique") << int(Conta::Pagar) << "cmdPagar" << "dtpaga"
+                                          << "O registro foi alterado por outra estação." << true;
 }
 
-// Another workstation settled the row after the list was read: the dialog
-// refuses, and neither the amounts it wrote nor a balance row change.
+// Another workstation settled the row after the list was read: before the
+// click, the row is said changed and no dialog opens; while the dialog is
+// open, it refuses. Neither the amounts nor a balance row change.
 void TstContas::acertoFeitoPorOutroNaoGravaDeNovo()
 {
     QFETCH(int, conta);
     QFETCH(QString, botao);
     QFETCH(QString, coluna);
     QFETCH(QString, aviso);
+    QFETCH(bool, antes);
     Corretora c;
     FixedToday dia(hoje);
     const qint64 a = c.comissao("2024-03-10", 70, 30, conta == int(Conta::Pagar) ? QVariant("2024-03-20") : QVariant());
@@ -599,11 +607,17 @@ void TstContas::acertoFeitoPorOutroNaoGravaDeNovo()
     rec.answer(ui::Answer::Yes);
     ModalDriver modal;
     auto w = consultada(Conta(conta));
-    c.pf.exec(QStringLiteral("update comissoes set %1 = '2024-04-02', vlcorretora = 75, vlprodutor = 25 "
-                             "where codcomissao = ?").arg(coluna),
-              {a});
+    const auto acerta = [&] {
+        c.pf.exec(QStringLiteral("update comissoes set %1 = '2024-04-02', vlcorretora = 75, vlprodutor = 25 "
+                                 "where codcomissao = ?").arg(coluna),
+                  {a});
+    };
+    if (antes)
+        acerta();
     bool aberto = false;
     modal.onNext([&](QDialog *d) {
+        if (!antes)
+            acerta();
         digita(d, "mskTotal", "20");
         clica(d, "optGeraSaldo");
         clica(d, "cmdConfirma");
@@ -611,7 +625,8 @@ void TstContas::acertoFeitoPorOutroNaoGravaDeNovo()
         clica(d, "cmdCancela");
     });
     clica(w.get(), botao);
-    QVERIFY(aberto);
+    QCOMPARE(aberto, !antes);
+    QCOMPARE(modal.shown().isEmpty(), antes);
     QCOMPARE(rec.texts().last(), aviso);
     QCOMPARE(c.coluna(a, coluna).toString(), QStringLiteral("2024-04-02"));
     QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 75.0);
@@ -649,8 +664,7 @@ void TstContas::exclusaoDeLinhaRecebidaPorOutroRecusada()
     c.pf.exec("update comissoes set dtrecebe = '2024-03-30' where codcomissao = ?", {a});
     rec.answer(ui::Answer::Yes);
     clica(w.get(), "cmdExclui");
-    QCOMPARE(rec.texts().size(), 2);
-    QCOMPARE(rec.texts().last(), QStringLiteral("A comissão foi alterada por outra estação; a linha não foi excluída."));
+    QCOMPARE(rec.texts(), QStringList{"O registro foi alterado por outra estação."});
     QCOMPARE(c.coluna(a, "dtrecebe").toString(), QStringLiteral("2024-03-30"));
     QCOMPARE(w->dtaComissoes->recordCount(), 0);
 }
@@ -958,9 +972,9 @@ void TstContas::consultaLeSoAPrimeiraPagina()
     clica(w.get(), "cmdOK");
     QVERIFY(w->dtaComissoes->recordCount() >= 1500);
     QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
-    // The pass that counted the list kept its keys, so its end is sought by them.
+    // The pass that read the keys gives the count: the page is read by them.
     const QStringList linhas = leituras.statements().filter(QRegularExpression(QStringLiteral("^select (?!\"codcomissao\" from)")));
-    QVERIFY2(linhas.size() == 1 && leituras.count() == 2, qPrintable(leituras.statements().join(u'\n')));
+    QVERIFY2(linhas.size() == 1 && leituras.count() == 1, qPrintable(leituras.statements().join(u'\n')));
     // Fitted to the values it shows once in sight.
     auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
     QVERIFY(grade->columnWidth(5) >= grade->sizeHintForIndex(grade->model()->index(0, 5)).width());
@@ -1245,11 +1259,7 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite()
         const QStringList esperado = chavesDoSQLite(c, conta, contas::Ordem(o));
         QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
         child<QRadioButton>(w.get(), opcoes[o])->setChecked(true);
-        PageReads leituras;
         clica(w.get(), "cmdOrdenar");
-        if (o == int(contas::Ordem::Cliente))
-            QVERIFY2(!leituras.statements().filter(QStringLiteral(" not indexed ")).isEmpty(),
-                     qPrintable(leituras.statements().join(u'\n')));
         db::DataControl *d = w->dtaComissoes;
         QCOMPARE(d->recordCount(), esperado.size());
         QStringList lidas;
@@ -1282,8 +1292,8 @@ static int leiturasDeChaves(const PageReads &leituras)
 
 // A list in an order the engine sorts, moved through as a user does: Page
 // Down after Page Down, Ctrl+End, the scroll bar to the middle and to a
-// quarter. Each shows SQLite's rows for those places; the keys are read
-// once for many pages and jumps, never once a page.
+// quarter. Each shows SQLite's rows for those places; every key was read
+// at the "Ordenar", so no move reads keys again.
 void TstContas::moverPelaListaLongaLeUmaVez()
 {
     Corretora c;
@@ -1307,7 +1317,7 @@ void TstContas::moverPelaListaLongaLeUmaVez()
     grade->setFocus();
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(grade, Qt::Key_PageDown);
-    QCOMPARE(leiturasDeChaves(leituras), 1);
+    QCOMPARE(leiturasDeChaves(leituras), 0);
     QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(d->absolutePosition()));
     naTela(grade->rowAt(0));
     QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
@@ -1320,12 +1330,12 @@ void TstContas::moverPelaListaLongaLeUmaVez()
     barra->setSliderPosition(barra->maximum() / 4);
     naTela(barra->maximum() / 4);
     QCOMPARE(leiturasDeChaves(leituras), lidas);
+    QCOMPARE(lidas, 0);
     QCOMPARE(rec.texts(), QStringList());
 }
 
 // A first line with a few commissions before one with a third of them:
-// the first page spans both, so it is read in one pass through the
-// commissions, not by seeking the second line's rows one by one.
+// the first page spans both and holds SQLite's first rows.
 void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
 {
     Corretora c;
@@ -1335,9 +1345,7 @@ void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
     const QStringList esperado = chavesDoSQLite(c, Conta::Recebidas, contas::Ordem::Ramo);
     auto w = consultada(Conta::Recebidas);
     child<QRadioButton>(w.get(), "optRamo")->setChecked(true);
-    PageReads leituras;
     clica(w.get(), "cmdOrdenar");
-    QVERIFY2(!leituras.statements().filter(QStringLiteral(" not indexed ")).isEmpty(), qPrintable(leituras.statements().join(u'\n')));
     db::DataControl *d = w->dtaComissoes;
     QStringList primeiras;
     for (int r = 0; r < db::DataControl::pageRows(); ++r)
@@ -1345,9 +1353,6 @@ void TstContas::primeiraPaginaDecideComAsLinhasQueAbrange()
     QCOMPARE(primeiras, esperado.mid(0, db::DataControl::pageRows()));
 }
 
-// A long move shows the wait cursor; cancelled in its progress, it leaves
-// the grid on its row and its rows in view, says nothing, and cuts
-// nothing from the list.
 // The received commissions with ties, in an order the engine sorts whole.
 static std::unique_ptr<ListaComissoes> recebidasPorDescricao(Corretora &c)
 {
@@ -1358,6 +1363,9 @@ static std::unique_ptr<ListaComissoes> recebidasPorDescricao(Corretora &c)
     return w;
 }
 
+// A move that waits for another station's lock shows the wait cursor;
+// cancelled in its progress, it leaves the grid on its row and its rows
+// in view, says nothing, and cuts nothing from the list.
 void TstContas::movimentoCanceladoFicaNaLinha()
 {
     Corretora c;
@@ -1369,7 +1377,10 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     const QStringList antes = chavesNaTela(grade, d);
     MessageRecorder rec;
     grade->setFocus();
+    QScrollBar *barra = grade->verticalScrollBar();
     {
+        HeldElsewhere trava(c.pf.dataFile(), 2500);
+        QVERIFY(trava.ok());
         bool espera = false;
         ProgressAnswer cancela([&](const QString &) {
             espera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -1379,7 +1390,6 @@ void TstContas::movimentoCanceladoFicaNaLinha()
         QVERIFY(!cancela.steps().isEmpty());
         QVERIFY(espera);
         QCOMPARE(d->absolutePosition(), 0);
-        QScrollBar *barra = grade->verticalScrollBar();
         barra->setSliderPosition(barra->maximum() / 2);
         QCOMPARE(barra->value(), 0);
     }
@@ -1388,25 +1398,8 @@ void TstContas::movimentoCanceladoFicaNaLinha()
     QCOMPARE(d->recordCount(), linhas);
     QVERIFY(!d->hasReadFailure());
     QCOMPARE(rec.texts(), QStringList());
-    // The thumb dragged: the list stays until it is let go, then is read
-    // there, while the progress lets the grid set its scroll bar to where
-    // it is; the grid moves where it was let go.
-    QScrollBar *barra = grade->verticalScrollBar();
-    QTest::keyClick(grade, Qt::Key_Shift); // a new action: what was cancelled may be read again
-    {
-        ProgressAnswer relida([&](const QString &) {
-            barra->setValue(barra->value());
-            return true;
-        });
-        barra->setSliderDown(true);
-        barra->setSliderPosition(barra->maximum() / 3);
-        barra->setSliderPosition(barra->maximum() / 2);
-        QCOMPARE(barra->value(), 0);
-        QVERIFY(relida.steps().isEmpty());
-        barra->setSliderDown(false);
-        QVERIFY(!relida.steps().isEmpty());
-    }
-    QCOMPARE(barra->value(), barra->maximum() / 2);
+    // The lock let go, the same moves go where they were given.
+    barra->setSliderPosition(barra->maximum() / 2);
     QApplication::processEvents();
     QCOMPARE(grade->rowAt(0), barra->maximum() / 2);
     QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);

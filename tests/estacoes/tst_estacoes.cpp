@@ -286,7 +286,7 @@ const QList<Caso> &casos()
         {"excluir linha recebida por outra estação",
          excluiLinhaAReceber,
          [](Corretora &c) { c.pf.exec("update comissoes set dtrecebe = '2024-04-02'"); },
-         "A comissão foi alterada por outra estação; a linha não foi excluída."},
+         "O registro foi alterado por outra estação."},
         {"excluir linha excluída por outra estação",
          excluiLinhaAReceber,
          [](Corretora &c) { c.pf.exec("delete from comissoes"); },

@@ -52,7 +52,6 @@ private Q_SLOTS:
     void movesBofEofAndCount();
     void walkedQuietlyStaysOnTheRowShown_data();
     void walkedQuietlyStaysOnTheRowShown();
-    void knownCountServesOneRefresh();
     void sameSourceRefreshedWithOtherValues();
     void sameSourceSeesAnotherWorkstationsRowsAndColumns();
     void refreshHoldsNoLockAndKeepsTheUnit();
@@ -245,32 +244,6 @@ void TstDataControl::refreshHoldsNoLockAndKeepsTheUnit()
     QVERIFY(d.update({{"nome", "PRIMEIRO"}}));
     QVERIFY(unidade.commit());
     QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'PRIMEIRO'").toInt(), 1);
-}
-
-// A count the owner read with other figures serves the next refresh only;
-// a new source counts itself again.
-void TstDataControl::knownCountServesOneRefresh()
-{
-    ProgramFolder pf;
-    addClients(pf, 600);
-    db::DataControl d;
-    QVERIFY(d.setDatabaseName(pf.dataFile()));
-    d.setRecordSource("select nome from clientes where codigo > ? order by codigo", {100});
-    d.setKnownCount(500);
-    QVERIFY(d.refresh());
-    QCOMPARE(d.recordCount(), 500);
-    d.moveLast();
-    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
-    d.setKnownCount(500);
-    d.setRecordSource("select nome from clientes where codigo <= ?", {10});
-    QVERIFY(d.refresh());
-    QCOMPARE(d.recordCount(), 10);
-    addClients(pf, 1);
-    d.setKnownCount(10);
-    QVERIFY(d.refresh());
-    QCOMPARE(d.recordCount(), 10);
-    QVERIFY(d.refresh());
-    QCOMPARE(d.recordCount(), 10);
 }
 
 void TstDataControl::emptySourceIsBofAndEof()
@@ -651,9 +624,12 @@ void TstDataControl::otherWorkstationChangesRowsBetweenPages()
     QCOMPARE(pf.scalar("select nome from clientes where codigo = ?", {key}).toString(), QStringLiteral("ESCRITO"));
     QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'ESCRITO'").toInt(), 1);
     QCOMPARE(before, QStringLiteral("CLIENTE %1").arg(key, 4, 10, QChar('0')));
-    // Rows past the file's end read as empty; nothing crashes.
+    // Each row keeps its place; one deleted elsewhere reads as empty there.
     d.moveLast();
     QCOMPARE(d.recordCount(), 600);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE 0600"));
+    QVERIFY(d.setAbsolutePosition(300));
+    QVERIFY(d.isGone(300));
     QCOMPARE(d.text("nome"), QString());
     QVERIFY(!d.update({{"nome", "X"}}));
     QCOMPARE(pf.scalar("select count(*) from clientes where nome = 'X'").toInt(), 0);

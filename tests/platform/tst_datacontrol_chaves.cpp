@@ -184,9 +184,8 @@ void TstDataControlChaves::semChaveNaSelecaoLidaPorChave()
     QCOMPARE(linha(outra, int(esperado.size()) - 1), esperado.last());
 }
 
-// A list counted on a connection of its own (a progress's) reads its first
-// page there too, a few thousand rows by one pass and a sort; given up, it
-// shows again the list it showed, at the same row.
+// A list whose keys are read on a connection of its own (a progress's);
+// given up, it shows again the list it showed, at the same row.
 void TstDataControlChaves::contagemAParteDevolveAListaQuandoDesiste()
 {
     ProgramFolder pf;
@@ -210,10 +209,8 @@ void TstDataControlChaves::contagemAParteDevolveAListaQuandoDesiste()
         d.setRecordSource(fonte);
         QVERIFY2(d.refresh(aParte), qPrintable(d.lastError()));
         QCOMPARE(d.recordCount(), esperado.size());
-        // Both lists are of a few thousand rows at most: one pass (then
-        // the first rows by the keys it kept, before any paint asks).
-        QVERIFY(leituras.count() == 1 || leituras.statements().last().contains("_chaves"));
-        QVERIFY(leituras.statements().first().contains(" order by +"));
+        // The keys read in one pass: the first rows by them, before any paint asks.
+        QVERIFY(leituras.count() == 1 && leituras.statements().first().contains("_chaves"));
         QStringList lidas;
         for (d.moveFirst(); !d.eof(); d.moveNext())
             lidas.append(linha(d, d.absolutePosition()));
@@ -349,10 +346,10 @@ void TstDataControlChaves::listaLongaLidaPorChavesNaOrdemDoSQLite()
     QVERIFY(!d.hasReadFailure());
 }
 
-// A window makes a far row current in a list the engine sorts whole: the
-// user cancels the read once. The row stays where it was, what the same
-// action reads next of that far row reads nothing and asks nothing, and a
-// paint that reaches it reads it after itself, under the progress.
+// A window makes a far row current while another station holds the file:
+// the user cancels the wait. The row stays where it was and nothing is
+// cut; a paint that reaches the far row waits for no lock and reads it
+// right after itself, under the progress.
 void TstDataControlChaves::umCancelarEncerraAAcao()
 {
     ProgramFolder pf;
@@ -364,34 +361,25 @@ void TstDataControlChaves::umCancelarEncerraAAcao()
     QVERIFY(d.refresh());
     const int meio = d.recordCount() / 2;
     {
-        ProgressAnswer cancela([](const QString &) { return false; });
-        QVERIFY(!d.setAbsolutePosition(meio));
-        QCOMPARE(d.absolutePosition(), 0);
-        const qsizetype perguntas = cancela.steps().size();
-        QVERIFY(perguntas > 0);
-        // The labels of the same action: nothing read, nothing asked again.
-        QVERIFY(d.valueAt(meio, 1).isNull());
-        QVERIFY(!d.prepareRows(meio, meio + 30));
-        QCOMPARE(cancela.steps().size(), perguntas);
-        QVERIFY(!d.hasReadFailure());
+        HeldElsewhere trava(pf.dataFile(), 1500);
+        QVERIFY(trava.ok());
+        {
+            ProgressAnswer cancela([](const QString &) { return false; });
+            QVERIFY(!d.setAbsolutePosition(meio));
+            QCOMPARE(d.absolutePosition(), 0);
+            QVERIFY(!cancela.steps().isEmpty());
+            QVERIFY(!d.hasReadFailure());
+        }
+        ProgressAnswer segue;
+        QString lido;
+        {
+            const db::DataControl::QuietReads pintura;
+            lido = d.valueAt(meio, 1).toString();
+        }
+        QVERIFY(lido.isEmpty());
+        QVERIFY(segue.steps().isEmpty()); // no dialog inside a paint
+        QTRY_VERIFY(!segue.steps().isEmpty());
     }
-    QApplication::processEvents(); // events that are no new action ask nothing again
-    {
-        ProgressAnswer nada;
-        QVERIFY(!d.prepareRows(meio, meio + 30));
-        QVERIFY(nada.steps().isEmpty());
-    }
-    QWidget outra;
-    QTest::keyClick(&outra, Qt::Key_Down); // the user's next action
-    ProgressAnswer segue;
-    QString lido;
-    {
-        const db::DataControl::QuietReads pintura;
-        lido = d.valueAt(meio, 1).toString();
-    }
-    QVERIFY(lido.isEmpty());
-    QVERIFY(segue.steps().isEmpty()); // no dialog inside a paint
-    QTRY_VERIFY(!segue.steps().isEmpty());
     QVERIFY(d.valueAt(meio, 1).toString().startsWith(QStringLiteral("Érica")));
     QVERIFY(d.setAbsolutePosition(meio));
     QVERIFY(!d.hasReadFailure());

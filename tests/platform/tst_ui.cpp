@@ -397,23 +397,24 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt_data()
     QTest::addColumn<int>("read");
     QTest::addColumn<int>("pointer");
     QTest::newRow("a page next to the ones read") << int(Read::Short) << int(Pointer::None);
-    QTest::newRow("keys sorted under the progress") << int(Read::Long) << int(Pointer::None);
-    QTest::newRow("keys sorted past a second, the dialog shown") << int(Read::PastASecond) << int(Pointer::None);
-    QTest::newRow("keys sorted, cancelled") << int(Read::Cancelled) << int(Pointer::None);
+    QTest::newRow("another station's lock, briefly") << int(Read::Long) << int(Pointer::None);
+    QTest::newRow("another station's lock past a second, the dialog shown") << int(Read::PastASecond) << int(Pointer::None);
+    QTest::newRow("another station's lock, cancelled") << int(Read::Cancelled) << int(Pointer::None);
     const std::pair<Pointer, const char *> pointers[] = {
         {Pointer::Click, "a click"}, {Pointer::DoubleClick, "a double click"}, {Pointer::Wheel, "a wheel turn"}};
     for (const auto &[pointer, name] : pointers) {
         QTest::addRow("%s, a page next to the ones read", name) << int(Read::Short) << int(pointer);
-        QTest::addRow("%s, keys sorted under the progress", name) << int(Read::Long) << int(pointer);
-        QTest::addRow("%s, keys sorted past a second, the dialog shown", name) << int(Read::PastASecond) << int(pointer);
+        QTest::addRow("%s, another station's lock, briefly", name) << int(Read::Long) << int(pointer);
+        QTest::addRow("%s, another station's lock past a second, the dialog shown", name) << int(Read::PastASecond) << int(pointer);
     }
     QTest::newRow("a double click, cancelled in the dialog") << int(Read::CancelledInTheDialog) << int(Pointer::DoubleClick);
 }
 
-// Page Down pressed while the list reads the rows a Page Down brings: each
-// press moves the list once the read ends, in order, as if the list had
-// read at once; the wait cursor shows meanwhile. Only a cancel of the
-// read's progress drops them. A click, double click or wheel turn given
+// Page Down pressed while the list reads the rows a Page Down brings (held
+// up by another station's lock): each press moves the list once the read
+// ends, in order, as if the list had read at once; the wait cursor shows
+// meanwhile, the progress past a second. Only a cancel of the wait drops
+// them. A click, double click or wheel turn given
 // among them, on a row as it was shown, is dropped: no row the user never
 // saw becomes current or is picked.
 void TstUi::keysGivenWhileAMoveReadsFollowIt()
@@ -458,6 +459,7 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
 
     bool given = false;
     bool waitCursor = false;
+    std::optional<HeldElsewhere> held;
     db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
         if (given)
             return;
@@ -468,8 +470,9 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
             QCoreApplication::postEvent(grid.windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
             postPointer(grid.windowHandle(), Pointer(pointer), onARow);
         }
-        if (Read(read) == Read::PastASecond || Read(read) == Read::CancelledInTheDialog)
-            QThread::msleep(1100); // the read is slow: its progress shows
+        // Another station holds the file as the read begins.
+        if (Read(read) != Read::Short)
+            held.emplace(folder.dataFile(), Read(read) == Read::Long ? 300 : 1600);
     });
     const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
     ShowsProgress dialog(Read(read) == Read::CancelledInTheDialog);
@@ -505,25 +508,22 @@ void TstUi::keysGivenWhileAMoveReadsFollowIt()
 
 void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped_data()
 {
-    QTest::addColumn<bool>("follows");
-    QTest::newRow("a short list: the view follows the thumb, let go while a page reads") << true;
-    QTest::newRow("a long list in an order of its own: the view moves where the thumb is let go, "
-                  "the dialog shown")
-        << false;
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("a short list: the view follows the thumb, let go while a page reads") << false;
 }
 
-// The thumb dragged moves the view as it goes, or, over a list whose keys
-// are not all read, once, where it is let go. A click or double click
-// given while the move reads is dropped: no row becomes current or is
-// picked. The thumb let go while a page reads ends the drag: the scroll
-// bar holds nothing afterwards, and the view is where the thumb is.
+// The thumb dragged moves the view as it goes. A click or double click
+// given while the move reads (held up by another station's lock, the
+// progress shown) is dropped: no row becomes current or is picked. The
+// thumb let go while a page reads ends the drag: the scroll bar holds
+// nothing afterwards, and the view is where the thumb is.
 void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped()
 {
-    QFETCH(bool, follows);
+    QFETCH(bool, locked);
     ProgramFolder folder;
     db::DataControl list;
     widgets::DataGrid grid;
-    if (follows)
+    if (!locked)
         showLongList(folder, list, grid, QStringLiteral("codigo"), 3000);
     else
         showLongList(folder, list, grid, QStringLiteral("nome"));
@@ -551,15 +551,16 @@ void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped()
     QWindow *window = grid.windowHandle();
 
     bool given = false;
+    std::optional<HeldElsewhere> held;
     db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
         if (given)
             return;
         given = true;
-        if (follows)
+        if (!locked)
             postPointer(window, Pointer::Release, letGo);
-        postPointer(window, follows ? Pointer::Click : Pointer::DoubleClick, onARow);
-        if (!follows)
-            QThread::msleep(1100); // the read is slow: its progress shows
+        postPointer(window, locked ? Pointer::DoubleClick : Pointer::Click, onARow);
+        if (locked)
+            held.emplace(folder.dataFile(), 1600); // its progress shows
     });
     const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
     ShowsProgress dialog;
@@ -567,12 +568,15 @@ void TstUi::clicksGivenWhileTheThumbsMoveReadsAreDropped()
     QApplication::processEvents();
     QVERIFY(bar->isSliderDown());
     postPointer(window, Pointer::Drag, letGo);
-    if (!follows)
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    // While the dialog showed, the pointer was its: the thumb is let go after.
+    if (locked)
         postPointer(window, Pointer::Release, letGo);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     QVERIFY(given);
-    QCOMPARE(dialog.shown, !follows);
+    QCOMPARE(dialog.shown, locked);
     QVERIFY(!bar->isSliderDown());
     QCOMPARE(picked, 0);
     QCOMPARE(grid.currentIndex().row(), 3);

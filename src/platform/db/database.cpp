@@ -190,6 +190,11 @@ QString moneyText(double value)
     return money::format(money::fromReal(value));
 }
 
+QCollatorSortKey textSortKey(const QString &text)
+{
+    return collator().sortKey(text);
+}
+
 int compareText(QStringView a, QStringView b)
 {
     int r = collator().compare(a, b);
@@ -766,6 +771,16 @@ bool Statement::next()
 qint64 Statement::integer(int column) const
 {
     return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
+
+int Statement::type(int column) const
+{
+    return m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL;
+}
+
+double Statement::real(int column) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0;
 }
 
 bool Statement::isNull(int column) const

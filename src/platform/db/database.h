@@ -1,4 +1,5 @@
 #pragma once
+#include <QCollatorSortKey>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
@@ -162,6 +163,10 @@ public:
     // the hundred thousand).
     qint64 integer(int column) const;
     bool isNull(int column) const;
+    // The engine's type of the column's value (SQLITE_INTEGER, ...), and
+    // its value as a real.
+    int type(int column) const;
+    double real(int column) const;
     // The column's bytes as stored (UTF-8 for a text), empty for Null;
     // valid until the next step. For reads that keep bytes, not values.
     QByteArrayView bytes(int column) const;
@@ -330,6 +335,9 @@ QString moneyText(double value);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.
 int compareText(QStringView a, QStringView b);
+// Ordered as compareText orders, but for texts it holds equal only when
+// they differ in case or nothing: those are then told apart by compareText.
+QCollatorSortKey textSortKey(const QString &text);
 // Text without accents and case, for searches and the folded sort columns.
 QString fold(const QString &text);
 // Every search of a typed fragment: "the column holds the text", without

@@ -19,56 +19,17 @@ namespace db {
 
 class DataModel;
 
-// Memory for a table of many rows, in huge pages where the system lets
-// it: touched first, it costs a fault for each 2 MB, not each 4 kB (a
-// tenth of a second for a million rows' places on a virtual machine).
-void *allocateLarge(size_t bytes);
-void freeLarge(void *p, size_t bytes);
-template <class T>
-struct LargeAllocator {
-    using value_type = T;
-    LargeAllocator() = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U> &) { }
-    T *allocate(size_t n) { return static_cast<T *>(allocateLarge(n * sizeof(T))); }
-    void deallocate(T *p, size_t n) { freeLarge(p, n * sizeof(T)); }
-    friend bool operator==(const LargeAllocator &, const LargeAllocator &) { return true; }
-};
-
-// A row's identity (a hash of its keys) to its place in a list: open
-// addressing, each identity beside its place, so placing the hundreds of
-// thousands of rows a long list's keys bring costs no allocation per row
-// and one cache miss.
-class Places {
-public:
-    const int *find(quint64 identity) const;
-    void set(quint64 identity, int place);
-    void reserve(size_t rows);
-    size_t size() const { return m_used; }
-    // Brings the identity's slot towards the cache ahead of a find.
-    void prefetch(quint64 identity) const;
-    void clear();
-
-private:
-    struct Slot {
-        quint64 identity = 0; // 0: free
-        int place = 0;
-    };
-    size_t slot(quint64 identity) const;
-    std::vector<Slot, LargeAllocator<Slot>> m_slots;
-    size_t m_used = 0;
-};
-
 // A window's bound recordset: a record source (a table name or a select),
 // a current row with BOF/EOF, an exact count, fields by name, and writes of
 // the current row back to the tables its columns come from. Rows are read
 // in pages as they are needed, so a large list opens as fast as a small one.
 // The list is the rows of its last refresh(), in their order, as a keyset:
-// once another workstation (or a window, through this connection) has
-// written, each row it knows is read again by its key when shown, with the
-// file's values; one gone from the file (or from the list's condition)
-// keeps its place, shown as deleted (isGone) and refused by every action.
-// Rows added since show at the next refresh(). Nothing is counted again.
+// refresh() reads the key of every row, and a row is read by its key when
+// shown. Once another workstation (or a window, through this connection)
+// has written, each row shown is read again by its key, with the file's
+// values; one gone from the file (or from the list's condition) keeps its
+// place, shown as deleted (isGone) and refused by every action. Rows added
+// or moved into the condition since show at the next refresh().
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -88,14 +49,10 @@ public:
     // A bare table name or a select; values bind to its '?' in order.
     void setRecordSource(const QString &source, const QVariantList &params = {});
     QString recordSource() const { return m_source; }
-    // The exact number of rows of the record source, when the owner read it
-    // in the same pass as other figures of those rows (a list's totals):
-    // the next refresh() takes it instead of counting the source again.
-    // Cleared by setRecordSource() and used by one refresh() only.
-    void setKnownCount(int rows) { m_knownCount = rows; }
     // Figures of the whole list (SQL aggregates over the source's rows,
-    // "sum(centavos(valor))") that refresh() reads in the statement that
-    // counts the rows, in one pass; total(i) gives each after it.
+    // "sum(centavos(valor))") that refresh() reads in the pass that reads
+    // the keys; total(i) gives each after it. A row deleted through the
+    // list leaves the sums.
     void setTotals(const QStringList &expressions) { m_totalExpressions = expressions; }
     QVariant total(int i) const { return m_totals.value(i); }
     // The statement the last refresh() counted (and summed) the rows with,
@@ -103,18 +60,18 @@ public:
     QString countStatement() const { return countSql(m_sql); }
     // Re-runs the record source and goes to the first row.
     bool refresh();
-    // The same, the statement that counts every row (and reads the totals)
-    // run by countOn, which hands it a connection of its own to this file
-    // (one a progress may interrupt: nothing else reads on it meanwhile).
+    // The same, the pass that reads every key (and the totals) run by
+    // countOn, which hands it a connection of its own to this file (one a
+    // progress may interrupt: nothing else reads on it meanwhile).
     // When countOn gives false (a cancel, a failure), the list is put back
     // as it was shown, at the same row, without counting it again, and
     // refresh gives false.
     using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
     bool refresh(const CountOn &countOn);
-    // The next refresh(countOn) stands on this row (or the last one), its
-    // keys read under the same progress as the count: a list read again
-    // after an action keeps the user where they were, in one wait.
-    void standOnAfterRefresh(int row) { m_standOn = row; }
+    // The next refresh stands on the row now at this place, found by its
+    // keys (or on the same place when it left the list): a list read again
+    // after an action keeps the user on the row they were on.
+    void standOnAfterRefresh(int row);
     QString lastError() const { return m_error; }
 
     int recordCount() const { return m_known.count + int(m_known.added.size()); }
@@ -137,10 +94,9 @@ public:
     enum class WalkEnd { Whole, Stopped, Unread };
     WalkEnd walkQuietly(const std::function<bool()> &visit);
     // Reads rows first..last now, before a view moves to them, so no view
-    // waits on them while it paints. A read that may take long (a jump
-    // far into a list in an order the engine sorts) runs through the
-    // long-read runner: the wait cursor, after a second the progress with
-    // "Cancelar". False when the user cancelled: nothing moved, nothing cut.
+    // waits on them while it paints: through the move-read hook (the wait
+    // cursor; another station's lock waited for under the progress).
+    // False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
     // Before a move: notes whether the file changed since the rows shown
     // were read (another station saved), so the rows the move shows are
@@ -151,16 +107,6 @@ public:
     // list's condition) since the refresh: it keeps its place, shown as
     // deleted, until the next refresh.
     bool isGone(int row) const;
-    // Whether a jump far into the list may take long: its keys are not all
-    // known (a view being dragged leaves such a move until the drag ends).
-    bool jumpsMayTakeLong() const;
-    // Runs work (a long read) on a connection of its own to the file, under
-    // a progress the user may cancel: Done, Cancelled or Failed (the
-    // connection's lastError() then says why). Set by the ui layer; without
-    // one, work runs on the list's own connection.
-    enum class LongRead { Done, Cancelled, Failed };
-    using LongReadRunner = std::function<LongRead(const QString &file, const std::function<bool(Connection &)> &work)>;
-    static void setLongReadRunner(LongReadRunner runner);
     // Runs each read prepareRows makes (read: false when cancelled), so the
     // ui layer can show that the move waits and keep what is given
     // meanwhile. Without one, read runs as it is.
@@ -170,8 +116,9 @@ public:
     // the ui layer can show a wait for another station's lock and let the
     // user give it up.
     static void setLockWaitHook(MoveReadHook hook);
-    // While one lives (a view painting), a long read runs where it is asked,
-    // with no progress: a dialog's events must not run inside a paint.
+    // While one lives (a view painting), a read waits for no other
+    // station's lock: a dialog's events must not run inside a paint, so a
+    // page the lock keeps is read right after the paint, under the progress.
     class QuietReads {
     public:
         QuietReads();
@@ -284,91 +231,49 @@ private:
         QString table;
         QString column;
     };
-    // A row holds the fields, then (for lists read by key) the values of
-    // the order's terms.
     using Row = QList<QVariant>;
     struct OrderTerm {
         QString expr; // in the names of "select * from (source)"
         bool desc = false;
         int field = -1; // the field it reads (collated or not): its value is not read twice
     };
-    struct Segment {
-        QString where;
-        QVariantList binds;
-    };
 
     bool readMetadata(const QString &sql);
     void readOuterNames();
     QString outerName(int column) const;
-    void keepOutOfPages(const Row &r);
     bool planOrder();
     QString resolveTerm(const QString &term, int *field, QString *hidden) const;
     QString fieldList() const;
     bool takeSnapshot();
-    bool firstPageIsAll();
-    void keepFirstPage(QList<QByteArray> &&rows);
     void dropSnapshot();
-    QString exclusion(QVariantList *binds) const;
-    void readLastKeys();
-    QList<Segment> segments(const Row &anchor, bool forward) const;
-    // How a read from the first row reaches it: as the engine plans it,
-    // sorting the rows found without the order's index, or passing once
-    // through the main table without any of its indexes.
-    enum class Reach { Planned, Sorted, Scanned };
-    bool readKeyed(const Row *anchor, bool forward, int limit, QList<QByteArray> *out,
-                   const Segment &within = {}, Connection *on = nullptr, Reach reach = Reach::Planned,
-                   std::vector<qint64> *keys = nullptr, bool wholeSort = false) const;
-    bool readFirstPage(Connection &c, QList<QByteArray> *out) const;
-    Reach reachFrom(Connection &c, bool fromEnd) const;
-    qint64 mainTableRows(Connection &c) const;
-    enum class Sorting { Unknown, None, Ties, All };
-    Sorting sorting(Connection &c) const;
-    Reach tieReach(Connection &c, bool fromEnd, qint64 rows) const;
-    // The list's keys in its order, read since its count: where a page far
-    // from the pages read is found without sorting the list again.
+    void planTotals();
+    bool firstPageIsAll();
+    void keepFirstRows();
+    QList<QByteArray> m_firstRows; // read before the keys
+    bool readKeys(Connection &c);
+    // The order's term where a row's identity starts (its main table's key,
+    // then the keys of the joined tables that tell its rows apart; a
+    // temporary copy's row number); -1 when the list has none.
     int keysTerm() const;
     int keyWidth() const;
-    int headRows() const;
-    int tailRows() const;
-    const qint64 *keysAt(int index) const;
+    const qint64 *keysAt(int index) const { return &m_known.keys[size_t(index) * size_t(keyWidth())]; }
+    QVariant mainKeyAt(int index) const;
+    int placeOfKeys(const std::vector<qint64> &keys) const;
     QString readList() const;
-    bool keysCover(int first, int end) const;
+    int readColumns() const;
+    int termColumn(int term) const;
+    QString innerByKeys() const;
     bool readByKeys(int first, int end, QList<QByteArray> *out) const;
-    bool readByIdentity(const std::vector<qint64> &ids, QList<QByteArray> *out) const;
-    bool identityAt(int index, std::vector<qint64> *ids) const;
-    bool heldKeys(int place, std::vector<qint64> *ids) const;
-    void pinnedKeys(const Row &row, std::vector<qint64> *ids) const;
-    bool rowKeys(const QByteArray &row, std::vector<qint64> *ids) const;
-    bool rowOfKeys(Connection &c, const qint64 *keys, Row *out) const;
-    quint64 identityHash(const qint64 *keys, int w) const;
-    void buildPlaced() const;
-    bool placedElsewhere(const QByteArray &row, int first, int end) const;
-    void place(const QByteArray &row, int at) const;
     bool noticeFile() const;
     bool isStale(int page) const;
-    const QByteArray *pageEnd(int page, bool last) const;
     bool refreshPage(int page) const;
     void followTotals();
-    bool extendKeys(Connection &c, int first, int end) const;
-    void joinKeys(int page) const;
     void followAdded();
-    bool keyedRowAt(Connection &c, int index, Row *out) const;
-    bool pageIsCheap(int page) const;
-    bool passEachRead(Connection &c) const;
-    QString innerByKeys() const;
-    LongRead runLong(const std::function<bool(Connection &)> &work, bool mayTakeLong) const;
-    QString innerNotIndexed() const;
-    Segment between(int page) const;
-    bool locate(int offset, bool fromEnd, Row *anchor, bool *found) const;
-    bool readByOffset(int offset, int limit, QList<QByteArray> *out) const;
-    int readColumns() const;
-    Row anchorOf(const QByteArray &packed) const;
-    Row unpacked(const QByteArray &packed) const;
     void readFailure(int first) const;
     void applyReadFailure();
-    bool asCounted() const;
     void cutKnownAt(int n) const;
     void removeKnownRow(int at);
+    void leaveTotals(int at);
     void reloadAfterRollback();
     void beginWrite();
     void endWrite();
@@ -383,19 +288,21 @@ private:
     // The first result column read from that table's column; -1 when none.
     int originField(const QString &table, const QString &column) const;
     bool rereadRow(Row *r);
-    void refreshPinned(int first, int end) const;
     InFile followWritten(Row *r);
-    bool inList(const QVariant &key);
+    InFile inList(const QVariant &key);
     InFile mainRowInFile(const QVariant &key);
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     bool write(const QVariantMap &values, const QString &changed);
+    bool writeSnapshot(const QList<QPair<int, QVariant>> &cached);
     // A row read from the file, packed; null when not read or not there.
     const QByteArray *packed(int index) const;
+    const Row *ownRow(int index) const;
     void forgetHotPage() const;
     bool fetchPage(int page) const;
+    bool readPages(int page, int pages) const;
+    void keepPage(int page, QList<QByteArray> rows, int cacheLimit) const;
     void dropPagesFrom(int row) const;
-    void dropPagesUnlike(int first, int end) const;
     QString selectSql() const;
     bool fail(const QString &message);
     void tellCurrentChanged(bool reloaded = false);
@@ -404,69 +311,48 @@ private:
     Connection m_own;
     Connection &m_conn = m_own; // m_own, or the window's shared connection
     QString m_source;
-    int m_knownCount = -1;
     int m_standOn = -1;
+    std::vector<qint64> m_standOnKeys;
     QStringList m_totalExpressions;
     QVariantList m_totals;
-    // What is known of the list's rows, as of its count: how many, the
-    // pages read, the keys in its order from each end, the rows written
-    // through it, and the file's version they hold for. Every change to
-    // them (a delete, a cut, a write elsewhere, a read given up) goes
-    // through one function of the control, so they never disagree.
+    // What is known of the list's rows, as of its refresh: the key of each
+    // place, the pages read, the rows added through it, and the file's
+    // version they hold for. Every change to them (a delete, a cut, a
+    // write elsewhere, a read given up) goes through one function of the
+    // control, so they never disagree.
     struct Known {
         int count = 0;
+        // Each place's keys (keyWidth() of them) one after the other.
+        std::vector<qint64> keys;
         QHash<int, QList<QByteArray>> pages; // rows as read, packed (db::Statement::packRow)
         QList<int> pageUse;
-        int hotPage = -1;                    // the page last read from, held in hotRows
-        int anchorMovedAt = -1;              // a page read again by keys: the row it was read on from moved
+        int hotPage = -1; // the page last read from, held in hotRows
         QList<QByteArray> hotRows;
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
-        // Keys of the rows from the start of the list and of those up to
-        // its end, in its order: each row's keys (keyWidth() of them, 8
-        // bytes each) one after the other.
-        std::vector<qint64> head;
-        std::vector<qint64> tail;
-        // Where in the order each was read to, as the rows were then (an
-        // anchor, anchorOf); empty: not known.
-        Row headEnd;
-        Row tailEnd;
         QList<Row> added; // an empty one: gone since
         int addedState = 0; // the file's changes the added rows show
-        // Rows of the list this control wrote stay where they were: they
-        // are kept here by position and left out of the pages read after.
-        QMap<int, Row> pinned;
-        QVariantList excluded; // their keys in the main table
-        QSet<qint64> outByOwnWrite; // keys of rows the user's own write took out of the list's condition
-        // Rows may sort elsewhere than when counted: a joined table was
+        // Rows the user's own write (or add) took out of the list's
+        // condition, by their main key: they stay as written while the
+        // file holds them.
+        QHash<qint64, Row> ownOut;
+        // Rows may sort elsewhere than when read: a joined table was
         // written through the list, or a window wrote through its connection.
         bool rowsMoved = false;
         qint64 changes = 0;      // the connection's rows changed, as of the list's last look
         qint64 dataVersion = -1; // the file's, as of the list's last look
-        // Changes to the file seen since the count (0: the file is as
-        // counted); a page read at an older one is read again by its keys.
+        // Changes to the file seen since the refresh (0: as read); a page
+        // read at an older one is read again by its keys.
         int state = 0;
         QHash<int, int> pageState;
-        QHash<int, QPair<QByteArray, QByteArray>> pageEnds; // each page's first and last row as placed
-        QHash<int, qint64> goneKeys; // main keys of rows read again by key and found gone, by place
         int totalsState = 0;
-        // The largest keys at the count of the tables whose keys tell the
-        // rows apart, the main table's first: rows past them were added
-        // since, and show at the next refresh only.
-        QList<qint64> lastKeys;
-        // The rows that have a place, once the file changed: a row a read
-        // finds that has one elsewhere is not shown twice.
-        Places placed;
-        bool placedBuilt = false;
         bool cut = false;        // the list was cut since the last refresh
         bool readFailed = false; // a cut is pending: no reads till then
         int failedAt = -1;
     };
-    // The list the user sees until a read ends: its source, count, totals,
-    // row and what is known of its rows, so a list put back after a read
-    // given up reads on as it would have: a row another station added or
-    // deleted meanwhile is neither shown twice nor hidden within its
-    // count, and it is not counted again.
+    // The list the user sees until a read ends: its source, totals, row and
+    // what is known of its rows, so a list put back after a read given up
+    // reads on as it would have.
     struct Shown {
         QString source;
         QVariantList params;
@@ -504,12 +390,15 @@ private:
     bool m_wroteInUnit = false;
     bool m_refusedAsChanged = false;
     mutable bool m_readInUnit = false; // pages read inside a unit of work
-    // Pages are read by key: from the key of a row already read next to
-    // them, or from a key found by an index-only read for a far jump. No
-    // statement stays open between pages, so no lock outlives a read.
-    QString m_inner;              // the source without its final order by
-    QList<OrderTerm> m_order;     // ends in a unique key; empty: read by offset
-    QString m_snapshot;           // the temporary table a list without a usable order is read from
+    // Rows are read by their keys; no statement stays open between pages,
+    // so no lock outlives a read.
+    QString m_inner;          // the source without its final order by
+    QList<OrderTerm> m_order; // ends in a unique key
+    QString m_snapshot;       // the temporary table a list without a usable order is read from
+    // The inner select with each row's share of the totals ("_t0", ...)
+    // beside it, when every total is a sum: read with the keys and pages.
+    QString m_readInner;
+    int m_totalColumns = 0;
     // The plan of the last refresh (fields, order), kept for a refresh of
     // the same source with other values bound.
     bool m_planned = false;
@@ -526,15 +415,10 @@ private:
     QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
     qint64 m_schemaRead = -1;
     sqlite3 *m_schemaHandle = nullptr; // the connection it was read on
-    mutable Sorting m_sorting = Sorting::Unknown;
-    mutable std::optional<Reach> m_reach[2]; // from the start, from the end
     bool readRows(int first, int last) const;
     bool deferFromPaint(int page) const;
     mutable bool m_moveCancelled = false;
-    class UntilUserActs;
-    mutable bool m_cancelledHere = false; // a long read was cancelled, and the user has not acted since
-    mutable QSet<int> m_deferred;         // pages a paint left to be read after it
-    mutable bool m_readingLong = false;
+    mutable QSet<int> m_deferred; // pages a paint left to be read after it
     mutable Known m_known;
     std::unique_ptr<DataModel> m_model;
 };

@@ -303,17 +303,24 @@ namespace {
 // A statement waiting for another workstation's lock blocks the program
 // with no event handled: the wait cursor shows from its first moment, and
 // goes, with what was clicked meanwhile, once events run again.
+Ocupado *g_esperaOutraEstacao = nullptr;
 void esperaOutraEstacao()
 {
-    static Ocupado *espera = nullptr;
+    Ocupado *&espera = g_esperaOutraEstacao;
     if (espera || !temTela())
         return;
     // A list's move that waited keeps what was given meanwhile, as it
     // does when it reads long.
     espera = new Ocupado(niveis().at(g_nivel).retendo > 0 ? Entrada::Retida : Entrada::Descartada);
     QTimer::singleShot(0, qApp, [] {
-        delete std::exchange(espera, nullptr);
+        delete std::exchange(g_esperaOutraEstacao, nullptr);
     });
+}
+// A move that waited ends the wait's spell before its own: what was given
+// meanwhile is then kept or dropped by the move, not run as it comes.
+void acabaEsperaOutraEstacao()
+{
+    delete std::exchange(g_esperaOutraEstacao, nullptr);
 }
 [[maybe_unused]] const bool g_esperaAvisada = [] {
     db::setBusyWaitHook(esperaOutraEstacao);
@@ -876,7 +883,9 @@ bool esperandoATravaComProgresso(const std::function<bool()> &work)
 [[maybe_unused]] const bool g_leituraDeMovimento = [] {
     db::DataControl::setMoveReadHook([](const std::function<bool()> &read) {
         const Ocupado espera(Entrada::Retida);
-        return esperandoATravaComProgresso(read);
+        const bool lido = esperandoATravaComProgresso(read);
+        acabaEsperaOutraEstacao();
+        return lido;
     });
     // What the window reads for the row moved to (its insurer, its client)
     // waits for the other station the same way.
@@ -884,21 +893,6 @@ bool esperandoATravaComProgresso(const std::function<bool()> &work)
     return true;
 }();
 
-// A move through a list that must read far from its pages: the wait
-// cursor at once, after a second the progress whose "Cancelar" leaves the
-// list where it was, dropping what was clicked or typed meanwhile.
-[[maybe_unused]] const bool g_leituraLonga = [] {
-    db::DataControl::setLongReadRunner([](const QString &arquivo, const std::function<bool(db::Connection &)> &work) {
-        QWidget *dono = janelaEmUso();
-        Progresso progresso(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
-        const bool lido = progresso.interrompivel(arquivo, work);
-        progresso.fecha();
-        if (lido)
-            return db::DataControl::LongRead::Done;
-        return progresso.cancelado() ? db::DataControl::LongRead::Cancelled : db::DataControl::LongRead::Failed;
-    });
-    return true;
-}();
 } // namespace
 
 bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit)

@@ -235,12 +235,6 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         shareSpareWidth();
     });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DataGrid::scrollBarAction);
-    // The thumb dragged over a list whose far rows may take long to read
-    // moves the view once, where it is let go, not at every step of the
-    // mouse.
-    connect(verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] {
-        verticalScrollBar()->setTracking(!m_control || !m_control->jumpsMayTakeLong());
-    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             Q_EMIT rowActivated(index.row());
