@@ -75,23 +75,39 @@ void frmLimpeza::confirma()
         mskData->setFocus();
         return;
     }
-    db::Connection c;
+    // The count reads every settled row of the file: on a connection of its
+    // own, under the progress, so "Cancelar" stops it and asks nothing.
     QString erro;
-    const int total = c.open(Rotinas::wc_caminho_dados) ? limpeza::conta_quitadas(c, data, &erro) : -1;
-    if (total < 0) {
-        ui::message(this, QStringLiteral("Não foi possível ler as comissões no arquivo de dados.\n\n%1")
-                              .arg(erro.isEmpty() ? c.lastError() : erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
-        return;
+    int total = -1;
+    {
+        ui::Progresso contando(this, windowTitle(), QStringLiteral("Contando as comissões quitadas..."));
+        contando.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &conexao) {
+            total = limpeza::conta_quitadas(conexao, data, &erro);
+            return total >= 0;
+        });
+        contando.fecha();
+        if (contando.cancelado())
+            return;
+        if (total < 0) {
+            ui::message(this, QStringLiteral("Não foi possível ler as comissões no arquivo de dados.\n\n%1")
+                                  .arg(erro.isEmpty() ? contando.erro() : erro),
+                        QStringLiteral("Erro"), ui::Icon::Critical);
+            return;
+        }
     }
     if (total == 0) {
         Rotinas::mensagem_aviso(QStringLiteral("Não existem comissões quitadas anteriores a ") + texto + QStringLiteral(" !"));
         return;
     }
     const QString pergunta = QStringLiteral("Confirma limpeza de comissões até ") + texto + QStringLiteral(" ? Total de ")
-        + money::format(total, 0) + QStringLiteral(" Registro(s).");
+        + QString::number(total) + QStringLiteral(" Registro(s).");
     if (ui::perguntaArriscada(this, pergunta, QStringLiteral("Limpeza")) != ui::Answer::Yes)
         return;
+    db::Connection c;
+    if (!c.open(Rotinas::wc_caminho_dados)) {
+        ui::erroBanco(this, c.lastError());
+        return;
+    }
     int mudou = -1;
     bool cancelada = false;
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Apagando as comissões quitadas..."));

@@ -64,11 +64,27 @@ bool roda_passos(db::Connection &c, const QStringList &passos, const QString &an
     return true;
 }
 
-// A copy that did not end whole: cancelled by the user (what was copied,
-// apagar, is removed) or failed.
-void copia_interrompida(ui::Progresso &progresso, const QString &erro, const QString &apagar = {})
+// The file to upgrade is damaged itself: a restart would not mend it, and
+// Dalmor refuses to open it until it is upgraded.
+void origem_danificada(const QString &origem)
+{
+    mostra(QStringLiteral("O arquivo de dados %1 está danificado: a atualização não foi efetuada e o arquivo não foi "
+                          "alterado. Coloque em seu lugar o último Backup do arquivo de dados e faça a atualização de "
+                          "novo. Caso tenha dúvida, entre em contato com nosso suporte pelo email ")
+               .arg(QDir::toNativeSeparators(origem))
+           + EmailSuporte + QStringLiteral("."));
+}
+
+// A copy of origem that did not end whole: cancelled by the user (what was
+// copied, apagar, is removed) or failed.
+void copia_interrompida(ui::Progresso &progresso, const QString &origem, const QString &erro, bool danificada,
+                        const QString &apagar = {})
 {
     progresso.fecha();
+    if (danificada) {
+        origem_danificada(origem);
+        return;
+    }
     if (!progresso.cancelado()) {
         falha_copia(erro);
         return;
@@ -99,9 +115,9 @@ QString nome_livre(const QString &caminho)
 }
 
 bool copia_arquivo(const QString &origem, const QString &destino, QString *erro,
-                   const std::function<bool(qint64, qint64)> &progresso)
+                   const std::function<bool(qint64, qint64)> &progresso, bool *origemDanificada)
 {
-    return db::backupFile(origem, destino, erro, progresso);
+    return db::backupFile(origem, destino, erro, progresso, origemDanificada);
 }
 
 QString localiza(const QString &pasta, const QString &nome)
@@ -157,8 +173,9 @@ bool executa_atualizacao(const QString &pasta)
         c.close();
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaDados));
         QString erro;
-        if (!copia_arquivo(dados, copia, &erro, progresso.funcao())) {
-            copia_interrompida(progresso, erro);
+        bool danificada = false;
+        if (!copia_arquivo(dados, copia, &erro, progresso.funcao(), &danificada)) {
+            copia_interrompida(progresso, dados, erro, danificada);
             return false;
         }
         if (!c.open(dados)) {
@@ -171,8 +188,10 @@ bool executa_atualizacao(const QString &pasta)
     if (!antigo.isEmpty() && arquivo_existe(antigo)) {
         const QString copia = nome_livre(QDir(pasta).filePath(CopiaAntigo));
         QString erro;
-        if (!copia_arquivo(antigo, copia, &erro, progresso.funcao()) || !copia_arquivo(antigo, dados, &erro, progresso.funcao())) {
-            copia_interrompida(progresso, erro, copia);
+        bool danificada = false;
+        if (!copia_arquivo(antigo, copia, &erro, progresso.funcao(), &danificada)
+            || !copia_arquivo(antigo, dados, &erro, progresso.funcao(), &danificada)) {
+            copia_interrompida(progresso, antigo, erro, danificada, copia);
             return false;
         }
         QFile::remove(antigo);

@@ -20,10 +20,11 @@ bool arquivo_existe(const QString &caminho);
 // an earlier copy is never overwritten.
 QString nome_livre(const QString &caminho);
 // Copies a data file through SQLite's backup into a new file, proven before
-// it takes its name; false and *erro when the copy could not be made whole.
-// progresso (optional) follows the copy and may cancel it.
+// it takes its name; false and *erro when the copy could not be made whole
+// (*origemDanificada when origem itself is damaged). progresso (optional)
+// follows the copy and may cancel it.
 bool copia_arquivo(const QString &origem, const QString &destino, QString *erro,
-                   const std::function<bool(qint64, qint64)> &progresso = {});
+                   const std::function<bool(qint64, qint64)> &progresso = {}, bool *origemDanificada = nullptr);
 // The file in the folder with that name in any case of letters, or "".
 QString localiza(const QString &pasta, const QString &nome);
 

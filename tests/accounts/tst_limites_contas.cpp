@@ -111,7 +111,7 @@ void TstLimitesContas::regrasDoAcerto()
 {
     const QString r = "Valor recebido";
     QCOMPARE(acerto::recusa_valor(100, 100, r), QString());
-    QCOMPARE(acerto::recusa_valor(150, 100, r), QString()); // more than expected: the Part allows it
+    QCOMPARE(acerto::recusa_valor(150, 100, r), QString()); // more than expected: an insurer may pay more than the grade says
     QCOMPARE(acerto::recusa_valor(-100, -100, r), QString());
     QCOMPARE(acerto::recusa_valor(0.004, 100, r), QStringLiteral("Valor recebido deve ser informado."));
     QCOMPARE(acerto::recusa_valor(-0.004, -100, r), QStringLiteral("Valor recebido deve ser informado."));
@@ -164,8 +164,8 @@ void TstLimitesContas::recebimento_data()
                                   << "Data de recebimento inválida." + foraDoCalendario << "";
     QTest::newRow("saldo em 2051") << 70.0 << 30.0 << "90" << "" << "" << true << "15/04/2024"
                                    << "Data de recebimento do saldo inválida." + foraDoCalendario << "";
-    // Bounds the Parts keep: a refund is received negative, more than
-    // expected may be received, and a balance is carried.
+    // What stays allowed within the bounds: a refund is received negative,
+    // more than expected may be received, and a balance is carried.
     QTest::newRow("restituição recebida") << -70.0 << -30.0 << "-100" << "" << "" << false << "15/04/2024" << ""
                                           << "2024-04-15|-|-70.0|-30.0|2024-03-10";
     QTest::newRow("recebido a mais") << 70.0 << 30.0 << "120" << "" << "" << false << "15/04/2024" << ""

@@ -200,6 +200,8 @@ private Q_SLOTS:
     void restauracaoDeArquivoDanificado_data();
     void restauracaoDeArquivoDanificado();
     void provaOArquivoInteiro();
+    void backupDeArquivoDanificado();
+    void copiaDanificadaDeArquivoInteiro();
     void erroDeLeituraNaoTrocaOArquivo();
     void temporariosDeUmaMorteSaoApagados_data();
     void temporariosDeUmaMorteSaoApagados();
@@ -465,6 +467,7 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados_data()
                                      << QStringLiteral("não é um arquivo de dados desta versão: a tabela clientes não tem a coluna nomeordem. "
                                                        "É um arquivo da versão 2.15: atualize-o com o Quorel antes de usá-lo.");
     QTest::newRow("danificado") << QStringLiteral("danificado") << QStringLiteral("");
+    QTest::newRow("64 bytes danificados") << QStringLiteral("danificado 64") << QStringLiteral("");
     // A data file of this version carrying what is not the program's own.
     const QString estranho = QStringLiteral("não tem a estrutura de um arquivo de dados deste Dalmor: ");
     QTest::newRow("gatilho") << QStringLiteral("create trigger apaga after insert on comissoes begin delete from clientes; end")
@@ -509,6 +512,9 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    } else if (tipo == QLatin1String("danificado 64")) {
+        QVERIFY(db::backupFile(pf.dataFile(), falso));
+        arquivos::estragaTabela(falso, QStringLiteral("clientes"));
     } else if (tipo.contains(u' ')) {
         QVERIFY(db::backupFile(pf.dataFile(), falso));
         db::Connection c(falso);
@@ -544,6 +550,10 @@ void TstBackup::restauracaoRecusaArquivoQueNaoEhDeDados()
     QCOMPARE(msgs.size(), 2);
     QVERIFY2(msgs.at(1).contains(motivo), qPrintable(msgs.at(1)));
     QVERIFY(msgs.at(1).endsWith(QStringLiteral("A restauração não foi efetuada. O arquivo de dados em uso não foi alterado.")));
+    // A damaged backup is named as the user chose it, never by its copy, which is gone.
+    if (tipo.startsWith(QLatin1String("danificado")))
+        QVERIFY2(msgs.at(1).startsWith(QStringLiteral("O arquivo %1 está danificado.").arg(QDir::toNativeSeparators(falso))),
+                 qPrintable(msgs.at(1)));
     QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
 }
@@ -981,6 +991,7 @@ void TstBackup::restauracaoDeArquivoDanificado_data()
     QTest::addColumn<QString>("dano");
     QTest::newRow("página de clientes zerada") << QStringLiteral("clientes");
     QTest::newRow("página de comissões estragada") << QStringLiteral("comissoes");
+    QTest::newRow("64 bytes de uma página") << QStringLiteral("64 bytes");
     QTest::newRow("cortado ao meio") << QStringLiteral("cortado");
     QTest::newRow("trocado por texto") << QStringLiteral("texto");
 }
@@ -1004,6 +1015,8 @@ void TstBackup::restauracaoDeArquivoDanificado()
             QVERIFY(f.resize(0));
             f.write("Lista de compras: pão, leite, café.\n");
         }
+    } else if (dano == QLatin1String("64 bytes")) {
+        arquivos::estragaTabela(pf.dataFile(), QStringLiteral("clientes"));
     } else {
         const int raiz = pf.scalar(QStringLiteral("select rootpage from sqlite_master where name = '%1'").arg(dano)).toInt();
         arquivos::estragaPagina(pf.dataFile(), raiz, dano == QLatin1String("clientes") ? '\0' : '\xA5');
@@ -1045,8 +1058,13 @@ void TstBackup::provaOArquivoInteiro()
     QVERIFY2(erro.endsWith(QStringLiteral("está danificado.")), qPrintable(erro));
     QTemporaryDir destino;
     const QString copia = destino.path() + QStringLiteral("/DADOS.MDB");
-    QVERIFY(!db::backupFile(pf.dataFile(), copia, &erro));
-    QVERIFY2(erro.startsWith(QStringLiteral("A cópia feita não está perfeita")), qPrintable(erro));
+    // The copy fails as the file does: the fault is the data file's.
+    bool danificado = false;
+    QVERIFY(!db::backupFile(pf.dataFile(), copia, &erro, {}, &danificado));
+    QVERIFY(danificado);
+    QVERIFY2(erro.startsWith(QStringLiteral("O arquivo de dados em uso (%1) está danificado")
+                                 .arg(QDir::toNativeSeparators(pf.dataFile()))),
+             qPrintable(erro));
     QVERIFY(QDir(destino.path()).isEmpty());
     // Nor restored over a good data file.
     QVERIFY(QFile::copy(pf.dataFile(), copia));
@@ -1054,6 +1072,65 @@ void TstBackup::provaOArquivoInteiro()
     const QByteArray antes = arquivos::resumo(outro.dataFile());
     QVERIFY(!db::restoreFile(copia, outro.dataFile(), &erro));
     QCOMPARE(arquivos::resumo(outro.dataFile()), antes);
+}
+
+// 64 bytes of a page of the data file overwritten; Dalmor opens as usual.
+// The backup says the data file in use is damaged, by name, and how to
+// mend it; it names no copy, which is gone, and leaves none anywhere.
+void TstBackup::backupDeArquivoDanificado()
+{
+    ProgramFolder pf;
+    algunsDados(pf);
+    arquivos::enche(pf.dataFile(), 600);
+    arquivos::estragaTabela(pf.dataFile(), QStringLiteral("clientes"));
+    QVERIFY(!db::checkIntegrity(pf.dataFile()));
+    const QVariant pastaAntes = pf.scalar(QStringLiteral("select backup from parametros"));
+    QTemporaryDir destino;
+    frmPrincipal w;
+    MessageRecorder msgs;
+    QVERIFY(w.carrega(pf.path()));
+    QCOMPARE(msgs.texts(), QStringList());
+    Pasta escolha(destino.path());
+    ModalDriver modal;
+    modal.onNext([](QDialog *d) {
+        clica(d, QStringLiteral("cmdSelecionaPasta"));
+        clica(d, QStringLiteral("cmdBackup"));
+        QVERIFY(d->isVisible());
+        clica(d, QStringLiteral("cmdCancela"));
+    });
+    QTest::mouseClick(child<QToolButton>(&w, QStringLiteral("cmdBackup")), Qt::LeftButton);
+    QCOMPARE(modal.shown(), QStringList{QStringLiteral("frmBackup")});
+    QCOMPARE(msgs.texts(),
+             QStringList{QStringLiteral("O arquivo de dados em uso (%1) está danificado: restaure o último Backup ou faça a "
+                                        "Compactação de Arquivos.\n\nO Backup não foi efetuado !")
+                             .arg(QDir::toNativeSeparators(pf.dataFile()))});
+    QCOMPARE(msgs.last().icon, ui::Icon::Critical);
+    QVERIFY(QDir(destino.path()).isEmpty());
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
+    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")), pastaAntes);
+}
+
+// The copy damaged on its way to the disk, the data file whole: the fault
+// is the copy's, told without the name of the copy, which is removed.
+void TstBackup::copiaDanificadaDeArquivoInteiro()
+{
+    ProgramFolder pf;
+    algunsDados(pf);
+    QTemporaryDir destino;
+    const QString novo = destino.path() + QStringLiteral("/DADOS.MDB.novo");
+    const qint64 onde = arquivos::inicioDaTabela(pf.dataFile(), QStringLiteral("clientes")) + 8;
+    QStringList msgs;
+    {
+        Etapas etapas([&](db::FileStage s) {
+            if (s == db::FileStage::Copied)
+                arquivos::estraga64(novo, onde);
+        });
+        msgs = fazBackup(destino.path());
+    }
+    QCOMPARE(msgs, QStringList{QStringLiteral("A cópia feita não está perfeita: ela ficou danificada ao ser gravada no "
+                                              "disco.\n\nO Backup não foi efetuado !")});
+    QVERIFY(db::checkIntegrity(pf.dataFile()));
+    QVERIFY(QDir(destino.path()).isEmpty());
 }
 
 void TstBackup::erroDeLeituraNaoTrocaOArquivo()

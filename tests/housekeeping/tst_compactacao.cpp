@@ -120,6 +120,7 @@ private Q_SLOTS:
     void arquivoMovidoDitoComoTal();
     void recusas_data();
     void recusas();
+    void arquivoDanificadoDitoComoTal();
     void cancelamentoNaoDeixaNada_data();
     void cancelamentoNaoDeixaNada();
     void morteNoMeioNaoEstragaOArquivo_data();
@@ -360,6 +361,30 @@ void TstCompactacao::permissoesDoArquivoFicam()
         QCOMPARE(QFile::permissions(guardado), modo);
     }
     QCOMPARE(QFile::permissions(pf.dataFile()), modo);
+}
+
+// 64 bytes of a page of the data file overwritten: the compaction cannot
+// rebuild it, and says so of the data file in use, by name, instead of the
+// engine's guess (a full disk, a malformed record). The file is as it was
+// and nothing is left beside it.
+void TstCompactacao::arquivoDanificadoDitoComoTal()
+{
+    ProgramFolder pf;
+    comLinhasApagadas(pf);
+    arquivos::estragaTabela(pf.dataFile(), QStringLiteral("clientes"));
+    QVERIFY(!db::checkIntegrity(pf.dataFile()));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    confirmaEFica();
+    QCOMPARE(msgs.texts(),
+             (QStringList{QStringLiteral("Confirma Compactação de Arquivos ?"),
+                          QStringLiteral("O arquivo de dados em uso (%1) está danificado, e a compactação não pôde refazê-lo: "
+                                         "restaure o último Backup.\n\nA compactação não foi executada; o arquivo de dados "
+                                         "não foi alterado.")
+                              .arg(QDir::toNativeSeparators(pf.dataFile()))}));
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+    QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
 }
 
 void TstCompactacao::recusas_data()

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 using namespace testsupport;
@@ -26,6 +27,17 @@ qint64 comissao(const ProgramFolder &pf, const QVariant &dtrecebe, const QVarian
 QVariant nulo()
 {
     return QVariant(QMetaType::fromType<QString>());
+}
+
+// Many settled rows received on 05/01/2026, in one unit.
+void quitadas(const ProgramFolder &pf, int quantas)
+{
+    db::Connection c(pf.dataFile());
+    db::Transaction t(c);
+    for (int i = 0; i < quantas; ++i)
+        c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor, dtrecebe, "
+                              "dtpaga) values (1, 'ANA', '2026-01-10', 100, 0, '2026-01-05', '')"));
+    QVERIFY(t.commit());
 }
 
 QList<qint64> chaves(const ProgramFolder &pf)
@@ -80,6 +92,10 @@ private Q_SLOTS:
     void senhaDeComissoesGuarda();
     void calendarioPoeAData();
     void outroUsuarioMudouAsComissoes();
+    void totalEmAlgarismos();
+    void contagemComEsperaEProgresso();
+    void esperaDesdeOInicioDaContagem();
+    void cancelarNaContagemNaoPerguntaNemApaga();
 };
 
 void TstLimpeza::apagaSoQuitadasAntesDaData_data()
@@ -260,18 +276,12 @@ void TstLimpeza::cancelamentoNaoApagaNada()
     // "Cancelar" in the progress dialog while the rows go: every row is
     // still there, the user is told, and the window stays for another try.
     ProgramFolder pf;
-    {
-        db::Connection c(pf.dataFile());
-        db::Transaction t(c);
-        for (int i = 0; i < 20000; ++i)
-            c.exec(QStringLiteral("insert into comissoes (codseguro, cliente, vencimento, vlcorretora, vlprodutor, dtrecebe, "
-                                  "dtpaga) values (1, 'ANA', '2026-01-10', 100, 0, '2026-01-05', '')"));
-        QVERIFY(t.commit());
-    }
+    quitadas(pf, 20000);
     int perguntas = 0;
-    ui::hooks().progress = [&perguntas](const QString &titulo, const QString &, qint64, qint64) {
+    ui::hooks().progress = [&perguntas](const QString &titulo, const QString &texto, qint64, qint64) {
         [&] { QCOMPARE(titulo, QStringLiteral("Apagar Comissões")); }();
-        return ++perguntas < 3;
+        // The count before the question goes on; the deletion is cancelled.
+        return texto != QStringLiteral("Apagando as comissões quitadas...") || ++perguntas < 3;
     };
     MessageRecorder msgs;
     msgs.answer(ui::Answer::Yes);
@@ -280,6 +290,90 @@ void TstLimpeza::cancelamentoNaoApagaNada()
     QCOMPARE(perguntas, 3);
     QCOMPARE(msgs.last().text, QStringLiteral("A limpeza foi cancelada: nenhuma comissão foi apagada."));
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 20000);
+}
+
+// The total in the question is its digits alone, as a count of records:
+// no thousands separator, no blank before it.
+void TstLimpeza::totalEmAlgarismos()
+{
+    ProgramFolder pf;
+    quitadas(pf, 12345);
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::No);
+    confirmaEFica(QStringLiteral("01022026"));
+    QCOMPARE(msgs.texts(),
+             QStringList{QStringLiteral("Confirma limpeza de comissões até 01/02/2026 ? Total de 12345 Registro(s).")});
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 12345);
+}
+
+// The count waits for another station's save: the wait cursor, then past
+// a second the real progress, once, and the question when the count is in.
+void TstLimpeza::contagemComEsperaEProgresso()
+{
+    ProgramFolder pf;
+    quitadas(pf, 3);
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::No);
+    ShowsProgress progresso;
+    {
+        HeldElsewhere outra(pf.dataFile(), 1500);
+        QVERIFY(outra.ok());
+        confirmaEFica(QStringLiteral("01022026"));
+    }
+    QCOMPARE(progresso.times, 1);
+    QCOMPARE(progresso.texts, QStringList{QStringLiteral("Contando as comissões quitadas...")});
+    QCOMPARE(progresso.waitCursor, QList<bool>{true});
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma limpeza de comissões até 01/02/2026 ? Total de 3 Registro(s).")});
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 3);
+}
+
+// The wait cursor is on from the count's first step, long before the
+// progress could show.
+void TstLimpeza::esperaDesdeOInicioDaContagem()
+{
+    ProgramFolder pf;
+    quitadas(pf, 3);
+    QList<bool> espera;
+    ProgressAnswer passos([&espera](const QString &) {
+        espera.append(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return true;
+    });
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::No);
+    {
+        HeldElsewhere outra(pf.dataFile(), 300);
+        QVERIFY(outra.ok());
+        confirmaEFica(QStringLiteral("01022026"));
+    }
+    QVERIFY(!passos.steps().isEmpty());
+    QCOMPARE(passos.steps().first().text, QStringLiteral("Contando as comissões quitadas..."));
+    QCOMPARE(espera.first(), true);
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// "Cancelar" in the real progress while the count waits: nothing is asked
+// or deleted, and the window stays for another try.
+void TstLimpeza::cancelarNaContagemNaoPerguntaNemApaga()
+{
+    ProgramFolder pf;
+    quitadas(pf, 3);
+    MessageRecorder msgs;
+    ShowsProgress cancela(true);
+    QElapsedTimer relogio;
+    {
+        HeldElsewhere outra(pf.dataFile(), 3000);
+        QVERIFY(outra.ok());
+        relogio.start();
+        confirmaEFica(QStringLiteral("01022026"));
+        QVERIFY2(relogio.elapsed() < 2500, qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
+    }
+    QVERIFY(cancela.clicked);
+    QCOMPARE(cancela.times, 1);
+    QCOMPARE(msgs.texts(), QStringList());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 3);
 }
 
 DALMOR_TEST_MAIN(TstLimpeza)

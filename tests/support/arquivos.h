@@ -309,4 +309,31 @@ inline void estragaPagina(const QString &arquivo, int pagina, char byte)
     QCOMPARE(f.write(QByteArray(tamanho, byte)), qint64(tamanho));
 }
 
+// Where the first page of a table begins in a data file, in bytes.
+inline qint64 inicioDaTabela(const QString &arquivo, const QString &tabela)
+{
+    db::Connection c(arquivo);
+    const qint64 tamanho = c.scalar(QStringLiteral("pragma page_size")).toLongLong();
+    const qint64 raiz = c.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {tabela}).toLongLong();
+    return (raiz - 1) * tamanho;
+}
+
+// Overwrites 64 bytes of a file from the given place.
+inline void estraga64(const QString &arquivo, qint64 onde)
+{
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(onde));
+    QCOMPARE(f.write(QByteArray(64, '\xA5')), qint64(64));
+}
+
+// Overwrites 64 bytes of the first page of a table, past its first eight:
+// the pointers to its cells (or to its last child), which the check of the
+// file then finds out of range. The file still opens, and what does not
+// pass through that page reads as before.
+inline void estragaTabela(const QString &arquivo, const QString &tabela)
+{
+    estraga64(arquivo, inicioDaTabela(arquivo, tabela) + 8);
+}
+
 } // namespace arquivos

@@ -526,6 +526,7 @@ Qt::Alignment alinhamentoDaCelula(QTableView *grade, const QModelIndex &celula)
 
 } // namespace testsupport
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace testsupport {
@@ -540,6 +541,12 @@ bool ShowsProgress::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("progresso"))
         return false;
     shown = true;
+    if (!event->spontaneous()) {
+        ++times;
+        const auto *label = watched->findChild<QLabel *>(QStringLiteral("textoProgresso"));
+        texts.append(label ? label->text() : QString());
+        waitCursor.append(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    }
     if (cancel && !clicked) {
         auto *button = watched->findChild<QPushButton *>(QStringLiteral("cancelarProgresso"));
         QTimer::singleShot(0, button, [this, button] {

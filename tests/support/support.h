@@ -167,7 +167,8 @@ private:
 
 // Fixed "today" for the program while the object lives.
 // Sees the real progress dialog show, however briefly, while it lives;
-// told to, clicks its "Cancelar" as soon as it can take a click.
+// told to, clicks its "Cancelar" as soon as it can take a click. Each time
+// it shows: its text, and whether the wait cursor was on.
 class ShowsProgress : public QObject {
 public:
     explicit ShowsProgress(bool cancel = false);
@@ -175,6 +176,9 @@ public:
     bool cancel;
     bool shown = false;
     bool clicked = false;
+    int times = 0;
+    QStringList texts;
+    QList<bool> waitCursor;
 };
 
 class FixedToday {

@@ -1,3 +1,4 @@
+#include "arquivos.h"
 #include "support.h"
 
 #include "platform/db/arquivo.h"
@@ -196,6 +197,8 @@ private Q_SLOTS:
     void passoQueFalhaFicaNaVersaoAnterior_data();
     void passoQueFalhaFicaNaVersaoAnterior();
     void copiaQueFalhaNaoDeixaAtualizar();
+    void arquivoDanificadoNaoEhCopiado_data();
+    void arquivoDanificadoNaoEhCopiado();
     void arquivoQueNaoEhDeDados();
     void arquivoNaoEncontrado_data();
     void arquivoNaoEncontrado();
@@ -424,29 +427,60 @@ void TstQuorel::passoQueFalhaFicaNaVersaoAnterior()
 
 void TstQuorel::copiaQueFalhaNaoDeixaAtualizar()
 {
+    // The copy cannot be written whole (a full disk): the user is sent to
+    // restart and try again, and the file is left as it was, alone.
     QTemporaryDir pasta;
     const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
     arquivoAntigo(dados, QStringLiteral("2.14"));
-    {
-        db::Connection c(dados);
-        db::Transaction t(c);
-        for (int i = 0; i < 3000; ++i)
-            c.exec(QStringLiteral("insert into clientes (nome, obs) values (?, ?)"), {QString::number(i), QString(300, u'x')});
-        QVERIFY(t.commit());
-    }
-    // Damage at the end of the file, far from the parameters.
-    {
-        QFile f(dados);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        f.seek(f.size() - 3 * 4096);
-        f.write(QByteArray(2 * 4096, '\x5a'));
-    }
+    arquivos::enche(dados, 3000);
     const QByteArray antes = resumo(dados);
-    const QStringList msgs = roda(pasta.path());
-    QCOMPARE(msgs.size(), 1);
-    QVERIFY2(msgs.first().startsWith(QStringLiteral("Não foi possível copiar um ou mais arquivos.")), qPrintable(msgs.first()));
+    QTemporaryDir outra;
+    const QString separador = QStringLiteral("\n--\n");
+    const QString relato = arquivos::discoCheio(QFileInfo(dados).size() / 4, outra.filePath(QStringLiteral("relato")),
+                                                [&](QString *msgs) {
+                                                    *msgs = roda(pasta.path()).join(separador);
+                                                    return false;
+                                                });
+    QVERIFY2(!relato.contains(separador), qPrintable(relato));
+    QVERIFY2(relato.startsWith(QStringLiteral("Não foi possível copiar um ou mais arquivos. Reinicie seu computador")),
+             qPrintable(relato));
+    QVERIFY2(relato.contains(QStringLiteral("não há espaço livre no disco"))
+                 || relato.contains(QStringLiteral("houve um erro de leitura ou gravação no disco")),
+             qPrintable(relato));
     QCOMPARE(resumo(dados), antes);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList{"DADOS.MDB"});
+}
+
+void TstQuorel::arquivoDanificadoNaoEhCopiado_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("versao");
+    QTest::newRow("DADOS.MDB da 2.12") << QStringLiteral("DADOS.MDB") << QStringLiteral("2.12");
+    QTest::newRow("nome antigo") << QStringLiteral("dalmor.mdb") << QStringLiteral("2.10");
+}
+
+void TstQuorel::arquivoDanificadoNaoEhCopiado()
+{
+    // 64 bytes of a page of the file to upgrade overwritten: a restart
+    // would not mend it. The user is told of that file, by name, and of no
+    // copy; the file is left as it was, with nothing beside it.
+    QFETCH(QString, nome);
+    QFETCH(QString, versao);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(nome);
+    arquivoAntigo(arquivo, versao);
+    arquivos::enche(arquivo, 300);
+    arquivos::estragaTabela(arquivo, QStringLiteral("clientes"));
+    QVERIFY(!db::checkIntegrity(arquivo));
+    const QByteArray antes = resumo(arquivo);
+    QCOMPARE(roda(pasta.path()),
+             QStringList{QStringLiteral("O arquivo de dados %1 está danificado: a atualização não foi efetuada e o arquivo "
+                                        "não foi alterado. Coloque em seu lugar o último Backup do arquivo de dados e faça a "
+                                        "atualização de novo. Caso tenha dúvida, entre em contato com nosso suporte pelo "
+                                        "email suporte@dalmor.com.br.")
+                             .arg(QDir::toNativeSeparators(arquivo))});
+    QCOMPARE(resumo(arquivo), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{nome});
 }
 
 void TstQuorel::arquivoQueNaoEhDeDados()

@@ -481,10 +481,14 @@ bool removeLeftover(const QString &path, QString *error)
 }
 
 // One check of the whole file, so that a page two tables both claim is
-// seen; *damaged when the file answered but is not whole.
-bool proveWhole(const QString &path, bool *damaged, QString *error, const Progress &progress = {})
+// seen; *damaged when the file answered but is not whole. *code: why it
+// could not be read.
+bool proveWhole(const QString &path, bool *damaged, QString *error, const Progress &progress = {},
+                int *code = nullptr)
 {
     *damaged = false;
+    if (code)
+        *code = SQLITE_IOERR;
     if (!existsNotEmpty(path, error))
         return false;
     Handle h;
@@ -493,6 +497,8 @@ bool proveWhole(const QString &path, bool *damaged, QString *error, const Progre
     bool cancelled = false;
     if (rc == SQLITE_OK)
         result = checkWhole(h, "pragma quick_check(1)", progress, &rc, &cancelled);
+    if (code)
+        *code = rc;
     if (cancelled)
         return fail(error, cancelledText());
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")})) {
@@ -504,11 +510,49 @@ bool proveWhole(const QString &path, bool *damaged, QString *error, const Progre
     return true;
 }
 
+// Whether a file fails the check its copies take: a file that cannot be
+// read now is not called damaged.
+bool damagedFile(const QString &path)
+{
+    bool damaged = false;
+    QString ignored;
+    proveWhole(path, &damaged, &ignored);
+    return damaged;
+}
+
+// The data file in use fails its check: named, with the two ways to mend it.
+QString damagedInUseText(const QString &path)
+{
+    return QStringLiteral("O arquivo de dados em uso (%1) está danificado: restaure o último Backup ou faça a "
+                          "Compactação de Arquivos.")
+        .arg(shown(path));
+}
+
+// The same, when the compaction itself could not rebuild it.
+QString damagedNotCompactedText(const QString &path)
+{
+    return QStringLiteral("O arquivo de dados em uso (%1) está danificado, e a compactação não pôde refazê-lo: restaure o "
+                          "último Backup.")
+        .arg(shown(path));
+}
+
+// The file a copy's pages were read from. A damaged file gives a damaged
+// copy: when the copy fails its check, this file is checked too, and if it
+// fails, the fault told is its own (damagedText), not the copy's.
+struct CopiedFrom {
+    QString path;
+    QString damagedText;
+    bool *damaged = nullptr;
+};
+
 // After the new file is complete and its last byte changed: written to
 // the disk, then proven (unless it already was, as it now is: prove false).
-bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr, const Progress &progress = {},
-               bool prove = true)
+// A failure removes the copy, so its words never name it.
+bool proveCopy(const QString &temp, QString *error, const CopiedFrom &from = {}, bool *damaged = nullptr,
+               const Progress &progress = {}, bool prove = true)
 {
+    if (from.damaged)
+        *from.damaged = false;
     if (prove)
         stage(FileStage::Copied);
     // The disk write and the check read the same cached pages: one need
@@ -517,16 +561,25 @@ bool proveCopy(const QString &temp, QString *error, bool *damaged = nullptr, con
     std::thread sync([&] { synced = syncPath(temp, false); });
     QString why;
     bool bad = false;
-    const bool whole = !prove || proveWhole(temp, &bad, &why, progress);
+    int code = SQLITE_OK;
+    const bool whole = !prove || proveWhole(temp, &bad, &why, progress, &code);
     sync.join();
     if (damaged)
         *damaged = bad;
     if (why == cancelledText())
         return fail(error, why);
+    if (bad && !from.path.isEmpty() && damagedFile(from.path)) {
+        if (from.damaged)
+            *from.damaged = true;
+        return fail(error, from.damagedText);
+    }
     if (!synced)
-        return fail(error, QStringLiteral("A cópia %1 não pôde ser gravada no disco.").arg(shown(temp)));
+        return fail(error, QStringLiteral("A cópia feita não pôde ser gravada no disco."));
+    if (bad)
+        return fail(error, QStringLiteral("A cópia feita não está perfeita: ela ficou danificada ao ser gravada no disco."));
     if (!whole)
-        return fail(error, QStringLiteral("A cópia feita não está perfeita: %1").arg(why));
+        return fail(error, QStringLiteral("A cópia feita não está perfeita: ela não pode ser lida: %1.")
+                               .arg(describeError(code == SQLITE_OK ? SQLITE_IOERR : code)));
     stage(FileStage::Checked);
     return true;
 }
@@ -951,8 +1004,10 @@ bool isDataFile(const QString &path, QString *error)
     return checkIntegrity(path, error) && hasDataTables(path, error);
 }
 
-bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress)
+bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress, bool *sourceDamaged)
 {
+    if (sourceDamaged)
+        *sourceDamaged = false;
     if (!existsNotEmpty(source, error))
         return false;
     if (samePath(source, dest))
@@ -966,7 +1021,8 @@ bool backupFile(const QString &source, const QString &dest, QString *error, cons
     MadeFile made;
     const bool ok = copyPages(src, temp, source, progress, error, &made);
     src.close();
-    if (!ok || !proveCopy(temp, error) || !putInPlace(temp, made, dest, error)) {
+    if (!ok || !proveCopy(temp, error, {source, damagedInUseText(source), sourceDamaged})
+        || !putInPlace(temp, made, dest, error)) {
         if (made.isAt(temp))
             removeLeftover(temp, nullptr);
         return false;
@@ -1332,10 +1388,14 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             removeMade({tempPath});
             if ((rc & 0xff) == SQLITE_INTERRUPT)
                 return fail(error, cancelledText());
+            // A damaged page fails the copy as whatever it seems to hold: a
+            // malformed record, a value larger than the disk.
+            if (damagedFile(path))
+                return fail(error, damagedNotCompactedText(path));
             return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(rc)));
         }
     }
-    if (!stampCounter(tempPath, counter, error) || !proveCopy(tempPath, error)) {
+    if (!stampCounter(tempPath, counter, error) || !proveCopy(tempPath, error, {path, damagedNotCompactedText(path)})) {
         removeMade({tempPath});
         return false;
     }
@@ -1353,6 +1413,8 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             if (rc != SQLITE_OK || rcCopy != SQLITE_OK || before != after) {
                 copy.close();
                 removeMade({tempPath});
+                if (damagedFile(path))
+                    return fail(error, damagedNotCompactedText(path));
                 return fail(error, QStringLiteral("A cópia compactada não tem as mesmas linhas da tabela %1; "
                                                   "o arquivo de dados não foi alterado.").arg(t));
             }
@@ -1440,7 +1502,7 @@ bool checkBackup(const QString &temp, const QString &source, const Progress &pro
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")}))
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(source)));
     if (rc != SQLITE_OK)
-        return fail(error, QStringLiteral("A cópia %1 não pode ser lida: %2.").arg(shown(temp), describeError(rc)));
+        return fail(error, QStringLiteral("A cópia feita do arquivo %1 não pode ser lida: %2.").arg(shown(source), describeError(rc)));
     return true;
 }
 
@@ -1542,9 +1604,10 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         }
         indexesChanged = c.scalar(QStringLiteral("pragma schema_version")) != before;
     }
-    // Proven again only when changed since.
+    // Proven again only when changed since; its pages are the backup's,
+    // checked whole above, so a fault found now is the copy's own.
     if ((rc == SQLITE_OK && !stampCounter(temp, counter, error))
-        || !proveCopy(temp, error, nullptr, share(progress, CheckedShare, CheckedShare), indexesChanged)) {
+        || !proveCopy(temp, error, {}, nullptr, share(progress, CheckedShare, CheckedShare), indexesChanged)) {
         removeMade({temp});
         return false;
     }
@@ -1557,7 +1620,7 @@ bool restoreOnce(const QString &source, const QString &target, QString *error, Q
         QString why;
         MadeFile madeKeep;
         const bool copied = copyBytes(lock, target, keepTemp, share(progress, CheckedShare, KeptShare), error, &madeKeep)
-            && (damaged || proveCopy(keepTemp, &why, &damaged, share(progress, KeptShare, KeptCheckedShare)) || damaged);
+            && (damaged || proveCopy(keepTemp, &why, {}, &damaged, share(progress, KeptShare, KeptCheckedShare)) || damaged);
         if (!copied) {
             removeMade({temp, keepTemp});
             return why.isEmpty() ? false : fail(error, why);

@@ -54,14 +54,18 @@ QString cancelledText();
 
 // Copies the data file into dest through SQLite's online backup, so a file
 // another station is using is still copied as one consistent state. The
-// copy is written beside dest, checked and renamed over it.
-bool backupFile(const QString &source, const QString &dest, QString *error = nullptr, const Progress &progress = {});
+// copy is written beside dest, checked and renamed over it. A copy that
+// fails its check because the data file itself is damaged says so of the
+// data file, and *sourceDamaged is set.
+bool backupFile(const QString &source, const QString &dest, QString *error = nullptr, const Progress &progress = {},
+                bool *sourceDamaged = nullptr);
 
 // Compacts the data file: VACUUM INTO tempPath under the file's write lock,
 // check, the same number of rows in every table, then the compacted pages
 // are written into the data file itself. Other stations read on meanwhile;
 // their saves wait (and past their wait are refused as the file in use).
 // tempPath is removed whatever the outcome; a leftover one is removed first.
+// A data file too damaged to be compacted is said to be damaged.
 bool compactFile(const QString &path, const QString &tempPath, QString *error = nullptr, const Progress &progress = {});
 
 // Writes the content of source (a data file of this program, with its
