@@ -1237,9 +1237,20 @@ static QStringList chavesDoSQLite(Corretora &c, Conta conta, contas::Ordem ordem
     return esperado;
 }
 
+static const char *const opcoesDeOrdem[] = {"optVencimento", "optCliente", "optDescricao",
+                                            "optApolice",    "optSeguradora", "optRamo"};
+
+// A row per list and order: a row stays short on a slow machine.
 void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
 {
-    listasLidasNaOrdemDosIndices_data();
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("ordem");
+    const std::pair<const char *, Conta> listas[] = {
+        {"a receber", Conta::Receber}, {"recebidas", Conta::Recebidas}, {"a pagar", Conta::Pagar}, {"pagas", Conta::Pagas}};
+    for (const auto &[nome, conta] : listas) {
+        for (int o = 0; o < 6; ++o)
+            QTest::addRow("%s, %s", nome, opcoesDeOrdem[o]) << int(conta) << o;
+    }
 }
 
 // Every order option, chosen and "Ordenar" clicked, shows the rows SQLite
@@ -1250,29 +1261,32 @@ void TstContas::cadaOrdemLeAsLinhasDoSQLite_data()
 void TstContas::cadaOrdemLeAsLinhasDoSQLite()
 {
     QFETCH(int, numero);
+    QFETCH(int, ordem);
     const Conta conta = Conta(numero);
     Corretora c;
     comissoesComEmpates(c);
-    const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
     auto w = consultada(conta);
-    for (int o = 0; o < 6; ++o) {
-        const QStringList esperado = chavesDoSQLite(c, conta, contas::Ordem(o));
-        QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
-        child<QRadioButton>(w.get(), opcoes[o])->setChecked(true);
+    // The order before it shown first, as a user goes from one to the next.
+    if (ordem > 0) {
+        child<QRadioButton>(w.get(), opcoesDeOrdem[ordem - 1])->setChecked(true);
         clica(w.get(), "cmdOrdenar");
-        db::DataControl *d = w->dtaComissoes;
-        QCOMPARE(d->recordCount(), esperado.size());
-        QStringList lidas;
-        for (d->moveFirst(); !d->eof(); d->moveNext())
-            lidas.append(d->value(QStringLiteral("codcomissao")).toString());
-        QCOMPARE(lidas, esperado);
-        // From the end too, as the scroll bar dragged to the bottom reads it.
-        clica(w.get(), "cmdOrdenar");
-        QVERIFY(d->setAbsolutePosition(int(esperado.size()) - 1));
-        QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.last());
-        QVERIFY(d->setAbsolutePosition(int(esperado.size()) / 2));
-        QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(esperado.size() / 2));
     }
+    const QStringList esperado = chavesDoSQLite(c, conta, contas::Ordem(ordem));
+    QVERIFY(esperado.size() > 3 * db::DataControl::pageRows());
+    child<QRadioButton>(w.get(), opcoesDeOrdem[ordem])->setChecked(true);
+    clica(w.get(), "cmdOrdenar");
+    db::DataControl *d = w->dtaComissoes;
+    QCOMPARE(d->recordCount(), esperado.size());
+    QStringList lidas;
+    for (d->moveFirst(); !d->eof(); d->moveNext())
+        lidas.append(d->value(QStringLiteral("codcomissao")).toString());
+    QCOMPARE(lidas, esperado);
+    // From the end too, as the scroll bar dragged to the bottom reads it.
+    clica(w.get(), "cmdOrdenar");
+    QVERIFY(d->setAbsolutePosition(int(esperado.size()) - 1));
+    QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.last());
+    QVERIFY(d->setAbsolutePosition(int(esperado.size()) / 2));
+    QCOMPARE(d->value(QStringLiteral("codcomissao")).toString(), esperado.at(esperado.size() / 2));
 }
 
 // The rows in view of the grid, by key.

@@ -257,6 +257,55 @@ void fecha(QDialog *d)
         d->reject();
 }
 
+// A sweep's boxes, one data row each: a row stays short on a slow machine.
+// The sweep checks that the boxes it builds are exactly these.
+const QStringList &casosDaVarredura()
+{
+    static const QStringList n{
+        "Alterar Comissão mskCorretora", "Alterar Comissão mskProdutor", "Alterar Comissão mskData",
+        "Receber Comissão mskTotal", "Receber Comissão mskTotCorretora", "Receber Comissão mskData",
+        "Pagar Produtor mskTotal", "Lançamento avulso mskVlCorretora", "Lançamento avulso txtParcelas2",
+        "Lançamento avulso mskData2", "Parcelamento mskValParcela0", "Parcelamento mskPlAvulso",
+        "Parcelamento mskVencParcela0", "Grade mskValor1C0", "Produtor mskPercentual", "Sinistro mskValor",
+        "Sinistro mskFranquia", "Sinistro txtHora", "Sinistro txtanofab", "Sinistro mskDataSinistro",
+        "Sinistro mskDataAviso", "Sinistro txtanomod"};
+    return n;
+}
+
+const QStringList &casosDoSeguro()
+{
+    static const QStringList n{"Novo Seguro mskIS", "Novo Seguro mskFranquia", "Novo Seguro mskValornf",
+                               "Novo Seguro mskDtsaida", "Novo Seguro mskDM", "Novo Seguro mskDC",
+                               "Novo Seguro mskCarroceria", "Novo Seguro mskAppMorte", "Novo Seguro mskAppInv",
+                               "Novo Seguro mskAppDmh", "Novo Seguro mskDmorais", "Novo Seguro txtanofab",
+                               "Novo Seguro txtanomod"};
+    return n;
+}
+
+void linhasDosCasos(const QStringList &nomes)
+{
+    QTest::addColumn<QString>("caso");
+    for (const QString &n : nomes)
+        QTest::newRow(qPrintable(n)) << n;
+}
+
+// Runs the row's box of a sweep's cases; the cases must be the sweep's rows.
+void rodaOCasoDaLinha(const QList<Caso> &casos, const QStringList &nomes, MessageRecorder &rec, Placar &p)
+{
+    QFETCH(QString, caso);
+    QStringList feitos;
+    for (const Caso &c : casos)
+        feitos << c.nome;
+    QCOMPARE(feitos, nomes);
+    // This row's faults alone: an earlier row's are its own.
+    const qsizetype antes = p.falhas.size();
+    for (const Caso &c : casos) {
+        if (c.nome == caso)
+            roda(c, rec, p);
+    }
+    QCOMPARE(p.falhas.mid(antes), QStringList());
+}
+
 } // namespace
 
 class TstCaixas : public QObject {
@@ -266,7 +315,9 @@ private Q_SLOTS:
     void caixaDeValor_data();
     void caixaDeValor();
     void recusaNomeiaOCampoETrazAAba();
+    void varredura_data() { linhasDosCasos(casosDaVarredura()); }
     void varredura();
+    void varreduraDoSeguro_data() { linhasDosCasos(casosDoSeguro()); }
     void varreduraDoSeguro();
     void varreduraDoEnvelope();
     void cleanupTestCase();
@@ -621,9 +672,7 @@ void TstCaixas::varredura()
     casos << Caso{"Sinistro txtanomod", "txtanomod", Tipo::Ano, sinistroComo, fotoSinistro, editor,
                   [&] { return doSinistro("anomod").toString(); }, {}};
 
-    for (const Caso &c : std::as_const(casos))
-        roda(c, rec, p);
-    QCOMPARE(p.falhas, QStringList());
+    rodaOCasoDaLinha(casos, casosDaVarredura(), rec, p);
 }
 
 // The policy form's amount and date boxes, on a new policy.
@@ -669,9 +718,7 @@ void TstCaixas::varreduraDoSeguro()
     for (const char *ano : {"anofab", "anomod"})
         casos << Caso{QStringLiteral("Novo Seguro txt") + QString::fromLatin1(ano), QStringLiteral("txt") + QString::fromLatin1(ano),
                       Tipo::Ano, [] {}, foto, novo, [&, ano] { return ultima(ano).toString(); }, {}};
-    for (const Caso &c : casos)
-        roda(c, rec, m_placar);
-    QCOMPARE(m_placar.falhas, QStringList());
+    rodaOCasoDaLinha(casos, casosDoSeguro(), rec, m_placar);
 }
 
 // The custom envelope's size in millimetres, each box beside a fitting

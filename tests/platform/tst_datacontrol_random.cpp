@@ -391,6 +391,7 @@ void Checker::run(int steps)
 class TstDataControlRandom : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase_data();
     void initTestCase();
     void randomMovesAndEditsMatchTheWholeQuery_data();
     void randomMovesAndEditsMatchTheWholeQuery();
@@ -399,6 +400,15 @@ private:
     std::unique_ptr<ProgramFolder> m_pf;
     QByteArray m_file;
 };
+
+// Each list runs once per seed, a data row each: a slow machine makes no
+// row long. More seeds on demand, when hunting a fault: DATACONTROL_SEMENTES=50.
+void TstDataControlRandom::initTestCase_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (int s = 1; s <= std::max(2, qEnvironmentVariableIntValue("DATACONTROL_SEMENTES")); ++s)
+        QTest::addRow("seed %d", s) << quint32(s);
+}
 
 void TstDataControlRandom::initTestCase()
 {
@@ -494,19 +504,14 @@ void TstDataControlRandom::randomMovesAndEditsMatchTheWholeQuery()
     QFETCH(QStringList, fields);
     QFETCH(QStringList, editable);
     QFETCH(QString, table);
+    QFETCH_GLOBAL(quint32, seed);
     // Each case on its own copy of the file.
     ProgramFolder pf;
     QFile::remove(pf.dataFile());
     QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));
     Source s{sql, reference, key, fields, editable, table, QTest::currentDataTag() == QLatin1String("policies, more pages than the cache")};
-    for (quint32 seed : {1u, 2u}) {
-        Checker c(pf, s, seed);
-        c.run(220);
-        if (QTest::currentTestFailed()) {
-            qWarning("seed %u", seed);
-            return;
-        }
-    }
+    Checker c(pf, s, seed);
+    c.run(220);
 }
 
 DALMOR_TEST_MAIN(TstDataControlRandom)

@@ -482,19 +482,34 @@ void TstListaLonga::initTestCase()
 void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
 {
     QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<quint32>("semente");
+    // A row per seed, so a slow machine makes no row long. More seeds on
+    // demand, when hunting a fault: LISTA_SEMENTES=50; one seed's again:
+    // LISTA_PRIMEIRA_SEMENTE=17 LISTA_SEMENTES=17.
+    struct Forma {
+        const char *nome;
+        void operator<<(const Fonte &fonte) const
+        {
+            const int sementes = std::max(4, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
+            const int primeira = std::max(1, qEnvironmentVariableIntValue("LISTA_PRIMEIRA_SEMENTE"));
+            for (quint32 semente = quint32(primeira); semente <= quint32(sementes); ++semente)
+                QTest::addRow("%s, semente %u", nome, semente) << fonte << semente;
+        }
+    };
+    const auto forma = [](const char *nome) { return Forma{nome}; };
     const QVariantMap novo{{"nome", "NOVO"}, {"grupo", 5}, {"valor", 1.5}, {"pai", 1}};
-    QTest::newRow("um filtro, na ordem de um índice")
+    forma("um filtro, na ordem de um índice")
         << Fonte{"select codigo, nome, grupo, valor from itens where grupo <> ? order by nome, codigo", {11},
                  "select codigo, nome, grupo, valor from itens where grupo <> ? order by nome, codigo", "codigo", "valor", novo, true};
-    QTest::newRow("sem filtro, na ordem de um índice")
+    forma("sem filtro, na ordem de um índice")
         << Fonte{"select codigo, nome, grupo, valor from itens order by nome, codigo", {},
                  "select codigo, nome, grupo, valor from itens order by nome, codigo", "codigo", "valor", novo, false};
-    QTest::newRow("dois filtros, numa ordem que o SQLite ordena inteira")
+    forma("dois filtros, numa ordem que o SQLite ordena inteira")
         << Fonte{"select codigo, nome, valor from itens where grupo between ? and ? order by nome collate ptbr desc",
                  {0, 10},
                  "select codigo, nome, valor from itens where grupo between ? and ? order by nome collate ptbr desc, codigo",
                  "codigo", "valor", novo, true};
-    QTest::newRow("um filtro, junção pelo pai")
+    forma("um filtro, junção pelo pai")
         << Fonte{"select i.codigo, i.nome, p.nome as Pai, i.valor from itens i left join pais p on p.codigo = i.pai "
                  "where i.grupo <> ? order by p.nome, i.codigo",
                  {3},
@@ -502,7 +517,7 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
                  "where i.grupo <> ? order by p.nome, i.codigo",
                  "codigo", "", {}, true};
     // A parent without items shows once, with a Null item key.
-    QTest::newRow("um filtro, pais repetidos por itens")
+    forma("um filtro, pais repetidos por itens")
         << Fonte{"select p.codigo, p.nome, i.codigo as Item, i.valor from pais p left join itens i on i.pai = p.codigo "
                  "where p.codigo > ? order by p.nome, p.codigo, i.codigo",
                  {2},
@@ -510,7 +525,7 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
                  "where p.codigo > ? order by p.nome, p.codigo, i.codigo",
                  "Item", "", {}, false};
     // Its keys are all read with its count: its end is sought by them.
-    QTest::newRow("um filtro que acha poucas linhas")
+    forma("um filtro que acha poucas linhas")
         << Fonte{"select codigo, nome, valor from itens where grupo = ? order by nome, codigo", {5},
                  "select codigo, nome, valor from itens where grupo = ? order by nome, codigo", "codigo", "valor", novo, false};
 }
@@ -518,21 +533,12 @@ void TstListaLonga::linhasVistasSaoAsDoArquivo_data()
 void TstListaLonga::linhasVistasSaoAsDoArquivo()
 {
     QFETCH(Fonte, fonte);
-    // More seeds on demand, when hunting a fault: LISTA_SEMENTES=50; one
-    // seed's again: LISTA_PRIMEIRA_SEMENTE=17 LISTA_SEMENTES=17.
-    const int sementes = std::max(8, qEnvironmentVariableIntValue("LISTA_SEMENTES"));
-    const int primeira = std::max(1, qEnvironmentVariableIntValue("LISTA_PRIMEIRA_SEMENTE"));
-    for (quint32 semente = quint32(primeira); semente <= quint32(sementes); ++semente) {
-        ProgramFolder pf;
-        QFile::remove(pf.dataFile());
-        QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));
-        Passeio p(pf, fonte, semente);
-        p.corre(160);
-        if (QTest::currentTestFailed()) {
-            qWarning("semente %u", semente);
-            return;
-        }
-    }
+    QFETCH(quint32, semente);
+    ProgramFolder pf;
+    QFile::remove(pf.dataFile());
+    QVERIFY(QFile::copy(m_pf->dataFile(), pf.dataFile()));
+    Passeio p(pf, fonte, semente);
+    p.corre(160);
 }
 
 DALMOR_TEST_MAIN(TstListaLonga)

@@ -297,6 +297,7 @@ private Q_SLOTS:
 private:
     void criaItens(int linhas);
     std::unique_ptr<ProgramFolder> m_pf;
+    QTemporaryDir m_modelos; // the file of each size, made once
 };
 
 void TstListaPaginasGuardadas::init()
@@ -308,6 +309,13 @@ void TstListaPaginasGuardadas::init()
 
 void TstListaPaginasGuardadas::criaItens(int linhas)
 {
+    // Made once a size and copied: the same file each time, and a case stays short.
+    const QString modelo = m_modelos.filePath(QStringLiteral("%1.MDB").arg(linhas));
+    if (QFile::exists(modelo)) {
+        QVERIFY(QFile::remove(m_pf->dataFile()));
+        QVERIFY(QFile::copy(modelo, m_pf->dataFile()));
+        return;
+    }
     db::Connection c(m_pf->dataFile());
     QVERIFY(c.exec("pragma synchronous = off"));
     db::Transaction tx(c);
@@ -319,6 +327,7 @@ void TstListaPaginasGuardadas::criaItens(int linhas)
         QVERIFY(c.exec("insert into itens (nome, grupo, valor) values (?, 2, ?)",
                        {nome(i * 10), i % 13 == 0 ? QVariant() : QVariant(double(i % 40))}));
     QVERIFY(tx.commit());
+    QVERIFY(QFile::copy(m_pf->dataFile(), modelo));
 }
 
 void TstListaPaginasGuardadas::roteiro_data()
