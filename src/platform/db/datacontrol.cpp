@@ -801,6 +801,12 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
             ok = countOn([this](Connection &c) { return readKeys(c); });
         else
             ok = readKeys(m_conn);
+        if (!ok && m_snapshot.isEmpty() && keysRepeat()) {
+            m_error.clear();
+            m_planned = false;
+            ok = takeSnapshot() && readKeys(m_conn);
+            planTotals();
+        }
         m_known.changes = totalChanges(m_conn);
         keepFirstRows();
     }
@@ -1109,6 +1115,19 @@ void DataControl::keepFirstRows()
     m_known.walkEnd = 0;
 }
 
+// A join that repeats the main table's rows without showing what tells
+// them apart: such a list is read from a copy instead.
+bool DataControl::keysRepeat() const
+{
+    const size_t w = size_t(keyWidth());
+    std::vector<quint64> ids;
+    ids.reserve(m_known.keys.size() / w);
+    for (size_t i = 0; i + w <= m_known.keys.size(); i += w)
+        ids.push_back(qHashBits(&m_known.keys[i], w * sizeof(qint64), 0));
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+}
+
 // Every key of the list, in its order, and its totals: one pass through
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
@@ -1172,6 +1191,8 @@ bool DataControl::readKeys(Connection &c)
     // The lock is let go: the rows are sorted after it.
     m_known.count = int(sorter.rows());
     m_known.keys = sorter.sortedKeys(NullKey);
+    if (keysRepeat())
+        return fail(QStringLiteral("keys repeat"));
     if (m_totalColumns > 0) {
         m_totals.clear();
         for (const Sum &s : sums)
@@ -2231,6 +2252,13 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
             return fail(guard.refusal());
         }
     }
+    // Another station took the row out of the list since it was read: it is
+    // not the row the user sees any more.
+    if (mainKey >= 0 && !wasInList && m_snapshot.isEmpty() && m_pos < m_known.count
+        && !m_known.ownOut.contains(key.toLongLong()) && mainRowInFile(key) == InFile::Here) {
+        tx.rollback();
+        return fail(QStringLiteral("O registro foi alterado por outra estação."));
+    }
     QList<QPair<int, QVariant>> written;
     for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
         const int k = keyField(it.key());
@@ -2363,16 +2391,30 @@ bool DataControl::deleteCurrent()
     const QVariant key = valueAt(m_pos, k);
     beginWrite();
     bool deleted = false;
+    bool left = false;
     whileLockShown([&] {
-        return deleted = m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
-                                         .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
-                                     {key});
+        Transaction tx(m_conn);
+        if (!tx.ok())
+            return false;
+        // Taken out of the list by another station since it was read.
+        left = m_snapshot.isEmpty() && m_pos < m_known.count && !m_known.ownOut.contains(key.toLongLong())
+            && inList(key) != InFile::Here && mainRowInFile(key) == InFile::Here;
+        deleted = !left
+            && m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
+                               .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
+                           {key});
+        const int changed = deleted ? m_conn.changes() : 0;
+        deleted = deleted && tx.commit();
+        if (deleted && changed == 0)
+            m_error = QStringLiteral("O registro foi excluído por outra estação.");
+        return deleted;
     });
+    if (left)
+        return fail(QStringLiteral("O registro foi alterado por outra estação."));
+    if (!m_error.isEmpty())
+        return false;
     if (!deleted)
         return fail(WhileLockWaits::givenUp() ? cancelledWrite() : m_conn.lastError());
-    // A row another workstation deleted meanwhile: nothing was deleted here.
-    if (m_conn.changes() == 0)
-        return fail(QStringLiteral("O registro foi excluído por outra estação."));
     endWrite();
     forgetCurrent();
     return true;

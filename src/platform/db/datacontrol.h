@@ -251,6 +251,7 @@ private:
     void keepFirstRows();
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
+    bool keysRepeat() const;
     // The order's term where a row's identity starts (its main table's key,
     // then the keys of the joined tables that tell its rows apart; a
     // temporary copy's row number); -1 when the list has none.
