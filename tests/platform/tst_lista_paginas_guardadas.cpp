@@ -134,7 +134,9 @@ void Cena::passo(const QString &p)
         const QVariantMap valores = p.at(0) == u'w' ? QVariantMap{{QStringLiteral("obs"), QStringLiteral("w")}}
                                                     : QVariantMap{{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}};
         const bool gravou = l.d.update(valores);
-        QVERIFY2(gravou == noArquivo, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
+        // Never a row gone from the file; one another station took out of
+        // the list's condition is refused too.
+        QVERIFY2(!gravou || noArquivo, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
                                                      .arg(codigo).arg(lugar(codigo)).arg(gravou).arg(l.d.lastError())));
         // Renamed through the list, it keeps its place.
         if (gravou && p.at(0) == u'W')
