@@ -12,7 +12,7 @@ scripts/build.sh
 
 # The seeds each program reads (see each test's data rows).
 export LISTA_SEMENTES="$seeds" GUARDADAS_SEMENTES="$seeds" DUAS_ESTACOES_SEMENTES="$seeds" \
-  DATACONTROL_SEMENTES="$seeds"
+  DATACONTROL_SEMENTES="$seeds" CONSULTA_SEMENTES="$seeds"
 # As CTest runs them (tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= QTEST_FUNCTION_TIMEOUT=600000
 
@@ -22,6 +22,7 @@ seeded=(
   "tst_lista_paginas_guardadas sorteio"
   "tst_lista_duas_estacoes outraEstacaoEntreTeclas"
   "tst_datacontrol_random randomMovesAndEditsMatchTheWholeQuery"
+  "tst_lista_consulta cadaLugarGuardaSuaChave"
 )
 jobs=$(nproc)
 out=build/test-seeds

@@ -148,6 +148,11 @@ void TstDataControlChaves::semChaveNaSelecaoLidaPorChave_data()
         << "select clientes.nome, seguros.modelo from clientes left join seguros on seguros.cliente = clientes.codigo"
            " order by clientes.nomeordem"
         << true;
+    // The same with the client's key shown: two places would have one key.
+    QTest::newRow("junção que repete linhas, com a chave do cliente")
+        << "select c.codigo, s.modelo, c.nome from clientes c join seguros s on s.cliente = c.codigo"
+           " order by c.nomeordem, s.modelo"
+        << true;
 }
 
 // A list that shows no key of its own is read by the key of the table its

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/widgets/datagrid.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void cadaLugarGuardaSuaChave();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
+    void esperaPelaTravaMostraOProgresso_data();
+    void esperaPelaTravaMostraOProgresso();
 };
 
 namespace {
@@ -87,7 +90,14 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
     QCOMPARE(d.recordCount(), consulta.size());
     QSet<qint64> escritasFora; // rows the user's own write took out of the condition
     db::Connection outra(pf.dataFile());
+    QList<qint64> incluidas; // added through the list: at its end
     const auto algumaChave = [&] { return consulta.at(r.bounded(int(consulta.size()))); };
+    // Whether the file holds the row in the list: in the condition, or
+    // taken out of it by the user's own write.
+    const auto naLista = [&](qint64 chave) {
+        const QVariant cidade = outra.scalar("select cidade from clientes where codigo = ?", {chave});
+        return cidade.toString() == "A" || (!cidade.isNull() && escritasFora.contains(chave));
+    };
     // Each place shows its Consulta row as the file holds it, or as gone
     // when the file no longer has it in the condition.
     const auto confere = [&](int primeira, int ultima) {
@@ -104,7 +114,7 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
         }
     };
     for (int passo = 0; passo < 120 && !QTest::currentTestFailed(); ++passo) {
-        switch (r.bounded(9)) {
+        switch (r.bounded(10)) {
         case 0: // another station inserts rows in the condition
             outra.exec("insert into clientes (nome, bairro, cidade) values (?, ?, 'A')", {sorteado(r, Nomes, 10), sorteado(r, Bairros, 5)});
             break;
@@ -122,10 +132,14 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
         case 4: // takes one out
             outra.exec("update clientes set cidade = 'B' where codigo = ?", {algumaChave()});
             break;
-        case 5: { // the user deletes the row they stand on
+        case 5: { // the user deletes the row they stand on: refused once it left the list
             const int lugar = r.bounded(int(consulta.size()));
             QVERIFY(d.setAbsolutePosition(lugar));
-            if (!d.isGone(lugar) && d.deleteCurrent())
+            if (d.isGone(lugar))
+                break;
+            const bool estava = naLista(consulta.at(lugar));
+            QCOMPARE(d.deleteCurrent(), estava);
+            if (estava)
                 consulta.removeAt(lugar);
             break;
         }
@@ -134,31 +148,37 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
             QVERIFY(d.setAbsolutePosition(lugar));
             if (d.isGone(lugar))
                 break;
+            const bool estava = naLista(consulta.at(lugar));
             const bool fora = r.bounded(4) == 0;
             QVariantMap valores{{"obs", QStringLiteral("passo %1").arg(passo)}};
             if (fora)
                 valores.insert("clientes.cidade", "C");
-            if (d.update(valores) && fora)
+            QCOMPARE(d.update(valores), estava);
+            if (estava && fora)
                 escritasFora.insert(consulta.at(lugar));
             break;
         }
+        case 7: // the user adds a row through the list
+            QVERIFY2(d.addNew({{"nome", "Novo"}, {"cidade", "A"}}), qPrintable(d.lastError()));
+            incluidas.append(d.lastKey());
+            break;
         default: { // a move: a place somewhere and the rows in view
             const int lugar = r.bounded(int(consulta.size()));
             confere(lugar - 20, lugar + 20);
             break;
         }
         }
-        QCOMPARE(d.recordCount(), consulta.size());
+        QCOMPARE(d.recordCount(), consulta.size() + incluidas.size());
     }
     confere(0, 80);
     confere(int(consulta.size()) - 80, int(consulta.size()) - 1);
     // The walk visits each row still in the list once, in the Consulta's order.
     QList<qint64> esperado;
     for (const qint64 chave : std::as_const(consulta)) {
-        const QVariant cidade = outra.scalar("select cidade from clientes where codigo = ?", {chave});
-        if (cidade.toString() == "A" || (!cidade.isNull() && escritasFora.contains(chave)))
+        if (naLista(chave))
             esperado.append(chave);
     }
+    esperado.append(incluidas);
     QList<qint64> visitadas;
     QCOMPARE(d.walkQuietly([&] {
         visitadas.append(d.value("codigo").toLongLong());
@@ -212,6 +232,75 @@ void TstListaConsulta::exclusaoFicaNaLinhaSeguinte()
     d.standOnAfterRefresh(d.absolutePosition());
     QVERIFY(d.refresh());
     QCOMPARE(d.value("codigo").toLongLong(), seguinte);
+}
+
+void TstListaConsulta::esperaPelaTravaMostraOProgresso_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("cancela");
+    for (const char *acao : {"passeio", "gravação", "exclusão", "pintura"}) {
+        QTest::addRow("%s, esperada", acao) << QString::fromUtf8(acao) << false;
+        QTest::addRow("%s, cancelada", acao) << QString::fromUtf8(acao) << true;
+    }
+}
+
+// Another station holds the file for two seconds while a walk, a write, a
+// delete or a paint needs it: past a second the real progress shows, and
+// either the action ends once the lock goes, or "Cancelar" ends it with
+// nothing written and nothing cut. A paint waits for nothing: the rows
+// are read right after it, under the progress.
+void TstListaConsulta::esperaPelaTravaMostraOProgresso()
+{
+    QFETCH(QString, acao);
+    QFETCH(bool, cancela);
+    QRandomGenerator r(3);
+    ProgramFolder pf;
+    povoa(pf, r, 300);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, obs from clientes where cidade = ? order by nome collate ptbr", {"A"});
+    QVERIFY(d.refresh());
+    widgets::DataGrid grade;
+    grade.setDataControl(&d);
+    grade.resize(400, 300);
+    grade.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grade));
+    QVERIFY(d.setAbsolutePosition(3));
+    const qint64 chave = d.value("codigo").toLongLong();
+    const int linhas = d.recordCount();
+    ShowsProgress dialogo(cancela);
+    HeldElsewhere trava(pf.dataFile(), 2000);
+    QVERIFY(trava.ok());
+    if (acao == "passeio") {
+        int visitadas = 0;
+        const auto fim = d.walkQuietly([&] { return ++visitadas > 0; });
+        QCOMPARE(fim, cancela ? db::DataControl::WalkEnd::Stopped : db::DataControl::WalkEnd::Whole);
+        if (!cancela)
+            QCOMPARE(visitadas, linhas);
+    } else if (acao == "gravação") {
+        QCOMPARE(d.update({{"obs", "escrito"}}), !cancela);
+        if (cancela)
+            QVERIFY2(d.lastError().contains("nada foi gravado"), qPrintable(d.lastError()));
+        QCOMPARE(pf.scalar("select count(*) from clientes where obs = 'escrito'").toInt(), cancela ? 0 : 1);
+    } else if (acao == "exclusão") {
+        QCOMPARE(d.deleteCurrent(), !cancela);
+        QCOMPARE(pf.scalar("select count(*) from clientes where codigo = ?", {chave}).toInt(), cancela ? 1 : 0);
+        QCOMPARE(d.recordCount(), cancela ? linhas : linhas - 1);
+    } else {
+        // The grid made taller: its paint needs rows never read.
+        const int alvo = db::DataControl::pageRows() + 5;
+        grade.resize(400, grade.rowViewportPosition(alvo) + 200);
+        QApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(dialogo.shown, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(cancela || !grade.model()->index(alvo, 1).data().toString().isEmpty() || d.hasReadFailure(), 5000);
+    }
+    QVERIFY(dialogo.shown);
+    QCOMPARE(dialogo.clicked, cancela);
+    QVERIFY(!d.hasReadFailure());
+    // The lock gone, every row is there again.
+    QTest::qWait(0);
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    QVERIFY(!d.valueAt(d.recordCount() - 1, 0).isNull());
 }
 
 DALMOR_TEST_MAIN(TstListaConsulta)

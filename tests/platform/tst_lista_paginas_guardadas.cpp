@@ -124,20 +124,20 @@ void Cena::passo(const QString &p)
         if (atual() < 0 || l.d.isGone(atual()))
             break;
         const qint64 codigo = l.d.value(QStringLiteral("codigo")).toLongLong();
-        bool noArquivo = false;
+        // Written only while the file holds it in the list's condition:
+        // one another station deleted or took out is refused.
+        bool naLista = false;
         {
             // Finished before the write: an open read would hold the file.
-            QSqlQuery q = outra.query(QStringLiteral("select count(*) from itens where codigo = ?"), {codigo});
-            noArquivo = q.next() && q.value(0).toInt() == 1;
+            QSqlQuery q = outra.query(QStringLiteral("select grupo from itens where codigo = ?"), {codigo});
+            naLista = q.next() && q.value(0).toInt() == 2;
             q.finish();
         }
         const QVariantMap valores = p.at(0) == u'w' ? QVariantMap{{QStringLiteral("obs"), QStringLiteral("w")}}
                                                     : QVariantMap{{QStringLiteral("nome"), depoisDe(p.mid(1).toInt())}};
         const bool gravou = l.d.update(valores);
-        // Never a row gone from the file; one another station took out of
-        // the list's condition is refused too.
-        QVERIFY2(!gravou || noArquivo, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
-                                                     .arg(codigo).arg(lugar(codigo)).arg(gravou).arg(l.d.lastError())));
+        QVERIFY2(gravou == naLista, qPrintable(QStringLiteral("gravar a %1 (lugar %2) pela lista: %3 %4")
+                                                   .arg(codigo).arg(lugar(codigo)).arg(gravou).arg(l.d.lastError())));
         // Renamed through the list, it keeps its place.
         if (gravou && p.at(0) == u'W')
             m_movidas.insert(codigo);

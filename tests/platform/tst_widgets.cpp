@@ -870,8 +870,11 @@ protected:
 void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves_data()
 {
     QTest::addColumn<QString>("move");
-    for (const char *m : {"Down", "Page Down", "Page Up", "scroll bar page", "wheel", "thumb let go"})
-        QTest::newRow(m) << QString::fromLatin1(m);
+    QTest::addColumn<bool>("saved"); // another station saves before each move
+    for (const char *m : {"Down", "Page Down", "Page Up", "scroll bar page", "wheel", "thumb let go"}) {
+        QTest::newRow(m) << QString::fromLatin1(m) << false;
+        QTest::addRow("%s, after another station's save", m) << QString::fromLatin1(m) << true;
+    }
 }
 
 // The rows a move brings into view, the one the view's foot shows in
@@ -880,6 +883,7 @@ void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves_data()
 void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves()
 {
     QFETCH(QString, move);
+    QFETCH(bool, saved);
     testsupport::ProgramFolder folder;
     folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
     folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 700) "
@@ -946,6 +950,10 @@ void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves()
     reads = 0;
     paintReads.clear();
     for (int i = 0; i < 240 && (upwards ? grid.rowAt(0) > 0 : grid.rowAt(grid.viewport()->height() - 1) < 699); ++i) {
+        // The rows shown and those the move brings, renamed elsewhere.
+        if (saved)
+            folder.exec(QStringLiteral("update t set nome = nome || '+' where codigo between ? and ?"),
+                        {grid.rowAt(0) - 20, grid.rowAt(0) + 90});
         step();
         const QStringList shown = rowsOnScreen();
         QVERIFY(shown.size() >= 9);

@@ -204,11 +204,6 @@ QString unquotedName(QString n)
     return n;
 }
 
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -801,16 +796,19 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
             ok = countOn([this](Connection &c) { return readKeys(c); });
         else
             ok = readKeys(m_conn);
-        if (!ok && m_snapshot.isEmpty() && keysRepeat()) {
-            m_error.clear();
-            m_planned = false;
-            ok = takeSnapshot() && readKeys(m_conn);
-            planTotals();
-        }
         m_known.changes = totalChanges(m_conn);
         keepFirstRows();
     }
     m_firstRows.clear();
+    if (ok && !readOn && keysRepeat()) {
+        const qint64 version = m_known.dataVersion;
+        m_known = Known();
+        m_known.dataVersion = version;
+        m_planned = false;
+        ok = takeSnapshot() && readKeys(m_conn);
+        planTotals();
+        m_known.changes = totalChanges(m_conn);
+    }
     if (!ok && countOn) {
         // Cancelled, or failed: the list goes back to what it showed.
         together.reset();
@@ -1116,9 +1114,16 @@ void DataControl::keepFirstRows()
 }
 
 // A join that repeats the main table's rows without showing what tells
-// them apart: such a list is read from a copy instead.
-bool DataControl::keysRepeat() const
+// them apart gives two places one key: such a list is read from a copy.
+// Left joins on the joined tables' keys never repeat a row.
+bool DataControl::keysRepeat()
 {
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString first;
+    QList<KeyJoin> joins;
+    qsizetype end = 0;
+    if (!m_snapshot.isEmpty() || !join.match(m_inner).hasMatch() || keyJoins(m_inner, &first, &joins, &end))
+        return false;
     const size_t w = size_t(keyWidth());
     std::vector<quint64> ids;
     ids.reserve(m_known.keys.size() / w);
@@ -1191,8 +1196,6 @@ bool DataControl::readKeys(Connection &c)
     // The lock is let go: the rows are sorted after it.
     m_known.count = int(sorter.rows());
     m_known.keys = sorter.sortedKeys(NullKey);
-    if (keysRepeat())
-        return fail(QStringLiteral("keys repeat"));
     if (m_totalColumns > 0) {
         m_totals.clear();
         for (const Sum &s : sums)
@@ -1749,6 +1752,9 @@ bool DataControl::fetchPage(int page) const
 {
     if (m_known.readFailed || page * PageSize >= m_known.count)
         return false;
+    // Left by this paint to be read after it: asked again, not waited for again.
+    if (quietReads > 0 && m_deferred.contains(page))
+        return false;
     forgetHotPage(); // the page held may be dropped for the ones read
     // Rows read inside a unit may be undone with it; outside one, the
     // last unit has ended and what it left is in the file.
@@ -1906,9 +1912,12 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
     {
         const QSignalBlocker quiet(this);
         for (moveFirst(); !eof(); moveNext()) {
-            // A page to read waits for another station's lock under the
-            // progress; "Cancelar" stops the walk.
+            // Each page follows what another station saved during the walk;
+            // one to read waits for its lock under the progress, and
+            // "Cancelar" stops the walk.
             const int page = m_pos / PageSize;
+            if (m_pos % PageSize == 0)
+                noticeFile();
             if (m_pos < m_known.count && (!m_known.pages.contains(page) || isStale(page))) {
                 m_moveCancelled = false;
                 whileLockShown([this] {
@@ -2571,6 +2580,10 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     if (m_heldFirst >= 0)
         return m_held.value(index.row() - m_heldFirst).value(index.column(), QString());
     const int field = m_columns.value(index.column(), -1);
+    // A view asks inside its paint or its layout, where no progress may
+    // show: it waits for no other station's lock, and a page held up is
+    // read right after, under the progress. Moves read their rows first.
+    const DataControl::QuietReads view;
     // Read first: whether the row is gone is known once its page is.
     const QVariant v = m_control->valueAt(index.row(), field);
     if (m_control->isGone(index.row()))

@@ -251,7 +251,7 @@ private:
     void keepFirstRows();
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
-    bool keysRepeat() const;
+    bool keysRepeat();
     // The order's term where a row's identity starts (its main table's key,
     // then the keys of the joined tables that tell its rows apart; a
     // temporary copy's row number); -1 when the list has none.
@@ -295,7 +295,6 @@ private:
     bool resolve(const QString &name, Target *target);
     bool convert(const Target &t, const QVariant &in, QVariant *out);
     bool write(const QVariantMap &values, const QString &changed);
-    bool writeSnapshot(const QList<QPair<int, QVariant>> &cached);
     // A row read from the file, packed; null when not read or not there.
     const QByteArray *packed(int index) const;
     const Row *ownRow(int index) const;
