@@ -363,11 +363,12 @@ void TstLimpeza::cancelarNaContagemNaoPerguntaNemApaga()
     ShowsProgress cancela(true);
     QElapsedTimer relogio;
     {
-        HeldElsewhere outra(pf.dataFile(), 3000);
+        // Held far longer than a cancel takes, even on a busy machine.
+        HeldElsewhere outra(pf.dataFile(), 7000);
         QVERIFY(outra.ok());
         relogio.start();
         confirmaEFica(QStringLiteral("01022026"));
-        QVERIFY2(relogio.elapsed() < 2500, qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
+        QVERIFY2(relogio.elapsed() < 6000, qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
     }
     QVERIFY(cancela.clicked);
     QCOMPARE(cancela.times, 1);

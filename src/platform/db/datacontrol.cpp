@@ -1133,6 +1133,20 @@ bool DataControl::keysRepeat()
     return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
 
+// The pass that reads the keys: each row's order terms, in no order, then
+// its shares of the totals.
+QString DataControl::keysSql() const
+{
+    if (!m_snapshot.isEmpty())
+        return QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot));
+    QStringList terms;
+    for (const OrderTerm &t : m_order)
+        terms.append(t.expr);
+    for (int i = 0; i < m_totalColumns; ++i)
+        terms.append(QStringLiteral("\"_t%1\"").arg(i));
+    return QStringLiteral("select %1 from (%2)").arg(terms.join(QStringLiteral(", ")), m_readInner);
+}
+
 // Every key of the list, in its order, and its totals: one pass through
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
@@ -1140,7 +1154,7 @@ bool DataControl::readKeys(Connection &c)
 {
     m_known.keys.clear();
     if (!m_snapshot.isEmpty()) {
-        const QVariant count = c.scalar(QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot)));
+        const QVariant count = c.scalar(keysSql());
         if (c.failed())
             return fail(c.lastError());
         m_known.count = count.toInt();
@@ -1150,15 +1164,10 @@ bool DataControl::readKeys(Connection &c)
             copyObserver()(m_source, m_known.count);
         return true;
     }
-    QStringList terms;
     QList<SortTerm> sortTerms;
-    for (const OrderTerm &t : std::as_const(m_order)) {
-        terms.append(t.expr);
+    for (const OrderTerm &t : std::as_const(m_order))
         sortTerms.append(SortTerm{t.desc, termCollation(t.expr)});
-    }
-    for (int i = 0; i < m_totalColumns; ++i)
-        terms.append(QStringLiteral("\"_t%1\"").arg(i));
-    const QString sql = QStringLiteral("select %1 from (%2)").arg(terms.join(QStringLiteral(", ")), m_readInner);
+    const QString sql = keysSql();
     if (countObserver())
         countObserver()(sql);
     KeySorter sorter(sortTerms, keyWidth());

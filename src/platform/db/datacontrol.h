@@ -55,9 +55,9 @@ public:
     // list leaves the sums.
     void setTotals(const QStringList &expressions) { m_totalExpressions = expressions; }
     QVariant total(int i) const { return m_totals.value(i); }
-    // The statement the last refresh() counted (and summed) the rows with,
-    // for a look at its plan.
-    QString countStatement() const { return countSql(m_sql); }
+    // The statement the last refresh() read the keys (and the totals)
+    // with, for a look at its plan.
+    QString countStatement() const { return keysSql(); }
     // Re-runs the record source and goes to the first row.
     bool refresh();
     // The same, the pass that reads every key (and the totals) run by
@@ -251,6 +251,7 @@ private:
     void keepFirstRows();
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
+    QString keysSql() const;
     bool keysRepeat();
     // The order's term where a row's identity starts (its main table's key,
     // then the keys of the joined tables that tell its rows apart; a
