@@ -917,7 +917,7 @@ void TstContas::listasLidasNaOrdemDosIndices_data()
 
 // Each list, in its date order, is read in an index's order (no sort of
 // its rows, so a page reads a page); the keys and totals of the rows to
-// pay are read through an index, without the policies they join.
+// pay are read from an index alone, without the policies they join.
 void TstContas::listasLidasNaOrdemDosIndices()
 {
     QFETCH(int, numero);
@@ -942,7 +942,7 @@ void TstContas::listasLidasNaOrdemDosIndices()
         d.setTotals(contas::totais());
         QVERIFY(d.refresh());
         const QString totais = plano(d.countStatement());
-        QVERIFY2(totais.contains(QLatin1String(" INDEX ")), qPrintable(totais));
+        QVERIFY2(totais.contains(QLatin1String("COVERING INDEX")), qPrintable(totais));
         QVERIFY2(!totais.contains(QLatin1String("seguros")), qPrintable(totais));
     }
 }

@@ -633,55 +633,36 @@ void DataControl::keepPlan(const QString &key) const
     kept.insert(key, Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns});
 }
 
-// A list read by key is counted without its columns, so SQLite reads only
-// what its condition needs. Any other source is counted as it stands.
-QString DataControl::countSql(const QString &sql) const
+// The inner select's from clause and condition when its from clause is a
+// chain of left joins on the joined tables' keys, keeping only the joins
+// that `reads` or the condition name: a left join on a key adds no rows,
+// and SQLite's own omission does not reach a chain of them (nor lets an
+// index cover the rows while a join's column is read). Empty otherwise.
+QString DataControl::prunedFrom(const QString &reads) const
 {
-    static const QRegularExpression aggregate(
-        QStringLiteral("\\b(count|sum|total|avg|min|max|group_concat|string_agg)\\s*\\("),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression leftJoin(QStringLiteral("\\bleft\\s+(outer\\s+)?join\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const qsizetype from = m_order.isEmpty() || !m_snapshot.isEmpty() ? -1 : fromAt(m_inner);
-    const QString columns = m_inner.left(std::max<qsizetype>(from, 0));
-    QString totals;
-    for (const QString &t : m_totalExpressions)
-        totals += QStringLiteral(", ") + t;
-    if (from < 0 || columns.contains(u'?') || aggregate.match(columns).hasMatch())
-        return QStringLiteral("select count(*)%1 from (%2)").arg(totals, withoutOrder(sql));
-    const bool join = leftJoin.match(QStringView(m_inner).mid(from)).hasMatch();
-    if (join) {
-        // A left join on a key adds no rows: the count leaves out each one
-        // the condition does not read (SQLite's own omission does not reach
-        // a chain of them).
-        QString first;
-        QList<KeyJoin> joins;
-        qsizetype end = 0;
-        auto *self = const_cast<DataControl *>(this);
-        if (self->keyJoins(m_inner, &first, &joins, &end)) {
-            const QString rest = m_inner.mid(end);
-            QStringList kept;
-            QString reads = rest + totals;
-            for (qsizetype i = joins.size() - 1; i >= 0; --i) {
-                const QRegularExpression named(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joins[i].name)),
-                                               QRegularExpression::CaseInsensitiveOption);
-                if (named.match(reads).hasMatch()) {
-                    kept.prepend(joins[i].text);
-                    reads += u' ' + joins[i].text;
-                }
-            }
-            const QString count =
-                QStringLiteral("select count(*)%1 from %2 %3 %4").arg(totals, first, kept.join(u' '), rest);
-            // An unqualified column of a table left out: count as it stands.
-            QList<ResultColumn> probe;
-            if (kept.size() < joins.size() && m_conn.resultColumns(count, &probe))
-                return count;
+    QString first;
+    QList<KeyJoin> joins;
+    qsizetype end = 0;
+    if (!m_snapshot.isEmpty() || !const_cast<DataControl *>(this)->keyJoins(m_inner, &first, &joins, &end))
+        return {};
+    const QString rest = m_inner.mid(end);
+    QStringList kept;
+    QString named = reads + u' ' + rest;
+    for (qsizetype i = joins.size() - 1; i >= 0; --i) {
+        const QRegularExpression table(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joins[i].name)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (table.match(named).hasMatch()) {
+            kept.prepend(joins[i].text);
+            named += u' ' + joins[i].text;
         }
     }
-    if (!totals.isEmpty())
-        return QStringLiteral("select count(*)%1 %2").arg(totals, m_inner.mid(from));
-    return QStringLiteral("select count(*) from (select 1 %1%2)")
-        .arg(m_inner.mid(from), join ? QStringLiteral(" limit -1") : QString());
+    return QStringLiteral("%1 %2 %3").arg(first, kept.join(u' '), rest);
+}
+
+// Totals that are not all sums: read by a statement of their own.
+QString DataControl::totalsSql() const
+{
+    return QStringLiteral("select %1 from (%2)").arg(m_totalExpressions.join(QStringLiteral(", ")), withoutOrder(m_sql));
 }
 
 bool DataControl::refresh()
@@ -1030,15 +1011,18 @@ void DataControl::planTotals()
 {
     m_readInner = m_inner;
     m_totalColumns = 0;
+    m_shares.clear();
     if (m_totalExpressions.isEmpty() || m_order.isEmpty())
         return;
     static const QRegularExpression sum(QStringLiteral("^\\s*sum\\s*\\((.*)\\)\\s*$"),
                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList shares;
+    QStringList expressions;
     for (const QString &t : std::as_const(m_totalExpressions)) {
         const QRegularExpressionMatch m = sum.match(t);
         if (!m.hasMatch())
             return;
+        expressions.append(m.captured(1));
         shares.append(m.captured(1) + QStringLiteral(" as \"_t%1\"").arg(shares.size()));
     }
     const qsizetype from = m_snapshot.isEmpty() ? fromAt(m_inner) : -1;
@@ -1053,6 +1037,7 @@ void DataControl::planTotals()
     }
     m_readInner = inner;
     m_totalColumns = int(shares.size());
+    m_shares = expressions;
 }
 
 // A list shorter than a page is read whole by its first page: its keys are
@@ -1139,6 +1124,29 @@ QString DataControl::keysSql() const
 {
     if (!m_snapshot.isEmpty())
         return QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot));
+    // Read from the tables themselves, without the joins nothing reads,
+    // when every term is a column of one of them (and no value is bound
+    // among the select's columns, which that read leaves out).
+    QStringList columns;
+    const bool boundColumns = m_inner.left(std::max<qsizetype>(fromAt(m_inner), 0)).contains(u'?');
+    for (const OrderTerm &t : m_order) {
+        if (boundColumns)
+            break;
+        const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
+        if (!f || f->table.isEmpty() || f->column.isEmpty()) {
+            columns.clear();
+            break;
+        }
+        columns.append(QStringLiteral("%1.%2%3").arg(quotedName(f->table), quotedName(f->column),
+                                                     t.expr.mid(t.expr.lastIndexOf(u'"') + 1)));
+    }
+    const QString from = columns.isEmpty() ? QString() : prunedFrom(columns.join(u' ') + u' ' + m_shares.join(u' '));
+    if (!from.isEmpty()) {
+        const QString sql = QStringLiteral("select %1 from %2").arg(QStringList(columns + m_shares).join(QStringLiteral(", ")), from);
+        QList<ResultColumn> probe;
+        if (m_conn.resultColumns(sql, &probe))
+            return sql;
+    }
     QStringList terms;
     for (const OrderTerm &t : m_order)
         terms.append(t.expr);
@@ -1210,11 +1218,11 @@ bool DataControl::readKeys(Connection &c)
         for (const Sum &s : sums)
             m_totals.append(!s.any ? QVariant() : s.isReal ? QVariant(s.real) : QVariant(s.whole));
     } else if (!m_totalExpressions.isEmpty()) {
-        Statement totals(c, countSql(m_sql), m_params);
+        Statement totals(c, totalsSql(), m_params);
         m_totals.clear();
         if (totals.next()) {
             for (int i = 0; i < m_totalExpressions.size(); ++i)
-                m_totals.append(totals.value(i + 1));
+                m_totals.append(totals.value(i));
         }
         if (totals.failed() || !totals.ok())
             return fail(c.lastError());

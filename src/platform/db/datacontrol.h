@@ -400,6 +400,7 @@ private:
     // beside it, when every total is a sum: read with the keys and pages.
     QString m_readInner;
     int m_totalColumns = 0;
+    QStringList m_shares; // each row's share of each total, in the inner select's names
     // The plan of the last refresh (fields, order), kept for a refresh of
     // the same source with other values bound.
     bool m_planned = false;
@@ -412,7 +413,8 @@ private:
     QString planKey(qint64 schema);
     bool takePlan(const QString &key);
     void keepPlan(const QString &key) const;
-    QString countSql(const QString &sql) const;
+    QString prunedFrom(const QString &reads) const;
+    QString totalsSql() const;
     QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
     qint64 m_schemaRead = -1;
     sqlite3 *m_schemaHandle = nullptr; // the connection it was read on

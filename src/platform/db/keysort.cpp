@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -57,6 +58,12 @@ void KeySorter::add(const Statement &st, int first)
             const std::string_view v(b.data() ? b.data() : "", size_t(b.size()));
             // Texts and blobs never share an id.
             auto &ids = text ? c.ids : c.blobIds;
+            // The row before often holds the same text (a client's rows).
+            if (text && !c.kind.empty() && c.kind.back() == Text && c.last == v) {
+                c.kind.push_back(Text);
+                c.value.push_back(c.value.back());
+                break;
+            }
             auto it = ids.find(v);
             std::uint32_t id = 0;
             if (it != ids.end()) {
@@ -69,6 +76,8 @@ void KeySorter::add(const Statement &st, int first)
             }
             c.kind.push_back(text ? Text : Blob);
             c.value.push_back(id);
+            if (text)
+                c.last = std::string_view(c.texts[id].constData(), size_t(c.texts[id].size()));
             break;
         }
         default:
@@ -122,11 +131,19 @@ int compareNoCase(const QByteArray &a, const QByteArray &b)
 }
 } // namespace
 
-// Each row's place among the term's distinct values, in the engine's order
-// of kinds: Null, numbers, texts, blobs.
-std::vector<std::uint32_t> KeySorter::ranks(Column &c, const SortTerm &term, qsizetype rows) const
+// Each row's value for the term as a number whose order is the term's
+// order: a column of whole numbers is its own (its sign bit flipped);
+// any other has each row's rank among the distinct values, in the engine's
+// order of kinds: Null, numbers, texts, blobs.
+std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, qsizetype rows) const
 {
-    std::vector<std::uint32_t> out(static_cast<size_t>(rows), 0);
+    std::vector<std::uint64_t> out(static_cast<size_t>(rows), 0);
+    const bool whole = std::all_of(c.kind.begin(), c.kind.end(), [](std::uint8_t k) { return k == Integer; });
+    if (whole) {
+        for (qsizetype r = 0; r < rows; ++r)
+            out[size_t(r)] = std::uint64_t(c.value[size_t(r)]) ^ (std::uint64_t(1) << 63);
+        return out;
+    }
     // Numbers: the distinct values in order.
     std::vector<std::uint32_t> numbers;
     for (qsizetype r = 0; r < rows; ++r) {
@@ -136,7 +153,7 @@ std::vector<std::uint32_t> KeySorter::ranks(Column &c, const SortTerm &term, qsi
     std::sort(numbers.begin(), numbers.end(), [&](std::uint32_t a, std::uint32_t b) {
         return compareNumbers(c.kind[a], c.value[a], c.kind[b], c.value[b]) < 0;
     });
-    std::uint32_t rank = 0;
+    std::uint64_t rank = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
         const std::uint32_t r = numbers[i];
         if (i == 0 || compareNumbers(c.kind[numbers[i - 1]], c.value[numbers[i - 1]], c.kind[r], c.value[r]) != 0)
@@ -171,7 +188,7 @@ std::vector<std::uint32_t> KeySorter::ranks(Column &c, const SortTerm &term, qsi
         return compareText(QString::fromUtf8(c.texts[a]), QString::fromUtf8(c.texts[b]));
     };
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-    std::vector<std::uint32_t> textRank(distinct, 0);
+    std::vector<std::uint64_t> textRank(distinct, 0);
     for (size_t i = 0; i < distinct; ++i) {
         if (i == 0 || compare(order[i - 1], order[i]) != 0)
             ++rank;
@@ -184,26 +201,108 @@ std::vector<std::uint32_t> KeySorter::ranks(Column &c, const SortTerm &term, qsi
     return out;
 }
 
+namespace {
+// The rows' places in the order of their terms' ordinals. Each row's
+// ordinals are sorted beside its number, not reached through it: the sort
+// then reads memory in order.
+template <size_t T>
+std::vector<std::uint32_t> sortedRows(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n)
+{
+    struct Item {
+        std::array<std::uint64_t, T> key;
+        std::uint32_t row;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t t = 0; t < T; ++t)
+            items[i].key[t] = ordinals[t][i];
+        items[i].row = std::uint32_t(i);
+    }
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.key < b.key; });
+    std::vector<std::uint32_t> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = items[i].row;
+    return out;
+}
+
+std::vector<std::uint32_t> sortedRowsAnyWidth(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n)
+{
+    std::vector<std::uint32_t> out(n);
+    std::iota(out.begin(), out.end(), 0);
+    std::sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (const std::vector<std::uint64_t> &o : ordinals) {
+            if (o[a] != o[b])
+                return o[a] < o[b];
+        }
+        return false;
+    });
+    return out;
+}
+
+// Rows a ranked first term puts in groups of few distinct values (a date,
+// a client's name): counted into their groups in the order read, then each
+// group sorted on the other terms only when not already in their order (the
+// file's rows come in the order of their keys).
+std::vector<std::uint32_t> groupedRows(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n,
+                                       std::uint64_t low, size_t groups)
+{
+    const std::vector<std::uint64_t> &first = ordinals[0];
+    std::vector<std::uint32_t> start(groups + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        ++start[size_t(first[i] - low) + 1];
+    for (size_t g = 0; g < groups; ++g)
+        start[g + 1] += start[g];
+    std::vector<std::uint32_t> out(n);
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        out[next[size_t(first[i] - low)]++] = std::uint32_t(i);
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        for (size_t t = 1; t < ordinals.size(); ++t) {
+            if (ordinals[t][a] != ordinals[t][b])
+                return ordinals[t][a] < ordinals[t][b];
+        }
+        return false;
+    };
+    for (size_t g = 0; g < groups; ++g) {
+        const auto from = out.begin() + start[g];
+        const auto to = out.begin() + start[g + 1];
+        if (to - from > 1 && !std::is_sorted(from, to, before))
+            std::sort(from, to, before);
+    }
+    return out;
+}
+} // namespace
+
 std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey)
 {
-    const qsizetype n = rows();
+    const size_t n = size_t(rows());
     const size_t terms = size_t(m_terms.size());
-    // Row by row, each term's rank, flipped where the term goes down.
-    std::vector<std::uint32_t> ranked(static_cast<size_t>(n) * terms);
+    // Each term's ordinals, flipped where the term goes down.
+    std::vector<std::vector<std::uint64_t>> ordinals(terms);
     for (size_t t = 0; t < terms; ++t) {
         Column &c = m_columns[t];
-        const std::vector<std::uint32_t> r = ranks(c, m_terms[qsizetype(t)], n);
-        for (qsizetype i = 0; i < n; ++i)
-            ranked[size_t(i) * terms + t] = m_terms[qsizetype(t)].desc ? ~r[size_t(i)] : r[size_t(i)];
+        ordinals[t] = this->ordinals(c, m_terms[qsizetype(t)], qsizetype(n));
+        if (m_terms[qsizetype(t)].desc) {
+            for (std::uint64_t &o : ordinals[t])
+                o = ~o;
+        }
         c = Column();
     }
-    std::vector<std::uint32_t> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t *x = &ranked[size_t(a) * terms];
-        const std::uint32_t *y = &ranked[size_t(b) * terms];
-        return std::lexicographical_compare(x, x + terms, y, y + terms);
-    });
+    std::vector<std::uint32_t> order;
+    const auto [low, high] = n > 0 ? std::minmax_element(ordinals[0].begin(), ordinals[0].end())
+                                   : std::pair(ordinals[0].end(), ordinals[0].end());
+    if (n > 0 && *high - *low < n) {
+        order = groupedRows(ordinals, n, *low, size_t(*high - *low) + 1);
+    } else {
+        switch (terms) {
+        case 1: order = sortedRows<1>(ordinals, n); break;
+        case 2: order = sortedRows<2>(ordinals, n); break;
+        case 3: order = sortedRows<3>(ordinals, n); break;
+        case 4: order = sortedRows<4>(ordinals, n); break;
+        default: order = sortedRowsAnyWidth(ordinals, n); break;
+        }
+    }
+    ordinals = {};
     std::vector<qint64> out;
     out.reserve(m_keys.size());
     const size_t w = size_t(m_keyTerms);

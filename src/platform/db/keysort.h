@@ -48,8 +48,9 @@ private:
         std::vector<QByteArray> texts;   // distinct texts and blobs, by id
         std::unordered_map<std::string_view, std::uint32_t> ids;
         std::unordered_map<std::string_view, std::uint32_t> blobIds;
+        std::string_view last; // the text the row before held
     };
-    std::vector<std::uint32_t> ranks(Column &c, const SortTerm &term, qsizetype rows) const;
+    std::vector<std::uint64_t> ordinals(Column &c, const SortTerm &term, qsizetype rows) const;
 
     QList<SortTerm> m_terms;
     int m_keyTerms;
