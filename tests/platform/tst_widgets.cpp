@@ -75,6 +75,7 @@ private Q_SLOTS:
     void gridWalkedFasterThanItPaintsShowsItsRows();
     void gridReadsTheRowsItPaintsBeforeItMoves_data();
     void gridReadsTheRowsItPaintsBeforeItMoves();
+    void gridThatStaysReadsItsRowsBeforeItPaints();
     void gridEndsMoveTheRowsOnly();
     void comboPair();
     void maxCharsCountsCharacters_data();
@@ -961,6 +962,47 @@ void TestWidgets::gridReadsTheRowsItPaintsBeforeItMoves()
     }
     QVERIFY(reads > 0);
     QCOMPARE(paintReads, QStringList());
+}
+
+// Ctrl+End on the last row with the view scrolled away from it: the view
+// stays, and after another station's save its rows are read again before
+// it paints, not in the paint.
+void TestWidgets::gridThatStaysReadsItsRowsBeforeItPaints()
+{
+    testsupport::ProgramFolder folder;
+    folder.exec(QStringLiteral("create table t (codigo integer primary key, nome text)"));
+    folder.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 700) "
+                               "insert into t (nome) select 'Nome ' || i from n"));
+    db::DataControl dta;
+    QVERIFY(dta.setDatabaseName(folder.dataFile()));
+    dta.setRecordSource(QStringLiteral("select codigo, nome from t order by codigo"));
+    QVERIFY(dta.refresh());
+    GradeQuePinta grid;
+    grid.setDataControl(&dta);
+    grid.resize(300, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    grid.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    QCOMPARE(grid.rowAt(0), 0);
+    folder.exec(QStringLiteral("update t set nome = nome || '+' where codigo <= 20"));
+    QStringList paintReads;
+    bool firstRowRead = false; // by the key, before any paint
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
+        if (grid.pintando)
+            paintReads << sql;
+        else
+            firstRowRead = firstRowRead || std::any_of(binds.begin(), binds.end(), [](const QVariant &v) { return v.toLongLong() == 1; });
+    });
+    const auto stop = qScopeGuard([] { db::DataControl::setReadObserver({}); });
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(firstRowRead);
+    grid.viewport()->repaint();
+    QCOMPARE(paintReads, QStringList());
+    QCOMPARE(grid.rowAt(0), 0);
+    QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("Nome 1+"));
 }
 
 // Ctrl+End and Ctrl+Home go to the list's last and first rows and leave

@@ -1855,7 +1855,8 @@ const QByteArray *DataControl::packed(int index) const
             if (it == m_known.pages.constEnd())
                 return nullptr;
         }
-        if (isStale(page) && refreshPage(page))
+        // A paint shows the rows as held and reads them again right after it.
+        if (isStale(page) && (quietReads == 0 || !deferFromPaint(page)) && refreshPage(page))
             it = m_known.pages.constFind(page);
         if (m_known.pageUse.isEmpty() || m_known.pageUse.constLast() != page) {
             m_known.pageUse.removeOne(page);
@@ -2597,10 +2598,6 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     if (m_heldFirst >= 0)
         return m_held.value(index.row() - m_heldFirst).value(index.column(), QString());
     const int field = m_columns.value(index.column(), -1);
-    // A view asks inside its paint or its layout, where no progress may
-    // show: it waits for no other station's lock, and a page held up is
-    // read right after, under the progress. Moves read their rows first.
-    const DataControl::QuietReads view;
     // Read first: whether the row is gone is known once its page is.
     const QVariant v = m_control->valueAt(index.row(), field);
     if (m_control->isGone(index.row()))

@@ -382,10 +382,13 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     const int top = rowAt(0);
     int first = top;
     int last = top + rowsPainted() - 1;
-    if (top < 0 || target.row() > top + rowsInView() - 1) {
+    // The current row staying (Ctrl+End on the last row), the view stays
+    // too: its own rows are the ones to read again.
+    const bool viewMoves = target != currentIndex() || top < 0;
+    if (viewMoves && (top < 0 || target.row() > top + rowsInView() - 1)) {
         first = std::max(0, target.row() - rowsPainted());
         last = target.row() + rowsPainted() - 1;
-    } else if (target.row() < top) {
+    } else if (viewMoves && target.row() < top) {
         first = target.row();
         last = first + rowsPainted() - 1;
     }
