@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -202,74 +201,30 @@ std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, 
 }
 
 namespace {
-// The rows' places in the order of their terms' ordinals. Each row's
-// ordinals are sorted beside its number, not reached through it: the sort
-// then reads memory in order.
-template <size_t T>
-std::vector<std::uint32_t> sortedRows(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n)
+// Puts the rows in the order of one term's ordinals, keeping the order they
+// are in among equal ones: a term of few distinct values (a date, a name,
+// a code) by counting them into their places, any other by a stable sort;
+// rows already in its order (the keys, read in the table's order) stay.
+void orderBy(std::vector<std::uint32_t> &rows, const std::vector<std::uint64_t> &ordinal)
 {
-    struct Item {
-        std::array<std::uint64_t, T> key;
-        std::uint32_t row;
-    };
-    std::vector<Item> items(n);
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t t = 0; t < T; ++t)
-            items[i].key[t] = ordinals[t][i];
-        items[i].row = std::uint32_t(i);
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; };
+    if (std::is_sorted(rows.begin(), rows.end(), before))
+        return;
+    const auto [low, high] = std::minmax_element(ordinal.begin(), ordinal.end());
+    const size_t n = rows.size();
+    if (*high - *low >= n) {
+        std::stable_sort(rows.begin(), rows.end(), before);
+        return;
     }
-    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.key < b.key; });
+    std::vector<std::uint32_t> start(size_t(*high - *low) + 2, 0);
+    for (const std::uint32_t r : rows)
+        ++start[size_t(ordinal[r] - *low) + 1];
+    for (size_t g = 1; g < start.size(); ++g)
+        start[g] += start[g - 1];
     std::vector<std::uint32_t> out(n);
-    for (size_t i = 0; i < n; ++i)
-        out[i] = items[i].row;
-    return out;
-}
-
-std::vector<std::uint32_t> sortedRowsAnyWidth(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n)
-{
-    std::vector<std::uint32_t> out(n);
-    std::iota(out.begin(), out.end(), 0);
-    std::sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
-        for (const std::vector<std::uint64_t> &o : ordinals) {
-            if (o[a] != o[b])
-                return o[a] < o[b];
-        }
-        return false;
-    });
-    return out;
-}
-
-// Rows a ranked first term puts in groups of few distinct values (a date,
-// a client's name): counted into their groups in the order read, then each
-// group sorted on the other terms only when not already in their order (the
-// file's rows come in the order of their keys).
-std::vector<std::uint32_t> groupedRows(const std::vector<std::vector<std::uint64_t>> &ordinals, size_t n,
-                                       std::uint64_t low, size_t groups)
-{
-    const std::vector<std::uint64_t> &first = ordinals[0];
-    std::vector<std::uint32_t> start(groups + 1, 0);
-    for (size_t i = 0; i < n; ++i)
-        ++start[size_t(first[i] - low) + 1];
-    for (size_t g = 0; g < groups; ++g)
-        start[g + 1] += start[g];
-    std::vector<std::uint32_t> out(n);
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
-        out[next[size_t(first[i] - low)]++] = std::uint32_t(i);
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        for (size_t t = 1; t < ordinals.size(); ++t) {
-            if (ordinals[t][a] != ordinals[t][b])
-                return ordinals[t][a] < ordinals[t][b];
-        }
-        return false;
-    };
-    for (size_t g = 0; g < groups; ++g) {
-        const auto from = out.begin() + start[g];
-        const auto to = out.begin() + start[g + 1];
-        if (to - from > 1 && !std::is_sorted(from, to, before))
-            std::sort(from, to, before);
-    }
-    return out;
+    for (const std::uint32_t r : rows)
+        out[start[size_t(ordinal[r] - *low)]++] = r;
+    rows.swap(out);
 }
 } // namespace
 
@@ -288,20 +243,12 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey)
         }
         c = Column();
     }
-    std::vector<std::uint32_t> order;
-    const auto [low, high] = n > 0 ? std::minmax_element(ordinals[0].begin(), ordinals[0].end())
-                                   : std::pair(ordinals[0].end(), ordinals[0].end());
-    if (n > 0 && *high - *low < n) {
-        order = groupedRows(ordinals, n, *low, size_t(*high - *low) + 1);
-    } else {
-        switch (terms) {
-        case 1: order = sortedRows<1>(ordinals, n); break;
-        case 2: order = sortedRows<2>(ordinals, n); break;
-        case 3: order = sortedRows<3>(ordinals, n); break;
-        case 4: order = sortedRows<4>(ordinals, n); break;
-        default: order = sortedRowsAnyWidth(ordinals, n); break;
-        }
-    }
+    // From the last term to the first, each a stable pass: the order of
+    // the terms after it holds among its equal values.
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    for (size_t t = terms; t-- > 0;)
+        orderBy(order, ordinals[t]);
     ordinals = {};
     std::vector<qint64> out;
     out.reserve(m_keys.size());

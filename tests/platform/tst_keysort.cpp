@@ -1,0 +1,82 @@
+#include "support.h"
+
+#include "platform/db/database.h"
+#include "platform/db/keysort.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace testsupport;
+
+// The rows of a table put in order in memory, one pass read in no order,
+// against SQLite's own "order by" of the same terms: Nulls, whole numbers
+// and reals mixed, texts equal but for case and accents, blobs, each
+// collation, up and down, ties broken by the key.
+class TstKeySort : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mesmaOrdemQueOSQLite_data();
+    void mesmaOrdemQueOSQLite();
+};
+
+void TstKeySort::mesmaOrdemQueOSQLite_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("texto, ptbr") << "a collate ptbr, k";
+    QTest::newRow("texto, ptbr, para baixo") << "a collate ptbr desc, k";
+    QTest::newRow("texto, nocase") << "a collate nocase, k desc";
+    QTest::newRow("texto, binário") << "a, k";
+    QTest::newRow("números e textos misturados") << "b, k";
+    QTest::newRow("números para baixo, depois texto") << "b desc, a collate ptbr, k";
+    QTest::newRow("poucos valores, depois números") << "c, b, k";
+    QTest::newRow("chave para baixo") << "k desc";
+}
+
+void TstKeySort::mesmaOrdemQueOSQLite()
+{
+    QFETCH(QString, ordem);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table t (k integer primary key, a text, b, c integer)"));
+    const QStringList textos{"Ana", "ANA", "ana", "Ána", "Álvaro", "alvaro", "Zé", "ze", "", "b", "B", "Érica", "erica"};
+    QRandomGenerator r(5);
+    QVERIFY(c.exec("begin"));
+    for (int i = 0; i < 3000; ++i) {
+        QVariant a = r.bounded(10) == 0 ? QVariant() : QVariant(textos.at(r.bounded(int(textos.size()))));
+        QVariant b;
+        switch (r.bounded(5)) {
+        case 0: b = QVariant(); break;
+        case 1: b = qlonglong(r.bounded(20) - 10); break;
+        case 2: b = r.bounded(20) / 4.0 - 2; break;
+        case 3: b = textos.at(r.bounded(int(textos.size()))); break;
+        default: b = QByteArray(1, char(r.bounded(3))); break;
+        }
+        QVERIFY(c.exec("insert into t (k, a, b, c) values (?, ?, ?, ?)", {r.bounded(1000000) * 3000 + i, a, b, r.bounded(4)}));
+    }
+    QVERIFY(c.exec("commit"));
+    QList<qint64> esperado;
+    QSqlQuery q = c.query("select k from t order by " + ordem);
+    while (q.next())
+        esperado.append(q.value(0).toLongLong());
+    // The terms as the list reads them, the key the last.
+    QStringList colunas;
+    QList<db::SortTerm> termos;
+    for (QString termo : ordem.split(u',')) {
+        termo = termo.trimmed();
+        const bool desc = termo.endsWith(QLatin1String(" desc"));
+        if (desc)
+            termo.chop(5);
+        colunas.append(termo);
+        termos.append(db::SortTerm{desc, db::termCollation(termo)});
+    }
+    db::KeySorter ordenador(termos, 1);
+    db::Statement st(c, "select " + colunas.join(", ") + " from t");
+    while (st.next())
+        ordenador.add(st, 0);
+    QVERIFY(!st.failed());
+    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
+    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+}
+
+DALMOR_TEST_MAIN(TstKeySort)
+#include "tst_keysort.moc"
