@@ -649,7 +649,7 @@ QString DataControl::prunedFrom(const QString &reads) const
     QStringList kept;
     QString named = reads + u' ' + rest;
     for (qsizetype i = joins.size() - 1; i >= 0; --i) {
-        const QRegularExpression table(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(joins[i].name)),
+        const QRegularExpression table(QStringLiteral("\\b%1\"?\\.").arg(QRegularExpression::escape(joins[i].name)),
                                        QRegularExpression::CaseInsensitiveOption);
         if (table.match(named).hasMatch()) {
             kept.prepend(joins[i].text);
@@ -1155,6 +1155,39 @@ QString DataControl::keysSql() const
     return QStringLiteral("select %1 from (%2)").arg(terms.join(QStringLiteral(", ")), m_readInner);
 }
 
+// A pass that seeks each row of the main table through an index of its
+// condition, one by one: where the list holds a tenth of the table or more,
+// one pass through the table is several times faster (the commissions to
+// pay: 0.25 s instead of 1.2 s). The rows are counted first, through the
+// index alone.
+QString DataControl::passThroughTable(Connection &c, const QString &sql) const
+{
+    static const QRegularExpression first(
+        QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
+                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = fromAt(sql);
+    const auto m = from < 0 ? QRegularExpressionMatch() : first.match(QStringView(sql).mid(from + 4));
+    if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
+        return sql;
+    QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + sql, m_params);
+    bool seeks = false;
+    while (plan.next()) {
+        const QString step = plan.value(3).toString();
+        seeks = seeks
+            || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING"))
+                && step.section(u' ', 1, 1).compare(m_mainTable, Qt::CaseInsensitive) == 0);
+    }
+    if (!seeks)
+        return sql;
+    const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
+    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (%1)").arg(sql), m_params).toLongLong();
+    if (c.failed() || rows * 10 < table)
+        return sql;
+    const qsizetype at = from + 4 + m.capturedEnd();
+    return sql.left(at) + QStringLiteral(" not indexed") + sql.mid(at);
+}
+
 // Every key of the list, in its order, and its totals: one pass through
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
@@ -1175,7 +1208,7 @@ bool DataControl::readKeys(Connection &c)
     QList<SortTerm> sortTerms;
     for (const OrderTerm &t : std::as_const(m_order))
         sortTerms.append(SortTerm{t.desc, termCollation(t.expr)});
-    const QString sql = keysSql();
+    const QString sql = passThroughTable(c, keysSql());
     if (countObserver())
         countObserver()(sql);
     KeySorter sorter(sortTerms, keyWidth());

@@ -252,6 +252,7 @@ private:
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
     QString keysSql() const;
+    QString passThroughTable(Connection &c, const QString &sql) const;
     bool keysRepeat();
     // The order's term where a row's identity starts (its main table's key,
     // then the keys of the joined tables that tell its rows apart; a
