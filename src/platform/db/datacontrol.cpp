@@ -1181,7 +1181,12 @@ QString DataControl::passThroughTable(Connection &c, const QString &sql) const
     if (!seeks)
         return sql;
     const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
-    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (%1)").arg(sql), m_params).toLongLong();
+    // Counted without the joins the condition does not read, from an index.
+    const QString conditionOnly = prunedFrom(QString());
+    const qint64 rows = c.scalar(conditionOnly.isEmpty() ? QStringLiteral("select count(*) from (%1)").arg(sql)
+                                                         : QStringLiteral("select count(*) from %1").arg(conditionOnly),
+                                 m_params)
+                            .toLongLong();
     if (c.failed() || rows * 10 < table)
         return sql;
     const qsizetype at = from + 4 + m.capturedEnd();
