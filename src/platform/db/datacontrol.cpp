@@ -1423,8 +1423,19 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         if (st.failed() || !st.ok())
             return self->fail(m_conn.lastError());
     }
+    // A table whose keys the engine may give again (no AUTOINCREMENT): a row
+    // added through the list under the key of a row deleted elsewhere is
+    // that new row, shown at the end, not at the deleted row's place.
+    QSet<qint64> addedKeys;
+    const int mainKey = m_known.added.isEmpty() || !m_snapshot.isEmpty() ? -1 : self->keyField(m_mainTable);
+    for (const Row &a : std::as_const(m_known.added)) {
+        if (mainKey >= 0 && !a.isEmpty())
+            addedKeys.insert(a.value(mainKey).toLongLong());
+    }
     for (int i = first; i < end; ++i) {
         QByteArray r = rows.take(identity(keysAt(i)));
+        if (addedKeys.contains(keysAt(i)[0]))
+            r.clear();
         if (r.isEmpty() && !m_known.ownOut.isEmpty() && m_known.ownOut.contains(keysAt(i)[0])) {
             // Out of the list by the user's own write: it stays as written
             // while the file holds it.
@@ -2434,6 +2445,14 @@ bool DataControl::addNew(const QVariantMap &values)
         const int k = keyField(m_mainTable);
         if (k >= 0 && inList(r.value(k)) != InFile::Here)
             m_known.ownOut.insert(r.value(k).toLongLong(), r);
+        // Under the key of a row deleted elsewhere (readByKeys): that place's
+        // page is read again, to show the row gone.
+        const int place = k >= 0 && m_snapshot.isEmpty() && keyWidth() == 1 ? placeOfKeys({r.value(k).toLongLong()}) : -1;
+        if (place >= 0) {
+            forgetHotPage();
+            m_known.pages.remove(place / PageSize);
+            m_known.pageUse.removeAll(place / PageSize);
+        }
     }
     const int at = recordCount();
     if (m_model)
