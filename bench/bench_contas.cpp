@@ -428,6 +428,39 @@ int main(int argc, char **argv)
         });
         return resultado();
     }
+    if (qEnvironmentVariable("BENCH_TRAVA") == QLatin1String("1")) {
+        // Another station saving one row at a time all through each
+        // "Consulta" and "Ordenar" of the unfiltered windows: its longest
+        // wait, and the time to the list beside SQLite's own pass over the
+        // same rows (the order's values and the key, in no order).
+        lado_a_lado::OutraEstacaoSalvando outra(path);
+        std::printf("| list | program | SQLite's pass | ratio | saves | longest save wait | refused |\n|---|---|---|---|---|---|---|\n");
+        for (const Caso &k : std::as_const(casos)) {
+            if (filtrado(k.filtro) || !escolhido(k))
+                continue;
+            const contas::Condicao c = contas::condicao(k.conta, k.filtro);
+            const QString sql = contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem));
+            const qsizetype de = lado_a_lado::noTopo(sql, u" from ");
+            const qsizetype ordem = lado_a_lado::noTopo(sql, u" order by ", true);
+            QStringList termos;
+            for (const QString &t : lado_a_lado::termos(sql.mid(ordem + 10))) {
+                bool desc = false;
+                termos.append(lado_a_lado::semDirecao(t, &desc));
+            }
+            const QString passe = QStringLiteral("select %1, comissoes.codcomissao, %2%3")
+                                      .arg(termos.join(u','), contas::totais().join(u','), sql.mid(de, ordem - de));
+            int n = 0;
+            double tempo = 0;
+            const auto e = outra.durante([&] { tempo = janela(k, &n); });
+            long long lidas = 0;
+            const double referencia = lado_a_lado::sqlite_le(path, passe, c.valores, &lidas);
+            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %d | %.0f ms | %d |\n", k.nome,
+                        k.ordem == contas::Ordem::Data ? ", Consulta" : "", tempo, referencia, tempo / std::max(referencia, 0.001),
+                        e.salvas, e.maior, e.recusadas);
+            std::fflush(stdout);
+        }
+        return resultado();
+    }
     if (lado_a_lado::soMovimentos()) {
         movimentos(path, movidas, lado_a_lado::vezesMovimentos());
         return resultado();

@@ -1082,3 +1082,73 @@ private:
 };
 
 } // namespace lado_a_lado
+
+namespace lado_a_lado {
+
+// Another station saving one row at a time (BEGIN IMMEDIATE, as the
+// program writes) on a connection of its own, on a thread of its own, with
+// the program's wait for a lock (5 s), while a piece of work runs here: how
+// long its longest save waited, and how many gave up.
+class OutraEstacaoSalvando {
+public:
+    explicit OutraEstacaoSalvando(const QString &arquivo)
+    {
+        sqlite3_open_v2(arquivo.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_h, 5000);
+        m_max = sqlite3_prepare_v2(m_h, "select max(codigo) from clientes", -1, &m_st, nullptr) == SQLITE_OK
+                && sqlite3_step(m_st) == SQLITE_ROW
+            ? sqlite3_column_int64(m_st, 0)
+            : 1;
+        sqlite3_finalize(m_st);
+        sqlite3_prepare_v2(m_h, "update clientes set obs = iif(obs is 'salvo', 'salvo de novo', 'salvo') where codigo = ?", -1,
+                           &m_st, nullptr);
+    }
+    ~OutraEstacaoSalvando()
+    {
+        sqlite3_finalize(m_st);
+        sqlite3_close(m_h);
+    }
+    struct Esperas {
+        double maior = 0; // ms
+        int salvas = 0;
+        int recusadas = 0;
+    };
+    Esperas durante(const std::function<void()> &trabalho)
+    {
+        std::atomic<bool> fim{false};
+        Esperas e;
+        QThread *t = QThread::create([&] {
+            long long codigo = 1;
+            while (!fim) {
+                QElapsedTimer relogio;
+                relogio.start();
+                bool ok = sqlite3_exec(m_h, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (ok) {
+                    sqlite3_bind_int64(m_st, 1, 1 + (codigo++ * 7919) % m_max);
+                    ok = sqlite3_step(m_st) == SQLITE_DONE;
+                    sqlite3_reset(m_st);
+                    ok = ok && sqlite3_exec(m_h, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+                    if (!ok)
+                        sqlite3_exec(m_h, "rollback", nullptr, nullptr, nullptr);
+                }
+                e.maior = std::max(e.maior, ms(relogio));
+                ++(ok ? e.salvas : e.recusadas);
+                QThread::msleep(5);
+            }
+        });
+        t->start();
+        QThread::msleep(20);
+        trabalho();
+        fim = true;
+        t->wait();
+        delete t;
+        return e;
+    }
+
+private:
+    sqlite3 *m_h = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+    long long m_max = 1;
+};
+
+} // namespace lado_a_lado

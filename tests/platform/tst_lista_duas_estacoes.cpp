@@ -35,6 +35,18 @@ public:
     {
         return m_original->sizeHint(option, index);
     }
+    // What the view shows now: the last text painted in each cell of the
+    // rows in view, after the updates the view asked for are painted (no
+    // repaint forced: a row the view was not told of keeps its picture).
+    QMap<int, QMap<int, QString>> naVista(QTableView &grade) const
+    {
+        QCoreApplication::processEvents();
+        QMap<int, QMap<int, QString>> vistas;
+        const int ultima = grade.rowAt(grade.viewport()->height() - 1);
+        for (int l = grade.rowAt(0); l >= 0 && l <= (ultima < 0 ? grade.model()->rowCount() - 1 : ultima); ++l)
+            vistas.insert(l, celulas.value(l));
+        return vistas;
+    }
     mutable QMap<int, QMap<int, QString>> celulas;
 
 private:
@@ -75,6 +87,8 @@ private Q_SLOTS:
     void linhaIncluidaPelaListaSegueOArquivo();
     void linhaTiradaPeloUsuarioExcluidaPelaOutra_data();
     void linhaTiradaPeloUsuarioExcluidaPelaOutra();
+    void linhasEmVistaSeguemOArquivo_data();
+    void linhasEmVistaSeguemOArquivo();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -216,10 +230,9 @@ void TstListaDuasEstacoes::outraEstacaoEntreTeclas()
 
     // What the grid paints now, checked.
     const auto confere = [&](const QString &tecla) {
-        pintura->celulas.clear();
-        grade.viewport()->repaint();
         QSet<QString> vistas;
-        for (auto it = pintura->celulas.constBegin(); it != pintura->celulas.constEnd(); ++it) {
+        const auto naVista = pintura->naVista(grade);
+        for (auto it = naVista.constBegin(); it != naVista.constEnd(); ++it) {
             const QMap<int, QString> &cel = it.value();
             const int linha = it.key();
             const bool excluida = cel.value(colCodigo) == QStringLiteral("#Excluído")
@@ -600,3 +613,75 @@ void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
 
 QTEST_MAIN(TstListaDuasEstacoes)
 #include "tst_lista_duas_estacoes.moc"
+
+void TstListaDuasEstacoes::linhasEmVistaSeguemOArquivo_data()
+{
+    QTest::addColumn<int>("grupo");
+    QTest::addColumn<QString>("teclas");
+    for (const auto &[lista, grupo] : {std::pair{"curta", 1}, std::pair{"longa", 2}}) {
+        QTest::addRow("%s, Down", lista) << grupo << QStringLiteral("D");
+        QTest::addRow("%s, Down três vezes", lista) << grupo << QStringLiteral("D D D");
+        QTest::addRow("%s, clique noutra linha", lista) << grupo << QStringLiteral("c");
+        QTest::addRow("%s, PgDn e PgUp", lista) << grupo << QStringLiteral("P Q");
+        QTest::addRow("%s, Up", lista) << grupo << QStringLiteral("U");
+    }
+}
+
+// The other station saves rows in view (one taken out of the list, one
+// deleted, a value, a joined name, a name the order reads); whatever key
+// or click follows, every row in view shows what the file holds, as the
+// view paints it, not only the current row.
+void TstListaDuasEstacoes::linhasEmVistaSeguemOArquivo()
+{
+    QFETCH(int, grupo);
+    QFETCH(QString, teclas);
+    const QString sql = QStringLiteral("select i.codigo, i.nome, i.valor, p.rotulo from itens i left join pais p on p.codigo = i.pai "
+                                       "where i.grupo = ? order by i.nome, i.codigo");
+    ListaEmGrade l(m_pf->dataFile(), sql, {grupo}, QStringLiteral("itens"), {500, 400});
+    auto *pintura = new Pintura(l.grade.itemDelegate(), &l.grade);
+    l.grade.setItemDelegate(pintura);
+    QVERIFY(l.consulta());
+    QScrollBar *barra = l.grade.verticalScrollBar();
+    barra->setSliderDown(true);
+    barra->setSliderPosition(barra->maximum() / 2);
+    barra->setSliderDown(false);
+    const int topo = l.grade.rowAt(0);
+    QTest::mouseClick(l.grade.viewport(), Qt::LeftButton, {}, l.grade.visualRect(l.grade.model()->index(topo, 1)).center());
+    QCOMPARE(l.d.absolutePosition(), topo);
+    const auto codigo = [&](int linha) { return l.grade.model()->index(linha, 0).data().toLongLong(); };
+    QCoreApplication::processEvents();
+
+    QVERIFY(l.outra.exec("update itens set grupo = 9 where codigo = ?", {codigo(topo + 3)}));
+    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo(topo + 4)}));
+    QVERIFY(l.outra.exec("update itens set valor = 111.11 where codigo = ?", {codigo(topo + 5)}));
+    QVERIFY(l.outra.exec("update pais set rotulo = 'RENOMEADO' where codigo = (select pai from itens where codigo = ?)",
+                         {codigo(topo + 7)}));
+    QVERIFY(l.outra.exec("update itens set nome = nome || ' NOVO' where codigo = ?", {codigo(topo + 1)}));
+
+    for (const QString &t : teclas.split(u' ')) {
+        if (t == u"c") {
+            QTest::mouseClick(l.grade.viewport(), Qt::LeftButton, {},
+                              l.grade.visualRect(l.grade.model()->index(topo + 8, 1)).center());
+            continue;
+        }
+        const Qt::Key k = t == u"D" ? Qt::Key_Down : t == u"U" ? Qt::Key_Up : t == u"P" ? Qt::Key_PageDown : Qt::Key_PageUp;
+        QTest::keyClick(&l.grade, k);
+    }
+    const auto naVista = pintura->naVista(l.grade);
+    QVERIFY(naVista.contains(topo + 7));
+    for (auto it = naVista.constBegin(); it != naVista.constEnd(); ++it) {
+        const qint64 k = l.d.isGone(it.key()) ? -1 : codigo(it.key());
+        QSqlQuery q = l.outra.query(QStringLiteral("select i.codigo, i.nome, i.valor, p.rotulo from itens i left join pais p "
+                                                   "on p.codigo = i.pai where i.codigo = ? and i.grupo = ?"),
+                                    {k, grupo});
+        const bool noArquivo = q.next();
+        for (int c = 0; c < 4; ++c) {
+            const QString esperado = !noArquivo ? QStringLiteral("#Excluído")
+                                     : c == 2   ? valorTexto(q.value(c))
+                                                : q.value(c).toString();
+            const QString pintado = c == 2 && noArquivo ? valorTexto(it.value().value(c)) : it.value().value(c);
+            QVERIFY2(pintado == esperado, qPrintable(QStringLiteral("linha %1 (topo %2), coluna %3: pinta '%4', o arquivo tem '%5'")
+                                                         .arg(it.key()).arg(topo).arg(c).arg(pintado, esperado)));
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QSqlRecord>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -42,6 +43,11 @@ constexpr int ShortList = 5000;
 // How long a row read again by its key waits for another station's lock
 // before the rows held are shown as they are.
 constexpr int BriefLockWait = 100;
+// The keys' pass holds the file's read lock for at most about this long
+// at a time (another station's save waits for it): past it, the pass is
+// read again in slices of the main table's keys, each of about SliceGoalNs.
+constexpr qint64 SliceMs = 80;
+constexpr qint64 SliceGoalNs = 25'000'000;
 // A Null key of a left-joined table, among the keys kept: no key the
 // engine makes is this.
 constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
@@ -1003,6 +1009,54 @@ void DataControl::dropSnapshot()
     m_snapshot.clear();
 }
 
+// A copy's totals, read from the copy itself, in its columns' names, so
+// they add the rows the list holds as they were read (less the rows
+// deleted through it); from the source, as it is read, when they name
+// what the copy does not hold (a grouped source's columns).
+bool DataControl::copyTotals(Connection &c)
+{
+    m_totals.clear();
+    if (m_totalExpressions.isEmpty())
+        return true;
+    QStringList totals;
+    for (QString t : std::as_const(m_totalExpressions)) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const Field &f = m_fields[i];
+            if (f.column.isEmpty())
+                continue;
+            const QString column = QRegularExpression::escape(f.column);
+            const QString table = QRegularExpression::escape(f.table);
+            const QRegularExpression name(QStringLiteral("(?<![\\w.\"])(?:(?:%1|\"%1\")\\.)?(?:%2|\"%2\")(?![\\w\"])").arg(table, column),
+                                          QRegularExpression::CaseInsensitiveOption);
+            t.replace(name, QStringLiteral("_l.") + quotedName(outerName(i)));
+        }
+        totals.append(t);
+    }
+    // A column the source computes (a group's sum) is named as the copy names it.
+    static const QRegularExpression qualified(QStringLiteral("(?<![\\w.\"])\\w+\\.(?=\\w)"));
+    const QString named = totals.join(QStringLiteral(", "));
+    QString sql;
+    QList<ResultColumn> probe;
+    for (const QString &t : {named, QString(named).remove(qualified)}) {
+        const QString fromCopy = QStringLiteral("select %1 from temp.%2 as _l").arg(t, quotedName(m_snapshot));
+        if (sql.isEmpty() && c.resultColumns(fromCopy, &probe))
+            sql = fromCopy;
+    }
+    m_copyTotals = sql;
+    if (sql.isEmpty() && c.resultColumns(totalsSql(), &probe))
+        sql = totalsSql();
+    if (sql.isEmpty())
+        return true; // totals the list cannot read: none shown
+    Statement st(c, sql, sql == totalsSql() ? m_params : QVariantList());
+    if (st.next()) {
+        for (int i = 0; i < m_totalExpressions.size(); ++i)
+            m_totals.append(st.value(i));
+    }
+    if (st.failed() || !st.ok())
+        return fail(c.lastError());
+    return true;
+}
+
 // Each total that is a sum is read as each row's share beside the keys and
 // the rows ("_t0", ...): the keys' pass adds them up, and a row deleted
 // through the list takes its share out. Any other total is read by the
@@ -1118,12 +1172,34 @@ bool DataControl::keysRepeat()
     return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
 
+// Whether the source's from clause names this table once.
+bool DataControl::readsOnce(const QString &table) const
+{
+    const QRegularExpression named(QStringLiteral("\\b(?:from|join)\\s+(?:\"%1\"|\\[%1\\]|%1)(?![\\w.])")
+                                       .arg(QRegularExpression::escape(table)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    qsizetype n = 0;
+    for (auto it = named.globalMatch(m_inner); it.hasNext(); it.next())
+        ++n;
+    return n == 1;
+}
+
 // The pass that reads the keys: each row's order terms, in no order, then
 // its shares of the totals.
-QString DataControl::keysSql() const
+QString DataControl::keysSql(bool sliced) const
 {
     if (!m_snapshot.isEmpty())
         return QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot));
+    // Sliced: the main table read by a range of its keys (not through an
+    // index of the condition, which each slice would walk whole), the
+    // range bound last.
+    const auto slice = [this](QStringList columns, const QString &from) {
+        const int kt = keysTerm();
+        columns[kt] += QStringLiteral(" as \"_chave\"");
+        return from.isEmpty() ? QString()
+                              : QStringLiteral("select * from (select %1 from %2) where \"_chave\" >= ? and \"_chave\" < ?")
+                                    .arg(columns.join(QStringLiteral(", ")), from);
+    };
     // Read from the tables themselves, without the joins nothing reads,
     // when every term is a column of one of them (and no value is bound
     // among the select's columns, which that read leaves out).
@@ -1133,7 +1209,9 @@ QString DataControl::keysSql() const
         if (boundColumns)
             break;
         const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
-        if (!f || f->table.isEmpty() || f->column.isEmpty()) {
+        // A table the source reads twice (joined to itself) is named by
+        // its aliases: its column could be either row's.
+        if (!f || f->table.isEmpty() || f->column.isEmpty() || !readsOnce(f->table)) {
             columns.clear();
             break;
         }
@@ -1142,9 +1220,10 @@ QString DataControl::keysSql() const
     }
     const QString from = columns.isEmpty() ? QString() : prunedFrom(columns.join(u' ') + u' ' + m_shares.join(u' '));
     if (!from.isEmpty()) {
-        const QString sql = QStringLiteral("select %1 from %2").arg(QStringList(columns + m_shares).join(QStringLiteral(", ")), from);
+        const QString sql = sliced ? slice(columns + m_shares, mainNotIndexed(QStringLiteral(" from ") + from).mid(6))
+                                   : QStringLiteral("select %1 from %2").arg(QStringList(columns + m_shares).join(QStringLiteral(", ")), from);
         QList<ResultColumn> probe;
-        if (m_conn.resultColumns(sql, &probe))
+        if (!sql.isEmpty() && m_conn.resultColumns(sql, &probe))
             return sql;
     }
     QStringList terms;
@@ -1152,6 +1231,12 @@ QString DataControl::keysSql() const
         terms.append(t.expr);
     for (int i = 0; i < m_totalColumns; ++i)
         terms.append(QStringLiteral("\"_t%1\"").arg(i));
+    if (sliced) {
+        const QString inner = mainNotIndexed(m_readInner);
+        const QString sql = slice(terms, inner.isEmpty() ? QString() : QStringLiteral("(%1)").arg(inner));
+        QList<ResultColumn> probe;
+        return !sql.isEmpty() && m_conn.resultColumns(sql, &probe) ? sql : QString();
+    }
     return QStringLiteral("select %1 from (%2)").arg(terms.join(QStringLiteral(", ")), m_readInner);
 }
 
@@ -1162,13 +1247,8 @@ QString DataControl::keysSql() const
 // index alone.
 QString DataControl::passThroughTable(Connection &c, const QString &sql) const
 {
-    static const QRegularExpression first(
-        QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
-                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?"),
-        QRegularExpression::CaseInsensitiveOption);
-    const qsizetype from = fromAt(sql);
-    const auto m = from < 0 ? QRegularExpressionMatch() : first.match(QStringView(sql).mid(from + 4));
-    if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
+    const QString scanned = mainNotIndexed(sql);
+    if (scanned.isEmpty())
         return sql;
     QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + sql, m_params);
     bool seeks = false;
@@ -1189,8 +1269,73 @@ QString DataControl::passThroughTable(Connection &c, const QString &sql) const
                             .toLongLong();
     if (c.failed() || rows * 10 < table)
         return sql;
+    return scanned;
+}
+
+// The statement with its main table (the first its from clause names)
+// read through the table, by key, never through an index; empty when the
+// main table is not the first named, or carries a hint already.
+QString DataControl::mainNotIndexed(const QString &sql) const
+{
+    static const QRegularExpression first(
+        QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
+                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?(?!\\s+(?:not\\s+indexed|indexed\\s+by)\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = fromAt(sql);
+    const auto m = from < 0 ? QRegularExpressionMatch() : first.match(QStringView(sql).mid(from + 4));
+    if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
+        return {};
     const qsizetype at = from + 4 + m.capturedEnd();
     return sql.left(at) + QStringLiteral(" not indexed") + sql.mid(at);
+}
+
+// How the keys' sort compares a term's values: the collation it names, or
+// the one its column was declared with; none when only the engine knows
+// (a collation of its own, or one given inside the source).
+std::optional<Collation> DataControl::sortedAs(const OrderTerm &t) const
+{
+    static const QRegularExpression named(QStringLiteral("\\bcollate\\s+(\\w+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inner(QStringLiteral("\\bcollate\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString name;
+    if (const auto m = named.match(t.expr); m.hasMatch()) {
+        name = m.captured(1).toLower();
+    } else {
+        if (inner.match(m_inner).hasMatch())
+            return std::nullopt;
+        const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
+        if (!f || f->table.isEmpty() || f->column.isEmpty())
+            return Collation::Binary;
+        const char *declared = nullptr;
+        const QByteArray table = f->table.toUtf8();
+        const QByteArray column = f->column.toUtf8();
+        if (sqlite3_table_column_metadata(m_conn.handle(), nullptr, table.constData(), column.constData(), nullptr, &declared,
+                                          nullptr, nullptr, nullptr)
+                != SQLITE_OK
+            || !declared)
+            return Collation::Binary;
+        name = QString::fromUtf8(declared).toLower();
+    }
+    if (name == QLatin1String("binary"))
+        return Collation::Binary;
+    if (name == QLatin1String("nocase"))
+        return Collation::NoCase;
+    if (name == QLatin1String("ptbr"))
+        return Collation::PtBr;
+    return std::nullopt;
+}
+
+// The keys' pass in the list's order, sorted by the engine.
+QString DataControl::keysInOrderSql() const
+{
+    QStringList terms;
+    QStringList order;
+    for (const OrderTerm &t : m_order) {
+        terms.append(t.expr);
+        order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QString()));
+    }
+    for (int i = 0; i < m_totalColumns; ++i)
+        terms.append(QStringLiteral("\"_t%1\"").arg(i));
+    return QStringLiteral("select %1 from (%2) order by %3").arg(terms.join(QStringLiteral(", ")), m_readInner, order.join(QStringLiteral(", ")));
 }
 
 // Every key of the list, in its order, and its totals: one pass through
@@ -1208,53 +1353,109 @@ bool DataControl::readKeys(Connection &c)
         std::iota(m_known.keys.begin(), m_known.keys.end(), qint64(1));
         if (copyObserver())
             copyObserver()(m_source, m_known.count);
-        return true;
+        return copyTotals(c);
     }
     QList<SortTerm> sortTerms;
-    for (const OrderTerm &t : std::as_const(m_order))
-        sortTerms.append(SortTerm{t.desc, termCollation(t.expr)});
-    const QString sql = passThroughTable(c, keysSql());
+    bool engineSorts = false;
+    for (const OrderTerm &t : std::as_const(m_order)) {
+        const std::optional<Collation> collation = sortedAs(t);
+        engineSorts = engineSorts || !collation;
+        sortTerms.append(SortTerm{t.desc, collation.value_or(Collation::Binary)});
+    }
+    // A collation this program does not sort by itself is the engine's to
+    // sort: the keys are read in the list's order.
+    const QString sql = engineSorts ? keysInOrderSql() : passThroughTable(c, keysSql());
     if (countObserver())
         countObserver()(sql);
-    KeySorter sorter(sortTerms, keyWidth());
-    struct Sum {
-        qint64 whole = 0;
-        double real = 0;
-        bool isReal = false;
-        bool any = false;
-    };
-    std::vector<Sum> sums(static_cast<size_t>(m_totalColumns));
+    std::optional<KeySorter> sorter;
+    Shares read;
     const int shares = int(m_order.size());
-    {
-        Statement st(c, sql, m_params);
+    const int kt = keysTerm();
+    const int w = keyWidth();
+    std::vector<qint64> inOrder;
+    const auto begin = [&] {
+        sorter.emplace(sortTerms, w);
+        read.reset(m_totalColumns);
+        inOrder.clear();
+    };
+    // One statement's rows: 1 read whole, 0 given up past limitMs (its rows
+    // then read in part), -1 failed.
+    const auto pass = [&](const QString &statement, const QVariantList &binds, qint64 limitMs) {
+        Statement st(c, statement, binds);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 n = 0;
         while (st.next()) {
-            sorter.add(st, 0);
-            for (int i = 0; i < m_totalColumns; ++i) {
-                Sum &s = sums[size_t(i)];
-                const int type = st.type(shares + i);
-                if (type == SQLITE_NULL)
-                    continue;
-                s.any = true;
-                if (type == SQLITE_INTEGER && !s.isReal) {
-                    s.whole += st.integer(shares + i);
-                } else {
-                    if (!s.isReal)
-                        s.real = double(s.whole);
-                    s.isReal = true;
-                    s.real += st.real(shares + i);
-                }
+            if (engineSorts) {
+                for (int j = 0; j < w; ++j)
+                    inOrder.push_back(st.type(kt + j) == SQLITE_NULL ? NullKey : st.integer(kt + j));
+            } else {
+                sorter->add(st, 0);
+            }
+            if (m_totalColumns > 0)
+                read.append(st, shares);
+            if (limitMs > 0 && (++n & 255) == 0 && clock.elapsed() > limitMs)
+                return 0;
+        }
+        return st.failed() || !st.ok() ? -1 : 1;
+    };
+    begin();
+    int done = pass(sql, m_params, engineSorts ? 0 : SliceMs);
+    if (done == 0) {
+        // Longer than a slice: read again by ranges of the main table's
+        // keys, each range its own read, so another station's save waits
+        // at most for one of them; each row is met once, in the range of
+        // its key, with its values as they are then.
+        const QString sliced = keysSql(true);
+        begin();
+        if (sliced.isEmpty()) {
+            done = pass(sql, m_params, 0);
+        } else {
+            if (countObserver())
+                countObserver()(sliced);
+            QSqlQuery range = c.query(QStringLiteral("select min(rowid), max(rowid) from %1").arg(quotedName(m_mainTable)));
+            const bool ranged = range.next();
+            qint64 low = range.value(0).toLongLong();
+            const qint64 top = range.value(1).toLongLong();
+            range.finish();
+            done = ranged && !c.failed() ? 1 : -1;
+            qint64 width = 1024;
+            while (done > 0 && low <= top) {
+                QVariantList binds = m_params;
+                binds << low << low + width;
+                QElapsedTimer clock;
+                clock.start();
+                done = pass(sliced, binds, 0);
+                low += width;
+                const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
+                width = std::clamp<qint64>(width * SliceGoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
             }
         }
-        if (st.failed() || !st.ok())
-            return fail(c.lastError());
     }
+    if (done < 0)
+        return fail(c.lastError());
     // The lock is let go: the rows are sorted after it.
-    m_known.count = int(sorter.rows());
-    m_known.keys = sorter.sortedKeys(NullKey);
+    std::vector<std::uint32_t> rows;
+    if (engineSorts) {
+        m_known.count = int(inOrder.size() / size_t(w));
+        m_known.keys = std::move(inOrder);
+        rows.resize(size_t(m_known.count));
+        std::iota(rows.begin(), rows.end(), 0u);
+    } else {
+        m_known.count = int(sorter->rows());
+        m_known.keys = sorter->sortedKeys(NullKey, m_totalColumns > 0 ? &rows : nullptr);
+    }
     if (m_totalColumns > 0) {
-        m_totals.clear();
-        for (const Sum &s : sums)
-            m_totals.append(!s.any ? QVariant() : s.isReal ? QVariant(s.real) : QVariant(s.whole));
+        // Each place keeps the share its row added, for a delete to take out.
+        Shares &placed = m_known.shares;
+        placed.reset(m_totalColumns);
+        placed.real = read.real;
+        placed.any = read.any;
+        placed.values.resize(read.values.size());
+        const size_t t = size_t(m_totalColumns);
+        for (size_t i = 0; i < rows.size(); ++i)
+            std::copy_n(read.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
+        addUpTotals();
     } else if (!m_totalExpressions.isEmpty()) {
         Statement totals(c, totalsSql(), m_params);
         m_totals.clear();
@@ -1266,6 +1467,107 @@ bool DataControl::readKeys(Connection &c)
             return fail(c.lastError());
     }
     return true;
+}
+
+namespace {
+qint64 bitsOf(double d)
+{
+    qint64 b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+double realOf(qint64 b)
+{
+    double d = 0;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
+} // namespace
+
+void DataControl::Shares::reset(int columnCount)
+{
+    columns = columnCount;
+    values.clear();
+    real.assign(size_t(columnCount), 0);
+    any.assign(size_t(columnCount), 0);
+}
+
+void DataControl::Shares::set(qsizetype row, int column, const QVariant &share)
+{
+    qint64 &v = values[size_t(row) * size_t(columns) + size_t(column)];
+    if (share.isNull()) {
+        v = 0;
+        return;
+    }
+    any[size_t(column)] = 1;
+    const bool whole = share.typeId() == QMetaType::LongLong || share.typeId() == QMetaType::Int;
+    if (!whole && !real[size_t(column)]) {
+        for (size_t i = size_t(column); i < values.size(); i += size_t(columns))
+            values[i] = bitsOf(double(values[i]));
+        real[size_t(column)] = 1;
+    }
+    v = real[size_t(column)] ? bitsOf(share.toDouble()) : share.toLongLong();
+}
+
+void DataControl::Shares::append(const Statement &st, int first)
+{
+    const qsizetype row = rows();
+    values.resize(values.size() + size_t(columns), 0);
+    for (int j = 0; j < columns; ++j) {
+        const int type = st.type(first + j);
+        if (type == SQLITE_NULL)
+            continue;
+        if (type == SQLITE_INTEGER && !real[size_t(j)]) {
+            any[size_t(j)] = 1;
+            values[size_t(row) * size_t(columns) + size_t(j)] = st.integer(first + j);
+        } else {
+            set(row, j, st.real(first + j));
+        }
+    }
+}
+
+QVariant DataControl::Shares::at(qsizetype row, int column) const
+{
+    const qint64 v = values[size_t(row) * size_t(columns) + size_t(column)];
+    return real[size_t(column)] ? QVariant(realOf(v)) : QVariant(v);
+}
+
+// The totals the list's rows add up to: its places' shares and those of
+// the rows added through it.
+void DataControl::addUpTotals()
+{
+    m_totals.clear();
+    const Shares &placed = m_known.shares;
+    for (int j = 0; j < m_totalColumns; ++j) {
+        bool any = placed.any[size_t(j)];
+        bool real = placed.real[size_t(j)];
+        for (const Added &a : std::as_const(m_known.added)) {
+            any = any || (a.shares.columns > j && a.shares.any[size_t(j)]);
+            real = real || (a.shares.columns > j && a.shares.real[size_t(j)]);
+        }
+        if (!any) {
+            m_totals.append(QVariant());
+            continue;
+        }
+        qint64 whole = 0;
+        double sum = 0;
+        const auto add = [&](const Shares &s) {
+            for (size_t i = size_t(j); i < s.values.size(); i += size_t(s.columns)) {
+                if (s.real[size_t(j)])
+                    sum += realOf(s.values[i]);
+                else if (real)
+                    sum += double(s.values[i]);
+                else
+                    whole += s.values[i];
+            }
+        };
+        add(placed);
+        for (const Added &a : std::as_const(m_known.added)) {
+            if (a.shares.columns > j)
+                add(a.shares);
+        }
+        m_totals.append(real ? QVariant(sum) : QVariant(whole));
+    }
 }
 
 // The order's terms that are a row's identity: from the main table's key
@@ -1305,7 +1607,7 @@ QVariant DataControl::mainKeyAt(int index) const
 {
     if (index >= m_known.count) {
         const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
-        return k < 0 ? QVariant() : m_known.added.value(index - m_known.count).value(k);
+        return k < 0 ? QVariant() : m_known.added.value(index - m_known.count).row.value(k);
     }
     if (!m_snapshot.isEmpty()) {
         const int k = m_mainTable.isEmpty() ? -1 : const_cast<DataControl *>(this)->keyField(m_mainTable);
@@ -1428,9 +1730,9 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
     // that new row, shown at the end, not at the deleted row's place.
     QSet<qint64> addedKeys;
     const int mainKey = m_known.added.isEmpty() || !m_snapshot.isEmpty() ? -1 : self->keyField(m_mainTable);
-    for (const Row &a : std::as_const(m_known.added)) {
-        if (mainKey >= 0 && !a.isEmpty())
-            addedKeys.insert(a.value(mainKey).toLongLong());
+    for (const Added &a : std::as_const(m_known.added)) {
+        if (mainKey >= 0)
+            addedKeys.insert(a.row.value(mainKey).toLongLong());
     }
     for (int i = first; i < end; ++i) {
         QByteArray r = rows.take(identity(keysAt(i)));
@@ -1505,9 +1807,7 @@ bool DataControl::readRows(int first, int last) const
         }
         return true;
     };
-    const bool done = moveReadHook() ? moveReadHook()(read) : read();
-    const_cast<DataControl *>(this)->followTotals();
-    return done;
+    return moveReadHook() ? moveReadHook()(read) : read();
 }
 
 // Before a move: rows the file changed under are read again by their keys
@@ -1519,6 +1819,7 @@ bool DataControl::followFile()
         return true;
     noticeFile();
     followAdded();
+    followTotals();
     return true;
 }
 
@@ -1532,11 +1833,16 @@ void DataControl::followAdded()
         return;
     const LockWait brief(BriefLockWait);
     bool unread = false;
-    for (Row &r : m_known.added) {
-        const InFile in = r.isEmpty() ? InFile::Gone : followWritten(&r);
+    for (Added &a : m_known.added) {
+        // A row gone is looked for again: put back in the list, it shows again.
+        Row r = a.row;
+        const InFile in = followWritten(&r);
         unread = unread || in == InFile::Unread;
-        if (in == InFile::Gone)
-            r = Row();
+        if (in == InFile::Unread)
+            continue;
+        a.gone = in == InFile::Gone;
+        if (!a.gone)
+            a.row = r;
     }
     if (!unread)
         m_known.addedState = m_known.state;
@@ -1548,49 +1854,89 @@ void DataControl::followAdded()
 bool DataControl::isGone(int row) const
 {
     if (row >= m_known.count && row < recordCount())
-        return m_known.added[row - m_known.count].isEmpty(); // added, then gone
+        return m_known.added[row - m_known.count].gone;
     if (row < 0 || row >= m_known.count)
         return false;
     const auto it = m_known.pages.constFind(row / PageSize);
     return it != m_known.pages.constEnd() && row % PageSize < it->size() && isGoneRow(it->at(row % PageSize));
 }
 
-// Once the file changed, the totals of a short list are read again by its
-// keys, so they add what the rows show. Those of a long list stay as read
-// at its refresh, less the rows deleted through it.
+// Each total's share of the rows of these main keys that the file holds
+// in the list's condition now; none when the file could not be read.
+std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const QList<qint64> &keys)
+{
+    QHash<qint64, Shares> found;
+    if (keys.isEmpty())
+        return found;
+    QStringList marks;
+    QVariantList binds;
+    for (const qint64 k : keys) {
+        marks.append(QStringLiteral("(?)"));
+        binds.append(k);
+    }
+    binds.append(m_params);
+    QStringList shares;
+    for (int i = 0; i < m_totalColumns; ++i)
+        shares.append(QStringLiteral("\"_t%1\"").arg(i));
+    const QString key = m_order[keysTerm()].expr;
+    const QString sql = QStringLiteral("select %1, %2 from (values %3) as _chaves cross join (%4) where %1 = _chaves.column1")
+                            .arg(key, shares.join(u','), marks.join(u','), innerByKeys());
+    Statement st(m_conn, sql, binds);
+    while (st.next()) {
+        Shares s;
+        s.reset(m_totalColumns);
+        s.append(st, 1);
+        found.insert(st.integer(0), std::move(s));
+    }
+    if (st.failed() || !st.ok()) {
+        m_error.clear();
+        return std::nullopt;
+    }
+    return found;
+}
+
+// Once the file changed (another station saved, or the user wrote or added
+// through the list), the totals of a short list are read again by its
+// keys, so they add what its rows show, the rows added through it too; a
+// row the user's own write took out of the condition keeps its share.
+// Those of a long list stay as counted, less the rows deleted through it.
 void DataControl::followTotals()
 {
     if (m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1
-        || m_known.count > ShortList || !m_known.added.isEmpty() || !m_known.ownOut.isEmpty())
+        || m_known.count > ShortList)
         return;
     const LockWait brief(BriefLockWait);
-    QStringList sums;
-    for (int i = 0; i < m_totalColumns; ++i)
-        sums.append(QStringLiteral("sum(\"_t%1\")").arg(i));
-    QStringList marks;
-    QVariantList binds;
-    for (int i = 0; i < m_known.count; ++i) {
-        marks.append(QStringLiteral("(?)"));
-        binds.append(keysAt(i)[0]);
+    const int mainKey = keyField(m_mainTable);
+    QList<qint64> keys;
+    for (int i = 0; i < m_known.count; ++i)
+        keys.append(keysAt(i)[0]);
+    for (const Added &a : std::as_const(m_known.added))
+        keys.append(a.row.value(mainKey).toLongLong());
+    const auto read = readShares(keys);
+    if (!read)
+        return; // another station's lock: followed at the next move
+    const auto follow = [&](Shares &s, qsizetype row, qint64 key) {
+        const auto it = read->constFind(key);
+        if (it == read->constEnd() && m_known.ownOut.contains(key))
+            return;
+        for (int j = 0; j < m_totalColumns; ++j)
+            s.set(row, j, it == read->constEnd() ? QVariant() : it->at(0, j));
+    };
+    for (int i = 0; i < m_known.count; ++i)
+        follow(m_known.shares, i, keys[i]);
+    for (qsizetype i = 0; i < m_known.added.size(); ++i) {
+        Shares &s = m_known.added[i].shares;
+        if (s.columns != m_totalColumns) {
+            s.reset(m_totalColumns);
+            s.values.resize(size_t(m_totalColumns), 0);
+        }
+        follow(s, 0, keys[m_known.count + i]);
     }
-    binds.append(m_params);
-    const QString sql = QStringLiteral("select %1 from (values %2) as _chaves cross join (%3) where %4 = _chaves.column1")
-                            .arg(sums.join(u','), marks.isEmpty() ? QStringLiteral("(null)") : marks.join(u','), innerByKeys(),
-                                 m_order[keysTerm()].expr);
-    Statement st(m_conn, sql, binds);
-    if (!st.next() || st.failed()) {
-        m_error.clear();
-        return;
-    }
-    QVariantList totals;
-    for (int i = 0; i < sums.size(); ++i)
-        totals.append(st.value(i).isNull() ? QVariant(0) : st.value(i));
-    st.reset();
     m_known.totalsState = m_known.state;
-    if (totals != m_totals) {
-        m_totals = totals;
+    const QVariantList was = m_totals;
+    addUpTotals();
+    if (m_totals != was)
         Q_EMIT totalsChanged();
-    }
 }
 
 // A page a view is painting that another station's lock keeps: no
@@ -1681,6 +2027,7 @@ void DataControl::cutKnownAt(int n) const
     k.added.clear();
     k.count = n;
     k.keys.resize(size_t(n) * size_t(keyWidth()));
+    k.shares.values.resize(std::min(k.shares.values.size(), size_t(n) * size_t(k.shares.columns)));
     dropPagesFrom(n);
     k.readFailed = false;
     k.cut = true;
@@ -1692,34 +2039,35 @@ void DataControl::removeKnownRow(int at)
     Known &k = m_known;
     const size_t w = size_t(keyWidth());
     k.keys.erase(k.keys.begin() + ptrdiff_t(size_t(at) * w), k.keys.begin() + ptrdiff_t(size_t(at + 1) * w));
+    if (k.shares.columns > 0 && at < k.shares.rows()) {
+        const size_t t = size_t(k.shares.columns);
+        k.shares.values.erase(k.shares.values.begin() + ptrdiff_t(size_t(at) * t),
+                              k.shares.values.begin() + ptrdiff_t(size_t(at + 1) * t));
+    }
     --k.count;
     dropPagesFrom(at);
 }
 
 // The row at a place leaves the list's sums: each total that is a sum
-// takes out the row's share, read with the row.
+// takes out the row's share as the list counted it, whatever the row
+// shows now.
 void DataControl::leaveTotals(int at)
 {
-    if (m_totalColumns == 0 || at >= m_known.count)
+    if (m_totalColumns == 0)
         return;
-    const QByteArray *r = packed(at);
-    if (!r)
+    const Shares *s = at < m_known.count ? &m_known.shares : &m_known.added[at - m_known.count].shares;
+    const qsizetype row = at < m_known.count ? at : 0;
+    if (s->columns != m_totalColumns || row >= s->rows())
         return;
-    const int first = readColumns() - m_totalColumns;
-    bool changed = false;
     for (int i = 0; i < m_totalColumns && i < m_totals.size(); ++i) {
-        const QVariant share = packedValue(*r, first + i);
-        if (share.isNull())
-            continue;
+        const QVariant share = s->at(row, i);
         const QVariant total = m_totals[i];
         if (share.typeId() == QMetaType::LongLong && (total.isNull() || total.typeId() == QMetaType::LongLong))
             m_totals[i] = total.toLongLong() - share.toLongLong();
         else
             m_totals[i] = total.toDouble() - share.toDouble();
-        changed = true;
     }
-    if (changed)
-        Q_EMIT totalsChanged();
+    Q_EMIT totalsChanged();
 }
 
 // The file changed since the list last looked (another station saved, a
@@ -1774,9 +2122,25 @@ bool DataControl::refreshPage(int page) const
     }
     m_readInUnit = m_readInUnit || m_conn.inUnit();
     forgetHotPage();
+    const bool changed = read != *it;
     m_known.pages[page] = std::move(read);
     m_known.pageState.insert(page, m_known.state);
+    if (changed)
+        tellRowsRead(page);
     return true;
+}
+
+// Rows read again outside a paint may differ from the picture the views
+// keep of them: every row of the page in view is painted anew, not only
+// the current one.
+void DataControl::tellRowsRead(int page) const
+{
+    if (!m_model || quietReads > 0 || m_model->m_heldFirst >= 0)
+        return;
+    const int first = page * PageSize;
+    const int last = std::min(first + PageSize, m_known.count) - 1;
+    if (last >= first)
+        Q_EMIT m_model->dataChanged(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1));
 }
 
 void DataControl::keepPage(int page, QList<QByteArray> rows, int cacheLimit) const
@@ -1794,6 +2158,9 @@ void DataControl::keepPage(int page, QList<QByteArray> rows, int cacheLimit) con
     m_known.pageState.insert(page, m_known.state);
     m_known.pageUse.removeAll(page);
     m_known.pageUse.append(page);
+    // A page dropped and read again after the file changed.
+    if (m_known.state > 0)
+        tellRowsRead(page);
 }
 
 // Pages [page, page + pages) in one read by their keys.
@@ -2076,7 +2443,7 @@ QVariant DataControl::valueAt(int index, int column) const
     if (index < 0 || index >= recordCount() || column < 0 || column >= m_fields.size())
         return {};
     if (index >= m_known.count)
-        return m_known.added[index - m_known.count].value(column);
+        return m_known.added[index - m_known.count].gone ? QVariant() : m_known.added[index - m_known.count].row.value(column);
     if (const QByteArray *r = packed(index))
         return packedValue(*r, column);
     const auto page = m_known.pages.constFind(index / PageSize);
@@ -2299,7 +2666,7 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     // The row as shown, read before the unit, which may be undone.
     Row row;
     if (m_pos >= m_known.count) {
-        row = m_known.added[m_pos - m_known.count];
+        row = m_known.added[m_pos - m_known.count].row;
     } else {
         for (int c = 0; c < m_fields.size(); ++c)
             row.append(valueAt(m_pos, c));
@@ -2330,8 +2697,7 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     }
     // Another station took the row out of the list since it was read: it is
     // not the row the user sees any more.
-    if (mainKey >= 0 && !wasInList && m_snapshot.isEmpty() && m_pos < m_known.count
-        && !m_known.ownOut.contains(key.toLongLong()) && mainRowInFile(key) == InFile::Here) {
+    if (mainKey >= 0 && !wasInList && !m_known.ownOut.contains(key.toLongLong()) && mainRowInFile(key) == InFile::Here) {
         tx.rollback();
         return fail(QStringLiteral("O registro foi alterado por outra estação."));
     }
@@ -2378,11 +2744,14 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     else if (mainKey >= 0 && wasInList)
         m_known.ownOut.insert(key.toLongLong(), row);
     if (m_pos >= m_known.count) {
-        m_known.added[m_pos - m_known.count] = row;
+        m_known.added[m_pos - m_known.count].row = row;
     } else {
         const LockWait brief(BriefLockWait);
         refreshPage(m_pos / PageSize);
     }
+    // A short list's totals add what its rows show, the row written too.
+    m_known.totalsState = -1;
+    followTotals();
     if (m_model)
         Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),
                                     m_model->index(m_pos, m_model->columnCount() - 1));
@@ -2454,12 +2823,27 @@ bool DataControl::addNew(const QVariantMap &values)
             m_known.pageUse.removeAll(place / PageSize);
         }
     }
+    // The row added counts in the totals with its share, as the file has it.
+    Added added{r, false, {}};
+    const int k = m_totalColumns > 0 && sameName(table, m_mainTable) ? keyField(m_mainTable) : -1;
+    if (k >= 0) {
+        added.shares.reset(m_totalColumns);
+        added.shares.values.resize(size_t(m_totalColumns), 0);
+        const LockWait brief(BriefLockWait);
+        const auto read = readShares({r.value(k).toLongLong()});
+        if (read && !read->isEmpty())
+            added.shares = read->constBegin().value();
+    }
     const int at = recordCount();
     if (m_model)
         m_model->beginInsertRows({}, at, at);
-    m_known.added.append(r);
+    m_known.added.append(std::move(added));
     if (m_model)
         m_model->endInsertRows();
+    if (k >= 0) {
+        addUpTotals();
+        Q_EMIT totalsChanged();
+    }
     setPosition(at);
     return true;
 }
@@ -2481,8 +2865,7 @@ bool DataControl::deleteCurrent()
         if (!tx.ok())
             return false;
         // Taken out of the list by another station since it was read.
-        left = m_snapshot.isEmpty() && m_pos < m_known.count && !m_known.ownOut.contains(key.toLongLong())
-            && inList(key) != InFile::Here && mainRowInFile(key) == InFile::Here;
+        left = !m_known.ownOut.contains(key.toLongLong()) && inList(key) != InFile::Here && mainRowInFile(key) == InFile::Here;
         deleted = !left
             && m_conn.exec(QStringLiteral("delete from %1 where %2 = ?")
                                .arg(quotedName(m_mainTable), quotedName(tableKeyColumn(m_mainTable))),
@@ -2504,23 +2887,78 @@ bool DataControl::deleteCurrent()
     return true;
 }
 
+// The places of the main table's row at `at`: a join may show it at
+// several, each told apart by a joined row's key.
+QList<int> DataControl::placesOfMainRow(int at)
+{
+    QList<int> places;
+    if (!m_snapshot.isEmpty()) {
+        const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+        const QVariant key = mainKeyAt(at);
+        if (k < 0 || key.isNull())
+            return {at};
+        QSet<qint64> rows;
+        Statement st(m_conn, QStringLiteral("select rowid from temp.%1 where %2 = ?").arg(quotedName(m_snapshot), quotedName(outerName(k))),
+                     {key});
+        while (st.next())
+            rows.insert(st.integer(0));
+        for (int i = 0; i < m_known.count; ++i) {
+            if (rows.contains(keysAt(i)[0]))
+                places.append(i);
+        }
+    } else if (keyWidth() > 1) {
+        const qint64 key = keysAt(at)[0];
+        for (int i = 0; i < m_known.count; ++i) {
+            if (keysAt(i)[0] == key)
+                places.append(i);
+        }
+    }
+    return places.contains(at) ? places : QList<int>{at};
+}
+
 void DataControl::forgetCurrent()
 {
     if (bof() || eof())
         return;
     m_known.changes = totalChanges(m_conn);
     const int at = m_pos;
-    if (m_model)
-        m_model->beginRemoveRows({}, at, at);
     if (at >= m_known.count) {
-        m_known.added.removeAt(at - m_known.count);
-    } else {
+        if (m_model)
+            m_model->beginRemoveRows({}, at, at);
         leaveTotals(at);
-        removeKnownRow(at);
+        m_known.added.removeAt(at - m_known.count);
+        if (m_model)
+            m_model->endRemoveRows();
+        setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
+        return;
     }
-    if (m_model)
-        m_model->endRemoveRows();
-    setPosition(recordCount() == 0 ? -1 : std::min(at, recordCount() - 1));
+    // The row leaves every place it stood at (a join that repeats it).
+    const QList<int> places = placesOfMainRow(at);
+    QStringList copied;
+    for (const int place : places)
+        copied.append(QString::number(keysAt(place)[0]));
+    for (qsizetype i = places.size(); i-- > 0;) {
+        const int place = places[i];
+        if (m_model)
+            m_model->beginRemoveRows({}, place, place);
+        leaveTotals(place);
+        removeKnownRow(place);
+        if (m_model)
+            m_model->endRemoveRows();
+    }
+    // A copy's totals add the rows it still holds.
+    if (!m_snapshot.isEmpty()
+        && m_conn.exec(QStringLiteral("delete from temp.%1 where rowid in (%2)").arg(quotedName(m_snapshot), copied.join(u',')))
+        && !m_copyTotals.isEmpty()) {
+        Statement st(m_conn, m_copyTotals, {});
+        if (st.next()) {
+            for (int i = 0; i < m_totals.size(); ++i)
+                m_totals[i] = st.value(i);
+            Q_EMIT totalsChanged();
+        }
+    }
+    const int before = int(std::count_if(places.begin(), places.end(), [at](int p) { return p < at; }));
+    setPosition(recordCount() == 0 ? -1 : std::min(at - before, recordCount() - 1));
 }
 
 // The main table's row of this key, by key: Here, Gone, or Unread

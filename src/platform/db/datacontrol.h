@@ -1,6 +1,7 @@
 #pragma once
 #include "database.h"
 #include "guard.h"
+#include "keysort.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -246,12 +247,18 @@ private:
     QString fieldList() const;
     bool takeSnapshot();
     void dropSnapshot();
+    bool copyTotals(Connection &c);
+    QString m_copyTotals; // the totals of a copy, read from it
     void planTotals();
     bool firstPageIsAll();
     void keepFirstRows();
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
-    QString keysSql() const;
+    QString keysSql(bool sliced = false) const;
+    QString mainNotIndexed(const QString &sql) const;
+    QString keysInOrderSql() const;
+    bool readsOnce(const QString &table) const;
+    std::optional<Collation> sortedAs(const OrderTerm &t) const;
     QString passThroughTable(Connection &c, const QString &sql) const;
     bool keysRepeat();
     // The order's term where a row's identity starts (its main table's key,
@@ -270,12 +277,15 @@ private:
     bool noticeFile() const;
     bool isStale(int page) const;
     bool refreshPage(int page) const;
+    void tellRowsRead(int page) const;
     void followTotals();
+    void addUpTotals();
     void followAdded();
     void readFailure(int first) const;
     void applyReadFailure();
     void cutKnownAt(int n) const;
     void removeKnownRow(int at);
+    QList<int> placesOfMainRow(int at);
     void leaveTotals(int at);
     void reloadAfterRollback();
     void beginWrite();
@@ -322,8 +332,29 @@ private:
     // version they hold for. Every change to them (a delete, a cut, a
     // write elsewhere, a read given up) goes through one function of the
     // control, so they never disagree.
+    // Each row's share of each total that is a sum, row after row: an
+    // integer, or a real's bits in a column where one share was real.
+    struct Shares {
+        int columns = 0;
+        std::vector<qint64> values;
+        std::vector<std::uint8_t> real; // by column
+        std::vector<std::uint8_t> any;  // by column: a share not Null
+        void reset(int columnCount);
+        qsizetype rows() const { return columns == 0 ? 0 : qsizetype(values.size()) / columns; }
+        void set(qsizetype row, int column, const QVariant &share);
+        void append(const Statement &st, int first);
+        QVariant at(qsizetype row, int column) const;
+        QVariant sum(int column, const Shares *more = nullptr) const;
+    };
+    std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys);
+    struct Added {
+        Row row;
+        bool gone = false; // another station deleted it or took it out of the list
+        Shares shares;     // one row
+    };
     struct Known {
         int count = 0;
+        Shares shares; // each place's, as counted (a short list's, as followed)
         // Each place's keys (keyWidth() of them) one after the other.
         std::vector<qint64> keys;
         QHash<int, QList<QByteArray>> pages; // rows as read, packed (db::Statement::packRow)
@@ -332,7 +363,7 @@ private:
         QList<QByteArray> hotRows;
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
-        QList<Row> added; // an empty one: gone since
+        QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's
         // condition, by their main key: they stay as written while the

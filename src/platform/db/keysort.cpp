@@ -228,7 +228,7 @@ void orderBy(std::vector<std::uint32_t> &rows, const std::vector<std::uint64_t> 
 }
 } // namespace
 
-std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey)
+std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *placesRows)
 {
     const size_t n = size_t(rows());
     const size_t terms = size_t(m_terms.size());
@@ -259,6 +259,8 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey)
     }
     m_keys = {};
     m_nullKeys = {};
+    if (placesRows)
+        *placesRows = std::move(order);
     return out;
 }
 

@@ -37,8 +37,9 @@ public:
     // the terms' order; the last keyTerms of them are the row's keys.
     void add(const Statement &st, int first);
     qsizetype rows() const { return qsizetype(m_keys.size() / size_t(m_keyTerms)); }
-    // The rows' keys in the order; the sorter is spent.
-    std::vector<qint64> sortedKeys(qint64 nullKey);
+    // The rows' keys in the order; the sorter is spent. With `order`, also
+    // each place's row as added (0 for the first added).
+    std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);
 
 private:
     enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
