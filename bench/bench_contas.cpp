@@ -434,7 +434,10 @@ int main(int argc, char **argv)
         // wait, and the time to the list beside SQLite's own pass over the
         // same rows (the order's values and the key, in no order).
         lado_a_lado::OutraEstacaoSalvando outra(path);
-        std::printf("| list | program | SQLite's pass | ratio | saves | longest save wait | refused |\n|---|---|---|---|---|---|---|\n");
+        const auto sozinha = outra.durante([] { QThread::msleep(2000); });
+        std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
+        std::printf("| list | program | SQLite's pass | ratio | program, the other station saving | saves | longest save "
+                    "| refused |\n|---|---|---|---|---|---|---|---|\n");
         for (const Caso &k : std::as_const(casos)) {
             if (filtrado(k.filtro) || !escolhido(k))
                 continue;
@@ -450,13 +453,14 @@ int main(int argc, char **argv)
             const QString passe = QStringLiteral("select %1, comissoes.codcomissao, %2%3")
                                       .arg(termos.join(u','), contas::totais().join(u','), sql.mid(de, ordem - de));
             int n = 0;
-            double tempo = 0;
-            const auto e = outra.durante([&] { tempo = janela(k, &n); });
+            double comSalvas = 0;
+            const auto e = outra.durante([&] { comSalvas = janela(k, &n); });
+            const double tempo = janela(k, &n);
             long long lidas = 0;
             const double referencia = lado_a_lado::sqlite_le(path, passe, c.valores, &lidas);
-            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %d | %.0f ms | %d |\n", k.nome,
+            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n", k.nome,
                         k.ordem == contas::Ordem::Data ? ", Consulta" : "", tempo, referencia, tempo / std::max(referencia, 0.001),
-                        e.salvas, e.maior, e.recusadas);
+                        comSalvas, e.salvas, e.maior, e.recusadas);
             std::fflush(stdout);
         }
         return resultado();

@@ -19,6 +19,8 @@ class TstListaConsulta : public QObject {
 private Q_SLOTS:
     void cadaLugarGuardaSuaChave_data();
     void cadaLugarGuardaSuaChave();
+    void outraEstacaoSalvaDuranteAPassagem_data();
+    void outraEstacaoSalvaDuranteAPassagem();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -186,6 +188,97 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
     }),
              db::DataControl::WalkEnd::Whole);
     QCOMPARE(visitadas, esperado);
+}
+
+void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem_data()
+{
+    cadaLugarGuardaSuaChave_data();
+}
+
+// The keys are read in slices, each a read of its own; between two, another
+// station inserts, deletes, renames and moves rows into and out of the
+// condition. No key is read twice, every row it did not touch is there in
+// the order SQLite gives, and each place shows a row in the condition or
+// a row gone.
+void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
+{
+    QFETCH(int, semente);
+    QFETCH(QString, ordem);
+    QRandomGenerator r{quint32(semente)};
+    ProgramFolder pf;
+    povoa(pf, r, 5000 + r.bounded(3000));
+    if (QTest::currentTestFailed())
+        return;
+    const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
+    db::Connection outra(pf.dataFile());
+    const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
+    QSet<qint64> tocadas;
+    int fatias = 0;
+    int recusadas = 0;
+    const auto alguma = [&] { return 1 + qint64(r.bounded(int(maior))); };
+    db::DataControl::Slicing cortes{0, 37 + r.bounded(100), 300, [&] {
+        ++fatias;
+        for (int i = r.bounded(4); i > 0; --i) {
+            const qint64 k = alguma();
+            switch (r.bounded(5)) {
+            case 0:
+                recusadas += outra.exec("insert into clientes (nome, bairro, cidade) values ('Nova', 'Sé', 'A')") ? 0 : 1;
+                tocadas.insert(outra.lastInsertId());
+                break;
+            case 1:
+                recusadas += outra.exec("delete from clientes where codigo = ?", {k}) ? 0 : 1;
+                tocadas.insert(k);
+                break;
+            case 2:
+                recusadas += outra.exec("update clientes set nome = 'AAA', bairro = null where codigo between ? and ?", {k, k + 20}) ? 0 : 1;
+                for (qint64 j = k; j <= k + 20; ++j)
+                    tocadas.insert(j);
+                break;
+            case 3:
+                recusadas += outra.exec("update clientes set cidade = 'A' where codigo = ?", {k}) ? 0 : 1;
+                tocadas.insert(k);
+                break;
+            default:
+                recusadas += outra.exec("update clientes set cidade = 'B' where codigo = ?", {k}) ? 0 : 1;
+                tocadas.insert(k);
+                break;
+            }
+        }
+    }};
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    const bool lida = d.refresh();
+    db::DataControl::setSlicing(antes);
+    QVERIFY(lida);
+    QVERIFY(fatias > 3);
+    QCOMPARE(recusadas, 0);
+    QList<qint64> lista;
+    int idas = 0;
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    for (int i = 0; i < d.recordCount(); ++i) {
+        if (d.isGone(i))
+            ++idas;
+        else
+            lista.append(d.valueAt(i, 0).toLongLong());
+    }
+    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
+    QVERIFY(idas <= tocadas.size());
+    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
+    const QSet<qint64> naCondicao(agora.begin(), agora.end());
+    QList<qint64> intactasNaLista;
+    for (const qint64 k : std::as_const(lista)) {
+        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
+        if (!tocadas.contains(k))
+            intactasNaLista.append(k);
+    }
+    QList<qint64> intactas;
+    for (const qint64 k : agora) {
+        if (!tocadas.contains(k))
+            intactas.append(k);
+    }
+    QCOMPARE(intactasNaLista, intactas);
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

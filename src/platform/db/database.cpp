@@ -1,4 +1,6 @@
 #include "database.h"
+
+#include <QElapsedTimer>
 #include "platform/money/money.h"
 
 #include <QCollator>
@@ -348,7 +350,35 @@ int waitForLock(void *, int count)
     sqlite3_sleep(delay);
     return 1;
 }
+// The same wait, looking every millisecond: a long read in slices gets in
+// between another station's saves, however often it saves.
+int waitForLockEagerly(void *start, int count)
+{
+    auto &waited = *static_cast<QElapsedTimer *>(start);
+    if (count == 0) {
+        waited.start();
+        if (busyWaitHook())
+            busyWaitHook()();
+    }
+    if (!WhileLockWaits::keepWaiting() || waited.elapsed() >= lockWait())
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
 } // namespace
+
+EagerLockWait::EagerLockWait(Connection &c)
+    : m_handle(c.handle())
+{
+    if (m_handle)
+        sqlite3_busy_handler(m_handle, waitForLockEagerly, &m_waited);
+}
+
+EagerLockWait::~EagerLockWait()
+{
+    if (m_handle)
+        sqlite3_busy_handler(m_handle, waitForLock, nullptr);
+}
 
 namespace {
 thread_local WhileLockWaits *g_lockWaits = nullptr;

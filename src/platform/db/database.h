@@ -1,5 +1,6 @@
 #pragma once
 #include <QCollatorSortKey>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
@@ -266,6 +267,21 @@ public:
 
 private:
     int m_was;
+};
+
+// While it lives, a statement of the connection that waits for another
+// station's lock looks again every millisecond instead of ever more
+// seldom, so it gets in between the saves of a station that saves often.
+class EagerLockWait {
+public:
+    explicit EagerLockWait(Connection &c);
+    ~EagerLockWait();
+    EagerLockWait(const EagerLockWait &) = delete;
+    EagerLockWait &operator=(const EagerLockWait &) = delete;
+
+private:
+    sqlite3 *m_handle;
+    QElapsedTimer m_waited;
 };
 
 // While it lives, a statement of this thread that waits for another

@@ -44,10 +44,15 @@ constexpr int ShortList = 5000;
 // before the rows held are shown as they are.
 constexpr int BriefLockWait = 100;
 // The keys' pass holds the file's read lock for at most about this long
-// at a time (another station's save waits for it): past it, the pass is
-// read again in slices of the main table's keys, each of about SliceGoalNs.
-constexpr qint64 SliceMs = 80;
-constexpr qint64 SliceGoalNs = 25'000'000;
+// at a time (another station's save waits for it, Slicing::wholeMs): past
+// it, the pass is read again in slices of the main table's keys, each of
+// about SliceGoalNs.
+constexpr qint64 SliceGoalNs = 20'000'000;
+DataControl::Slicing &slicing()
+{
+    static DataControl::Slicing s;
+    return s;
+}
 // A Null key of a left-joined table, among the keys kept: no key the
 // engine makes is this.
 constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
@@ -291,6 +296,11 @@ void DataControl::setReadObserver(std::function<void(const QString &sql, const Q
 void DataControl::setCountObserver(std::function<void(const QString &sql)> observer)
 {
     countObserver() = std::move(observer);
+}
+
+DataControl::Slicing DataControl::setSlicing(Slicing s)
+{
+    return std::exchange(slicing(), std::move(s));
 }
 
 void DataControl::setCopyObserver(std::function<void(const QString &source, int rows)> observer)
@@ -1172,16 +1182,17 @@ bool DataControl::keysRepeat()
     return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
 
-// Whether the source's from clause names this table once.
+// Whether the source's from clause names this table once (or as a name
+// this look does not find: a view's).
 bool DataControl::readsOnce(const QString &table) const
 {
-    const QRegularExpression named(QStringLiteral("\\b(?:from|join)\\s+(?:\"%1\"|\\[%1\\]|%1)(?![\\w.])")
+    const QRegularExpression named(QStringLiteral("\\b(?:from|join)[\\s(]+(?:\"%1\"|\\[%1\\]|%1)(?![\\w.])")
                                        .arg(QRegularExpression::escape(table)),
                                    QRegularExpression::CaseInsensitiveOption);
     qsizetype n = 0;
     for (auto it = named.globalMatch(m_inner); it.hasNext(); it.next())
         ++n;
-    return n == 1;
+    return n <= 1;
 }
 
 // The pass that reads the keys: each row's order terms, in no order, then
@@ -1400,7 +1411,8 @@ bool DataControl::readKeys(Connection &c)
         return st.failed() || !st.ok() ? -1 : 1;
     };
     begin();
-    int done = pass(sql, m_params, engineSorts ? 0 : SliceMs);
+    const Slicing &cut = slicing();
+    int done = cut.wholeMs > 0 || engineSorts ? pass(sql, m_params, engineSorts ? 0 : cut.wholeMs) : 0;
     if (done == 0) {
         // Longer than a slice: read again by ranges of the main table's
         // keys, each range its own read, so another station's save waits
@@ -1419,8 +1431,11 @@ bool DataControl::readKeys(Connection &c)
             const qint64 top = range.value(1).toLongLong();
             range.finish();
             done = ranged && !c.failed() ? 1 : -1;
-            qint64 width = 1024;
-            while (done > 0 && low <= top) {
+            const EagerLockWait eager(c);
+            qint64 width = cut.firstWidth;
+            for (bool first = true; done > 0 && low <= top; first = false) {
+                if (cut.between && !first)
+                    cut.between();
                 QVariantList binds = m_params;
                 binds << low << low + width;
                 QElapsedTimer clock;
@@ -1429,6 +1444,8 @@ bool DataControl::readKeys(Connection &c)
                 low += width;
                 const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
                 width = std::clamp<qint64>(width * SliceGoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
+                if (cut.widest > 0)
+                    width = std::min(width, cut.widest);
             }
         }
     }

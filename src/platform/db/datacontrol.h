@@ -198,6 +198,17 @@ public:
     // Told of every statement a list's rows are counted with (and summed),
     // but a temporary copy's; it may be told on a long read's thread.
     static void setCountObserver(std::function<void(const QString &sql)> observer);
+    // How the keys' pass is cut into reads of its own: the time the pass
+    // may hold the file before it is read in slices (0: in slices at
+    // once), the main keys of the first slice, and what runs between two
+    // slices (tests: another station's saves). Gives the one it replaces.
+    struct Slicing {
+        qint64 wholeMs = 50;
+        qint64 firstWidth = 1024;
+        qint64 widest = 0; // 0: as wide as the time allows
+        std::function<void()> between;
+    };
+    static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first
     // page (a source whose order cannot be read by key), with its rows.
     static void setCopyObserver(std::function<void(const QString &source, int rows)> observer);

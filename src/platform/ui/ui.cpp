@@ -839,7 +839,9 @@ bool Progresso::interrompivel(const QString &arquivo, const std::function<bool(d
     bool ok = false;
     {
         const db::StopWhen interrompe(c.handle(), [this] { return avanca(0, 0); });
-        ok = work(c);
+        // A "Cancelar" clicked once the engine's part was over (the keys
+        // being sorted) ends the work too.
+        ok = work(c) && avanca(0, 0);
     }
     if (!ok)
         m_erro = c.lastError();
