@@ -356,7 +356,7 @@ bool ListaComissoes::linhaAtual()
 
 void ListaComissoes::mostra_arquivos_auxiliares()
 {
-    if (!temLinha()) {
+    if (!ui::linhaPresente(*dtaComissoes)) {
         lblSeguradora->clear();
         lblProdutor->clear();
         lblRamo->clear();

@@ -6,6 +6,7 @@
 #include "common/rotinas.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 
@@ -107,7 +108,7 @@ bool frmAndamento::temEntrada() const
 
 void frmAndamento::mostra_detalhe()
 {
-    txtDetalhe->setPlainText(temEntrada() ? dtaAndamento->text(QStringLiteral("Descrição")) : QString());
+    txtDetalhe->setPlainText(ui::linhaPresente(*dtaAndamento) ? dtaAndamento->text(QStringLiteral("Descrição")) : QString());
 }
 
 void frmAndamento::abre_contato(const QString &operacao)

@@ -11,6 +11,7 @@
 #include "frmIncluiCliente.h"
 #include "platform/db/datacontrol.h"
 #include "platform/money/money.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
@@ -311,7 +312,7 @@ void frmClientes::mostra_detalhe(bool visivel)
 
 void frmClientes::detalhe()
 {
-    if (tem_linhas() && !dtaClientes->eof() && !dtaClientes->bof())
+    if (ui::linhaPresente(*dtaClientes))
         atualiza_campos();
     else
         mostra_detalhe(false);

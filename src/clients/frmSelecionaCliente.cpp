@@ -6,6 +6,7 @@
 #include "consultas_clientes.h"
 #include "frmBuscaCliente2.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "shell/frmSenhaLanca.h"
@@ -153,7 +154,7 @@ void frmSelecionaCliente::monta_seguros()
 
 void frmSelecionaCliente::atualiza_seguros()
 {
-    if (dtaClientes->recordCount() == 0 || dtaClientes->eof() || dtaClientes->bof()) {
+    if (!ui::linhaPresente(*dtaClientes)) {
         fraSeguro->hide();
         m_temCliente = false;
         return;

@@ -5,6 +5,7 @@
 #include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
 
@@ -209,7 +210,7 @@ Destinatario ListaEnvio::endereco(qint64 i)
 
 void ListaEnvio::atualiza_campos()
 {
-    if (vazia() || dtaClientes->eof() || dtaClientes->bof()) {
+    if (!ui::linhaPresente(*dtaClientes)) {
         fraDadosCliente->hide();
         return;
     }

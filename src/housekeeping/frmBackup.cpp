@@ -124,56 +124,50 @@ void frmBackup::faz_backup()
         falhou(QString());
         return;
     }
-    // The folder is stored first, so the copy carries it: a restore of
-    // this copy still knows where the backups go. A copy that fails puts
-    // the earlier folder back; a file that cannot be written is copied all
-    // the same.
-    // The folder stored meanwhile by another workstation is never
-    // overwritten: it is refused before anything is copied.
+    // The folder goes into the copy before its check, so a restore of it
+    // still knows where the backups go; into the data file only once the
+    // copy is in place: a backup that fails writes nothing there (a file
+    // found damaged is never written). A folder another workstation stored
+    // since the window read it is refused before anything is copied.
     db::Connection c;
     const QString nova = pasta_backup::para_guardar(pasta);
-    QString erroPasta;
+    QString erroPasta = m_erroLeitura;
     bool outraEstacao = false;
     // A folder never read cannot be compared: it is not written over, and
     // the copy is made all the same.
-    if (!m_erroLeitura.isEmpty())
-        erroPasta = m_erroLeitura;
-    const bool guardou = m_erroLeitura.isEmpty() && c.open(Rotinas::wc_caminho_dados)
-        && parametros::grava_linha(c, m_lida, {{QStringLiteral("backup"), nova}},
-                                   QStringLiteral("A pasta do Backup foi alterada"), &erroPasta, &outraEstacao);
-    if (m_erroLeitura.isEmpty() && !c.isOpen())
+    const bool lida = m_erroLeitura.isEmpty();
+    if (lida && !c.open(Rotinas::wc_caminho_dados))
         erroPasta = c.lastError();
-    if (outraEstacao) {
+    if (lida && c.isOpen()
+        && !parametros::confere_linha(c, m_lida, QStringLiteral("A pasta do Backup foi alterada"), &erroPasta,
+                                      &outraEstacao)
+        && outraEstacao) {
         if (ui::recusaOutraEstacao(this, erroPasta, true))
             le_pasta();
         return;
     }
-    // What was stored before, put back by the same comparison when the copy fails.
-    const QVariant antes = m_lida.values.value(0);
-    if (guardou && m_lida.found)
-        m_lida.values = {nova};
-    const db::RowSnapshot gravada = m_lida;
+    auto leva_pasta = [&nova](const QString &copia, QString *erro) {
+        db::Connection d;
+        if (d.open(copia) && d.exec(QStringLiteral("update parametros set backup = ?"), {nova}))
+            return true;
+        *erro = d.lastError();
+        return false;
+    };
     QString erro;
     limpa_temporarios();
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Copiando o arquivo de dados..."));
-    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao());
+    const bool feito = db::backupFile(Rotinas::wc_caminho_dados, destino, &erro, progresso.funcao(), nullptr,
+                                      lida ? db::CopyFinish(leva_pasta) : db::CopyFinish());
     progresso.fecha();
     if (!feito) {
-        QString erroVolta;
-        bool mudou = false;
-        // A folder another workstation stored since is left as it is.
-        const bool voltou = !guardou || !gravada.found
-            || parametros::grava_linha(c, gravada, {{QStringLiteral("backup"), antes}},
-                                       QStringLiteral("A pasta do Backup foi alterada"), &erroVolta, &mudou);
-        if (voltou && gravada.found)
-            m_lida.values = {antes};
-        if (!voltou && !mudou)
-            ui::message(this, QStringLiteral("A pasta do Backup anterior não pôde ser guardada de volta no arquivo de dados.\n\n%1")
-                                  .arg(erroVolta),
-                        QStringLiteral("Erro"), ui::Icon::Critical);
         falhou(progresso.cancelado() ? QStringLiteral("O Backup foi cancelado; nenhuma cópia foi gravada.") : erro);
         return;
     }
+    const bool guardou = lida && c.isOpen()
+        && parametros::grava_linha(c, m_lida, {{QStringLiteral("backup"), nova}},
+                                   QStringLiteral("A pasta do Backup foi alterada"), &erroPasta, &outraEstacao);
+    if (guardou && m_lida.found)
+        m_lida.values = {nova};
     ui::message(this, QStringLiteral("Backup efetuado com sucesso !"), QStringLiteral("Aviso"), ui::Icon::Information);
     if (!guardou)
         ui::message(this, QStringLiteral("A pasta do Backup não pôde ser guardada no arquivo de dados.\n\n%1").arg(erroPasta),

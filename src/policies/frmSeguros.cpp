@@ -8,6 +8,7 @@
 #include "frmIncluiSeguro.h"
 #include "common/rotinas_interface.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datagrid.h"
@@ -515,11 +516,15 @@ void frmSeguros::linha_mudou()
     // The policy's names and lists under one lock of the file, not one
     // a statement (a message about a failed read ends it first).
     db::ReadTogether juntas(*m_conexao);
-    if (tem_seguro()) {
+    if (ui::linhaPresente(*dtaSeguros)) {
         mostra_detalhe(true);
         atualiza_campos();
     } else {
         mostra_detalhe(false);
+        if (tem_seguro()) { // deleted elsewhere: neither its state nor its postings
+            lblAtivo->clear();
+            visualiza_parcelas_cabec();
+        }
     }
 }
 
@@ -537,7 +542,7 @@ QString frmSeguros::nome(const QString &sql, const QVariant &codigo)
 
 void frmSeguros::atualiza_campos()
 {
-    if (!tem_seguro())
+    if (!ui::linhaPresente(*dtaSeguros))
         return;
     const db::DataControl &s = *dtaSeguros;
     auto v = [&s](const char *coluna) { return s.value(QString::fromUtf8(coluna)); };
@@ -652,7 +657,7 @@ void frmSeguros::grid_coberturas()
 void frmSeguros::visualiza_parcelas_cabec()
 {
     dtaCabproducao->setRecordSource(seguros::selecao_lancamentos(),
-                                    {tem_seguro() ? dtaSeguros->value(QStringLiteral("codigo")) : SemLinha});
+                                    {ui::linhaPresente(*dtaSeguros) ? dtaSeguros->value(QStringLiteral("codigo")) : SemLinha});
     le(dtaCabproducao);
     for (widgets::DataGrid *g : {dbgCabproducao, dbgCabproducao2}) {
         g->setColumnWidthsTwipsAtLeastContents({1100, 1950, 1950});
@@ -664,7 +669,7 @@ namespace {
 // The current posting's key, or the key no posting has.
 QVariant chave_atual(db::DataControl *lancamentos)
 {
-    if (lancamentos->recordCount() == 0 || lancamentos->bof() || lancamentos->eof())
+    if (!ui::linhaPresente(*lancamentos))
         return SemLinha;
     return lancamentos->value(QStringLiteral("chave"));
 }

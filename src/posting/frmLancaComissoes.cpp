@@ -12,6 +12,7 @@
 #include "painel_parcelas.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
@@ -716,7 +717,7 @@ QString frmLancaComissoes::total(const QString &coluna, bool abertos)
 
 void frmLancaComissoes::mostra_produtor()
 {
-    if (dtaComissoes->recordCount() == 0 || dtaComissoes->eof() || dtaComissoes->bof()) {
+    if (!ui::linhaPresente(*dtaComissoes)) {
         lblProdutor->clear();
         return;
     }

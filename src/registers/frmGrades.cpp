@@ -1,6 +1,7 @@
 #include "frmGrades.h"
 
 #include "common/rotinas.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/widgets/appearance.h"
 #include "frmAlteraGrade.h"
 #include "frmIncluiGrade.h"
@@ -61,7 +62,7 @@ void frmGrades::aposAlteracao() { atualiza_campos(); }
 
 void frmGrades::mudouLinha()
 {
-    if (m_dados->recordCount() > 0) {
+    if (ui::linhaPresente(*m_dados)) {
         fraGrades->show();
         atualiza_campos();
     } else {

@@ -122,6 +122,23 @@ bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVa
     return r.into(erro, outraEstacao);
 }
 
+bool confere_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QString &alterado, QString *erro,
+                   bool *outraEstacao)
+{
+    if (outraEstacao)
+        *outraEstacao = false;
+    if (!lida.found) // nothing read to compare with
+        return true;
+    db::Guard guarda(conexao);
+    if (guarda.unchanged(lida, alterado))
+        return true;
+    if (erro)
+        *erro = guarda.refusal();
+    if (outraEstacao)
+        *outraEstacao = guarda.changedElsewhere();
+    return false;
+}
+
 bool grava_identidade(db::Connection &conexao, const QHash<QString, QString> &valores, QString *erro,
                       const db::RowSnapshot &lida, bool *outraEstacao)
 {

@@ -46,6 +46,12 @@ bool grava_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QVa
                  const QString &alterado, QString *erro, bool *outraEstacao,
                  const std::function<bool()> &junto = {});
 
+// Whether the columns of lida still hold what the window read, asked
+// before work that writes them only once it has succeeded; nothing is
+// written. False with *erro and *outraEstacao as grava_linha gives them.
+bool confere_linha(db::Connection &conexao, const db::RowSnapshot &lida, const QString &alterado, QString *erro,
+                   bool *outraEstacao);
+
 // Saves the identity columns (untrimmed, as typed) and gives the brokerage's
 // own producer row (corretora = "1") the brokerage's name, both in one
 // transaction: on any error nothing is written and *erro says why. With

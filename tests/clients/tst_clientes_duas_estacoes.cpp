@@ -14,7 +14,7 @@ using namespace testsupport;
 // Two stations on the clients: one alters a client through "Clientes",
 // the other then changes or deletes that client. Once the first moves off
 // the row and back, the row and its details are the file's: the other
-// station's values, or the row shown as deleted.
+// station's values, or the row shown as deleted, without details.
 
 class TstClientesDuasEstacoes : public QObject {
     Q_OBJECT
@@ -65,7 +65,10 @@ void TstClientesDuasEstacoes::alteradoAquiDepoisLa()
     QTest::keyClick(grade, Qt::Key_Up);
     QCOMPARE(w.dtaClientes->absolutePosition(), 0);
     QCOMPARE(grade->model()->index(0, 0).data().toString(), nome);
-    QCOMPARE(texto(&w, "txtfones"), fones);
+    // A client deleted there shows no details here.
+    QCOMPARE(child<QWidget>(&w, "txtfones")->isVisible(), !fones.isEmpty());
+    if (!fones.isEmpty())
+        QCOMPARE(texto(&w, "txtfones"), fones);
 }
 
 DALMOR_TEST_MAIN(TstClientesDuasEstacoes)

@@ -200,8 +200,10 @@ private Q_SLOTS:
     void restauracaoDeArquivoDanificado_data();
     void restauracaoDeArquivoDanificado();
     void provaOArquivoInteiro();
+    void backupDeArquivoDanificado_data();
     void backupDeArquivoDanificado();
-    void copiaDanificadaDeArquivoInteiro();
+    void backupQueFalhaNaoGravaNoArquivo_data();
+    void backupQueFalhaNaoGravaNoArquivo();
     void erroDeLeituraNaoTrocaOArquivo();
     void temporariosDeUmaMorteSaoApagados_data();
     void temporariosDeUmaMorteSaoApagados();
@@ -1077,14 +1079,36 @@ void TstBackup::provaOArquivoInteiro()
 // 64 bytes of a page of the data file overwritten; Dalmor opens as usual.
 // The backup says the data file in use is damaged, by name, and how to
 // mend it; it names no copy, which is gone, and leaves none anywhere.
+// The data file in use damaged: the backup names it and advises the one
+// way that mends what was found, and writes nothing into it. The advice
+// holds: the compaction mends only the file it was advised for.
+void TstBackup::backupDeArquivoDanificado_data()
+{
+    QTest::addColumn<QString>("dano");
+    QTest::addColumn<QString>("conselho");
+    QTest::addColumn<bool>("compactacaoRefaz");
+    QTest::newRow("64 bytes de uma página de comissões") << "comissoes" << "restaure o último Backup." << false;
+    QTest::newRow("64 bytes de uma página de clientes") << "clientes" << "restaure o último Backup." << false;
+    QTest::newRow("páginas livres perdidas") << "livres" << "faça a Compactação de Arquivos." << true;
+}
+
 void TstBackup::backupDeArquivoDanificado()
 {
+    QFETCH(QString, dano);
+    QFETCH(QString, conselho);
+    QFETCH(bool, compactacaoRefaz);
     ProgramFolder pf;
     algunsDados(pf);
     arquivos::enche(pf.dataFile(), 600);
-    arquivos::estragaTabela(pf.dataFile(), QStringLiteral("clientes"));
+    pf.exec(QStringLiteral("delete from clientes where codigo % 3 = 0"));
+    QVERIFY(pf.scalar(QStringLiteral("pragma freelist_count")).toInt() > 0);
+    const auto linhas = arquivos::tabelas(pf.dataFile());
+    if (dano == QLatin1String("livres"))
+        arquivos::perdePaginasLivres(pf.dataFile());
+    else
+        arquivos::estragaTabela(pf.dataFile(), dano);
     QVERIFY(!db::checkIntegrity(pf.dataFile()));
-    const QVariant pastaAntes = pf.scalar(QStringLiteral("select backup from parametros"));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
     QTemporaryDir destino;
     frmPrincipal w;
     MessageRecorder msgs;
@@ -1100,36 +1124,72 @@ void TstBackup::backupDeArquivoDanificado()
     });
     QTest::mouseClick(child<QToolButton>(&w, QStringLiteral("cmdBackup")), Qt::LeftButton);
     QCOMPARE(modal.shown(), QStringList{QStringLiteral("frmBackup")});
-    QCOMPARE(msgs.texts(),
-             QStringList{QStringLiteral("O arquivo de dados em uso (%1) está danificado: restaure o último Backup ou faça a "
-                                        "Compactação de Arquivos.\n\nO Backup não foi efetuado !")
-                             .arg(QDir::toNativeSeparators(pf.dataFile()))});
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("O arquivo de dados em uso (%1) está danificado: %2\n\nO Backup não "
+                                                      "foi efetuado !")
+                                           .arg(QDir::toNativeSeparators(pf.dataFile()), conselho)});
     QCOMPARE(msgs.last().icon, ui::Icon::Critical);
     QVERIFY(QDir(destino.path()).isEmpty());
     QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList{QStringLiteral("DADOS.MDB")});
-    QCOMPARE(pf.scalar(QStringLiteral("select backup from parametros")), pastaAntes);
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    modal.onNext([](QDialog *d) {
+        clica(d, QStringLiteral("cmdConfirma"));
+        if (d->isVisible())
+            clica(d, QStringLiteral("cmdCancela"));
+    });
+    QVERIFY(janelas::abre(QStringLiteral("frmCompactarArquivo"), nullptr));
+    QCOMPARE(msgs.texts().value(1), compactacaoRefaz ? QStringLiteral("Compactação executada com sucesso.")
+                                                     : QStringLiteral("O arquivo de dados em uso (%1) está danificado, e a "
+                                                                      "compactação não pôde refazê-lo: restaure o último "
+                                                                      "Backup.\n\nA compactação não foi executada; o "
+                                                                      "arquivo de dados não foi alterado.")
+                                                           .arg(QDir::toNativeSeparators(pf.dataFile())));
+    if (!compactacaoRefaz) {
+        QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
+        return;
+    }
+    QVERIFY(db::checkIntegrity(pf.dataFile()));
+    QCOMPARE(arquivos::tabelas(pf.dataFile()), linhas);
 }
 
-// The copy damaged on its way to the disk, the data file whole: the fault
-// is the copy's, told without the name of the copy, which is removed.
-void TstBackup::copiaDanificadaDeArquivoInteiro()
+// A backup that fails writes nothing into the data file, not even the
+// folder it was to store. A copy damaged on its way to the disk, the data
+// file whole: the fault is the copy's, told without its name, and it is
+// removed.
+void TstBackup::backupQueFalhaNaoGravaNoArquivo_data()
 {
+    QTest::addColumn<QString>("falha");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("cancelado") << "cancelado" << "O Backup foi cancelado; nenhuma cópia foi gravada.";
+    QTest::newRow("cópia danificada no disco")
+        << "cópia danificada" << "A cópia feita não está perfeita: ela ficou danificada ao ser gravada no disco.";
+}
+
+void TstBackup::backupQueFalhaNaoGravaNoArquivo()
+{
+    QFETCH(QString, falha);
+    QFETCH(QString, motivo);
     ProgramFolder pf;
     algunsDados(pf);
+    arquivos::enche(pf.dataFile(), 3000); // more pages than the copy's first step
+    pf.exec(QStringLiteral("update parametros set backup = '/mnt/pendrive'"));
+    const QByteArray antes = arquivos::resumo(pf.dataFile());
     QTemporaryDir destino;
     const QString novo = destino.path() + QStringLiteral("/DADOS.MDB.novo");
     const qint64 onde = arquivos::inicioDaTabela(pf.dataFile(), QStringLiteral("clientes")) + 8;
     QStringList msgs;
     {
         Etapas etapas([&](db::FileStage s) {
-            if (s == db::FileStage::Copied)
+            if (s == db::FileStage::Copied && falha == QStringLiteral("cópia danificada"))
                 arquivos::estraga64(novo, onde);
         });
+        ProgressAnswer passos([&](const QString &) { return falha != QLatin1String("cancelado"); });
         msgs = fazBackup(destino.path());
     }
-    QCOMPARE(msgs, QStringList{QStringLiteral("A cópia feita não está perfeita: ela ficou danificada ao ser gravada no "
-                                              "disco.\n\nO Backup não foi efetuado !")});
-    QVERIFY(db::checkIntegrity(pf.dataFile()));
+    QCOMPARE(msgs, QStringList{motivo + QStringLiteral("\n\nO Backup não foi efetuado !")});
+    QCOMPARE(arquivos::resumo(pf.dataFile()), antes);
     QVERIFY(QDir(destino.path()).isEmpty());
 }
 

@@ -336,4 +336,15 @@ inline void estragaTabela(const QString &arquivo, const QString &tabela)
     estraga64(arquivo, inicioDaTabela(arquivo, tabela) + 8);
 }
 
+// Loses the file's free pages: the header's first free page and their
+// count (bytes 32 to 39) zeroed. No table or index holds those pages, which
+// the check then finds never used; every row reads as before.
+inline void perdePaginasLivres(const QString &arquivo)
+{
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(32));
+    QCOMPARE(f.write(QByteArray(8, '\0')), qint64(8));
+}
+
 } // namespace arquivos

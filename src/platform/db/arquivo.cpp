@@ -484,7 +484,7 @@ bool removeLeftover(const QString &path, QString *error)
 // seen; *damaged when the file answered but is not whole. *code: why it
 // could not be read.
 bool proveWhole(const QString &path, bool *damaged, QString *error, const Progress &progress = {},
-                int *code = nullptr)
+                int *code = nullptr, QStringList *faults = nullptr)
 {
     *damaged = false;
     if (code)
@@ -496,13 +496,22 @@ bool proveWhole(const QString &path, bool *damaged, QString *error, const Progre
     QStringList result;
     bool cancelled = false;
     if (rc == SQLITE_OK)
-        result = checkWhole(h, "pragma quick_check(1)", progress, &rc, &cancelled);
+        result = checkWhole(h, faults ? "pragma quick_check(10000)" : "pragma quick_check(1)", progress, &rc, &cancelled);
     if (code)
         *code = rc;
     if (cancelled)
         return fail(error, cancelledText());
     if (isDamage(rc) || (rc == SQLITE_OK && result != QStringList{QStringLiteral("ok")})) {
         *damaged = true;
+        if (faults) {
+            faults->clear();
+            for (const QString &r : std::as_const(result))
+                *faults += r.split(u'\n', Qt::SkipEmptyParts);
+            // An engine error (not a row) cut the check: what it did not
+            // reach is unknown.
+            if (rc != SQLITE_OK)
+                faults->append(QString::fromUtf8(sqlite3_errstr(rc)));
+        }
         return fail(error, QStringLiteral("O arquivo %1 está danificado.").arg(shown(path)));
     }
     if (rc != SQLITE_OK)
@@ -511,25 +520,42 @@ bool proveWhole(const QString &path, bool *damaged, QString *error, const Progre
 }
 
 // Whether a file fails the check its copies take: a file that cannot be
-// read now is not called damaged.
-bool damagedFile(const QString &path)
+// read now is not called damaged. *faults: what the check found.
+bool damagedFile(const QString &path, QStringList *faults = nullptr)
 {
     bool damaged = false;
     QString ignored;
-    proveWhole(path, &damaged, &ignored);
+    proveWhole(path, &damaged, &ignored, {}, nullptr, faults);
     return damaged;
 }
 
-// The data file in use fails its check: named, with the two ways to mend it.
-QString damagedInUseText(const QString &path)
+// Faults a compaction mends: pages no table or index holds (lost from the
+// list of free pages, or that list itself broken). The compacted file is
+// written from the tables and indexes alone; a fault inside one of them
+// is copied with it (the engine copies an index's pages as they are), or
+// stops the copy. The check names the free list first, then each tree,
+// then the pages never used: a list it cut short may hide a tree's fault.
+bool compactionMends(const QStringList &faults)
 {
-    return QStringLiteral("O arquivo de dados em uso (%1) está danificado: restaure o último Backup ou faça a "
-                          "Compactação de Arquivos.")
+    static const QRegularExpression outside(
+        QStringLiteral("^(?:\\*\\*\\* in database main \\*\\*\\*|Page \\d+(?: is|:) never used|(?:Main )?[Ff]reelist: .*)$"));
+    if (faults.isEmpty() || faults.size() >= 10000)
+        return false;
+    return std::all_of(faults.begin(), faults.end(), [](const QString &f) { return outside.match(f).hasMatch(); });
+}
+
+// The data file in use fails its check: named, with the one way that
+// mends what was found.
+QString damagedInUseText(const QString &path, const QStringList &faults)
+{
+    return (compactionMends(faults)
+                ? QStringLiteral("O arquivo de dados em uso (%1) está danificado: faça a Compactação de Arquivos.")
+                : QStringLiteral("O arquivo de dados em uso (%1) está danificado: restaure o último Backup."))
         .arg(shown(path));
 }
 
 // The same, when the compaction itself could not rebuild it.
-QString damagedNotCompactedText(const QString &path)
+QString damagedNotCompactedText(const QString &path, const QStringList & = {})
 {
     return QStringLiteral("O arquivo de dados em uso (%1) está danificado, e a compactação não pôde refazê-lo: restaure o "
                           "último Backup.")
@@ -538,10 +564,11 @@ QString damagedNotCompactedText(const QString &path)
 
 // The file a copy's pages were read from. A damaged file gives a damaged
 // copy: when the copy fails its check, this file is checked too, and if it
-// fails, the fault told is its own (damagedText), not the copy's.
+// fails, the fault told is its own (damagedText, given the path and the
+// faults found), not the copy's.
 struct CopiedFrom {
     QString path;
-    QString damagedText;
+    QString (*damagedText)(const QString &path, const QStringList &faults) = nullptr;
     bool *damaged = nullptr;
 };
 
@@ -568,10 +595,11 @@ bool proveCopy(const QString &temp, QString *error, const CopiedFrom &from = {},
         *damaged = bad;
     if (why == cancelledText())
         return fail(error, why);
-    if (bad && !from.path.isEmpty() && damagedFile(from.path)) {
+    QStringList faults;
+    if (bad && !from.path.isEmpty() && damagedFile(from.path, &faults)) {
         if (from.damaged)
             *from.damaged = true;
-        return fail(error, from.damagedText);
+        return fail(error, from.damagedText(from.path, faults));
     }
     if (!synced)
         return fail(error, QStringLiteral("A cópia feita não pôde ser gravada no disco."));
@@ -1004,7 +1032,8 @@ bool isDataFile(const QString &path, QString *error)
     return checkIntegrity(path, error) && hasDataTables(path, error);
 }
 
-bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress, bool *sourceDamaged)
+bool backupFile(const QString &source, const QString &dest, QString *error, const Progress &progress, bool *sourceDamaged,
+                const CopyFinish &finish)
 {
     if (sourceDamaged)
         *sourceDamaged = false;
@@ -1021,8 +1050,14 @@ bool backupFile(const QString &source, const QString &dest, QString *error, cons
     MadeFile made;
     const bool ok = copyPages(src, temp, source, progress, error, &made);
     src.close();
-    if (!ok || !proveCopy(temp, error, {source, damagedInUseText(source), sourceDamaged})
-        || !putInPlace(temp, made, dest, error)) {
+    // The check runs after finish, on what is put in place; a damaged data
+    // file is said as such even when finish could not write the copy.
+    QString finishError;
+    const bool finished = !ok || !finish || finish(temp, &finishError);
+    bool done = ok && proveCopy(temp, error, {source, damagedInUseText, sourceDamaged});
+    if (done && !finished)
+        done = fail(error, finishError);
+    if (!done || !putInPlace(temp, made, dest, error)) {
         if (made.isAt(temp))
             removeLeftover(temp, nullptr);
         return false;
@@ -1395,7 +1430,7 @@ bool compactOnce(const QString &path, const QString &tempPath, QString *error, c
             return fail(error, QStringLiteral("O arquivo %1 não pode ser compactado: %2.").arg(shown(path), describeError(rc)));
         }
     }
-    if (!stampCounter(tempPath, counter, error) || !proveCopy(tempPath, error, {path, damagedNotCompactedText(path)})) {
+    if (!stampCounter(tempPath, counter, error) || !proveCopy(tempPath, error, {path, damagedNotCompactedText})) {
         removeMade({tempPath});
         return false;
     }

@@ -56,9 +56,12 @@ QString cancelledText();
 // another station is using is still copied as one consistent state. The
 // copy is written beside dest, checked and renamed over it. A copy that
 // fails its check because the data file itself is damaged says so of the
-// data file, and *sourceDamaged is set.
+// data file, with the one way to mend what the check found, and
+// *sourceDamaged is set. finish runs on the new file before its check
+// (false: its error, and no copy).
+using CopyFinish = std::function<bool(const QString &copy, QString *error)>;
 bool backupFile(const QString &source, const QString &dest, QString *error = nullptr, const Progress &progress = {},
-                bool *sourceDamaged = nullptr);
+                bool *sourceDamaged = nullptr, const CopyFinish &finish = {});
 
 // Compacts the data file: VACUUM INTO tempPath under the file's write lock,
 // check, the same number of rows in every table, then the compacted pages

@@ -7,6 +7,14 @@
 
 namespace ui {
 
+// Whether the boxes beside a list may describe its current row: there is
+// one, and it is not a row another station deleted. Of that row the grid
+// says "#Excluído", and no box says anything else.
+inline bool linhaPresente(const db::DataControl &lista)
+{
+    return !lista.bof() && !lista.eof() && !lista.isGone(lista.absolutePosition());
+}
+
 // The selection a list window shows (its filter, order option, the
 // condition its printout reads), held in one place with the list, so what
 // prints, totals or makes a receipt is what the rows on screen were read
