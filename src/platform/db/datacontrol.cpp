@@ -1019,6 +1019,17 @@ void DataControl::dropSnapshot()
     m_snapshot.clear();
 }
 
+// The totals a statement reads in its one row.
+static bool readTotalsRow(Connection &c, const QString &sql, const QVariantList &binds, int count, QVariantList *totals)
+{
+    Statement st(c, sql, binds);
+    if (st.next()) {
+        for (int i = 0; i < count; ++i)
+            totals->append(st.value(i));
+    }
+    return !st.failed() && st.ok();
+}
+
 // A copy's totals, read from the copy itself, in its columns' names, so
 // they add the rows the list holds as they were read (less the rows
 // deleted through it); from the source, as it is read, when they name
@@ -1057,14 +1068,8 @@ bool DataControl::copyTotals(Connection &c)
         sql = totalsSql();
     if (sql.isEmpty())
         return true; // totals the list cannot read: none shown
-    Statement st(c, sql, sql == totalsSql() ? m_params : QVariantList());
-    if (st.next()) {
-        for (int i = 0; i < m_totalExpressions.size(); ++i)
-            m_totals.append(st.value(i));
-    }
-    if (st.failed() || !st.ok())
-        return fail(c.lastError());
-    return true;
+    return readTotalsRow(c, sql, sql == totalsSql() ? m_params : QVariantList(), int(m_totalExpressions.size()), &m_totals)
+        || fail(c.lastError());
 }
 
 // Each total that is a sum is read as each row's share beside the keys and
@@ -1272,10 +1277,12 @@ QString DataControl::passThroughTable(Connection &c, const QString &sql) const
     if (!seeks)
         return sql;
     const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
-    // Counted without the joins the condition does not read, from an index.
+    // Counted without the joins the condition does not read, from an
+    // index, and only as far as a tenth of the table: no longer a read.
     const QString conditionOnly = prunedFrom(QString());
-    const qint64 rows = c.scalar(conditionOnly.isEmpty() ? QStringLiteral("select count(*) from (%1)").arg(sql)
-                                                         : QStringLiteral("select count(*) from %1").arg(conditionOnly),
+    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
+                                     .arg(conditionOnly.isEmpty() ? QStringLiteral("(%1)").arg(sql) : conditionOnly)
+                                     .arg(table / 10 + 1),
                                  m_params)
                             .toLongLong();
     if (c.failed() || rows * 10 < table)
@@ -1474,13 +1481,8 @@ bool DataControl::readKeys(Connection &c)
             std::copy_n(read.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
         addUpTotals();
     } else if (!m_totalExpressions.isEmpty()) {
-        Statement totals(c, totalsSql(), m_params);
         m_totals.clear();
-        if (totals.next()) {
-            for (int i = 0; i < m_totalExpressions.size(); ++i)
-                m_totals.append(totals.value(i));
-        }
-        if (totals.failed() || !totals.ok())
+        if (!readTotalsRow(c, totalsSql(), m_params, int(m_totalExpressions.size()), &m_totals))
             return fail(c.lastError());
     }
     return true;
