@@ -20,11 +20,11 @@ using namespace testsupport;
 
 namespace {
 
-// Each row costs its step half a millisecond, as a step waiting on a busy
+// Each row costs its step two milliseconds, as a step waiting on a busy
 // disk or machine does.
 void lenta(sqlite3_context *ctx, int, sqlite3_value **v)
 {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     sqlite3_result_value(ctx, v[0]);
 }
 
@@ -33,8 +33,8 @@ bool registraLenta(db::Connection &c)
     return sqlite3_create_function(c.handle(), "lenta", 1, SQLITE_UTF8, nullptr, lenta, nullptr, nullptr) == SQLITE_OK;
 }
 
-// About four seconds of slow steps, some ten engine steps a row.
-const QString Lenta = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000) "
+// About four seconds of slow steps, some twenty engine steps a row.
+const QString Lenta = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
                                      "select sum(lenta(i)) from n");
 
 enum class Trabalho { Interrompivel, OutraConexao, Ordenacao };
@@ -74,7 +74,8 @@ void TstProgressoRelogio::mostraNoPrimeiroSegundo()
     db::KeySorter ordem({db::SortTerm{false, db::Collation::PtBr}, db::SortTerm{false, db::Collation::Binary}}, 1);
     if (Trabalho(trabalho) == Trabalho::Ordenacao) {
         QVERIFY(outra.exec("create temp table nomes as with recursive n(i) as (select 0 union all select i + 1 from n "
-                           "where i < 299999) select printf('Nome %06d da Silva', i * 7919 % 300000) as nome from n"));
+                           "where i < 599999) select printf('Maria Aparecida da Conceição %06d Albuquerque de Assunção', i * 7919 % 600000) as nome "
+                           "from n"));
         db::Statement st(outra, QStringLiteral("select nome, rowid from temp.nomes"));
         while (st.next())
             ordem.add(st, 0);
@@ -96,7 +97,7 @@ void TstProgressoRelogio::mostraNoPrimeiroSegundo()
             feito = outra.scalar(Lenta).toInt() > 0;
             break;
         case Trabalho::Ordenacao:
-            feito = ordem.sortedKeys(-1).size() == 300000;
+            feito = ordem.sortedKeys(-1).size() == 600000;
             break;
         }
         progresso.fecha();

@@ -593,7 +593,7 @@ bool waitUntilReadable(Connection &c)
             }
         }
         const bool busy = (c.errorCode() & 0xff) == SQLITE_BUSY;
-        const bool shown = g_lockWaits || (shownWork().lockWait && onShownThread());
+        const bool shown = lockWait() >= ShownFrom && (g_lockWaits || (shownWork().lockWait && onShownThread()));
         if (!busy || !shown || c.lastError() == waitGivenUpText() || WhileLockWaits::givenUp()
             || clockMs() - start > 60000)
             return false;
@@ -1285,6 +1285,11 @@ void Statement::reset()
 {
     if (m_stmt)
         sqlite3_reset(m_stmt);
+}
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY;
 }
 
 bool isDamage(int code)

@@ -221,6 +221,8 @@ QString errorText(int code);
 QString describeError(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
+// Whether the code means another station's lock kept the statement out.
+bool isBusy(int code);
 
 // Statements kept prepared for reuse hold no lock, but they keep SQLite
 // from closing their connection. This finalizes those of every connection

@@ -878,16 +878,16 @@ void Progresso::pulsa()
 // By the clock alone: the dialog shows once the work has lasted a second,
 // and repaints and takes the cancel at most every Repintura ms, however
 // often or seldom the work tells it.
-bool Progresso::repinta(qint64 feito, qint64 total, bool comValor)
+void Progresso::repinta(qint64 feito, qint64 total, bool comValor)
 {
     if (m_fechado || !temTela() || m_relogio.elapsed() + m_antes < EsperaParaMostrar)
-        return false;
+        return;
     if (m_repintado.isValid() && m_repintado.elapsed() < Repintura)
-        return false;
+        return;
     m_repintado.start();
     // Not over a message or modal window that waits on the user.
     if (g_nivel > m_nivel)
-        return false;
+        return;
     const bool novo = !m_dialogo;
     if (!m_dialogo || !m_dialogo->isVisible())
         mostraDialogo();
@@ -899,7 +899,6 @@ bool Progresso::repinta(qint64 feito, qint64 total, bool comValor)
     const bool eram = std::exchange(g_rodandoEventos, true);
     QCoreApplication::processEvents();
     g_rodandoEventos = eram;
-    return true;
 }
 
 Progresso *Progresso::emAndamento()
@@ -1070,6 +1069,14 @@ int esperasDesistidas()
 
 bool esperaArquivoLivre(db::Connection &c, Entrada entrada)
 {
+    // Free, as it nearly always is: no busy spell, nothing taken aside.
+    {
+        const db::LockWait nenhuma(0);
+        if (db::waitUntilReadable(c))
+            return true;
+        if (!db::isBusy(c.errorCode()))
+            return false;
+    }
     const Ocupado espera(entrada);
     const bool livre = esperandoATravaComProgresso([&c] { return db::waitUntilReadable(c); });
     acabaEsperaOutraEstacao();

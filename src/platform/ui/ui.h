@@ -195,7 +195,7 @@ public:
 
 private:
     void mostraDialogo();
-    bool repinta(qint64 feito, qint64 total, bool comValor);
+    void repinta(qint64 feito, qint64 total, bool comValor);
     std::unique_ptr<Ocupado> m_ocupado;
     int m_nivel;
     QWidget *m_parent;
