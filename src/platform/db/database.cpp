@@ -514,7 +514,6 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
     return true;
 }
 
-
 void WhileLockWaits::giveUp()
 {
     if (g_lockWaits)
@@ -592,7 +591,7 @@ bool waitUntilReadable(Connection &c)
                 return true;
             }
         }
-        const bool busy = (c.errorCode() & 0xff) == SQLITE_BUSY;
+        const bool busy = isBusy(c.errorCode());
         const bool shown = lockWait() >= ShownFrom && (g_lockWaits || (shownWork().lockWait && onShownThread()));
         if (!busy || !shown || c.lastError() == waitGivenUpText() || WhileLockWaits::givenUp()
             || clockMs() - start > 60000)
@@ -732,7 +731,7 @@ void Connection::setEngineError(int code, const QString &engineText)
         ? QStringLiteral("O registro não pode ser gravado: %1").arg(engineText)
         : errorText(code);
     // The user, not the other station, ended the wait.
-    if ((code & 0xff) == SQLITE_BUSY && g_userGaveUp)
+    if (isBusy(code) && g_userGaveUp)
         m_error = waitGivenUpText();
 }
 
