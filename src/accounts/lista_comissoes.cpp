@@ -298,6 +298,10 @@ void ListaComissoes::consulta()
                           s.condicao.valores, totais());
     // Given up, the options show the order of the rows shown.
     m_ordens[int(mostrada().ordem)]->setChecked(true);
+    // Given up or failed, the list was put back as it was shown: so is the
+    // rest of the window, with nothing read again.
+    if (!wl_ok)
+        return;
     mostra_totais();
     monta_grid_receber();
     fraConsulta->show();

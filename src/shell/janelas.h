@@ -31,7 +31,12 @@ template <typename Janela>
 Abridor modal()
 {
     return [](QWidget *parent) {
+        const int desistidas = ui::esperasDesistidas();
         Janela janela(parent);
+        // Its reads given up while it was built (another station held the
+        // file, and the user cancelled the wait): it does not open.
+        if (ui::esperasDesistidas() != desistidas)
+            return;
         ui::execModal(&janela);
     };
 }

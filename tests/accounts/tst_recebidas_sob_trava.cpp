@@ -6,7 +6,9 @@
 #include "platform/widgets/datagrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 #include <QtTest>
 
 using namespace testsupport;
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void cancelarOsNomesDaLinha();
     void acaoSobTrava_data();
     void acaoSobTrava();
+    void movimentoSobTravaLonga_data();
+    void movimentoSobTravaLonga();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -164,9 +168,9 @@ void TstRecebidasSobTrava::cancelarNaJanela()
     QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
 }
 
-// A Down within the rows read moves at once; the names the window reads
-// for the new row wait for the other station under the real progress,
-// and "Cancelar" leaves them blank (never the last row's), saying nothing.
+// A Down within the rows read, to a row whose names the window must read,
+// waits for the other station under the real progress; "Cancelar" leaves
+// the list on the row it was on, with its names, saying nothing.
 void TstRecebidasSobTrava::cancelarOsNomesDaLinha()
 {
     auto w = consultada(50);
@@ -182,9 +186,9 @@ void TstRecebidasSobTrava::cancelarOsNomesDaLinha()
         QTest::keyClick(grade, Qt::Key_Down);
         QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
         QVERIFY2(t.elapsed() < 2500, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-        QCOMPARE(d->absolutePosition(), 1);
-        QCOMPARE(grade->currentIndex().row(), 1);
-        QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QString());
+        QCOMPARE(d->absolutePosition(), 0);
+        QCOMPARE(grade->currentIndex().row(), 0);
+        QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
     }
     QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
     QTest::keyClick(grade, Qt::Key_Down);
@@ -227,6 +231,112 @@ void TstRecebidasSobTrava::acaoSobTrava()
     QVERIFY2(parado < 1000 || !passos.isEmpty(),
              qPrintable(QStringLiteral("%1 ms parado sob a trava da outra estação, sem progresso; mensagens: %2")
                             .arg(parado).arg(mensagens.texts().join(u'|'))));
+}
+
+void TstRecebidasSobTrava::movimentoSobTravaLonga_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::addColumn<int>("descidas"); // Down keys typed during the wait
+    QTest::newRow("esperado") << false << 0;
+    QTest::newRow("esperado, Down x3 durante a espera") << false << 3;
+    QTest::newRow("cancelado") << true << 0;
+    QTest::newRow("cancelado, Down x3 durante a espera") << true << 3;
+}
+
+// PgDn by date received while the other station, having saved a row in
+// view, holds the file longer than one statement waits for it. After the
+// wait the row moved to shows whole: its insurer, producer and line; the
+// Down keys typed meanwhile act after it, in order. "Cancelar" leaves the
+// list on the row it was on, with its details, and drops the keys.
+void TstRecebidasSobTrava::movimentoSobTravaLonga()
+{
+    QFETCH(bool, cancela);
+    QFETCH(int, descidas);
+    auto w = consultada(200);
+    // Rows of two insurers, producers and lines, in turn.
+    m_pf->exec("insert into seguradoras (nome) values ('ALLIANZ')");
+    m_pf->exec("insert into produtores (nome, corretora) values ('PAULO', '0')");
+    m_pf->exec("insert into ramos (ramo) values ('RESIDENCIAL')");
+    m_pf->exec("update comissoes set seguradora = (select max(codigo) from seguradoras), "
+               "codprodutor = (select max(codigo) from produtores), ramo = (select max(codigo) from ramos) "
+               "where codcomissao % 2 = 0");
+    // Where PgDn goes from row 6 with no other station, in a window alike.
+    int alvo = -1;
+    {
+        frmComissoesRecebidas gemea;
+        gemea.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gemea));
+        clica(&gemea, "cmdOK");
+        auto *grade = child<widgets::DataGrid>(&gemea, "dbgComissoes");
+        grade->setFocus();
+        QVERIFY(gemea.dtaComissoes->setAbsolutePosition(6));
+        QApplication::processEvents();
+        QTest::keyClick(grade, Qt::Key_PageDown);
+        alvo = gemea.dtaComissoes->absolutePosition();
+    }
+    QVERIFY(alvo > 6);
+    clica(w.get(), "cmdOK");
+    db::DataControl *d = w->dtaComissoes;
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    grade->setFocus();
+    QVERIFY(d->setAbsolutePosition(6));
+    QApplication::processEvents();
+    const auto detalhes = [&] {
+        return QStringList{child<QLabel>(w.get(), "lblSeguradora")->text(), child<QLabel>(w.get(), "lblProdutor")->text(),
+                           child<QLabel>(w.get(), "lblRamo")->text()};
+    };
+    const auto doArquivo = [&] {
+        const QVariant linha = d->value("codcomissao");
+        return QStringList{
+            m_pf->scalar("select s.nome from comissoes c join seguradoras s on s.codigo = c.seguradora "
+                         "where codcomissao = ?", {linha}).toString(),
+            m_pf->scalar("select p.nome from comissoes c join produtores p on p.codigo = c.codprodutor "
+                         "where codcomissao = ?", {linha}).toString(),
+            m_pf->scalar("select r.ramo from comissoes c join ramos r on r.codigo = c.ramo where codcomissao = ?", {linha})
+                .toString()};
+    };
+    const QStringList antes = detalhes();
+    QCOMPARE(antes, doArquivo());
+    MessageRecorder mensagens;
+    {
+        db::Connection outra(m_pf->dataFile());
+        QVERIFY(outra.exec("update comissoes set vlcorretora = 71 where codcomissao = ?", {d->value("codcomissao")}));
+    }
+    // A statement waits 1.5 s for the lock here (5 s in the program); the
+    // other station holds the file 3.5 s.
+    const int espera = db::setLockWait(1500);
+    qint64 durou = 0;
+    qint64 mostrou = -1;
+    {
+        BusyMachine ocupada;
+        HeldElsewhere trava(m_pf->dataFile(), 3500);
+        QVERIFY(trava.ok());
+        ShowsProgress progresso(cancela);
+        for (int i = 0; i < descidas; ++i) {
+            QCoreApplication::postEvent(grade->window()->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QCoreApplication::postEvent(grade->window()->windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        }
+        QTest::keyClick(grade, Qt::Key_PageDown);
+        durou = progresso.clock.elapsed();
+        mostrou = progresso.firstAt;
+        QVERIFY(progresso.clicked == cancela);
+        // What was kept is given once the event loop runs again.
+        QTest::qWait(100);
+    }
+    db::setLockWait(espera);
+    QVERIFY2(mostrou >= 0 && mostrou < 2000, qPrintable(QStringLiteral("progresso aos %1 ms").arg(mostrou)));
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    if (cancela) {
+        QVERIFY2(durou < 3000, qPrintable(QString::number(durou)));
+        QCOMPARE(d->absolutePosition(), 6);
+        QCOMPARE(grade->currentIndex().row(), 6);
+        QCOMPARE(detalhes(), antes);
+        return;
+    }
+    QCOMPARE(d->absolutePosition(), alvo + descidas);
+    QCOMPARE(grade->currentIndex().row(), alvo + descidas);
+    QCOMPARE(detalhes(), doArquivo());
+    QVERIFY(!detalhes().contains(QString()));
 }
 
 DALMOR_TEST_MAIN(TstRecebidasSobTrava)

@@ -533,7 +533,32 @@ namespace testsupport {
 
 ShowsProgress::ShowsProgress(bool cancel) : cancel(cancel)
 {
+    clock.start();
     qApp->installEventFilter(this);
+}
+
+struct BusyMachine::Threads {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+};
+
+BusyMachine::BusyMachine() : m_threads(std::make_unique<Threads>())
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+        m_threads->threads.emplace_back([stop = &m_threads->stop] {
+            volatile quint64 n = 0;
+            while (!stop->load(std::memory_order_relaxed))
+                n = n * 6364136223846793005ULL + 1;
+        });
+    }
+}
+
+BusyMachine::~BusyMachine()
+{
+    m_threads->stop = true;
+    for (std::thread &t : m_threads->threads)
+        t.join();
 }
 
 bool ShowsProgress::eventFilter(QObject *watched, QEvent *event)
@@ -541,6 +566,8 @@ bool ShowsProgress::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("progresso"))
         return false;
     shown = true;
+    if (firstAt < 0)
+        firstAt = clock.elapsed();
     if (!event->spontaneous()) {
         ++times;
         const auto *label = watched->findChild<QLabel *>(QStringLiteral("textoProgresso"));

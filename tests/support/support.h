@@ -165,10 +165,10 @@ private:
     bool m_ok = false;
 };
 
-// Fixed "today" for the program while the object lives.
 // Sees the real progress dialog show, however briefly, while it lives;
 // told to, clicks its "Cancelar" as soon as it can take a click. Each time
-// it shows: its text, and whether the wait cursor was on.
+// it shows: its text, and whether the wait cursor was on; firstAt is when
+// it first showed, in ms from the object's making (-1 never).
 class ShowsProgress : public QObject {
 public:
     explicit ShowsProgress(bool cancel = false);
@@ -179,7 +179,26 @@ public:
     int times = 0;
     QStringList texts;
     QList<bool> waitCursor;
+    qint64 firstAt = -1;
+    QElapsedTimer clock;
 };
+
+// The machine kept busy while it lives: a spinning thread for every core,
+// as an office computer busy with other work, so what must happen by the
+// clock is seen to.
+class BusyMachine {
+public:
+    BusyMachine();
+    ~BusyMachine();
+    BusyMachine(const BusyMachine &) = delete;
+    BusyMachine &operator=(const BusyMachine &) = delete;
+
+private:
+    struct Threads;
+    std::unique_ptr<Threads> m_threads;
+};
+
+// Fixed "today" for the program while the object lives.
 
 class FixedToday {
 public:

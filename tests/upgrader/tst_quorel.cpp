@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <thread>
 
 using namespace testsupport;
 
@@ -210,6 +213,7 @@ private Q_SLOTS:
     void programaNaPastaDoArquivo();
     void mensagensSemProgressoPorCima_data();
     void mensagensSemProgressoPorCima();
+    void progressoNoPrimeiroSegundo();
 };
 
 void TstQuorel::roteamento_data()
@@ -680,6 +684,33 @@ void TstQuorel::mensagensSemProgressoPorCima()
     QCOMPARE(progressoVisivel, QStringList());
     if (!arquivo.isEmpty() && arquivo != QLatin1String("DADOS.MDB"))
         QCOMPARE(versao(pasta.filePath(QStringLiteral("DADOS.MDB"))), QStringLiteral("2.16"));
+}
+
+// Quorel on a file whose copy takes seconds to prove (a slow disk under the
+// copy's check, as an office's file on a busy machine): its progress shows
+// by the end of the first second, not when the version steps begin.
+void TstQuorel::progressoNoPrimeiroSegundo()
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("DADOS.MDB"));
+    arquivoAntigo(dados, QStringLiteral("2.10"));
+    arquivos::enche(dados, 200);
+    const arquivos::DiscoSimulado lento(
+        [](const QByteArray &nome, int flags) { return (flags & SQLITE_OPEN_READONLY) && nome.endsWith(".novo"); },
+        [](const QByteArray &) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            return SQLITE_OK;
+        });
+    MessageRecorder msgs;
+    BusyMachine ocupada;
+    ShowsProgress mostra;
+    frmAtual janela;
+    QVERIFY(janela.executa_atualizacao(pasta.path()));
+    const qint64 durou = mostra.clock.elapsed();
+    QVERIFY2(durou > 2500, qPrintable(QString::number(durou)));
+    QVERIFY2(mostra.firstAt >= 0 && mostra.firstAt < 1700,
+             qPrintable(QStringLiteral("o progresso mostrou-se aos %1 ms de %2 ms").arg(mostra.firstAt).arg(durou)));
+    QCOMPARE(versao(dados), QStringLiteral("2.16"));
 }
 
 DALMOR_TEST_MAIN(TstQuorel)

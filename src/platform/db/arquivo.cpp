@@ -234,10 +234,14 @@ QStringList watchedCheck(Handle &h, const char *pragma, const Progress &progress
     *cancelled = false;
     *rc = SQLITE_OK;
     const QString sql = QString::fromLatin1(pragma);
-    if (!progress)
-        return h.texts(sql, QString(), rc);
-    const qint64 total = checkSteps(h, pragma);
-    if (!progress(0, total)) {
+    // With nothing to report to, the progress of the work under way (a
+    // backup, Quorel's copy) still shows and repaints by the clock.
+    const Progress report = progress ? progress : Progress([](qint64, qint64) {
+        workGoesOn();
+        return true;
+    });
+    const qint64 total = progress ? checkSteps(h, pragma) : 0;
+    if (!report(0, total)) {
         *cancelled = true;
         return {};
     }
@@ -265,7 +269,7 @@ QStringList watchedCheck(Handle &h, const char *pragma, const Progress &progress
         lock.unlock();
         // Short of the end until it ends: the estimate may fall short.
         const qint64 done = total > 0 ? std::min(steps.load(std::memory_order_relaxed), total * 99 / 100) : 0;
-        if (!*cancelled && !progress(done, total)) {
+        if (!*cancelled && !report(done, total)) {
             *cancelled = true;
             sqlite3_interrupt(h.get());
         }

@@ -11,7 +11,10 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QVarLengthArray>
 #include <sqlite3.h>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -285,6 +288,213 @@ bool Connection::inUnit() const
     return h && !sqlite3_get_autocommit(h);
 }
 
+namespace {
+std::function<void()> &busyWaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+int &lockWait()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+thread_local WhileLockWaits *g_lockWaits = nullptr;
+
+ShownWork &shownWork()
+{
+    static ShownWork w;
+    return w;
+}
+std::thread::id &shownThread()
+{
+    static std::thread::id t; // no thread's until installed
+    return t;
+}
+bool onShownThread()
+{
+    return shownThread() == std::this_thread::get_id();
+}
+
+qint64 clockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A connection whose callback (a wait's pause, a step) runs the program's
+// events now, and the WhileLockWaits in force as it began.
+struct Showing {
+    sqlite3 *handle;
+    WhileLockWaits *lockWaits;
+};
+thread_local QVarLengthArray<Showing, 4> g_showing;
+thread_local bool g_inShown = false;  // inside a call that runs events for a statement
+thread_local int g_running = 0;       // statements being prepared or stepped, nested
+thread_local int g_shownWaitAt = -1;  // the g_running of the statement whose wait the ui shows
+thread_local bool g_userGaveUp = false; // the statement running had its wait given up by the user
+thread_local int g_waitsGivenUp = 0;
+
+void endShownWait()
+{
+    g_shownWaitAt = -1;
+    if (shownWork().waitOver)
+        shownWork().waitOver();
+}
+
+bool showing(sqlite3 *h)
+{
+    for (const Showing &s : std::as_const(g_showing)) {
+        if (s.handle == h)
+            return true;
+    }
+    return false;
+}
+
+// Runs a call that lets the program's events run while the statement on h
+// is inside one of the engine's callbacks.
+template <typename F>
+auto showingFor(sqlite3 *h, F &&call)
+{
+    g_showing.append({h, g_lockWaits});
+    const bool was = std::exchange(g_inShown, true);
+    auto result = call();
+    g_inShown = was;
+    g_showing.removeLast();
+    return result;
+}
+
+void gaveUp()
+{
+    if (!g_userGaveUp)
+        ++g_waitsGivenUp;
+    g_userGaveUp = true;
+}
+
+// One statement prepared or stepped: a wait the ui shows for it ends with
+// it. Refused on a connection whose own callback runs the events now.
+class Running {
+public:
+    explicit Running(sqlite3 *h)
+    {
+        if (g_running == 0 && g_shownWaitAt >= 0 && !g_inShown)
+            endShownWait(); // one begun outside a statement run here
+        ++g_running;
+        g_userGaveUp = false;
+        m_refused = h && showing(h);
+    }
+    ~Running()
+    {
+        if (g_shownWaitAt == g_running)
+            endShownWait();
+        --g_running;
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+    // The refusal, said on c: a move's read waiting inside the callback
+    // (begun there) is given up, as its list then leaves the rows shown.
+    bool refused(Connection *c) const
+    {
+        if (!m_refused)
+            return false;
+        if (c)
+            c->setEngineError(SQLITE_BUSY, QStringLiteral("statement refused inside a callback of its own connection"));
+        if (g_lockWaits && g_lockWaits != g_showing.last().lockWaits)
+            WhileLockWaits::giveUp();
+        return true;
+    }
+
+private:
+    bool m_refused = false;
+};
+
+// A wait shorter than this (a read that shows what it has rather than
+// wait) would end before any progress showed: nothing is shown of it.
+constexpr int ShownFrom = 1000;
+
+// The connection whose waits look every millisecond (EagerLockWait).
+thread_local sqlite3 *g_eager = nullptr;
+thread_local QElapsedTimer g_eagerWaited;
+
+// SQLite's own waiting for a lock (as sqlite3_busy_timeout, 5 s), which
+// also tells the program that it waits, and shows it.
+int waitForLock(void *handle, int count)
+{
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int Totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int N = int(std::size(Delays));
+    const int Timeout = lockWait();
+    auto *h = static_cast<sqlite3 *>(handle);
+    if (count == 0 && busyWaitHook())
+        busyWaitHook()();
+    if (g_lockWaits) {
+        if (!showingFor(h, [] { return WhileLockWaits::keepWaiting(); })) {
+            gaveUp();
+            return 0;
+        }
+    } else if (shownWork().lockWait && onShownThread() && !g_inShown && Timeout >= ShownFrom
+               && (g_shownWaitAt < 0 || g_shownWaitAt >= g_running)) {
+        // Nothing under way shows this wait: the ui does, until the
+        // statement has its lock.
+        g_shownWaitAt = g_running;
+        if (!showingFor(h, [] { return shownWork().lockWait(); })) {
+            gaveUp();
+            return 0;
+        }
+    }
+    if (h == g_eager) {
+        if (count == 0)
+            g_eagerWaited.start();
+        if (g_eagerWaited.elapsed() >= Timeout)
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+    int delay = count < N ? Delays[count] : Delays[N - 1];
+    const int prior = count < N ? Totals[count] : Totals[N - 1] + Delays[N - 1] * (count - (N - 1));
+    if (prior + delay > Timeout) {
+        delay = Timeout - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+// Every connection's steps tell the ui, by the clock, that work goes on.
+constexpr int PulseSteps = 1000;
+constexpr int PulseEvery = 10; // ms
+bool pulseDue()
+{
+    if (g_inShown || !shownWork().working || !onShownThread())
+        return false;
+    thread_local qint64 last = 0;
+    const qint64 now = clockMs();
+    if (now - last < PulseEvery)
+        return false;
+    last = now;
+    return true;
+}
+
+int pulse(void *handle)
+{
+    if (pulseDue()) {
+        showingFor(static_cast<sqlite3 *>(handle), [] {
+            shownWork().working();
+            return 0;
+        });
+    }
+    return 0;
+}
+
+void pulseOn(sqlite3 *h)
+{
+    sqlite3_progress_handler(h, PulseSteps, pulse, h);
+}
+} // namespace
+
 bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
 {
     out->clear();
@@ -294,6 +504,9 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
         m_error = notOpen();
         return false;
     }
+    const Running running(h);
+    if (running.refused(this))
+        return false;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -315,73 +528,20 @@ bool Connection::resultColumns(const QString &sql, QList<ResultColumn> *out)
     return true;
 }
 
-namespace {
-std::function<void()> &busyWaitHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-int &lockWait()
-{
-    static int ms = 5000;
-    return ms;
-}
-
-// SQLite's own waiting for a lock (as sqlite3_busy_timeout, 5 s), which
-// also tells the program that it waits.
-int waitForLock(void *, int count)
-{
-    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    static constexpr int Totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
-    constexpr int N = int(std::size(Delays));
-    const int Timeout = lockWait();
-    if (count == 0 && busyWaitHook())
-        busyWaitHook()();
-    if (!WhileLockWaits::keepWaiting())
-        return 0;
-    int delay = count < N ? Delays[count] : Delays[N - 1];
-    const int prior = count < N ? Totals[count] : Totals[N - 1] + Delays[N - 1] * (count - (N - 1));
-    if (prior + delay > Timeout) {
-        delay = Timeout - prior;
-        if (delay <= 0)
-            return 0;
-    }
-    sqlite3_sleep(delay);
-    return 1;
-}
-// The same wait, looking every millisecond: a long read in slices gets in
-// between another station's saves, however often it saves.
-int waitForLockEagerly(void *start, int count)
-{
-    auto &waited = *static_cast<QElapsedTimer *>(start);
-    if (count == 0) {
-        waited.start();
-        if (busyWaitHook())
-            busyWaitHook()();
-    }
-    if (!WhileLockWaits::keepWaiting() || waited.elapsed() >= lockWait())
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
-}
-} // namespace
-
 EagerLockWait::EagerLockWait(Connection &c)
-    : m_handle(c.handle())
+    : m_outer(std::exchange(g_eager, c.handle()))
 {
-    if (m_handle)
-        sqlite3_busy_handler(m_handle, waitForLockEagerly, &m_waited);
 }
 
 EagerLockWait::~EagerLockWait()
 {
-    if (m_handle)
-        sqlite3_busy_handler(m_handle, waitForLock, nullptr);
+    g_eager = m_outer;
 }
 
-namespace {
-thread_local WhileLockWaits *g_lockWaits = nullptr;
+void WhileLockWaits::giveUp()
+{
+    if (g_lockWaits)
+        g_lockWaits->m_givenUp = true;
 }
 
 WhileLockWaits::WhileLockWaits(std::function<bool()> keepWaiting)
@@ -415,6 +575,52 @@ std::function<void()> setBusyWaitHook(std::function<void()> hook)
 int setLockWait(int ms)
 {
     return std::exchange(lockWait(), ms);
+}
+
+void setShownWork(ShownWork shown)
+{
+    shownWork() = std::move(shown);
+    shownThread() = std::this_thread::get_id();
+}
+
+void workGoesOn()
+{
+    if (!pulseDue())
+        return;
+    g_inShown = true;
+    shownWork().working();
+    g_inShown = false;
+}
+
+QString waitGivenUpText()
+{
+    return QStringLiteral("A espera pela outra estação de trabalho, que usava o arquivo de dados, foi cancelada: "
+                          "nada foi gravado.");
+}
+
+int waitsGivenUp()
+{
+    return g_waitsGivenUp;
+}
+
+bool waitUntilReadable(Connection &c)
+{
+    const qint64 start = clockMs();
+    for (;;) {
+        {
+            // Any read takes the file's shared lock, and lets it go once reset.
+            Statement st(c, QStringLiteral("pragma schema_version"));
+            if (st.next()) {
+                st.reset();
+                return true;
+            }
+        }
+        const bool busy = isBusy(c.errorCode());
+        const bool shown = lockWait() >= ShownFrom && (g_lockWaits || (shownWork().lockWait && onShownThread()));
+        if (!busy || !shown || c.lastError() == waitGivenUpText() || WhileLockWaits::givenUp()
+            || clockMs() - start > 60000)
+            return false;
+    }
 }
 
 bool registerFunctions(QSqlDatabase &database, QString *error)
@@ -485,7 +691,8 @@ bool Connection::open(const QString &path)
         close();
         return false;
     }
-    sqlite3_busy_handler(nativeHandle(m_db), waitForLock, nullptr);
+    sqlite3_busy_handler(nativeHandle(m_db), waitForLock, nativeHandle(m_db));
+    pulseOn(nativeHandle(m_db));
     if (!exec(QStringLiteral("pragma journal_mode=DELETE"))
         || !query(QStringLiteral("select count(*) from sqlite_master")).isActive()) {
         close();
@@ -547,6 +754,9 @@ void Connection::setEngineError(int code, const QString &engineText)
     m_error = code == SQLITE_CONSTRAINT_TRIGGER && !engineText.isEmpty()
         ? QStringLiteral("O registro não pode ser gravado: %1").arg(engineText)
         : errorText(code);
+    // The user, not the other station, ended the wait.
+    if (isBusy(code) && g_userGaveUp)
+        m_error = waitGivenUpText();
 }
 
 bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params)
@@ -558,6 +768,9 @@ bool Connection::prepareAndExec(QSqlQuery &q, const QString &sql, const QVariant
         m_error = notOpen();
         return false;
     }
+    const Running running(handle());
+    if (running.refused(this))
+        return false;
     const auto engineFailure = [&] {
         const QSqlError e = q.lastError();
         int code = e.nativeErrorCode().toInt();
@@ -667,6 +880,13 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
             }
         }
     }
+    const Running running(h);
+    if (running.refused(&c)) {
+        m_failed = true;
+        m_stmt = nullptr;
+        m_cached = -1;
+        return;
+    }
     if (!m_stmt) {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr)
@@ -732,6 +952,9 @@ ReadTogether::ReadTogether(Connection &c)
     // Without a way to end it, none is begun: the reads lock one by one.
     if (!c.m_begin || !c.m_commit)
         return;
+    const Running running(h);
+    if (running.refused(nullptr))
+        return;
     const int rc = sqlite3_step(c.m_begin);
     sqlite3_reset(c.m_begin);
     if (rc == SQLITE_DONE && !sqlite3_get_autocommit(h)) {
@@ -747,7 +970,9 @@ ReadTogether::~ReadTogether()
 
 void ReadTogether::end()
 {
-    if (!m_handle)
+    // Not from inside a statement's own wait or steps on that connection
+    // (their events run): it ends once the statement is over.
+    if (!m_handle || showing(m_handle))
         return;
     readsTogether().removeOne(this);
     sqlite3 *h = std::exchange(m_handle, nullptr);
@@ -786,6 +1011,12 @@ bool Statement::next()
 {
     if (!ok())
         return false;
+    const Running running(sqlite3_db_handle(m_stmt));
+    if (running.refused(&m_conn)) {
+        m_failed = true;
+        sqlite3_reset(m_stmt);
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -1050,6 +1281,9 @@ bool insertRows(Connection &c, const QStringList &first, const QString &insertSq
         c.setEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
         return false;
     };
+    const Running running(h);
+    if (ok && running.refused(&c))
+        ok = false;
     if (ok && sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
         ok = failed();
     for (qsizetype i = 0; ok && i < rows.rows.size(); ++i) {
@@ -1074,6 +1308,11 @@ void Statement::reset()
 {
     if (m_stmt)
         sqlite3_reset(m_stmt);
+}
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY;
 }
 
 bool isDamage(int code)
@@ -1209,16 +1448,30 @@ bool Transaction::commit()
     return true;
 }
 
+namespace {
+// Steps between two looks at the clock of a StopWhen by the clock.
+constexpr int ClockSteps = 1000;
+constexpr int AskEvery = 10; // ms
+} // namespace
+
 StopWhen::StopWhen(sqlite3 *handle, std::function<bool()> keepGoing, int steps)
-    : m_handle(handle), m_keepGoing(std::move(keepGoing))
+    : m_handle(handle), m_keepGoing(std::move(keepGoing)), m_byClock(steps <= 0)
 {
     if (m_handle && m_keepGoing)
-        sqlite3_progress_handler(m_handle, steps, &StopWhen::step, this);
+        sqlite3_progress_handler(m_handle, m_byClock ? ClockSteps : steps, &StopWhen::step, this);
 }
 
 StopWhen::~StopWhen()
 {
-    if (m_handle && m_keepGoing)
+    if (!m_handle || !m_keepGoing)
+        return;
+    // A connection's steps go back to telling the ui that work goes on.
+    bool ours = false;
+    for (Connection *c : std::as_const(openConnections()))
+        ours = ours || c->handle() == m_handle;
+    if (ours)
+        pulseOn(m_handle);
+    else
         sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
 }
 
@@ -1227,7 +1480,15 @@ int StopWhen::step(void *self)
     auto *s = static_cast<StopWhen *>(self);
     // Once stopped, every later step says so too: the engine may ask again
     // while it unwinds.
-    if (!s->m_stopped && !s->m_keepGoing())
+    if (s->m_stopped)
+        return 1;
+    if (s->m_byClock) {
+        const qint64 now = clockMs();
+        if (s->m_asked >= 0 && now - s->m_asked < AskEvery)
+            return 0;
+        s->m_asked = now;
+    }
+    if (!showingFor(s->m_handle, [s] { return s->m_keepGoing(); }))
         s->m_stopped = true;
     return s->m_stopped ? 1 : 0;
 }

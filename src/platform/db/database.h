@@ -1,6 +1,5 @@
 #pragma once
 #include <QCollatorSortKey>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
@@ -117,13 +116,15 @@ private:
     std::function<void()> m_onRollback;
 };
 
-// While it lives, asks `keepGoing` every `steps` engine steps of the
-// statements run on `handle`; a false answer interrupts the statement
-// running, which then fails with SQLITE_INTERRUPT. A long statement the
-// user may stop (a clean-up, a compaction) runs under one.
+// While it lives, asks `keepGoing` as the statements run on `handle` step:
+// every `steps` engine steps, or, by default, by the clock (about every
+// 10 ms, however slow each step is on a busy machine); a false answer
+// interrupts the statement running, which then fails with
+// SQLITE_INTERRUPT. A long statement the user may stop (a clean-up, a
+// compaction) runs under one.
 class StopWhen {
 public:
-    StopWhen(sqlite3 *handle, std::function<bool()> keepGoing, int steps = 50000);
+    StopWhen(sqlite3 *handle, std::function<bool()> keepGoing, int steps = 0);
     ~StopWhen();
     StopWhen(const StopWhen &) = delete;
     StopWhen &operator=(const StopWhen &) = delete;
@@ -133,6 +134,8 @@ private:
     static int step(void *self);
     sqlite3 *m_handle;
     std::function<bool()> m_keepGoing;
+    bool m_byClock;
+    qint64 m_asked = -1; // when keepGoing was last asked (ms of a monotonic clock)
     bool m_stopped = false;
 };
 
@@ -218,6 +221,8 @@ QString errorText(int code);
 QString describeError(int code);
 // Whether the code means the file itself is damaged or not a data file.
 bool isDamage(int code);
+// Whether the code means another station's lock kept the statement out.
+bool isBusy(int code);
 
 // Statements kept prepared for reuse hold no lock, but they keep SQLite
 // from closing their connection. This finalizes those of every connection
@@ -256,6 +261,42 @@ std::function<void()> setBusyWaitHook(std::function<void()> hook);
 // How long a statement waits for another workstation's lock (5 s; tests
 // shorten it); the previous wait.
 int setLockWait(int ms);
+
+// What the user is shown while a statement keeps the program from its
+// event loop, installed once by the ui layer for its own thread (the
+// statements of other threads show nothing):
+// - lockWait is asked at each pause of a wait for another station's lock
+//   that no WhileLockWaits answers; false gives the wait up, as a
+//   WhileLockWaits's "Cancelar" does, and the statement fails as busy,
+//   said as given up (waitGivenUpText);
+// - waitOver is told once the statement that waited has its lock or failed;
+// - working is told, by the clock (every few ms), while any statement of a
+//   connection steps, so a progress under way shows and repaints on time
+//   whatever the statement's steps cost; it never stops the statement.
+// Nothing of it runs inside another of its calls (their events run), and
+// a statement on a connection whose wait or steps are showing them is
+// refused as busy: the engine forbids it inside its own callbacks.
+struct ShownWork {
+    std::function<bool()> lockWait;
+    std::function<void()> waitOver;
+    std::function<void()> working;
+};
+void setShownWork(ShownWork shown);
+// Long work of the program's own between statements (a sort in memory)
+// tells the ui the same way, by the clock, as often as it likes.
+void workGoesOn();
+// The error of a statement whose wait for another station's lock the user
+// gave up: nothing was written.
+QString waitGivenUpText();
+// How many waits for another station's lock the user has given up on this
+// thread since the program started.
+int waitsGivenUp();
+// Waits until another station's lock lets c read the file, as a statement
+// waits (under whatever shows it), and again while the wait is shown and
+// not given up, for up to a minute; false when it was given up or the file
+// cannot be read. Work that must not start half (a Consulta, a move whose
+// window reads the row's details) waits here first.
+bool waitUntilReadable(Connection &c);
 // A wait for another station's lock of at most ms while it lives (a read
 // that has the rows it would show already, and shows them rather than wait).
 class LockWait {
@@ -280,8 +321,7 @@ public:
     EagerLockWait &operator=(const EagerLockWait &) = delete;
 
 private:
-    sqlite3 *m_handle;
-    QElapsedTimer m_waited;
+    sqlite3 *m_outer;
 };
 
 // While it lives, a statement of this thread that waits for another
@@ -296,6 +336,8 @@ public:
     WhileLockWaits &operator=(const WhileLockWaits &) = delete;
     static bool givenUp();
     static bool keepWaiting();
+    // The innermost one is given up, as by its "Cancelar".
+    static void giveUp();
 
 private:
     WhileLockWaits *m_outer;

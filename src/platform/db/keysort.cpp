@@ -171,10 +171,17 @@ std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, 
     std::vector<QCollatorSortKey> keys;
     if (term.collation == Collation::PtBr) {
         keys.reserve(distinct);
-        for (size_t i = 0; i < distinct; ++i)
+        for (size_t i = 0; i < distinct; ++i) {
+            if ((i & 0x3ff) == 0)
+                workGoesOn();
             keys.push_back(textSortKey(isBlob[i] ? QString() : QString::fromUtf8(c.texts[i])));
+        }
     }
+    std::uint32_t compared = 0;
     const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+        // Seconds of comparing names: the progress shows meanwhile.
+        if ((++compared & 0xfff) == 0)
+            workGoesOn();
         if (isBlob[a] != isBlob[b])
             return isBlob[a] ? 1 : -1;
         if (isBlob[a] || term.collation == Collation::Binary)
@@ -235,6 +242,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
     // Each term's ordinals, flipped where the term goes down.
     std::vector<std::vector<std::uint64_t>> ordinals(terms);
     for (size_t t = 0; t < terms; ++t) {
+        workGoesOn();
         Column &c = m_columns[t];
         ordinals[t] = this->ordinals(c, m_terms[qsizetype(t)], qsizetype(n));
         if (m_terms[qsizetype(t)].desc) {
@@ -247,8 +255,10 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
     // the terms after it holds among its equal values.
     std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    for (size_t t = terms; t-- > 0;)
+    for (size_t t = terms; t-- > 0;) {
+        workGoesOn();
         orderBy(order, ordinals[t]);
+    }
     ordinals = {};
     std::vector<qint64> out;
     out.reserve(m_keys.size());

@@ -58,6 +58,7 @@ namespace {
 int g_nivel = 0;
 struct Nivel {
     int ocupados = 0;
+    QElapsedTimer desde;   // since the first of the busy spells under way began
     int retendo = 0;       // spells that keep the input given (a list's move reading)
     bool descarta = false; // cancelled: the input is dropped when the spells end
 };
@@ -69,6 +70,12 @@ QList<Nivel> &niveis()
     return n;
 }
 bool g_cursorEspera = false;   // our wait cursor is the override cursor now
+// A "Cancelar" holds for the action it cut short: the waits for another
+// station it meets after it give up at once, with no progress again, until
+// the user's next key, click or wheel turn begins another, or the busy
+// spells of the level it was given at are all over.
+bool g_acaoCancelada = false;
+int g_nivelCancelado = 0;
 
 bool temTela()
 {
@@ -268,6 +275,8 @@ public:
 Ocupado::Ocupado(Entrada entrada)
     : m_nivel(g_nivel), m_entrada(entrada)
 {
+    if (niveis()[m_nivel].ocupados == 0)
+        niveis()[m_nivel].desde.start();
     ++niveis()[m_nivel].ocupados;
     if (m_entrada == Entrada::Retida)
         ++niveis()[m_nivel].retendo;
@@ -289,8 +298,11 @@ Ocupado::~Ocupado()
     --nivel.ocupados;
     if (m_entrada == Entrada::Retida)
         --nivel.retendo;
-    if (nivel.ocupados == 0)
+    if (nivel.ocupados == 0) {
         nivel.descarta = false;
+        if (m_nivel == g_nivelCancelado)
+            g_acaoCancelada = false;
+    }
     atualizaCursor();
 }
 
@@ -415,6 +427,11 @@ Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &ti
 
 void erroBanco(QWidget *parent, const QString &error)
 {
+    // The user gave up waiting for another station: said as such.
+    if (error.contains(db::waitGivenUpText())) {
+        message(parent, db::waitGivenUpText(), QStringLiteral("Aviso"), Icon::Information);
+        return;
+    }
     message(parent, QStringLiteral("Não foi possível gravar no arquivo de dados. Nada foi alterado.\n\n%1").arg(error),
             QStringLiteral("Erro"), Icon::Critical);
 }
@@ -441,6 +458,9 @@ void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhe
 
 void erroLeitura(QWidget *parent, const QString &error)
 {
+    // Given up by the user: the window stays as it was, nothing to say.
+    if (error.contains(db::waitGivenUpText()))
+        return;
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
             Icon::Critical);
 }
@@ -680,6 +700,38 @@ QDateTime agora()
     return hooks().now ? hooks().now() : QDateTime::currentDateTime();
 }
 
+namespace {
+
+class AteOUsuarioAgir : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            g_acaoCancelada = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void acaoCancelada()
+{
+    g_nivelCancelado = g_nivel;
+    if (g_acaoCancelada || !temTela())
+        return;
+    g_acaoCancelada = true;
+    QCoreApplication::instance()->installEventFilter(new AteOUsuarioAgir);
+}
+} // namespace
+
 // The progress dialog: shown, hidden and deleted by its Progresso only,
 // never from inside the events it lets run.
 class DialogoProgresso : public QDialog {
@@ -709,7 +761,12 @@ public:
         botoes->addStretch(1);
         caixa->addLayout(botoes);
     }
-    void reject() override { *m_cancelado = true; } // Escape and the frame's close cancel too; the work closes it
+    // Escape and the frame's close cancel too; the work closes it.
+    void reject() override
+    {
+        *m_cancelado = true;
+        acaoCancelada();
+    }
     void texto(const QString &t) { m_texto->setText(t); }
     void valor(qint64 feito, qint64 total)
     {
@@ -728,6 +785,10 @@ private:
 };
 
 namespace {
+// Inside the events a progress lets run: what steps meanwhile shows nothing
+// of its own (never events inside events, as inside a paint).
+bool g_rodandoEventos = false;
+
 QList<Progresso *> &emCurso()
 {
     static QList<Progresso *> lista;
@@ -746,6 +807,9 @@ Progresso::Progresso(QWidget *parent, const QString &titulo, const QString &text
 {
     emCurso().append(this);
     m_relogio.start();
+    // The user has waited since the wait cursor showed: the dialog's second
+    // counts from then.
+    m_antes = niveis().at(m_nivel).desde.elapsed();
 }
 
 Progresso::~Progresso()
@@ -796,22 +860,55 @@ bool Progresso::avanca(qint64 feito, qint64 total)
         return false;
     if (hooks().progress) {
         m_cancelado = !hooks().progress(m_titulo, m_texto, feito, total);
+        if (m_cancelado)
+            acaoCancelada();
         return !m_cancelado;
     }
-    if (m_fechado || !temTela() || m_relogio.elapsed() < EsperaParaMostrar)
-        return true;
+    repinta(feito, total, true);
+    return !m_cancelado;
+}
+
+void Progresso::pulsa()
+{
+    // Tests answering the steps see the work's own steps only.
+    if (!m_cancelado && !hooks().progress)
+        repinta(0, 0, false);
+}
+
+// By the clock alone: the dialog shows once the work has lasted a second,
+// and repaints and takes the cancel at most every Repintura ms, however
+// often or seldom the work tells it.
+void Progresso::repinta(qint64 feito, qint64 total, bool comValor)
+{
+    if (m_fechado || !temTela() || m_relogio.elapsed() + m_antes < EsperaParaMostrar)
+        return;
     if (m_repintado.isValid() && m_repintado.elapsed() < Repintura)
-        return true;
+        return;
     m_repintado.start();
     // Not over a message or modal window that waits on the user.
     if (g_nivel > m_nivel)
-        return true;
+        return;
+    const bool novo = !m_dialogo;
     if (!m_dialogo || !m_dialogo->isVisible())
         mostraDialogo();
-    m_dialogo->valor(feito, total);
+    if (comValor)
+        m_dialogo->valor(feito, total);
+    else if (novo)
+        m_dialogo->valor(0, 0); // nothing measured yet: a busy bar
     db::endReadsTogether();
+    const bool eram = std::exchange(g_rodandoEventos, true);
     QCoreApplication::processEvents();
-    return !m_cancelado;
+    g_rodandoEventos = eram;
+}
+
+Progresso *Progresso::emAndamento()
+{
+    const QList<Progresso *> &lista = emCurso();
+    for (auto it = lista.crbegin(); it != lista.crend(); ++it) {
+        if ((*it)->m_nivel == g_nivel && !(*it)->m_fechado)
+            return *it;
+    }
+    return nullptr;
 }
 
 void Progresso::texto(const QString &texto)
@@ -851,6 +948,19 @@ bool Progresso::interrompivel(const QString &arquivo, const std::function<bool(d
 bool leLista(QWidget *parent, db::DataControl *lista)
 {
     Progresso progresso(parent, parent->windowTitle(), QStringLiteral("Lendo os dados..."));
+    // Another station's lock is waited for before the list is touched: a
+    // cancel leaves it as it was shown.
+    bool livre = false;
+    {
+        const db::WhileLockWaits aguarda([&] { return progresso.avanca(0, 0); });
+        livre = db::waitUntilReadable(lista->connection());
+    }
+    if (!livre) {
+        progresso.fecha();
+        if (!progresso.cancelado())
+            erroLeitura(parent, lista->connection().lastError());
+        return false;
+    }
     const bool lido = lista->refresh([&](const std::function<bool(db::Connection &)> &conta) {
         return progresso.interrompivel(lista->databaseName(), conta);
     });
@@ -895,7 +1005,85 @@ bool esperandoATravaComProgresso(const std::function<bool()> &work)
     return true;
 }();
 
+// A wait for another station's lock that nothing under way shows (a
+// Consulta's first read, a printout's, a window building its lists, any
+// window's write): the progress of the work under way at the user's level
+// shows it, or one of its own, shown by the clock; "Cancelar" gives the
+// wait up, and the statement fails said as given up.
+struct EsperaMostrada {
+    Progresso *progresso = nullptr;
+    std::unique_ptr<Progresso> propria;
+};
+std::optional<EsperaMostrada> g_esperaMostrada;
+
+bool continuaEsperando()
+{
+    if (!temTela())
+        return true;
+    if (!g_esperaMostrada) {
+        if (g_acaoCancelada)
+            return false;
+        EsperaMostrada e;
+        e.progresso = Progresso::emAndamento();
+        if (!e.progresso) {
+            QWidget *dono = janelaEmUso();
+            e.propria = std::make_unique<Progresso>(dono, dono ? dono->windowTitle() : QString(),
+                                                    QStringLiteral("Aguardando o arquivo de dados, em uso por outra "
+                                                                   "estação de trabalho..."));
+            e.progresso = e.propria.get();
+        }
+        g_esperaMostrada = std::move(e);
+    }
+    return g_esperaMostrada->progresso->avanca(0, 0);
+}
+
+void acabaEspera()
+{
+    if (!g_esperaMostrada)
+        return;
+    std::unique_ptr<Progresso> propria = std::move(g_esperaMostrada->propria);
+    g_esperaMostrada.reset();
+    if (propria)
+        propria->fecha();
+}
+
+// Any statement stepping: the progress of the work under way shows by the
+// clock, whatever the statement's steps cost.
+void trabalhoSegue()
+{
+    if (g_rodandoEventos || !temTela())
+        return;
+    if (Progresso *p = Progresso::emAndamento())
+        p->pulsa();
+}
+
+[[maybe_unused]] const bool g_trabalhoMostrado = [] {
+    db::setShownWork({continuaEsperando, acabaEspera, trabalhoSegue});
+    return true;
+}();
+
 } // namespace
+
+int esperasDesistidas()
+{
+    return db::waitsGivenUp();
+}
+
+bool esperaArquivoLivre(db::Connection &c, Entrada entrada)
+{
+    // Free, as it nearly always is: no busy spell, nothing taken aside.
+    {
+        const db::LockWait nenhuma(0);
+        if (db::waitUntilReadable(c))
+            return true;
+        if (!db::isBusy(c.errorCode()))
+            return false;
+    }
+    const Ocupado espera(entrada);
+    const bool livre = esperandoATravaComProgresso([&c] { return db::waitUntilReadable(c); });
+    acabaEsperaOutraEstacao();
+    return livre;
+}
 
 bool percorreLista(QWidget *parent, db::DataControl *lista, const QString &aviso, const std::function<bool()> &visit)
 {

@@ -179,14 +179,23 @@ public:
     // Why interrompivel gave false, when not cancelled: its connection's
     // last error (the open's, or a failed statement's).
     QString erro() const { return m_erro; }
+    // The work goes on with no measure of it to give (a statement
+    // stepping): the dialog shows and repaints by the clock, as avanca()
+    // lets it, its bar as it was. A cancel is kept for the work's next
+    // avanca().
+    void pulsa();
     // The work is over: the dialog and the wait cursor go before its
     // outcome is told.
     void fecha();
     // Every dialog of work under way is hidden, until its next avanca().
     static void recolheTodos();
+    // The innermost work under way at the level the user works at (no
+    // message or modal window over it), not yet over; null when none.
+    static Progresso *emAndamento();
 
 private:
     void mostraDialogo();
+    void repinta(qint64 feito, qint64 total, bool comValor);
     std::unique_ptr<Ocupado> m_ocupado;
     int m_nivel;
     QWidget *m_parent;
@@ -194,11 +203,23 @@ private:
     QString m_texto;
     class DialogoProgresso *m_dialogo = nullptr;
     QElapsedTimer m_relogio;
+    qint64 m_antes = 0; // ms the user had waited already as the work began
     QElapsedTimer m_repintado;
     bool m_cancelado = false;
     bool m_fechado = false;
     QString m_erro;
 };
+
+// How many waits for another station's lock the user has given up
+// ("Cancelar") so far: a window whose building saw one given up does not
+// open.
+int esperasDesistidas();
+
+// Waits, under the progress of work, for another station's lock to let c
+// read the file (the wait cursor, the progress past a second, "Cancelar");
+// false when given up or the file cannot be read. With Entrada::Retida, as
+// a list's move waits: the keys given meanwhile act once it is over.
+bool esperaArquivoLivre(db::Connection &c, Entrada entrada);
 
 // A list read again ("Consulta") whose count may read every row of a large
 // file: the wait cursor, and after a second the progress dialog, whose

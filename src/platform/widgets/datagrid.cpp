@@ -357,6 +357,30 @@ int DataGrid::rowsPainted() const
     return std::max(1, (viewport()->height() + height - 1) / height);
 }
 
+namespace {
+// Whether anything but a grid follows the list's current row: a window
+// that reads the row's details (its insurer, its client) as it changes.
+bool followedBeyondGrid(const db::DataControl *control)
+{
+    struct Peek : QObject {
+        static int receiversOf(const QObject *o, const char *signal) { return (o->*(&Peek::receivers))(signal); }
+    };
+    return Peek::receiversOf(control, SIGNAL(currentChanged())) > 1;
+}
+} // namespace
+
+// A move to another row whose details the window reads waits first for
+// another station's lock on the file, as the move's own reads do (the keys
+// given meanwhile kept, the progress past a second): the row and its
+// details then show together, and a cancel leaves the list on the row it
+// was on, with its details.
+bool DataGrid::fileFreeFor(int row)
+{
+    if (!m_control || row == m_control->absolutePosition() || !followedBeyondGrid(m_control))
+        return true;
+    return ui::esperaArquivoLivre(m_control->connection(), ui::Entrada::Retida);
+}
+
 // A key that moves the current row reads the rows it brings into view
 // first, the one shown in part at the foot too, or the paint would read
 // it: a long read shows its progress and may be cancelled, and the row
@@ -392,7 +416,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         first = target.row();
         last = first + rowsPainted() - 1;
     }
-    if (!m_control->prepareRows(first, last))
+    if (!m_control->prepareRows(first, last) || !fileFreeFor(target.row()))
         return currentIndex();
     return target;
 }
@@ -402,7 +426,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void DataGrid::mousePressEvent(QMouseEvent *event)
 {
     const int row = rowAt(event->position().toPoint().y());
-    if (m_control && row >= 0 && !m_control->prepareRows(row, row))
+    if (m_control && row >= 0 && (!m_control->prepareRows(row, row) || !fileFreeFor(row)))
         return;
     QTableView::mousePressEvent(event);
 }

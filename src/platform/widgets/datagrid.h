@@ -71,6 +71,7 @@ private:
     int keptWidth(int column) const; // 0: none kept
     void applyKeptWidths();
 
+    bool fileFreeFor(int row);
     db::DataControl *m_control = nullptr;
     bool m_syncing = false;
     bool m_followWhenShown = false; // the control moved while the grid was out of sight
