@@ -168,7 +168,9 @@ void preenche(QWidget &w, const contas::Filtro &f)
 // first paint after it). An order other than the first is chosen after
 // that first "Consulta", as its options show only then, and the time is
 // that of "Ordenar".
-double janela(const Caso &k, int *linhas)
+// Timed to the first paint after the click; given todas, also to the
+// moment every key of the list is in (read behind its first rows).
+double janela(const Caso &k, int *linhas, double *todas = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -189,7 +191,17 @@ double janela(const Caso &k, int *linhas)
     }
     if (!w->wl_ok)
         medicaoFalhou() = true;
-    *linhas = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"))->recordCount();
+    auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+    if (todas) {
+        QElapsedTimer ate;
+        ate.start();
+        while (!lista->isWhole()) {
+            QApplication::processEvents();
+            QThread::msleep(1);
+        }
+        *todas = tempo + lado_a_lado::ms(ate);
+    }
+    *linhas = lista->recordCount();
     return tempo;
 }
 
@@ -436,8 +448,8 @@ int main(int argc, char **argv)
         lado_a_lado::OutraEstacaoSalvando outra(path);
         const auto sozinha = outra.durante([] { QThread::msleep(2000); });
         std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
-        std::printf("| list | program | SQLite's pass | ratio | program, the other station saving | saves | longest save "
-                    "| refused |\n|---|---|---|---|---|---|---|---|\n");
+        std::printf("| list | first rows | SQLite's first page | ratio | all keys | SQLite's pass | ratio | all keys, the "
+                    "other station saving | saves | longest save | refused |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
         for (const Caso &k : std::as_const(casos)) {
             if (filtrado(k.filtro) || !escolhido(k))
                 continue;
@@ -454,13 +466,19 @@ int main(int argc, char **argv)
                                       .arg(termos.join(u','), contas::totais().join(u','), sql.mid(de, ordem - de));
             int n = 0;
             double comSalvas = 0;
-            const auto e = outra.durante([&] { comSalvas = janela(k, &n); });
-            const double tempo = janela(k, &n);
+            const auto e = outra.durante([&] { janela(k, &n, &comSalvas); });
+            double todas = 0;
+            const double primeiras = janela(k, &n, &todas);
             long long lidas = 0;
             const double referencia = lado_a_lado::sqlite_le(path, passe, c.valores, &lidas);
-            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n", k.nome,
-                        k.ordem == contas::Ordem::Data ? ", Consulta" : "", tempo, referencia, tempo / std::max(referencia, 0.001),
-                        comSalvas, e.salvas, e.maior, e.recusadas);
+            QString semIndice = sql;
+            semIndice.replace(QStringLiteral("(comissoes left join"), QStringLiteral("(comissoes not indexed left join"));
+            db::Connection pc(path);
+            const double pagina = lado_a_lado::sqlite_pagina(pc, {sql, semIndice}, c.valores);
+            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
+                        k.nome, k.ordem == contas::Ordem::Data ? ", Consulta" : "", primeiras, pagina,
+                        primeiras / std::max(pagina, 0.001), todas, referencia, todas / std::max(referencia, 0.001), comSalvas,
+                        e.salvas, e.maior, e.recusadas);
             std::fflush(stdout);
         }
         return resultado();

@@ -328,6 +328,19 @@ inline double sqlite_abre(const QString &arquivo, const QString &sql, const QVar
 // statements given, each read with a limit of one page (the engine keeps
 // only those rows as it sorts); they differ only in how the rows are
 // reached (an index kept out, say).
+// SQLite's best way to a list's first page, of the statements given.
+inline double sqlite_pagina(db::Connection &c, const QStringList &paginas, const QVariantList &valores)
+{
+    QElapsedTimer t;
+    double melhor = -1;
+    for (const QString &sql : paginas) {
+        t.restart();
+        passa(c.handle(), sql + QStringLiteral(" limit %1").arg(db::DataControl::pageRows()), valores);
+        melhor = melhor < 0 ? ms(t) : std::min(melhor, ms(t));
+    }
+    return melhor;
+}
+
 inline double sqlite_melhor(const QString &arquivo, const QStringList &paginas, const QVariantList &valores,
                             const QString &contagem = {}, const QVariantList &valoresContagem = {})
 {
@@ -338,14 +351,7 @@ inline double sqlite_melhor(const QString &arquivo, const QStringList &paginas, 
         passa(c.handle(), QStringLiteral("select count(*) from (%1)").arg(semOrdem(paginas.first())), valores);
     else
         passa(c.handle(), contagem, valoresContagem);
-    const double conta = ms(t);
-    double melhor = -1;
-    for (const QString &sql : paginas) {
-        t.restart();
-        passa(c.handle(), sql + QStringLiteral(" limit %1").arg(db::DataControl::pageRows()), valores);
-        melhor = melhor < 0 ? ms(t) : std::min(melhor, ms(t));
-    }
-    return conta + melhor;
+    return ms(t) + sqlite_pagina(c, paginas, valores);
 }
 
 // Chooses the row of the given code in a filter's pair of combos (names
@@ -507,10 +513,18 @@ inline Passo movimento(QTableView *grade, const std::function<void(Pintura &)> &
 // back to the top. Keys go to the grid, as the keyboard sends them to it;
 // the thumb is pressed, moved and released. `antes` (another station's
 // save) runs before each key and each drag, its time left out of the move's.
+// The moves begin once every key of the list is in (read behind its first
+// rows): the time to them is the Consulta's, timed apart.
 inline Percurso movePrograma(QTableView *grade, const std::function<void()> &antes = {})
 {
     Percurso r;
     QScrollBar *barra = grade->verticalScrollBar();
+    if (const auto *g = qobject_cast<const widgets::DataGrid *>(grade); g && g->dataControl()) {
+        while (!g->dataControl()->isWhole()) {
+            QApplication::processEvents();
+            QThread::msleep(1);
+        }
+    }
     grade->setFocus();
     double fora = 0;
     const auto outraEstacao = [&] {

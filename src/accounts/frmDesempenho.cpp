@@ -401,7 +401,7 @@ void frmDesempenho::Configura_grid()
 
 void frmDesempenho::imprime()
 {
-    if (dtaProducao->recordCount() == 0)
+    if (dtaProducao->recordCount() == 0 || !dtaProducao->awaitWhole())
         return;
     // The detailed list counted the rows the report reads.
     relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio(mostrada()), mostrada().valores,

@@ -147,7 +147,7 @@ void frmParcelasVencer::consulta()
 
 void frmParcelasVencer::imprime()
 {
-    if (dtaParcelas->recordCount() == 0)
+    if (dtaParcelas->recordCount() == 0 || !dtaParcelas->awaitWhole())
         return;
     relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio(mostrada()), mostrada().valores,
                              dtaParcelas->recordCount());

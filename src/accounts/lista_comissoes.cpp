@@ -467,7 +467,7 @@ void ListaComissoes::estornaRecebimento()
 // Prints the rows of the last "Consulta" that ran, in the order chosen now.
 void ListaComissoes::imprime()
 {
-    if (dtaComissoes->recordCount() == 0)
+    if (dtaComissoes->recordCount() == 0 || !dtaComissoes->awaitWhole())
         return;
     std::unique_ptr<report::Report> r;
     switch (m_conta) {
@@ -487,7 +487,7 @@ void ListaComissoes::imprime()
 void ListaComissoes::recibo()
 {
     consulta();
-    if (!wl_ok)
+    if (!wl_ok || !dtaComissoes->awaitWhole())
         return;
     const Filtro &f = mostrada().filtro;
     if (!f.periodo) {

@@ -82,6 +82,9 @@ void frmRenovacao::renova()
 bool frmRenovacao::volta_ao_seguro(const QVariant &seguro, int linha)
 {
     const int coluna = dtaSeguros->fieldIndex(QStringLiteral("seguros_codigo"));
+    // The row may stand past the first page of a list read again.
+    if (!dtaSeguros->awaitWhole())
+        return false;
     const int n = dtaSeguros->recordCount();
     for (int d = 0; d <= 64; ++d) {
         for (const int i : {linha - d, linha + d}) {

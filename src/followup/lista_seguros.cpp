@@ -237,6 +237,7 @@ ListaSeguros::ListaSeguros(QWidget *parent, Lista lista)
             ui::erroLeitura(this, d->lastError());
     }
     dbgRenovacao->setDataControl(dtaSeguros);
+    connect(dtaSeguros, &db::DataControl::wholeRead, this, &ListaSeguros::escreve_total);
     const QString onde = seguimento::condicao_base(lista);
     // Read again after a change even when this first read was given up.
     m_mostrada.inicia({{onde, {}}, seguimento::ordem_padrao(lista),
@@ -388,9 +389,11 @@ bool ListaSeguros::tem_linhas() const
     return dtaSeguros->recordCount() > 0;
 }
 
+// The count once the list is read whole; until then, none.
 void ListaSeguros::escreve_total()
 {
-    const QString texto = QString::fromUtf8(membro(m_lista).total) + money::format(dtaSeguros->recordCount(), 0);
+    const QString texto = QString::fromUtf8(membro(m_lista).total)
+        + (dtaSeguros->isWhole() ? money::format(dtaSeguros->recordCount(), 0) : QString());
     lblTotal1->setText(texto);
     if (lblTotal2)
         lblTotal2->setText(texto);
@@ -477,7 +480,7 @@ void ListaSeguros::consulta()
 void ListaSeguros::imprime()
 {
     const bool codigo = chkExibeCodigo && chkExibeCodigo->isChecked();
-    if (!tem_linhas())
+    if (!tem_linhas() || !dtaSeguros->awaitWhole())
         return;
     const Selecao &s = mostrada();
     seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, s.condicao.texto, s.ordem, codigo),

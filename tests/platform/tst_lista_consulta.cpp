@@ -5,6 +5,8 @@
 #include "platform/widgets/datagrid.h"
 
 #include <QRandomGenerator>
+#include "platform/ui/ui.h"
+#include <thread>
 #include <QtTest>
 
 using namespace testsupport;
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void cadaLugarGuardaSuaChave();
     void outraEstacaoSalvaDuranteAPassagem_data();
     void outraEstacaoSalvaDuranteAPassagem();
+    void chavesLidasAtrasDaPrimeiraPagina_data();
+    void chavesLidasAtrasDaPrimeiraPagina();
+    void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -279,6 +284,160 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
             intactas.append(k);
     }
     QCOMPARE(intactasNaLista, intactas);
+}
+
+void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina_data()
+{
+    cadaLugarGuardaSuaChave_data();
+}
+
+// The first page shows at once; the keys are read behind it on a thread of
+// their own while another station saves and the user moves, writes and
+// deletes through the list (each waiting for them). Once in: no key twice,
+// every untouched row in SQLite's order, each place in the condition or
+// gone, the count and totals told once.
+void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
+{
+    QFETCH(int, semente);
+    QFETCH(QString, ordem);
+    QRandomGenerator r{quint32(semente)};
+    ProgramFolder pf;
+    povoa(pf, r, 5000 + r.bounded(3000));
+    if (QTest::currentTestFailed())
+        return;
+    const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
+    const QList<qint64> antesDaConsulta = chavesDoSQLite(pf, fonte + ", codigo");
+    db::Connection outra(pf.dataFile());
+    const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
+    const auto alguma = [&] { return 1 + qint64(r.bounded(int(maior))); };
+    // Slow slices: the other station's saves fall between them.
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 37 + r.bounded(100), 300, [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); }});
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    int inteiras = 0;
+    QObject::connect(&d, &db::DataControl::wholeRead, [&] { ++inteiras; });
+    const bool lida = d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return conta(c);
+    });
+    QVERIFY(lida);
+    QVERIFY(!d.isWhole());
+    QCOMPARE(d.recordCount(), db::DataControl::pageRows());
+    for (int i = 0; i < d.recordCount(); ++i)
+        QCOMPARE(d.valueAt(i, 0).toLongLong(), antesDaConsulta.at(i));
+    QVERIFY(d.total(0).isNull());
+    QSet<qint64> tocadas;
+    QSet<qint64> excluidas; // through the list
+    int recusadas = 0;
+    for (int passo = 0; !d.isWhole(); ++passo) {
+        const qint64 k = alguma();
+        switch (r.bounded(8)) {
+        case 0:
+            recusadas += outra.exec("insert into clientes (nome, bairro, cidade) values ('Nova', 'Sé', 'A')") ? 0 : 1;
+            tocadas.insert(outra.lastInsertId());
+            break;
+        case 1:
+            recusadas += outra.exec("delete from clientes where codigo = ?", {k}) ? 0 : 1;
+            tocadas.insert(k);
+            break;
+        case 2:
+            recusadas += outra.exec("update clientes set nome = 'AAA', bairro = null where codigo between ? and ?", {k, k + 20}) ? 0 : 1;
+            for (qint64 j = k; j <= k + 20; ++j)
+                tocadas.insert(j);
+            break;
+        case 3:
+            recusadas += outra.exec("update clientes set cidade = 'B' where codigo = ?", {k}) ? 0 : 1;
+            tocadas.insert(k);
+            break;
+        case 4: // a move within the rows shown waits for nothing
+            QVERIFY(d.prepareRows(0, 20));
+            QVERIFY(d.setAbsolutePosition(r.bounded(40)));
+            break;
+        case 5:
+            if (passo > 10 && r.bounded(4) == 0) {
+                // the user's delete waits for the keys
+                QVERIFY(d.setAbsolutePosition(r.bounded(40)));
+                const qint64 chave = d.value("codigo").toLongLong();
+                if (d.isGone(d.absolutePosition()) || !d.deleteCurrent())
+                    break;
+                QVERIFY(d.isWhole());
+                excluidas.insert(chave);
+                tocadas.insert(chave);
+            }
+            break;
+        default:
+            QTest::qWait(1);
+            break;
+        }
+    }
+    db::DataControl::setSlicing(antes);
+    QCOMPARE(recusadas, 0);
+    QCOMPARE(inteiras, 1);
+    QList<qint64> lista;
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    for (int i = 0; i < d.recordCount(); ++i) {
+        if (!d.isGone(i))
+            lista.append(d.valueAt(i, 0).toLongLong());
+    }
+    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
+    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
+    const QSet<qint64> naCondicao(agora.begin(), agora.end());
+    QList<qint64> intactasNaLista;
+    for (const qint64 k : std::as_const(lista)) {
+        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
+        if (!tocadas.contains(k))
+            intactasNaLista.append(k);
+    }
+    QList<qint64> intactas;
+    for (const qint64 k : agora) {
+        if (!tocadas.contains(k))
+            intactas.append(k);
+    }
+    QCOMPARE(intactasNaLista, intactas);
+}
+
+// Through the window's read: the first rows at once, the count and total
+// once the keys are in; Ctrl+End before then waits for them and stands on
+// the last row, shown as SQLite has it.
+void TstListaConsulta::gradeMostraAsPrimeirasLinhasEEsperaNoFim()
+{
+    QRandomGenerator r(11);
+    ProgramFolder pf;
+    povoa(pf, r, 9000);
+    const QString fonte = "select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr desc";
+    const QList<qint64> chaves = chavesDoSQLite(pf, fonte + ", codigo");
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
+    QWidget janela;
+    janela.setWindowTitle("Clientes");
+    janela.resize(600, 400);
+    auto *d = new db::DataControl(&janela);
+    QVERIFY(d->setDatabaseName(pf.dataFile()));
+    auto *grade = new widgets::DataGrid(&janela);
+    grade->resize(580, 380);
+    grade->setDataControl(d);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    d->setRecordSource(fonte, {"A"});
+    d->setTotals({"sum(clientes.codigo)"});
+    QVERIFY(ui::leLista(&janela, d));
+    QVERIFY(!d->isWhole());
+    QCOMPARE(grade->model()->rowCount(), db::DataControl::pageRows());
+    QVERIFY(d->total(0).isNull());
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(d->isWhole());
+    QCOMPARE(d->recordCount(), chaves.size());
+    QCOMPARE(d->absolutePosition(), chaves.size() - 1);
+    QCOMPARE(grade->currentIndex().row(), chaves.size() - 1);
+    QCOMPARE(grade->model()->index(chaves.size() - 1, 0).data().toLongLong(), chaves.last());
+    db::DataControl::setSlicing(antes);
+    qint64 soma = 0;
+    for (const qint64 k : chaves)
+        soma += k;
+    QCOMPARE(d->total(0).toLongLong(), soma);
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

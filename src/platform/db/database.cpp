@@ -39,8 +39,9 @@ QString notOpen()
 
 const QCollator &collator()
 {
-    // Explicit locale: the order must not depend on LANG.
-    static const QCollator c = [] {
+    // Explicit locale: the order must not depend on LANG. One per thread:
+    // a list's keys are sorted on a thread of their own.
+    static thread_local const QCollator c = [] {
         QCollator col{QLocale(QLocale::Portuguese, QLocale::Brazil)};
         col.setCaseSensitivity(Qt::CaseInsensitive);
         col.setNumericMode(false);
@@ -206,7 +207,7 @@ int compareText(QStringView a, QStringView b)
     // Names equal but for case still get one fixed order, so a list read
     // in pages never shows one twice or skips another.
     if (r == 0) {
-        static const QCollator exact = [] {
+        static thread_local const QCollator exact = [] {
             QCollator col{QLocale(QLocale::Portuguese, QLocale::Brazil)};
             col.setCaseSensitivity(Qt::CaseSensitive);
             return col;

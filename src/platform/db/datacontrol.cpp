@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QSqlRecord>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -251,6 +254,94 @@ bool schemaSaysNumber(const QString &table, const QString &column)
     return c && c->isNumber();
 }
 } // namespace
+
+// What the keys' pass read: each place's keys and shares, in the list's order.
+struct DataControl::PassRead {
+    enum { Whole, GaveUp, Failed } end = Failed;
+    int count = 0;
+    std::vector<qint64> keys;
+    Shares shares;
+    QVariantList totals; // when they are not all sums
+    QString error;
+};
+
+// Everything the keys' pass reads, by value, so it may run on a thread of
+// its own while the list is shown.
+struct DataControl::Pass {
+    QString whole;  // the pass in one read
+    QString sliced; // the same by ranges of the main table's keys; empty: none
+    QString range;  // the main table's first and last key
+    QString totals; // the totals read after it, when they are not all sums
+    int totalCount = 0;
+    QVariantList params;
+    QList<SortTerm> terms;
+    bool engineSorts = false;
+    int keysTerm = 0;
+    int width = 1;
+    int shares = 0; // where each row's shares begin
+    int totalColumns = 0;
+    // Read whole (stopping past limitMs, when not 0), or in slices.
+    PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr) const;
+};
+
+// A keys' pass running behind a list's first page, on a thread and a
+// connection of its own: the user and the other station wait for none of it.
+class DataControl::Behind {
+public:
+    Behind(const QString &path, std::unique_ptr<Pass> pass)
+        : m_pass(std::move(pass)), m_thread([this, path] { run(path); })
+    {
+    }
+    ~Behind()
+    {
+        m_stop = true;
+        {
+            const std::lock_guard lock(m_handleLock);
+            if (m_handle)
+                sqlite3_interrupt(m_handle);
+        }
+        m_thread.join();
+    }
+    Behind(const Behind &) = delete;
+    Behind &operator=(const Behind &) = delete;
+    bool done() const { return m_done.load(std::memory_order_acquire); }
+    PassRead &read() { return m_read; } // once done
+    // The file's version and the connection's changes as the pass began:
+    // what changed since is followed as after any refresh.
+    qint64 dataVersion = -1;
+    qint64 changes = 0;
+
+private:
+    void run(const QString &path)
+    {
+        {
+            Connection c;
+            // Given up, a wait for another station's lock ends at once.
+            const WhileLockWaits stops([this] { return !m_stop.load(); });
+            if (c.open(path)) {
+                setHandle(c.handle());
+                m_read = m_pass->run(c, 0, true, &m_stop);
+                setHandle(nullptr);
+            } else {
+                m_read.error = c.lastError();
+            }
+        }
+        m_done.store(true, std::memory_order_release);
+    }
+    void setHandle(sqlite3 *h)
+    {
+        const std::lock_guard lock(m_handleLock);
+        m_handle = h;
+    }
+
+    std::unique_ptr<Pass> m_pass;
+    PassRead m_read;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    std::mutex m_handleLock;
+    sqlite3 *m_handle = nullptr;
+    std::thread m_thread; // last: it starts once the rest is made
+};
 
 DataControl::DataControl(QObject *parent)
     : QObject(parent)
@@ -718,6 +809,14 @@ bool DataControl::refresh(const CountOn &countOn)
     Q_EMIT longReadEnded();
     return read;
 }
+
+bool DataControl::refreshBehind(const CountOn &countOn)
+{
+    m_mayGoBehind = true;
+    const bool read = refresh(countOn);
+    m_mayGoBehind = false;
+    return read;
+}
 bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
@@ -727,6 +826,11 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_error.clear();
     m_known = Known();
     const bool inUnit = m_conn.inUnit();
+    // A pass behind the list shown goes on until the new list is read: a
+    // cancel puts the list back with it.
+    std::unique_ptr<Behind> shownBehind = std::move(m_behind);
+    const QList<QByteArray> shownFirst = m_behindFirst;
+    m_passBehind.reset();
     // The plan and the file's version as of one moment, under one lock.
     std::optional<ReadTogether> together(std::in_place, m_conn);
     // The same source as the last refresh (a detail list following its
@@ -789,11 +893,20 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     } else if (ok) {
         // A copy is counted where it is, on this connection.
         together.reset();
+        const bool mayGoBehind = std::exchange(m_mayGoBehind, false);
+        // A list the user reads through a window: its keys may be read
+        // behind its first page (none to stand on found first, none of a
+        // copy or of a unit's own writes, no key told twice).
+        m_mayGoBehind = mayGoBehind && countOn && !asShown && standOn < 0 && !inUnit && m_snapshot.isEmpty()
+            && !mayRepeatKeys();
         if (countOn && m_snapshot.isEmpty())
             ok = countOn([this](Connection &c) { return readKeys(c); });
         else
             ok = readKeys(m_conn);
+        m_mayGoBehind = false;
         m_known.changes = totalChanges(m_conn);
+        if (ok && m_passBehind)
+            ok = startBehind(countOn);
         keepFirstRows();
     }
     m_firstRows.clear();
@@ -809,7 +922,14 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     if (!ok && countOn) {
         // Cancelled, or failed: the list goes back to what it showed.
         together.reset();
-        return putBack(shown);
+        m_behind.reset();
+        putBack(shown);
+        if (shownBehind) {
+            m_behind = std::move(shownBehind);
+            m_behindFirst = shownFirst;
+            watchBehind();
+        }
+        return false;
     }
     together.reset();
     m_shownSource = m_source;
@@ -1111,7 +1231,8 @@ void DataControl::planTotals()
 
 // A list shorter than a page is read whole by its first page: its keys are
 // its rows', and it is run once.
-bool DataControl::firstPageIsAll()
+// The list's first page, read by its order.
+bool DataControl::readFirstPage(QList<QByteArray> *rows)
 {
     QStringList order;
     for (const OrderTerm &t : std::as_const(m_order))
@@ -1121,10 +1242,15 @@ bool DataControl::firstPageIsAll()
     const QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
     observeRead(sql, binds);
     Statement st(m_conn, sql, binds, true);
-    QList<QByteArray> rows;
     while (st.next())
-        rows.append(st.packRow(readColumns()));
-    if (st.failed() || !st.ok()) {
+        rows->append(st.packRow(readColumns()));
+    return !st.failed() && st.ok();
+}
+
+bool DataControl::firstPageIsAll()
+{
+    QList<QByteArray> rows;
+    if (!readFirstPage(&rows)) {
         m_error.clear();
         return false;
     }
@@ -1170,13 +1296,18 @@ void DataControl::keepFirstRows()
 // A join that repeats the main table's rows without showing what tells
 // them apart gives two places one key: such a list is read from a copy.
 // Left joins on the joined tables' keys never repeat a row.
-bool DataControl::keysRepeat()
+bool DataControl::mayRepeatKeys()
 {
     static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
     QString first;
     QList<KeyJoin> joins;
     qsizetype end = 0;
-    if (!m_snapshot.isEmpty() || !join.match(m_inner).hasMatch() || keyJoins(m_inner, &first, &joins, &end))
+    return m_snapshot.isEmpty() && join.match(m_inner).hasMatch() && !keyJoins(m_inner, &first, &joins, &end);
+}
+
+bool DataControl::keysRepeat()
+{
+    if (!mayRepeatKeys())
         return false;
     const size_t w = size_t(keyWidth());
     std::vector<quint64> ids;
@@ -1359,6 +1490,120 @@ QString DataControl::keysInOrderSql() const
 // Every key of the list, in its order, and its totals: one pass through
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
+DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool inSlices,
+                                             const std::atomic<bool> *stop) const
+{
+    PassRead out;
+    std::optional<KeySorter> sorter;
+    Shares read;
+    std::vector<qint64> inOrder;
+    const auto begin = [&] {
+        sorter.emplace(terms, width);
+        read.reset(totalColumns);
+        inOrder.clear();
+    };
+    // One statement's rows: 1 read whole, 0 given up past limitMs, -1 failed.
+    const auto pass = [&](const QString &statement, const QVariantList &binds, qint64 limit) {
+        Statement st(c, statement, binds);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 n = 0;
+        while (st.next()) {
+            if (engineSorts) {
+                for (int j = 0; j < width; ++j)
+                    inOrder.push_back(st.type(keysTerm + j) == SQLITE_NULL ? NullKey : st.integer(keysTerm + j));
+            } else {
+                sorter->add(st, 0);
+            }
+            if (totalColumns > 0)
+                read.append(st, shares);
+            if (limit > 0 && (++n & 255) == 0 && clock.elapsed() > limit)
+                return 0;
+        }
+        return st.failed() || !st.ok() ? -1 : 1;
+    };
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    begin();
+    int done = 0;
+    if (!inSlices || sliced.isEmpty()) {
+        if (countObserver())
+            countObserver()(whole);
+        done = pass(whole, params, inSlices ? 0 : limitMs);
+        if (done == 0) {
+            out.end = PassRead::GaveUp;
+            return out;
+        }
+    } else {
+        // Each range its own read, so another station's save waits at most
+        // for one of them; each row is met once, in the range of its key,
+        // with its values as they are then.
+        if (countObserver())
+            countObserver()(sliced);
+        const Slicing &cut = slicing();
+        QSqlQuery bounds = c.query(range);
+        const bool ranged = bounds.next();
+        qint64 low = bounds.value(0).toLongLong();
+        const qint64 top = bounds.value(1).toLongLong();
+        bounds.finish();
+        done = ranged && !c.failed() ? 1 : -1;
+        const EagerLockWait eager(c);
+        qint64 width = cut.firstWidth;
+        for (bool first = true; done > 0 && low <= top && !stopped(); first = false) {
+            if (cut.between && !first)
+                cut.between();
+            QVariantList binds = params;
+            binds << low << low + width;
+            QElapsedTimer clock;
+            clock.start();
+            done = pass(sliced, binds, 0);
+            // Behind the first page no one waits for a slice another
+            // station's long lock kept (refused before its first row): it
+            // is read again.
+            if (done < 0 && stop && (c.errorCode() & 0xff) == SQLITE_BUSY && !stopped()) {
+                done = 1;
+                continue;
+            }
+            low += width;
+            const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
+            width = std::clamp<qint64>(width * SliceGoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
+            if (cut.widest > 0)
+                width = std::min(width, cut.widest);
+        }
+    }
+    if (done < 0 || stopped()) {
+        out.error = stopped() ? QString() : c.lastError();
+        return out;
+    }
+    if (!totals.isEmpty() && !readTotalsRow(c, totals, params, totalCount, &out.totals)) {
+        out.error = c.lastError();
+        return out;
+    }
+    // The lock is let go: the rows are sorted after it.
+    std::vector<std::uint32_t> rows;
+    if (engineSorts) {
+        out.count = int(inOrder.size() / size_t(width));
+        out.keys = std::move(inOrder);
+        rows.resize(size_t(out.count));
+        std::iota(rows.begin(), rows.end(), 0u);
+    } else {
+        out.count = int(sorter->rows());
+        out.keys = sorter->sortedKeys(NullKey, totalColumns > 0 ? &rows : nullptr);
+    }
+    if (totalColumns > 0) {
+        // Each place keeps the share its row added, for a delete to take out.
+        Shares &placed = out.shares;
+        placed.reset(totalColumns);
+        placed.real = read.real;
+        placed.any = read.any;
+        placed.values.resize(read.values.size());
+        const size_t t = size_t(totalColumns);
+        for (size_t i = 0; i < rows.size(); ++i)
+            std::copy_n(read.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
+    }
+    out.end = PassRead::Whole;
+    return out;
+}
+
 bool DataControl::readKeys(Connection &c)
 {
     m_known.keys.clear();
@@ -1373,117 +1618,199 @@ bool DataControl::readKeys(Connection &c)
             copyObserver()(m_source, m_known.count);
         return copyTotals(c);
     }
-    QList<SortTerm> sortTerms;
-    bool engineSorts = false;
+    auto p = std::make_unique<Pass>();
     for (const OrderTerm &t : std::as_const(m_order)) {
         const std::optional<Collation> collation = sortedAs(t);
-        engineSorts = engineSorts || !collation;
-        sortTerms.append(SortTerm{t.desc, collation.value_or(Collation::Binary)});
+        p->engineSorts = p->engineSorts || !collation;
+        p->terms.append(SortTerm{t.desc, collation.value_or(Collation::Binary)});
     }
     // A collation this program does not sort by itself is the engine's to
-    // sort: the keys are read in the list's order.
-    const QString sql = engineSorts ? keysInOrderSql() : passThroughTable(c, keysSql());
-    if (countObserver())
-        countObserver()(sql);
-    std::optional<KeySorter> sorter;
-    Shares read;
-    const int shares = int(m_order.size());
+    // sort: the keys are read in the list's order, in one read.
+    p->whole = p->engineSorts ? keysInOrderSql() : passThroughTable(c, keysSql());
+    if (!p->engineSorts) {
+        p->sliced = keysSql(true);
+        p->range = QStringLiteral("select min(rowid), max(rowid) from %1").arg(quotedName(m_mainTable));
+    }
+    if (m_totalColumns == 0 && !m_totalExpressions.isEmpty()) {
+        p->totals = totalsSql();
+        p->totalCount = int(m_totalExpressions.size());
+    }
+    p->params = m_params;
+    p->keysTerm = keysTerm();
+    p->width = keyWidth();
+    p->shares = int(m_order.size());
+    p->totalColumns = m_totalColumns;
+    const Slicing &cut = slicing();
+    // Read whole when that takes but a moment; past it, in slices.
+    PassRead r;
+    r.end = PassRead::GaveUp;
+    if (cut.wholeMs > 0 || p->engineSorts)
+        r = p->run(c, p->engineSorts ? 0 : cut.wholeMs, false);
+    if (r.end == PassRead::GaveUp && m_mayGoBehind && !p->sliced.isEmpty()) {
+        m_passBehind = std::move(p); // set off once the first page is read
+        return true;
+    }
+    if (r.end == PassRead::GaveUp)
+        r = p->run(c, 0, true);
+    if (r.end != PassRead::Whole)
+        return fail(r.error.isEmpty() ? c.lastError() : r.error);
+    return takeKeys(r);
+}
+
+namespace {
+DataControl::WholeWaitHook &wholeWaitHook()
+{
+    static DataControl::WholeWaitHook hook;
+    return hook;
+}
+// A list's own read or wait under way: keys read behind are taken at its
+// end, not from an event it lets run.
+int g_readsUnderWay = 0;
+struct ReadUnderWay {
+    ReadUnderWay() { ++g_readsUnderWay; }
+    ~ReadUnderWay() { --g_readsUnderWay; }
+    ReadUnderWay(const ReadUnderWay &) = delete;
+    ReadUnderWay &operator=(const ReadUnderWay &) = delete;
+};
+} // namespace
+
+void DataControl::setWholeWaitHook(WholeWaitHook hook)
+{
+    wholeWaitHook() = std::move(hook);
+}
+
+// The keys' pass, past a moment, goes on behind the first page, which is
+// read now and shown at once. A list that ends within its first page is
+// counted here.
+bool DataControl::startBehind(const CountOn &countOn)
+{
+    std::unique_ptr<Pass> pass = std::move(m_passBehind);
+    QList<QByteArray> rows;
+    if (!readFirstPage(&rows))
+        return fail(m_conn.lastError());
+    if (rows.size() < PageSize) {
+        return countOn([&](Connection &c) {
+            PassRead r = pass->run(c, 0, true);
+            return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error.isEmpty() ? c.lastError() : r.error);
+        });
+    }
     const int kt = keysTerm();
     const int w = keyWidth();
-    std::vector<qint64> inOrder;
-    const auto begin = [&] {
-        sorter.emplace(sortTerms, w);
-        read.reset(m_totalColumns);
-        inOrder.clear();
-    };
-    // One statement's rows: 1 read whole, 0 given up past limitMs (its rows
-    // then read in part), -1 failed.
-    const auto pass = [&](const QString &statement, const QVariantList &binds, qint64 limitMs) {
-        Statement st(c, statement, binds);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 n = 0;
-        while (st.next()) {
-            if (engineSorts) {
-                for (int j = 0; j < w; ++j)
-                    inOrder.push_back(st.type(kt + j) == SQLITE_NULL ? NullKey : st.integer(kt + j));
-            } else {
-                sorter->add(st, 0);
-            }
-            if (m_totalColumns > 0)
-                read.append(st, shares);
-            if (limitMs > 0 && (++n & 255) == 0 && clock.elapsed() > limitMs)
-                return 0;
-        }
-        return st.failed() || !st.ok() ? -1 : 1;
-    };
-    begin();
-    const Slicing &cut = slicing();
-    int done = cut.wholeMs > 0 || engineSorts ? pass(sql, m_params, engineSorts ? 0 : cut.wholeMs) : 0;
-    if (done == 0) {
-        // Longer than a slice: read again by ranges of the main table's
-        // keys, each range its own read, so another station's save waits
-        // at most for one of them; each row is met once, in the range of
-        // its key, with its values as they are then.
-        const QString sliced = keysSql(true);
-        begin();
-        if (sliced.isEmpty()) {
-            done = pass(sql, m_params, 0);
+    for (const QByteArray &r : std::as_const(rows)) {
+        for (int j = 0; j < w; ++j)
+            m_known.keys.push_back(keyOf(packedValue(r, termColumn(kt + j))));
+    }
+    m_known.count = int(rows.size());
+    m_behindFirst = rows;
+    m_known.pages.insert(0, std::move(rows));
+    m_known.pageUse.append(0);
+    m_known.pageState.insert(0, 0);
+    m_totals.clear();
+    m_behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
+    m_behind->dataVersion = m_known.dataVersion;
+    m_behind->changes = m_known.changes;
+    watchBehind();
+    return true;
+}
+
+// The keys are taken in once read, when no read of the list is under way
+// (a user at rest sees the count and totals come).
+void DataControl::watchBehind()
+{
+    if (!m_behindTimer) {
+        m_behindTimer = new QTimer(this);
+        m_behindTimer->setInterval(10);
+        connect(m_behindTimer, &QTimer::timeout, this, [this] {
+            if (m_behind && m_behind->done() && g_readsUnderWay == 0)
+                takeBehind();
+        });
+    }
+    m_behindTimer->start();
+}
+
+bool DataControl::awaitWhole()
+{
+    if (!m_behind)
+        return true;
+    const ReadUnderWay under;
+    const auto finished = [this] { return !m_behind || m_behind->done(); };
+    if (!finished()) {
+        if (wholeWaitHook()) {
+            if (!wholeWaitHook()(finished))
+                return false;
         } else {
-            if (countObserver())
-                countObserver()(sliced);
-            QSqlQuery range = c.query(QStringLiteral("select min(rowid), max(rowid) from %1").arg(quotedName(m_mainTable)));
-            const bool ranged = range.next();
-            qint64 low = range.value(0).toLongLong();
-            const qint64 top = range.value(1).toLongLong();
-            range.finish();
-            done = ranged && !c.failed() ? 1 : -1;
-            const EagerLockWait eager(c);
-            qint64 width = cut.firstWidth;
-            for (bool first = true; done > 0 && low <= top; first = false) {
-                if (cut.between && !first)
-                    cut.between();
-                QVariantList binds = m_params;
-                binds << low << low + width;
-                QElapsedTimer clock;
-                clock.start();
-                done = pass(sliced, binds, 0);
-                low += width;
-                const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
-                width = std::clamp<qint64>(width * SliceGoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
-                if (cut.widest > 0)
-                    width = std::min(width, cut.widest);
-            }
+            while (!finished())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    if (done < 0)
-        return fail(c.lastError());
-    // The lock is let go: the rows are sorted after it.
-    std::vector<std::uint32_t> rows;
-    if (engineSorts) {
-        m_known.count = int(inOrder.size() / size_t(w));
-        m_known.keys = std::move(inOrder);
-        rows.resize(size_t(m_known.count));
-        std::iota(rows.begin(), rows.end(), 0u);
-    } else {
-        m_known.count = int(sorter->rows());
-        m_known.keys = sorter->sortedKeys(NullKey, m_totalColumns > 0 ? &rows : nullptr);
+    if (m_behind)
+        takeBehind();
+    return true;
+}
+
+// The keys read behind the first page become the list's places. The first
+// page as the keys have it is the one shown (no other station put a row
+// into it meanwhile): the rows after it join the view, the user's row
+// stays. Otherwise the list is shown anew, on the user's row found by its
+// keys.
+void DataControl::takeBehind()
+{
+    const std::unique_ptr<Behind> behind = std::move(m_behind);
+    if (m_behindTimer)
+        m_behindTimer->stop();
+    const QList<QByteArray> first = std::exchange(m_behindFirst, {});
+    PassRead &r = behind->read();
+    if (r.end != PassRead::Whole) {
+        // The list stays its first page, cut after it, and says why once.
+        m_error = r.error;
+        m_known.cut = true;
+        Q_EMIT readFailed(m_error);
+        Q_EMIT wholeRead();
+        return;
     }
+    const int w = keyWidth();
+    const int was = m_known.count;
+    std::vector<qint64> current;
+    if (m_pos >= 0 && m_pos < was)
+        current.assign(keysAt(m_pos), keysAt(m_pos) + w);
+    const bool same = r.count >= was
+        && std::equal(m_known.keys.begin(), m_known.keys.begin() + ptrdiff_t(was) * w, r.keys.begin());
+    const bool grows = same && m_model && r.count > was;
+    if (grows)
+        m_model->beginInsertRows({}, was, r.count - 1);
+    m_known = Known();
+    m_known.dataVersion = behind->dataVersion;
+    m_known.changes = behind->changes;
+    takeKeys(r);
+    m_firstRows = first;
+    keepFirstRows();
+    m_firstRows.clear();
+    if (grows)
+        m_model->endInsertRows();
+    if (!same) {
+        const int place = current.empty() ? -1 : placeOfKeys(current);
+        m_pos = recordCount() == 0 ? -1 : place >= 0 ? place : std::min(std::max(m_pos, 0), recordCount() - 1);
+        if (m_model)
+            m_model->reload();
+        tellCurrentChanged(true);
+    }
+    // What another station saved since the pass began is followed as
+    // after any refresh.
+    followFile();
+    Q_EMIT totalsChanged();
+    Q_EMIT wholeRead();
+}
+
+// The keys of a pass become the list's places, and its shares their totals.
+bool DataControl::takeKeys(PassRead &r)
+{
+    m_known.count = r.count;
+    m_known.keys = std::move(r.keys);
     if (m_totalColumns > 0) {
-        // Each place keeps the share its row added, for a delete to take out.
-        Shares &placed = m_known.shares;
-        placed.reset(m_totalColumns);
-        placed.real = read.real;
-        placed.any = read.any;
-        placed.values.resize(read.values.size());
-        const size_t t = size_t(m_totalColumns);
-        for (size_t i = 0; i < rows.size(); ++i)
-            std::copy_n(read.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
+        m_known.shares = std::move(r.shares);
         addUpTotals();
-    } else if (!m_totalExpressions.isEmpty()) {
-        m_totals.clear();
-        if (!readTotalsRow(c, totalsSql(), m_params, int(m_totalExpressions.size()), &m_totals))
-            return fail(c.lastError());
+    } else {
+        m_totals = std::move(r.totals);
     }
     return true;
 }
@@ -1811,6 +2138,13 @@ bool DataControl::prepareRows(int first, int last)
 bool DataControl::readRows(int first, int last) const
 {
     m_moveCancelled = false;
+    // A move to the last row shown, or past it, waits for the keys read
+    // behind the first page: the list may go on.
+    if (m_behind && last >= m_known.count - 1 && !const_cast<DataControl *>(this)->awaitWhole()) {
+        m_moveCancelled = true;
+        return false;
+    }
+    const ReadUnderWay under;
     const int from = std::max(0, first) / PageSize;
     const int to = std::min(last, m_known.count - 1) / PageSize;
     bool unread = false;
@@ -1921,7 +2255,7 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const 
 // Those of a long list stay as counted, less the rows deleted through it.
 void DataControl::followTotals()
 {
-    if (m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1
+    if (m_behind || m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1
         || m_known.count > ShortList)
         return;
     const LockWait brief(BriefLockWait);
@@ -2328,12 +2662,18 @@ void DataControl::dropPagesFrom(int index) const
 
 void DataControl::setPosition(int pos)
 {
+    // Past the rows shown, while the keys are read behind them, the move
+    // waits for them; given up, it does not move.
+    if (pos >= m_known.count && !awaitWhole())
+        return;
     m_pos = std::clamp(pos, -1, recordCount());
     tellCurrentChanged();
 }
 
 bool DataControl::setAbsolutePosition(int index)
 {
+    if (index >= recordCount() && !awaitWhole())
+        return false;
     if (index < 0 || index >= recordCount())
         return false;
     // A window's jump reads the row first, under the progress when long;
@@ -2345,12 +2685,18 @@ bool DataControl::setAbsolutePosition(int index)
 }
 
 void DataControl::moveFirst() { setPosition(recordCount() > 0 ? 0 : -1); }
-void DataControl::moveLast() { setPosition(recordCount() - 1); }
+void DataControl::moveLast()
+{
+    if (awaitWhole())
+        setPosition(recordCount() - 1);
+}
 void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
 void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 
 DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {
+    if (!awaitWhole())
+        return WalkEnd::Stopped;
     // A list cut before the walk lacks its rows past the cut, even once
     // the file reads again: all of it is not there to visit.
     if (m_known.cut) {
@@ -2498,6 +2844,8 @@ QString DataControl::text(const QString &field) const
 
 bool DataControl::findFirst(const QString &field, const QVariant &wanted)
 {
+    if (!awaitWhole())
+        return false;
     const int c = fieldIndex(field);
     if (c < 0)
         return fail(QStringLiteral("Campo %1 não encontrado.").arg(field));
@@ -2636,6 +2984,8 @@ int DataControl::keyField(const QString &table)
 // "Cancelar" gives the write up with nothing written.
 bool DataControl::update(const QVariantMap &values)
 {
+    if (!wholeForWrite())
+        return false;
     bool written = false;
     whileLockShown([&] { return written = write(values, QString()); });
     return written;
@@ -2643,6 +2993,8 @@ bool DataControl::update(const QVariantMap &values)
 
 bool DataControl::updateLoaded(const QVariantMap &values, const QString &changed)
 {
+    if (!wholeForWrite())
+        return false;
     bool written = false;
     whileLockShown([&] { return written = write(values, changed); });
     return written;
@@ -2654,6 +3006,16 @@ QString cancelledWrite()
     return QStringLiteral("A gravação foi cancelada enquanto outra estação usava o arquivo de dados; nada foi gravado.");
 }
 } // namespace
+
+// A write through the list keeps each place's share and key: it waits for
+// the keys read behind the first page.
+bool DataControl::wholeForWrite()
+{
+    if (awaitWhole())
+        return true;
+    m_error = QStringLiteral("A leitura da lista foi cancelada; nada foi gravado.");
+    return false;
+}
 
 // An empty changed writes without comparing with what the list read.
 bool DataControl::write(const QVariantMap &values, const QString &changed)
@@ -2780,6 +3142,8 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
 
 bool DataControl::addNew(const QVariantMap &values)
 {
+    if (!wholeForWrite())
+        return false;
     m_error.clear();
     QString table;
     QStringList columns;
@@ -2869,6 +3233,8 @@ bool DataControl::addNew(const QVariantMap &values)
 
 bool DataControl::deleteCurrent()
 {
+    if (!wholeForWrite())
+        return false;
     m_error.clear();
     if (bof() || eof())
         return fail(QStringLiteral("Não há registro corrente."));
@@ -2937,7 +3303,8 @@ QList<int> DataControl::placesOfMainRow(int at)
 
 void DataControl::forgetCurrent()
 {
-    if (bof() || eof())
+    // Given up, the keys read behind show the row gone once they are in.
+    if (bof() || eof() || !awaitWhole())
         return;
     m_known.changes = totalChanges(m_conn);
     const int at = m_pos;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,22 @@ public:
     // refresh gives false.
     using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
     bool refresh(const CountOn &countOn);
+    // The same, for a list the user reads through a window: one whose keys
+    // take longer than a moment shows its first page at once and reads the
+    // rest of its keys behind it, in slices, on a connection and a thread
+    // of its own. Until they are in (isWhole()), recordCount() is the rows
+    // shown, the totals are Null, and whatever needs the whole list (a
+    // walk, a jump past the rows shown, a write) waits for them first.
+    bool refreshBehind(const CountOn &countOn);
+    bool isWhole() const { return !m_behind; }
+    // Waits for the keys read behind the first page, through the whole-wait
+    // hook (the progress): false when the user gave the wait up, the list
+    // then as it was.
+    bool awaitWhole();
+    // Runs the wait for the keys read behind (finished: whether they are
+    // in; false when the user cancelled). Without one, it is waited for.
+    using WholeWaitHook = std::function<bool(const std::function<bool()> &finished)>;
+    static void setWholeWaitHook(WholeWaitHook hook);
     // The next refresh stands on the row now at this place, found by its
     // keys (or on the same place when it left the list): a list read again
     // after an action keeps the user on the row they were on.
@@ -223,8 +240,12 @@ Q_SIGNALS:
     // Emitted once, after the list was cut at a page it could not read.
     void readFailed(const QString &message);
     // The totals were read again by the list's keys, after another
-    // station changed its rows (total(i) gives them).
+    // station changed its rows, or read behind the first page (total(i)
+    // gives them).
     void totalsChanged();
+    // The keys read behind the first page are in: the count and the totals
+    // are the whole list's.
+    void wholeRead();
     // A refresh under a progress begins and ends: the rows shown until it
     // ends are the ones before it (a grid keeps their picture meanwhile).
     void longReadStarted();
@@ -265,6 +286,22 @@ private:
     void keepFirstRows();
     QList<QByteArray> m_firstRows; // read before the keys
     bool readKeys(Connection &c);
+    // The keys' pass, by value: run here or on a thread of its own.
+    struct Pass;
+    struct PassRead;
+    class Behind;
+    std::unique_ptr<Behind> m_behind;
+    std::unique_ptr<Pass> m_passBehind; // a pass refreshBehind sets off once the first page is read
+    bool m_mayGoBehind = false;
+    QList<QByteArray> m_behindFirst; // the first page as read before the keys
+    bool takeKeys(PassRead &read);
+    bool startBehind(const CountOn &countOn);
+    bool wholeForWrite();
+    QTimer *m_behindTimer = nullptr;
+    void takeBehind();
+    void watchBehind();
+    bool mayRepeatKeys();
+    bool readFirstPage(QList<QByteArray> *rows);
     QString keysSql(bool sliced = false) const;
     QString mainNotIndexed(const QString &sql) const;
     QString keysInOrderSql() const;

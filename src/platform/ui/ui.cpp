@@ -1,5 +1,7 @@
 #include "ui.h"
 
+#include <QThread>
+
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 
@@ -961,7 +963,7 @@ bool leLista(QWidget *parent, db::DataControl *lista)
             erroLeitura(parent, lista->connection().lastError());
         return false;
     }
-    const bool lido = lista->refresh([&](const std::function<bool(db::Connection &)> &conta) {
+    const bool lido = lista->refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
         return progresso.interrompivel(lista->databaseName(), conta);
     });
     progresso.fecha();
@@ -1002,6 +1004,20 @@ bool esperandoATravaComProgresso(const std::function<bool()> &work)
     // What the window reads for the row moved to (its insurer, its client)
     // waits for the other station the same way.
     db::DataControl::setLockWaitHook(esperandoATravaComProgresso);
+    // What needs a whole list whose keys are read behind its first page
+    // waits for them under the progress; "Cancelar" leaves it as it is.
+    db::DataControl::setWholeWaitHook([](const std::function<bool()> &pronta) {
+        const Ocupado espera(Entrada::Retida);
+        QWidget *dono = janelaEmUso();
+        Progresso progresso(dono, dono ? dono->windowTitle() : QString(), QStringLiteral("Lendo os dados..."));
+        while (!pronta()) {
+            if (!progresso.avanca(0, 0))
+                return false;
+            QThread::msleep(5);
+        }
+        progresso.fecha();
+        return true;
+    });
     return true;
 }();
 

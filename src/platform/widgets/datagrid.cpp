@@ -390,6 +390,14 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     // Rows of a list the file changed under are read again by their keys.
     if (m_control && !m_control->followFile())
         return currentIndex();
+    // Toward the end of the rows shown while the list's keys are read
+    // behind them: the list may go on, so they are waited for first.
+    const bool onward = action == MoveDown || action == MoveNext || action == MovePageDown;
+    const bool toTheEnd = action == MoveEnd && (modifiers & Qt::ControlModifier);
+    if (m_control && !m_control->isWhole()
+        && (toTheEnd || (onward && currentIndex().row() + rowsInView() >= m_control->recordCount() - 1))
+        && !m_control->awaitWhole())
+        return currentIndex();
     QModelIndex target = QTableView::moveCursor(action, modifiers);
     // The list's ends move the rows, never sideways to a far column.
     if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier) && target.isValid()) {
