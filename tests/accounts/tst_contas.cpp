@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QtTest>
+#include <thread>
 #include <memory>
 
 using namespace testsupport;
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void cadaOrdemLeAsLinhasDoSQLite_data();
     void cadaOrdemLeAsLinhasDoSQLite();
     void moverPelaListaLongaLeUmaVez();
+    void totaisSoComAListaInteira();
     void primeiraPaginaDecideComAsLinhasQueAbrange();
     void movimentoCanceladoFicaNaLinha();
     void arquivoEmUsoNaoDizExcluido();
@@ -972,7 +974,8 @@ void TstContas::consultaLeSoAPrimeiraPagina()
     clica(w.get(), "cmdOK");
     QVERIFY(w->dtaComissoes->recordCount() >= 1500);
     QVERIFY(child<QWidget>(w.get(), "fraConsulta")->isVisible());
-    // The pass that read the keys gives the count: the page is read by them.
+    // The keys read, whether behind the first page or before it, the page
+    // is read once.
     const QStringList linhas = leituras.statements().filter(QRegularExpression(QStringLiteral("^select (?!\"codcomissao\" from)")));
     QVERIFY2(linhas.size() == 1 && leituras.count() == 1, qPrintable(leituras.statements().join(u'\n')));
     // Fitted to the values it shows once in sight.
@@ -1346,6 +1349,50 @@ void TstContas::moverPelaListaLongaLeUmaVez()
     QCOMPARE(leiturasDeChaves(leituras), lidas);
     QCOMPARE(lidas, 0);
     QCOMPARE(rec.texts(), QStringList());
+}
+
+// A list whose keys are read behind its first page: its totals show only
+// once they are in, and then SQLite's; Ctrl+End given before then waits for
+// them and shows the list's last rows.
+void TstContas::totaisSoComAListaInteira()
+{
+    Corretora c;
+    comissoesComEmpates(c);
+    const QStringList esperado = chavesDoSQLite(c, Conta::Recebidas, contas::Ordem::Data);
+    const contas::Condicao condicao = contas::condicao(Conta::Recebidas, {});
+    const QString soma = "select " + contas::totais().join(u',') + " from comissoes where " + condicao.texto;
+    db::Connection con(c.pf.dataFile());
+    QSqlQuery q = con.query(soma, condicao.valores);
+    QVERIFY(q.next());
+    const QString corretora = money::format(q.value(0).toLongLong());
+    const QString produtores = money::format(q.value(1).toLongLong());
+    q.finish();
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 256, 256, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
+    auto w = janela(Conta::Recebidas);
+    clicaSemEsperar(w.get(), "cmdOK");
+    db::DataControl *d = w->dtaComissoes;
+    QVERIFY(!d->isWhole());
+    QCOMPARE(label(w.get(), "lblTotCorretora"), QString());
+    QCOMPARE(label(w.get(), "lblTotProdutores"), QString());
+    QTRY_VERIFY(d->isWhole());
+    QCOMPARE(label(w.get(), "lblTotCorretora"), corretora);
+    QCOMPARE(label(w.get(), "lblTotProdutores"), produtores);
+    QCOMPARE(d->recordCount(), esperado.size());
+
+    clicaSemEsperar(w.get(), "cmdOK");
+    QVERIFY(!d->isWhole());
+    auto *grade = child<widgets::DataGrid>(w.get(), "dbgComissoes");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+    db::DataControl::setSlicing(antes);
+    QVERIFY(d->isWhole());
+    QCOMPARE(d->absolutePosition(), esperado.size() - 1);
+    QApplication::processEvents();
+    const QStringList naTela = chavesNaTela(grade, d);
+    QVERIFY(naTela.size() > 5);
+    QCOMPARE(naTela, esperado.mid(esperado.size() - naTela.size()));
+    QCOMPARE(label(w.get(), "lblTotCorretora"), corretora);
 }
 
 // A first line with a few commissions before one with a third of them:

@@ -12,6 +12,7 @@
 #include "platform/db/schema.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -216,10 +217,19 @@ FixedToday::~FixedToday()
 
 namespace testsupport {
 
-void clica(QWidget *janela, const QString &botao)
+void clicaSemEsperar(QWidget *janela, const QString &botao)
 {
     if (auto *b = child<QAbstractButton>(janela, botao))
         QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void clica(QWidget *janela, const QString &botao)
+{
+    clicaSemEsperar(janela, botao);
+    for (db::DataControl *lista : janela->findChildren<db::DataControl *>()) {
+        if (!listaInteira(lista))
+            qWarning("list not read whole");
+    }
 }
 
 void relatorioAberto(QWidget *janela, const QString &botao, report::Document *doc, QString *titulo)
@@ -610,6 +620,17 @@ HeldElsewhere::HeldElsewhere(const QString &file, int ms) : m_thread(std::make_u
 HeldElsewhere::~HeldElsewhere()
 {
     m_thread->t.join();
+}
+
+bool listaInteira(db::DataControl *lista, int ms)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!lista->isWhole() && relogio.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return lista->isWhole();
 }
 
 } // namespace testsupport

@@ -28,6 +28,16 @@ namespace testsupport {
 
 // A fresh program folder holding a new data file exactly as shipped; the
 // program-wide paths point at it while the fixture lives.
+} // namespace testsupport
+namespace db {
+class DataControl;
+}
+namespace testsupport {
+
+// Waits, as a user looking at its first rows would, until the keys of a
+// list read behind them are in; false past ms.
+bool listaInteira(db::DataControl *lista, int ms = 20000);
+
 class ProgramFolder {
 public:
     explicit ProgramFolder(const QString &version = QStringLiteral("2.16"));
@@ -252,8 +262,12 @@ struct Document;
 }
 
 namespace testsupport {
-// Clicks a button of a window by its objectName, as a user would.
+// Clicks a button of a window by its objectName, as a user would, and
+// waits, as the user looking at the first rows would, for every list of the
+// window read behind them.
 void clica(QWidget *janela, const QString &botao);
+// The click alone: its lists may still read their keys behind the first rows.
+void clicaSemEsperar(QWidget *janela, const QString &botao);
 // The report a button opens in the report window, read as it shows it;
 // the window is then closed. *titulo gets the window's title.
 void relatorioAberto(QWidget *janela, const QString &botao, report::Document *doc, QString *titulo = nullptr);

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QVarLengthArray>
 #include <sqlite3.h>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <cstring>
@@ -24,11 +25,13 @@ namespace db {
 
 namespace {
 
-int s_connectionCounter = 0;
+std::atomic<int> s_connectionCounter = 0;
 
+// The connections open on this thread (a list's keys are read on one of
+// their own): only this thread's are reached from here.
 QSet<Connection *> &openConnections()
 {
-    static QSet<Connection *> connections;
+    static thread_local QSet<Connection *> connections;
     return connections;
 }
 
@@ -295,10 +298,18 @@ std::function<void()> &busyWaitHook()
     static std::function<void()> hook;
     return hook;
 }
+// The thread that set it: only its waits are told.
+std::thread::id &busyWaitThread()
+{
+    static std::thread::id t;
+    return t;
+}
 
+// Each thread's own: a read of the program's thread that would rather show
+// what it holds waits less, a list's keys read behind it as long as ever.
 int &lockWait()
 {
-    static int ms = 5000;
+    static thread_local int ms = 5000;
     return ms;
 }
 
@@ -428,7 +439,7 @@ int waitForLock(void *handle, int count)
     constexpr int N = int(std::size(Delays));
     const int Timeout = lockWait();
     auto *h = static_cast<sqlite3 *>(handle);
-    if (count == 0 && busyWaitHook())
+    if (count == 0 && busyWaitHook() && busyWaitThread() == std::this_thread::get_id())
         busyWaitHook()();
     if (g_lockWaits) {
         if (!showingFor(h, [] { return WhileLockWaits::keepWaiting(); })) {
@@ -570,6 +581,7 @@ bool WhileLockWaits::keepWaiting()
 
 std::function<void()> setBusyWaitHook(std::function<void()> hook)
 {
+    busyWaitThread() = std::this_thread::get_id();
     return std::exchange(busyWaitHook(), std::move(hook));
 }
 
@@ -924,7 +936,7 @@ Statement::Statement(Connection &c, const QString &sql, const QVariantList &para
 namespace {
 QList<ReadTogether *> &readsTogether()
 {
-    static QList<ReadTogether *> open;
+    static thread_local QList<ReadTogether *> open;
     return open;
 }
 } // namespace

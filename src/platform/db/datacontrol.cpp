@@ -51,6 +51,10 @@ constexpr int BriefLockWait = 100;
 // it, the pass is read again in slices of the main table's keys, each of
 // about SliceGoalNs.
 constexpr qint64 SliceGoalNs = 20'000'000;
+// A list read through a window shows its first page at once when the
+// engine gives it within this (another station's save waits for it); one
+// it must sort the whole list for is shown once its keys are read.
+constexpr qint64 FirstPageMs = 150;
 DataControl::Slicing &slicing()
 {
     static DataControl::Slicing s;
@@ -269,6 +273,12 @@ struct DataControl::PassRead {
 // its own while the list is shown.
 struct DataControl::Pass {
     QString whole;  // the pass in one read
+    // The same through the main table rather than an index of it, when the
+    // engine would seek that table's rows (wholeThroughTable) and most of
+    // them are in the list (counted from rowsFrom, as far as a tenth of it).
+    QString scanned;
+    QString rowsFrom;
+    QString mainTable;
     QString sliced; // the same by ranges of the main table's keys; empty: none
     QString range;  // the main table's first and last key
     QString totals; // the totals read after it, when they are not all sums
@@ -282,6 +292,9 @@ struct DataControl::Pass {
     int totalColumns = 0;
     // Read whole (stopping past limitMs, when not 0), or in slices.
     PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr) const;
+    // Whole when that takes but a moment (Slicing::wholeMs); past it, in slices.
+    PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr);
+    void chooseWay(Connection &c);
 };
 
 // A keys' pass running behind a list's first page, on a thread and a
@@ -320,7 +333,7 @@ private:
             const WhileLockWaits stops([this] { return !m_stop.load(); });
             if (c.open(path)) {
                 setHandle(c.handle());
-                m_read = m_pass->run(c, 0, true, &m_stop);
+                m_read = m_pass->runAll(c, &m_stop);
                 setHandle(nullptr);
             } else {
                 m_read.error = c.lastError();
@@ -1392,35 +1405,6 @@ QString DataControl::keysSql(bool sliced) const
 // one pass through the table is several times faster (the commissions to
 // pay: 0.25 s instead of 1.2 s). The rows are counted first, through the
 // index alone.
-QString DataControl::passThroughTable(Connection &c, const QString &sql) const
-{
-    const QString scanned = mainNotIndexed(sql);
-    if (scanned.isEmpty())
-        return sql;
-    QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + sql, m_params);
-    bool seeks = false;
-    while (plan.next()) {
-        const QString step = plan.value(3).toString();
-        seeks = seeks
-            || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING"))
-                && step.section(u' ', 1, 1).compare(m_mainTable, Qt::CaseInsensitive) == 0);
-    }
-    if (!seeks)
-        return sql;
-    const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(m_mainTable))).toLongLong();
-    // Counted without the joins the condition does not read, from an
-    // index, and only as far as a tenth of the table: no longer a read.
-    const QString conditionOnly = prunedFrom(QString());
-    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
-                                     .arg(conditionOnly.isEmpty() ? QStringLiteral("(%1)").arg(sql) : conditionOnly)
-                                     .arg(table / 10 + 1),
-                                 m_params)
-                            .toLongLong();
-    if (c.failed() || rows * 10 < table)
-        return sql;
-    return scanned;
-}
-
 // The statement with its main table (the first its from clause names)
 // read through the table, by key, never through an index; empty when the
 // main table is not the first named, or carries a hint already.
@@ -1604,6 +1588,47 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
     return out;
 }
 
+// A pass that would seek most of the main table's rows through an index
+// reads the table through instead: one read of each page.
+void DataControl::Pass::chooseWay(Connection &c)
+{
+    if (scanned.isEmpty() || engineSorts)
+        return;
+    QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + whole, params);
+    bool seeks = false;
+    while (plan.next()) {
+        const QString step = plan.value(3).toString();
+        seeks = seeks
+            || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING"))
+                && step.section(u' ', 1, 1).compare(mainTable, Qt::CaseInsensitive) == 0);
+    }
+    plan.finish();
+    if (!seeks)
+        return;
+    const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong();
+    // Counted without the joins the condition does not read, from an
+    // index, and only as far as a tenth of the table: no longer a read.
+    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
+                                     .arg(rowsFrom, QString::number(table / 10 + 1)),
+                                 params)
+                            .toLongLong();
+    if (!c.failed() && rows * 10 >= table)
+        whole = scanned;
+}
+
+DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic<bool> *stop)
+{
+    chooseWay(c);
+    const Slicing &cut = slicing();
+    PassRead r;
+    r.end = PassRead::GaveUp;
+    if (cut.wholeMs > 0 || engineSorts)
+        r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop);
+    if (r.end == PassRead::GaveUp)
+        r = run(c, 0, true, stop);
+    return r;
+}
+
 bool DataControl::readKeys(Connection &c)
 {
     m_known.keys.clear();
@@ -1626,11 +1651,15 @@ bool DataControl::readKeys(Connection &c)
     }
     // A collation this program does not sort by itself is the engine's to
     // sort: the keys are read in the list's order, in one read.
-    p->whole = p->engineSorts ? keysInOrderSql() : passThroughTable(c, keysSql());
+    p->whole = p->engineSorts ? keysInOrderSql() : keysSql();
     if (!p->engineSorts) {
         p->sliced = keysSql(true);
         p->range = QStringLiteral("select min(rowid), max(rowid) from %1").arg(quotedName(m_mainTable));
+        p->scanned = mainNotIndexed(p->whole);
+        const QString conditionOnly = prunedFrom(QString());
+        p->rowsFrom = conditionOnly.isEmpty() ? QStringLiteral("(") + p->whole + u')' : conditionOnly;
     }
+    p->mainTable = m_mainTable;
     if (m_totalColumns == 0 && !m_totalExpressions.isEmpty()) {
         p->totals = totalsSql();
         p->totalCount = int(m_totalExpressions.size());
@@ -1640,18 +1669,13 @@ bool DataControl::readKeys(Connection &c)
     p->width = keyWidth();
     p->shares = int(m_order.size());
     p->totalColumns = m_totalColumns;
-    const Slicing &cut = slicing();
-    // Read whole when that takes but a moment; past it, in slices.
-    PassRead r;
-    r.end = PassRead::GaveUp;
-    if (cut.wholeMs > 0 || p->engineSorts)
-        r = p->run(c, p->engineSorts ? 0 : cut.wholeMs, false);
-    if (r.end == PassRead::GaveUp && m_mayGoBehind && !p->sliced.isEmpty()) {
-        m_passBehind = std::move(p); // set off once the first page is read
+    // A list the user reads through a window: the pass is set off behind
+    // the first page, once it is read.
+    if (m_mayGoBehind && !p->engineSorts) {
+        m_passBehind = std::move(p);
         return true;
     }
-    if (r.end == PassRead::GaveUp)
-        r = p->run(c, 0, true);
+    PassRead r = p->runAll(c);
     if (r.end != PassRead::Whole)
         return fail(r.error.isEmpty() ? c.lastError() : r.error);
     return takeKeys(r);
@@ -1686,11 +1710,20 @@ bool DataControl::startBehind(const CountOn &countOn)
 {
     std::unique_ptr<Pass> pass = std::move(m_passBehind);
     QList<QByteArray> rows;
-    if (!readFirstPage(&rows))
+    bool read = false;
+    {
+        // Past FirstPageMs, the list waits for its keys, read here.
+        QElapsedTimer clock;
+        clock.start();
+        const StopWhen inTime(m_conn.handle(), [&] { return clock.elapsed() <= FirstPageMs; });
+        read = readFirstPage(&rows);
+    }
+    if (!read && (m_conn.errorCode() & 0xff) != SQLITE_INTERRUPT)
         return fail(m_conn.lastError());
-    if (rows.size() < PageSize) {
+    if (!read || rows.size() < PageSize) {
+        m_error.clear();
         return countOn([&](Connection &c) {
-            PassRead r = pass->run(c, 0, true);
+            PassRead r = pass->runAll(c);
             return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error.isEmpty() ? c.lastError() : r.error);
         });
     }

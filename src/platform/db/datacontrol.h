@@ -307,7 +307,6 @@ private:
     QString keysInOrderSql() const;
     bool readsOnce(const QString &table) const;
     std::optional<Collation> sortedAs(const OrderTerm &t) const;
-    QString passThroughTable(Connection &c, const QString &sql) const;
     bool keysRepeat();
     // The order's term where a row's identity starts (its main table's key,
     // then the keys of the joined tables that tell its rows apart; a

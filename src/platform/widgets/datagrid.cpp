@@ -446,6 +446,17 @@ void DataGrid::scrollBarAction(int action)
     QScrollBar *bar = verticalScrollBar();
     if (!m_control || action == QAbstractSlider::SliderNoAction)
         return;
+    // The thumb at the foot of the rows shown while the list's keys are
+    // read behind them: they are waited for, and the thumb goes to the
+    // foot of the whole list.
+    if (!m_control->isWhole() && bar->sliderPosition() >= bar->maximum()) {
+        if (!m_control->awaitWhole()) {
+            bar->setSliderPosition(bar->value());
+            return;
+        }
+        updateGeometries();
+        bar->setSliderPosition(bar->maximum());
+    }
     const int height = std::max(1, verticalHeader()->defaultSectionSize());
     const bool perItem = verticalScrollMode() == ScrollPerItem;
     const int first = perItem ? bar->sliderPosition() : bar->sliderPosition() / height;
