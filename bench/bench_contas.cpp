@@ -168,9 +168,11 @@ void preenche(QWidget &w, const contas::Filtro &f)
 // first paint after it). An order other than the first is chosen after
 // that first "Consulta", as its options show only then, and the time is
 // that of "Ordenar".
-// Timed to the first paint after the click; given todas, also to the
-// moment every key of the list is in (read behind its first rows).
-double janela(const Caso &k, int *linhas, double *todas = nullptr)
+// Timed to the first paint after the click (with the window's opening,
+// for a "Consulta"); given todas, from the click to the moment every key of
+// the list is in (read behind its first rows), and clique, from the click
+// to its first paint.
+double janela(const Caso &k, int *linhas, double *todas = nullptr, double *clique = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -179,8 +181,10 @@ double janela(const Caso &k, int *linhas, double *todas = nullptr)
     double tempo = lado_a_lado::ms(t);
     preenche(*w, k.filtro);
     auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    double aposClique = 0;
     if (k.ordem == contas::Ordem::Data) {
-        tempo += lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+        aposClique = lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
+        tempo += aposClique;
     } else {
         consulta->click();
         QApplication::processEvents();
@@ -188,7 +192,10 @@ double janela(const Caso &k, int *linhas, double *todas = nullptr)
         w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k.ordem)]))->setChecked(true);
         auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
         tempo = lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
+        aposClique = tempo;
     }
+    if (clique)
+        *clique = aposClique;
     if (!w->wl_ok)
         medicaoFalhou() = true;
     auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
@@ -199,7 +206,7 @@ double janela(const Caso &k, int *linhas, double *todas = nullptr)
             QApplication::processEvents();
             QThread::msleep(1);
         }
-        *todas = tempo + lado_a_lado::ms(ate);
+        *todas = aposClique + lado_a_lado::ms(ate);
     }
     *linhas = lista->recordCount();
     return tempo;
@@ -468,7 +475,8 @@ int main(int argc, char **argv)
             double comSalvas = 0;
             const auto e = outra.durante([&] { janela(k, &n, &comSalvas); });
             double todas = 0;
-            const double primeiras = janela(k, &n, &todas);
+            double primeiras = 0;
+            janela(k, &n, &todas, &primeiras);
             long long lidas = 0;
             const double referencia = lado_a_lado::sqlite_le(path, passe, c.valores, &lidas);
             QString semIndice = sql;

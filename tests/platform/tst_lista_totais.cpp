@@ -1,6 +1,7 @@
 #include "lista_em_grade.h"
 
 #include <QtTest>
+#include <thread>
 
 using namespace testsupport;
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void excluirLinhaMudadaTiraAParteContada_data();
     void excluirLinhaMudadaTiraAParteContada();
     void listaCurtaSegueOArquivoDepoisDoUsuario();
+    void listaLongaSegueOArquivo();
     void copiaLeSeusTotais_data();
     void copiaLeSeusTotais();
     void copiaRepetidaExcluiEmTodoLugar();
@@ -125,6 +127,39 @@ void TstListaTotais::listaCurtaSegueOArquivoDepoisDoUsuario()
     QVERIFY(l.outra.exec("update itens set grupo = 1 where codigo = ?", {nova}));
     l.tecla(Qt::Key_Up);
     QCOMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 1")));
+}
+
+// A long list's totals follow the file behind it once a move sees it
+// changed: after saves between the slices of its keys (a transfer between
+// two rows, each its own unit, kept whole) and after a change and a delete
+// once it is whole.
+void TstListaTotais::listaLongaSegueOArquivo()
+{
+    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    const qint64 primeira = l.outra.scalar("select min(codigo) from itens where grupo = 2").toLongLong();
+    const qint64 ultima = l.outra.scalar("select max(codigo) from itens where grupo = 2").toLongLong();
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }});
+    QVERIFY(l.d.refreshBehind([this](const auto &count) {
+        db::Connection c(m_pf->dataFile());
+        return count(c);
+    }));
+    QVERIFY(!l.d.isWhole());
+    while (!l.d.isWhole()) {
+        db::Transaction tx(l.outra);
+        QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = ?", {primeira}));
+        QVERIFY(l.outra.exec("update itens set valor = valor - 1 where codigo = ?", {ultima}));
+        QVERIFY(tx.commit());
+        QTest::qWait(2);
+    }
+    db::DataControl::setSlicing(antes);
+    l.grade.setFocus();
+    l.tecla(Qt::Key_Down);
+    QTRY_COMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 2")));
+    QVERIFY(l.outra.exec("update itens set valor = 1000 where codigo = ?", {primeira + 7}));
+    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {primeira + 9}));
+    l.tecla(Qt::Key_Down);
+    QTRY_COMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 2")));
 }
 
 void TstListaTotais::copiaLeSeusTotais_data()

@@ -267,6 +267,10 @@ struct DataControl::PassRead {
     Shares shares;
     QVariantList totals; // when they are not all sums
     QString error;
+    // A pass following the file: each place's shares, and whether its row
+    // was met.
+    Shares followed;
+    std::vector<std::uint8_t> found;
 };
 
 // Everything the keys' pass reads, by value, so it may run on a thread of
@@ -290,11 +294,15 @@ struct DataControl::Pass {
     int width = 1;
     int shares = 0; // where each row's shares begin
     int totalColumns = 0;
+    // The places whose shares a pass reads again (a long list following
+    // the file), by their one key each.
+    std::shared_ptr<const std::vector<qint64>> places;
     // Read whole (stopping past limitMs, when not 0), or in slices.
     PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr) const;
     // Whole when that takes but a moment (Slicing::wholeMs); past it, in slices.
     PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr);
     void chooseWay(Connection &c);
+    void align(PassRead &r) const;
 };
 
 // A keys' pass running behind a list's first page, on a thread and a
@@ -334,6 +342,8 @@ private:
             if (c.open(path)) {
                 setHandle(c.handle());
                 m_read = m_pass->runAll(c, &m_stop);
+                if (m_pass->places && m_read.end == PassRead::Whole)
+                    m_pass->align(m_read);
                 setHandle(nullptr);
             } else {
                 m_read.error = c.lastError();
@@ -842,6 +852,9 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     // A pass behind the list shown goes on until the new list is read: a
     // cancel puts the list back with it.
     std::unique_ptr<Behind> shownBehind = std::move(m_behind);
+    m_following.reset();
+    m_followedPlaces.reset();
+    m_lastPass.reset();
     const QList<QByteArray> shownFirst = m_behindFirst;
     m_passBehind.reset();
     // The plan and the file's version as of one moment, under one lock.
@@ -1616,6 +1629,29 @@ void DataControl::Pass::chooseWay(Connection &c)
         whole = scanned;
 }
 
+// Each place's shares as this pass read its row, met by its key.
+void DataControl::Pass::align(PassRead &r) const
+{
+    std::unordered_map<qint64, size_t> at;
+    at.reserve(size_t(r.count));
+    for (size_t i = 0; i < size_t(r.count); ++i)
+        at.emplace(r.keys[i], i);
+    const size_t t = size_t(totalColumns);
+    Shares &f = r.followed;
+    f.reset(totalColumns);
+    f.real = r.shares.real;
+    f.any = r.shares.any;
+    f.values.assign(places->size() * t, 0);
+    r.found.assign(places->size(), 0);
+    for (size_t p = 0; p < places->size(); ++p) {
+        const auto it = at.find((*places)[p]);
+        if (it == at.end())
+            continue;
+        r.found[p] = 1;
+        std::copy_n(r.shares.values.begin() + ptrdiff_t(it->second * t), t, f.values.begin() + ptrdiff_t(p * t));
+    }
+}
+
 DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic<bool> *stop)
 {
     chooseWay(c);
@@ -1669,6 +1705,7 @@ bool DataControl::readKeys(Connection &c)
     p->width = keyWidth();
     p->shares = int(m_order.size());
     p->totalColumns = m_totalColumns;
+    m_lastPass = std::make_shared<const Pass>(*p);
     // A list the user reads through a window: the pass is set off behind
     // the first page, once it is read.
     if (m_mayGoBehind && !p->engineSorts) {
@@ -1754,8 +1791,14 @@ void DataControl::watchBehind()
         m_behindTimer = new QTimer(this);
         m_behindTimer->setInterval(10);
         connect(m_behindTimer, &QTimer::timeout, this, [this] {
-            if (m_behind && m_behind->done() && g_readsUnderWay == 0)
+            if (g_readsUnderWay > 0)
+                return;
+            if (m_behind && m_behind->done())
                 takeBehind();
+            if (m_following && m_following->done())
+                takeFollowed();
+            if (!m_behind && !m_following)
+                m_behindTimer->stop();
         });
     }
     m_behindTimer->start();
@@ -1789,8 +1832,6 @@ bool DataControl::awaitWhole()
 void DataControl::takeBehind()
 {
     const std::unique_ptr<Behind> behind = std::move(m_behind);
-    if (m_behindTimer)
-        m_behindTimer->stop();
     const QList<QByteArray> first = std::exchange(m_behindFirst, {});
     PassRead &r = behind->read();
     if (r.end != PassRead::Whole) {
@@ -2288,9 +2329,12 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const 
 // Those of a long list stay as counted, less the rows deleted through it.
 void DataControl::followTotals()
 {
-    if (m_behind || m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1
-        || m_known.count > ShortList)
+    if (m_behind || m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1)
         return;
+    if (m_known.count > ShortList) {
+        followBehind();
+        return;
+    }
     const LockWait brief(BriefLockWait);
     const int mainKey = keyField(m_mainTable);
     QList<qint64> keys;
@@ -2323,6 +2367,52 @@ void DataControl::followTotals()
     addUpTotals();
     if (m_totals != was)
         Q_EMIT totalsChanged();
+}
+
+// A long list's totals follow the file behind it: the shares read again,
+// in slices, on a connection and a thread of their own, each place's by
+// its key; one pass at a time, and another once the file changed again.
+void DataControl::followBehind()
+{
+    if (m_following || !m_lastPass)
+        return;
+    auto p = std::make_unique<Pass>(*m_lastPass);
+    m_followedPlaces = std::make_shared<const std::vector<qint64>>(m_known.keys);
+    p->places = m_followedPlaces;
+    m_followState = m_known.state;
+    m_following = std::make_unique<Behind>(m_conn.path(), std::move(p));
+    watchBehind();
+}
+
+// The shares read again become the places' (a row gone leaves the sums,
+// one the user's own write took out of the condition keeps its share),
+// unless a place was deleted or cut meanwhile: then they are read again.
+void DataControl::takeFollowed()
+{
+    const std::unique_ptr<Behind> following = std::move(m_following);
+    const std::shared_ptr<const std::vector<qint64>> places = std::exchange(m_followedPlaces, {});
+    PassRead &r = following->read();
+    if (r.end != PassRead::Whole)
+        return; // followed at the next move
+    if (m_known.keys != *places) {
+        followBehind();
+        return;
+    }
+    Shares &s = r.followed;
+    for (size_t p = 0; p < r.found.size(); ++p) {
+        if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
+            for (int j = 0; j < m_totalColumns; ++j)
+                s.set(qsizetype(p), j, m_known.shares.at(qsizetype(p), j));
+        }
+    }
+    m_known.shares = std::move(s);
+    m_known.totalsState = m_followState;
+    const QVariantList was = m_totals;
+    addUpTotals();
+    if (m_totals != was)
+        Q_EMIT totalsChanged();
+    if (m_known.state != m_known.totalsState)
+        followBehind();
 }
 
 // A page a view is painting that another station's lock keeps: no

@@ -295,6 +295,12 @@ private:
     bool m_mayGoBehind = false;
     QList<QByteArray> m_behindFirst; // the first page as read before the keys
     bool takeKeys(PassRead &read);
+    std::shared_ptr<const Pass> m_lastPass; // how the keys were read
+    std::unique_ptr<Behind> m_following;    // a long list's shares read again
+    std::shared_ptr<const std::vector<qint64>> m_followedPlaces;
+    int m_followState = 0;
+    void followBehind();
+    void takeFollowed();
     bool startBehind(const CountOn &countOn);
     bool wholeForWrite();
     QTimer *m_behindTimer = nullptr;
