@@ -487,7 +487,8 @@ void ListaComissoes::imprime()
 void ListaComissoes::recibo()
 {
     consulta();
-    if (!wl_ok || !dtaComissoes->awaitWhole())
+    wl_ok = wl_ok && dtaComissoes->awaitWhole();
+    if (!wl_ok)
         return;
     const Filtro &f = mostrada().filtro;
     if (!f.periodo) {

@@ -1105,6 +1105,7 @@ void TstContas::ordenarCanceladoMostraAOrdemDasLinhas()
     const QStringList antes = primeiras();
     clica(w.get(), "optCliente");
     {
+        const ChavesAntes chaves;
         ProgressAnswer cancela([](const QString &) { return false; });
         clica(w.get(), "cmdOrdenar");
         QVERIFY(!cancela.steps().isEmpty());
@@ -1170,6 +1171,7 @@ void TstContas::listaDevolvidaNaoRepeteNemEscondeLinhas()
     const QStringList primeiras = lidas(d, db::DataControl::pageRows());
     clica(w.get(), "chkSeguradora");
     {
+        const ChavesAntes chaves;
         StatementsOn naJanela(d->connection());
         ProgressAnswer cancela([](const QString &) { return false; });
         clica(w.get(), "cmdOK");

@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
+#include <optional>
 #include <array>
 #include <cmath>
 
@@ -539,6 +540,9 @@ void TstDesempenho::imprimeAsLinhasMostradasAposCancelar()
         child<widgets::MaskedBox>(&w, "mskInicio")->setText(QString::fromLatin1(inicio));
         child<widgets::MaskedBox>(&w, "mskFinal")->setText(QString::fromLatin1(fim));
         const ProgressAnswer passos([cancela](const QString &) { return !cancela; });
+        std::optional<ChavesAntes> chaves;
+        if (cancela)
+            chaves.emplace();
         clica(&w, "cmdOK");
         return !passos.steps().isEmpty();
     };

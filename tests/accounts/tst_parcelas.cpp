@@ -325,6 +325,7 @@ void TstParcelas::consultaCanceladaMantemALista()
     const QImage vista = grade->viewport()->grab().toImage();
     QImage durante;
     {
+        const ChavesAntes chaves;
         ProgressAnswer cancela([&](const QString &) {
             durante = grade->viewport()->grab().toImage();
             return false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <thread>
 
 using namespace testsupport;
 
@@ -226,14 +227,18 @@ void TstRecibo::reciboSoDeListaLidaInteira()
     produtores->setCurrentIndex(produtores->findText("PEDRO"));
     const int espera = db::setLockWait(10);
     db::Connection outra(c.pf.dataFile());
+    // Its keys read slowly behind the first rows: the cancel may come then.
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
     {
         ProgressAnswer cancela([falha](const QString &) { return falha; });
         if (falha)
             QVERIFY(outra.exec("begin exclusive"));
-        clica(&j.w, "cmdRecibo");
+        clicaSemEsperar(&j.w, "cmdRecibo");
         if (falha)
             outra.exec("rollback");
     }
+    db::DataControl::setSlicing(antes);
     db::setLockWait(espera);
     QVERIFY(modal.shown().isEmpty());
     QCOMPARE(c.pf.scalar("select coalesce(texto_recibo, '') || coalesce(valor_recibo, '') from cartas").toString(),

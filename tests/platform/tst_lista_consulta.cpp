@@ -26,6 +26,7 @@ private Q_SLOTS:
     void chavesLidasAtrasDaPrimeiraPagina_data();
     void chavesLidasAtrasDaPrimeiraPagina();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
+    void linhaTiradaDuranteAPassagemNaoEhOutra();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -438,6 +439,56 @@ void TstListaConsulta::gradeMostraAsPrimeirasLinhasEEsperaNoFim()
     for (const qint64 k : chaves)
         soma += k;
     QCOMPARE(d->total(0).toLongLong(), soma);
+}
+
+// The row the user stands on, among the first shown, is deleted by another
+// station before the keys behind them reach it: a write or delete through
+// the list is refused rather than made on the row that takes its place, and
+// the window's own delete forgets no other row.
+void TstListaConsulta::linhaTiradaDuranteAPassagemNaoEhOutra()
+{
+    QRandomGenerator r(5);
+    ProgramFolder pf;
+    povoa(pf, r, 9000);
+    const QString fonte = "select codigo, nome from clientes where cidade = ? order by codigo desc";
+    db::Connection outra(pf.dataFile());
+    const auto conta = [&](const std::function<bool(db::Connection &)> &count) {
+        db::Connection c(pf.dataFile());
+        return count(c);
+    };
+    // The slices go up the keys: the first rows shown, the highest, come last.
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }});
+    enum Acao { Exclui, Grava, ExcluidaPelaJanela };
+    for (const Acao acao : {Exclui, Grava, ExcluidaPelaJanela}) {
+        db::DataControl d;
+        QVERIFY(d.setDatabaseName(pf.dataFile()));
+        d.setRecordSource(fonte, {"A"});
+        QVERIFY(d.refreshBehind(conta));
+        QVERIFY(!d.isWhole());
+        QVERIFY(d.setAbsolutePosition(3));
+        const qint64 escolhida = d.value("codigo").toLongLong();
+        const qint64 seguinte = d.valueAt(4, 0).toLongLong();
+        QVERIFY(outra.exec("delete from clientes where codigo = ?", {escolhida}));
+        switch (acao) {
+        case Exclui:
+            QVERIFY(!d.deleteCurrent());
+            QCOMPARE(d.lastError(), QStringLiteral("O registro foi alterado por outra estação."));
+            break;
+        case Grava:
+            QVERIFY(!d.update({{"nome", "X"}}));
+            QCOMPARE(d.lastError(), QStringLiteral("O registro foi alterado por outra estação."));
+            break;
+        case ExcluidaPelaJanela:
+            d.forgetCurrent();
+            QVERIFY(d.isWhole());
+            QVERIFY(d.findFirst("codigo", seguinte));
+            break;
+        }
+        QCOMPARE(outra.scalar("select count(*) from clientes where codigo = ?", {seguinte}).toInt(), 1);
+        QCOMPARE(outra.scalar("select count(*) from clientes where nome = 'X'").toInt(), 0);
+    }
+    db::DataControl::setSlicing(antes);
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

@@ -622,6 +622,21 @@ HeldElsewhere::~HeldElsewhere()
     m_thread->t.join();
 }
 
+ChavesAntes::ChavesAntes()
+{
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    m_antes = s.behind;
+    s.behind = false;
+    db::DataControl::setSlicing(s);
+}
+
+ChavesAntes::~ChavesAntes()
+{
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    s.behind = m_antes;
+    db::DataControl::setSlicing(s);
+}
+
 bool listaInteira(db::DataControl *lista, int ms)
 {
     QElapsedTimer relogio;

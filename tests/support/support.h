@@ -34,6 +34,19 @@ class DataControl;
 }
 namespace testsupport {
 
+// While it lives, a list read through a window reads its keys before its
+// first rows show, under the progress, as one whose first page is slow.
+class ChavesAntes {
+public:
+    ChavesAntes();
+    ~ChavesAntes();
+    ChavesAntes(const ChavesAntes &) = delete;
+    ChavesAntes &operator=(const ChavesAntes &) = delete;
+
+private:
+    bool m_antes;
+};
+
 // Waits, as a user looking at its first rows would, until the keys of a
 // list read behind them are in; false past ms.
 bool listaInteira(db::DataControl *lista, int ms = 20000);

@@ -919,20 +919,23 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     } else if (ok) {
         // A copy is counted where it is, on this connection.
         together.reset();
-        const bool mayGoBehind = std::exchange(m_mayGoBehind, false);
         // A list the user reads through a window: its keys may be read
         // behind its first page (none to stand on found first, none of a
-        // copy or of a unit's own writes, no key told twice).
-        m_mayGoBehind = mayGoBehind && countOn && !asShown && standOn < 0 && !inUnit && m_snapshot.isEmpty()
-            && !mayRepeatKeys();
-        if (countOn && m_snapshot.isEmpty())
+        // copy or of a unit's own writes, no key told twice, none the engine
+        // must sort).
+        if (std::exchange(m_mayGoBehind, false) && slicing().behind && countOn && !asShown && standOn < 0 && !inUnit
+            && m_snapshot.isEmpty() && !mayRepeatKeys()) {
+            m_passBehind = planPass();
+            if (m_passBehind->engineSorts)
+                m_passBehind.reset();
+        }
+        m_known.changes = totalChanges(m_conn);
+        if (m_passBehind)
+            ok = startBehind(countOn);
+        else if (countOn && m_snapshot.isEmpty())
             ok = countOn([this](Connection &c) { return readKeys(c); });
         else
             ok = readKeys(m_conn);
-        m_mayGoBehind = false;
-        m_known.changes = totalChanges(m_conn);
-        if (ok && m_passBehind)
-            ok = startBehind(countOn);
         keepFirstRows();
     }
     m_firstRows.clear();
@@ -1679,6 +1682,17 @@ bool DataControl::readKeys(Connection &c)
             copyObserver()(m_source, m_known.count);
         return copyTotals(c);
     }
+    std::unique_ptr<Pass> p = planPass();
+    PassRead r = p->runAll(c);
+    if (r.end != PassRead::Whole)
+        return fail(r.error.isEmpty() ? c.lastError() : r.error);
+    return takeKeys(r);
+}
+
+// How the keys' pass reads the list (kept for its totals to follow the
+// file): nothing is read yet.
+std::unique_ptr<DataControl::Pass> DataControl::planPass()
+{
     auto p = std::make_unique<Pass>();
     for (const OrderTerm &t : std::as_const(m_order)) {
         const std::optional<Collation> collation = sortedAs(t);
@@ -1706,16 +1720,7 @@ bool DataControl::readKeys(Connection &c)
     p->shares = int(m_order.size());
     p->totalColumns = m_totalColumns;
     m_lastPass = std::make_shared<const Pass>(*p);
-    // A list the user reads through a window: the pass is set off behind
-    // the first page, once it is read.
-    if (m_mayGoBehind && !p->engineSorts) {
-        m_passBehind = std::move(p);
-        return true;
-    }
-    PassRead r = p->runAll(c);
-    if (r.end != PassRead::Whole)
-        return fail(r.error.isEmpty() ? c.lastError() : r.error);
-    return takeKeys(r);
+    return p;
 }
 
 namespace {
@@ -3128,16 +3133,31 @@ QString cancelledWrite()
 {
     return QStringLiteral("A gravação foi cancelada enquanto outra estação usava o arquivo de dados; nada foi gravado.");
 }
+QString cancelledRead()
+{
+    return QStringLiteral("A leitura da lista foi cancelada; nada foi gravado.");
+}
 } // namespace
 
 // A write through the list keeps each place's share and key: it waits for
-// the keys read behind the first page.
+// the keys read behind the first page. The row the user chose must be the
+// one current then: one another station took out meanwhile is refused.
 bool DataControl::wholeForWrite()
 {
-    if (awaitWhole())
+    if (!m_behind)
         return true;
-    m_error = QStringLiteral("A leitura da lista foi cancelada; nada foi gravado.");
-    return false;
+    const int w = keyWidth();
+    const bool onRow = m_pos >= 0 && m_pos < m_known.count;
+    const std::vector<qint64> chosen = onRow ? std::vector<qint64>(keysAt(m_pos), keysAt(m_pos) + w) : std::vector<qint64>();
+    if (!awaitWhole()) {
+        m_error = cancelledRead();
+        return false;
+    }
+    if (onRow && (m_pos < 0 || m_pos >= m_known.count || !std::equal(chosen.begin(), chosen.end(), keysAt(m_pos)))) {
+        m_error = QStringLiteral("O registro foi alterado por outra estação.");
+        return false;
+    }
+    return true;
 }
 
 // An empty changed writes without comparing with what the list read.
@@ -3265,8 +3285,10 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
 
 bool DataControl::addNew(const QVariantMap &values)
 {
-    if (!wholeForWrite())
+    if (!awaitWhole()) {
+        m_error = cancelledRead();
         return false;
+    }
     m_error.clear();
     QString table;
     QStringList columns;
@@ -3426,8 +3448,22 @@ QList<int> DataControl::placesOfMainRow(int at)
 
 void DataControl::forgetCurrent()
 {
-    // Given up, the keys read behind show the row gone once they are in.
-    if (bof() || eof() || !awaitWhole())
+    if (bof() || eof())
+        return;
+    if (m_behind && m_pos < m_known.count) {
+        // The row deleted is found among the keys read behind; given up, or
+        // not among them, it shows gone once they are in.
+        const std::vector<qint64> deleted(keysAt(m_pos), keysAt(m_pos) + keyWidth());
+        if (!awaitWhole())
+            return;
+        const int place = placeOfKeys(deleted);
+        if (place < 0) {
+            noticeFile();
+            return;
+        }
+        m_pos = place;
+    }
+    if (!awaitWhole())
         return;
     m_known.changes = totalChanges(m_conn);
     const int at = m_pos;

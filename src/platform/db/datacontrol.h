@@ -219,11 +219,14 @@ public:
     // may hold the file before it is read in slices (0: in slices at
     // once), the main keys of the first slice, and what runs between two
     // slices (tests: another station's saves). Gives the one it replaces.
+    // behind: whether a list read through a window may read its keys
+    // behind its first page (tests of a Consulta under its progress: not).
     struct Slicing {
         qint64 wholeMs = 50;
         qint64 firstWidth = 1024;
         qint64 widest = 0; // 0: as wide as the time allows
         std::function<void()> between;
+        bool behind = true;
     };
     static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first
@@ -293,6 +296,7 @@ private:
     std::unique_ptr<Behind> m_behind;
     std::unique_ptr<Pass> m_passBehind; // a pass refreshBehind sets off once the first page is read
     bool m_mayGoBehind = false;
+    std::unique_ptr<Pass> planPass();
     QList<QByteArray> m_behindFirst; // the first page as read before the keys
     bool takeKeys(PassRead &read);
     std::shared_ptr<const Pass> m_lastPass; // how the keys were read
