@@ -856,7 +856,6 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_followedPlaces.reset();
     m_lastPass.reset();
     const QList<QByteArray> shownFirst = m_behindFirst;
-    m_passBehind.reset();
     // The plan and the file's version as of one moment, under one lock.
     std::optional<ReadTogether> together(std::in_place, m_conn);
     // The same source as the last refresh (a detail list following its
@@ -923,15 +922,16 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         // behind its first page (none to stand on found first, none of a
         // copy or of a unit's own writes, no key told twice, none the engine
         // must sort).
+        std::unique_ptr<Pass> behind;
         if (std::exchange(m_mayGoBehind, false) && slicing().behind && countOn && !asShown && standOn < 0 && !inUnit
             && m_snapshot.isEmpty() && !mayRepeatKeys()) {
-            m_passBehind = planPass();
-            if (m_passBehind->engineSorts)
-                m_passBehind.reset();
+            behind = planPass();
+            if (behind->engineSorts)
+                behind.reset();
         }
         m_known.changes = totalChanges(m_conn);
-        if (m_passBehind)
-            ok = startBehind(countOn);
+        if (behind)
+            ok = startBehind(std::move(behind), countOn);
         else if (countOn && m_snapshot.isEmpty())
             ok = countOn([this](Connection &c) { return readKeys(c); });
         else
@@ -1748,9 +1748,8 @@ void DataControl::setWholeWaitHook(WholeWaitHook hook)
 // The keys' pass, past a moment, goes on behind the first page, which is
 // read now and shown at once. A list that ends within its first page is
 // counted here.
-bool DataControl::startBehind(const CountOn &countOn)
+bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn)
 {
-    std::unique_ptr<Pass> pass = std::move(m_passBehind);
     QList<QByteArray> rows;
     bool read = false;
     {

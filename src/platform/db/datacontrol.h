@@ -10,12 +10,13 @@
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+class QTimer;
 
 namespace db {
 
@@ -70,10 +71,9 @@ public:
     // refresh gives false.
     using CountOn = std::function<bool(const std::function<bool(Connection &)> &count)>;
     bool refresh(const CountOn &countOn);
-    // The same, for a list the user reads through a window: one whose keys
-    // take longer than a moment shows its first page at once and reads the
-    // rest of its keys behind it, in slices, on a connection and a thread
-    // of its own. Until they are in (isWhole()), recordCount() is the rows
+    // The same, for a list the user reads through a window: one whose first
+    // page the engine gives at once shows it and reads its keys behind it,
+    // in slices, on a connection and a thread of its own. Until they are in (isWhole()), recordCount() is the rows
     // shown, the totals are Null, and whatever needs the whole list (a
     // walk, a jump past the rows shown, a write) waits for them first.
     bool refreshBehind(const CountOn &countOn);
@@ -294,7 +294,6 @@ private:
     struct PassRead;
     class Behind;
     std::unique_ptr<Behind> m_behind;
-    std::unique_ptr<Pass> m_passBehind; // a pass refreshBehind sets off once the first page is read
     bool m_mayGoBehind = false;
     std::unique_ptr<Pass> planPass();
     QList<QByteArray> m_behindFirst; // the first page as read before the keys
@@ -305,7 +304,7 @@ private:
     int m_followState = 0;
     void followBehind();
     void takeFollowed();
-    bool startBehind(const CountOn &countOn);
+    bool startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn);
     bool wholeForWrite();
     QTimer *m_behindTimer = nullptr;
     void takeBehind();
@@ -401,7 +400,6 @@ private:
         void set(qsizetype row, int column, const QVariant &share);
         void append(const Statement &st, int first);
         QVariant at(qsizetype row, int column) const;
-        QVariant sum(int column, const Shares *more = nullptr) const;
     };
     std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys);
     struct Added {
