@@ -1370,7 +1370,7 @@ void TstContas::totaisSoComAListaInteira()
     const QString produtores = money::format(q.value(1).toLongLong());
     q.finish();
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 256, 256, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
+        {0, 256, 256, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, true, 60000});
     auto w = janela(Conta::Recebidas);
     clicaSemEsperar(w.get(), "cmdOK");
     db::DataControl *d = w->dtaComissoes;

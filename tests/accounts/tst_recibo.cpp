@@ -229,7 +229,7 @@ void TstRecibo::reciboSoDeListaLidaInteira()
     db::Connection outra(c.pf.dataFile());
     // Its keys read slowly behind the first rows: the cancel may come then.
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, true, 60000});
     {
         ProgressAnswer cancela([falha](const QString &) { return falha; });
         if (falha)

@@ -313,7 +313,7 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     const auto alguma = [&] { return 1 + qint64(r.bounded(int(maior))); };
     // Slow slices: the other station's saves fall between them.
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 37 + r.bounded(100), 300, [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); }});
+        {0, 37 + r.bounded(100), 300, [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); }, true, 60000});
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});
@@ -410,7 +410,7 @@ void TstListaConsulta::gradeMostraAsPrimeirasLinhasEEsperaNoFim()
     const QString fonte = "select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr desc";
     const QList<qint64> chaves = chavesDoSQLite(pf, fonte + ", codigo");
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }});
+        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, true, 60000});
     QWidget janela;
     janela.setWindowTitle("Clientes");
     janela.resize(600, 400);
@@ -458,7 +458,7 @@ void TstListaConsulta::linhaTiradaDuranteAPassagemNaoEhOutra()
     };
     // The slices go up the keys: the first rows shown, the highest, come last.
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }});
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
     enum Acao { Exclui, Grava, ExcluidaPelaJanela };
     for (const Acao acao : {Exclui, Grava, ExcluidaPelaJanela}) {
         db::DataControl d;

@@ -139,7 +139,7 @@ void TstListaTotais::listaLongaSegueOArquivo()
     const qint64 primeira = l.outra.scalar("select min(codigo) from itens where grupo = 2").toLongLong();
     const qint64 ultima = l.outra.scalar("select max(codigo) from itens where grupo = 2").toLongLong();
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }});
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
     QVERIFY(l.d.refreshBehind([this](const auto &count) {
         db::Connection c(m_pf->dataFile());
         return count(c);

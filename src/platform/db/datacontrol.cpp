@@ -51,10 +51,6 @@ constexpr int BriefLockWait = 100;
 // it, the pass is read again in slices of the main table's keys, each of
 // about SliceGoalNs.
 constexpr qint64 SliceGoalNs = 20'000'000;
-// A list read through a window shows its first page at once when the
-// engine gives it within this (another station's save waits for it); one
-// it must sort the whole list for is shown once its keys are read.
-constexpr qint64 FirstPageMs = 150;
 DataControl::Slicing &slicing()
 {
     static DataControl::Slicing s;
@@ -297,6 +293,7 @@ struct DataControl::Pass {
     // The places whose shares a pass reads again (a long list following
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
+    Slicing slices; // as the pass was planned: a thread of its own reads no setting shared
     // Read whole (stopping past limitMs, when not 0), or in slices.
     PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr) const;
     // Whole when that takes but a moment (Slicing::wholeMs); past it, in slices.
@@ -1539,7 +1536,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         // with its values as they are then.
         if (countObserver())
             countObserver()(sliced);
-        const Slicing &cut = slicing();
+        const Slicing &cut = slices;
         QSqlQuery bounds = c.query(range);
         const bool ranged = bounds.next();
         qint64 low = bounds.value(0).toLongLong();
@@ -1658,7 +1655,7 @@ void DataControl::Pass::align(PassRead &r) const
 DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic<bool> *stop)
 {
     chooseWay(c);
-    const Slicing &cut = slicing();
+    const Slicing &cut = slices;
     PassRead r;
     r.end = PassRead::GaveUp;
     if (cut.wholeMs > 0 || engineSorts)
@@ -1719,6 +1716,7 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass()
     p->width = keyWidth();
     p->shares = int(m_order.size());
     p->totalColumns = m_totalColumns;
+    p->slices = slicing();
     m_lastPass = std::make_shared<const Pass>(*p);
     return p;
 }
@@ -1753,10 +1751,12 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
     QList<QByteArray> rows;
     bool read = false;
     {
-        // Past FirstPageMs, the list waits for its keys, read here.
+        // Past the limit (another station's save waits for it), the list
+        // waits for its keys, read here.
         QElapsedTimer clock;
         clock.start();
-        const StopWhen inTime(m_conn.handle(), [&] { return clock.elapsed() <= FirstPageMs; });
+        const qint64 limit = slicing().firstPageMs;
+        const StopWhen inTime(m_conn.handle(), [&] { return clock.elapsed() <= limit; });
         read = readFirstPage(&rows);
     }
     if (!read && (m_conn.errorCode() & 0xff) != SQLITE_INTERRUPT)
@@ -2381,6 +2381,7 @@ void DataControl::followBehind()
     if (m_following || !m_lastPass)
         return;
     auto p = std::make_unique<Pass>(*m_lastPass);
+    p->slices.between = {}; // what ran between the keys' slices then may be gone
     m_followedPlaces = std::make_shared<const std::vector<qint64>>(m_known.keys);
     p->places = m_followedPlaces;
     m_followState = m_known.state;

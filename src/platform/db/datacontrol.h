@@ -220,13 +220,15 @@ public:
     // once), the main keys of the first slice, and what runs between two
     // slices (tests: another station's saves). Gives the one it replaces.
     // behind: whether a list read through a window may read its keys
-    // behind its first page (tests of a Consulta under its progress: not).
+    // behind its first page (tests of a Consulta under its progress: not),
+    // when the engine gives that page within firstPageMs.
     struct Slicing {
         qint64 wholeMs = 50;
         qint64 firstWidth = 1024;
         qint64 widest = 0; // 0: as wide as the time allows
         std::function<void()> between;
         bool behind = true;
+        qint64 firstPageMs = 150;
     };
     static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first
