@@ -27,6 +27,7 @@ private Q_SLOTS:
     void chavesLidasAtrasDaPrimeiraPagina();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
     void linhaTiradaDuranteAPassagemNaoEhOutra();
+    void ordenarCanceladoDevolveAListaLidaAntes();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -489,6 +490,43 @@ void TstListaConsulta::linhaTiradaDuranteAPassagemNaoEhOutra()
         QCOMPARE(outra.scalar("select count(*) from clientes where nome = 'X'").toInt(), 0);
     }
     db::DataControl::setSlicing(antes);
+}
+
+// A list whose first page was too slow to show before its keys, its totals
+// following another station's save behind it, then another order given
+// up under its progress: the list is put back whole, every row readable.
+void TstListaConsulta::ordenarCanceladoDevolveAListaLidaAntes()
+{
+    QRandomGenerator r(3);
+    ProgramFolder pf;
+    povoa(pf, r, 9000);
+    db::Connection outra(pf.dataFile());
+    db::DataControl::Slicing lenta = db::DataControl::setSlicing({});
+    db::DataControl::Slicing s = lenta;
+    s.behind = false; // as when the first page is too slow to show first
+    db::DataControl::setSlicing(s);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr", {"A"});
+    d.setTotals({"sum(clientes.codigo)"});
+    const auto conta = [&](const std::function<bool(db::Connection &)> &count) {
+        db::Connection c(pf.dataFile());
+        return count(c);
+    };
+    QVERIFY(d.refreshBehind(conta));
+    QVERIFY(d.isWhole());
+    const int linhas = d.recordCount();
+    const QList<qint64> chaves = chavesDoSQLite(pf, "select codigo from clientes where cidade = ? order by nome collate ptbr, codigo");
+    QVERIFY(outra.exec("update clientes set obs = 'x' where codigo = ?", {chaves.at(5)}));
+    QVERIFY(d.prepareRows(0, 30));
+    d.setRecordSource("select codigo, nome, bairro from clientes where cidade = ? order by bairro, nome collate ptbr", {"A"});
+    QVERIFY(!d.refreshBehind([](const auto &) { return false; }));
+    db::DataControl::setSlicing(lenta);
+    QCOMPARE(d.recordCount(), linhas);
+    QVERIFY(!d.hasReadFailure());
+    QVERIFY(d.prepareRows(0, 200));
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(d.valueAt(i, 0).toLongLong(), chaves.at(i));
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

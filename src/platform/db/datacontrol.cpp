@@ -1873,8 +1873,12 @@ void DataControl::takeBehind()
         tellCurrentChanged(true);
     }
     // What another station saved since the pass began is followed as
-    // after any refresh.
+    // after any refresh. A long list's totals read meanwhile may add one
+    // row before a save and another after it: none is shown until a pass
+    // the file did not change during reads them again.
     followFile();
+    if (m_following)
+        m_totals = QVariantList(m_totalColumns);
     Q_EMIT totalsChanged();
     Q_EMIT wholeRead();
 }
@@ -2414,10 +2418,13 @@ void DataControl::takeFollowed()
     m_known.totalsState = m_followState;
     const QVariantList was = m_totals;
     addUpTotals();
+    // Changed while read: read again, and shown once read whole between saves.
+    if (noticeFile() || m_known.state != m_known.totalsState) {
+        followBehind();
+        m_totals = QVariantList(m_totalColumns);
+    }
     if (m_totals != was)
         Q_EMIT totalsChanged();
-    if (m_known.state != m_known.totalsState)
-        followBehind();
 }
 
 // A page a view is painting that another station's lock keeps: no
