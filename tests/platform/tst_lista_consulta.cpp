@@ -459,7 +459,7 @@ void TstListaConsulta::linhaTiradaDuranteAPassagemNaoEhOutra()
     };
     // The slices go up the keys: the first rows shown, the highest, come last.
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }, true, 60000});
     enum Acao { Exclui, Grava, ExcluidaPelaJanela };
     for (const Acao acao : {Exclui, Grava, ExcluidaPelaJanela}) {
         db::DataControl d;
