@@ -70,6 +70,66 @@ int sementes()
     const int n = qEnvironmentVariableIntValue("CONSULTA_SEMENTES");
     return n > 0 ? n : 12;
 }
+
+// Another station's save of row k (or of a block from it, or a new row):
+// the keys it touches go into tocadas. False when refused.
+enum class Salva { Insere, Exclui, RenomeiaBloco, EntraNaCondicao, SaiDaCondicao };
+bool outraSalva(db::Connection &outra, Salva s, qint64 k, QSet<qint64> &tocadas)
+{
+    bool ok = false;
+    switch (s) {
+    case Salva::Insere:
+        ok = outra.exec("insert into clientes (nome, bairro, cidade) values ('Nova', 'Sé', 'A')");
+        tocadas.insert(outra.lastInsertId());
+        return ok;
+    case Salva::Exclui:
+        ok = outra.exec("delete from clientes where codigo = ?", {k});
+        break;
+    case Salva::RenomeiaBloco:
+        for (qint64 j = k + 1; j <= k + 20; ++j)
+            tocadas.insert(j);
+        ok = outra.exec("update clientes set nome = 'AAA', bairro = null where codigo between ? and ?", {k, k + 20});
+        break;
+    case Salva::EntraNaCondicao:
+        ok = outra.exec("update clientes set cidade = 'A' where codigo = ?", {k});
+        break;
+    case Salva::SaiDaCondicao:
+        ok = outra.exec("update clientes set cidade = 'B' where codigo = ?", {k});
+        break;
+    }
+    tocadas.insert(k);
+    return ok;
+}
+
+// Every place of the list shows a row in the condition or a row gone, no
+// key twice, and every row no one touched is there in SQLite's order.
+void confereComOSQLite(db::DataControl &d, ProgramFolder &pf, const QString &fonte, const QSet<qint64> &tocadas,
+                       int *idas = nullptr)
+{
+    QList<qint64> lista;
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    for (int i = 0; i < d.recordCount(); ++i) {
+        if (!d.isGone(i))
+            lista.append(d.valueAt(i, 0).toLongLong());
+        else if (idas)
+            ++*idas;
+    }
+    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
+    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
+    const QSet<qint64> naCondicao(agora.begin(), agora.end());
+    QList<qint64> intactasNaLista;
+    for (const qint64 k : std::as_const(lista)) {
+        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
+        if (!tocadas.contains(k))
+            intactasNaLista.append(k);
+    }
+    QList<qint64> intactas;
+    for (const qint64 k : agora) {
+        if (!tocadas.contains(k))
+            intactas.append(k);
+    }
+    QCOMPARE(intactasNaLista, intactas);
+}
 } // namespace
 
 void TstListaConsulta::cadaLugarGuardaSuaChave_data()
@@ -227,29 +287,7 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
         ++fatias;
         for (int i = r.bounded(4); i > 0; --i) {
             const qint64 k = alguma();
-            switch (r.bounded(5)) {
-            case 0:
-                recusadas += outra.exec("insert into clientes (nome, bairro, cidade) values ('Nova', 'Sé', 'A')") ? 0 : 1;
-                tocadas.insert(outra.lastInsertId());
-                break;
-            case 1:
-                recusadas += outra.exec("delete from clientes where codigo = ?", {k}) ? 0 : 1;
-                tocadas.insert(k);
-                break;
-            case 2:
-                recusadas += outra.exec("update clientes set nome = 'AAA', bairro = null where codigo between ? and ?", {k, k + 20}) ? 0 : 1;
-                for (qint64 j = k; j <= k + 20; ++j)
-                    tocadas.insert(j);
-                break;
-            case 3:
-                recusadas += outra.exec("update clientes set cidade = 'A' where codigo = ?", {k}) ? 0 : 1;
-                tocadas.insert(k);
-                break;
-            default:
-                recusadas += outra.exec("update clientes set cidade = 'B' where codigo = ?", {k}) ? 0 : 1;
-                tocadas.insert(k);
-                break;
-            }
+            recusadas += outraSalva(outra, Salva(r.bounded(5)), k, tocadas) ? 0 : 1;
         }
     }};
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
@@ -261,31 +299,9 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     QVERIFY(lida);
     QVERIFY(fatias > 3);
     QCOMPARE(recusadas, 0);
-    QList<qint64> lista;
     int idas = 0;
-    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
-    for (int i = 0; i < d.recordCount(); ++i) {
-        if (d.isGone(i))
-            ++idas;
-        else
-            lista.append(d.valueAt(i, 0).toLongLong());
-    }
-    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
+    confereComOSQLite(d, pf, fonte, tocadas, &idas);
     QVERIFY(idas <= tocadas.size());
-    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
-    const QSet<qint64> naCondicao(agora.begin(), agora.end());
-    QList<qint64> intactasNaLista;
-    for (const qint64 k : std::as_const(lista)) {
-        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
-        if (!tocadas.contains(k))
-            intactasNaLista.append(k);
-    }
-    QList<qint64> intactas;
-    for (const qint64 k : agora) {
-        if (!tocadas.contains(k))
-            intactas.append(k);
-    }
-    QCOMPARE(intactasNaLista, intactas);
 }
 
 void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina_data()
@@ -331,27 +347,15 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
         QCOMPARE(d.valueAt(i, 0).toLongLong(), antesDaConsulta.at(i));
     QVERIFY(d.total(0).isNull());
     QSet<qint64> tocadas;
-    QSet<qint64> excluidas; // through the list
     int recusadas = 0;
     for (int passo = 0; !d.isWhole(); ++passo) {
         const qint64 k = alguma();
-        switch (r.bounded(8)) {
+        switch (const int acao = r.bounded(8)) {
         case 0:
-            recusadas += outra.exec("insert into clientes (nome, bairro, cidade) values ('Nova', 'Sé', 'A')") ? 0 : 1;
-            tocadas.insert(outra.lastInsertId());
-            break;
         case 1:
-            recusadas += outra.exec("delete from clientes where codigo = ?", {k}) ? 0 : 1;
-            tocadas.insert(k);
-            break;
         case 2:
-            recusadas += outra.exec("update clientes set nome = 'AAA', bairro = null where codigo between ? and ?", {k, k + 20}) ? 0 : 1;
-            for (qint64 j = k; j <= k + 20; ++j)
-                tocadas.insert(j);
-            break;
         case 3:
-            recusadas += outra.exec("update clientes set cidade = 'B' where codigo = ?", {k}) ? 0 : 1;
-            tocadas.insert(k);
+            recusadas += outraSalva(outra, acao == 3 ? Salva::SaiDaCondicao : Salva(acao), k, tocadas) ? 0 : 1;
             break;
         case 4: // a move within the rows shown waits for nothing
             QVERIFY(d.prepareRows(0, 20));
@@ -365,7 +369,6 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
                 if (d.isGone(d.absolutePosition()) || !d.deleteCurrent())
                     break;
                 QVERIFY(d.isWhole());
-                excluidas.insert(chave);
                 tocadas.insert(chave);
             }
             break;
@@ -377,27 +380,7 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     db::DataControl::setSlicing(antes);
     QCOMPARE(recusadas, 0);
     QCOMPARE(inteiras, 1);
-    QList<qint64> lista;
-    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
-    for (int i = 0; i < d.recordCount(); ++i) {
-        if (!d.isGone(i))
-            lista.append(d.valueAt(i, 0).toLongLong());
-    }
-    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
-    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
-    const QSet<qint64> naCondicao(agora.begin(), agora.end());
-    QList<qint64> intactasNaLista;
-    for (const qint64 k : std::as_const(lista)) {
-        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
-        if (!tocadas.contains(k))
-            intactasNaLista.append(k);
-    }
-    QList<qint64> intactas;
-    for (const qint64 k : agora) {
-        if (!tocadas.contains(k))
-            intactas.append(k);
-    }
-    QCOMPARE(intactasNaLista, intactas);
+    confereComOSQLite(d, pf, fonte, tocadas);
 }
 
 // Through the window's read: the first rows at once, the count and total

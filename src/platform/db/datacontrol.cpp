@@ -1284,6 +1284,13 @@ bool DataControl::firstPageIsAll()
         m_firstRows = std::move(rows); // the first page, if the keys read next agree
         return false;
     }
+    placeFirstPage(std::move(rows));
+    return true;
+}
+
+// Rows read by the list's order are its first places, with their keys.
+void DataControl::placeFirstPage(QList<QByteArray> rows)
+{
     const int kt = keysTerm();
     const int w = keyWidth();
     for (const QByteArray &r : std::as_const(rows)) {
@@ -1291,12 +1298,15 @@ bool DataControl::firstPageIsAll()
             m_known.keys.push_back(keyOf(packedValue(r, termColumn(kt + j))));
     }
     m_known.count = int(rows.size());
-    if (!rows.isEmpty()) {
-        m_known.pages.insert(0, std::move(rows));
-        m_known.pageUse.append(0);
-        m_known.pageState.insert(0, 0);
-    }
-    return true;
+    if (!rows.isEmpty())
+        keepPageZero(std::move(rows));
+}
+
+void DataControl::keepPageZero(QList<QByteArray> rows)
+{
+    m_known.pages.insert(0, std::move(rows));
+    m_known.pageUse.append(0);
+    m_known.pageState.insert(0, 0);
 }
 
 // The first page read before the keys holds the rows of their first places
@@ -1313,9 +1323,7 @@ void DataControl::keepFirstRows()
                 return;
         }
     }
-    m_known.pages.insert(0, std::move(m_firstRows));
-    m_known.pageUse.append(0);
-    m_known.pageState.insert(0, 0);
+    keepPageZero(std::move(m_firstRows));
     m_known.walkEnd = 0;
 }
 
@@ -1768,17 +1776,8 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
             return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error.isEmpty() ? c.lastError() : r.error);
         });
     }
-    const int kt = keysTerm();
-    const int w = keyWidth();
-    for (const QByteArray &r : std::as_const(rows)) {
-        for (int j = 0; j < w; ++j)
-            m_known.keys.push_back(keyOf(packedValue(r, termColumn(kt + j))));
-    }
-    m_known.count = int(rows.size());
     m_behindFirst = rows;
-    m_known.pages.insert(0, std::move(rows));
-    m_known.pageUse.append(0);
-    m_known.pageState.insert(0, 0);
+    placeFirstPage(std::move(rows));
     m_totals.clear();
     m_behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
     m_behind->dataVersion = m_known.dataVersion;

@@ -313,6 +313,8 @@ private:
     void watchBehind();
     bool mayRepeatKeys();
     bool readFirstPage(QList<QByteArray> *rows);
+    void placeFirstPage(QList<QByteArray> rows);
+    void keepPageZero(QList<QByteArray> rows);
     QString keysSql(bool sliced = false) const;
     QString mainNotIndexed(const QString &sql) const;
     QString keysInOrderSql() const;
