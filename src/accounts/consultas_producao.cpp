@@ -4,8 +4,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dates.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
 
 namespace producao {
 
@@ -107,7 +111,8 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
     // lookup of its posting (and policy), not one of every register.
     const bool clientes = condicao.texto.contains(QLatin1String("clientes."));
     const bool seguros = clientes || grupo == Grupo::Ramo || condicao.texto.contains(QLatin1String("seguros."));
-    QString juncoes = periodoCurto(c, filtro) ? QStringLiteral("producao") : QStringLiteral("producao not indexed");
+    const bool curto = periodoCurto(c, filtro);
+    QString juncoes = curto ? QStringLiteral("producao") : QStringLiteral("producao not indexed");
     if (c.failed()) {
         *erro = c.lastError();
         return false;
@@ -117,25 +122,56 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         juncoes += QStringLiteral(" left join seguros on cabproducao.codseguro=seguros.codigo");
     if (clientes)
         juncoes += QStringLiteral(" left join clientes on seguros.cliente=clientes.codigo");
-    const QString sql = QStringLiteral(
-        "select g.codigo, n.%1, g.centavos, g.seguros from (select %2 as codigo, "
-        "sum(centavos(producao.valorprod)) as centavos, count(distinct cabproducao.codseguro) as seguros "
-        "from %3 where %4 group by %2) g left join %5 n on n.codigo = g.codigo order by g.codigo")
-        .arg(nome, codigo, juncoes, condicao.texto, tabela);
-    QSqlQuery q = c.query(sql, condicao.valores);
-    if (c.failed()) {
-        *erro = c.lastError();
-        return false;
-    }
     // Each group adds its rows' cents as the detailed list shows them; the
     // total adds the groups.
     qint64 centavos = 0;
-    while (q.next()) {
-        const qint64 grupo = q.value(2).toLongLong();
-        Linha l{q.value(1).toString(), money::toReal(grupo), q.value(3).toLongLong()};
-        centavos += grupo;
-        out->seguros += l.seguros;
-        out->grupos.append(l);
+    const auto acrescenta = [&](const QString &nomeGrupo, qint64 somaGrupo, qint64 segurosGrupo) {
+        centavos += somaGrupo;
+        out->seguros += segurosGrupo;
+        out->grupos.append(Linha{nomeGrupo, money::toReal(somaGrupo), segurosGrupo});
+    };
+    if (curto) {
+        const QString sql = QStringLiteral(
+            "select g.codigo, n.%1, g.centavos, g.seguros from (select %2 as codigo, "
+            "sum(centavos(producao.valorprod)) as centavos, count(distinct cabproducao.codseguro) as seguros "
+            "from %3 where %4 group by %2) g left join %5 n on n.codigo = g.codigo order by g.codigo")
+            .arg(nome, codigo, juncoes, condicao.texto, tabela);
+        QSqlQuery q = c.query(sql, condicao.valores);
+        if (c.failed()) {
+            *erro = c.lastError();
+            return false;
+        }
+        while (q.next())
+            acrescenta(q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong());
+    } else {
+        // Every period: the production rows are summed a range of their keys
+        // at a time, each range a read of its own, so another station's save
+        // never waits for the whole table; each policy counts once in its
+        // group, whichever ranges its rows fall in.
+        struct Soma {
+            qint64 centavos = 0;
+            QSet<qint64> seguros;
+        };
+        std::map<std::optional<qint64>, Soma> somas; // by code, Null first, as "order by" gives them
+        const QString sql = QStringLiteral("select %1, cabproducao.codseguro, sum(centavos(producao.valorprod)) "
+                                           "from %2 where (%3) and producao.rowid >= ? and producao.rowid < ? group by 1, 2")
+                                .arg(codigo, juncoes, condicao.texto);
+        const bool lida = db::readInRanges(c, QStringLiteral("producao"), sql, condicao.valores, [&](const db::Statement &st) {
+            Soma &s = somas[st.type(0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(st.integer(0))];
+            s.centavos += st.integer(2);
+            if (st.type(1) != SQLITE_NULL)
+                s.seguros.insert(st.integer(1));
+        });
+        QHash<qint64, QString> nomes;
+        QSqlQuery q = c.query(QStringLiteral("select codigo, %1 from %2").arg(nome, tabela));
+        while (lida && q.next())
+            nomes.insert(q.value(0).toLongLong(), q.value(1).toString());
+        if (!lida || c.failed()) {
+            *erro = c.lastError();
+            return false;
+        }
+        for (const auto &[grupo, soma] : somas)
+            acrescenta(grupo ? nomes.value(*grupo) : QString(), soma.centavos, soma.seguros.size());
     }
     out->total = money::toReal(centavos);
     std::stable_sort(out->grupos.begin(), out->grupos.end(),

@@ -401,11 +401,9 @@ void frmDesempenho::Configura_grid()
 
 void frmDesempenho::imprime()
 {
-    if (dtaProducao->recordCount() == 0 || !dtaProducao->awaitWhole())
+    if (dtaProducao->recordCount() == 0)
         return;
-    // The detailed list counted the rows the report reads.
-    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio(mostrada()), mostrada().valores,
-                             dtaProducao->recordCount());
+    relatorio_mensal::mostra(this, dtrProducao(), producao::consulta_relatorio(mostrada()), mostrada().valores);
 }
 
 void frmDesempenho::grafico()

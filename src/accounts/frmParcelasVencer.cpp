@@ -147,8 +147,7 @@ void frmParcelasVencer::consulta()
 
 void frmParcelasVencer::imprime()
 {
-    if (dtaParcelas->recordCount() == 0 || !dtaParcelas->awaitWhole())
+    if (dtaParcelas->recordCount() == 0)
         return;
-    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio(mostrada()), mostrada().valores,
-                             dtaParcelas->recordCount());
+    relatorio_mensal::mostra(this, dtrParcelas(), parcelas::consulta_relatorio(mostrada()), mostrada().valores);
 }

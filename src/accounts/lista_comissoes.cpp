@@ -467,7 +467,7 @@ void ListaComissoes::estornaRecebimento()
 // Prints the rows of the last "Consulta" that ran, in the order chosen now.
 void ListaComissoes::imprime()
 {
-    if (dtaComissoes->recordCount() == 0 || !dtaComissoes->awaitWhole())
+    if (dtaComissoes->recordCount() == 0)
         return;
     std::unique_ptr<report::Report> r;
     switch (m_conta) {
@@ -479,7 +479,7 @@ void ListaComissoes::imprime()
     const Condicao &c = mostrada().condicao;
     relatorio_mensal::mostra(this, *r,
                              relatorio_comissoes::consulta(optValoresSim->isChecked(), c.texto, ordem(m_conta, configura_order())),
-                             c.valores, dtaComissoes->recordCount());
+                             c.valores);
 }
 
 // The producer's receipt for the paid commissions of the period listed:

@@ -203,31 +203,50 @@ void ListaLivre::inclui_clientes(const ClientesLidos &lidos)
 bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &valores, ClientesLidos *lidos,
                  QString *erro, const std::function<bool(qint64)> &progresso)
 {
-    // Texts come as their bytes, as the list keeps them: none is converted.
-    QString colunas;
-    for (const auto &endereco : Enderecos) {
-        for (const char *coluna : endereco)
-            colunas += QStringLiteral(", cast(%1 as blob)").arg(QLatin1String(coluna));
-    }
-    const QString sql = QStringLiteral("select cast([Nome do Cliente] as blob), codigo, mala%1 from (%2)").arg(colunas, fonte);
-    ClientesLidos lido;
-    db::Statement st(c, sql, valores);
+    // Read as a list reads (no read holds the file past a slice); texts come
+    // as their bytes, as the list keeps them: none is converted.
+    db::DataControl lista(c, nullptr);
+    lista.setRecordSource(fonte, valores);
+    int nome = -1;
+    int codigo = -1;
+    int mala = -1;
+    int colunas[2][5] = {};
+    QByteArray numeros[2][5]; // a number stored in a text column, as text
     char numero[24];
-    while (st.next()) {
-        const CamposEndereco enderecos[2] = {
-            {st.bytes(3), st.bytes(4), st.bytes(5), st.bytes(6), st.bytes(7)},
-            {st.bytes(8), st.bytes(9), st.bytes(10), st.bytes(11), st.bytes(12)}};
-        const QVariant codigo = st.value(1);
-        const auto fim = std::to_chars(numero, numero + sizeof numero, codigo.toLongLong()).ptr;
-        lido.linhas.append(linha_cliente(st.bytes(0),
-                                         codigo.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
-                                         st.value(2), enderecos[0], enderecos[1]));
-        lido.codigos.append(codigo.isNull() ? std::nullopt : std::optional<qint64>(codigo.toLongLong()));
-        if (progresso && lido.linhas.size() % 1024 == 0 && !progresso(lido.linhas.size()))
-            return false;
-    }
-    if (!st.ok()) {
-        *erro = c.lastError();
+    ClientesLidos lido;
+    const bool inteira = lista.readEveryRow(
+        [&](const QByteArray &r) {
+            if (nome < 0) {
+                nome = lista.fieldIndex(QStringLiteral("Nome do Cliente"));
+                codigo = lista.fieldIndex(QStringLiteral("codigo"));
+                mala = lista.fieldIndex(QStringLiteral("mala"));
+                for (int e = 0; e < 2; ++e) {
+                    for (int k = 0; k < 5; ++k)
+                        colunas[e][k] = lista.fieldIndex(QLatin1String(Enderecos[e][k]));
+                }
+            }
+            CamposEndereco enderecos[2];
+            for (int e = 0; e < 2; ++e) {
+                for (int k = 0; k < 5; ++k) {
+                    enderecos[e][k] = db::packedBytes(r, colunas[e][k]);
+                    if (enderecos[e][k].isNull()) {
+                        const QVariant v = db::packedValue(r, colunas[e][k]);
+                        numeros[e][k] = v.isNull() ? QByteArray() : v.toString().toUtf8();
+                        enderecos[e][k] = numeros[e][k];
+                    }
+                }
+            }
+            const QVariant chave = db::packedValue(r, codigo);
+            const auto fim = std::to_chars(numero, numero + sizeof numero, chave.toLongLong()).ptr;
+            lido.linhas.append(linha_cliente(db::packedBytes(r, nome),
+                                             chave.isNull() ? QByteArrayView() : QByteArrayView(numero, fim - numero),
+                                             db::packedValue(r, mala), enderecos[0], enderecos[1]));
+            lido.codigos.append(chave.isNull() ? std::nullopt : std::optional<qint64>(chave.toLongLong()));
+            return true;
+        },
+        [&](qint64 feitos, qint64) { return !progresso || progresso(feitos); });
+    if (!inteira) {
+        *erro = lista.lastError();
         return false;
     }
     *lidos = std::move(lido);

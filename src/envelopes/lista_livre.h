@@ -27,7 +27,7 @@ struct ClientesLidos {
 
 // Reads the clients of a client list's source (a select that gives
 // "Nome do Cliente", codigo, both addresses and mala; values bound to its
-// '?') in one forward pass, only the columns the free list keeps, printed
+// '?') as a list reads it, only the columns the free list keeps, printed
 // at the address their mailing choice gives. False with the error, and
 // nothing read, when the file cannot be read. progresso, when given, is
 // told the clients read now and then; false from it stops the read (false,

@@ -480,11 +480,11 @@ void ListaSeguros::consulta()
 void ListaSeguros::imprime()
 {
     const bool codigo = chkExibeCodigo && chkExibeCodigo->isChecked();
-    if (!tem_linhas() || !dtaSeguros->awaitWhole())
+    if (!tem_linhas())
         return;
     const Selecao &s = mostrada();
     seguimento::imprime_lista(this, m_lista, seguimento::selecao_relatorio(m_lista, s.condicao.texto, s.ordem, codigo),
-                              s.condicao.valores, dtaSeguros->recordCount());
+                              s.condicao.valores);
 }
 
 void ListaSeguros::escolhe_data(widgets::MaskedBox *caixa)

@@ -22,20 +22,20 @@ void monta_moldura(report::Report &r, const QString &titulo, double rodape)
     r.pageFooter.height = rodape;
 }
 
-void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores, qint64 linhas)
+void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores)
 {
     switch (lista) {
     case Lista::Renovacao:
-        relatorio_mensal::mostra(parent, dtrTodos(), sql, valores, linhas);
+        relatorio_mensal::mostra(parent, dtrTodos(), sql, valores);
         break;
     case Lista::SemVencimento:
-        relatorio_mensal::mostra(parent, dtrTodosSemVencimento(), sql, valores, linhas);
+        relatorio_mensal::mostra(parent, dtrTodosSemVencimento(), sql, valores);
         break;
     case Lista::Inativos:
-        relatorio_mensal::mostra(parent, dtrInativos(), sql, valores, linhas);
+        relatorio_mensal::mostra(parent, dtrInativos(), sql, valores);
         break;
     case Lista::Pendentes:
-        relatorio_mensal::mostra(parent, dtrApolices(), sql, valores, linhas);
+        relatorio_mensal::mostra(parent, dtrApolices(), sql, valores);
         break;
     }
 }

@@ -15,8 +15,7 @@ constexpr double Largura = 19.19; // the reports' width, cm
 void monta_moldura(report::Report &r, const QString &titulo, double rodape);
 
 // Runs the list's printout query and shows its report modally.
-// linhas: the rows the list counted, which the report reads.
-void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores, qint64 linhas);
+void imprime_lista(QWidget *parent, Lista lista, const QString &sql, const QVariantList &valores);
 
 } // namespace seguimento
 

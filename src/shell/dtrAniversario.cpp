@@ -47,7 +47,7 @@ void monta_endereco(report::Band &d, double topo, const std::array<double, 5> &e
     d.field(QStringLiteral("telefones"), 0.1, topo + 0.8, Largura - 0.1);
 }
 
-void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores, qint64 linhas)
+void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores)
 {
     ui::Progresso leitura(parent, r.caption, QStringLiteral("Lendo os dados do relatório..."));
     db::Connection c;
@@ -56,11 +56,9 @@ void mostra(QWidget *parent, const report::Report &r, const QString &sql, const 
     if (!c.open(Rotinas::wc_caminho_dados))
         erro = c.lastError();
     else
-        // Until the first row comes the engine may be sorting them all:
-        // a busy bar, not a share that stands still at none.
-        dados = report::Data::fromQuery(c, sql, valores, &erro, [&](qint64 lidas, qint64) {
-            return leitura.avanca(lidas, lidas > 0 ? linhas : 0);
-        });
+        // A busy bar while the keys are read, then one that follows the rows.
+        dados = report::Data::fromQuery(c, sql, valores, &erro,
+                                        [&](qint64 lidas, qint64 linhas) { return leitura.avanca(lidas, linhas); });
     if (leitura.cancelado())
         return;
     if (!erro.isEmpty()) {

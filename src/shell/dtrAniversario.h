@@ -23,10 +23,7 @@ void monta_detalhe_cliente(report::Band &detail, const QString &legenda, double 
 void monta_endereco(report::Band &detail, double topo, const std::array<double, 5> &esquerda);
 // Runs the query on the data file and shows the report modally; a failure
 // to read shows the error and no report.
-// rows, when the list the report prints already counted them, lets the
-// read's progress show how far it is.
-void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores,
-            qint64 linhas = 0);
+void mostra(QWidget *parent, const report::Report &r, const QString &sql, const QVariantList &valores);
 
 } // namespace relatorio_mensal
 

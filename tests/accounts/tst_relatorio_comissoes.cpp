@@ -304,7 +304,14 @@ void TstRelatorioComissoes::imprimirMostraOQueLeECancela()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!passos.steps().isEmpty());
     QCOMPARE(passos.steps().first().text, QStringLiteral("Lendo os dados do relatório..."));
-    QCOMPARE(passos.steps().first().total, 3000);
+    // A busy bar while the keys are read, then one that follows the rows.
+    const auto contadas = std::find_if(passos.steps().cbegin(), passos.steps().cend(),
+                                       [](const ProgressAnswer::Step &s) { return s.total > 0; });
+    if (cancelaEm != QStringLiteral("Lendo os dados do relatório...")) {
+        QVERIFY(contadas != passos.steps().cend());
+        QCOMPARE(contadas->total, 3000);
+        QCOMPARE(contadas->text, QStringLiteral("Lendo os dados do relatório..."));
+    }
     QVERIFY(mensagens.messages().isEmpty());
     QCOMPARE(modal.shown().size(), cancelaEm.isEmpty() ? 1 : 0);
 }

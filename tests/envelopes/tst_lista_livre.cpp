@@ -425,8 +425,8 @@ void TstListaLivre::filtros()
 
 // The filters' clients and "Incluir Todos" over lists of several pages:
 // the grids read every page from the row before it, never by counting from
-// the start, and "Confirma" and "Incluir Todos" take their rows in one
-// pass, without reading the grids' pages again.
+// the start, and "Confirma" and "Incluir Todos" take their rows by key in
+// batches that grow past a page, without reading the grids' pages again.
 void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
 {
     ProgramFolder pf;
@@ -468,7 +468,7 @@ void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
     QCOMPARE(lista.lista.total(), 300);
     // The clients not listed yet follow, in name order.
     QCOMPARE(coluna(lista.lista, 1).mid(200), nomes("codigo % 3 = 1"));
-    QCOMPARE(leituras.count(), paginas);
+    QVERIFY(leituras.count() - paginas < (200 + 300) / db::DataControl::pageRows());
     QCOMPARE(leituras.byOffset(), QStringList());
 }
 

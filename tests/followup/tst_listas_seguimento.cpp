@@ -447,6 +447,7 @@ void TstListasSeguimento::ordenarCanceladoVoltaAOpcaoDasLinhas()
     const QString primeira = w->dtaSeguros->text("Descrição");
     QTest::mouseClick(child<QRadioButton>(w.get(), "optDescricao"), Qt::LeftButton);
     {
+        const ChavesAntes sobOProgresso;
         ProgressAnswer cancela([](const QString &) { return false; });
         clica(w.get(), "cmdOrdenar");
         QVERIFY(!cancela.steps().isEmpty());

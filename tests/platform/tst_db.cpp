@@ -47,6 +47,7 @@ private Q_SLOTS:
     void storedDatesShown_data();
     void storedDatesShown();
     void readsTogetherHoldOneLockTillTheyEnd();
+    void rangesLetAnotherStationSave();
     void lastInsertIdIsThisConnectionsKey();
     void openingSaysWhyInPortuguese_data();
     void openingSaysWhyInPortuguese();
@@ -599,6 +600,50 @@ void TstDb::readsTogetherHoldOneLockTillTheyEnd()
         QVERIFY2(grava(), qPrintable(outra.lastError()));
     }
     QCOMPARE(pf.scalar("select count(*) from clientes").toInt(), 5);
+}
+
+// Another station saves between the ranges of a long read, each save
+// refused at once were a range still holding the file; every row is met
+// once, as the file holds it when its range is read.
+void TstDb::rangesLetAnotherStationSave()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+            "insert into clientes (nome, cidade) select printf('C%05d', i), case when i % 4 = 0 then 'B' else 'A' end from n");
+    db::Connection c(pf.dataFile());
+    db::Connection outra(pf.dataFile());
+    QMap<qint64, QString> lidos;
+    int repetidos = 0;
+    int entre = 0;
+    int recusadas = 0;
+    const bool lida = db::readInRanges(
+        c, "clientes", "select codigo, nome from clientes where cidade = ? and rowid >= ? and rowid < ?", {"A"},
+        [&](const db::Statement &st) {
+            repetidos += lidos.contains(st.integer(0)) ? 1 : 0;
+            lidos.insert(st.integer(0), st.value(1).toString());
+        },
+        [&] {
+            if (++entre == 1) {
+                const db::LockWait semEspera(0);
+                recusadas += outra.exec("update clientes set nome = 'Depois' where codigo = 19999") ? 0 : 1;
+                recusadas += outra.exec("delete from clientes where codigo = 19998") ? 0 : 1;
+                recusadas += outra.exec("update clientes set nome = 'Antes' where codigo = 1") ? 0 : 1;
+            }
+            return true;
+        });
+    QVERIFY(lida);
+    QVERIFY(entre > 0);
+    QCOMPARE(recusadas, 0);
+    QCOMPARE(repetidos, 0);
+    QCOMPARE(lidos.size(), 15000 - 1);
+    QCOMPARE(lidos.value(19999), QStringLiteral("Depois"));
+    QCOMPARE(lidos.value(1), QStringLiteral("C00001"));
+    QVERIFY(!lidos.contains(19998));
+    // Stopped between two ranges: false, and nothing holds the file.
+    int vezes = 0;
+    QVERIFY(!db::readInRanges(c, "clientes", "select codigo from clientes where rowid >= ? and rowid < ?", {},
+                              [](const db::Statement &) {}, [&] { return ++vezes < 2; }));
+    QVERIFY(outra.exec("update clientes set nome = 'Livre' where codigo = 2"));
 }
 
 void TstDb::lastInsertIdIsThisConnectionsKey()

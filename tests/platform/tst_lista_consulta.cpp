@@ -26,6 +26,7 @@ private Q_SLOTS:
     void chavesLidasAtrasDaPrimeiraPagina_data();
     void chavesLidasAtrasDaPrimeiraPagina();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
+    void juncaoPelaChaveLidaAtras();
     void linhaTiradaDuranteAPassagemNaoEhOutra();
     void ordenarCanceladoDevolveAListaLidaAntes();
     void totaisSemALinhaExcluidaAposCancelar();
@@ -109,8 +110,11 @@ void confereComOSQLite(db::DataControl &d, ProgramFolder &pf, const QString &fon
     QList<qint64> lista;
     QVERIFY(d.prepareRows(0, d.recordCount() - 1));
     for (int i = 0; i < d.recordCount(); ++i) {
+        // Read first: whether a row is gone is known once its page is read,
+        // and the list keeps only some of its pages.
+        const qint64 k = d.valueAt(i, 0).toLongLong();
         if (!d.isGone(i))
-            lista.append(d.valueAt(i, 0).toLongLong());
+            lista.append(k);
         else if (idas)
             ++*idas;
     }
@@ -423,6 +427,38 @@ void TstListaConsulta::gradeMostraAsPrimeirasLinhasEEsperaNoFim()
     for (const qint64 k : chaves)
         soma += k;
     QCOMPARE(d->total(0).toLongLong(), soma);
+}
+
+// The policies with their client (an inner join on the client's key, as
+// the renewal and inactive lists read them) repeat no policy: their keys
+// are read behind the first rows too, and come in SQLite's order.
+void TstListaConsulta::juncaoPelaChaveLidaAtras()
+{
+    QRandomGenerator r(17);
+    ProgramFolder pf;
+    povoa(pf, r, 3000);
+    pf.exec("insert into seguros (cliente, modelo, ativo) select codigo, 'M' || (codigo % 50), "
+            "case when codigo % 3 = 0 then '0' else '1' end from clientes");
+    pf.exec("insert into seguros (cliente, modelo, ativo) values (999999, 'SEM CLIENTE', '1')");
+    const QString fonte = "select seguros.codigo as seguros_codigo, clientes.nome as [Nome do Cliente], seguros.modelo "
+                          "from seguros inner join clientes on seguros.cliente = clientes.codigo "
+                          "where seguros.ativo = '1' and clientes.cidade = ? order by clientes.nome collate ptbr";
+    const QList<qint64> chaves = chavesDoSQLite(pf, fonte + ", seguros.codigo");
+    QVERIFY(chaves.size() > 2 * db::DataControl::pageRows());
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+    QWidget janela;
+    janela.setWindowTitle("Renovação");
+    auto *d = new db::DataControl(&janela);
+    QVERIFY(d->setDatabaseName(pf.dataFile()));
+    d->setRecordSource(fonte, {"A"});
+    QVERIFY(ui::leLista(&janela, d));
+    QVERIFY(!d->isWhole());
+    QTRY_VERIFY(d->isWhole());
+    db::DataControl::setSlicing(antes);
+    QCOMPARE(d->recordCount(), chaves.size());
+    for (int i = 0; i < chaves.size(); ++i)
+        QCOMPARE(d->valueAt(i, 0).toLongLong(), chaves.at(i));
 }
 
 // The row the user stands on, among the first shown, is deleted by another

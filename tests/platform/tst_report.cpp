@@ -3,6 +3,7 @@
 #include "platform/print/printjob.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 #include "platform/report/report.h"
 #include "platform/report/reportwindow.h"
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void emptyDataShowsFrame();
     void dataFromQuery();
     void badQueryReportsError();
+    void dataFromQueryLetsAnotherStationSave();
     void textIsCutAtItsBox();
     void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
@@ -532,6 +534,83 @@ void TstReport::dataFromQuery()
     QCOMPARE(mais.rowCount(), 3);
     QCOMPARE(mais.value(2, 0).toString(), QStringLiteral("Total"));
     QCOMPARE(mais.value(1, "nome").toString(), QStringLiteral("Bia"));
+}
+
+// A long report's read holds the file a slice at a time: another station
+// saves between the slices of its keys and between its batches of rows,
+// each save refused at once were any read still holding the file. The rows
+// are the select's, in its order (ties, Nulls, a value bound), each once,
+// with the values of when its batch was read; rows deleted meanwhile are
+// left out.
+void TstReport::dataFromQueryLetsAnotherStationSave()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+            "insert into clientes (nome, bairro, cidade) select printf('C%05d', i), "
+            "case when i % 7 = 0 then null else 'B' || (i % 13) end, case when i % 5 = 0 then 'Z' else 'A' end from n");
+    const QString sql = "select codigo, nome, bairro from clientes where cidade = ? order by bairro desc, nome collate ptbr";
+    const QString emOrdem = "select codigo, nome, bairro from clientes where cidade = 'A' order by bairro desc, nome collate ptbr, codigo";
+    db::Connection outra(pf.dataFile());
+    const QList<QVariant> ultimas = [&] {
+        QList<QVariant> k;
+        QSqlQuery q = outra.query("select codigo from clientes where cidade = 'A' "
+                                  "order by bairro, nome collate ptbr desc, codigo desc");
+        while (q.next() && k.size() < 4)
+            k.append(q.value(0));
+        return k;
+    }();
+    int salvas = 0;
+    int recusadas = 0;
+    const auto salva = [&](const QString &s, const QVariant &k) {
+        const db::LockWait semEspera(0);
+        ++salvas;
+        recusadas += outra.exec(s, {k}) ? 0 : 1;
+    };
+    int fatias = 0;
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, 300, [&] {
+        if (++fatias == 3) {
+            salva("delete from clientes where codigo = ?", ultimas.at(0));
+            salva("update clientes set nome = 'Lido depois' where codigo = ?", ultimas.at(1));
+        }
+    }});
+    db::Connection c(pf.dataFile());
+    QString erro;
+    int avisos = 0;
+    qint64 contadas = 0;
+    const Data d = Data::fromQuery(c, sql, {"A"}, &erro, [&](qint64 lidas, qint64 total) {
+        if (lidas > 0 && ++avisos == 1) {
+            contadas = total;
+            salva("delete from clientes where codigo = ?", ultimas.at(2));
+            salva("update clientes set bairro = 'B99' where codigo = ?", ultimas.at(3));
+        }
+        return true;
+    });
+    db::DataControl::setSlicing(antes);
+    QCOMPARE(erro, QString());
+    QVERIFY(fatias > 3);
+    QCOMPARE(salvas, 4);
+    QCOMPARE(recusadas, 0);
+    QCOMPARE(contadas, 4000 - 1); // one deleted before its slice was read
+    // The row moved in the order after its key was read keeps its place,
+    // next to last.
+    QList<QVariantList> esperadas;
+    QSqlQuery q = outra.query(emOrdem);
+    while (q.next()) {
+        if (q.value(0) != ultimas.at(3))
+            esperadas.append({q.value(0), q.value(1), q.value(2)});
+    }
+    esperadas.insert(esperadas.size() - 1,
+                     {ultimas.at(3), outra.scalar("select nome from clientes where codigo = ?", {ultimas.at(3)}), "B99"});
+    QCOMPARE(d.rowCount(), esperadas.size());
+    QCOMPARE(d.rowCount(), 3998);
+    for (int i = 0; i < d.rowCount(); ++i) {
+        const QVariantList lida{d.value(i, "codigo"), d.value(i, "nome"), d.value(i, "bairro")};
+        if (lida != esperadas.at(i))
+            QFAIL(qPrintable(QStringLiteral("linha %1: %2 em vez de %3")
+                                 .arg(i)
+                                 .arg(lida.at(0).toString() + u' ' + lida.at(1).toString(),
+                                      esperadas.at(i).at(0).toString() + u' ' + esperadas.at(i).at(1).toString())));
+    }
 }
 
 void TstReport::badQueryReportsError()

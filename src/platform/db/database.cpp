@@ -1240,6 +1240,47 @@ QVariant packedValue(const QByteArray &row, int column)
     }
 }
 
+QByteArrayView packedBytes(const QByteArray &row, int column)
+{
+    PackedField f;
+    if (!packedField(row, column, &f) || (f.type != SQLITE_TEXT && f.type != SQLITE_BLOB))
+        return {};
+    return {f.bytes, f.size};
+}
+
+bool readInRanges(Connection &c, const QString &table, const QString &sql, const QVariantList &params,
+                  const std::function<void(const Statement &)> &row, const std::function<bool()> &keepGoing)
+{
+    constexpr qint64 GoalNs = 20'000'000;
+    qint64 low = 0;
+    qint64 top = -1;
+    {
+        Statement bounds(c, QStringLiteral("select min(rowid), max(rowid) from \"%1\"").arg(table));
+        if (!bounds.next())
+            return false;
+        low = bounds.integer(0);
+        top = bounds.type(1) == SQLITE_NULL ? low - 1 : bounds.integer(1);
+    }
+    qint64 width = 1024;
+    for (bool first = true; low <= top; first = false) {
+        if (!first && keepGoing && !keepGoing())
+            return false;
+        QVariantList binds = params;
+        binds << low << low + width;
+        QElapsedTimer clock;
+        clock.start();
+        Statement st(c, sql, binds);
+        while (st.next())
+            row(st);
+        if (st.failed() || !st.ok())
+            return false;
+        low += width;
+        const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
+        width = std::clamp<qint64>(width * GoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
+    }
+    return true;
+}
+
 bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out)
 {
     *out = {};

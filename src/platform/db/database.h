@@ -196,6 +196,19 @@ qint64 dataVersion(Connection &c);
 
 // A value of a row packed by Statement::packRow; Null past its end.
 QVariant packedValue(const QByteArray &row, int column);
+// A text's or a blob's bytes as packed (a number's: none), without a copy.
+QByteArrayView packedBytes(const QByteArray &row, int column);
+
+// A read over one table's rows in ranges of its rowid, each range a read of
+// its own of some 20 ms, so another station's save (which waits for every
+// reader, the rollback journal) waits no longer: each row is met once, in
+// the range of its key, with its values then. sql ends in two binds after
+// params, the range's first key and the one past its last
+// ("… and t.rowid >= ? and t.rowid < ?"). row is given each row stepped;
+// keepGoing, asked between ranges, stops the read with false. False when
+// stopped or failed (c.lastError()).
+bool readInRanges(Connection &c, const QString &table, const QString &sql, const QVariantList &params,
+                  const std::function<void(const Statement &)> &row, const std::function<bool()> &keepGoing = {});
 
 // Rows held in memory, each packed as Statement::packRow packs it: read on
 // one connection and written through another (a temporary table is its

@@ -1333,10 +1333,14 @@ void DataControl::keepFirstRows()
 bool DataControl::mayRepeatKeys()
 {
     static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    // An inner join on the joined table's key leaves rows out, but repeats
+    // none, no more than a left join does (the policies with their client).
+    static const QRegularExpression inner(QStringLiteral("\\binner\\s+join\\b"), QRegularExpression::CaseInsensitiveOption);
     QString first;
     QList<KeyJoin> joins;
     qsizetype end = 0;
-    return m_snapshot.isEmpty() && join.match(m_inner).hasMatch() && !keyJoins(m_inner, &first, &joins, &end);
+    return m_snapshot.isEmpty() && join.match(m_inner).hasMatch()
+        && !keyJoins(QString(m_inner).replace(inner, QStringLiteral("left join")), &first, &joins, &end);
 }
 
 bool DataControl::keysRepeat()
@@ -2826,6 +2830,63 @@ void DataControl::moveLast()
 }
 void DataControl::moveNext() { setPosition(eof() ? recordCount() : m_pos + 1); }
 void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
+
+bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> &each,
+                               const std::function<bool(qint64 done, qint64 count)> &progress)
+{
+    bool stopped = false;
+    {
+        const StopWhen steps(progress ? m_conn.handle() : nullptr, [&] { return progress(0, 0); });
+        const bool read = refresh([this](const std::function<bool(Connection &)> &count) { return count(m_conn); });
+        stopped = steps.stopped();
+        if (!read || stopped) {
+            if (stopped)
+                m_error.clear();
+            return false;
+        }
+    }
+    // A batch grows while it reads fast and shrinks when the file is slow,
+    // so each holds the file about as long as a slice of the keys' pass.
+    constexpr qint64 TargetMs = 20;
+    constexpr int Widest = 2048; // the binds of one statement stay few
+    constexpr int Told = 1024;   // rows between two reports of progress
+    qint64 done = 0;
+    const auto hand = [&](const QList<QByteArray> &rows) {
+        for (const QByteArray &r : rows) {
+            if (isGoneRow(r) || isOwnRow(r))
+                continue;
+            if (!each(r) || (progress && ++done % Told == 0 && !progress(done, m_known.count))) {
+                m_error.clear();
+                return false;
+            }
+        }
+        return true;
+    };
+    int first = 0;
+    // The first page, read with the keys, is not read again.
+    if (const auto page = m_known.pages.constFind(0); page != m_known.pages.constEnd() && !isStale(0)) {
+        if (!hand(*page))
+            return false;
+        first = int(page->size());
+    }
+    for (int width = 2 * PageSize; first < m_known.count;) {
+        const int end = std::min(m_known.count, first + width);
+        QList<QByteArray> rows;
+        QElapsedTimer clock;
+        clock.start();
+        if (!readByKeys(first, end, &rows))
+            return false;
+        const qint64 took = clock.elapsed();
+        if (!hand(rows))
+            return false;
+        first = end;
+        if (took < TargetMs / 2)
+            width = std::min(width * 2, Widest);
+        else if (took > TargetMs * 2)
+            width = std::max(width / 2, PageSize);
+    }
+    return true;
+}
 
 DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {

@@ -111,6 +111,16 @@ public:
     // cut since its last refresh is not walked: Unread.
     enum class WalkEnd { Whole, Stopped, Unread };
     WalkEnd walkQuietly(const std::function<bool()> &visit);
+    // Reads the source anew and hands every row of it in its order, packed
+    // as read (its fields first, as fieldName() names them), for a read of
+    // a whole select (a report, a run): the keys in slices, then the rows by
+    // their keys a batch at a time, each its own read of some 20 ms, so
+    // another station's save never waits longer. Rows gone from the file
+    // since their keys were read are left out. progress is told the rows
+    // handed now and then (none while the keys are read) and the count;
+    // false from it or from each() stops the read: false, lastError() empty.
+    bool readEveryRow(const std::function<bool(const QByteArray &row)> &each,
+                      const std::function<bool(qint64 done, qint64 count)> &progress = {});
     // Reads rows first..last now, before a view moves to them, so no view
     // waits on them while it paints: through the move-read hook (the wait
     // cursor; another station's lock waited for under the progress).

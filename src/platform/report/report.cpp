@@ -1,8 +1,8 @@
 #include "report.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
-#include "platform/db/schema.h"
 #include "platform/money/money.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/maskedbox.h"
@@ -129,55 +129,29 @@ QVariant Data::value(int row, int column) const
     return v;
 }
 
-namespace {
-// Which result columns the data file declares as dates, from the origin
-// of each column as SQLite reports it.
-QList<bool> dateColumns(const QList<db::ResultColumn> &columns)
-{
-    QList<bool> out;
-    for (const db::ResultColumn &r : columns) {
-        const db::SchemaColumn *sc = db::Schema::shipped().column(r.table, r.column);
-        out.append(sc && sc->isDate());
-    }
-    return out;
-}
-} // namespace
-
-// Rows are stepped forward only on SQLite's own statement and kept packed:
-// no second row cache beside ours.
+// The rows come by the select's keys, read in slices and then a batch of
+// rows at a time, each its own read: a long report never keeps another
+// station's save waiting past one of them, as a single pass over the rows
+// would (the rollback journal's writer waits for every reader).
 Data Data::fromQuery(db::Connection &c, const QString &sql, const QVariantList &params, QString *error,
                      const std::function<bool(qint64, qint64)> &progress)
 {
     if (error)
         error->clear();
-    QList<db::ResultColumn> result;
-    if (!c.resultColumns(sql, &result)) {
+    db::DataControl list(c, nullptr);
+    list.setRecordSource(sql, params);
+    Data d;
+    if (!list.readEveryRow([&](const QByteArray &row) {
+            d.m_packed.append(row);
+            return true;
+        }, progress)) {
         if (error)
-            *error = c.lastError();
+            *error = list.lastError();
         return {};
     }
-    QStringList columns;
-    for (const db::ResultColumn &r : std::as_const(result))
-        columns.append(r.name);
-    Data d(columns);
-    d.m_dates = dateColumns(result);
-    db::Statement st(c, sql, params);
-    // A select that sorts every row gives its first one only at the end of
-    // the sort: the engine's steps keep the progress alive until then.
-    const db::StopWhen steps(progress ? c.handle() : nullptr,
-                             [&] { return progress(d.m_packed.size(), 0); });
-    constexpr int Told = 1024; // rows between two reports of progress
-    while (st.next()) {
-        d.m_packed.append(st.packRow(int(columns.size())));
-        if (progress && d.m_packed.size() % Told == 0 && !progress(d.m_packed.size(), 0))
-            return {};
-    }
-    if (steps.stopped())
-        return {};
-    if (st.failed() || !st.ok()) {
-        if (error)
-            *error = c.lastError();
-        return {};
+    for (int i = 0; i < list.fieldCount(); ++i) {
+        d.m_columns.append(list.fieldName(i));
+        d.m_dates.append(list.isDateField(i));
     }
     return d;
 }

@@ -162,13 +162,15 @@ class Data {
 public:
     Data() = default;
     Data(const QStringList &columns, const QList<QVariantList> &rows = {});
-    // Runs a select with bound values. Columns that the data file declares
-    // as dates come as QDate. On failure the data is empty and *error set.
-    // progress, when given, is told the rows read now and then (how many
-    // there are is not known: 0), also while the engine sorts before the
-    // first row; false from it stops the read, and the data is empty with
-    // no error. With progress, c must be a connection of the read's own:
-    // the progress may repaint windows, whose lists must not read on it.
+    // Runs a select with bound values, read as a list reads it
+    // (db::DataControl::readEveryRow: no read holds the file past a slice).
+    // Columns that the data file declares as dates come as QDate. On
+    // failure the data is empty and *error set. progress, when given, is
+    // told the rows read now and then, and how many there are (none while
+    // their keys are read); false from it stops the read, and the data is
+    // empty with no error. With progress, c must be a connection of the
+    // read's own: the progress may repaint windows, whose lists must not
+    // read on it.
     static Data fromQuery(db::Connection &c, const QString &sql, const QVariantList &params = {},
                           QString *error = nullptr, const std::function<bool(qint64 done, qint64 count)> &progress = {});
 
