@@ -25,6 +25,10 @@
 // own) saving a client before each key: each key's time after a save beside
 // the same key without one, and the statements that counted the list
 // during the keys, any of which fails the bench.
+// BENCH_TRAVA=1: only each unfiltered window's "Consulta" and every
+// "Ordenar", with another station saving all through them
+// (lado_a_lado::TabelaTrava). BENCH_MEMORIA=1: only the memory of the
+// received commissions' list read whole, by date and by client.
 // A file that does not hold that many commission rows is made anew.
 #include "accounts/consultas_contas.h"
 #include "accounts/frmComissoesPagar.h"
@@ -54,6 +58,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 
 using contas::Conta;
@@ -169,10 +174,8 @@ void preenche(QWidget &w, const contas::Filtro &f)
 // that first "Consulta", as its options show only then, and the time is
 // that of "Ordenar".
 // Timed to the first paint after the click (with the window's opening,
-// for a "Consulta"); given todas, from the click to the moment every key of
-// the list is in (read behind its first rows), and clique, from the click
-// to its first paint.
-double janela(const Caso &k, int *linhas, double *todas = nullptr, double *clique = nullptr)
+// for a "Consulta").
+double janela(const Caso &k, int *linhas)
 {
     QElapsedTimer t;
     t.start();
@@ -181,10 +184,8 @@ double janela(const Caso &k, int *linhas, double *todas = nullptr, double *cliqu
     double tempo = lado_a_lado::ms(t);
     preenche(*w, k.filtro);
     auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
-    double aposClique = 0;
     if (k.ordem == contas::Ordem::Data) {
-        aposClique = lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
-        tempo += aposClique;
+        tempo += lado_a_lado::atePintar(w.get(), [&] { consulta->click(); });
     } else {
         consulta->click();
         QApplication::processEvents();
@@ -192,23 +193,10 @@ double janela(const Caso &k, int *linhas, double *todas = nullptr, double *cliqu
         w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k.ordem)]))->setChecked(true);
         auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
         tempo = lado_a_lado::atePintar(w.get(), [&] { ordenar->click(); });
-        aposClique = tempo;
     }
-    if (clique)
-        *clique = aposClique;
     if (!w->wl_ok)
         medicaoFalhou() = true;
-    auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
-    if (todas) {
-        QElapsedTimer ate;
-        ate.start();
-        while (!lista->isWhole()) {
-            QApplication::processEvents();
-            QThread::msleep(1);
-        }
-        *todas = aposClique + lado_a_lado::ms(ate);
-    }
-    *linhas = lista->recordCount();
+    *linhas = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"))->recordCount();
     return tempo;
 }
 
@@ -238,6 +226,76 @@ double sqlite(const QString &path, const Caso &k)
 bool filtrado(const contas::Filtro &f)
 {
     return f.periodo || f.seguradora.isValid() || f.produtor.isValid() || f.ramo.isValid() || f.cliente || f.apolice;
+}
+
+// An unfiltered window's "Consulta" (by date) or "Ordenar", timed to its
+// grid's rows painted and to every key in; an order other than the first
+// is chosen once the Consulta's keys are in.
+lado_a_lado::Leitura le(const Caso &k)
+{
+    const std::unique_ptr<contas::ListaComissoes> w = constroi(k.conta);
+    lado_a_lado::mostra(w.get());
+    preenche(*w, k.filtro);
+    auto *lista = w->findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+    QTableView *grade = lado_a_lado::grade(w.get(), lista);
+    auto *consulta = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    lado_a_lado::Leitura l = lado_a_lado::leLista(grade, lista, [&] { consulta->click(); });
+    if (k.ordem != contas::Ordem::Data) {
+        const char *opcoes[] = {"optVencimento", "optCliente", "optDescricao", "optApolice", "optSeguradora", "optRamo"};
+        w->findChild<QRadioButton *>(QString::fromLatin1(opcoes[int(k.ordem)]))->setChecked(true);
+        auto *ordenar = w->findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+        l = lado_a_lado::leLista(grade, lista, [&] { ordenar->click(); });
+    }
+    if (!w->wl_ok)
+        medicaoFalhou() = true;
+    return l;
+}
+
+// The memory the process grows by for the received commissions' list
+// read whole, by date ("Consulta") and then by client ("Ordenar"): VmRSS
+// from the window shown, before the click, to the list held, as it is and
+// once the allocator gave back what it keeps free (malloc_trim), and the
+// peak (VmHWM, reset before each click: by client it holds the list by
+// date too, kept until the new one is in).
+void memoria()
+{
+    frmComissoesRecebidas w;
+    lado_a_lado::mostra(&w);
+    auto *lista = w.findChild<db::DataControl *>(QStringLiteral("dtaComissoes"));
+    QTableView *grade = lado_a_lado::grade(&w, lista);
+    const auto assenta = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 500)
+            QApplication::processEvents();
+    };
+    const auto zeraPico = [] {
+        QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+        if (limpa.open(QIODevice::WriteOnly))
+            limpa.write("5");
+    };
+    assenta();
+    malloc_trim(0);
+    const double antes = processMb("VmRSS:");
+    const auto mede = [&](const char *nome, QPushButton *botao) {
+        zeraPico();
+        const lado_a_lado::Leitura l = lado_a_lado::leLista(grade, lista, [&] { botao->click(); });
+        assenta();
+        const double lido = processMb("VmRSS:") - antes;
+        const double pico = processMb("VmHWM:") - antes;
+        malloc_trim(0);
+        const double aparado = processMb("VmRSS:") - antes;
+        const double escala = 1e6 / std::max(l.linhas, 1);
+        std::printf("received commissions %-10s %7d rows: VmRSS +%.1f MB (+%.1f MB trimmed), peak +%.1f MB; per 1 000 000 "
+                    "rows +%.1f MB (+%.1f MB trimmed), peak +%.1f MB\n",
+                    nome, l.linhas, lido, aparado, pico, lido * escala, aparado * escala, pico * escala);
+        std::fflush(stdout);
+        if (!w.wl_ok)
+            medicaoFalhou() = true;
+    };
+    mede("by date", w.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+    w.findChild<QRadioButton *>(QStringLiteral("optCliente"))->setChecked(true);
+    mede("by client", w.findChild<QPushButton *>(QStringLiteral("cmdOrdenar")));
 }
 
 constexpr auto AposSalvar = QLatin1String(", after a save");
@@ -447,48 +505,26 @@ int main(int argc, char **argv)
         });
         return resultado();
     }
-    if (qEnvironmentVariable("BENCH_TRAVA") == QLatin1String("1")) {
+    if (lado_a_lado::comTrava()) {
         // Another station saving one row at a time all through each
-        // "Consulta" and "Ordenar" of the unfiltered windows: its longest
-        // wait, and the time to the list beside SQLite's own pass over the
-        // same rows (the order's values and the key, in no order).
-        lado_a_lado::OutraEstacaoSalvando outra(path);
-        const auto sozinha = outra.durante([] { QThread::msleep(2000); });
-        std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
-        std::printf("| list | first rows | SQLite's first page | ratio | all keys | SQLite's pass | ratio | all keys, the "
-                    "other station saving | saves | longest save | refused |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+        // "Consulta" and "Ordenar" of the unfiltered windows.
+        lado_a_lado::TabelaTrava tabela(path);
         for (const Caso &k : std::as_const(casos)) {
             if (filtrado(k.filtro) || !escolhido(k))
                 continue;
             const contas::Condicao c = contas::condicao(k.conta, k.filtro);
             const QString sql = contas::consulta_lista(k.conta, c, contas::ordem(k.conta, k.ordem));
-            const qsizetype de = lado_a_lado::noTopo(sql, u" from ");
-            const qsizetype ordem = lado_a_lado::noTopo(sql, u" order by ", true);
-            QStringList termos;
-            for (const QString &t : lado_a_lado::termos(sql.mid(ordem + 10))) {
-                bool desc = false;
-                termos.append(lado_a_lado::semDirecao(t, &desc));
-            }
-            const QString passe = QStringLiteral("select %1, comissoes.codcomissao, %2%3")
-                                      .arg(termos.join(u','), contas::totais().join(u','), sql.mid(de, ordem - de));
-            int n = 0;
-            double comSalvas = 0;
-            const auto e = outra.durante([&] { janela(k, &n, &comSalvas); });
-            double todas = 0;
-            double primeiras = 0;
-            janela(k, &n, &todas, &primeiras);
-            long long lidas = 0;
-            const double referencia = lado_a_lado::sqlite_le(path, passe, c.valores, &lidas);
             QString semIndice = sql;
             semIndice.replace(QStringLiteral("(comissoes left join"), QStringLiteral("(comissoes not indexed left join"));
-            db::Connection pc(path);
-            const double pagina = lado_a_lado::sqlite_pagina(pc, {sql, semIndice}, c.valores);
-            std::printf("| %s%s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
-                        k.nome, k.ordem == contas::Ordem::Data ? ", Consulta" : "", primeiras, pagina,
-                        primeiras / std::max(pagina, 0.001), todas, referencia, todas / std::max(referencia, 0.001), comSalvas,
-                        e.salvas, e.maior, e.recusadas);
-            std::fflush(stdout);
+            tabela.mede(QString::fromUtf8(k.nome) + (k.ordem == contas::Ordem::Data ? QStringLiteral(", Consulta") : QString()),
+                        [&] { return le(k); }, {sql, semIndice},
+                        lado_a_lado::passes(sql, QStringLiteral("comissoes"), QStringLiteral("comissoes.codcomissao"), contas::totais()),
+                        c.valores);
         }
+        return resultado();
+    }
+    if (qEnvironmentVariable("BENCH_MEMORIA") == QLatin1String("1")) {
+        memoria();
         return resultado();
     }
     if (lado_a_lado::soMovimentos()) {

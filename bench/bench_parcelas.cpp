@@ -18,6 +18,8 @@
 // shown; a row in view that is not SQLite's row there fails the bench.
 // BENCH_MOVES=1 times those alone (0: none), BENCH_CASOS=<text> the lists
 // whose name holds it, BENCH_RUNS the runs (3).
+// BENCH_TRAVA=1: only the lists' "Consulta" and Desempenho's printout with
+// another station saving all through them (see trava()).
 // usage: bench_parcelas <data file made by gerabench> [runs=5] [grafico]
 #include "accounts/consultas_parcelas.h"
 #include "accounts/consultas_producao.h"
@@ -452,6 +454,121 @@ QList<Movida> movidas()
     return casos;
 }
 
+// BENCH_TRAVA=1: each list's "Consulta", unfiltered and of one year,
+// with another station saving all through it (lado_a_lado::TabelaTrava);
+// then Desempenho's detailed printout of every period ("Imprimir" once the
+// list is whole), timed to the report window, alone and with the other
+// station saving, beside SQLite's pass over the report's rows in order.
+void trava()
+{
+    lado_a_lado::TabelaTrava tabela(arquivo());
+    const QString so = qEnvironmentVariable("BENCH_CASOS");
+    const auto ano = Periodo{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+    for (const Periodo &p : {Periodo{}, ano}) {
+        const QString nome = rotulo("Controle de Parcelamento", p) + QStringLiteral(", Consulta");
+        if (!so.isEmpty() && !nome.contains(so))
+            continue;
+        const contas::Condicao c = parcelas::condicao(filtro<parcelas::Filtro>(p));
+        const QString sql = parcelas::consulta_lista(c);
+        const QString porIndice = ColunasParcelas.arg(QStringLiteral("indexed by ix_parcelas_vencimento_cancelado"))
+                                  + QStringLiteral("where p.cancelado = 'N'") + noPeriodo(p, QStringLiteral("p.vencimento"))
+                                  + QStringLiteral(" order by p.vencimento, cl.nome collate ptbr, cp.seguro collate ptbr");
+        tabela.mede(
+            nome,
+            [&] {
+                frmParcelasVencer w;
+                lado_a_lado::mostra(&w);
+                lado_a_lado::ateInteira(w.dtaParcelas);
+                periodo(w, p);
+                auto *ok = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+                return lado_a_lado::leLista(lado_a_lado::grade(&w, w.dtaParcelas), w.dtaParcelas, [&] { ok->click(); });
+            },
+            lado_a_lado::paginas(sql, QStringLiteral("parcelas"), {porIndice}),
+            lado_a_lado::passes(sql, QStringLiteral("parcelas"), QStringLiteral("parcelas.rowid")), c.valores);
+    }
+    for (const Periodo &p : {Periodo{}, ano}) {
+        const QString nome = rotulo("Desempenho, detailed", p) + QStringLiteral(", Consulta");
+        if (!so.isEmpty() && !nome.contains(so))
+            continue;
+        const contas::Condicao c = producao::condicao(filtro<producao::Filtro>(p));
+        const QString sql = producao::consulta_detalhada(c);
+        const QString porIndice =
+            ColunasProducao.arg(QStringLiteral("moeda(pr.valorprod)"), QStringLiteral("indexed by ix_producao_data_cancelado_valorprod_chave"))
+            + QStringLiteral("where pr.cancelado = 'N'") + noPeriodo(p, QStringLiteral("pr.data"))
+            + QStringLiteral(" order by pr.data, cl.nome collate ptbr, cp.seguro collate ptbr");
+        tabela.mede(
+            nome,
+            [&] {
+                frmDesempenho w;
+                lado_a_lado::mostra(&w);
+                periodo(w, p);
+                auto *ok = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+                return lado_a_lado::leLista(lado_a_lado::grade(&w, w.dtaProducao), w.dtaProducao, [&] { ok->click(); });
+            },
+            lado_a_lado::paginas(sql, QStringLiteral("producao"), {porIndice}),
+            lado_a_lado::passes(sql, QStringLiteral("producao"), QStringLiteral("producao.rowid"), {producao::total()}), c.valores);
+    }
+    if (!so.isEmpty() && !QStringLiteral("Desempenho, detailed, all, Imprimir").contains(so))
+        return;
+    // The printout: the time to the report window and its pages; with
+    // the other station saving, its longest save and those refused.
+    struct Impressao {
+        double ms = -1;
+        int paginas = 0;
+        lado_a_lado::OutraEstacaoSalvando::Esperas esperas;
+    };
+    const auto imprime = [&](bool salvando) {
+        frmDesempenho w;
+        lado_a_lado::mostra(&w);
+        periodo(w, Periodo{});
+        w.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        lado_a_lado::ateInteira(w.dtaProducao);
+        QElapsedTimer t;
+        Impressao i;
+        ui::hooks().modal = [&](QDialog *d) {
+            i.ms = ms(t);
+            if (auto *r = qobject_cast<report::ReportWindow *>(d))
+                i.paginas = int(r->document().pages.size());
+            return int(QDialog::Accepted);
+        };
+        auto *imprimir = w.findChild<QPushButton *>(QStringLiteral("cmdImprime"));
+        if (salvando) {
+            i.esperas = tabela.outra().durante([&] {
+                t.start();
+                imprimir->click();
+            });
+        } else {
+            t.start();
+            imprimir->click();
+        }
+        ui::hooks().modal = nullptr;
+        if (i.ms < 0) {
+            std::fprintf(stderr, "program: Desempenho's printout: no report window\n");
+            medicaoFalhou() = true;
+        }
+        return i;
+    };
+    const contas::Condicao c = producao::condicao(filtro<producao::Filtro>(Periodo{}));
+    const QString melhor = ColunasProducao.arg(QStringLiteral("pr.valorprod"), QString())
+                           + QStringLiteral("where +pr.cancelado = 'N' order by +pr.data, cl.nome collate ptbr, cp.seguro collate ptbr");
+    long long lidas = 0;
+    const double referencia = std::min(lado_a_lado::sqlite_le(arquivo(), producao::consulta_relatorio(c), c.valores, &lidas),
+                                       lado_a_lado::sqlite_le(arquivo(), melhor, c.valores));
+    const Impressao sozinho = imprime(false);
+    const Impressao comSalvas = imprime(true);
+    const auto &e = comSalvas.esperas;
+    std::printf("\n| printout | report window shown | SQLite's pass in order (rows) | ratio | with the other station saving "
+                "| saves | longest save | refused |\n|---|---|---|---|---|---|---|---|\n"
+                "| Desempenho, detailed, all, Imprimir (%d pages) | %.0f ms | %.0f ms (%lld) | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
+                sozinho.paginas, sozinho.ms, referencia, lidas, sozinho.ms / std::max(referencia, 0.001), comSalvas.ms, e.salvas, e.maior,
+                e.recusadas);
+    std::fflush(stdout);
+    if (e.recusadas > 0) {
+        std::fprintf(stderr, "program: Desempenho's printout: %d of the other station's saves refused\n", e.recusadas);
+        medicaoFalhou() = true;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -487,6 +604,10 @@ int main(int argc, char **argv)
     lado_a_lado::PorChave porChave;
     const Periodo todos;
     const Periodo ano{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+    if (lado_a_lado::comTrava()) {
+        trava();
+        return resultado();
+    }
     if (lado_a_lado::soMovimentos()) {
         movimentos(movidas(), lado_a_lado::vezesMovimentos());
         return resultado();

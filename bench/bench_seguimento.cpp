@@ -15,7 +15,9 @@
 // of 2027 and the inactive policies of one line; a row in view that is not
 // SQLite's row there fails the bench. BENCH_MOVES=1 times those alone (0:
 // none), BENCH_CASOS=<text> the lists whose name holds it, BENCH_RUNS the
-// runs (3).
+// runs (3). BENCH_TRAVA=1: only the renewals' and inactive policies'
+// "Consulta" and every "Ordenar", with another station saving all through
+// them (lado_a_lado::TabelaTrava).
 #include "clients/consultas_clientes.h"
 #include "common/rotinas.h"
 #include "followup/consultas_seguimento.h"
@@ -212,6 +214,62 @@ void movimentos(lado_a_lado::TabelaMovimentos &tabela, const char *janela, const
         tabela.imprime(nome);
 }
 
+// A list's "Consulta", or "Ordenar" with option `opcao` once the
+// Consulta's keys are in, in a new window (built and shown untimed), with
+// the statement it ran.
+template <typename Janela>
+lado_a_lado::Leitura leSeguros(const QString &opcao)
+{
+    Janela w;
+    lado_a_lado::mostra(&w);
+    lado_a_lado::ateInteira(w.dtaSeguros);
+    QTableView *grade = lado_a_lado::grade(&w, w.dtaSeguros);
+    auto *consulta = w.template findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    lado_a_lado::Leitura l = lado_a_lado::leLista(grade, w.dtaSeguros, [&] { consulta->click(); });
+    if (!opcao.isEmpty()) {
+        w.template findChild<QRadioButton *>(opcao)->setChecked(true);
+        auto *ordenar = w.template findChild<QPushButton *>(QStringLiteral("cmdOrdenar"));
+        l = lado_a_lado::leLista(grade, w.dtaSeguros, [&] { ordenar->click(); });
+    }
+    l.sql = w.mostrada().select;
+    l.valores = w.mostrada().condicao.valores;
+    // Read client by client, the window's own way; SQLite may read the
+    // policies first.
+    const QString porClientes =
+        QStringLiteral(" from clientes cross join seguros indexed by ix_seguros_cliente on seguros.cliente = clientes.codigo ");
+    if (l.sql.contains(porClientes))
+        l.outras.append(QString(l.sql).replace(porClientes,
+                                               QStringLiteral(" from seguros inner join clientes on seguros.cliente = clientes.codigo ")));
+    return l;
+}
+
+// BENCH_TRAVA=1: each list's "Consulta" and every "Ordenar" with another
+// station saving all through it (lado_a_lado::TabelaTrava).
+template <typename Janela>
+void trava(lado_a_lado::TabelaTrava &tabela, const char *janela, const QStringList &opcoes, const QString &so)
+{
+    QStringList casos{QString()};
+    {
+        // The options the window offers besides the one its Consulta reads by.
+        Janela w;
+        for (const QString &opcao : opcoes) {
+            auto *o = w.template findChild<QRadioButton *>(opcao);
+            if (o && !o->isChecked())
+                casos.append(opcao);
+        }
+    }
+    for (const QString &opcao : std::as_const(casos)) {
+        QString nome = QStringLiteral("%1, Consulta").arg(QLatin1String(janela));
+        if (!opcao.isEmpty()) {
+            Janela w;
+            nome = QStringLiteral("%1 by %2").arg(QLatin1String(janela), w.template findChild<QRadioButton *>(opcao)->text());
+        }
+        if (!so.isEmpty() && !nome.contains(so))
+            continue;
+        tabela.mede(nome, [&] { return leSeguros<Janela>(opcao); }, QStringLiteral("seguros"), QStringLiteral("seguros.codigo"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -254,6 +312,14 @@ int main(int argc, char **argv)
             lado_a_lado::escolhe(w, "chkRamo", "cmbRamos", "cmbRAM", 1);
         });
     };
+    if (lado_a_lado::comTrava()) {
+        const QStringList opcoes{"optVencimento", "optCliente", "optDescricao", "optApolice", "optCodigo"};
+        const QString so = qEnvironmentVariable("BENCH_CASOS");
+        lado_a_lado::TabelaTrava tabela(Rotinas::wc_caminho_dados);
+        trava<frmRenovacao>(tabela, "renewals (all)", opcoes, so);
+        trava<frmInativos>(tabela, "inactive list", opcoes, so);
+        return resultado();
+    }
     if (lado_a_lado::soMovimentos()) {
         todosOsMovimentos();
         return resultado();

@@ -1166,3 +1166,203 @@ private:
 };
 
 } // namespace lado_a_lado
+
+namespace lado_a_lado {
+
+// --- A list read while another station saves (BENCH_TRAVA=1) ---
+
+inline bool comTrava()
+{
+    return qEnvironmentVariable("BENCH_TRAVA") == QLatin1String("1");
+}
+
+// Runs the event loop until every key of the list is in (read behind its
+// first rows); the ms waited. Five minutes without them fails the figure:
+// a wait that makes no progress.
+inline double ateInteira(const db::DataControl *lista)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!lista->isWhole() && t.elapsed() < 300000) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    if (!lista->isWhole()) {
+        std::fprintf(stderr, "program: %s: the keys were not in after %.0f s\n", qPrintable(lista->objectName()),
+                     ms(t) / 1000);
+        medicaoFalhou() = true;
+    }
+    return ms(t);
+}
+
+// A "Consulta" or "Ordenar" as a user sees it: from the click to the first
+// paint of the grid once the click's rows replaced the ones before (paints
+// during its read show those held), then to every key in.
+struct Leitura {
+    double primeiras = 0;
+    double todas = 0;
+    int linhas = 0;
+    // The statement the window ran, when the caller says it, and others
+    // of the same rows in the same order that SQLite may read faster.
+    QString sql;
+    QVariantList valores;
+    QStringList outras;
+};
+
+inline Leitura leLista(QTableView *grade, const db::DataControl *lista, const std::function<void()> &clique)
+{
+    Leitura l;
+    if (!grade || !lista)
+        return l;
+    Pintura pintura(grade->window(), grade->viewport());
+    bool novas = false;
+    const QMetaObject::Connection c = QObject::connect(grade->model(), &QAbstractItemModel::modelReset, [&] {
+        novas = true;
+        pintura.pintou = false;
+    });
+    QElapsedTimer t;
+    t.start();
+    clique();
+    while (!(novas && pintura.pintou) && t.elapsed() < 300000)
+        QApplication::processEvents();
+    QObject::disconnect(c);
+    if (!novas || !pintura.pintou) {
+        std::fprintf(stderr, "program: %s: no rows painted after the click\n", qPrintable(lista->objectName()));
+        medicaoFalhou() = true;
+    }
+    l.primeiras = ms(t);
+    l.todas = l.primeiras + ateInteira(lista);
+    l.linhas = lista->recordCount();
+    return l;
+}
+
+// SQLite's single pass over a list's rows: what the program's keys' pass
+// reads of each row (the order's values, the main table's key, each row's
+// share of every total: "sum(x)" read as x), in no order.
+inline QString passe(const QString &sql, const QString &chave, const QStringList &totais = {})
+{
+    const qsizetype de = noTopo(sql, u" from ");
+    const qsizetype ordem = noTopo(sql, u" order by ", true);
+    QStringList colunas;
+    for (const QString &t : termos(sql.mid(ordem + 10))) {
+        bool desc = false;
+        colunas.append(semDirecao(t, &desc));
+    }
+    colunas.append(chave);
+    static const QRegularExpression soma(QStringLiteral("^sum\\((.*)\\)$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &t : totais) {
+        const auto m = soma.match(t.trimmed());
+        colunas.append(m.hasMatch() ? m.captured(1) : t);
+    }
+    return QStringLiteral("select ") + colunas.join(u',') + sql.mid(de, ordem - de);
+}
+
+// SQLite's pass over a list's rows as written and with its main table
+// read without an index.
+inline QStringList passes(const QString &sql, const QString &tabela, const QString &chave, const QStringList &totais = {})
+{
+    QStringList p{passe(sql, chave, totais)};
+    if (const QString s = ListaGrade::semIndice(sql, tabela); !s.isEmpty())
+        p.append(passe(s, chave, totais));
+    return p;
+}
+
+// The statements SQLite may read a list's first page by: as written, and
+// with its main table read without an index; `outras` besides.
+inline QStringList paginas(const QString &sql, const QString &tabela, const QStringList &outras = {})
+{
+    QStringList p{sql};
+    if (const QString s = ListaGrade::semIndice(sql, tabela); !s.isEmpty())
+        p.append(s);
+    return p + outras;
+}
+
+// One row per list read: its first rows beside SQLite's best first page,
+// every key in beside SQLite's pass, and the same read again with another
+// station saving one row at a time all through it: its longest save and
+// the saves refused, any of which fails the bench. The rows the program
+// counted must be those of SQLite's pass.
+class TabelaTrava {
+public:
+    explicit TabelaTrava(const QString &arquivo)
+        : m_arquivo(arquivo)
+        , m_outra(arquivo)
+    {
+        const auto sozinha = m_outra.durante([] { QThread::msleep(2000); });
+        std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
+        std::printf("| list | first rows | SQLite's first page | ratio | all keys | SQLite's pass | ratio | all keys, the "
+                    "other station saving | saves | longest save | refused |\n|---|---|---|---|---|---|---|---|---|---|---|"
+                    "\n");
+        std::fflush(stdout);
+    }
+
+    OutraEstacaoSalvando &outra() { return m_outra; }
+
+    // `le` builds the window, clicks, and gives the read it timed.
+    // SQLite's pass is the fastest of `passes`.
+    void mede(const QString &nome, const std::function<Leitura()> &le, const QStringList &paginas, const QStringList &passes,
+              const QVariantList &valores)
+    {
+        mede(nome, le, [&](const Leitura &) { return Sqlite{paginas, passes, valores}; });
+    }
+    // The same, SQLite's statements those of the window's (Leitura::sql),
+    // its main table `tabela` keyed by `chave`.
+    void mede(const QString &nome, const std::function<Leitura()> &le, const QString &tabela, const QString &chave,
+              const QStringList &totais = {})
+    {
+        mede(nome, le, [&](const Leitura &l) {
+            Sqlite s{{}, {}, l.valores};
+            for (const QString &sql : QStringList{l.sql} + l.outras) {
+                s.paginas += lado_a_lado::paginas(sql, tabela);
+                s.passes += lado_a_lado::passes(sql, tabela, chave, totais);
+            }
+            return s;
+        });
+    }
+
+private:
+    struct Sqlite {
+        QStringList paginas;
+        QStringList passes; // SQLite's pass is the fastest of these
+        QVariantList valores;
+    };
+    void mede(const QString &nome, const std::function<Leitura()> &le, const std::function<Sqlite(const Leitura &)> &sqlite)
+    {
+        Leitura comSalvas;
+        const auto e = m_outra.durante([&] { comSalvas = le(); });
+        const Leitura l = le();
+        const Sqlite s = sqlite(l);
+        long long lidas = -1;
+        double referencia = -1;
+        for (const QString &passe : s.passes) {
+            long long n = 0;
+            const double t = sqlite_le(m_arquivo, passe, s.valores, &n);
+            if (lidas >= 0 && n != lidas) {
+                std::fprintf(stderr, "sqlite: %s: one pass read %lld rows, another %lld\n", qPrintable(nome), lidas, n);
+                medicaoFalhou() = true;
+            }
+            lidas = n;
+            referencia = referencia < 0 ? t : std::min(referencia, t);
+        }
+        db::Connection c(m_arquivo);
+        const double pagina = sqlite_pagina(c, s.paginas, s.valores);
+        std::printf("| %s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
+                    qPrintable(nome), l.primeiras, pagina, l.primeiras / std::max(pagina, 0.001), l.todas, referencia,
+                    l.todas / std::max(referencia, 0.001), comSalvas.todas, e.salvas, e.maior, e.recusadas);
+        std::fflush(stdout);
+        if (l.linhas != lidas || comSalvas.linhas != lidas) {
+            std::fprintf(stderr, "program: %s: the program listed %d rows (%d with the other station saving), SQLite's pass %lld\n",
+                         qPrintable(nome), l.linhas, comSalvas.linhas, lidas);
+            medicaoFalhou() = true;
+        }
+        if (e.recusadas > 0) {
+            std::fprintf(stderr, "program: %s: %d of the other station's saves refused\n", qPrintable(nome), e.recusadas);
+            medicaoFalhou() = true;
+        }
+    }
+
+    QString m_arquivo;
+    OutraEstacaoSalvando m_outra;
+};
+
+} // namespace lado_a_lado
