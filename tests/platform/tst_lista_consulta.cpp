@@ -29,6 +29,7 @@ private Q_SLOTS:
     void linhaTiradaDuranteAPassagemNaoEhOutra();
     void ordenarCanceladoDevolveAListaLidaAntes();
     void ordenarCanceladoSobATravaDevolveALista();
+    void passeRecusadoNaoLeLinhaQueNaoVeio();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -574,6 +575,36 @@ void TstListaConsulta::ordenarCanceladoSobATravaDevolveALista()
         QThread::msleep(5);
     }
     QCOMPARE(d.total(0).toLongLong(), soma);
+}
+
+// The keys' pass in slices refused at its first read (another station
+// holds the file past the wait): the read fails, and no row the engine
+// never gave is read.
+void TstListaConsulta::passeRecusadoNaoLeLinhaQueNaoVeio()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not positioned")));
+    QRandomGenerator r(9);
+    ProgramFolder pf;
+    povoa(pf, r, 300);
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    const db::DataControl::Slicing antes = s;
+    s.behind = false;
+    s.wholeMs = 0; // in slices at once
+    db::DataControl::setSlicing(s);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes where cidade = ? order by nome collate ptbr", {"A"});
+    bool travado = false;
+    const bool lida = d.refresh([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        const HeldElsewhere trava(pf.dataFile(), 300);
+        const db::LockWait breve(20);
+        travado = trava.ok();
+        return conta(c);
+    });
+    db::DataControl::setSlicing(antes);
+    QVERIFY(travado);
+    QVERIFY(!lida);
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

@@ -1610,9 +1610,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
             countObserver()(sliced);
         const Slicing &cut = slices;
         QSqlQuery bounds = c.query(range);
+        // Interrupted (given up, stopped) or refused, it has no row.
         const bool ranged = bounds.next();
-        qint64 low = bounds.value(0).toLongLong();
-        const qint64 top = bounds.value(1).toLongLong();
+        qint64 low = ranged ? bounds.value(0).toLongLong() : 0;
+        const qint64 top = ranged ? bounds.value(1).toLongLong() : -1;
         bounds.finish();
         done = ranged && !c.failed() ? 1 : -1;
         const EagerLockWait eager(c);
