@@ -29,6 +29,8 @@ private Q_SLOTS:
     void juncaoPelaChaveLidaAtras();
     void linhaTiradaDuranteAPassagemNaoEhOutra();
     void ordenarCanceladoDevolveAListaLidaAntes();
+    void ordenarCanceladoSobATravaDevolveALista();
+    void passeRecusadoNaoLeLinhaQueNaoVeio();
     void totaisSemALinhaExcluidaAposCancelar();
     void exclusaoFicaNaLinhaSeguinte();
     void esperaPelaTravaMostraOProgresso_data();
@@ -546,6 +548,99 @@ void TstListaConsulta::ordenarCanceladoDevolveAListaLidaAntes()
     QVERIFY(d.prepareRows(0, 200));
     for (int i = 0; i < 200; ++i)
         QCOMPARE(d.valueAt(i, 0).toLongLong(), chaves.at(i));
+}
+
+// Another station takes the file as the user gives up another order of a
+// long list whose totals follow that station's saves: the list shown is
+// put back whole at once, with nothing to read from the held file, and
+// its totals go on following the file.
+void TstListaConsulta::ordenarCanceladoSobATravaDevolveALista()
+{
+    QRandomGenerator r(5);
+    ProgramFolder pf;
+    povoa(pf, r, 9000);
+    db::Connection outra(pf.dataFile());
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Lista"));
+    const QString porNome = "select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr";
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(porNome, {"A"});
+    d.setTotals({"sum(clientes.codigo)"});
+    QVERIFY(ui::leLista(&janela, &d));
+    QVERIFY(listaInteira(&d, 60000));
+    const int linhas = d.recordCount();
+    const QList<qint64> chaves = chavesDoSQLite(pf, porNome + ", codigo");
+    QVERIFY(outra.exec("update clientes set cidade = 'B' where codigo = ?", {chaves.at(5)}));
+    QVERIFY(d.prepareRows(0, 30)); // the totals follow the save behind the list
+    std::unique_ptr<HeldElsewhere> trava;
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    const db::DataControl::Slicing antes = s;
+    s.behind = false;
+    s.wholeMs = 0;
+    s.firstWidth = 256;
+    s.widest = 256;
+    s.between = [&] {
+        if (!trava)
+            trava = std::make_unique<HeldElsewhere>(pf.dataFile(), 1500);
+    };
+    db::DataControl::setSlicing(s);
+    {
+        ProgressAnswer cancela([&](const QString &) { return !trava; });
+        d.setRecordSource("select codigo, nome, bairro from clientes where cidade = ? order by bairro, nome collate ptbr", {"A"});
+        QVERIFY(!ui::leLista(&janela, &d));
+    }
+    db::DataControl::setSlicing(antes);
+    QVERIFY(trava && trava->ok());
+    QCOMPARE(d.recordCount(), linhas);
+    QCOMPARE(d.model()->rowCount(), linhas);
+    QCOMPARE(d.absolutePosition(), 0);
+    QCOMPARE(d.valueAt(0, 0).toLongLong(), chaves.at(0));
+    trava.reset();
+    QVERIFY(!d.hasReadFailure());
+    QVERIFY(d.prepareRows(0, 200));
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(d.valueAt(i, 0).toLongLong(), i == 5 ? 0 : chaves.at(i));
+    QVERIFY(d.isGone(5));
+    const qint64 soma = pf.scalar("select sum(codigo) from clientes where cidade = 'A'").toLongLong();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (d.total(0).toLongLong() != soma && relogio.elapsed() < 60000) {
+        QVERIFY(d.followFile());
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCOMPARE(d.total(0).toLongLong(), soma);
+}
+
+// The keys' pass in slices refused at its first read (another station
+// holds the file past the wait): the read fails, and no row the engine
+// never gave is read.
+void TstListaConsulta::passeRecusadoNaoLeLinhaQueNaoVeio()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not positioned")));
+    QRandomGenerator r(9);
+    ProgramFolder pf;
+    povoa(pf, r, 300);
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    const db::DataControl::Slicing antes = s;
+    s.behind = false;
+    s.wholeMs = 0; // in slices at once
+    db::DataControl::setSlicing(s);
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome from clientes where cidade = ? order by nome collate ptbr", {"A"});
+    bool travado = false;
+    const bool lida = d.refresh([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        const HeldElsewhere trava(pf.dataFile(), 300);
+        const db::LockWait breve(20);
+        travado = trava.ok();
+        return conta(c);
+    });
+    db::DataControl::setSlicing(antes);
+    QVERIFY(travado);
+    QVERIFY(!lida);
 }
 
 // The user's own delete leaves the totals at once, and a Consulta given

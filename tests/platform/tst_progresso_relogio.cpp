@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 #include "platform/db/keysort.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ class TstProgressoRelogio : public QObject {
 private Q_SLOTS:
     void mostraNoPrimeiroSegundo_data();
     void mostraNoPrimeiroSegundo();
+    void primeiraPaginaDaListaMostraOProgresso();
 };
 
 void TstProgressoRelogio::mostraNoPrimeiroSegundo_data()
@@ -115,6 +117,47 @@ void TstProgressoRelogio::mostraNoPrimeiroSegundo()
     } else {
         QVERIFY(feito);
     }
+}
+
+// A Consulta whose first page the engine is given a long moment for, its
+// sort slow at every step: the progress shows by the first second all the
+// same, not once that moment is over, and "Cancelar" leaves the list.
+void TstProgressoRelogio::primeiraPaginaDaListaMostraOProgresso()
+{
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("begin"));
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(c.exec("insert into clientes (nome) values (?)", {QStringLiteral("Cliente %1").arg(i)}));
+        QVERIFY(c.exec("commit"));
+    }
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Janela"));
+    janela.resize(400, 300);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    db::DataControl lista;
+    QVERIFY(lista.setDatabaseName(pf.dataFile()));
+    QVERIFY(registraLenta(lista.connection()));
+    lista.setRecordSource(QStringLiteral("select codigo, nome from clientes order by lenta(nome)"));
+    db::DataControl::Slicing s = db::DataControl::setSlicing({});
+    const db::DataControl::Slicing antes = s;
+    s.firstPageMs = 2500;
+    db::DataControl::setSlicing(s);
+    bool lida = true;
+    MessageRecorder mensagens;
+    ShowsProgress mostra(true);
+    {
+        BusyMachine ocupada;
+        lida = ui::leLista(&janela, &lista);
+    }
+    db::DataControl::setSlicing(antes);
+    QVERIFY2(mostra.firstAt >= 0 && mostra.firstAt < 1700,
+             qPrintable(QStringLiteral("o progresso mostrou-se aos %1 ms").arg(mostra.firstAt)));
+    QVERIFY(mostra.clicked);
+    QVERIFY(!lida);
+    QVERIFY2(mensagens.messages().isEmpty(), qPrintable(mensagens.texts().join(u'\n')));
 }
 
 DALMOR_TEST_MAIN(TstProgressoRelogio)

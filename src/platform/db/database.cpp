@@ -1537,6 +1537,10 @@ int StopWhen::step(void *self)
     if (s->m_stopped)
         return 1;
     if (s->m_byClock) {
+        // It takes the place of the steps' pulse: the progress of the work
+        // under way still shows by its clock (a list's first page given its
+        // moment, before the keys are read under that progress).
+        pulse(s->m_handle);
         const qint64 now = clockMs();
         if (s->m_asked >= 0 && now - s->m_asked < AskEvery)
             return 0;

@@ -841,6 +841,26 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
     const Shown shown = countOn ? this->shown() : Shown();
+    // How that list reads its rows, when by its keys: given up, this read
+    // puts it back with nothing read from the file, which another station
+    // may hold as the user cancels (and the waits after a cancel give up at
+    // once). A copy is read again.
+    struct ShownPlan {
+        QString sql;
+        QList<Field> fields;
+        QString mainTable;
+        QStringList outerNames;
+        QString inner;
+        QList<OrderTerm> order;
+        QString readInner;
+        int totalColumns = 0;
+        QStringList shares;
+        std::shared_ptr<const Pass> pass;
+    };
+    std::optional<ShownPlan> shownPlan;
+    if (countOn && m_planned && m_snapshot.isEmpty() && m_plannedSource == m_shownSource && m_known.dataVersion >= 0)
+        shownPlan = ShownPlan{m_sql, m_fields, m_mainTable, m_outerNames, m_inner, m_order,
+                              m_readInner, m_totalColumns, m_shares, m_lastPass};
     const int standOn = std::exchange(m_standOn, -1);
     const std::vector<qint64> standOnKeys = std::exchange(m_standOnKeys, {});
     m_error.clear();
@@ -949,12 +969,56 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         // Cancelled, or failed: the list goes back to what it showed.
         together.reset();
         m_behind.reset();
-        putBack(shown);
+        qint64 schemaNow = -1;
+        if (shownPlan) {
+            const LockWait brief(BriefLockWait);
+            schemaNow = pragmaNumber(m_conn, QStringLiteral("pragma schema_version"));
+        }
+        if (!shownPlan || (schemaNow >= 0 && schemaNow != shown.schema)) {
+            putBack(shown);
+        } else {
+            const QString error = m_error;
+            const ShownPlan &p = *shownPlan;
+            dropSnapshot(); // the copy this read made
+            m_source = shown.source;
+            m_params = shown.params;
+            m_totalExpressions = shown.totalExpressions;
+            m_sql = p.sql;
+            m_fields = p.fields;
+            m_fieldCache.clear();
+            m_fieldList.clear();
+            m_asked.clear();
+            m_nextAsked = 0;
+            m_mainTable = p.mainTable;
+            m_outerNames = p.outerNames;
+            m_inner = p.inner;
+            m_order = p.order;
+            m_readInner = p.readInner;
+            m_totalColumns = p.totalColumns;
+            m_shares = p.shares;
+            m_planned = true;
+            m_plannedSource = m_source;
+            m_plannedMainTable = m_mainTable;
+            m_plannedSchema = shown.schema;
+            m_lastPass = p.pass;
+            m_known = shown.known;
+            m_totals = shown.totals;
+            m_firstRows.clear();
+            m_wroteInUnit = false;
+            m_pos = recordCount() == 0 ? -1 : std::clamp(shown.row, 0, recordCount() - 1);
+            if (m_model)
+                m_model->reload();
+            tellCurrentChanged(true);
+            m_error = error;
+        }
         if (shownBehind) {
             m_behind = std::move(shownBehind);
             m_behindFirst = shownFirst;
             watchBehind();
         }
+        // Totals that were following the file as this read began go on.
+        if (m_known.count > ShortList)
+            followTotals();
         return false;
     }
     together.reset();
@@ -1550,9 +1614,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
             countObserver()(sliced);
         const Slicing &cut = slices;
         QSqlQuery bounds = c.query(range);
+        // Interrupted (given up, stopped) or refused, it has no row.
         const bool ranged = bounds.next();
-        qint64 low = bounds.value(0).toLongLong();
-        const qint64 top = bounds.value(1).toLongLong();
+        qint64 low = ranged ? bounds.value(0).toLongLong() : 0;
+        const qint64 top = ranged ? bounds.value(1).toLongLong() : -1;
         bounds.finish();
         done = ranged && !c.failed() ? 1 : -1;
         const EagerLockWait eager(c);
