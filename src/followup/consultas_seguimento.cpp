@@ -134,20 +134,7 @@ QString ordem_padrao(Lista lista)
     return ordem(lista, Ordem::Vencimento);
 }
 
-bool pelos_clientes(db::Connection &c, Lista lista, const Filtros &f, Ordem o)
-{
-    if (!(o == Ordem::Cliente || o == Ordem::Codigo) || !(lista == Lista::Renovacao || lista == Lista::Inativos)
-        || f.periodo || f.seguradora || f.produtor || f.ramo)
-        return false;
-    // A file whose start could not bring its indexes up to date (busy)
-    // may lack the one the join names.
-    return c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = "
-                                   "'ix_seguros_cliente'"))
-               .toInt()
-           == 1;
-}
-
-QString selecao(Lista lista, const QString &where, const QString &order, bool pelosClientes)
+QString selecao(Lista lista, const QString &where, const QString &order)
 {
     QString s;
     switch (lista) {
@@ -167,13 +154,8 @@ QString selecao(Lista lista, const QString &where, const QString &order, bool pe
     s += QStringLiteral("clientes.nome as [Nome do Cliente],seguros.modelo as Descrição,");
     if (lista == Lista::Renovacao || lista == Lista::SemVencimento)
         s += numero_e_item(QString()) + QStringLiteral(" as Apólice,clientes.codigo as Código,");
-    // Read client by client, the name index (or the key) gives the rows in
-    // the order asked and a page stops early; the policies are then sought
-    // by client alone, never by another index of theirs.
-    s += pelosClientes ? QStringLiteral("seguros.codigo as seguros_codigo,* from clientes cross join seguros indexed by "
-                                        "ix_seguros_cliente on seguros.cliente = clientes.codigo where ")
-                       : QStringLiteral("seguros.codigo as seguros_codigo,* from seguros inner join clientes on "
-                                        "seguros.cliente = clientes.codigo where ");
+    s += QStringLiteral("seguros.codigo as seguros_codigo,* from seguros inner join clientes on "
+                        "seguros.cliente = clientes.codigo where ");
     return s + where + QStringLiteral(" order by ") + order;
 }
 

@@ -57,19 +57,10 @@ QString ordem_inicial(Lista lista);
 // The ordering remembered at load for printing.
 QString ordem_padrao(Lista lista);
 // The whole list query: display columns, the policy's key as
-// seguros_codigo, every column of seguros and clientes.
-// pelosClientes: read client by client (see pelos_clientes); "*" then
-// gives the client's columns first, so the two names both tables have
-// (codigo, obs) are read and written qualified, as the aliases are.
-QString selecao(Lista lista, const QString &where, const QString &order, bool pelosClientes = false);
-// Whether a list in this order is best read client by client: in name or
-// client order over a large population (renewals, inactive policies) a
-// page then stops early instead of sorting every policy. Not when a
-// filter on the policies has an index of its own (period, insurer,
-// producer, line): the few policies it finds, sorted, are read sooner
-// than every client.
-// The file must hold the policies' client index.
-bool pelos_clientes(db::Connection &c, Lista lista, const Filtros &f, Ordem o);
+// seguros_codigo, every column of seguros and clientes. Every order reads
+// the policies with their client by the client's key, so the list's keys
+// are read in slices of the policies' keys, behind its first rows.
+QString selecao(Lista lista, const QString &where, const QString &order);
 
 // The printout's query over the same condition and ordering; producer and
 // insurer are left-joined so a policy whose register row is gone prints.

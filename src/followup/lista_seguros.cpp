@@ -452,7 +452,6 @@ void ListaSeguros::consulta()
     const seguimento::Condicao c = seguimento::condicao(m_lista, f);
     ui::Ocupado ocupado;
     Selecao s{c, QString(), QString(), nullptr};
-    bool pelosClientes = false;
     if (m_lista == Lista::Pendentes) {
         s.ordem = seguimento::ordem_padrao(m_lista);
     } else {
@@ -470,9 +469,8 @@ void ListaSeguros::consulta()
             }
         }
         s.ordem = seguimento::ordem(m_lista, o);
-        pelosClientes = seguimento::pelos_clientes(dtaSeguros->connection(), m_lista, f, o);
     }
-    s.select = seguimento::selecao(m_lista, c.texto, s.ordem, pelosClientes);
+    s.select = seguimento::selecao(m_lista, c.texto, s.ordem);
     abre(s);
     Configura_grid();
 }

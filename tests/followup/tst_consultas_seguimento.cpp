@@ -23,8 +23,6 @@ private Q_SLOTS:
     void renovacoesContadasPeloIndice();
     void semVencimentoPeloIndice_data();
     void semVencimentoPeloIndice();
-    void pelosClientes_data();
-    void pelosClientes();
 };
 
 void TstConsultasSeguimento::marcasNulas_data()
@@ -137,89 +135,6 @@ void TstConsultasSeguimento::semVencimentoPeloIndice()
     const QString plano = planoDe(pf, lista);
     QVERIFY2(plano.contains(QLatin1String("SEARCH seguros USING INDEX ix_seguros_naorenova_inicio (naorenova=?)")),
              qPrintable(plano));
-}
-
-void TstConsultasSeguimento::pelosClientes_data()
-{
-    using seguimento::Ordem;
-    QTest::addColumn<Lista>("lista");
-    QTest::addColumn<Ordem>("ordem");
-    QTest::addColumn<bool>("periodo");
-    QTest::addColumn<bool>("pelosClientes");
-    QTest::newRow("renovações por cliente") << Lista::Renovacao << Ordem::Cliente << false << true;
-    QTest::newRow("renovações por código") << Lista::Renovacao << Ordem::Codigo << false << true;
-    QTest::newRow("inativos por cliente") << Lista::Inativos << Ordem::Cliente << false << true;
-    QTest::newRow("inativos por código") << Lista::Inativos << Ordem::Codigo << false << true;
-    QTest::newRow("renovações por cliente no período") << Lista::Renovacao << Ordem::Cliente << true << false;
-    QTest::newRow("renovações por vencimento") << Lista::Renovacao << Ordem::Vencimento << false << false;
-    QTest::newRow("sem vencimento por cliente") << Lista::SemVencimento << Ordem::Cliente << false << false;
-}
-
-// In name or client order a large list is read client by client, so a page
-// stops early instead of sorting every policy (over half a second a page
-// on a large file); the rows, read page by page, are the same as before.
-void TstConsultasSeguimento::pelosClientes()
-{
-    QFETCH(Lista, lista);
-    QFETCH(seguimento::Ordem, ordem);
-    QFETCH(bool, periodo);
-    QFETCH(bool, pelosClientes);
-    ProgramFolder pf;
-    {
-        db::Connection c(pf.dataFile());
-        db::Transaction t(c);
-        const QStringList nomes{"Álvaro", "alvaro", "BETO", "Zeca", "Ana", "ana"};
-        for (int i = 0; i < 160; ++i) {
-            const QString nome = nomes[i % nomes.size()];
-            const QVariant ordemNome = i % 17 == 0 ? QVariant() : QVariant(nome.toLower());
-            c.exec("insert into clientes (nome, nomeordem) values (?, ?)", {nome, ordemNome});
-            const qint64 cli = c.lastInsertId();
-            for (int j = 0; j < 1 + i % 3; ++j)
-                c.exec("insert into seguros (cliente, modelo, ativo, naorenova, inicio, final) values (?, ?, ?, ?, ?, ?)",
-                       {cli, j % 2 ? QStringLiteral("GOL") : QStringLiteral("Corsa"), (i + j) % 3 ? "1" : "0",
-                        (i + j) % 7 ? 0 : 1, "2026-01-01", QStringLiteral("2027-0%1-1%2").arg(1 + j).arg(i % 10)});
-        }
-        QVERIFY(t.commit());
-    }
-    seguimento::Filtros f;
-    if ((f.periodo = periodo)) {
-        f.inicio = QDate(2027, 1, 1);
-        f.final = QDate(2027, 3, 31);
-    }
-    const seguimento::Condicao c = seguimento::condicao(lista, f);
-    const QString o = seguimento::ordem(lista, ordem);
-    const QString sql = seguimento::selecao(lista, c.texto, o, pelosClientes);
-    {
-        db::Connection conexao(pf.dataFile());
-        QCOMPARE(seguimento::pelos_clientes(conexao, lista, f, ordem), pelosClientes);
-        const QString plano = planoDe(pf, sql);
-        QCOMPARE(plano.contains(QLatin1String("SCAN clientes")), pelosClientes);
-        QVERIFY2(!pelosClientes || !plano.contains(QLatin1String("SCAN seguros")), qPrintable(plano));
-    }
-    // Read as the list reads it: by key, a page at a time.
-    const auto linhas = [&](const QString &s) {
-        db::DataControl d;
-        d.setDatabaseName(pf.dataFile());
-        d.setMainTable(QStringLiteral("seguros"));
-        d.setRecordSource(s, c.valores);
-        QStringList out;
-        if (!d.refresh())
-            return QStringList{d.lastError()};
-        const int codigo = d.fieldIndex(QStringLiteral("seguros_codigo"));
-        for (int r = 0; r < d.recordCount(); ++r)
-            out << d.valueAt(r, codigo).toString();
-        return out;
-    };
-    const QStringList lidas = linhas(sql);
-    QVERIFY(lidas.size() > db::DataControl::pageRows() || periodo || lista == Lista::SemVencimento);
-    QCOMPARE(lidas, linhas(seguimento::selecao(lista, c.texto, o, false)));
-    // A file without the client index (its start found it busy) is read
-    // as before rather than failing on the index the join names.
-    if (pelosClientes) {
-        db::Connection conexao(pf.dataFile());
-        QVERIFY(conexao.exec(QStringLiteral("drop index ix_seguros_cliente")));
-        QVERIFY(!seguimento::pelos_clientes(conexao, lista, f, ordem));
-    }
 }
 
 DALMOR_TEST_MAIN(TstConsultasSeguimento)

@@ -330,8 +330,7 @@ void TstRenovacao::alteraObservacaoDoClientePorCliente_data()
 }
 
 // The client's notes, edited from the list in any order, go to the client
-// and leave the policy's own notes alone: in client order the list reads
-// the client's columns first, and both tables have a column "obs".
+// and leave the policy's own notes alone: both tables have a column "obs".
 void TstRenovacao::alteraObservacaoDoClientePorCliente()
 {
     QFETCH(QString, ordem);
@@ -342,7 +341,6 @@ void TstRenovacao::alteraObservacaoDoClientePorCliente()
     mostra(&w);
     child<QRadioButton>(&w, ordem)->click();
     clica(&w, "cmdOK");
-    QCOMPARE(w.dtaSeguros->recordSource().contains(QLatin1String("clientes cross join seguros")), ordem == u"optCliente");
     QVERIFY(w.dtaSeguros->findFirst(QStringLiteral("seguros_codigo"), c.casa));
     ModalDriver modal;
     modal.onNext([](QDialog *d) {
