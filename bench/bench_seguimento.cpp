@@ -233,13 +233,13 @@ lado_a_lado::Leitura leSeguros(const QString &opcao)
     }
     l.sql = w.mostrada().select;
     l.valores = w.mostrada().condicao.valores;
-    // Read client by client, the window's own way; SQLite may read the
-    // policies first.
-    const QString porClientes =
-        QStringLiteral(" from clientes cross join seguros indexed by ix_seguros_cliente on seguros.cliente = clientes.codigo ");
-    if (l.sql.contains(porClientes))
-        l.outras.append(QString(l.sql).replace(porClientes,
-                                               QStringLiteral(" from seguros inner join clientes on seguros.cliente = clientes.codigo ")));
+    // SQLite may also read client by client, the name index giving the
+    // rows in the order asked.
+    const QString pelaApolice = QStringLiteral(" from seguros inner join clientes on seguros.cliente = clientes.codigo ");
+    if (l.sql.contains(pelaApolice))
+        l.outras.append(QString(l.sql).replace(
+            pelaApolice,
+            QStringLiteral(" from clientes cross join seguros indexed by ix_seguros_cliente on seguros.cliente = clientes.codigo ")));
     return l;
 }
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -67,9 +68,9 @@ contas::Condicao condicao(const Filtro &f)
 namespace {
 
 // Whether the period holds few enough production rows to reach them by the
-// date index. Each row reached so looks its posting up at random; the whole
-// table read in its own order looks the postings up in theirs, which costs
-// less once the period holds more than about a sixteenth of the rows.
+// date index, in one read. Each row reached so looks its posting up at
+// random; past about a sixteenth of the rows, reading them posting by
+// posting, a range of postings at a time, costs less.
 bool periodoCurto(db::Connection &c, const Filtro &f)
 {
     if (!f.periodo)
@@ -111,8 +112,15 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
     // lookup of its posting (and policy), not one of every register.
     const bool clientes = condicao.texto.contains(QLatin1String("clientes."));
     const bool seguros = clientes || grupo == Grupo::Ramo || condicao.texto.contains(QLatin1String("seguros."));
-    const bool curto = periodoCurto(c, filtro);
-    QString juncoes = curto ? QStringLiteral("producao") : QStringLiteral("producao not indexed");
+    // A short period through the date index; a longer one by the postings'
+    // key (below), when the file has its index (a start that found the file
+    // busy may not have made it).
+    const bool curto = periodoCurto(c, filtro)
+        || c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = "
+                                   "'ix_producao_chave_nparcela'"))
+                   .toInt()
+            != 1;
+    QString juncoes = curto ? QStringLiteral("producao") : QStringLiteral("producao indexed by ix_producao_chave_nparcela");
     if (c.failed()) {
         *erro = c.lastError();
         return false;
@@ -144,24 +152,30 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         while (q.next())
             acrescenta(q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong());
     } else {
-        // Every period: the production rows are summed a range of their keys
-        // at a time, each range a read of its own, so another station's save
-        // never waits for the whole table; each policy counts once in its
-        // group, whichever ranges its rows fall in.
+        // Every period: the production is summed a range of postings at a
+        // time, each range a read of its own, so another station's save never
+        // waits for the whole table. A posting saved again deletes its rows
+        // and inserts them anew under other rowids, but under its own key: a
+        // range meets all its rows as one save left them, once. Each policy
+        // counts once in its group, whichever ranges its rows fall in.
         struct Soma {
             qint64 centavos = 0;
             QSet<qint64> seguros;
         };
-        std::map<std::optional<qint64>, Soma> somas; // by code, Null first, as "order by" gives them
+        // By code, Null first, as "order by" gives them; a code is compared
+        // as a number, as "group by" compares it.
+        std::map<std::optional<double>, Soma> somas;
         const QString sql = QStringLiteral("select %1, cabproducao.codseguro, sum(centavos(producao.valorprod)) "
-                                           "from %2 where (%3) and producao.rowid >= ? and producao.rowid < ? group by 1, 2")
+                                           "from %2 where (%3) and producao.chave >= ? and producao.chave < ? group by 1, 2")
                                 .arg(codigo, juncoes, condicao.texto);
-        const bool lida = db::readInRanges(c, QStringLiteral("producao"), sql, condicao.valores, [&](const db::Statement &st) {
-            Soma &s = somas[st.type(0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(st.integer(0))];
-            s.centavos += st.integer(2);
-            if (st.type(1) != SQLITE_NULL)
-                s.seguros.insert(st.integer(1));
-        });
+        const bool lida = db::readInRanges(c, QStringLiteral("producao"), QStringLiteral("chave"), sql, condicao.valores,
+                                           [&](const db::Statement &st) {
+                                               Soma &s = somas[st.type(0) == SQLITE_NULL ? std::nullopt
+                                                                                         : std::optional<double>(st.real(0))];
+                                               s.centavos += st.integer(2);
+                                               if (st.type(1) != SQLITE_NULL)
+                                                   s.seguros.insert(st.integer(1));
+                                           });
         QHash<qint64, QString> nomes;
         QSqlQuery q = c.query(QStringLiteral("select codigo, %1 from %2").arg(nome, tabela));
         while (lida && q.next())
@@ -170,8 +184,10 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
             *erro = c.lastError();
             return false;
         }
-        for (const auto &[grupo, soma] : somas)
-            acrescenta(grupo ? nomes.value(*grupo) : QString(), soma.centavos, soma.seguros.size());
+        for (const auto &[grupo, soma] : somas) {
+            const bool inteiro = grupo && *grupo == std::floor(*grupo);
+            acrescenta(inteiro ? nomes.value(qint64(*grupo)) : QString(), soma.centavos, soma.seguros.size());
+        }
     }
     out->total = money::toReal(centavos);
     std::stable_sort(out->grupos.begin(), out->grupos.end(),

@@ -617,7 +617,7 @@ void TstDb::rangesLetAnotherStationSave()
     int entre = 0;
     int recusadas = 0;
     const bool lida = db::readInRanges(
-        c, "clientes", "select codigo, nome from clientes where cidade = ? and rowid >= ? and rowid < ?", {"A"},
+        c, "clientes", "rowid", "select codigo, nome from clientes where cidade = ? and rowid >= ? and rowid < ?", {"A"},
         [&](const db::Statement &st) {
             repetidos += lidos.contains(st.integer(0)) ? 1 : 0;
             lidos.insert(st.integer(0), st.value(1).toString());
@@ -628,6 +628,7 @@ void TstDb::rangesLetAnotherStationSave()
                 recusadas += outra.exec("update clientes set nome = 'Depois' where codigo = 19999") ? 0 : 1;
                 recusadas += outra.exec("delete from clientes where codigo = 19998") ? 0 : 1;
                 recusadas += outra.exec("update clientes set nome = 'Antes' where codigo = 1") ? 0 : 1;
+                recusadas += outra.exec("insert into clientes (nome, cidade) values ('Nova', 'A')") ? 0 : 1;
             }
             return true;
         });
@@ -639,9 +640,10 @@ void TstDb::rangesLetAnotherStationSave()
     QCOMPARE(lidos.value(19999), QStringLiteral("Depois"));
     QCOMPARE(lidos.value(1), QStringLiteral("C00001"));
     QVERIFY(!lidos.contains(19998));
+    QVERIFY(!lidos.contains(20001)); // added past the last key as the read began
     // Stopped between two ranges: false, and nothing holds the file.
     int vezes = 0;
-    QVERIFY(!db::readInRanges(c, "clientes", "select codigo from clientes where rowid >= ? and rowid < ?", {},
+    QVERIFY(!db::readInRanges(c, "clientes", "rowid", "select codigo from clientes where rowid >= ? and rowid < ?", {},
                               [](const db::Statement &) {}, [&] { return ++vezes < 2; }));
     QVERIFY(outra.exec("update clientes set nome = 'Livre' where codigo = 2"));
 }

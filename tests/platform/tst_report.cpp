@@ -109,6 +109,7 @@ private Q_SLOTS:
     void dataFromQuery();
     void badQueryReportsError();
     void dataFromQueryLetsAnotherStationSave();
+    void rowsWrittenAgainUnderOtherKeysAreReadOnce();
     void textIsCutAtItsBox();
     void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
@@ -611,6 +612,39 @@ void TstReport::dataFromQueryLetsAnotherStationSave()
                                  .arg(lida.at(0).toString() + u' ' + lida.at(1).toString(),
                                       esperadas.at(i).at(0).toString() + u' ' + esperadas.at(i).at(1).toString())));
     }
+}
+
+// A posting saved again while its report is read deletes its production
+// rows and inserts them anew, under other rowids: rows gone from a table
+// known by rowid have the report read again at once, each row once.
+void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+            "insert into producao (chave, valorprod, cancelado) select i, 1, 'N' from n");
+    db::Connection outra(pf.dataFile());
+    db::Connection c(pf.dataFile());
+    int salvas = 0;
+    QString erro;
+    const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"},
+                                   &erro, [&](qint64 lidas, qint64) {
+                                       if (lidas > 0 && salvas++ == 0) {
+                                           db::Transaction t(outra);
+                                           outra.exec("delete from producao where chave = 4990");
+                                           outra.exec("insert into producao (chave, valorprod, cancelado) values (4990, 7, 'N')");
+                                           t.commit();
+                                       }
+                                       return true;
+                                   });
+    QCOMPARE(erro, QString());
+    QVERIFY(salvas > 0);
+    QCOMPARE(d.rowCount(), 5000);
+    double soma = 0;
+    for (int i = 0; i < d.rowCount(); ++i) {
+        QCOMPARE(d.value(i, "chave").toInt(), i + 1);
+        soma += d.value(i, "valorprod").toDouble();
+    }
+    QCOMPARE(soma, 5006.0);
 }
 
 void TstReport::badQueryReportsError()

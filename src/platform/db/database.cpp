@@ -1248,25 +1248,28 @@ QByteArrayView packedBytes(const QByteArray &row, int column)
     return {f.bytes, f.size};
 }
 
-bool readInRanges(Connection &c, const QString &table, const QString &sql, const QVariantList &params,
-                  const std::function<void(const Statement &)> &row, const std::function<bool()> &keepGoing)
+bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,
+                  const QVariantList &params, const std::function<void(const Statement &)> &row,
+                  const std::function<bool()> &keepGoing)
 {
     constexpr qint64 GoalNs = 20'000'000;
     qint64 low = 0;
     qint64 top = -1;
     {
-        Statement bounds(c, QStringLiteral("select min(rowid), max(rowid) from \"%1\"").arg(table));
+        Statement bounds(c, QStringLiteral("select min(\"%2\"), max(\"%2\") from \"%1\"").arg(table, key));
         if (!bounds.next())
             return false;
         low = bounds.integer(0);
         top = bounds.type(1) == SQLITE_NULL ? low - 1 : bounds.integer(1);
     }
     qint64 width = 1024;
+    // A range gets in between the saves of a station that saves often.
+    const EagerLockWait eager(c);
     for (bool first = true; low <= top; first = false) {
         if (!first && keepGoing && !keepGoing())
             return false;
         QVariantList binds = params;
-        binds << low << low + width;
+        binds << low << std::min(low + width, top + 1);
         QElapsedTimer clock;
         clock.start();
         Statement st(c, sql, binds);

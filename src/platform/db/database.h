@@ -199,16 +199,20 @@ QVariant packedValue(const QByteArray &row, int column);
 // A text's or a blob's bytes as packed (a number's: none), without a copy.
 QByteArrayView packedBytes(const QByteArray &row, int column);
 
-// A read over one table's rows in ranges of its rowid, each range a read of
-// its own of some 20 ms, so another station's save (which waits for every
-// reader, the rollback journal) waits no longer: each row is met once, in
-// the range of its key, with its values then. sql ends in two binds after
+// A read over one table's rows in ranges of an integer column (its rowid,
+// or a key its rows share and keep when written again), each range a read
+// of its own of some 20 ms, so another station's save (which waits for
+// every reader, the rollback journal) waits no longer: each row is met
+// once, in the range of its key, with its values then; rows that share a
+// key are met together, as one save left them. sql ends in two binds after
 // params, the range's first key and the one past its last
-// ("… and t.rowid >= ? and t.rowid < ?"). row is given each row stepped;
-// keepGoing, asked between ranges, stops the read with false. False when
-// stopped or failed (c.lastError()).
-bool readInRanges(Connection &c, const QString &table, const QString &sql, const QVariantList &params,
-                  const std::function<void(const Statement &)> &row, const std::function<bool()> &keepGoing = {});
+// ("… and t.key >= ? and t.key < ?"); keys past the last one as the read
+// began are not read. row is given each row stepped; keepGoing, asked
+// between ranges, stops the read with false. False when stopped or failed
+// (c.lastError()).
+bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,
+                  const QVariantList &params, const std::function<void(const Statement &)> &row,
+                  const std::function<bool()> &keepGoing = {});
 
 // Rows held in memory, each packed as Statement::packRow packs it: read on
 // one connection and written through another (a temporary table is its

@@ -1322,13 +1322,14 @@ void DataControl::planTotals()
 // A list shorter than a page is read whole by its first page: its keys are
 // its rows', and it is run once.
 // The list's first page, read by its order.
-bool DataControl::readFirstPage(QList<QByteArray> *rows)
+bool DataControl::readFirstPage(QList<QByteArray> *rows, bool whole)
 {
     QStringList order;
     for (const OrderTerm &t : std::as_const(m_order))
         order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
-    const QString sql = QStringLiteral("select %1 from (%2) order by %3 limit %4")
-                            .arg(readList(), m_readInner, order.join(QStringLiteral(", ")), QString::number(PageSize));
+    const QString sql = QStringLiteral("select %1 from (%2) order by %3%4")
+                            .arg(readList(), m_readInner, order.join(QStringLiteral(", ")),
+                                 whole ? QString() : QStringLiteral(" limit %1").arg(PageSize));
     const QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
     observeRead(sql, binds);
     Statement st(m_conn, sql, binds, true);
@@ -2915,12 +2916,15 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
     constexpr qint64 TargetMs = 20;
     constexpr int Widest = 2048; // the binds of one statement stay few
     constexpr int Told = 1024;   // rows between two reports of progress
-    qint64 done = 0;
+    QList<QByteArray> read;
+    bool gone = false;
     const auto hand = [&](const QList<QByteArray> &rows) {
         for (const QByteArray &r : rows) {
+            gone = gone || isGoneRow(r);
             if (isGoneRow(r) || isOwnRow(r))
                 continue;
-            if (!each(r) || (progress && ++done % Told == 0 && !progress(done, m_known.count))) {
+            read.append(r);
+            if (progress && read.size() % Told == 0 && !progress(read.size(), m_known.count)) {
                 m_error.clear();
                 return false;
             }
@@ -2928,6 +2932,8 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
         return true;
     };
     int first = 0;
+    // A batch gets in between the saves of a station that saves often.
+    const EagerLockWait eager(m_conn);
     // The first page, read with the keys, is not read again.
     if (const auto page = m_known.pages.constFind(0); page != m_known.pages.constEnd() && !isStale(0)) {
         if (!hand(*page))
@@ -2949,6 +2955,27 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
             width = std::min(width * 2, Widest);
         else if (took > TargetMs * 2)
             width = std::max(width / 2, PageSize);
+    }
+    // Rows known by their rowid that left the file meanwhile may have come
+    // back under other rowids (a posting saved again deletes its production
+    // rows and inserts them anew): read so, they would be missed or given
+    // twice. Such a read is made again at once, the file held for it.
+    if (gone && tableKeyColumn(m_mainTable) == QLatin1String("rowid")) {
+        read.clear();
+        const StopWhen steps(progress ? m_conn.handle() : nullptr, [&] { return progress(0, 0); });
+        if (!readFirstPage(&read, true)) {
+            if (steps.stopped())
+                m_error.clear();
+            else
+                fail(m_conn.lastError());
+            return false;
+        }
+    }
+    for (const QByteArray &r : std::as_const(read)) {
+        if (!each(r)) {
+            m_error.clear();
+            return false;
+        }
     }
     return true;
 }

@@ -322,7 +322,7 @@ private:
     void takeBehind();
     void watchBehind();
     bool mayRepeatKeys();
-    bool readFirstPage(QList<QByteArray> *rows);
+    bool readFirstPage(QList<QByteArray> *rows, bool whole = false); // whole: every row, in one read
     void placeFirstPage(QList<QByteArray> rows);
     void keepPageZero(QList<QByteArray> rows);
     QString keysSql(bool sliced = false) const;
