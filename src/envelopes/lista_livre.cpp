@@ -244,7 +244,9 @@ bool le_clientes(db::Connection &c, const QString &fonte, const QVariantList &va
             lido.codigos.append(chave.isNull() ? std::nullopt : std::optional<qint64>(chave.toLongLong()));
             return true;
         },
-        [&](qint64 feitos, qint64) { return !progresso || progresso(feitos); });
+        // Told between batches only: the keys are read on the list's own
+        // connection, whose engine must not run the events a progress lets run.
+        [&](qint64 feitos, qint64) { return feitos == 0 || !progresso || progresso(feitos); });
     if (!inteira) {
         *erro = lista.lastError();
         return false;
