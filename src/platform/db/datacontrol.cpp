@@ -23,6 +23,7 @@
 #include <numeric>
 #include <optional>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -51,6 +52,7 @@ constexpr int BriefLockWait = 100;
 // it, the pass is read again in slices of the main table's keys, each of
 // about SliceGoalNs.
 constexpr qint64 SliceGoalNs = 20'000'000;
+constexpr int TrimAfterRows = 100'000;
 DataControl::Slicing &slicing()
 {
     static DataControl::Slicing s;
@@ -1740,6 +1742,10 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
         r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop);
     if (r.end == PassRead::GaveUp)
         r = run(c, 0, true, stop);
+    // The sort's working memory, freed by now, goes back to the system: a
+    // long list sorted by a text would keep a few times its keys' size.
+    if (r.count >= TrimAfterRows)
+        malloc_trim(0);
     return r;
 }
 
