@@ -1248,11 +1248,17 @@ QByteArrayView packedBytes(const QByteArray &row, int column)
     return {f.bytes, f.size};
 }
 
+qint64 nextSliceWidth(qint64 width, qint64 tookNs, qint64 least)
+{
+    constexpr qint64 GoalNs = 20'000'000;
+    const qint64 took = std::max<qint64>(tookNs, 100000);
+    return std::clamp<qint64>(width * GoalNs / took, std::max(width / 4, least), std::max(width * 4, least));
+}
+
 bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing)
 {
-    constexpr qint64 GoalNs = 20'000'000;
     qint64 low = 0;
     qint64 top = -1;
     {
@@ -1278,8 +1284,7 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
         if (st.failed() || !st.ok())
             return false;
         low += width;
-        const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
-        width = std::clamp<qint64>(width * GoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
+        width = nextSliceWidth(width, clock.nsecsElapsed());
     }
     return true;
 }

@@ -199,6 +199,11 @@ QVariant packedValue(const QByteArray &row, int column);
 // A text's or a blob's bytes as packed (a number's: none), without a copy.
 QByteArrayView packedBytes(const QByteArray &row, int column);
 
+// A long read cut into reads of its own holds the file about 20 ms at a
+// time: the next slice's width (keys, rows) from the time the last one
+// took, at most four times wider or narrower, never below least.
+qint64 nextSliceWidth(qint64 width, qint64 tookNs, qint64 least = 64);
+
 // A read over one table's rows in ranges of an integer column (its rowid,
 // or a key its rows share and keep when written again), each range a read
 // of its own of some 20 ms, so another station's save (which waits for

@@ -50,8 +50,7 @@ constexpr int BriefLockWait = 100;
 // The keys' pass holds the file's read lock for at most about this long
 // at a time (another station's save waits for it, Slicing::wholeMs): past
 // it, the pass is read again in slices of the main table's keys, each of
-// about SliceGoalNs.
-constexpr qint64 SliceGoalNs = 20'000'000;
+// about 20 ms (nextSliceWidth).
 constexpr int TrimAfterRows = 100'000;
 DataControl::Slicing &slicing()
 {
@@ -692,6 +691,14 @@ struct DataControl::Plan {
     QHash<QString, QString> keyColumns;
 };
 
+struct DataControl::ShownPlan {
+    Plan plan;
+    QString readInner;
+    int totalColumns = 0;
+    QStringList shares;
+    std::shared_ptr<const Pass> pass;
+};
+
 namespace {
 // Plans by file structure, main table and source.
 template <typename Plan>
@@ -738,18 +745,25 @@ bool DataControl::takePlan(const QString &key)
     const auto it = kept.constFind(key);
     if (key.isEmpty() || it == kept.constEnd())
         return false;
+    applyPlan(*it);
+    return true;
+}
+
+void DataControl::applyPlan(const Plan &plan)
+{
     dropSnapshot();
-    m_fields = it->fields;
+    m_fields = plan.fields;
     m_fieldCache.clear();
     m_fieldList.clear();
-    m_mainTable = it->mainTable;
-    m_sql = it->sql;
-    m_outerNames = it->outerNames;
-    m_inner = it->inner;
-    m_order = it->order;
-    for (auto k = it->keyColumns.constBegin(); k != it->keyColumns.constEnd(); ++k)
+    m_asked.clear();
+    m_nextAsked = 0;
+    m_mainTable = plan.mainTable;
+    m_sql = plan.sql;
+    m_outerNames = plan.outerNames;
+    m_inner = plan.inner;
+    m_order = plan.order;
+    for (auto k = plan.keyColumns.constBegin(); k != plan.keyColumns.constEnd(); ++k)
         m_keyColumns.insert(k.key(), k.value());
-    return true;
 }
 
 void DataControl::keepPlan(const QString &key) const
@@ -801,23 +815,57 @@ bool DataControl::refresh()
 
 DataControl::Shown DataControl::shown() const
 {
-    return {m_shownSource, m_shownParams, m_shownTotals, m_totals, absolutePosition(), m_planned ? m_plannedSchema : -1, m_known};
+    Shown out{m_shownSource, m_shownParams, m_shownTotals, m_totals, absolutePosition(),
+              m_planned ? m_plannedSchema : -1, m_known, nullptr};
+    if (m_planned && m_snapshot.isEmpty() && m_plannedSource == m_shownSource && m_known.dataVersion >= 0)
+        out.plan = std::make_shared<const ShownPlan>(
+            ShownPlan{Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns}, m_readInner,
+                      m_totalColumns, m_shares, m_lastPass});
+    return out;
 }
 
 // The list as it was shown, after a count given up, at the same row: it
 // reads on from the pages it kept, with the same count and totals and the
 // file's version as of its own count, so a file changed meanwhile is read
 // as pages always read it then (between the kept pages, no key twice).
-// Nothing counts the list here: a cancel returns at once. Only a list that
-// cannot read on so (its plan's schema changed, a temporary copy) is read
-// again.
+// Nothing counts the list here: a cancel returns at once. Its plan comes
+// back from memory, with nothing read but the schema's version: another
+// station may hold the file as the user cancels (and the waits after a
+// cancel give up at once). Only a list that cannot read on so (its plan's
+// schema changed, a temporary copy) is read again.
 bool DataControl::putBack(const Shown &shown)
 {
     const QString error = m_error;
     m_source = shown.source;
     m_params = shown.params;
     m_totalExpressions = shown.totalExpressions;
-    readAll({}, &shown);
+    qint64 schemaNow = -1;
+    if (shown.plan) {
+        const LockWait brief(BriefLockWait);
+        schemaNow = pragmaNumber(m_conn, QStringLiteral("pragma schema_version"));
+    }
+    if (!shown.plan || (schemaNow >= 0 && schemaNow != shown.schema)) {
+        readAll({}, &shown);
+    } else {
+        const ShownPlan &p = *shown.plan;
+        applyPlan(p.plan);
+        m_readInner = p.readInner;
+        m_totalColumns = p.totalColumns;
+        m_shares = p.shares;
+        m_planned = true;
+        m_plannedSource = m_source;
+        m_plannedMainTable = m_mainTable;
+        m_plannedSchema = shown.schema;
+        m_lastPass = p.pass;
+        m_known = shown.known;
+        m_totals = shown.totals;
+        m_firstRows.clear();
+        m_wroteInUnit = false;
+        m_pos = recordCount() == 0 ? -1 : std::clamp(shown.row, 0, recordCount() - 1);
+        if (m_model)
+            m_model->reload();
+        tellCurrentChanged(true);
+    }
     m_error = error;
     return false;
 }
@@ -843,26 +891,6 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
     const Shown shown = countOn ? this->shown() : Shown();
-    // How that list reads its rows, when by its keys: given up, this read
-    // puts it back with nothing read from the file, which another station
-    // may hold as the user cancels (and the waits after a cancel give up at
-    // once). A copy is read again.
-    struct ShownPlan {
-        QString sql;
-        QList<Field> fields;
-        QString mainTable;
-        QStringList outerNames;
-        QString inner;
-        QList<OrderTerm> order;
-        QString readInner;
-        int totalColumns = 0;
-        QStringList shares;
-        std::shared_ptr<const Pass> pass;
-    };
-    std::optional<ShownPlan> shownPlan;
-    if (countOn && m_planned && m_snapshot.isEmpty() && m_plannedSource == m_shownSource && m_known.dataVersion >= 0)
-        shownPlan = ShownPlan{m_sql, m_fields, m_mainTable, m_outerNames, m_inner, m_order,
-                              m_readInner, m_totalColumns, m_shares, m_lastPass};
     const int standOn = std::exchange(m_standOn, -1);
     const std::vector<qint64> standOnKeys = std::exchange(m_standOnKeys, {});
     m_error.clear();
@@ -971,48 +999,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         // Cancelled, or failed: the list goes back to what it showed.
         together.reset();
         m_behind.reset();
-        qint64 schemaNow = -1;
-        if (shownPlan) {
-            const LockWait brief(BriefLockWait);
-            schemaNow = pragmaNumber(m_conn, QStringLiteral("pragma schema_version"));
-        }
-        if (!shownPlan || (schemaNow >= 0 && schemaNow != shown.schema)) {
-            putBack(shown);
-        } else {
-            const QString error = m_error;
-            const ShownPlan &p = *shownPlan;
-            dropSnapshot(); // the copy this read made
-            m_source = shown.source;
-            m_params = shown.params;
-            m_totalExpressions = shown.totalExpressions;
-            m_sql = p.sql;
-            m_fields = p.fields;
-            m_fieldCache.clear();
-            m_fieldList.clear();
-            m_asked.clear();
-            m_nextAsked = 0;
-            m_mainTable = p.mainTable;
-            m_outerNames = p.outerNames;
-            m_inner = p.inner;
-            m_order = p.order;
-            m_readInner = p.readInner;
-            m_totalColumns = p.totalColumns;
-            m_shares = p.shares;
-            m_planned = true;
-            m_plannedSource = m_source;
-            m_plannedMainTable = m_mainTable;
-            m_plannedSchema = shown.schema;
-            m_lastPass = p.pass;
-            m_known = shown.known;
-            m_totals = shown.totals;
-            m_firstRows.clear();
-            m_wroteInUnit = false;
-            m_pos = recordCount() == 0 ? -1 : std::clamp(shown.row, 0, recordCount() - 1);
-            if (m_model)
-                m_model->reload();
-            tellCurrentChanged(true);
-            m_error = error;
-        }
+        putBack(shown);
         if (shownBehind) {
             m_behind = std::move(shownBehind);
             m_behindFirst = shownFirst;
@@ -1641,8 +1628,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
                 continue;
             }
             low += width;
-            const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 100000);
-            width = std::clamp<qint64>(width * SliceGoalNs / took, std::max<qint64>(width / 4, 64), width * 4);
+            width = nextSliceWidth(width, clock.nsecsElapsed());
             if (cut.widest > 0)
                 width = std::min(width, cut.widest);
         }
@@ -2906,9 +2892,12 @@ void DataControl::movePrevious() { setPosition(bof() ? -1 : m_pos - 1); }
 bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> &each,
                                const std::function<bool(qint64 done, qint64 count)> &progress)
 {
+    // While the engine reads (the keys, or the rows at once), its steps
+    // keep the progress alive.
+    const auto engineSteps = [&] { return progress(0, 0); };
     bool stopped = false;
     {
-        const StopWhen steps(progress ? m_conn.handle() : nullptr, [&] { return progress(0, 0); });
+        const StopWhen steps(progress ? m_conn.handle() : nullptr, engineSteps);
         const bool read = refresh([this](const std::function<bool(Connection &)> &count) { return count(m_conn); });
         stopped = steps.stopped();
         if (!read || stopped) {
@@ -2917,9 +2906,6 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
             return false;
         }
     }
-    // A batch grows while it reads fast and shrinks when the file is slow,
-    // so each holds the file about as long as a slice of the keys' pass.
-    constexpr qint64 TargetMs = 20;
     constexpr int Widest = 2048; // the binds of one statement stay few
     constexpr int Told = 1024;   // rows between two reports of progress
     QList<QByteArray> read;
@@ -2953,14 +2939,11 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
         clock.start();
         if (!readByKeys(first, end, &rows))
             return false;
-        const qint64 took = clock.elapsed();
+        const qint64 took = clock.nsecsElapsed();
         if (!hand(rows))
             return false;
         first = end;
-        if (took < TargetMs / 2)
-            width = std::min(width * 2, Widest);
-        else if (took > TargetMs * 2)
-            width = std::max(width / 2, PageSize);
+        width = int(std::min<qint64>(nextSliceWidth(width, took, PageSize), Widest));
     }
     // Rows known by their rowid that left the file meanwhile may have come
     // back under other rowids (a posting saved again deletes its production
@@ -2968,7 +2951,7 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
     // twice. Such a read is made again at once, the file held for it.
     if (gone && tableKeyColumn(m_mainTable) == QLatin1String("rowid")) {
         read.clear();
-        const StopWhen steps(progress ? m_conn.handle() : nullptr, [&] { return progress(0, 0); });
+        const StopWhen steps(progress ? m_conn.handle() : nullptr, engineSteps);
         if (!readFirstPage(&read, true)) {
             if (steps.stopped())
                 m_error.clear();

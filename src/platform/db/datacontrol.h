@@ -454,7 +454,9 @@ private:
     };
     // The list the user sees until a read ends: its source, totals, row and
     // what is known of its rows, so a list put back after a read given up
-    // reads on as it would have.
+    // reads on as it would have; and how it reads its rows by their keys,
+    // so it is put back without reading the file.
+    struct ShownPlan;
     struct Shown {
         QString source;
         QVariantList params;
@@ -463,6 +465,7 @@ private:
         int row = -1;
         qint64 schema = -1; // the plan's; -1: none to read on with
         Known known;
+        std::shared_ptr<const ShownPlan> plan; // none for a copy or a list not planned
     };
     Shown shown() const;
     QString m_shownSource; // the source and values of the last refresh
@@ -511,6 +514,7 @@ private:
     // Plans are also kept for the whole program, by the file's structure,
     // so another window opening the same list prepares nothing to plan it.
     struct Plan;
+    void applyPlan(const Plan &plan);
     QString planKey(qint64 schema);
     bool takePlan(const QString &key);
     void keepPlan(const QString &key) const;
