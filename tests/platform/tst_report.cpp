@@ -538,11 +538,11 @@ void TstReport::dataFromQuery()
 }
 
 // A long report's read holds the file a slice at a time: another station
-// saves between the slices of its keys and between its batches of rows,
-// each save refused at once were any read still holding the file. The rows
-// are the select's, in its order (ties, Nulls, a value bound), each once,
-// with the values of when its batch was read; rows deleted meanwhile are
-// left out.
+// saves between two slices, refused at once were the read still holding
+// the file. The rows are the select's, in its order (ties, Nulls, a value
+// bound), each once, with the values of when its slice was read: a row
+// read before the save keeps its values and place, a row read after it
+// shows the save, and one deleted before its slice is left out.
 void TstReport::dataFromQueryLetsAnotherStationSave()
 {
     ProgramFolder pf;
@@ -550,60 +550,49 @@ void TstReport::dataFromQueryLetsAnotherStationSave()
             "insert into clientes (nome, bairro, cidade) select printf('C%05d', i), "
             "case when i % 7 = 0 then null else 'B' || (i % 13) end, case when i % 5 = 0 then 'Z' else 'A' end from n");
     const QString sql = "select codigo, nome, bairro from clientes where cidade = ? order by bairro desc, nome collate ptbr";
-    const QString emOrdem = "select codigo, nome, bairro from clientes where cidade = 'A' order by bairro desc, nome collate ptbr, codigo";
     db::Connection outra(pf.dataFile());
-    const QList<QVariant> ultimas = [&] {
-        QList<QVariant> k;
-        QSqlQuery q = outra.query("select codigo from clientes where cidade = 'A' "
-                                  "order by bairro, nome collate ptbr desc, codigo desc");
-        while (q.next() && k.size() < 4)
-            k.append(q.value(0));
-        return k;
-    }();
+    // The rows as the report should read them: the first keys (their
+    // slice read before the saves) as they were.
+    QVERIFY(outra.exec("create temp table lidas as select codigo, nome, bairro, cidade from clientes where codigo <= 64"));
     int salvas = 0;
     int recusadas = 0;
-    const auto salva = [&](const QString &s, const QVariant &k) {
+    const auto salva = [&](const QString &s, int codigo) {
         const db::LockWait semEspera(0);
         ++salvas;
-        recusadas += outra.exec(s, {k}) ? 0 : 1;
+        recusadas += outra.exec(s, {codigo}) ? 0 : 1;
     };
+    // Slices of at most 300 keys: by the third, keys past 900 are unread.
     int fatias = 0;
     const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, 300, [&] {
         if (++fatias == 3) {
-            salva("delete from clientes where codigo = ?", ultimas.at(0));
-            salva("update clientes set nome = 'Lido depois' where codigo = ?", ultimas.at(1));
+            salva("delete from clientes where codigo = ?", 11);
+            salva("update clientes set nome = 'Lido antes' where codigo = ?", 12);
+            salva("delete from clientes where codigo = ?", 4001);
+            salva("update clientes set bairro = 'B99' where codigo = ?", 4002);
+            salva("update clientes set nome = 'A0000 lido depois' where codigo = ?", 4003);
         }
     }});
     db::Connection c(pf.dataFile());
     QString erro;
-    int avisos = 0;
     qint64 contadas = 0;
     const Data d = Data::fromQuery(c, sql, {"A"}, &erro, [&](qint64 lidas, qint64 total) {
-        if (lidas > 0 && ++avisos == 1) {
-            contadas = total;
-            salva("delete from clientes where codigo = ?", ultimas.at(2));
-            salva("update clientes set bairro = 'B99' where codigo = ?", ultimas.at(3));
-        }
+        contadas = lidas > 0 ? total : contadas;
         return true;
     });
     db::DataControl::setSlicing(antes);
     QCOMPARE(erro, QString());
     QVERIFY(fatias > 3);
-    QCOMPARE(salvas, 4);
+    QCOMPARE(salvas, 5);
     QCOMPARE(recusadas, 0);
-    QCOMPARE(contadas, 4000 - 1); // one deleted before its slice was read
-    // The row moved in the order after its key was read keeps its place,
-    // next to last.
+    QVERIFY(outra.exec("insert into lidas select codigo, nome, bairro, cidade from clientes where codigo > 64"));
     QList<QVariantList> esperadas;
-    QSqlQuery q = outra.query(emOrdem);
-    while (q.next()) {
-        if (q.value(0) != ultimas.at(3))
-            esperadas.append({q.value(0), q.value(1), q.value(2)});
-    }
-    esperadas.insert(esperadas.size() - 1,
-                     {ultimas.at(3), outra.scalar("select nome from clientes where codigo = ?", {ultimas.at(3)}), "B99"});
+    QSqlQuery q = outra.query("select codigo, nome, bairro from temp.lidas where cidade = 'A' "
+                              "order by bairro desc, nome collate ptbr, codigo");
+    while (q.next())
+        esperadas.append({q.value(0), q.value(1), q.value(2)});
+    QCOMPARE(esperadas.size(), 4000 - 1);
+    QCOMPARE(contadas, esperadas.size());
     QCOMPARE(d.rowCount(), esperadas.size());
-    QCOMPARE(d.rowCount(), 3998);
     for (int i = 0; i < d.rowCount(); ++i) {
         const QVariantList lida{d.value(i, "codigo"), d.value(i, "nome"), d.value(i, "bairro")};
         if (lida != esperadas.at(i))
@@ -615,36 +604,39 @@ void TstReport::dataFromQueryLetsAnotherStationSave()
 }
 
 // A posting saved again while its report is read deletes its production
-// rows and inserts them anew, under other rowids: rows gone from a table
-// known by rowid have the report read again at once, each row once.
+// rows and inserts them anew, under other rowids: whether its old rows
+// were read already or not yet, the report reads it once, as saved.
 void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
 {
     ProgramFolder pf;
     pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
             "insert into producao (chave, valorprod, cancelado) select i, 1, 'N' from n");
     db::Connection outra(pf.dataFile());
-    db::Connection c(pf.dataFile());
     int salvas = 0;
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, 300, [&] {
+        if (salvas++ == 1) {
+            db::Transaction t(outra);
+            for (const int chave : {10, 4990}) {
+                outra.exec("delete from producao where chave = ?", {chave});
+                outra.exec("insert into producao (chave, valorprod, cancelado) values (?, 7, 'N')", {chave});
+            }
+            t.commit();
+        }
+    }});
+    db::Connection c(pf.dataFile());
     QString erro;
     const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"},
-                                   &erro, [&](qint64 lidas, qint64) {
-                                       if (lidas > 0 && salvas++ == 0) {
-                                           db::Transaction t(outra);
-                                           outra.exec("delete from producao where chave = 4990");
-                                           outra.exec("insert into producao (chave, valorprod, cancelado) values (4990, 7, 'N')");
-                                           t.commit();
-                                       }
-                                       return true;
-                                   });
+                                   &erro, [](qint64, qint64) { return true; });
+    db::DataControl::setSlicing(antes);
     QCOMPARE(erro, QString());
-    QVERIFY(salvas > 0);
+    QVERIFY(salvas > 1);
     QCOMPARE(d.rowCount(), 5000);
     double soma = 0;
     for (int i = 0; i < d.rowCount(); ++i) {
         QCOMPARE(d.value(i, "chave").toInt(), i + 1);
         soma += d.value(i, "valorprod").toDouble();
     }
-    QCOMPARE(soma, 5006.0);
+    QCOMPARE(soma, 5000 - 2 + 14.0);
 }
 
 void TstReport::badQueryReportsError()

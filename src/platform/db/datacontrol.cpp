@@ -268,6 +268,12 @@ struct DataControl::PassRead {
     // was met.
     Shares followed;
     std::vector<std::uint8_t> found;
+    // Each place's row, read whole beside its key (Pass::rowColumns).
+    QList<QByteArray> rows;
+    // Rows of a table whose keys the engine gives again were added or
+    // taken out during a sliced pass (a posting saved again comes back
+    // under other rowids): its rows may miss it.
+    bool rewritten = false;
 };
 
 // Everything the keys' pass reads, by value, so it may run on a thread of
@@ -291,6 +297,11 @@ struct DataControl::Pass {
     int width = 1;
     int shares = 0; // where each row's shares begin
     int totalColumns = 0;
+    // A read of every row (a printout): each row's columns, packed, stand
+    // before its terms, and the rows come in the list's order beside the
+    // keys (0: the keys alone).
+    int rowColumns = 0;
+    bool keysGivenAgain = false; // the main table's keys are its rowids
     // The places whose shares a pass reads again (a long list following
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
@@ -1560,10 +1571,12 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
     std::optional<KeySorter> sorter;
     Shares read;
     std::vector<qint64> inOrder;
+    QList<QByteArray> rowsRead;
     const auto begin = [&] {
         sorter.emplace(terms, width);
         read.reset(totalColumns);
         inOrder.clear();
+        rowsRead.clear();
     };
     // One statement's rows: 1 read whole, 0 given up past limitMs, -1 failed.
     const auto pass = [&](const QString &statement, const QVariantList &binds, qint64 limit) {
@@ -1576,8 +1589,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
                 for (int j = 0; j < width; ++j)
                     inOrder.push_back(st.type(keysTerm + j) == SQLITE_NULL ? NullKey : st.integer(keysTerm + j));
             } else {
-                sorter->add(st, 0);
+                sorter->add(st, rowColumns);
             }
+            if (rowColumns > 0)
+                rowsRead.append(st.packRow(rowColumns));
             if (totalColumns > 0)
                 read.append(st, shares);
             if (limit > 0 && (++n & 255) == 0 && clock.elapsed() > limit)
@@ -1632,6 +1647,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
             if (cut.widest > 0)
                 width = std::min(width, cut.widest);
         }
+        if (done > 0 && rowColumns > 0 && keysGivenAgain && !stopped()) {
+            QSqlQuery after = c.query(range);
+            out.rewritten = !after.next() || after.value(1).toLongLong() != top;
+        }
     }
     if (done < 0 || stopped()) {
         out.error = stopped() ? QString() : c.lastError();
@@ -1650,7 +1669,12 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         std::iota(rows.begin(), rows.end(), 0u);
     } else {
         out.count = int(sorter->rows());
-        out.keys = sorter->sortedKeys(NullKey, totalColumns > 0 ? &rows : nullptr);
+        out.keys = sorter->sortedKeys(NullKey, totalColumns > 0 || rowColumns > 0 ? &rows : nullptr);
+    }
+    if (rowColumns > 0) {
+        out.rows.reserve(qsizetype(rows.size()));
+        for (const std::uint32_t i : rows)
+            out.rows.append(std::move(rowsRead[qsizetype(i)]));
     }
     if (totalColumns > 0) {
         // Each place keeps the share its row added, for a delete to take out.
@@ -1728,6 +1752,10 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
         r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop);
     if (r.end == PassRead::GaveUp)
         r = run(c, 0, true, stop);
+    // Rows read whole that another station wrote again under other keys
+    // meanwhile: read again, at last in one read that holds the file.
+    for (int again = 0; r.end == PassRead::Whole && r.rewritten; ++again)
+        r = run(c, 0, again < 2, stop);
     // The sort's working memory, freed by now, goes back to the system: a
     // long list sorted by a text would keep a few times its keys' size.
     if (r.count >= TrimAfterRows)
@@ -1750,10 +1778,40 @@ bool DataControl::readKeys(Connection &c)
         return copyTotals(c);
     }
     std::unique_ptr<Pass> p = planPass();
+    if (m_everyRow && !p->engineSorts)
+        readRowsToo(*p);
     PassRead r = p->runAll(c);
     if (r.end != PassRead::Whole)
         return fail(r.error.isEmpty() ? c.lastError() : r.error);
     return takeKeys(r);
+}
+
+// A read of every row reads each row whole beside its terms, in the keys'
+// slices, and puts the rows in order here: one pass through the table
+// rather than a seek a row after the keys. Without slices (the main table
+// not first in the source) the keys come alone.
+void DataControl::readRowsToo(Pass &p)
+{
+    QStringList terms;
+    for (const OrderTerm &t : m_order)
+        terms.append(t.expr);
+    const QString inner = mainNotIndexed(m_readInner);
+    if (inner.isEmpty())
+        return;
+    const QString all = QStringLiteral("select %1, %2 from (%3)");
+    const QString whole = all.arg(readList(), terms.join(QStringLiteral(", ")), m_readInner);
+    terms[keysTerm()] += QStringLiteral(" as \"_chave\"");
+    const QString sliced = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?")
+                               .arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
+    QList<ResultColumn> probe;
+    if (!m_conn.resultColumns(sliced, &probe))
+        return;
+    p.whole = whole;
+    p.sliced = sliced;
+    p.scanned.clear();
+    p.rowColumns = readColumns();
+    p.shares = readColumns() - m_totalColumns;
+    p.keysGivenAgain = tableKeyColumn(m_mainTable) == QLatin1String("rowid");
 }
 
 // How the keys' pass reads the list (kept for its totals to follow the
@@ -1949,6 +2007,12 @@ bool DataControl::takeKeys(PassRead &r)
 {
     m_known.count = r.count;
     m_known.keys = std::move(r.keys);
+    for (qsizetype first = 0; first < r.rows.size(); first += PageSize) {
+        const int page = int(first / PageSize);
+        m_known.pages.insert(page, r.rows.mid(first, PageSize));
+        m_known.pageState.insert(page, 0);
+        m_known.pageUse.append(page);
+    }
     if (m_totalColumns > 0) {
         m_known.shares = std::move(r.shares);
         addUpTotals();
@@ -2898,7 +2962,9 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
     bool stopped = false;
     {
         const StopWhen steps(progress ? m_conn.handle() : nullptr, engineSteps);
+        m_everyRow = true;
         const bool read = refresh([this](const std::function<bool(Connection &)> &count) { return count(m_conn); });
+        m_everyRow = false;
         stopped = steps.stopped();
         if (!read || stopped) {
             if (stopped)
@@ -2926,13 +2992,16 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
     int first = 0;
     // A batch gets in between the saves of a station that saves often.
     const EagerLockWait eager(m_conn);
-    // The first page, read with the keys, is not read again.
-    if (const auto page = m_known.pages.constFind(0); page != m_known.pages.constEnd() && !isStale(0)) {
-        if (!hand(*page))
-            return false;
-        first = int(page->size());
-    }
     for (int width = 2 * PageSize; first < m_known.count;) {
+        // Pages read with the keys (the first, or all of them) are not
+        // read again.
+        const auto page = first % PageSize ? m_known.pages.constEnd() : m_known.pages.constFind(first / PageSize);
+        if (page != m_known.pages.constEnd() && !isStale(first / PageSize)) {
+            if (!hand(*page))
+                return false;
+            first += int(page->size());
+            continue;
+        }
         const int end = std::min(m_known.count, first + width);
         QList<QByteArray> rows;
         QElapsedTimer clock;

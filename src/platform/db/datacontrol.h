@@ -303,6 +303,8 @@ private:
     bool readKeys(Connection &c);
     // The keys' pass, by value: run here or on a thread of its own.
     struct Pass;
+    void readRowsToo(Pass &p);
+    bool m_everyRow = false; // readEveryRow's pass reads the rows too
     struct PassRead;
     class Behind;
     std::unique_ptr<Behind> m_behind;
