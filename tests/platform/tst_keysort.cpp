@@ -30,6 +30,8 @@ void TstKeySort::mesmaOrdemQueOSQLite_data()
     QTest::newRow("números para baixo, depois texto") << "b desc, a collate ptbr, k";
     QTest::newRow("poucos valores, depois números") << "c, b, k";
     QTest::newRow("chave para baixo") << "k desc";
+    QTest::newRow("empates de três termos") << "c, a collate ptbr desc, b desc, k";
+    QTest::newRow("texto, depois misturados") << "a collate nocase, b, c desc, k";
 }
 
 void TstKeySort::mesmaOrdemQueOSQLite()

@@ -26,6 +26,47 @@ Collation termCollation(const QString &term)
     return Collation::Binary;
 }
 
+// Texts and blobs never share an id.
+std::uint32_t KeySorter::Distinct::idOf(std::string_view v, bool blob)
+{
+    if ((size() + 1) * 2 > m_slots.size())
+        grow();
+    const auto hash = std::uint32_t(qHashBits(v.data(), v.size(), blob ? 1 : 0));
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = m_slots[i];
+        if (slot == 0) {
+            const auto id = std::uint32_t(size());
+            m_bytes.insert(m_bytes.end(), v.begin(), v.end());
+            m_start.push_back(m_bytes.size());
+            m_blob.push_back(blob);
+            m_slots[i] = id + 1;
+            m_hashes[i] = hash;
+            return id;
+        }
+        if (m_hashes[i] == hash && bool(m_blob[slot - 1]) == blob && at(slot - 1) == v)
+            return slot - 1;
+    }
+}
+
+void KeySorter::Distinct::grow()
+{
+    const size_t n = std::max<size_t>(1024, m_slots.size() * 2);
+    std::vector<std::uint32_t> table(n, 0);
+    std::vector<std::uint32_t> hashes(n, 0);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i] == 0)
+            continue;
+        size_t j = m_hashes[i] & (n - 1);
+        while (table[j] != 0)
+            j = (j + 1) & (n - 1);
+        table[j] = m_slots[i];
+        hashes[j] = m_hashes[i];
+    }
+    m_slots.swap(table);
+    m_hashes.swap(hashes);
+}
+
 KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms)
     : m_terms(std::move(terms)), m_keyTerms(keyTerms), m_columns(size_t(m_terms.size()))
 {
@@ -55,28 +96,15 @@ void KeySorter::add(const Statement &st, int first)
             const bool text = st.type(col) == SQLITE_TEXT;
             const QByteArrayView b = st.bytes(col);
             const std::string_view v(b.data() ? b.data() : "", size_t(b.size()));
-            // Texts and blobs never share an id.
-            auto &ids = text ? c.ids : c.blobIds;
             // The row before often holds the same text (a client's rows).
-            if (text && !c.kind.empty() && c.kind.back() == Text && c.last == v) {
-                c.kind.push_back(Text);
-                c.value.push_back(c.value.back());
-                break;
-            }
-            auto it = ids.find(v);
-            std::uint32_t id = 0;
-            if (it != ids.end()) {
-                id = it->second;
-            } else {
-                id = std::uint32_t(c.texts.size());
-                c.texts.push_back(QByteArray(v.data(), qsizetype(v.size())));
-                const QByteArray &kept = c.texts.back();
-                ids.emplace(std::string_view(kept.constData(), size_t(kept.size())), id);
+            std::uint32_t id = c.lastId;
+            if (!text || c.kind.empty() || c.kind.back() != Text || c.texts.at(id) != v) {
+                id = c.texts.idOf(v, !text);
+                if (text)
+                    c.lastId = id;
             }
             c.kind.push_back(text ? Text : Blob);
             c.value.push_back(id);
-            if (text)
-                c.last = std::string_view(c.texts[id].constData(), size_t(c.texts[id].size()));
             break;
         }
         default:
@@ -109,17 +137,17 @@ int compareNumbers(std::uint8_t ka, qint64 a, std::uint8_t kb, qint64 b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int compareBytes(const QByteArray &a, const QByteArray &b)
+int compareBytes(std::string_view a, std::string_view b)
 {
-    const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
-    return r != 0 ? r : (a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0));
+    const int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 // The engine's NOCASE: ASCII letters folded, nothing else.
-int compareNoCase(const QByteArray &a, const QByteArray &b)
+int compareNoCase(std::string_view a, std::string_view b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
         const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
         const auto x = static_cast<unsigned char>(fold(a[i]));
         const auto y = static_cast<unsigned char>(fold(b[i]));
@@ -128,26 +156,31 @@ int compareNoCase(const QByteArray &a, const QByteArray &b)
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+QString utf8(std::string_view v)
+{
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
 } // namespace
 
-// Each row's value for the term as a number whose order is the term's
-// order: a column of whole numbers is its own (its sign bit flipped);
-// any other has each row's rank among the distinct values, in the engine's
-// order of kinds: Null, numbers, texts, blobs.
-std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, qsizetype rows) const
+// Each of the given rows' value for the term as a number whose order is
+// the term's order (out of place for the other rows): a column of whole
+// numbers is its own (its sign bit flipped); any other has each row's rank
+// among the distinct values of those rows, in the engine's order of kinds:
+// Null, numbers, texts, blobs.
+std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const
 {
-    std::vector<std::uint64_t> out(static_cast<size_t>(rows), 0);
-    const bool whole = std::all_of(c.kind.begin(), c.kind.end(), [](std::uint8_t k) { return k == Integer; });
+    std::vector<std::uint64_t> out(c.kind.size(), 0);
+    const bool whole = std::all_of(rows.begin(), rows.end(), [&](std::uint32_t r) { return c.kind[r] == Integer; });
     if (whole) {
-        for (qsizetype r = 0; r < rows; ++r)
-            out[size_t(r)] = std::uint64_t(c.value[size_t(r)]) ^ (std::uint64_t(1) << 63);
+        for (const std::uint32_t r : rows)
+            out[r] = std::uint64_t(c.value[r]) ^ (std::uint64_t(1) << 63);
         return out;
     }
     // Numbers: the distinct values in order.
     std::vector<std::uint32_t> numbers;
-    for (qsizetype r = 0; r < rows; ++r) {
-        if (c.kind[size_t(r)] == Integer || c.kind[size_t(r)] == Real)
-            numbers.push_back(std::uint32_t(r));
+    for (const std::uint32_t r : rows) {
+        if (c.kind[r] == Integer || c.kind[r] == Real)
+            numbers.push_back(r);
     }
     std::sort(numbers.begin(), numbers.end(), [&](std::uint32_t a, std::uint32_t b) {
         return compareNumbers(c.kind[a], c.value[a], c.kind[b], c.value[b]) < 0;
@@ -159,22 +192,28 @@ std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, 
             ++rank;
         out[r] = rank;
     }
-    // Texts, then blobs: each distinct one ranked once.
+    // Texts, then blobs: each distinct one these rows hold ranked once.
     const size_t distinct = c.texts.size();
-    std::vector<std::uint8_t> isBlob(distinct, 0);
-    for (qsizetype r = 0; r < rows; ++r) {
-        if (c.kind[size_t(r)] == Blob)
-            isBlob[size_t(c.value[size_t(r)])] = 1;
+    std::vector<std::uint8_t> held(distinct, 0); // 1: a text, 2: a blob
+    for (const std::uint32_t r : rows) {
+        if (c.kind[r] == Text || c.kind[r] == Blob)
+            held[size_t(c.value[r])] = c.kind[r] == Blob ? 2 : 1;
     }
-    std::vector<std::uint32_t> order(distinct);
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::uint32_t> order;
+    for (size_t i = 0; i < distinct; ++i) {
+        if (held[i])
+            order.push_back(std::uint32_t(i));
+    }
     std::vector<QCollatorSortKey> keys;
+    std::vector<std::uint32_t> keyOf;
     if (term.collation == Collation::PtBr) {
-        keys.reserve(distinct);
-        for (size_t i = 0; i < distinct; ++i) {
+        keys.reserve(order.size());
+        keyOf.assign(distinct, 0);
+        for (size_t i = 0; i < order.size(); ++i) {
             if ((i & 0x3ff) == 0)
                 workGoesOn();
-            keys.push_back(textSortKey(isBlob[i] ? QString() : QString::fromUtf8(c.texts[i])));
+            keyOf[order[i]] = std::uint32_t(i);
+            keys.push_back(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
         }
     }
     std::uint32_t compared = 0;
@@ -182,27 +221,28 @@ std::vector<std::uint64_t> KeySorter::ordinals(Column &c, const SortTerm &term, 
         // Seconds of comparing names: the progress shows meanwhile.
         if ((++compared & 0xfff) == 0)
             workGoesOn();
-        if (isBlob[a] != isBlob[b])
-            return isBlob[a] ? 1 : -1;
-        if (isBlob[a] || term.collation == Collation::Binary)
-            return compareBytes(c.texts[a], c.texts[b]);
+        const bool blobA = held[a] == 2;
+        if (blobA != (held[b] == 2))
+            return blobA ? 1 : -1;
+        if (blobA || term.collation == Collation::Binary)
+            return compareBytes(c.texts.at(a), c.texts.at(b));
         if (term.collation == Collation::NoCase)
-            return compareNoCase(c.texts[a], c.texts[b]);
-        const int k = keys[a].compare(keys[b]);
+            return compareNoCase(c.texts.at(a), c.texts.at(b));
+        const int k = keys[keyOf[a]].compare(keys[keyOf[b]]);
         if (k != 0)
             return k;
-        return compareText(QString::fromUtf8(c.texts[a]), QString::fromUtf8(c.texts[b]));
+        return compareText(utf8(c.texts.at(a)), utf8(c.texts.at(b)));
     };
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
     std::vector<std::uint64_t> textRank(distinct, 0);
-    for (size_t i = 0; i < distinct; ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         if (i == 0 || compare(order[i - 1], order[i]) != 0)
             ++rank;
         textRank[order[i]] = rank;
     }
-    for (qsizetype r = 0; r < rows; ++r) {
-        if (c.kind[size_t(r)] == Text || c.kind[size_t(r)] == Blob)
-            out[size_t(r)] = textRank[size_t(c.value[size_t(r)])];
+    for (const std::uint32_t r : rows) {
+        if (c.kind[r] == Text || c.kind[r] == Blob)
+            out[r] = textRank[size_t(c.value[r])];
     }
     return out;
 }
@@ -233,33 +273,64 @@ void orderBy(std::vector<std::uint32_t> &rows, const std::vector<std::uint64_t> 
         out[start[size_t(ordinal[r] - *low)]++] = r;
     rows.swap(out);
 }
+
+// The runs of places [begin, end) whose rows the terms so far hold equal,
+// those of more than one row, split where `ordinal` tells them apart.
+std::vector<std::pair<size_t, size_t>> tiedRuns(const std::vector<std::uint32_t> &order,
+                                                const std::vector<std::pair<size_t, size_t>> &runs,
+                                                const std::vector<std::uint64_t> &ordinal)
+{
+    std::vector<std::pair<size_t, size_t>> out;
+    for (const auto &[begin, end] : runs) {
+        size_t from = begin;
+        for (size_t i = begin + 1; i <= end; ++i) {
+            if (i == end || ordinal[order[i]] != ordinal[order[from]]) {
+                if (i - from > 1)
+                    out.emplace_back(from, i);
+                from = i;
+            }
+        }
+    }
+    return out;
+}
 } // namespace
 
+// Term after term, each ranking only the rows the terms before it leave
+// tied: by date and client, the policies' descriptions (nearly all
+// distinct) are ranked for the few rows of one client on one date.
 std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *placesRows)
 {
     const size_t n = size_t(rows());
     const size_t terms = size_t(m_terms.size());
-    // Each term's ordinals, flipped where the term goes down.
-    std::vector<std::vector<std::uint64_t>> ordinals(terms);
-    for (size_t t = 0; t < terms; ++t) {
-        workGoesOn();
-        Column &c = m_columns[t];
-        ordinals[t] = this->ordinals(c, m_terms[qsizetype(t)], qsizetype(n));
-        if (m_terms[qsizetype(t)].desc) {
-            for (std::uint64_t &o : ordinals[t])
-                o = ~o;
-        }
-        c = Column();
-    }
-    // From the last term to the first, each a stable pass: the order of
-    // the terms after it holds among its equal values.
     std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    for (size_t t = terms; t-- > 0;) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    if (n > 1)
+        runs.emplace_back(0, n);
+    std::vector<std::uint32_t> tied = order;
+    for (size_t t = 0; t < terms && !runs.empty(); ++t) {
         workGoesOn();
-        orderBy(order, ordinals[t]);
+        const SortTerm &term = m_terms[qsizetype(t)];
+        std::vector<std::uint64_t> ordinal = ordinals(m_columns[t], term, tied);
+        if (term.desc) {
+            for (const std::uint32_t r : tied)
+                ordinal[r] = ~ordinal[r];
+        }
+        m_columns[t] = Column();
+        workGoesOn();
+        if (t == 0) {
+            orderBy(order, ordinal);
+        } else {
+            for (const auto &[begin, end] : runs)
+                std::stable_sort(order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end),
+                                 [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; });
+        }
+        runs = tiedRuns(order, runs, ordinal);
+        tied.clear();
+        for (const auto &[begin, end] : runs)
+            tied.insert(tied.end(), order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end));
     }
-    ordinals = {};
+    m_columns = {};
     std::vector<qint64> out;
     out.reserve(m_keys.size());
     const size_t w = size_t(m_keyTerms);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -43,15 +42,33 @@ public:
 
 private:
     enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    // The distinct texts and blobs of a column, back to back in one
+    // buffer, found by an open-addressed table of their ids: a list's
+    // hundreds of thousands of names cost no allocation each.
+    class Distinct {
+    public:
+        std::uint32_t idOf(std::string_view v, bool blob);
+        std::string_view at(std::uint32_t id) const
+        {
+            return {m_bytes.data() + m_start[id], size_t(m_start[id + 1] - m_start[id])};
+        }
+        size_t size() const { return m_start.size() - 1; }
+
+    private:
+        void grow();
+        std::vector<char> m_bytes;
+        std::vector<std::uint64_t> m_start{0};
+        std::vector<std::uint8_t> m_blob;
+        std::vector<std::uint32_t> m_slots; // id + 1; 0: empty
+        std::vector<std::uint32_t> m_hashes; // each slot's hash
+    };
     struct Column {
         std::vector<std::uint8_t> kind;
         std::vector<qint64> value; // an integer, a real's bits, or a text's id
-        std::vector<QByteArray> texts;   // distinct texts and blobs, by id
-        std::unordered_map<std::string_view, std::uint32_t> ids;
-        std::unordered_map<std::string_view, std::uint32_t> blobIds;
-        std::string_view last; // the text the row before held
+        Distinct texts;            // texts and blobs, by id
+        std::uint32_t lastId = 0;  // the text the row before held
     };
-    std::vector<std::uint64_t> ordinals(Column &c, const SortTerm &term, qsizetype rows) const;
+    std::vector<std::uint64_t> ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const;
 
     QList<SortTerm> m_terms;
     int m_keyTerms;
