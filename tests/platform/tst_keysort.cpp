@@ -22,29 +22,37 @@ private Q_SLOTS:
 void TstKeySort::mesmaOrdemQueOSQLite_data()
 {
     QTest::addColumn<QString>("ordem");
-    QTest::newRow("texto, ptbr") << "a collate ptbr, k";
-    QTest::newRow("texto, ptbr, para baixo") << "a collate ptbr desc, k";
-    QTest::newRow("texto, nocase") << "a collate nocase, k desc";
-    QTest::newRow("texto, binário") << "a, k";
-    QTest::newRow("números e textos misturados") << "b, k";
-    QTest::newRow("números para baixo, depois texto") << "b desc, a collate ptbr, k";
-    QTest::newRow("poucos valores, depois números") << "c, b, k";
-    QTest::newRow("chave para baixo") << "k desc";
-    QTest::newRow("empates de três termos") << "c, a collate ptbr desc, b desc, k";
-    QTest::newRow("texto, depois misturados") << "a collate nocase, b, c desc, k";
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("nomesDistintos");
+    QTest::newRow("texto, ptbr") << "a collate ptbr, k" << 3000 << false;
+    QTest::newRow("texto, ptbr, para baixo") << "a collate ptbr desc, k" << 3000 << false;
+    QTest::newRow("texto, nocase") << "a collate nocase, k desc" << 3000 << false;
+    QTest::newRow("texto, binário") << "a, k" << 3000 << false;
+    QTest::newRow("números e textos misturados") << "b, k" << 3000 << false;
+    QTest::newRow("números para baixo, depois texto") << "b desc, a collate ptbr, k" << 3000 << false;
+    QTest::newRow("poucos valores, depois números") << "c, b, k" << 3000 << false;
+    QTest::newRow("chave para baixo") << "k desc" << 3000 << false;
+    QTest::newRow("empates de três termos") << "c, a collate ptbr desc, b desc, k" << 3000 << false;
+    QTest::newRow("texto, depois misturados") << "a collate nocase, b, c desc, k" << 3000 << false;
+    // Enough distinct names for their keys to be made on several threads.
+    QTest::newRow("muitos nomes, ptbr") << "c, a collate ptbr, k" << 40000 << true;
 }
 
 void TstKeySort::mesmaOrdemQueOSQLite()
 {
     QFETCH(QString, ordem);
+    QFETCH(int, linhas);
+    QFETCH(bool, nomesDistintos);
     ProgramFolder pf;
     db::Connection c(pf.dataFile());
     QVERIFY(c.exec("create table t (k integer primary key, a text, b, c integer)"));
     const QStringList textos{"Ana", "ANA", "ana", "Ána", "Álvaro", "alvaro", "Zé", "ze", "", "b", "B", "Érica", "erica"};
     QRandomGenerator r(5);
     QVERIFY(c.exec("begin"));
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < linhas; ++i) {
         QVariant a = r.bounded(10) == 0 ? QVariant() : QVariant(textos.at(r.bounded(int(textos.size()))));
+        if (nomesDistintos && !a.isNull())
+            a = a.toString() + u' ' + QString::number(r.bounded(100000));
         QVariant b;
         switch (r.bounded(5)) {
         case 0: b = QVariant(); break;
@@ -53,7 +61,7 @@ void TstKeySort::mesmaOrdemQueOSQLite()
         case 3: b = textos.at(r.bounded(int(textos.size()))); break;
         default: b = QByteArray(1, char(r.bounded(3))); break;
         }
-        QVERIFY(c.exec("insert into t (k, a, b, c) values (?, ?, ?, ?)", {r.bounded(1000000) * 3000 + i, a, b, r.bounded(4)}));
+        QVERIFY(c.exec("insert into t (k, a, b, c) values (?, ?, ?, ?)", {qint64(r.bounded(1000000)) * linhas + i, a, b, r.bounded(4)}));
     }
     QVERIFY(c.exec("commit"));
     QList<qint64> esperado;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -204,17 +206,30 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         if (held[i])
             order.push_back(std::uint32_t(i));
     }
-    std::vector<QCollatorSortKey> keys;
+    std::vector<std::optional<QCollatorSortKey>> keys;
     std::vector<std::uint32_t> keyOf;
     if (term.collation == Collation::PtBr) {
-        keys.reserve(order.size());
+        keys.resize(order.size());
         keyOf.assign(distinct, 0);
-        for (size_t i = 0; i < order.size(); ++i) {
-            if ((i & 0x3ff) == 0)
-                workGoesOn();
+        for (size_t i = 0; i < order.size(); ++i)
             keyOf[order[i]] = std::uint32_t(i);
-            keys.push_back(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
-        }
+        // A list's hundred thousand names get their keys on a few threads;
+        // this one keeps the progress alive.
+        const auto make = [&](size_t from, size_t to, bool tell) {
+            for (size_t i = from; i < to; ++i) {
+                if (tell && (i & 0x3ff) == 0)
+                    workGoesOn();
+                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
+            }
+        };
+        const size_t parts = order.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        const size_t each = (order.size() + parts - 1) / parts;
+        std::vector<std::thread> helpers;
+        for (size_t p = 1; p < parts; ++p)
+            helpers.emplace_back(make, std::min(order.size(), p * each), std::min(order.size(), (p + 1) * each), false);
+        make(0, std::min(order.size(), each), true);
+        for (std::thread &h : helpers)
+            h.join();
     }
     std::uint32_t compared = 0;
     const auto compare = [&](std::uint32_t a, std::uint32_t b) {
@@ -228,7 +243,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             return compareBytes(c.texts.at(a), c.texts.at(b));
         if (term.collation == Collation::NoCase)
             return compareNoCase(c.texts.at(a), c.texts.at(b));
-        const int k = keys[keyOf[a]].compare(keys[keyOf[b]]);
+        const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
         if (k != 0)
             return k;
         return compareText(utf8(c.texts.at(a)), utf8(c.texts.at(b)));
