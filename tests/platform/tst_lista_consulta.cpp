@@ -27,6 +27,7 @@ private Q_SLOTS:
     void chavesLidasAtrasDaPrimeiraPagina();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
     void juncaoPelaChaveLidaAtras();
+    void primeiraPaginaPelaTabelaDaOrdem();
     void linhaTiradaDuranteAPassagemNaoEhOutra();
     void ordenarCanceladoDevolveAListaLidaAntes();
     void ordenarCanceladoSobATravaDevolveALista();
@@ -467,6 +468,69 @@ void TstListaConsulta::juncaoPelaChaveLidaAtras()
 // station before the keys behind them reach it: a write or delete through
 // the list is refused rather than made on the row that takes its place, and
 // the window's own delete forgets no other row.
+// The policies with their client, by the client's name: the first page is
+// read with the clients first, the engine walking their name's index
+// instead of sorting every policy; "*" keeps its columns and names, and
+// every row is SQLite's, cell by cell.
+void TstListaConsulta::primeiraPaginaPelaTabelaDaOrdem()
+{
+    QRandomGenerator r(23);
+    ProgramFolder pf;
+    povoa(pf, r, 3000);
+    pf.exec("update clientes set nomeordem = upper(coalesce(nome, ''))");
+    pf.exec("insert into seguros (cliente, modelo, ativo) select codigo, 'M' || (codigo % 50), "
+            "case when codigo % 3 = 0 then '0' else '1' end from clientes");
+    pf.exec("insert into seguros (cliente, modelo, ativo) select codigo, 'N' || (codigo % 7), '1' from clientes where codigo % 4 = 0");
+    const QString fonte = "select seguros.codigo as seguros_codigo, clientes.nome as [Nome do Cliente], * "
+                          "from seguros inner join clientes on seguros.cliente = clientes.codigo "
+                          "where seguros.ativo = '1' and clientes.cidade = ? order by clientes.nomeordem, clientes.nome collate ptbr";
+    QList<QVariantList> linhas;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(fonte + ", seguros.codigo", {"A"});
+        while (q.next()) {
+            QVariantList l;
+            for (int i = 0; i < q.record().count(); ++i)
+                l.append(q.value(i));
+            linhas.append(l);
+        }
+    }
+    QVERIFY(linhas.size() > 2 * db::DataControl::pageRows());
+    QStringList lidas;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &) { lidas.append(sql); });
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
+        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+    QWidget janela;
+    janela.setWindowTitle("Renovação");
+    auto *d = new db::DataControl(&janela);
+    QVERIFY(d->setDatabaseName(pf.dataFile()));
+    d->setRecordSource(fonte, {"A"});
+    QVERIFY(ui::leLista(&janela, d));
+    const bool atras = !d->isWhole();
+    const auto confere = [&](int ate) {
+        for (int i = 0; i < ate; ++i) {
+            for (int j = 0; j < linhas.at(i).size(); ++j) {
+                if (d->valueAt(i, j) != linhas.at(i).at(j))
+                    return QStringLiteral("linha %1, coluna %2: %3 em vez de %4")
+                        .arg(i)
+                        .arg(d->fieldName(j), d->valueAt(i, j).toString(), linhas.at(i).at(j).toString());
+            }
+        }
+        return QString();
+    };
+    const QString primeira = confere(db::DataControl::pageRows());
+    QTRY_VERIFY(d->isWhole());
+    db::DataControl::setSlicing(antes);
+    db::DataControl::setReadObserver({});
+    QVERIFY(atras);
+    QCOMPARE(primeira, QString());
+    QVERIFY(!lidas.isEmpty());
+    QVERIFY2(lidas.first().contains("from clientes cross join seguros"), qPrintable(lidas.first()));
+    QCOMPARE(d->fieldCount(), linhas.first().size());
+    QCOMPARE(d->recordCount(), linhas.size());
+    QCOMPARE(confere(int(linhas.size())), QString());
+}
+
 void TstListaConsulta::linhaTiradaDuranteAPassagemNaoEhOutra()
 {
     QRandomGenerator r(5);

@@ -1327,15 +1327,75 @@ bool DataControl::readFirstPage(QList<QByteArray> *rows, bool whole)
     QStringList order;
     for (const OrderTerm &t : std::as_const(m_order))
         order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
-    const QString sql = QStringLiteral("select %1 from (%2) order by %3%4")
-                            .arg(readList(), m_readInner, order.join(QStringLiteral(", ")),
-                                 whole ? QString() : QStringLiteral(" limit %1").arg(PageSize));
+    const QString page = QStringLiteral("select %1 from (%2) order by %3%4");
+    const QString limit = whole ? QString() : QStringLiteral(" limit %1").arg(PageSize);
+    QString sql = page.arg(readList(), m_readInner, order.join(QStringLiteral(", ")), limit);
+    if (!whole && m_snapshot.isEmpty()) {
+        if (m_pageInnerFor != sql) {
+            m_pageInnerFor = sql;
+            const QString joinedFirst = joinedTableFirst();
+            m_pageInner = !joinedFirst.isEmpty()
+                    && sparesSort(sql, page.arg(readList(), joinedFirst, order.join(QStringLiteral(", ")), limit))
+                ? joinedFirst
+                : QString();
+        }
+        if (!m_pageInner.isEmpty())
+            sql = page.arg(readList(), m_pageInner, order.join(QStringLiteral(", ")), limit);
+    }
     const QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
     observeRead(sql, binds);
     Statement st(m_conn, sql, binds, true);
     while (st.next())
         rows->append(st.packRow(readColumns()));
     return !st.failed() && st.ok();
+}
+
+// The source with the table of an inner join that gives the order's first
+// term read first (the policies by their client's name): the engine may
+// then walk that table's index in the order asked, where it would read and
+// sort every row for a first page. The same columns under the same names,
+// or none.
+QString DataControl::joinedTableFirst()
+{
+    static const QRegularExpression join(
+        QStringLiteral("\\bfrom\\s+([A-Za-z_]\\w*)\\s+inner\\s+join\\s+([A-Za-z_]\\w*)\\s+on\\s+([\\w.]+\\s*=\\s*[\\w.]+)(?=\\s+(?:where|left|order)\\b|\\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression star(QStringLiteral("(^\\s*select\\s+|,)\\s*\\*\\s*(?=,|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = fromAt(m_readInner);
+    const auto m = join.match(m_readInner);
+    const Field *f = m_order.isEmpty() || m_order[0].field < 0 ? nullptr : &m_fields.at(m_order[0].field);
+    if (from < 0 || !m.hasMatch() || m.capturedStart() != from || !f || !sameName(f->table, m.captured(2)))
+        return {};
+    // "*" names the first table's columns first: it keeps naming them so.
+    QString columns = m_readInner.left(from);
+    columns.replace(star, QStringLiteral("\\1 %1.*, %2.* ").arg(m.captured(1), m.captured(2)));
+    const QString joined = columns + QStringLiteral("from %1 cross join %2 on %3").arg(m.captured(2), m.captured(1), m.captured(3))
+        + m_readInner.mid(m.capturedEnd());
+    QList<ResultColumn> before;
+    QList<ResultColumn> after;
+    if (!m_conn.resultColumns(QStringLiteral("select * from (%1)").arg(m_readInner), &before)
+        || !m_conn.resultColumns(QStringLiteral("select * from (%1)").arg(joined), &after) || before.size() != after.size())
+        return {};
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i].name != after[i].name || before[i].table != after[i].table || before[i].column != after[i].column)
+            return {};
+    }
+    return joined;
+}
+
+// Whether the engine sorts every row for the first statement's page and
+// not for the second's.
+bool DataControl::sparesSort(const QString &sql, const QString &other)
+{
+    const auto sorts = [this](const QString &statement) {
+        QSqlQuery plan = m_conn.query(QStringLiteral("explain query plan ") + statement, m_params);
+        bool all = false;
+        while (plan.next())
+            all = all || plan.value(3).toString().contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY"));
+        return all;
+    };
+    return sorts(sql) && !sorts(other);
 }
 
 bool DataControl::firstPageIsAll()

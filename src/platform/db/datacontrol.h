@@ -505,6 +505,12 @@ private:
     // The inner select with each row's share of the totals ("_t0", ...)
     // beside it, when every total is a sum: read with the keys and pages.
     QString m_readInner;
+    // The source a first page is read by, when another order of its tables
+    // spares the engine a sort (joinedTableFirst), and the page it is for.
+    QString joinedTableFirst();
+    bool sparesSort(const QString &sql, const QString &other);
+    QString m_pageInner;
+    QString m_pageInnerFor;
     int m_totalColumns = 0;
     QStringList m_shares; // each row's share of each total, in the inner select's names
     // The plan of the last refresh (fields, order), kept for a refresh of
