@@ -27,6 +27,15 @@ inline QString selecao_lista()
     return QStringLiteral("select nome as [Nome do Cliente],* from clientes");
 }
 
+// The clients with a policy that meets the condition (on seguros' columns).
+// Asked client by client through the policies' client index, not as one
+// list of every such policy: a long list is read a slice of clients at a
+// time, and that list would be read again for each slice.
+inline QString com_seguro(const QString &condicao)
+{
+    return QStringLiteral("exists (select 1 from seguros where seguros.cliente = clientes.codigo and (%1))").arg(condicao);
+}
+
 inline QString ordem_nome()
 {
     return QStringLiteral(" order by nomeordem, codigo");

@@ -216,13 +216,11 @@ void frmBuscaCliente::confirma2()
         // opened): no name folded row by row.
         condicao = db::foldedColumnContains(QStringLiteral("nomeordem")) + o;
     } else if (optModelo->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where ")
-                   + db::containsFolded(QStringLiteral("modelo")) + QStringLiteral(")") + o;
+        condicao = clientes::com_seguro(db::containsFolded(QStringLiteral("seguros.modelo"))) + o;
     } else if (optObs->isChecked()) {
         condicao = db::containsFolded(QStringLiteral("obs")) + clientes::ordem_nome();
     } else if (optApolice->isChecked()) {
-        condicao = QStringLiteral("codigo in (select cliente from seguros where ")
-                   + db::containsFolded(QStringLiteral("apolice")) + QStringLiteral(")") + o;
+        condicao = clientes::com_seguro(db::containsFolded(QStringLiteral("seguros.apolice"))) + o;
     } else if (optCodigo->isChecked()) {
         // Only a whole number can be a code.
         static const QRegularExpression inteiro(QStringLiteral("^[+-]?\\d{1,18}$"));
@@ -234,6 +232,7 @@ void frmBuscaCliente::confirma2()
         condicao = QStringLiteral("codigo = ?");
         valores = {e.toLongLong()};
     } else {
+        // The plate's index finds its few policies at once.
         condicao = QStringLiteral("codigo in (select cliente from seguros where placa = ? collate nocase)") + o;
         valores = {placa};
     }

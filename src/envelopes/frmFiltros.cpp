@@ -264,8 +264,9 @@ void frmFiltros::filtrar()
         w += QStringLiteral(" and seguros.apolice <> '' and ") + db::containsFolded(QStringLiteral("seguros.apolice"));
         valores << db::searchTerm(txtApolice->text());
     }
-    // One statement searches the whole file, on a connection of its own so
-    // the list can repaint meanwhile: "Cancelar" finds no one.
+    // The search reads the file a slice of clients at a time, on a
+    // connection of its own so the list can repaint meanwhile: "Cancelar"
+    // finds no one.
     ui::Progresso progresso(this, windowTitle(), QStringLiteral("Procurando os clientes..."));
     db::PackedRows achados;
     const bool achou = progresso.interrompivel(Rotinas::wc_caminho_dados, [&](db::Connection &c) {
@@ -307,9 +308,8 @@ void frmFiltros::filtrar()
 QString frmFiltros::fonte_clientes(const QString &condicao)
 {
     return QStringLiteral("select nome as [Nome do Cliente], codigo, endereco, bairro, cidade, estado, cep, "
-                          "oendereco, obairro, ocidade, oestado, ocep, mala from clientes "
-                          "where codigo in (select seguros.cliente from seguros where ")
-        + condicao + QStringLiteral(")") + clientes::ordem_nome();
+                          "oendereco, obairro, ocidade, oestado, ocep, mala from clientes where ")
+        + clientes::com_seguro(condicao) + clientes::ordem_nome();
 }
 
 void frmFiltros::confirmar()

@@ -454,7 +454,20 @@ void TstListaLivre::filtrosEIncluirTodosLidosPorChave()
     frmImprimeEnvelopeFiltros lista;
     frmFiltros w(&lista);
     w.show();
+    // The search reads a slice of clients at a time: another station's
+    // save goes through between two, refused were the file held.
+    db::Connection outra(pf.dataFile());
+    int salvas = 0;
+    int recusadas = 0;
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 64, 64, [&] {
+        const db::LockWait semEspera(0);
+        ++salvas;
+        recusadas += outra.exec("update clientes set endereco = 'AV' where codigo = ?", {salvas}) ? 0 : 1;
+    }});
     clica(&w, "cmdFiltro");
+    db::DataControl::setSlicing(antes);
+    QVERIFY(salvas >= 3);
+    QCOMPARE(recusadas, 0);
     QCOMPARE(w.dtaSeguros->recordCount(), 200);
     const QStringList ativos = nomes("codigo % 3 <> 1");
     QCOMPARE(valores(w.dtaSeguros, "Nome do Cliente"), ativos);
@@ -494,8 +507,8 @@ void TstListaLivre::incluirTodosMostraOQueLeECancela()
     }
 }
 
-// The filters' search is one statement over the whole file: its "Cancelar"
-// stops it, shows no client found and says nothing.
+// The filters' search over the whole file: its "Cancelar" stops it, shows
+// no client found and says nothing.
 void TstListaLivre::filtrarCanceladoNaoAchaNinguem()
 {
     ProgramFolder pf;

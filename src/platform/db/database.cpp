@@ -1289,18 +1289,6 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
     return true;
 }
 
-bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out)
-{
-    *out = {};
-    Statement st(c, sql, params);
-    if (!st.ok())
-        return false;
-    out->columns = st.columnCount();
-    while (st.next())
-        out->rows.append(st.packRow(out->columns));
-    return !st.failed();
-}
-
 namespace {
 
 // Binds the values of a packed row as they are (texts as their UTF-8):

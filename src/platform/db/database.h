@@ -226,8 +226,6 @@ struct PackedRows {
     int columns = 0;
     QList<QByteArray> rows;
 };
-// Every row of a select; false and c.lastError() on a failure (an interrupt too).
-bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out);
 // Runs the statements of `first`, then insertSql (one ? per column) once a
 // row, values bound from their packed bytes, all in one savepoint of c:
 // nothing of it stays on a failure. Written only to c's temporary tables it

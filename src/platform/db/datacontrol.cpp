@@ -3098,6 +3098,19 @@ bool DataControl::readEveryRow(const std::function<bool(const QByteArray &row)> 
     return true;
 }
 
+bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out)
+{
+    *out = {};
+    DataControl list(c, nullptr);
+    list.setRecordSource(sql, params);
+    const bool read = list.readEveryRow([out](const QByteArray &row) {
+        out->rows.append(row);
+        return true;
+    });
+    out->columns = list.fieldCount();
+    return read;
+}
+
 DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit)
 {
     if (!awaitWhole())

@@ -113,12 +113,14 @@ public:
     WalkEnd walkQuietly(const std::function<bool()> &visit);
     // Reads the source anew and hands every row of it in its order, packed
     // as read (its fields first, as fieldName() names them), for a read of
-    // a whole select (a report, a run): the keys in slices, then the rows by
-    // their keys a batch at a time, each its own read of some 20 ms, so
-    // another station's save never waits longer. Rows gone from the file
-    // since their keys were read are left out. progress is told the rows
-    // handed now and then (none while the keys are read) and the count;
-    // false from it or from each() stops the read: false, lastError() empty.
+    // a whole select (a report, a run): each row read whole beside its keys
+    // in the keys' slices, each its own read of some 20 ms, so another
+    // station's save never waits longer, then put in order here (a source
+    // the slices cannot read: its rows by their keys a batch at a time,
+    // those gone from the file meanwhile left out). progress is told the
+    // rows handed now and then (none while the keys are read) and the
+    // count; false from it or from each() stops the read: false,
+    // lastError() empty.
     bool readEveryRow(const std::function<bool(const QByteArray &row)> &each,
                       const std::function<bool(qint64 done, qint64 count)> &progress = {});
     // Reads rows first..last now, before a view moves to them, so no view
@@ -238,7 +240,7 @@ public:
         qint64 widest = 0; // 0: as wide as the time allows
         std::function<void()> between;
         bool behind = true;
-        qint64 firstPageMs = 150;
+        qint64 firstPageMs = 100;
     };
     static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first
@@ -564,5 +566,10 @@ private:
     int m_heldFirst = -1; // -1: nothing held
     int m_heldCount = 0;  // the rows the model had when it began to hold
 };
+
+// Every row of a select, read as DataControl::readEveryRow reads it, each
+// packed with the select's columns first (out->columns of them); false and
+// c.lastError() on a failure (an interrupt too).
+bool readRows(Connection &c, const QString &sql, const QVariantList &params, PackedRows *out);
 
 } // namespace db
