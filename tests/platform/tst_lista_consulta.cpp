@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include <thread>
 #include <QtTest>
+#include <optional>
 
 using namespace testsupport;
 
@@ -67,6 +68,33 @@ QList<qint64> chavesDoSQLite(ProgramFolder &pf, const QString &fonte)
     while (q.next())
         out.append(q.value(0).toLongLong());
     return out;
+}
+
+// Keys read behind the first page in slices with a pause between two, so
+// the page is shown before them; the first page waited for as long as it
+// takes.
+struct FatiasLentas {
+    FatiasLentas()
+        : antes(db::DataControl::setSlicing(
+              {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000}))
+    {
+    }
+    ~FatiasLentas() { db::DataControl::setSlicing(antes); }
+    FatiasLentas(const FatiasLentas &) = delete;
+    FatiasLentas &operator=(const FatiasLentas &) = delete;
+    db::DataControl::Slicing antes;
+};
+
+// The source, bound to "A", read through a window as the follow-up lists
+// read it; null when the read failed.
+db::DataControl *lidaPelaJanela(QWidget &janela, ProgramFolder &pf, const QString &fonte)
+{
+    janela.setWindowTitle("Renovação");
+    auto *d = new db::DataControl(&janela);
+    if (!d->setDatabaseName(pf.dataFile()))
+        return nullptr;
+    d->setRecordSource(fonte, {"A"});
+    return ui::leLista(&janela, d) ? d : nullptr;
 }
 
 int sementes()
@@ -448,17 +476,12 @@ void TstListaConsulta::juncaoPelaChaveLidaAtras()
                           "where seguros.ativo = '1' and clientes.cidade = ? order by clientes.nome collate ptbr";
     const QList<qint64> chaves = chavesDoSQLite(pf, fonte + ", seguros.codigo");
     QVERIFY(chaves.size() > 2 * db::DataControl::pageRows());
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+    const FatiasLentas fatias;
     QWidget janela;
-    janela.setWindowTitle("Renovação");
-    auto *d = new db::DataControl(&janela);
-    QVERIFY(d->setDatabaseName(pf.dataFile()));
-    d->setRecordSource(fonte, {"A"});
-    QVERIFY(ui::leLista(&janela, d));
+    db::DataControl *d = lidaPelaJanela(janela, pf, fonte);
+    QVERIFY(d);
     QVERIFY(!d->isWhole());
     QTRY_VERIFY(d->isWhole());
-    db::DataControl::setSlicing(antes);
     QCOMPARE(d->recordCount(), chaves.size());
     for (int i = 0; i < chaves.size(); ++i)
         QCOMPARE(d->valueAt(i, 0).toLongLong(), chaves.at(i));
@@ -498,14 +521,10 @@ void TstListaConsulta::primeiraPaginaPelaTabelaDaOrdem()
     QVERIFY(linhas.size() > 2 * db::DataControl::pageRows());
     QStringList lidas;
     db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &) { lidas.append(sql); });
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+    std::optional<FatiasLentas> fatias(std::in_place);
     QWidget janela;
-    janela.setWindowTitle("Renovação");
-    auto *d = new db::DataControl(&janela);
-    QVERIFY(d->setDatabaseName(pf.dataFile()));
-    d->setRecordSource(fonte, {"A"});
-    QVERIFY(ui::leLista(&janela, d));
+    db::DataControl *d = lidaPelaJanela(janela, pf, fonte);
+    QVERIFY(d);
     const bool atras = !d->isWhole();
     const auto confere = [&](int ate) {
         for (int i = 0; i < ate; ++i) {
@@ -520,7 +539,7 @@ void TstListaConsulta::primeiraPaginaPelaTabelaDaOrdem()
     };
     const QString primeira = confere(db::DataControl::pageRows());
     QTRY_VERIFY(d->isWhole());
-    db::DataControl::setSlicing(antes);
+    fatias.reset();
     db::DataControl::setReadObserver({});
     QVERIFY(atras);
     QCOMPARE(primeira, QString());
