@@ -109,6 +109,7 @@ private Q_SLOTS:
     void dataFromQuery();
     void badQueryReportsError();
     void dataFromQueryLetsAnotherStationSave();
+    void rowsWrittenAgainUnderOtherKeysAreReadOnce_data();
     void rowsWrittenAgainUnderOtherKeysAreReadOnce();
     void textIsCutAtItsBox();
     void wrappedTextShowsWholeLinesOnly();
@@ -604,23 +605,46 @@ void TstReport::dataFromQueryLetsAnotherStationSave()
 }
 
 // A posting saved again while its report is read deletes its production
-// rows and inserts them anew, under other rowids: whether its old rows
-// were read already or not yet, the report reads it once, as saved.
+// rows and inserts them anew, under other rowids (the last posting's, once
+// it is deleted): the report reads a range of postings at a time, so each
+// posting is printed once and whole, as read before the save or as saved.
+void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce_data()
+{
+    QTest::addColumn<QString>("salva");
+    QTest::addColumn<QList<int>>("faltando");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<double>("soma");
+    // Posting 10 was read before the save, 4990 is read after it.
+    QTest::newRow("rowids novos") << "delete from producao where chave in (10, 4990); "
+                                     "insert into producao (chave, valorprod, cancelado) values (10, 7, 'N'), (4990, 7, 'N')"
+                                  << QList<int>{} << 5000 << 5000 - 1 + 7.0;
+    // The last posting deleted, its rowid taken by posting 10 saved again.
+    QTest::newRow("rowids reaproveitados") << "delete from producao where chave in (5000, 10); "
+                                              "insert into producao (chave, valorprod, cancelado) values (10, 7, 'N')"
+                                           << QList<int>{5000} << 4999 << 4999.0;
+    // A posting saved again with two rows, read together after the save.
+    QTest::newRow("lançamento de duas linhas") << "delete from producao where chave = 4990; "
+                                                  "insert into producao (chave, valorprod, cancelado) values (4990, 7, 'N'), (4990, 7, 'N')"
+                                               << QList<int>{} << 5001 << 5000 - 1 + 14.0;
+}
+
 void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
 {
+    QFETCH(QString, salva);
+    QFETCH(QList<int>, faltando);
+    QFETCH(int, linhas);
+    QFETCH(double, soma);
     ProgramFolder pf;
     pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
             "insert into producao (chave, valorprod, cancelado) select i, 1, 'N' from n");
     db::Connection outra(pf.dataFile());
-    int salvas = 0;
+    int fatias = 0;
     const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, 300, [&] {
-        if (salvas++ == 1) {
+        if (fatias++ == 0) {
             db::Transaction t(outra);
-            for (const int chave : {10, 4990}) {
-                outra.exec("delete from producao where chave = ?", {chave});
-                outra.exec("insert into producao (chave, valorprod, cancelado) values (?, 7, 'N')", {chave});
-            }
-            t.commit();
+            for (const QString &s : salva.split(QStringLiteral("; ")))
+                QVERIFY(outra.exec(s));
+            QVERIFY(t.commit());
         }
     }});
     db::Connection c(pf.dataFile());
@@ -629,14 +653,20 @@ void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
                                    &erro, [](qint64, qint64) { return true; });
     db::DataControl::setSlicing(antes);
     QCOMPARE(erro, QString());
-    QVERIFY(salvas > 1);
-    QCOMPARE(d.rowCount(), 5000);
-    double soma = 0;
-    for (int i = 0; i < d.rowCount(); ++i) {
-        QCOMPARE(d.value(i, "chave").toInt(), i + 1);
-        soma += d.value(i, "valorprod").toDouble();
+    QVERIFY(fatias > 1);
+    QList<int> faltam;
+    double lida = 0;
+    for (int i = 0, chave = 1; chave <= 5000; ++chave) {
+        if (i < d.rowCount() && d.value(i, "chave").toInt() == chave) {
+            for (; i < d.rowCount() && d.value(i, "chave").toInt() == chave; ++i)
+                lida += d.value(i, "valorprod").toDouble();
+        } else {
+            faltam.append(chave);
+        }
     }
-    QCOMPARE(soma, 5000 - 2 + 14.0);
+    QCOMPARE(faltam, faltando);
+    QCOMPARE(d.rowCount(), linhas);
+    QCOMPARE(lida, soma);
 }
 
 void TstReport::badQueryReportsError()

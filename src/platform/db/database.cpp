@@ -1255,6 +1255,13 @@ qint64 nextSliceWidth(qint64 width, qint64 tookNs, qint64 least)
     return std::clamp<qint64>(width * GoalNs / took, std::max(width / 4, least), std::max(width * 4, least));
 }
 
+QString keptKey(const QString &table)
+{
+    const bool posting = table.compare(QLatin1String("producao"), Qt::CaseInsensitive) == 0
+        || table.compare(QLatin1String("parcelas"), Qt::CaseInsensitive) == 0;
+    return posting ? QStringLiteral("chave") : QString();
+}
+
 bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing)

@@ -219,6 +219,13 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing = {});
 
+// The column the rows of a table without a key of their own keep when a
+// save writes them again together under other rowids (a posting's
+// production and instalments: their posting's key); empty for any other.
+// A long read of such a table goes by ranges of it, so each save's rows
+// are read together, as that save left them.
+QString keptKey(const QString &table);
+
 // Rows held in memory, each packed as Statement::packRow packs it: read on
 // one connection and written through another (a temporary table is its
 // connection's own).

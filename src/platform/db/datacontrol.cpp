@@ -287,6 +287,7 @@ struct DataControl::Pass {
     QString rowsFrom;
     QString mainTable;
     QString sliced; // the same by ranges of the main table's keys; empty: none
+    QString slicedNulls; // read after the ranges: the rows no range holds
     QString range;  // the main table's first and last key
     QString totals; // the totals read after it, when they are not all sums
     int totalCount = 0;
@@ -1560,16 +1561,26 @@ QString DataControl::keysSql(bool sliced) const
 // main table is not the first named, or carries a hint already.
 QString DataControl::mainNotIndexed(const QString &sql) const
 {
+    return mainHinted(sql, QStringLiteral("not indexed"));
+}
+
+// The statement with that hint after its main table (the first its from
+// clause names), and the name the statement gives that table; empty when
+// the main table is not the first named, or carries a hint already.
+QString DataControl::mainHinted(const QString &sql, const QString &hint, QString *name) const
+{
     static const QRegularExpression first(
         QStringLiteral("^(\\s*\\(*\\s*)([A-Za-z_]\\w*)(\\s+(?:as\\s+)?(?!(?:left|inner|join|cross|natural|where|order|group|"
-                       "limit|on|using|not|indexed|outer)\\b)[A-Za-z_]\\w*)?(?!\\s+(?:not\\s+indexed|indexed\\s+by)\\b)"),
+                       "limit|on|using|not|indexed|outer)\\b)([A-Za-z_]\\w*))?(?!\\s+(?:not\\s+indexed|indexed\\s+by)\\b)"),
         QRegularExpression::CaseInsensitiveOption);
     const qsizetype from = fromAt(sql);
     const auto m = from < 0 ? QRegularExpressionMatch() : first.match(QStringView(sql).mid(from + 4));
     if (!m.hasMatch() || !sameName(m.captured(2), m_mainTable))
         return {};
+    if (name)
+        *name = m.captured(4).isEmpty() ? m.captured(2) : m.captured(4);
     const qsizetype at = from + 4 + m.capturedEnd();
-    return sql.left(at) + QStringLiteral(" not indexed") + sql.mid(at);
+    return sql.left(at) + u' ' + hint + sql.mid(at);
 }
 
 // How the keys' sort compares a term's values: the collation it names, or
@@ -1707,6 +1718,8 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
             if (cut.widest > 0)
                 width = std::min(width, cut.widest);
         }
+        if (done > 0 && !slicedNulls.isEmpty() && !stopped())
+            done = pass(slicedNulls, params, 0);
         if (done > 0 && rowColumns > 0 && keysGivenAgain && !stopped()) {
             QSqlQuery after = c.query(range);
             out.rewritten = !after.next() || after.value(1).toLongLong() != top;
@@ -1855,23 +1868,63 @@ void DataControl::readRowsToo(Pass &p)
     QStringList terms;
     for (const OrderTerm &t : m_order)
         terms.append(t.expr);
-    const QString inner = mainNotIndexed(m_readInner);
-    if (inner.isEmpty())
-        return;
     const QString all = QStringLiteral("select %1, %2 from (%3)");
     const QString whole = all.arg(readList(), terms.join(QStringLiteral(", ")), m_readInner);
-    terms[keysTerm()] += QStringLiteral(" as \"_chave\"");
-    const QString sliced = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?")
-                               .arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
+    QString sliced;
+    QString nulls;
+    QString range;
+    bool givenAgain = tableKeyColumn(m_mainTable) == QLatin1String("rowid");
+    // Rows a save writes again under other rowids go by the key they keep,
+    // through its index: each save's rows in one range, whichever rowids
+    // they have.
+    const QString kept = givenAgain ? keptKey(m_mainTable) : QString();
+    const QString index = kept.isEmpty() ? QString() : indexLeadingWith(m_mainTable, kept);
+    QString name;
+    const QString byIndex = index.isEmpty() ? QString() : mainHinted(m_readInner, QStringLiteral("indexed by ") + quotedName(index), &name);
+    if (const qsizetype from = fromAt(byIndex); from >= 0) {
+        const QString inner = byIndex.left(from).trimmed() + QStringLiteral(", %1.%2 as \"_faixa\" ").arg(name, quotedName(kept))
+            + byIndex.mid(from);
+        const QString read = QStringLiteral("select * from (select %1, %2, \"_faixa\" from (%3)) where ")
+                                 .arg(readList(), terms.join(QStringLiteral(", ")), inner);
+        sliced = read + QStringLiteral("\"_faixa\" >= ? and \"_faixa\" < ?");
+        nulls = read + QStringLiteral("\"_faixa\" is null");
+        range = QStringLiteral("select min(%2), max(%2) from %1").arg(quotedName(m_mainTable), quotedName(kept));
+        givenAgain = false;
+    } else {
+        const QString inner = mainNotIndexed(m_readInner);
+        if (inner.isEmpty())
+            return;
+        terms[keysTerm()] += QStringLiteral(" as \"_chave\"");
+        sliced = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?")
+                     .arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
+    }
     QList<ResultColumn> probe;
     if (!m_conn.resultColumns(sliced, &probe))
         return;
     p.whole = whole;
     p.sliced = sliced;
+    p.slicedNulls = nulls;
+    if (!range.isEmpty())
+        p.range = range;
     p.scanned.clear();
     p.rowColumns = readColumns();
     p.shares = readColumns() - m_totalColumns;
-    p.keysGivenAgain = tableKeyColumn(m_mainTable) == QLatin1String("rowid");
+    p.keysGivenAgain = givenAgain;
+}
+
+// The first index of the table whose first column is that one.
+QString DataControl::indexLeadingWith(const QString &table, const QString &column)
+{
+    QSqlQuery list = m_conn.query(QStringLiteral("select name from pragma_index_list(?) order by name"), {table});
+    QStringList names;
+    while (list.next())
+        names.append(list.value(0).toString());
+    for (const QString &index : std::as_const(names)) {
+        const QVariant first = m_conn.scalar(QStringLiteral("select name from pragma_index_info(?) where seqno = 0"), {index});
+        if (sameName(first.toString(), column))
+            return index;
+    }
+    return {};
 }
 
 // How the keys' pass reads the list (kept for its totals to follow the

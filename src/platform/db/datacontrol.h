@@ -306,6 +306,7 @@ private:
     // The keys' pass, by value: run here or on a thread of its own.
     struct Pass;
     void readRowsToo(Pass &p);
+    QString indexLeadingWith(const QString &table, const QString &column);
     bool m_everyRow = false; // readEveryRow's pass reads the rows too
     struct PassRead;
     class Behind;
@@ -331,6 +332,7 @@ private:
     void keepPageZero(QList<QByteArray> rows);
     QString keysSql(bool sliced = false) const;
     QString mainNotIndexed(const QString &sql) const;
+    QString mainHinted(const QString &sql, const QString &hint, QString *name = nullptr) const;
     QString keysInOrderSql() const;
     bool readsOnce(const QString &table) const;
     std::optional<Collation> sortedAs(const OrderTerm &t) const;
