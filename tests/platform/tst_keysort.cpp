@@ -17,6 +17,7 @@ class TstKeySort : public QObject {
 private Q_SLOTS:
     void mesmaOrdemQueOSQLite_data();
     void mesmaOrdemQueOSQLite();
+    void nocaseParaNoNUL();
 };
 
 void TstKeySort::mesmaOrdemQueOSQLite_data()
@@ -84,6 +85,27 @@ void TstKeySort::mesmaOrdemQueOSQLite()
     while (st.next())
         ordenador.add(st, 0);
     QVERIFY(!st.failed());
+    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
+    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+}
+
+// Texts equal up to a NUL byte are equal under NOCASE, whatever follows
+// it (the next term decides), as SQLite compares them.
+void TstKeySort::nocaseParaNoNUL()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
+    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                   "select i, cast(char(65 + i % 2, 0, 120 + (i * 7) % 3) as text) from n"));
+    QList<qint64> esperado;
+    QSqlQuery q = c.query("select k from t order by a collate nocase, k");
+    while (q.next())
+        esperado.append(q.value(0).toLongLong());
+    db::KeySorter ordenador({db::SortTerm{false, db::Collation::NoCase}, db::SortTerm{}}, 1);
+    db::Statement st(c, "select a, k from t");
+    while (st.next())
+        ordenador.add(st, 0);
     const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
     QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
 }

@@ -145,7 +145,8 @@ int compareBytes(std::string_view a, std::string_view b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-// The engine's NOCASE: ASCII letters folded, nothing else.
+// The engine's NOCASE: ASCII letters folded, nothing else, and nothing
+// compared past a NUL byte both texts hold at one place.
 int compareNoCase(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
@@ -155,6 +156,8 @@ int compareNoCase(std::string_view a, std::string_view b)
         const auto y = static_cast<unsigned char>(fold(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
+        if (x == 0)
+            break;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
