@@ -111,6 +111,7 @@ private Q_SLOTS:
     void dataFromQueryLetsAnotherStationSave();
     void rowsWrittenAgainUnderOtherKeysAreReadOnce_data();
     void rowsWrittenAgainUnderOtherKeysAreReadOnce();
+    void postingKeysOfEveryKindAreRead();
     void textIsCutAtItsBox();
     void wrappedTextShowsWholeLinesOnly();
     void windowPagesThroughAndZooms();
@@ -667,6 +668,54 @@ void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
     QCOMPARE(faltam, faltando);
     QCOMPARE(d.rowCount(), linhas);
     QCOMPARE(lida, soma);
+}
+
+// Production read by ranges of its postings' key: a key that is Null, a
+// text, a real or at either end of the 64-bit numbers is printed once; and
+// a file without that key's index prints posting 10, saved again into the
+// rowid the last posting left, once.
+void TstReport::postingKeysOfEveryKindAreRead()
+{
+    for (const bool semIndice : {false, true}) {
+        ProgramFolder pf;
+        pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
+                "insert into producao (chave, valorprod, cancelado) select i, 1, 'N' from n");
+        if (semIndice) {
+            pf.exec("drop index ix_producao_chave_nparcela");
+        } else {
+            pf.exec("insert into producao (chave, valorprod, cancelado) values (null, 1, 'N'), ('x1', 1, 'N'), "
+                    "(5.5, 1, 'N'), (9223372036854775807, 1, 'N'), (-9223372036854775808, 1, 'N')");
+        }
+        db::Connection outra(pf.dataFile());
+        int fatias = 0;
+        // Ranges as wide as the time allows cross the 64-bit keys in a few.
+        const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, semIndice ? 300 : 0, [&] {
+            if (fatias++ == 0 && semIndice) {
+                db::Transaction t(outra);
+                QVERIFY(outra.exec("delete from producao where chave in (1000, 10)"));
+                QVERIFY(outra.exec("insert into producao (chave, valorprod, cancelado) values (10, 7, 'N')"));
+                QVERIFY(t.commit());
+            }
+        }});
+        db::Connection c(pf.dataFile());
+        QString erro;
+        const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"},
+                                       &erro, [](qint64, qint64) { return true; });
+        db::DataControl::setSlicing(antes);
+        QCOMPARE(erro, QString());
+        QVERIFY(fatias > 0);
+        QStringList lidas;
+        double soma = 0;
+        for (int i = 0; i < d.rowCount(); ++i) {
+            lidas.append(d.value(i, "chave").toString());
+            soma += d.value(i, "valorprod").toDouble();
+        }
+        QCOMPARE(lidas.size(), semIndice ? 999 : 1005);
+        QCOMPARE(lidas.count("10"), 1);
+        QCOMPARE(soma, semIndice ? 999 + 6.0 : 1005.0);
+        if (!semIndice)
+            QCOMPARE(lidas.mid(0, 2) + lidas.mid(1003), (QStringList{"", "-9223372036854775808", "9223372036854775807", "x1"}));
+    }
 }
 
 void TstReport::badQueryReportsError()

@@ -1252,7 +1252,11 @@ qint64 nextSliceWidth(qint64 width, qint64 tookNs, qint64 least)
 {
     constexpr qint64 GoalNs = 20'000'000;
     const qint64 took = std::max<qint64>(tookNs, 100000);
-    return std::clamp<qint64>(width * GoalNs / took, std::max(width / 4, least), std::max(width * 4, least));
+    // Ranges of keys spread over the 64-bit numbers grow wide: no product
+    // may pass them.
+    const __int128 w = width;
+    const __int128 next = std::clamp<__int128>(w * GoalNs / took, std::max<__int128>(w / 4, least), std::max<__int128>(w * 4, least));
+    return qint64(std::min<__int128>(next, std::numeric_limits<qint64>::max() / 4));
 }
 
 QString keptKey(const QString &table)
@@ -1281,8 +1285,11 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
     for (bool first = true; low <= top; first = false) {
         if (!first && keepGoing && !keepGoing())
             return false;
+        // Keys may be any 64-bit number: no sum passes the last one.
+        const __int128 end = std::min(__int128(low) + width, __int128(top) + 1);
+        const bool last = end > top;
         QVariantList binds = params;
-        binds << low << std::min(low + width, top + 1);
+        binds << low << (end > std::numeric_limits<qint64>::max() ? QVariant(1e19) : QVariant(qint64(end)));
         QElapsedTimer clock;
         clock.start();
         Statement st(c, sql, binds);
@@ -1290,7 +1297,9 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
             row(st);
         if (st.failed() || !st.ok())
             return false;
-        low += width;
+        if (last)
+            break;
+        low = qint64(end);
         width = nextSliceWidth(width, clock.nsecsElapsed());
     }
     return true;

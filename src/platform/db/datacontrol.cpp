@@ -1701,8 +1701,12 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         for (bool first = true; done > 0 && low <= top && !stopped(); first = false) {
             if (cut.between && !first)
                 cut.between();
+            // Keys may be any 64-bit number: a range past the last one ends
+            // at a real number past them all.
+            const __int128 end = __int128(low) + width;
+            const bool last = end > std::numeric_limits<qint64>::max();
             QVariantList binds = params;
-            binds << low << low + width;
+            binds << low << (last ? QVariant(1e19) : QVariant(qint64(end)));
             QElapsedTimer clock;
             clock.start();
             done = pass(sliced, binds, 0);
@@ -1713,7 +1717,9 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
                 done = 1;
                 continue;
             }
-            low += width;
+            if (last)
+                break;
+            low = qint64(end);
             width = nextSliceWidth(width, clock.nsecsElapsed());
             if (cut.widest > 0)
                 width = std::min(width, cut.widest);
@@ -1879,6 +1885,10 @@ void DataControl::readRowsToo(Pass &p)
     // they have.
     const QString kept = givenAgain ? keptKey(m_mainTable) : QString();
     const QString index = kept.isEmpty() ? QString() : indexLeadingWith(m_mainTable, kept);
+    // Without its index, ranges of that key would each read the table
+    // through: the rows are read by their keys after them.
+    if (!kept.isEmpty() && index.isEmpty())
+        return;
     QString name;
     const QString byIndex = index.isEmpty() ? QString() : mainHinted(m_readInner, QStringLiteral("indexed by ") + quotedName(index), &name);
     if (const qsizetype from = fromAt(byIndex); from >= 0) {
@@ -1886,9 +1896,12 @@ void DataControl::readRowsToo(Pass &p)
             + byIndex.mid(from);
         const QString read = QStringLiteral("select * from (select %1, %2, \"_faixa\" from (%3)) where ")
                                  .arg(readList(), terms.join(QStringLiteral(", ")), inner);
+        // The ranges hold the numbers; Nulls, texts and blobs are read
+        // after them.
         sliced = read + QStringLiteral("\"_faixa\" >= ? and \"_faixa\" < ?");
-        nulls = read + QStringLiteral("\"_faixa\" is null");
-        range = QStringLiteral("select min(%2), max(%2) from %1").arg(quotedName(m_mainTable), quotedName(kept));
+        nulls = read + QStringLiteral("\"_faixa\" is null or \"_faixa\" >= ''");
+        range = QStringLiteral("select (select min(%2) from %1 where %2 < ''), (select max(%2) from %1 where %2 < '')")
+                    .arg(quotedName(m_mainTable), quotedName(kept));
         givenAgain = false;
     } else {
         const QString inner = mainNotIndexed(m_readInner);
