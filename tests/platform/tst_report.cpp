@@ -605,6 +605,29 @@ void TstReport::dataFromQueryLetsAnotherStationSave()
     }
 }
 
+namespace {
+// The production's report read in ranges of at most `widest` keys (0: as
+// wide as the time allows); another station saves `salva` in one
+// transaction between the first two.
+Data producaoLida(ProgramFolder &pf, qint64 widest, const QStringList &salva, int *fatias, QString *erro)
+{
+    db::Connection outra(pf.dataFile());
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, widest, [&] {
+        if ((*fatias)++ == 0 && !salva.isEmpty()) {
+            db::Transaction t(outra);
+            for (const QString &s : salva)
+                outra.exec(s);
+            t.commit();
+        }
+    }});
+    db::Connection c(pf.dataFile());
+    const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"}, erro,
+                                   [](qint64, qint64) { return true; });
+    db::DataControl::setSlicing(antes);
+    return d;
+}
+} // namespace
+
 // A posting saved again while its report is read deletes its production
 // rows and inserts them anew, under other rowids (the last posting's, once
 // it is deleted): the report reads a range of postings at a time, so each
@@ -638,21 +661,9 @@ void TstReport::rowsWrittenAgainUnderOtherKeysAreReadOnce()
     ProgramFolder pf;
     pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
             "insert into producao (chave, valorprod, cancelado) select i, 1, 'N' from n");
-    db::Connection outra(pf.dataFile());
     int fatias = 0;
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, 300, [&] {
-        if (fatias++ == 0) {
-            db::Transaction t(outra);
-            for (const QString &s : salva.split(QStringLiteral("; ")))
-                QVERIFY(outra.exec(s));
-            QVERIFY(t.commit());
-        }
-    }});
-    db::Connection c(pf.dataFile());
     QString erro;
-    const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"},
-                                   &erro, [](qint64, qint64) { return true; });
-    db::DataControl::setSlicing(antes);
+    const Data d = producaoLida(pf, 300, salva.split(QStringLiteral("; ")), &fatias, &erro);
     QCOMPARE(erro, QString());
     QVERIFY(fatias > 1);
     QList<int> faltam;
@@ -686,22 +697,14 @@ void TstReport::postingKeysOfEveryKindAreRead()
             pf.exec("insert into producao (chave, valorprod, cancelado) values (null, 1, 'N'), ('x1', 1, 'N'), "
                     "(5.5, 1, 'N'), (9223372036854775807, 1, 'N'), (-9223372036854775808, 1, 'N')");
         }
-        db::Connection outra(pf.dataFile());
         int fatias = 0;
-        // Ranges as wide as the time allows cross the 64-bit keys in a few.
-        const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 300, semIndice ? 300 : 0, [&] {
-            if (fatias++ == 0 && semIndice) {
-                db::Transaction t(outra);
-                QVERIFY(outra.exec("delete from producao where chave in (1000, 10)"));
-                QVERIFY(outra.exec("insert into producao (chave, valorprod, cancelado) values (10, 7, 'N')"));
-                QVERIFY(t.commit());
-            }
-        }});
-        db::Connection c(pf.dataFile());
         QString erro;
-        const Data d = Data::fromQuery(c, "select chave, valorprod from producao where cancelado = ? order by chave", {"N"},
-                                       &erro, [](qint64, qint64) { return true; });
-        db::DataControl::setSlicing(antes);
+        // Ranges as wide as the time allows cross the 64-bit keys in a few.
+        const Data d = producaoLida(pf, semIndice ? 300 : 0,
+                                    semIndice ? QStringList{"delete from producao where chave in (1000, 10)",
+                                                            "insert into producao (chave, valorprod, cancelado) values (10, 7, 'N')"}
+                                              : QStringList{},
+                                    &fatias, &erro);
         QCOMPARE(erro, QString());
         QVERIFY(fatias > 0);
         QStringList lidas;
