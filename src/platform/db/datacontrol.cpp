@@ -1328,20 +1328,19 @@ bool DataControl::readFirstPage(QList<QByteArray> *rows, bool whole)
     QStringList order;
     for (const OrderTerm &t : std::as_const(m_order))
         order.append(t.expr + (t.desc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
-    const QString page = QStringLiteral("select %1 from (%2) order by %3%4");
     const QString limit = whole ? QString() : QStringLiteral(" limit %1").arg(PageSize);
-    QString sql = page.arg(readList(), m_readInner, order.join(QStringLiteral(", ")), limit);
+    const auto page = [&](const QString &inner) {
+        return QStringLiteral("select %1 from (%2) order by %3%4").arg(readList(), inner, order.join(QStringLiteral(", ")), limit);
+    };
+    QString sql = page(m_readInner);
     if (!whole && m_snapshot.isEmpty()) {
         if (m_pageInnerFor != sql) {
             m_pageInnerFor = sql;
             const QString joinedFirst = joinedTableFirst();
-            m_pageInner = !joinedFirst.isEmpty()
-                    && sparesSort(sql, page.arg(readList(), joinedFirst, order.join(QStringLiteral(", ")), limit))
-                ? joinedFirst
-                : QString();
+            m_pageInner = !joinedFirst.isEmpty() && sparesSort(sql, page(joinedFirst)) ? joinedFirst : QString();
         }
         if (!m_pageInner.isEmpty())
-            sql = page.arg(readList(), m_pageInner, order.join(QStringLiteral(", ")), limit);
+            sql = page(m_pageInner);
     }
     const QVariantList binds = m_snapshot.isEmpty() ? m_params : QVariantList();
     observeRead(sql, binds);
@@ -1928,16 +1927,11 @@ void DataControl::readRowsToo(Pass &p)
 // The first index of the table whose first column is that one.
 QString DataControl::indexLeadingWith(const QString &table, const QString &column)
 {
-    QSqlQuery list = m_conn.query(QStringLiteral("select name from pragma_index_list(?) order by name"), {table});
-    QStringList names;
-    while (list.next())
-        names.append(list.value(0).toString());
-    for (const QString &index : std::as_const(names)) {
-        const QVariant first = m_conn.scalar(QStringLiteral("select name from pragma_index_info(?) where seqno = 0"), {index});
-        if (sameName(first.toString(), column))
-            return index;
-    }
-    return {};
+    return m_conn
+        .scalar(QStringLiteral("select l.name from pragma_index_list(?) as l join pragma_index_info(l.name) as i "
+                               "where i.seqno = 0 and i.name = ? collate nocase order by l.name limit 1"),
+                {table, column})
+        .toString();
 }
 
 // How the keys' pass reads the list (kept for its totals to follow the
