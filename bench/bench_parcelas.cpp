@@ -567,6 +567,23 @@ void trava()
         std::fprintf(stderr, "program: Desempenho's printout: %d of the other station's saves refused\n", e.recusadas);
         medicaoFalhou() = true;
     }
+    // The instalments' printout of every period: its rows read as its
+    // window reads them, with the other station saving.
+    const contas::Condicao k = parcelas::condicao(filtro<parcelas::Filtro>(Periodo{}));
+    db::Connection leitora(arquivo());
+    QString erro;
+    report::Data parcelasLidas;
+    QElapsedTimer t;
+    t.start();
+    const auto ep = tabela.outra().durante(
+        [&] { parcelasLidas = report::Data::fromQuery(leitora, parcelas::consulta_relatorio(k), k.valores, &erro); });
+    std::printf("| Controle de Parcelamento, all, its report's rows (%d) | — | — | — | %.0f ms | %d | %.0f ms | %d |\n",
+                parcelasLidas.rowCount(), ms(t), ep.salvas, ep.maior, ep.recusadas);
+    std::fflush(stdout);
+    if (!erro.isEmpty() || ep.recusadas > 0) {
+        std::fprintf(stderr, "program: the instalments' report: %s, %d saves refused\n", qPrintable(erro), ep.recusadas);
+        medicaoFalhou() = true;
+    }
 }
 
 } // namespace
