@@ -36,7 +36,11 @@ void TstKeySort::mesmaOrdemQueOSQLite_data()
     QTest::newRow("empates de três termos") << "c, a collate ptbr desc, b desc, k" << 3000 << false;
     QTest::newRow("texto, depois misturados") << "a collate nocase, b, c desc, k" << 3000 << false;
     // Enough distinct names for their keys to be made on several threads.
+    // Enough distinct texts for them to be sorted in parts on several
+    // threads and merged, in each collation, blobs among them.
     QTest::newRow("muitos nomes, ptbr") << "c, a collate ptbr, k" << 40000 << true;
+    QTest::newRow("muitos nomes, nocase, para baixo") << "a collate nocase desc, k" << 40000 << true;
+    QTest::newRow("muitos textos e blobs") << "b desc, k" << 60000 << true;
 }
 
 void TstKeySort::mesmaOrdemQueOSQLite()
@@ -59,8 +63,16 @@ void TstKeySort::mesmaOrdemQueOSQLite()
         case 0: b = QVariant(); break;
         case 1: b = qlonglong(r.bounded(20) - 10); break;
         case 2: b = r.bounded(20) / 4.0 - 2; break;
-        case 3: b = textos.at(r.bounded(int(textos.size()))); break;
-        default: b = QByteArray(1, char(r.bounded(3))); break;
+        case 3:
+            b = textos.at(r.bounded(int(textos.size())));
+            if (nomesDistintos)
+                b = b.toString() + QString::number(r.bounded(100000));
+            break;
+        default:
+            b = QByteArray(1, char(r.bounded(3)));
+            if (nomesDistintos)
+                b = b.toByteArray() + QByteArray::number(r.bounded(100000));
+            break;
         }
         QVERIFY(c.exec("insert into t (k, a, b, c) values (?, ?, ?, ?)", {qint64(r.bounded(1000000)) * linhas + i, a, b, r.bounded(4)}));
     }

@@ -1082,6 +1082,11 @@ QVariant Statement::value(int column) const
     }
 }
 
+sqlite3_value *Statement::column(int column) const
+{
+    return m_stmt ? sqlite3_column_value(m_stmt, column) : nullptr;
+}
+
 QByteArrayView Statement::bytes(int column) const
 {
     // Asking for the blob first keeps a text's bytes as they are stored.

@@ -10,6 +10,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -174,6 +175,9 @@ public:
     // The column's bytes as stored (UTF-8 for a text), empty for Null;
     // valid until the next step. For reads that keep bytes, not values.
     QByteArrayView bytes(int column) const;
+    // The column's value, read with sqlite3_value_*: one call into the
+    // statement for a row's column, where each of the calls above is one.
+    sqlite3_value *column(int column) const;
     // Appends columns [0, count) of the current row to the list.
     void appendRow(QList<QVariant> *row, int count) const;
     // Columns [0, count) of the current row packed in one buffer: one

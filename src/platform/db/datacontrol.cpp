@@ -2187,14 +2187,15 @@ void DataControl::Shares::append(const Statement &st, int first)
     const qsizetype row = rows();
     values.resize(values.size() + size_t(columns), 0);
     for (int j = 0; j < columns; ++j) {
-        const int type = st.type(first + j);
+        sqlite3_value *v = st.column(first + j);
+        const int type = sqlite3_value_type(v);
         if (type == SQLITE_NULL)
             continue;
         if (type == SQLITE_INTEGER && !real[size_t(j)]) {
             any[size_t(j)] = 1;
-            values[size_t(row) * size_t(columns) + size_t(j)] = st.integer(first + j);
+            values[size_t(row) * size_t(columns) + size_t(j)] = sqlite3_value_int64(v);
         } else {
-            set(row, j, st.real(first + j));
+            set(row, j, sqlite3_value_double(v));
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "database.h"
 #include "guard.h"
-#include "keysort.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -21,6 +20,7 @@ class QTimer;
 namespace db {
 
 class DataModel;
+enum class Collation;
 
 // A window's bound recordset: a record source (a table name or a select),
 // a current row with BOF/EOF, an exact count, fields by name, and writes of

@@ -28,45 +28,91 @@ Collation termCollation(const QString &term)
     return Collation::Binary;
 }
 
-// Texts and blobs never share an id.
-std::uint32_t KeySorter::Distinct::idOf(std::string_view v, bool blob)
+namespace {
+constexpr std::uint32_t BlobBit = 0x80000000u;
+std::uint32_t hashOf(std::string_view v, bool blob)
 {
-    if ((size() + 1) * 2 > m_slots.size())
-        grow();
-    const auto hash = std::uint32_t(qHashBits(v.data(), v.size(), blob ? 1 : 0));
+    return std::uint32_t(qHashBits(v.data(), v.size(), blob ? 1 : 0));
+}
+} // namespace
+
+// Texts and blobs never share an id.
+std::uint32_t KeySorter::Distinct::idOf(std::string_view v, bool blob, std::uint32_t hash)
+{
     const size_t mask = m_slots.size() - 1;
+    const std::uint32_t tagged = blob ? BlobBit : 0;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = m_slots[i];
-        if (slot == 0) {
+        Slot &slot = m_slots[i];
+        if (slot.id == 0) {
             const auto id = std::uint32_t(size());
-            m_bytes.insert(m_bytes.end(), v.begin(), v.end());
+            m_bytes.append(v.data(), v.size());
             m_start.push_back(m_bytes.size());
-            m_blob.push_back(blob);
-            m_slots[i] = id + 1;
-            m_hashes[i] = hash;
+            slot = {hash, (id + 1) | tagged};
             return id;
         }
-        if (m_hashes[i] == hash && bool(m_blob[slot - 1]) == blob && at(slot - 1) == v)
-            return slot - 1;
+        if (slot.hash == hash && (slot.id & BlobBit) == tagged && at((slot.id & ~BlobBit) - 1) == v)
+            return (slot.id & ~BlobBit) - 1;
     }
 }
 
-void KeySorter::Distinct::grow()
+std::vector<std::uint32_t> KeySorter::Distinct::idsOf(const std::vector<Met> &met, const std::vector<char> &bytes)
 {
-    const size_t n = std::max<size_t>(1024, m_slots.size() * 2);
-    std::vector<std::uint32_t> table(n, 0);
-    std::vector<std::uint32_t> hashes(n, 0);
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (m_slots[i] == 0)
+    // Room for the whole batch first: no slot moves while it is looked up.
+    if ((size() + met.size() + 1) * 2 > m_slots.size())
+        grow((size() + met.size() + 1) * 2);
+    const size_t mask = m_slots.size() - 1;
+    const auto text = [&](const Met &m) { return std::string_view(bytes.data() + m.at, m.size); };
+    std::vector<std::uint32_t> hashes(met.size());
+    for (size_t i = 0; i < met.size(); ++i) {
+        hashes[i] = hashOf(text(met[i]), met[i].blob);
+        __builtin_prefetch(&m_slots[hashes[i] & mask]);
+    }
+    // Then the places of the texts those slots hold, then their bytes.
+    for (size_t i = 0; i < met.size(); ++i) {
+        const Slot &s = m_slots[hashes[i] & mask];
+        if (s.id != 0)
+            __builtin_prefetch(&m_start[(s.id & ~BlobBit) - 1]);
+    }
+    for (size_t i = 0; i < met.size(); ++i) {
+        const Slot &s = m_slots[hashes[i] & mask];
+        if (s.id != 0 && s.hash == hashes[i])
+            __builtin_prefetch(m_bytes.data() + m_start[(s.id & ~BlobBit) - 1]);
+    }
+    std::vector<std::uint32_t> ids(met.size());
+    for (size_t i = 0; i < met.size(); ++i)
+        ids[i] = idOf(text(met[i]), met[i].blob, hashes[i]);
+    return ids;
+}
+
+void KeySorter::Distinct::grow(size_t wanted)
+{
+    size_t n = std::max<size_t>(1024, m_slots.size());
+    while (n < wanted)
+        n *= 2;
+    std::vector<Slot> table(n, Slot{0, 0});
+    for (const Slot &s : m_slots) {
+        if (s.id == 0)
             continue;
-        size_t j = m_hashes[i] & (n - 1);
-        while (table[j] != 0)
+        size_t j = s.hash & (n - 1);
+        while (table[j].id != 0)
             j = (j + 1) & (n - 1);
-        table[j] = m_slots[i];
-        hashes[j] = m_hashes[i];
+        table[j] = s;
     }
     m_slots.swap(table);
-    m_hashes.swap(hashes);
+}
+
+void KeySorter::Column::solve()
+{
+    if (met.empty())
+        return;
+    const std::vector<std::uint32_t> ids = texts.idsOf(met, metBytes);
+    for (size_t r = firstUnsolved; r < kind.size(); ++r) {
+        if (kind[r] == Text || kind[r] == Blob)
+            value[r] = ids[size_t(value[r])];
+    }
+    met.clear();
+    metBytes.clear();
+    firstUnsolved = kind.size();
 }
 
 KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms)
@@ -79,14 +125,15 @@ void KeySorter::add(const Statement &st, int first)
     const int n = int(m_terms.size());
     for (int t = 0; t < n; ++t) {
         Column &c = m_columns[size_t(t)];
-        const int col = first + t;
-        switch (st.type(col)) {
+        sqlite3_value *value = st.column(first + t);
+        const int type = sqlite3_value_type(value);
+        switch (type) {
         case SQLITE_INTEGER:
             c.kind.push_back(Integer);
-            c.value.push_back(st.integer(col));
+            c.value.push_back(sqlite3_value_int64(value));
             break;
         case SQLITE_FLOAT: {
-            const double d = st.real(col);
+            const double d = sqlite3_value_double(value);
             qint64 bits = 0;
             std::memcpy(&bits, &d, sizeof d);
             c.kind.push_back(Real);
@@ -95,18 +142,24 @@ void KeySorter::add(const Statement &st, int first)
         }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const bool text = st.type(col) == SQLITE_TEXT;
-            const QByteArrayView b = st.bytes(col);
-            const std::string_view v(b.data() ? b.data() : "", size_t(b.size()));
+            const bool text = type == SQLITE_TEXT;
+            // Asking for the blob first keeps a text's bytes as they are stored.
+            const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+            const std::string_view v(bytes ? bytes : "", bytes ? size_t(sqlite3_value_bytes(value)) : 0);
+            const size_t row = c.kind.size();
+            const auto metText = [&](qint64 i) {
+                const Distinct::Met &m = c.met[size_t(i)];
+                return std::string_view(c.metBytes.data() + m.at, m.size);
+            };
             // The row before often holds the same text (a client's rows).
-            std::uint32_t id = c.lastId;
-            if (!text || c.kind.empty() || c.kind.back() != Text || c.texts.at(id) != v) {
-                id = c.texts.idOf(v, !text);
-                if (text)
-                    c.lastId = id;
+            if (text && row > c.firstUnsolved && c.kind.back() == Text && metText(c.value.back()) == v) {
+                c.value.push_back(c.value.back());
+            } else {
+                c.value.push_back(qint64(c.met.size()));
+                c.met.push_back({std::uint32_t(c.metBytes.size()), std::uint32_t(v.size()), !text});
+                c.metBytes.insert(c.metBytes.end(), v.begin(), v.end());
             }
             c.kind.push_back(text ? Text : Blob);
-            c.value.push_back(id);
             break;
         }
         default:
@@ -117,8 +170,10 @@ void KeySorter::add(const Statement &st, int first)
         if (t >= n - m_keyTerms) {
             const bool isNull = c.kind.back() == Null;
             m_nullKeys.push_back(isNull);
-            m_keys.push_back(isNull ? 0 : st.integer(col));
+            m_keys.push_back(isNull ? 0 : sqlite3_value_int64(value));
         }
+        if (c.met.size() >= 1024)
+            c.solve();
     }
 }
 
@@ -211,33 +266,17 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     }
     std::vector<std::optional<QCollatorSortKey>> keys;
     std::vector<std::uint32_t> keyOf;
-    if (term.collation == Collation::PtBr) {
+    const bool ptbr = term.collation == Collation::PtBr;
+    if (ptbr) {
         keys.resize(order.size());
         keyOf.assign(distinct, 0);
         for (size_t i = 0; i < order.size(); ++i)
             keyOf[order[i]] = std::uint32_t(i);
-        // A list's hundred thousand names get their keys on a few threads;
-        // this one keeps the progress alive.
-        const auto make = [&](size_t from, size_t to, bool tell) {
-            for (size_t i = from; i < to; ++i) {
-                if (tell && (i & 0x3ff) == 0)
-                    workGoesOn();
-                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
-            }
-        };
-        const size_t parts = order.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-        const size_t each = (order.size() + parts - 1) / parts;
-        std::vector<std::thread> helpers;
-        for (size_t p = 1; p < parts; ++p)
-            helpers.emplace_back(make, std::min(order.size(), p * each), std::min(order.size(), (p + 1) * each), false);
-        make(0, std::min(order.size(), each), true);
-        for (std::thread &h : helpers)
-            h.join();
     }
-    std::uint32_t compared = 0;
-    const auto compare = [&](std::uint32_t a, std::uint32_t b) {
-        // Seconds of comparing names: the progress shows meanwhile.
-        if ((++compared & 0xfff) == 0)
+    // Seconds of comparing names: the thread that keeps the progress alive
+    // tells it now and then.
+    const auto compare = [&](std::uint32_t a, std::uint32_t b, std::uint32_t *told) {
+        if (told && (++*told & 0xfff) == 0)
             workGoesOn();
         const bool blobA = held[a] == 2;
         if (blobA != (held[b] == 2))
@@ -251,10 +290,39 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             return k;
         return compareText(utf8(c.texts.at(a)), utf8(c.texts.at(b)));
     };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+    // A list's hundred thousand names are keyed and sorted in a few parts
+    // on threads of their own, then merged; this thread keeps the progress
+    // alive meanwhile.
+    const size_t parts = order.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t each = (order.size() + parts - 1) / parts;
+    const auto bound = [&](size_t p) { return order.begin() + ptrdiff_t(std::min(order.size(), p * each)); };
+    const auto sortPart = [&](size_t p, bool tell) {
+        std::uint32_t told = 0;
+        if (ptbr) {
+            for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
+                if (tell && (i & 0x3ff) == 0)
+                    workGoesOn();
+                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
+            }
+        }
+        std::sort(bound(p), bound(p + 1),
+                  [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, tell ? &told : nullptr) < 0; });
+    };
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < parts; ++p)
+        helpers.emplace_back(sortPart, p, false);
+    sortPart(0, true);
+    for (std::thread &h : helpers)
+        h.join();
+    std::uint32_t told = 0;
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, &told) < 0; };
+    for (size_t width = 1; width < parts; width *= 2) {
+        for (size_t p = 0; p + width < parts; p += 2 * width)
+            std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)), before);
+    }
     std::vector<std::uint64_t> textRank(distinct, 0);
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i == 0 || compare(order[i - 1], order[i]) != 0)
+        if (i == 0 || compare(order[i - 1], order[i], &told) != 0)
             ++rank;
         textRank[order[i]] = rank;
     }
@@ -318,6 +386,8 @@ std::vector<std::pair<size_t, size_t>> tiedRuns(const std::vector<std::uint32_t>
 // distinct) are ranked for the few rows of one client on one date.
 std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *placesRows)
 {
+    for (Column &c : m_columns)
+        c.solve();
     const size_t n = size_t(rows());
     const size_t terms = size_t(m_terms.size());
     std::vector<std::uint32_t> order(n);
@@ -348,7 +418,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
         for (const auto &[begin, end] : runs)
             tied.insert(tied.end(), order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end));
     }
-    m_columns = {};
+    m_columns.clear();
     std::vector<qint64> out;
     out.reserve(m_keys.size());
     const size_t w = size_t(m_keyTerms);

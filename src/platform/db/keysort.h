@@ -3,13 +3,74 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace db {
 
 class Statement;
+
+// A growing array of plain values kept by realloc: a large one grows by
+// remapping its pages, neither copied nor touched again (a vector copies
+// every row it holds each time it doubles).
+template <typename T>
+class Grown {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Grown() = default;
+    ~Grown() { std::free(m_data); }
+    Grown(Grown &&o) noexcept : m_data(o.m_data), m_size(o.m_size), m_capacity(o.m_capacity) { o.m_data = nullptr; o.m_size = o.m_capacity = 0; }
+    Grown &operator=(Grown &&o) noexcept
+    {
+        std::swap(m_data, o.m_data);
+        std::swap(m_size, o.m_size);
+        std::swap(m_capacity, o.m_capacity);
+        return *this;
+    }
+    void push_back(T v)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = v;
+    }
+    void append(const T *from, size_t n)
+    {
+        if (m_size + n > m_capacity)
+            grow(m_size + n);
+        std::copy_n(from, n, m_data + m_size);
+        m_size += n;
+    }
+    T &operator[](size_t i) { return m_data[i]; }
+    const T &operator[](size_t i) const { return m_data[i]; }
+    T &back() { return m_data[m_size - 1]; }
+    const T &back() const { return m_data[m_size - 1]; }
+    const T *data() const { return m_data; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }
+
+private:
+    void grow(size_t wanted)
+    {
+        size_t n = std::max<size_t>(m_capacity * 2, 4096 / sizeof(T));
+        while (n < wanted)
+            n *= 2;
+        void *p = std::realloc(m_data, n * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        m_data = static_cast<T *>(p);
+        m_capacity = n;
+    }
+    T *m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
 
 // How an order term compares texts: the engine's own BINARY and NOCASE, or
 // the program's "ptbr".
@@ -47,7 +108,16 @@ private:
     // hundreds of thousands of names cost no allocation each.
     class Distinct {
     public:
-        std::uint32_t idOf(std::string_view v, bool blob);
+        // A text met in a row, kept until its batch is looked up.
+        struct Met {
+            std::uint32_t at; // in the batch's bytes
+            std::uint32_t size;
+            bool blob;
+        };
+        // The ids of a batch of texts. The table is far larger than the
+        // processor's cache: the batch's slots are fetched from memory
+        // together, not one wait after another.
+        std::vector<std::uint32_t> idsOf(const std::vector<Met> &met, const std::vector<char> &bytes);
         std::string_view at(std::uint32_t id) const
         {
             return {m_bytes.data() + m_start[id], size_t(m_start[id + 1] - m_start[id])};
@@ -55,26 +125,40 @@ private:
         size_t size() const { return m_start.size() - 1; }
 
     private:
-        void grow();
-        std::vector<char> m_bytes;
-        std::vector<std::uint64_t> m_start{0};
-        std::vector<std::uint8_t> m_blob;
-        std::vector<std::uint32_t> m_slots; // id + 1; 0: empty
-        std::vector<std::uint32_t> m_hashes; // each slot's hash
+        struct Slot {
+            std::uint32_t hash;
+            std::uint32_t id; // id + 1, the top bit set for a blob; 0: empty
+        };
+        std::uint32_t idOf(std::string_view v, bool blob, std::uint32_t hash);
+        void grow(size_t wanted);
+        Grown<char> m_bytes;
+        Grown<std::uint64_t> m_start = [] {
+            Grown<std::uint64_t> g;
+            g.push_back(0);
+            return g;
+        }();
+        std::vector<Slot> m_slots;
     };
     struct Column {
-        std::vector<std::uint8_t> kind;
-        std::vector<qint64> value; // an integer, a real's bits, or a text's id
-        Distinct texts;            // texts and blobs, by id
-        std::uint32_t lastId = 0;  // the text the row before held
+        Grown<std::uint8_t> kind;
+        // An integer, a real's bits, or a text's id; from row firstUnsolved
+        // on, a text's place in `met` until its batch is looked up.
+        Grown<qint64> value;
+        Distinct texts; // texts and blobs, by id
+        // The texts met since the last batch; a row holding the text of the
+        // row before (a client's rows) shares its place.
+        std::vector<Distinct::Met> met;
+        std::vector<char> metBytes;
+        size_t firstUnsolved = 0;
+        void solve();
     };
     std::vector<std::uint64_t> ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const;
 
     QList<SortTerm> m_terms;
     int m_keyTerms;
     std::vector<Column> m_columns;
-    std::vector<qint64> m_keys;
-    std::vector<std::uint8_t> m_nullKeys;
+    Grown<qint64> m_keys;
+    Grown<std::uint8_t> m_nullKeys;
 };
 
 } // namespace db
