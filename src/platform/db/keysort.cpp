@@ -172,7 +172,9 @@ void KeySorter::add(const Statement &st, int first)
             m_nullKeys.push_back(isNull);
             m_keys.push_back(isNull ? 0 : sqlite3_value_int64(value));
         }
-        if (c.met.size() >= 1024)
+        // A batch small enough for the processor's cache, and for its
+        // offsets whatever the texts' length.
+        if (c.met.size() >= 1024 || c.metBytes.size() >= (1u << 20))
             c.solve();
     }
 }
