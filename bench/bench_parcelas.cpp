@@ -215,7 +215,10 @@ void parcelamento(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
     mede(porChave,
          {rotulo("Controle de Parcelamento", p) + QStringLiteral(": Consulta"),
           [&](long long *linhas) {
-              return consulta<frmParcelasVencer>(&p, [&](frmParcelasVencer &w) { *linhas = w.dtaParcelas->recordCount(); });
+              return consulta<frmParcelasVencer>(&p, [&](frmParcelasVencer &w) {
+                  lado_a_lado::ateInteira(w.dtaParcelas);
+                  *linhas = w.dtaParcelas->recordCount();
+              });
           },
           // Counted from the (vencimento, cancelado) index alone.
           QStringLiteral("select count(*) from parcelas where cancelado = 'N'") + noPeriodo(p, QStringLiteral("vencimento")),
@@ -242,6 +245,7 @@ void desempenho(lado_a_lado::PorChave &porChave, const Periodo &p, int vezes)
          {rotulo("Desempenho, detailed", p) + QStringLiteral(": Consulta (list + total)"),
           [&](long long *linhas) {
               return consulta<frmDesempenho>(&p, [&](frmDesempenho &w) {
+                  lado_a_lado::ateInteira(w.dtaProducao);
                   *linhas = w.dtaProducao->recordCount();
                   total = w.findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
               });
@@ -364,15 +368,20 @@ void inativos(lado_a_lado::PorChave &porChave, int vezes)
               t.start();
               frmInativos w;
               lado_a_lado::mostra(&w);
+              const double tempo = ms(t);
+              lado_a_lado::ateInteira(w.dtaSeguros);
               *linhas = w.dtaSeguros->recordCount();
-              return ms(t);
+              return tempo;
           },
           contagem, pagina(seguimento::ordem_inicial(Lista::Inativos)), {}},
          vezes);
     mede(porChave,
          {QStringLiteral("Seguros Inativos: Consulta"),
           [&](long long *linhas) {
-              return consulta<frmInativos>(nullptr, [&](frmInativos &w) { *linhas = w.dtaSeguros->recordCount(); });
+              return consulta<frmInativos>(nullptr, [&](frmInativos &w) {
+                  lado_a_lado::ateInteira(w.dtaSeguros);
+                  *linhas = w.dtaSeguros->recordCount();
+              });
           },
           contagem, pagina(seguimento::ordem_padrao(Lista::Inativos)), {}},
          vezes);
