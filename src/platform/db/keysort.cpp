@@ -317,10 +317,18 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     for (std::thread &h : helpers)
         h.join();
     std::uint32_t told = 0;
-    const auto before = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, &told) < 0; };
+    // Each level's pairs merged side by side.
     for (size_t width = 1; width < parts; width *= 2) {
-        for (size_t p = 0; p + width < parts; p += 2 * width)
-            std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)), before);
+        const auto merge = [&](size_t p, bool tell) {
+            std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)),
+                               [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, tell ? &told : nullptr) < 0; });
+        };
+        helpers.clear();
+        for (size_t p = 2 * width; p + width < parts; p += 2 * width)
+            helpers.emplace_back(merge, p, false);
+        merge(0, true);
+        for (std::thread &h : helpers)
+            h.join();
     }
     std::vector<std::uint64_t> textRank(distinct, 0);
     for (size_t i = 0; i < order.size(); ++i) {
