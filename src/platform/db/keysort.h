@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -25,7 +26,7 @@ class Grown {
 public:
     Grown() = default;
     ~Grown() { std::free(m_data); }
-    Grown(Grown &&o) noexcept : m_data(o.m_data), m_size(o.m_size), m_capacity(o.m_capacity) { o.m_data = nullptr; o.m_size = o.m_capacity = 0; }
+    Grown(Grown &&o) noexcept { *this = std::move(o); }
     Grown &operator=(Grown &&o) noexcept
     {
         std::swap(m_data, o.m_data);
