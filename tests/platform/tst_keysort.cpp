@@ -3,8 +3,11 @@
 #include "platform/db/database.h"
 #include "platform/db/keysort.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void mesmaOrdemQueOSQLite_data();
     void mesmaOrdemQueOSQLite();
     void nocaseParaNoNUL();
+    void textosComoOMotorOsLe_data();
+    void textosComoOMotorOsLe();
 };
 
 void TstKeySort::mesmaOrdemQueOSQLite_data()
@@ -115,6 +120,62 @@ void TstKeySort::nocaseParaNoNUL()
     while (q.next())
         esperado.append(q.value(0).toLongLong());
     db::KeySorter ordenador({db::SortTerm{false, db::Collation::NoCase}, db::SortTerm{}}, 1);
+    db::Statement st(c, "select a, k from t");
+    while (st.next())
+        ordenador.add(st, 0);
+    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
+    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+}
+
+void TstKeySort::textosComoOMotorOsLe_data()
+{
+    QTest::addColumn<bool>("utf16");
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("UTF-8 malformado, ptbr") << false << "a collate ptbr, k";
+    QTest::newRow("UTF-8 malformado, ptbr, para baixo") << false << "a collate ptbr desc, k";
+    QTest::newRow("arquivo em UTF-16, binário") << true << "a, k";
+    QTest::newRow("arquivo em UTF-16, nocase") << true << "a collate nocase, k";
+    QTest::newRow("arquivo em UTF-16, ptbr") << true << "a collate ptbr desc, k";
+}
+
+// Texts as the engine hands them to its collations: bytes that are not
+// well-formed UTF-8 (overlong, a lone lead byte, an encoded surrogate, a
+// noncharacter; a file written by another program) read by the engine's
+// own rule, and a file that keeps its texts in UTF-16.
+void TstKeySort::textosComoOMotorOsLe()
+{
+    QFETCH(bool, utf16);
+    QFETCH(QString, ordem);
+    ProgramFolder pf;
+    const QString arquivo = pf.path() + QStringLiteral("/TEXTOS.MDB");
+    if (utf16) {
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(arquivo).constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "pragma encoding = 'UTF-16le'; create table t (k integer primary key, a)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+    }
+    db::Connection c(utf16 ? arquivo : pf.dataFile());
+    QVERIFY(utf16 || c.exec("create table t (k integer primary key, a)"));
+    QCOMPARE(c.textsInUtf8(), !utf16);
+    const QList<QByteArray> malformados{"a\xc0\x80" "b", "a\xc3" "b", "a\xef\xbf\xbd" "b", "a\xef\xbf\xbe" "b", "a\xed\xa0\x80" "b",
+                                        "a\xef\xbf\xbd" "c", "a\xf8\x88\x80\x80\x80" "b", "ab", "a\xff" "b", "a\xf4\x8f\xbf\xbf"};
+    const QStringList nomes{"Bruno", "ana", "ANA", "Ana", "Álvaro", "alvaro", "Zé", "ze", "Érica", "b", "AB", "Ab", "ac", ""};
+    QVERIFY(c.exec("begin"));
+    for (int i = 0; i < 120; ++i) {
+        const QVariant texto = utf16 ? QVariant(nomes.at((i * 5) % nomes.size())) : QVariant(malformados.at(i % malformados.size()));
+        QVERIFY(c.exec("insert into t (k, a) values (?, cast(? as text))", {i + 1, texto}));
+    }
+    QVERIFY(c.exec("commit"));
+    QList<qint64> esperado;
+    QSqlQuery q = c.query("select k from t order by " + ordem);
+    while (q.next())
+        esperado.append(q.value(0).toLongLong());
+    const QStringList termos = ordem.split(u',');
+    const QString primeiro = termos.first().trimmed();
+    db::KeySorter ordenador({db::SortTerm{primeiro.endsWith(" desc"), db::termCollation(QString(primeiro).remove(" desc"))},
+                             db::SortTerm{}},
+                            1, c.textsInUtf8());
     db::Statement st(c, "select a, k from t");
     while (st.next())
         ordenador.add(st, 0);

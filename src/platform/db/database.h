@@ -38,6 +38,8 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     QString path() const { return m_path; }
+    // The file keeps its texts in UTF-8 (every file this program makes).
+    bool textsInUtf8() const { return m_utf8; }
     QString lastError() const { return m_error; }
     QSqlDatabase &database() { return m_db; }
 

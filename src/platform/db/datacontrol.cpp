@@ -1643,7 +1643,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
     std::vector<qint64> inOrder;
     QList<QByteArray> rowsRead;
     const auto begin = [&] {
-        sorter.emplace(terms, width);
+        sorter.emplace(terms, width, c.textsInUtf8());
         read.reset(totalColumns);
         inOrder.clear();
         rowsRead.clear();

@@ -115,8 +115,8 @@ void KeySorter::Column::solve()
     firstUnsolved = kind.size();
 }
 
-KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms)
-    : m_terms(std::move(terms)), m_keyTerms(keyTerms), m_columns(size_t(m_terms.size()))
+KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8)
+    : m_terms(std::move(terms)), m_keyTerms(keyTerms), m_textsInUtf8(textsInUtf8), m_columns(size_t(m_terms.size()))
 {
 }
 
@@ -144,7 +144,9 @@ void KeySorter::add(const Statement &st, int first)
         case SQLITE_BLOB: {
             const bool text = type == SQLITE_TEXT;
             // Asking for the blob first keeps a text's bytes as they are stored.
-            const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+            const bool stored = !text || m_textsInUtf8 || m_terms[t].collation == Collation::Binary;
+            const auto *bytes = stored ? static_cast<const char *>(sqlite3_value_blob(value))
+                                       : reinterpret_cast<const char *>(sqlite3_value_text(value));
             const std::string_view v(bytes ? bytes : "", bytes ? size_t(sqlite3_value_bytes(value)) : 0);
             const size_t row = c.kind.size();
             const auto metText = [&](qint64 i) {
@@ -218,9 +220,40 @@ int compareNoCase(std::string_view a, std::string_view b)
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
-QString utf8(std::string_view v)
+// A text in UTF-16 as the engine hands it to the ptbr collation: decoded
+// by the engine's own rule, so bytes that are not well-formed UTF-8 (a
+// file written by another program) compare as the engine compares them.
+QString engineUtf16(std::string_view v)
 {
-    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+    static constexpr unsigned char lead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    QString out(qsizetype(v.size()), Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *const begin = to;
+    const auto *in = reinterpret_cast<const unsigned char *>(v.data());
+    const auto *const end = in + v.size();
+    while (in < end) {
+        std::uint32_t c = *in++;
+        if (c >= 0xc0) {
+            c = lead[c - 0xc0];
+            while (in < end && (*in & 0xc0) == 0x80)
+                c = (c << 6) + (0x3f & *in++);
+            if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+                c = 0xfffd;
+        }
+        if (c <= 0xffff) {
+            *to++ = char16_t(c);
+        } else {
+            *to++ = char16_t(0xd800 + (((c - 0x10000) >> 10) & 0x3ff));
+            *to++ = char16_t(0xdc00 + (c & 0x3ff));
+        }
+    }
+    out.truncate(qsizetype(to - begin));
+    return out;
 }
 } // namespace
 
@@ -290,7 +323,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
         if (k != 0)
             return k;
-        return compareText(utf8(c.texts.at(a)), utf8(c.texts.at(b)));
+        return compareText(engineUtf16(c.texts.at(a)), engineUtf16(c.texts.at(b)));
     };
     // A list's hundred thousand names are keyed and sorted in a few parts
     // on threads of their own, then merged; this thread keeps the progress
@@ -304,7 +337,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
                 if (tell && (i & 0x3ff) == 0)
                     workGoesOn();
-                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : utf8(c.texts.at(order[i]))));
+                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(c.texts.at(order[i]))));
             }
         }
         std::sort(bound(p), bound(p + 1),

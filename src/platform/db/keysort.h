@@ -93,7 +93,9 @@ struct SortTerm {
 // collation key once.
 class KeySorter {
 public:
-    KeySorter(QList<SortTerm> terms, int keyTerms);
+    // A file keeping its texts in UTF-16 has them compared as the engine
+    // compares them: BINARY by the bytes stored, the others in UTF-8.
+    KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8 = true);
     // The current row of st: its terms' values from column `first` on, in
     // the terms' order; the last keyTerms of them are the row's keys.
     void add(const Statement &st, int first);
@@ -157,6 +159,7 @@ private:
 
     QList<SortTerm> m_terms;
     int m_keyTerms;
+    bool m_textsInUtf8;
     std::vector<Column> m_columns;
     Grown<qint64> m_keys;
     Grown<std::uint8_t> m_nullKeys;
