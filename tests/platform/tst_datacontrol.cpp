@@ -92,6 +92,7 @@ private Q_SLOTS:
     void farJumpsAndNullKeysReadTheSameRowsBothWays();
     void clientNamesEqualButForAccentsKeepTheirCodeOrder();
     void damagedTablePageIsNeverShownAsEmptyRows();
+    void rowAddedUnderAKeyGivenAgain();
     void listsWaitingForAnotherStationGiveUpWithOneMessage();
     void editAfterScrollingAwayWritesTheRowShown();
     void otherWorkstationsWritesNeverShowARowTwice_data();
@@ -954,6 +955,37 @@ void TstDataControl::clientNamesEqualButForAccentsKeepTheirCodeOrder()
     while (plan.next())
         steps += plan.value(3).toString() + '\n';
     QVERIFY2(!steps.contains("TEMP B-TREE"), qPrintable(steps));
+}
+
+// A table without an integer key gives the key of its last row, deleted by
+// another station, to the next row added: the row added before under it
+// is gone for good, and only the new one shows, before and after the list
+// follows the file.
+void TstDataControl::rowAddedUnderAKeyGivenAgain()
+{
+    ProgramFolder pf;
+    pf.exec("create table notas (descricao text, valor real)");
+    pf.exec("insert into notas values ('A', 1), ('B', 2)");
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select * from notas order by descricao"));
+    QVERIFY2(d.addNew({{"descricao", "PRIMEIRA"}, {"valor", 5}}), qPrintable(d.lastError()));
+    const qint64 key = d.lastKey();
+    db::Connection outra(pf.dataFile());
+    QVERIFY(outra.exec("delete from notas where rowid = ?", {key}));
+    QVERIFY2(d.addNew({{"descricao", "SEGUNDA"}, {"valor", 7}}), qPrintable(d.lastError()));
+    QCOMPARE(d.lastKey(), key);
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < d.recordCount(); ++i)
+            out.append(d.isGone(i) ? QStringLiteral("#") : d.valueAt(i, d.fieldIndex("descricao")).toString());
+        return out;
+    };
+    QCOMPARE(shown(), QStringList({"A", "B", "#", "SEGUNDA"}));
+    // Another station's save: the rows added are followed again.
+    QVERIFY(outra.exec("update notas set valor = 3 where descricao = 'A'"));
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    QCOMPARE(d.valueAt(0, d.fieldIndex("valor")).toDouble(), 3.0);
+    QCOMPARE(shown(), QStringList({"A", "B", "#", "SEGUNDA"}));
 }
 
 void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()

@@ -110,6 +110,7 @@ private:
     void checkCurrent(db::DataControl &d, const QString &op);
     void checkAll(db::DataControl &d, const QString &op);
     void otherWrites();
+    QString refusal(const QString &key, const QString &deleted) const;
     QVariant newValue(const QString &field)
     {
         if (field.contains(QLatin1String("cidade"), Qt::CaseInsensitive))
@@ -206,6 +207,24 @@ void Checker::checkAll(db::DataControl &d, const QString &op)
     }
 }
 
+// One row of the table, chosen by the seed's number bound to it: a seed
+// runs the same every time.
+static QString someRow(const char *table)
+{
+    return QStringLiteral("select rowid from %1 order by rowid limit 1 offset (? % max(1, (select count(*) from %1)))")
+        .arg(QLatin1String(table));
+}
+
+// What a write another workstation made impossible is refused with: its
+// row deleted, or taken out of the list (its policy's client deleted).
+QString Checker::refusal(const QString &key, const QString &deleted) const
+{
+    db::Connection c(m_pf.dataFile());
+    const bool there = !m_s.table.isEmpty()
+        && c.scalar(QStringLiteral("select count(*) from %1 where rowid = ?").arg(m_s.table), {key.toLongLong()}).toInt() > 0;
+    return there ? QStringLiteral("O registro foi alterado por outra estação.") : deleted;
+}
+
 void Checker::otherWrites()
 {
     db::Connection c(m_pf.dataFile());
@@ -224,12 +243,12 @@ void Checker::otherWrites()
             break;
         }
         case 1:
-            QVERIFY(c.exec("delete from clientes where codigo = (select codigo from clientes order by random() limit 1)"));
-            QVERIFY(c.exec("delete from seguros where codigo = (select codigo from seguros order by random() limit 1)"));
-            QVERIFY(c.exec("delete from notas where rowid = (select rowid from notas order by random() limit 1)"));
+            for (const char *table : {"clientes", "seguros", "notas"})
+                QVERIFY(c.exec(QStringLiteral("delete from %1 where rowid = (%2)").arg(table, someRow(table)), {rand(1000000)}));
             break;
         default:
-            QVERIFY(c.exec("update clientes set cidade = 'OUTRA' where codigo = (select codigo from clientes order by random() limit 1)"));
+            QVERIFY(c.exec(QStringLiteral("update clientes set cidade = 'OUTRA' where rowid = (%1)").arg(someRow("clientes")),
+                           {rand(1000000)}));
             break;
         }
     }
@@ -285,9 +304,9 @@ void Checker::run(int steps)
             if (key == QLatin1String("<null>") || (field == QLatin1String("Cliente") && d.value("codigo").isNull())) {
                 QVERIFY(!d.update(values)); // no row, or no client to write to
             } else if (!d.update(values)) {
-                // Only a row another workstation deleted is refused.
+                // Only a row another workstation deleted or took out is refused.
                 QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
-                QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outro usuário."));
+                QCOMPARE(d.lastError(), refusal(key, QStringLiteral("O registro foi excluído por outro usuário.")));
             } else {
                 // A joined client's name changes its other policies too:
                 // they may move, as after another workstation's write.
@@ -335,9 +354,10 @@ void Checker::run(int steps)
             if (key == QLatin1String("<null>"))
                 continue;
             if (!d.deleteCurrent()) {
-                // Only a row another workstation deleted is refused; the list still shows it.
+                // Only a row another workstation deleted or took out is
+                // refused; the list still shows it.
                 QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
-                QCOMPARE(d.lastError(), QStringLiteral("O registro foi excluído por outra estação."));
+                QCOMPARE(d.lastError(), refusal(key, QStringLiteral("O registro foi excluído por outra estação.")));
                 continue;
             }
             m_model.removeAt(pos);

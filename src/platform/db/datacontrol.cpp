@@ -2514,7 +2514,21 @@ void DataControl::followAdded()
         return;
     const LockWait brief(BriefLockWait);
     bool unread = false;
-    for (Added &a : m_known.added) {
+    // A table without an integer key gives a deleted last row's key to the
+    // next row added: a row added here before under it is gone for good.
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    QHash<qint64, qsizetype> lastUnder;
+    for (qsizetype i = 0; k >= 0 && i < m_known.added.size(); ++i) {
+        if (const QVariant key = m_known.added[i].row.value(k); !key.isNull())
+            lastUnder.insert(key.toLongLong(), i);
+    }
+    for (qsizetype i = 0; i < m_known.added.size(); ++i) {
+        Added &a = m_known.added[i];
+        const QVariant key = k >= 0 ? a.row.value(k) : QVariant();
+        if (!key.isNull() && lastUnder.value(key.toLongLong(), i) > i) {
+            a.gone = true;
+            continue;
+        }
         // A row gone is looked for again: put back in the list, it shows again.
         Row r = a.row;
         const InFile in = followWritten(&r);
@@ -3700,6 +3714,16 @@ bool DataControl::addNew(const QVariantMap &values)
             forgetHotPage();
             m_known.pages.remove(place / PageSize);
             m_known.pageUse.removeAll(place / PageSize);
+        }
+        // The same for a row added here before under it: gone for good.
+        for (qsizetype i = 0; k >= 0 && i < m_known.added.size(); ++i) {
+            Added &a = m_known.added[i];
+            if (!a.gone && !a.row.value(k).isNull() && a.row.value(k).toLongLong() == r.value(k).toLongLong()) {
+                a.gone = true;
+                if (m_model)
+                    Q_EMIT m_model->dataChanged(m_model->index(m_known.count + int(i), 0),
+                                                m_model->index(m_known.count + int(i), m_model->columnCount() - 1));
+            }
         }
     }
     // The row added counts in the totals with its share, as the file has it.
