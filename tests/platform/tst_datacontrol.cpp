@@ -967,8 +967,12 @@ void TstDataControl::rowAddedUnderAKeyGivenAgain()
     pf.exec("create table notas (descricao text, valor real)");
     pf.exec("insert into notas values ('A', 1), ('B', 2)");
     db::DataControl d;
-    QVERIFY(abre(d, pf, "select * from notas order by descricao"));
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select * from notas order by descricao");
+    d.setTotals({"sum(valor)"});
+    QVERIFY(d.refresh());
     QVERIFY2(d.addNew({{"descricao", "PRIMEIRA"}, {"valor", 5}}), qPrintable(d.lastError()));
+    QCOMPARE(d.total(0).toDouble(), 8.0);
     const qint64 key = d.lastKey();
     db::Connection outra(pf.dataFile());
     QVERIFY(outra.exec("delete from notas where rowid = ?", {key}));
@@ -981,11 +985,48 @@ void TstDataControl::rowAddedUnderAKeyGivenAgain()
         return out;
     };
     QCOMPARE(shown(), QStringList({"A", "B", "#", "SEGUNDA"}));
+    QCOMPARE(d.total(0).toDouble(), 10.0);
     // Another station's save: the rows added are followed again.
     QVERIFY(outra.exec("update notas set valor = 3 where descricao = 'A'"));
     QVERIFY(d.prepareRows(0, d.recordCount() - 1));
     QCOMPARE(d.valueAt(0, d.fieldIndex("valor")).toDouble(), 3.0);
     QCOMPARE(shown(), QStringList({"A", "B", "#", "SEGUNDA"}));
+    QCOMPARE(d.total(0).toDouble(), 12.0);
+    // A place of the Consulta under the key given again: gone, its share
+    // out of the totals.
+    db::DataControl e;
+    QVERIFY(e.setDatabaseName(pf.dataFile()));
+    e.setRecordSource("select * from notas order by descricao");
+    e.setTotals({"sum(valor)"});
+    QVERIFY(e.refresh());
+    QCOMPARE(e.total(0).toDouble(), 12.0);
+    QVERIFY(outra.exec("delete from notas where rowid = ?", {key}));
+    QVERIFY2(e.addNew({{"descricao", "TERCEIRA"}, {"valor", 4}}), qPrintable(e.lastError()));
+    QCOMPARE(e.lastKey(), key);
+    QVERIFY(outra.exec("update notas set valor = 1 where descricao = 'A'"));
+    QVERIFY(e.prepareRows(0, e.recordCount() - 1));
+    QStringList rows;
+    for (int i = 0; i < e.recordCount(); ++i)
+        rows.append(e.isGone(i) ? QStringLiteral("#") : e.valueAt(i, e.fieldIndex("descricao")).toString());
+    QCOMPARE(rows, QStringList({"A", "B", "#", "TERCEIRA"}));
+    QCOMPARE(e.total(0).toDouble(), 7.0);
+    // The same in a long list, whose totals follow the file behind it.
+    pf.exec("insert into notas (descricao, valor) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+            "select 'N' || i, 1 from n");
+    const double sum = pf.scalar("select sum(valor) from notas").toDouble();
+    const qint64 last = pf.scalar("select max(rowid) from notas").toLongLong();
+    db::DataControl longa;
+    QVERIFY(longa.setDatabaseName(pf.dataFile()));
+    longa.setRecordSource("select * from notas order by descricao");
+    longa.setTotals({"sum(valor)"});
+    QVERIFY(longa.refresh());
+    QCOMPARE(longa.total(0).toDouble(), sum);
+    QVERIFY(outra.exec("delete from notas where rowid = ?", {last}));
+    QVERIFY2(longa.addNew({{"descricao", "QUARTA"}, {"valor", 100}}), qPrintable(longa.lastError()));
+    QCOMPARE(longa.lastKey(), last);
+    QVERIFY(outra.exec("update notas set valor = valor + 5 where descricao = 'A'"));
+    QVERIFY(longa.prepareRows(0, 10));
+    QTRY_COMPARE(longa.total(0).toDouble(), pf.scalar("select sum(valor) from notas").toDouble());
 }
 
 void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()

@@ -2504,6 +2504,40 @@ bool DataControl::followFile()
     return true;
 }
 
+namespace {
+// The rows added through a list under a key the table gave again later (a
+// table without an integer key gives its deleted last row's key to the next
+// row): each is gone for good, whatever the file holds under its key now.
+template <typename Added>
+std::vector<bool> givenAgain(const QList<Added> &added, int key)
+{
+    std::vector<bool> out(size_t(added.size()), false);
+    QHash<qint64, qsizetype> last;
+    for (qsizetype i = 0; key >= 0 && i < added.size(); ++i) {
+        if (const QVariant v = added[i].row.value(key); !v.isNull())
+            last.insert(v.toLongLong(), i);
+    }
+    for (qsizetype i = 0; key >= 0 && i < added.size(); ++i) {
+        if (const QVariant v = added[i].row.value(key); !v.isNull())
+            out[size_t(i)] = last.value(v.toLongLong()) > i;
+    }
+    return out;
+}
+
+// The keys of the rows added through a list: a place of the Consulta under
+// one of them was deleted before the key was given again.
+template <typename Added>
+QSet<qint64> keysOf(const QList<Added> &added, int key)
+{
+    QSet<qint64> out;
+    for (qsizetype i = 0; key >= 0 && i < added.size(); ++i) {
+        if (const QVariant v = added[i].row.value(key); !v.isNull())
+            out.insert(v.toLongLong());
+    }
+    return out;
+}
+} // namespace
+
 // Rows added through the list stand at its end: once the file changed they
 // show its values, and as gone once another station deleted them or took
 // them out of the list's condition. Under another station's lock they stay
@@ -2514,18 +2548,10 @@ void DataControl::followAdded()
         return;
     const LockWait brief(BriefLockWait);
     bool unread = false;
-    // A table without an integer key gives a deleted last row's key to the
-    // next row added: a row added here before under it is gone for good.
-    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    QHash<qint64, qsizetype> lastUnder;
-    for (qsizetype i = 0; k >= 0 && i < m_known.added.size(); ++i) {
-        if (const QVariant key = m_known.added[i].row.value(k); !key.isNull())
-            lastUnder.insert(key.toLongLong(), i);
-    }
+    const std::vector<bool> again = givenAgain(m_known.added, m_mainTable.isEmpty() ? -1 : keyField(m_mainTable));
     for (qsizetype i = 0; i < m_known.added.size(); ++i) {
         Added &a = m_known.added[i];
-        const QVariant key = k >= 0 ? a.row.value(k) : QVariant();
-        if (!key.isNull() && lastUnder.value(key.toLongLong(), i) > i) {
+        if (again[size_t(i)]) {
             a.gone = true;
             continue;
         }
@@ -2613,22 +2639,26 @@ void DataControl::followTotals()
     const auto read = readShares(keys);
     if (!read)
         return; // another station's lock: followed at the next move
-    const auto follow = [&](Shares &s, qsizetype row, qint64 key) {
-        const auto it = read->constFind(key);
-        if (it == read->constEnd() && m_known.ownOut.contains(key))
+    // A key given again to a row added through the list is that row's
+    // alone: the place or the row added before under it is gone.
+    const std::vector<bool> again = givenAgain(m_known.added, mainKey);
+    const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
+    const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
+        const auto it = gone ? read->constEnd() : read->constFind(key);
+        if (it == read->constEnd() && !gone && m_known.ownOut.contains(key))
             return;
         for (int j = 0; j < m_totalColumns; ++j)
             s.set(row, j, it == read->constEnd() ? QVariant() : it->at(0, j));
     };
     for (int i = 0; i < m_known.count; ++i)
-        follow(m_known.shares, i, keys[i]);
+        follow(m_known.shares, i, keys[i], addedKeys.contains(keys[i]));
     for (qsizetype i = 0; i < m_known.added.size(); ++i) {
         Shares &s = m_known.added[i].shares;
         if (s.columns != m_totalColumns) {
             s.reset(m_totalColumns);
             s.values.resize(size_t(m_totalColumns), 0);
         }
-        follow(s, 0, keys[m_known.count + i]);
+        follow(s, 0, keys[m_known.count + i], again[size_t(i)]);
     }
     m_known.totalsState = m_known.state;
     const QVariantList was = m_totals;
@@ -2668,10 +2698,14 @@ void DataControl::takeFollowed()
         return;
     }
     Shares &s = r.followed;
+    const QSet<qint64> addedKeys = keysOf(m_known.added, keyField(m_mainTable));
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
             for (int j = 0; j < m_totalColumns; ++j)
                 s.set(qsizetype(p), j, m_known.shares.at(qsizetype(p), j));
+        } else if (addedKeys.contains(m_known.keys[p])) {
+            for (int j = 0; j < m_totalColumns; ++j)
+                s.set(qsizetype(p), j, QVariant());
         }
     }
     m_known.shares = std::move(s);
@@ -3715,16 +3749,6 @@ bool DataControl::addNew(const QVariantMap &values)
             m_known.pages.remove(place / PageSize);
             m_known.pageUse.removeAll(place / PageSize);
         }
-        // The same for a row added here before under it: gone for good.
-        for (qsizetype i = 0; k >= 0 && i < m_known.added.size(); ++i) {
-            Added &a = m_known.added[i];
-            if (!a.gone && !a.row.value(k).isNull() && a.row.value(k).toLongLong() == r.value(k).toLongLong()) {
-                a.gone = true;
-                if (m_model)
-                    Q_EMIT m_model->dataChanged(m_model->index(m_known.count + int(i), 0),
-                                                m_model->index(m_known.count + int(i), m_model->columnCount() - 1));
-            }
-        }
     }
     // The row added counts in the totals with its share, as the file has it.
     Added added{r, false, {}};
@@ -3743,6 +3767,18 @@ bool DataControl::addNew(const QVariantMap &values)
     m_known.added.append(std::move(added));
     if (m_model)
         m_model->endInsertRows();
+    // A row added here before under the same key is gone for good.
+    const std::vector<bool> again = givenAgain(m_known.added, sameName(table, m_mainTable) ? keyField(m_mainTable) : -1);
+    for (qsizetype i = 0; i < m_known.added.size(); ++i) {
+        Added &a = m_known.added[i];
+        if (!again[size_t(i)] || a.gone)
+            continue;
+        a.gone = true;
+        a.shares.values.assign(a.shares.values.size(), 0);
+        if (m_model)
+            Q_EMIT m_model->dataChanged(m_model->index(m_known.count + int(i), 0),
+                                        m_model->index(m_known.count + int(i), m_model->columnCount() - 1));
+    }
     if (k >= 0) {
         addUpTotals();
         Q_EMIT totalsChanged();
