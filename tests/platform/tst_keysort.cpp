@@ -11,6 +11,36 @@
 
 using namespace testsupport;
 
+namespace {
+// Table t's keys k put in order by the sorter, one pass read in no order,
+// against SQLite's own "order by" of the same terms (k the last).
+void comparaComOSQLite(db::Connection &c, const QString &ordem)
+{
+    QList<qint64> esperado;
+    QSqlQuery q = c.query("select k from t order by " + ordem);
+    while (q.next())
+        esperado.append(q.value(0).toLongLong());
+    // The terms as the list reads them, the key the last.
+    QStringList colunas;
+    QList<db::SortTerm> termos;
+    for (QString termo : ordem.split(u',')) {
+        termo = termo.trimmed();
+        const bool desc = termo.endsWith(QLatin1String(" desc"));
+        if (desc)
+            termo.chop(5);
+        colunas.append(termo);
+        termos.append(db::SortTerm{desc, db::termCollation(termo)});
+    }
+    db::KeySorter ordenador(termos, 1, c.textsInUtf8());
+    db::Statement st(c, "select " + colunas.join(", ") + " from t");
+    while (st.next())
+        ordenador.add(st, 0);
+    QVERIFY(!st.failed());
+    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
+    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+}
+} // namespace
+
 // The rows of a table put in order in memory, one pass read in no order,
 // against SQLite's own "order by" of the same terms: Nulls, whole numbers
 // and reals mixed, texts equal but for case and accents, blobs, each
@@ -82,28 +112,7 @@ void TstKeySort::mesmaOrdemQueOSQLite()
         QVERIFY(c.exec("insert into t (k, a, b, c) values (?, ?, ?, ?)", {qint64(r.bounded(1000000)) * linhas + i, a, b, r.bounded(4)}));
     }
     QVERIFY(c.exec("commit"));
-    QList<qint64> esperado;
-    QSqlQuery q = c.query("select k from t order by " + ordem);
-    while (q.next())
-        esperado.append(q.value(0).toLongLong());
-    // The terms as the list reads them, the key the last.
-    QStringList colunas;
-    QList<db::SortTerm> termos;
-    for (QString termo : ordem.split(u',')) {
-        termo = termo.trimmed();
-        const bool desc = termo.endsWith(QLatin1String(" desc"));
-        if (desc)
-            termo.chop(5);
-        colunas.append(termo);
-        termos.append(db::SortTerm{desc, db::termCollation(termo)});
-    }
-    db::KeySorter ordenador(termos, 1);
-    db::Statement st(c, "select " + colunas.join(", ") + " from t");
-    while (st.next())
-        ordenador.add(st, 0);
-    QVERIFY(!st.failed());
-    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
-    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+    comparaComOSQLite(c, ordem);
 }
 
 // Texts equal up to a NUL byte are equal under NOCASE, whatever follows
@@ -115,16 +124,7 @@ void TstKeySort::nocaseParaNoNUL()
     QVERIFY(c.exec("create table t (k integer primary key, a text)"));
     QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                    "select i, cast(char(65 + i % 2, 0, 120 + (i * 7) % 3) as text) from n"));
-    QList<qint64> esperado;
-    QSqlQuery q = c.query("select k from t order by a collate nocase, k");
-    while (q.next())
-        esperado.append(q.value(0).toLongLong());
-    db::KeySorter ordenador({db::SortTerm{false, db::Collation::NoCase}, db::SortTerm{}}, 1);
-    db::Statement st(c, "select a, k from t");
-    while (st.next())
-        ordenador.add(st, 0);
-    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
-    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+    comparaComOSQLite(c, "a collate nocase, k");
 }
 
 void TstKeySort::textosComoOMotorOsLe_data()
@@ -167,20 +167,7 @@ void TstKeySort::textosComoOMotorOsLe()
         QVERIFY(c.exec("insert into t (k, a) values (?, cast(? as text))", {i + 1, texto}));
     }
     QVERIFY(c.exec("commit"));
-    QList<qint64> esperado;
-    QSqlQuery q = c.query("select k from t order by " + ordem);
-    while (q.next())
-        esperado.append(q.value(0).toLongLong());
-    const QStringList termos = ordem.split(u',');
-    const QString primeiro = termos.first().trimmed();
-    db::KeySorter ordenador({db::SortTerm{primeiro.endsWith(" desc"), db::termCollation(QString(primeiro).remove(" desc"))},
-                             db::SortTerm{}},
-                            1, c.textsInUtf8());
-    db::Statement st(c, "select a, k from t");
-    while (st.next())
-        ordenador.add(st, 0);
-    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
-    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+    comparaComOSQLite(c, ordem);
 }
 
 DALMOR_TEST_MAIN(TstKeySort)
