@@ -31,13 +31,21 @@ void comparaComOSQLite(db::Connection &c, const QString &ordem)
         colunas.append(termo);
         termos.append(db::SortTerm{desc, db::termCollation(termo)});
     }
-    db::KeySorter ordenador(termos, 1, c.textsInUtf8());
-    db::Statement st(c, "select " + colunas.join(", ") + " from t");
-    while (st.next())
-        ordenador.add(st, 0);
-    QVERIFY(!st.failed());
-    const std::vector<qint64> chaves = ordenador.sortedKeys(std::numeric_limits<qint64>::min());
-    QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+    // Read whole, and in three parts (three readers) taken in by the first.
+    for (const int partes : {1, 3}) {
+        std::vector<db::KeySorter> ordenadores;
+        ordenadores.emplace_back(termos, 1, c.textsInUtf8());
+        for (int p = 1; p < partes; ++p)
+            ordenadores.emplace_back(ordenadores.front(), c.textsInUtf8());
+        db::Statement st(c, "select " + colunas.join(", ") + " from t");
+        for (qsizetype linha = 0; st.next(); ++linha)
+            ordenadores[size_t(linha * partes / esperado.size())].add(st, 0);
+        QVERIFY(!st.failed());
+        for (int p = 1; p < partes; ++p)
+            ordenadores[0].absorb(std::move(ordenadores[size_t(p)]));
+        const std::vector<qint64> chaves = ordenadores[0].sortedKeys(std::numeric_limits<qint64>::min());
+        QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
+    }
 }
 } // namespace
 

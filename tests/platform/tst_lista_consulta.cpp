@@ -325,6 +325,8 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
             recusadas += outraSalva(outra, Salva(r.bounded(5)), k, tocadas) ? 0 : 1;
         }
     }};
+    // Read by one connection, or by up to three side by side.
+    cortes.readers = 1 + semente % 3;
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
@@ -332,7 +334,8 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     const bool lida = d.refresh();
     db::DataControl::setSlicing(antes);
     QVERIFY(lida);
-    QVERIFY(fatias > 3);
+    // Beside other readers, this connection reads fewer of the slices.
+    QVERIFY(fatias > (cortes.readers == 1 ? 3 : 0));
     QCOMPARE(recusadas, 0);
     int idas = 0;
     confereComOSQLite(d, pf, fonte, tocadas, &idas);
@@ -364,8 +367,9 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
     const auto alguma = [&] { return 1 + qint64(r.bounded(int(maior))); };
     // Slow slices: the other station's saves fall between them.
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 37 + r.bounded(100), 300, [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); }, true, 60000});
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 37 + r.bounded(100), 300,
+                                                                        [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); },
+                                                                        true, 60000, 1 + semente % 3});
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});

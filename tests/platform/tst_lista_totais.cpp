@@ -47,6 +47,7 @@ private Q_SLOTS:
     void incluidaTiradaEPostaDeVoltaReaparece();
     void ordemEmMemoriaEhADoSQLite_data();
     void ordemEmMemoriaEhADoSQLite();
+    void leitoresLadoALadoSomamInteirosEReais();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -130,7 +131,8 @@ void TstListaTotais::listaCurtaSegueOArquivoDepoisDoUsuario()
 }
 
 // A long list's totals follow the file behind it once a move sees it
-// changed: after saves between the slices of its keys (a transfer between
+// changed: after saves between the slices of its keys (read by three
+// connections side by side) (a transfer between
 // two rows, each its own unit, kept whole) and after a change and a delete
 // once it is whole.
 void TstListaTotais::listaLongaSegueOArquivo()
@@ -139,7 +141,7 @@ void TstListaTotais::listaLongaSegueOArquivo()
     const qint64 primeira = l.outra.scalar("select min(codigo) from itens where grupo = 2").toLongLong();
     const qint64 ultima = l.outra.scalar("select max(codigo) from itens where grupo = 2").toLongLong();
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(
-        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+        {0, 64, 64, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000, 3});
     QVERIFY(l.d.refreshBehind([this](const auto &count) {
         db::Connection c(m_pf->dataFile());
         return count(c);
@@ -312,6 +314,29 @@ void TstListaTotais::ordemEmMemoriaEhADoSQLite()
     for (int i = 0; i < l.d.recordCount(); ++i)
         lista.append(l.d.valueAt(i, 0).toLongLong());
     QCOMPARE(lista, esperada);
+}
+
+// The slices read side by side by three connections, each summing its own
+// rows: whole numbers in most, reals in a stretch one of them reads. The
+// total is the file's, the whole numbers taken as reals.
+void TstListaTotais::leitoresLadoALadoSomamInteirosEReais()
+{
+    m_pf->exec("create table mistos (codigo integer primary key, valor)");
+    m_pf->exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
+               "insert into mistos select i, case when i between 2000 and 2100 then 0.25 else 1 end from n");
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 64, 64, {}, false, 100, 3});
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
+    d.setRecordSource(QStringLiteral("select codigo, valor from mistos order by valor desc"));
+    d.setTotals({QStringLiteral("sum(mistos.valor)")});
+    const bool lida = d.refresh();
+    db::DataControl::setSlicing(antes);
+    QVERIFY(lida);
+    QCOMPARE(d.recordCount(), 6000);
+    QCOMPARE(d.total(0).toDouble(), 5899 + 101 * 0.25);
+    QCOMPARE(d.total(0), m_pf->scalar("select sum(valor) from mistos"));
+    QVERIFY(d.prepareRows(0, 1));
+    QCOMPARE(d.valueAt(0, 0).toLongLong(), 1);
 }
 
 QTEST_MAIN(TstListaTotais)

@@ -313,6 +313,15 @@ struct DataControl::Pass {
     PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr);
     void chooseWay(Connection &c);
     void align(PassRead &r) const;
+
+private:
+    struct Part;
+    struct Ranges;
+    int readInto(Part &p, Connection &c, const QString &statement, const QVariantList &binds, qint64 limit,
+                 std::vector<qint64> *inOrder) const;
+    int readRanges(Part &p, Connection &c, Ranges &r, const std::atomic<bool> *stop,
+                   const std::function<void()> &afterFirst) const;
+    int readSlices(Part &p, Connection &c, qint64 low, qint64 top, const std::atomic<bool> *stop) const;
 };
 
 // A keys' pass running behind a list's first page, on a thread and a
@@ -1631,6 +1640,239 @@ QString DataControl::keysInOrderSql() const
     return QStringLiteral("select %1 from (%2) order by %3").arg(terms.join(QStringLiteral(", ")), m_readInner, order.join(QStringLiteral(", ")));
 }
 
+namespace {
+qint64 bitsOf(double d)
+{
+    qint64 b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+double realOf(qint64 b)
+{
+    double d = 0;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
+} // namespace
+
+// What one reader of a pass read: its rows' terms, shares and rows.
+struct DataControl::Pass::Part {
+    std::optional<KeySorter> sorter;
+    Shares rowShares;
+    QList<QByteArray> rows;
+    std::vector<std::pair<qint64, __int128>> ranges; // read, of a sliced pass
+    Part(const Pass &p, bool textsInUtf8) : sorter(std::in_place, p.terms, p.width, textsInUtf8) { rowShares.reset(p.totalColumns); }
+    // Another reader's, its texts' ids those of `main`.
+    Part(const Part &main, bool textsInUtf8) : sorter(std::in_place, *main.sorter, textsInUtf8) { rowShares.reset(main.rowShares.columns); }
+    // Another reader's rows after these; it is spent.
+    void absorb(Part &&o)
+    {
+        sorter->absorb(std::move(*o.sorter));
+        rows.append(std::move(o.rows));
+        Shares &s = rowShares;
+        const Shares &theirs = o.rowShares;
+        const size_t t = size_t(s.columns);
+        const size_t mine = s.values.size();
+        s.values.insert(s.values.end(), theirs.values.begin(), theirs.values.end());
+        // A column one of them read a real in is real in both.
+        for (size_t j = 0; j < t; ++j) {
+            s.any[j] = s.any[j] || theirs.any[j];
+            if (s.real[j] == theirs.real[j])
+                continue;
+            const size_t from = s.real[j] ? mine : 0;
+            const size_t to = s.real[j] ? s.values.size() : mine;
+            for (size_t i = from + j; i < to; i += t)
+                s.values[i] = bitsOf(double(s.values[i]));
+            s.real[j] = 1;
+        }
+    }
+};
+
+// The main keys' ranges of a sliced pass, handed out to its readers one
+// after the other; a helper that failed gives back what it read.
+struct DataControl::Pass::Ranges {
+    std::mutex lock;
+    __int128 next = 0;
+    qint64 top = -1;
+    std::vector<std::pair<qint64, __int128>> again;
+    std::atomic<bool> quit{false}; // the pass failed or was stopped
+    const Part *own = nullptr;     // the pass's own connection's
+    // The next range, about `width` keys wide; false when none is left.
+    bool take(qint64 width, std::pair<qint64, __int128> *range)
+    {
+        const std::lock_guard hold(lock);
+        if (!again.empty()) {
+            *range = again.back();
+            again.pop_back();
+            return true;
+        }
+        if (next > top)
+            return false;
+        *range = {qint64(next), next + width};
+        next += width;
+        return true;
+    }
+    void giveBack(const std::vector<std::pair<qint64, __int128>> &ranges)
+    {
+        const std::lock_guard hold(lock);
+        again.insert(again.end(), ranges.begin(), ranges.end());
+    }
+    bool left()
+    {
+        const std::lock_guard hold(lock);
+        return !again.empty() || next <= top;
+    }
+};
+
+// One statement's rows into a part: 1 read whole, 0 given up past limit
+// ms, -1 failed.
+int DataControl::Pass::readInto(Part &p, Connection &c, const QString &statement, const QVariantList &binds, qint64 limit,
+                                std::vector<qint64> *inOrder) const
+{
+    Statement st(c, statement, binds);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 n = 0;
+    while (st.next()) {
+        if (engineSorts) {
+            for (int j = 0; j < width; ++j)
+                inOrder->push_back(st.type(keysTerm + j) == SQLITE_NULL ? NullKey : st.integer(keysTerm + j));
+        } else {
+            p.sorter->add(st, rowColumns);
+        }
+        if (rowColumns > 0)
+            p.rows.append(st.packRow(rowColumns));
+        if (totalColumns > 0)
+            p.rowShares.append(st, shares);
+        if (limit > 0 && (++n & 255) == 0 && clock.elapsed() > limit)
+            return 0;
+    }
+    return st.failed() || !st.ok() ? -1 : 1;
+}
+
+// Ranges read into a part until none is left, each a read of its own:
+// 1 all read, -1 failed (the error on c), 0 stopped. afterFirst runs once
+// the first is read.
+int DataControl::Pass::readRanges(Part &p, Connection &c, Ranges &r, const std::atomic<bool> *stop,
+                                  const std::function<void()> &afterFirst) const
+{
+    const auto stopped = [&] { return r.quit.load() || (stop && stop->load(std::memory_order_relaxed)); };
+    const EagerLockWait eager(c);
+    qint64 width = slices.firstWidth;
+    std::pair<qint64, __int128> range;
+    while (!stopped() && r.take(width, &range)) {
+        // Tests' saves between two slices, made on the pass's own thread.
+        if (slices.between && &p == r.own && !p.ranges.empty())
+            slices.between();
+        // Keys may be any 64-bit number: a range past the last one ends
+        // at a real number past them all.
+        const bool last = range.second > std::numeric_limits<qint64>::max();
+        QVariantList binds = params;
+        binds << range.first << (last ? QVariant(1e19) : QVariant(qint64(range.second)));
+        QElapsedTimer clock;
+        clock.start();
+        const int done = readInto(p, c, sliced, binds, 0, nullptr);
+        if (done < 0) {
+            // Behind the first page no one waits for a slice another
+            // station's long lock kept (refused before its first row): it
+            // is read again.
+            if (stop && (c.errorCode() & 0xff) == SQLITE_BUSY && !stopped()) {
+                r.giveBack({range});
+                continue;
+            }
+            p.ranges.push_back(range);
+            return -1;
+        }
+        p.ranges.push_back(range);
+        if (afterFirst && p.ranges.size() == 1)
+            afterFirst();
+        width = nextSliceWidth(width, clock.nsecsElapsed());
+        if (slices.widest > 0)
+            width = std::min(width, slices.widest);
+    }
+    return stopped() ? 0 : 1;
+}
+
+// The ranges from low to top, read by this connection and, for a long
+// list, by a few of their own beside it; their parts end in `p`.
+int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top, const std::atomic<bool> *stop) const
+{
+    Ranges r;
+    r.next = low;
+    r.top = top;
+    r.own = &p;
+    // Saves a test makes between two slices find the file free: one reader.
+    const qint64 wanted = slices.readers > 0 ? slices.readers
+        : slices.between                     ? 1
+                                             : std::clamp<qint64>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::unique_ptr<Part>> parts;
+    std::mutex partsLock;
+    std::atomic<int> running{0};
+    const auto help = [&, path = c.path(), utf8 = c.textsInUtf8()] {
+        struct Ends {
+            std::atomic<int> &n;
+            ~Ends() { --n; }
+        } ends{running};
+        auto part = std::make_unique<Part>(p, utf8);
+        Connection h;
+        const WhileLockWaits stops([&] { return !r.quit.load() && !(stop && stop->load()); });
+        int done = -1;
+        if (h.open(path))
+            done = readRanges(*part, h, r, stop, {});
+        // What a helper could not read, this connection reads again.
+        if (done < 0) {
+            r.giveBack(part->ranges);
+            return;
+        }
+        if (done > 0) {
+            const std::lock_guard hold(partsLock);
+            parts.push_back(std::move(part));
+        }
+    };
+    std::vector<std::thread> helpers;
+    // Past the first range, a long list: the others read beside this one.
+    const auto more = [&] {
+        if (!sqlite3_get_autocommit(c.handle()))
+            return; // a unit's own writes are this connection's alone
+        for (qint64 i = 1; i < wanted && r.left(); ++i) {
+            ++running;
+            helpers.emplace_back(help);
+        }
+    };
+    int done = readRanges(p, c, r, stop, more);
+    for (;;) {
+        if (done <= 0)
+            r.quit = true;
+        // A helper ends its slice; one kept longer (waiting for another
+        // station's lock) keeps the progress shown, and its "Cancelar"
+        // taken, here, as a statement's wait would.
+        QElapsedTimer waited;
+        waited.start();
+        while (running > 0) {
+            if (waited.elapsed() > 50 && !WhileLockWaits::keepWaiting())
+                r.quit = true;
+            workGoesOn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (std::thread &h : helpers)
+            h.join();
+        helpers.clear();
+        if (done <= 0 || !r.left())
+            break;
+        done = readRanges(p, c, r, stop, {});
+    }
+    if (done <= 0)
+        return done;
+    size_t shares = p.rowShares.values.size();
+    for (const std::unique_ptr<Part> &part : parts)
+        shares += part->rowShares.values.size();
+    p.rowShares.values.reserve(shares);
+    for (std::unique_ptr<Part> &part : parts)
+        p.absorb(std::move(*part));
+    parts.clear();
+    return 1;
+}
+
 // Every key of the list, in its order, and its totals: one pass through
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
@@ -1638,45 +1880,14 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
                                              const std::atomic<bool> *stop) const
 {
     PassRead out;
-    std::optional<KeySorter> sorter;
-    Shares read;
+    Part part(*this, c.textsInUtf8());
     std::vector<qint64> inOrder;
-    QList<QByteArray> rowsRead;
-    const auto begin = [&] {
-        sorter.emplace(terms, width, c.textsInUtf8());
-        read.reset(totalColumns);
-        inOrder.clear();
-        rowsRead.clear();
-    };
-    // One statement's rows: 1 read whole, 0 given up past limitMs, -1 failed.
-    const auto pass = [&](const QString &statement, const QVariantList &binds, qint64 limit) {
-        Statement st(c, statement, binds);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 n = 0;
-        while (st.next()) {
-            if (engineSorts) {
-                for (int j = 0; j < width; ++j)
-                    inOrder.push_back(st.type(keysTerm + j) == SQLITE_NULL ? NullKey : st.integer(keysTerm + j));
-            } else {
-                sorter->add(st, rowColumns);
-            }
-            if (rowColumns > 0)
-                rowsRead.append(st.packRow(rowColumns));
-            if (totalColumns > 0)
-                read.append(st, shares);
-            if (limit > 0 && (++n & 255) == 0 && clock.elapsed() > limit)
-                return 0;
-        }
-        return st.failed() || !st.ok() ? -1 : 1;
-    };
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    begin();
     int done = 0;
     if (!inSlices || sliced.isEmpty()) {
         if (countObserver())
             countObserver()(whole);
-        done = pass(whole, params, inSlices ? 0 : limitMs);
+        done = readInto(part, c, whole, params, inSlices ? 0 : limitMs, &inOrder);
         if (done == 0) {
             out.end = PassRead::GaveUp;
             return out;
@@ -1687,51 +1898,24 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         // with its values as they are then.
         if (countObserver())
             countObserver()(sliced);
-        const Slicing &cut = slices;
         QSqlQuery bounds = c.query(range);
         // Interrupted (given up, stopped) or refused, it has no row.
         const bool ranged = bounds.next();
-        qint64 low = ranged ? bounds.value(0).toLongLong() : 0;
+        const qint64 low = ranged ? bounds.value(0).toLongLong() : 0;
         const qint64 top = ranged ? bounds.value(1).toLongLong() : -1;
         bounds.finish();
         done = ranged && !c.failed() ? 1 : -1;
-        const EagerLockWait eager(c);
-        qint64 width = cut.firstWidth;
-        for (bool first = true; done > 0 && low <= top && !stopped(); first = false) {
-            if (cut.between && !first)
-                cut.between();
-            // Keys may be any 64-bit number: a range past the last one ends
-            // at a real number past them all.
-            const __int128 end = __int128(low) + width;
-            const bool last = end > std::numeric_limits<qint64>::max();
-            QVariantList binds = params;
-            binds << low << (last ? QVariant(1e19) : QVariant(qint64(end)));
-            QElapsedTimer clock;
-            clock.start();
-            done = pass(sliced, binds, 0);
-            // Behind the first page no one waits for a slice another
-            // station's long lock kept (refused before its first row): it
-            // is read again.
-            if (done < 0 && stop && (c.errorCode() & 0xff) == SQLITE_BUSY && !stopped()) {
-                done = 1;
-                continue;
-            }
-            if (last)
-                break;
-            low = qint64(end);
-            width = nextSliceWidth(width, clock.nsecsElapsed());
-            if (cut.widest > 0)
-                width = std::min(width, cut.widest);
-        }
+        if (done > 0 && low <= top)
+            done = readSlices(part, c, low, top, stop);
         if (done > 0 && !slicedNulls.isEmpty() && !stopped())
-            done = pass(slicedNulls, params, 0);
+            done = readInto(part, c, slicedNulls, params, 0, nullptr);
         if (done > 0 && rowColumns > 0 && keysGivenAgain && !stopped()) {
             QSqlQuery after = c.query(range);
             out.rewritten = !after.next() || after.value(1).toLongLong() != top;
         }
     }
-    if (done < 0 || stopped()) {
-        out.error = stopped() ? QString() : c.lastError();
+    if (done <= 0 || stopped()) {
+        out.error = stopped() || done == 0 ? QString() : c.lastError();
         return out;
     }
     if (!totals.isEmpty() && !readTotalsRow(c, totals, params, totalCount, &out.totals)) {
@@ -1746,24 +1930,24 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         rows.resize(size_t(out.count));
         std::iota(rows.begin(), rows.end(), 0u);
     } else {
-        out.count = int(sorter->rows());
-        out.keys = sorter->sortedKeys(NullKey, totalColumns > 0 || rowColumns > 0 ? &rows : nullptr);
+        out.count = int(part.sorter->rows());
+        out.keys = part.sorter->sortedKeys(NullKey, totalColumns > 0 || rowColumns > 0 ? &rows : nullptr);
     }
     if (rowColumns > 0) {
         out.rows.reserve(qsizetype(rows.size()));
         for (const std::uint32_t i : rows)
-            out.rows.append(std::move(rowsRead[qsizetype(i)]));
+            out.rows.append(std::move(part.rows[qsizetype(i)]));
     }
     if (totalColumns > 0) {
         // Each place keeps the share its row added, for a delete to take out.
         Shares &placed = out.shares;
         placed.reset(totalColumns);
-        placed.real = read.real;
-        placed.any = read.any;
-        placed.values.resize(read.values.size());
+        placed.real = part.rowShares.real;
+        placed.any = part.rowShares.any;
+        placed.values.resize(part.rowShares.values.size());
         const size_t t = size_t(totalColumns);
         for (size_t i = 0; i < rows.size(); ++i)
-            std::copy_n(read.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
+            std::copy_n(part.rowShares.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
     }
     out.end = PassRead::Whole;
     return out;
@@ -2141,21 +2325,6 @@ bool DataControl::takeKeys(PassRead &r)
     }
     return true;
 }
-
-namespace {
-qint64 bitsOf(double d)
-{
-    qint64 b = 0;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
-double realOf(qint64 b)
-{
-    double d = 0;
-    std::memcpy(&d, &b, sizeof d);
-    return d;
-}
-} // namespace
 
 void DataControl::Shares::reset(int columnCount)
 {

@@ -233,7 +233,9 @@ public:
     // slices (tests: another station's saves). Gives the one it replaces.
     // behind: whether a list read through a window may read its keys
     // behind its first page (tests of a Consulta under its progress: not),
-    // when the engine gives that page within firstPageMs.
+    // when the engine gives that page within firstPageMs. readers: how many
+    // connections read the slices side by side (0: one a processor, up to
+    // four; one when something runs between two slices).
     struct Slicing {
         qint64 wholeMs = 50;
         qint64 firstWidth = 1024;
@@ -241,6 +243,7 @@ public:
         std::function<void()> between;
         bool behind = true;
         qint64 firstPageMs = 100;
+        int readers = 0;
     };
     static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first

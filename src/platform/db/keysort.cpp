@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -26,6 +27,45 @@ Collation termCollation(const QString &term)
     if (name == QLatin1String("nocase"))
         return Collation::NoCase;
     return Collation::Binary;
+}
+
+namespace {
+constexpr size_t Mapped = size_t(1) << 20;
+}
+
+void *growBlock(void *block, size_t had, size_t wanted)
+{
+    if (wanted < Mapped) {
+        void *p = std::realloc(block, wanted);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    void *p = nullptr;
+    if (had >= Mapped) {
+        p = mremap(block, had, wanted, MREMAP_MAYMOVE);
+    } else {
+        p = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // The whole mapping, so it stays one: a part of it would be split
+        // off, and could no longer be remapped with the rest.
+        if (p != MAP_FAILED)
+            madvise(p, wanted, MADV_HUGEPAGE);
+        if (p != MAP_FAILED && block) {
+            std::memcpy(p, block, had);
+            std::free(block);
+        }
+    }
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+
+void freeBlock(void *block, size_t bytes)
+{
+    if (bytes >= Mapped)
+        munmap(block, bytes);
+    else
+        std::free(block);
 }
 
 namespace {
@@ -55,13 +95,13 @@ std::uint32_t KeySorter::Distinct::idOf(std::string_view v, bool blob, std::uint
     }
 }
 
-std::vector<std::uint32_t> KeySorter::Distinct::idsOf(const std::vector<Met> &met, const std::vector<char> &bytes)
+std::vector<std::uint32_t> KeySorter::Distinct::idsOf(const std::vector<Met> &met, const char *bytes)
 {
     // Room for the whole batch first: no slot moves while it is looked up.
     if ((size() + met.size() + 1) * 2 > m_slots.size())
         grow((size() + met.size() + 1) * 2);
     const size_t mask = m_slots.size() - 1;
-    const auto text = [&](const Met &m) { return std::string_view(bytes.data() + m.at, m.size); };
+    const auto text = [&](const Met &m) { return std::string_view(bytes + m.at, m.size); };
     std::vector<std::uint32_t> hashes(met.size());
     for (size_t i = 0; i < met.size(); ++i) {
         hashes[i] = hashOf(text(met[i]), met[i].blob);
@@ -105,7 +145,11 @@ void KeySorter::Column::solve()
 {
     if (met.empty())
         return;
-    const std::vector<std::uint32_t> ids = texts.idsOf(met, metBytes);
+    std::vector<std::uint32_t> ids;
+    {
+        const std::lock_guard hold(texts->lock);
+        ids = texts->distinct.idsOf(met, metBytes.data());
+    }
     for (size_t r = firstUnsolved; r < kind.size(); ++r) {
         if (kind[r] == Text || kind[r] == Blob)
             value[r] = ids[size_t(value[r])];
@@ -116,8 +160,19 @@ void KeySorter::Column::solve()
 }
 
 KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8)
-    : m_terms(std::move(terms)), m_keyTerms(keyTerms), m_textsInUtf8(textsInUtf8), m_columns(size_t(m_terms.size()))
+    : m_terms(std::move(terms)), m_keyTerms(keyTerms), m_textsInUtf8(textsInUtf8),
+      m_texts(new Texts[size_t(m_terms.size())]), m_columns(size_t(m_terms.size()))
 {
+    for (size_t t = 0; t < m_columns.size(); ++t)
+        m_columns[t].texts = &m_texts[t];
+}
+
+KeySorter::KeySorter(const KeySorter &sharing, bool textsInUtf8)
+    : m_terms(sharing.m_terms), m_keyTerms(sharing.m_keyTerms), m_textsInUtf8(textsInUtf8), m_texts(sharing.m_texts),
+      m_columns(size_t(m_terms.size()))
+{
+    for (size_t t = 0; t < m_columns.size(); ++t)
+        m_columns[t].texts = &m_texts[t];
 }
 
 void KeySorter::add(const Statement &st, int first)
@@ -179,6 +234,25 @@ void KeySorter::add(const Statement &st, int first)
         if (c.met.size() >= 1024 || c.metBytes.size() >= (1u << 20))
             c.solve();
     }
+}
+
+void KeySorter::absorb(KeySorter &&other)
+{
+    Q_ASSERT(m_texts == other.m_texts);
+    for (size_t t = 0; t < m_columns.size(); ++t) {
+        Column &c = m_columns[t];
+        Column &from = other.m_columns[t];
+        c.solve();
+        from.solve();
+        c.kind.append(from.kind.data(), from.kind.size());
+        c.value.append(from.value.data(), from.value.size());
+        c.firstUnsolved = c.kind.size();
+        from = Column();
+    }
+    m_keys.append(other.m_keys.data(), other.m_keys.size());
+    m_nullKeys.append(other.m_nullKeys.data(), other.m_nullKeys.size());
+    other.m_keys = {};
+    other.m_nullKeys = {};
 }
 
 namespace {
@@ -264,6 +338,7 @@ QString engineUtf16(std::string_view v)
 // Null, numbers, texts, blobs.
 std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const
 {
+    const Distinct &texts = c.texts->distinct;
     std::vector<std::uint64_t> out(c.kind.size(), 0);
     const bool whole = std::all_of(rows.begin(), rows.end(), [&](std::uint32_t r) { return c.kind[r] == Integer; });
     if (whole) {
@@ -288,7 +363,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         out[r] = rank;
     }
     // Texts, then blobs: each distinct one these rows hold ranked once.
-    const size_t distinct = c.texts.size();
+    const size_t distinct = texts.size();
     std::vector<std::uint8_t> held(distinct, 0); // 1: a text, 2: a blob
     for (const std::uint32_t r : rows) {
         if (c.kind[r] == Text || c.kind[r] == Blob)
@@ -317,13 +392,13 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         if (blobA != (held[b] == 2))
             return blobA ? 1 : -1;
         if (blobA || term.collation == Collation::Binary)
-            return compareBytes(c.texts.at(a), c.texts.at(b));
+            return compareBytes(texts.at(a), texts.at(b));
         if (term.collation == Collation::NoCase)
-            return compareNoCase(c.texts.at(a), c.texts.at(b));
+            return compareNoCase(texts.at(a), texts.at(b));
         const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
         if (k != 0)
             return k;
-        return compareText(engineUtf16(c.texts.at(a)), engineUtf16(c.texts.at(b)));
+        return compareText(engineUtf16(texts.at(a)), engineUtf16(texts.at(b)));
     };
     // A list's hundred thousand names are keyed and sorted in a few parts
     // on threads of their own, then merged; this thread keeps the progress
@@ -337,7 +412,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
                 if (tell && (i & 0x3ff) == 0)
                     workGoesOn();
-                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(c.texts.at(order[i]))));
+                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
             }
         }
         std::sort(bound(p), bound(p + 1),
@@ -448,6 +523,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
                 ordinal[r] = ~ordinal[r];
         }
         m_columns[t] = Column();
+        m_texts[t].distinct = Distinct();
         workGoesOn();
         if (t == 0) {
             orderBy(order, ordinal);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -16,16 +18,24 @@ namespace db {
 
 class Statement;
 
-// A growing array of plain values kept by realloc: a large one grows by
-// remapping its pages, neither copied nor touched again (a vector copies
-// every row it holds each time it doubles).
+// A block of `had` bytes (none: nullptr, 0) grown to `wanted`, its bytes
+// kept. One of a megabyte or more is a mapping of its own: it grows by
+// remapping its pages, never copied, and is touched in pages of 2 MB where
+// the system has them (a list's keys fault in a few times rather than
+// thousands, each fault costing microseconds, far more on a virtual
+// machine). A small one is the allocator's.
+void *growBlock(void *block, size_t had, size_t wanted);
+void freeBlock(void *block, size_t bytes);
+
+// A growing array of plain values (a vector copies every row it holds each
+// time it doubles).
 template <typename T>
 class Grown {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
     Grown() = default;
-    ~Grown() { std::free(m_data); }
+    ~Grown() { freeBlock(m_data, m_capacity * sizeof(T)); }
     Grown(Grown &&o) noexcept { *this = std::move(o); }
     Grown &operator=(Grown &&o) noexcept
     {
@@ -62,10 +72,7 @@ private:
         size_t n = std::max<size_t>(m_capacity * 2, 4096 / sizeof(T));
         while (n < wanted)
             n *= 2;
-        void *p = std::realloc(m_data, n * sizeof(T));
-        if (!p)
-            throw std::bad_alloc();
-        m_data = static_cast<T *>(p);
+        m_data = static_cast<T *>(growBlock(m_data, m_capacity * sizeof(T), n * sizeof(T)));
         m_capacity = n;
     }
     T *m_data = nullptr;
@@ -96,10 +103,17 @@ public:
     // A file keeping its texts in UTF-16 has them compared as the engine
     // compares them: BINARY by the bytes stored, the others in UTF-8.
     KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8 = true);
+    // A sorter of the same terms for another reader of the same pass, on a
+    // thread of its own: both give each distinct text one id, so their rows
+    // come together by id alone (absorb).
+    KeySorter(const KeySorter &sharing, bool textsInUtf8);
     // The current row of st: its terms' values from column `first` on, in
     // the terms' order; the last keyTerms of them are the row's keys.
     void add(const Statement &st, int first);
     qsizetype rows() const { return qsizetype(m_keys.size() / size_t(m_keyTerms)); }
+    // The rows of a sorter sharing this one's texts, after these; `other`
+    // is spent.
+    void absorb(KeySorter &&other);
     // The rows' keys in the order; the sorter is spent. With `order`, also
     // each place's row as added (0 for the first added).
     std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);
@@ -120,7 +134,7 @@ private:
         // The ids of a batch of texts. The table is far larger than the
         // processor's cache: the batch's slots are fetched from memory
         // together, not one wait after another.
-        std::vector<std::uint32_t> idsOf(const std::vector<Met> &met, const std::vector<char> &bytes);
+        std::vector<std::uint32_t> idsOf(const std::vector<Met> &met, const char *bytes);
         std::string_view at(std::uint32_t id) const
         {
             return {m_bytes.data() + m_start[id], size_t(m_start[id + 1] - m_start[id])};
@@ -142,12 +156,17 @@ private:
         }();
         std::vector<Slot> m_slots;
     };
+    // A column's texts and blobs, by id, for the sorters that share them.
+    struct Texts {
+        std::mutex lock;
+        Distinct distinct;
+    };
     struct Column {
         Grown<std::uint8_t> kind;
         // An integer, a real's bits, or a text's id; from row firstUnsolved
         // on, a text's place in `met` until its batch is looked up.
         Grown<qint64> value;
-        Distinct texts; // texts and blobs, by id
+        Texts *texts = nullptr;
         // The texts met since the last batch; a row holding the text of the
         // row before (a client's rows) shares its place.
         std::vector<Distinct::Met> met;
@@ -160,6 +179,7 @@ private:
     QList<SortTerm> m_terms;
     int m_keyTerms;
     bool m_textsInUtf8;
+    std::shared_ptr<Texts[]> m_texts;
     std::vector<Column> m_columns;
     Grown<qint64> m_keys;
     Grown<std::uint8_t> m_nullKeys;
