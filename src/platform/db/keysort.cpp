@@ -46,10 +46,6 @@ void *growBlock(void *block, size_t had, size_t wanted)
         p = mremap(block, had, wanted, MREMAP_MAYMOVE);
     } else {
         p = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        // The whole mapping, so it stays one: a part of it would be split
-        // off, and could no longer be remapped with the rest.
-        if (p != MAP_FAILED)
-            madvise(p, wanted, MADV_HUGEPAGE);
         if (p != MAP_FAILED && block) {
             std::memcpy(p, block, had);
             std::free(block);

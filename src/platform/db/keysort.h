@@ -20,10 +20,9 @@ class Statement;
 
 // A block of `had` bytes (none: nullptr, 0) grown to `wanted`, its bytes
 // kept. One of a megabyte or more is a mapping of its own: it grows by
-// remapping its pages, never copied, and is touched in pages of 2 MB where
-// the system has them (a list's keys fault in a few times rather than
-// thousands, each fault costing microseconds, far more on a virtual
-// machine). A small one is the allocator's.
+// remapping its pages, never copied (the allocator copies a block it keeps
+// in its heap, as it does once large blocks were freed). A small one is the
+// allocator's.
 void *growBlock(void *block, size_t had, size_t wanted);
 void freeBlock(void *block, size_t bytes);
 
