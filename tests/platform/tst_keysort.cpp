@@ -84,6 +84,9 @@ void TstKeySort::mesmaOrdemQueOSQLite_data()
     QTest::newRow("muitos nomes, ptbr") << "c, a collate ptbr, k" << 40000 << true;
     QTest::newRow("muitos nomes, nocase, para baixo") << "a collate nocase desc, k" << 40000 << true;
     QTest::newRow("muitos textos e blobs") << "b desc, k" << 60000 << true;
+    // Enough rows tied by the first term for their runs to be sorted in
+    // shares on several threads.
+    QTest::newRow("muitas linhas empatadas") << "c, b, a collate ptbr, k" << 120000 << false;
 }
 
 void TstKeySort::mesmaOrdemQueOSQLite()

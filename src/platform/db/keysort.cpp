@@ -524,9 +524,27 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
         if (t == 0) {
             orderBy(order, ordinal);
         } else {
-            for (const auto &[begin, end] : runs)
-                std::stable_sort(order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end),
-                                 [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; });
+            // The runs apart from each other: a long list's in a few shares
+            // of about as many rows, on threads of their own.
+            const auto sortRuns = [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i)
+                    std::stable_sort(order.begin() + ptrdiff_t(runs[i].first), order.begin() + ptrdiff_t(runs[i].second),
+                                     [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; });
+            };
+            const size_t shares = tied.size() < 100000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::vector<std::thread> helpers;
+            size_t first = 0;
+            size_t rowsSoFar = 0;
+            for (size_t i = 0; i < runs.size(); ++i) {
+                rowsSoFar += runs[i].second - runs[i].first;
+                if (helpers.size() + 1 < shares && rowsSoFar * shares >= tied.size() * (helpers.size() + 1)) {
+                    helpers.emplace_back(sortRuns, first, i + 1);
+                    first = i + 1;
+                }
+            }
+            sortRuns(first, runs.size());
+            for (std::thread &h : helpers)
+                h.join();
         }
         runs = tiedRuns(order, runs, ordinal);
         tied.clear();
