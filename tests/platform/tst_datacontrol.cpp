@@ -1082,30 +1082,34 @@ void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
     QVERIFY(!walk(byName, "Nome do Cliente").contains(QString()));
     QVERIFY(byName.lastError().contains("danificado"));
     // Its keys read behind a first page that shows at once meet the damage
-    // in their pass: the list stays that page and says why once.
-    const db::DataControl::Slicing slicing = db::DataControl::setSlicing(
-        {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000});
+    // in their pass, read by one connection or by three side by side (a
+    // helper that meets it gives its slices back): the list stays that page.
+    // The window says why once.
     const qsizetype told = messages.messages().size();
     QWidget window;
-    db::DataControl behind;
-    QSignalSpy behindFailed(&behind, &db::DataControl::readFailed);
-    widgets::DataGrid behindGrid(&window);
-    behindGrid.setDataControl(&behind);
-    QVERIFY(behind.setDatabaseName(pf.dataFile()));
-    behind.setRecordSource("select nome as [Nome do Cliente], codigo as Código, * from clientes order by nomeordem, codigo");
-    const bool read = ui::leLista(&window, &behind);
-    const bool wholeAtOnce = behind.isWhole();
-    QTRY_VERIFY(behind.hasReadFailure());
-    db::DataControl::setSlicing(slicing);
-    QVERIFY(read);
-    QVERIFY(!wholeAtOnce);
-    QCOMPARE(behindFailed.count(), 1);
-    QVERIFY(behind.recordCount() > 0 && behind.recordCount() < 3000);
-    QCOMPARE(behindGrid.model()->rowCount(), behind.recordCount());
-    const QStringList shown = walk(behind, "Nome do Cliente");
-    QCOMPARE(shown.size(), behind.recordCount());
-    QVERIFY(!shown.contains(QString()));
-    QCOMPARE(shown.first(), QStringLiteral("CLIENTE 0001"));
+    for (const int readers : {1, 3}) {
+        const db::DataControl::Slicing slicing = db::DataControl::setSlicing(
+            {0, 64, 128, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true, 60000, readers});
+        db::DataControl behind;
+        QSignalSpy behindFailed(&behind, &db::DataControl::readFailed);
+        widgets::DataGrid behindGrid(&window);
+        behindGrid.setDataControl(&behind);
+        QVERIFY(behind.setDatabaseName(pf.dataFile()));
+        behind.setRecordSource("select nome as [Nome do Cliente], codigo as Código, * from clientes order by nomeordem, codigo");
+        const bool read = ui::leLista(&window, &behind);
+        const bool wholeAtOnce = behind.isWhole();
+        QTRY_VERIFY(behind.hasReadFailure());
+        db::DataControl::setSlicing(slicing);
+        QVERIFY(read);
+        QVERIFY(!wholeAtOnce);
+        QCOMPARE(behindFailed.count(), 1);
+        QVERIFY(behind.recordCount() > 0 && behind.recordCount() < 3000);
+        QCOMPARE(behindGrid.model()->rowCount(), behind.recordCount());
+        const QStringList shown = walk(behind, "Nome do Cliente");
+        QCOMPARE(shown.size(), behind.recordCount());
+        QVERIFY(!shown.contains(QString()));
+        QCOMPARE(shown.first(), QStringLiteral("CLIENTE 0001"));
+    }
     QCOMPARE(messages.messages().size(), told + 1);
     QVERIFY(messages.last().text.contains("danificado"));
 }

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void primeiraPaginaPelaTabelaDaOrdem();
     void linhaTiradaDuranteAPassagemNaoEhOutra();
     void ordenarCanceladoDevolveAListaLidaAntes();
+    void ordenarCanceladoSobATravaDevolveALista_data();
     void ordenarCanceladoSobATravaDevolveALista();
     void passeRecusadoNaoLeLinhaQueNaoVeio();
     void totaisSemALinhaExcluidaAposCancelar();
@@ -641,8 +642,16 @@ void TstListaConsulta::ordenarCanceladoDevolveAListaLidaAntes()
 // long list whose totals follow that station's saves: the list shown is
 // put back whole at once, with nothing to read from the held file, and
 // its totals go on following the file.
+void TstListaConsulta::ordenarCanceladoSobATravaDevolveALista_data()
+{
+    QTest::addColumn<int>("leitores");
+    QTest::newRow("uma conexão") << 1;
+    QTest::newRow("três lado a lado") << 3;
+}
+
 void TstListaConsulta::ordenarCanceladoSobATravaDevolveALista()
 {
+    QFETCH(int, leitores);
     QRandomGenerator r(5);
     ProgramFolder pf;
     povoa(pf, r, 9000);
@@ -671,6 +680,7 @@ void TstListaConsulta::ordenarCanceladoSobATravaDevolveALista()
         if (!trava)
             trava = std::make_unique<HeldElsewhere>(pf.dataFile(), 1500);
     };
+    s.readers = leitores;
     db::DataControl::setSlicing(s);
     {
         ProgressAnswer cancela([&](const QString &) { return !trava; });
