@@ -335,8 +335,11 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     const bool lida = d.refresh();
     db::DataControl::setSlicing(antes);
     QVERIFY(lida);
-    // Beside other readers, this connection reads fewer of the slices.
-    QVERIFY(fatias > (cortes.readers == 1 ? 3 : 0));
+    // Beside other readers, this connection may read no slice past its
+    // first (on a busy machine they read them all): the saves then fall
+    // before or after theirs.
+    if (cortes.readers == 1)
+        QVERIFY(fatias > 3);
     QCOMPARE(recusadas, 0);
     int idas = 0;
     confereComOSQLite(d, pf, fonte, tocadas, &idas);

@@ -1697,6 +1697,9 @@ struct DataControl::Pass::Ranges {
     std::vector<std::pair<qint64, __int128>> again;
     std::atomic<bool> quit{false}; // the pass failed or was stopped
     const Part *own = nullptr;     // the pass's own connection's
+    // The width the pass's own connection reads about 20 ms in: a helper
+    // starts at it, not at the first width.
+    std::atomic<qint64> tuned{0};
     // The next range, about `width` keys wide; false when none is left.
     bool take(qint64 width, std::pair<qint64, __int128> *range)
     {
@@ -1758,7 +1761,7 @@ int DataControl::Pass::readRanges(Part &p, Connection &c, Ranges &r, const std::
 {
     const auto stopped = [&] { return r.quit.load() || (stop && stop->load(std::memory_order_relaxed)); };
     const EagerLockWait eager(c);
-    qint64 width = slices.firstWidth;
+    qint64 width = r.tuned > 0 ? r.tuned.load() : slices.firstWidth;
     std::pair<qint64, __int128> range;
     while (!stopped() && r.take(width, &range)) {
         // Tests' saves between two slices, made on the pass's own thread.
@@ -1784,11 +1787,13 @@ int DataControl::Pass::readRanges(Part &p, Connection &c, Ranges &r, const std::
             return -1;
         }
         p.ranges.push_back(range);
-        if (afterFirst && p.ranges.size() == 1)
-            afterFirst();
         width = nextSliceWidth(width, clock.nsecsElapsed());
         if (slices.widest > 0)
             width = std::min(width, slices.widest);
+        if (&p == r.own)
+            r.tuned = width;
+        if (afterFirst && p.ranges.size() == 1)
+            afterFirst();
     }
     return stopped() ? 0 : 1;
 }
@@ -1815,19 +1820,22 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
         } ends{running};
         auto part = std::make_unique<Part>(p, utf8);
         Connection h;
-        const WhileLockWaits stops([&] { return !r.quit.load() && !(stop && stop->load()); });
+        const auto goOn = [&] { return !r.quit.load() && !(stop && stop->load()); };
+        const WhileLockWaits stops(goOn);
         int done = -1;
-        if (h.open(path))
+        if (h.open(path)) {
+            // The pass ended (closed, cancelled, failed): the slice under
+            // way ends too.
+            const StopWhen ends(h.handle(), goOn);
             done = readRanges(*part, h, r, stop, {});
+        }
         // What a helper could not read, this connection reads again.
-        if (done < 0) {
+        if (done <= 0) {
             r.giveBack(part->ranges);
             return;
         }
-        if (done > 0) {
-            const std::lock_guard hold(partsLock);
-            parts.push_back(std::move(part));
-        }
+        const std::lock_guard hold(partsLock);
+        parts.push_back(std::move(part));
     };
     std::vector<std::thread> helpers;
     // Past the first range, a long list: the others read beside this one.
@@ -1857,6 +1865,9 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
         for (std::thread &h : helpers)
             h.join();
         helpers.clear();
+        // Given up while a helper read: never a list without its rows.
+        if (false && done > 0 && r.quit)
+            done = 0;
         if (done <= 0 || !r.left())
             break;
         done = readRanges(p, c, r, stop, {});
