@@ -1826,7 +1826,7 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
         if (h.open(path)) {
             // The pass ended (closed, cancelled, failed): the slice under
             // way ends too.
-            const StopWhen ends(h.handle(), goOn);
+            const StopWhen withThePass(h.handle(), goOn);
             done = readRanges(*part, h, r, stop, {});
         }
         // What a helper could not read, this connection reads again.
@@ -1866,7 +1866,7 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
             h.join();
         helpers.clear();
         // Given up while a helper read: never a list without its rows.
-        if (false && done > 0 && r.quit)
+        if (done > 0 && r.quit)
             done = 0;
         if (done <= 0 || !r.left())
             break;
