@@ -32,26 +32,11 @@ void TstClientesDanificado::listaNuncaMostraLinhasVazias()
                            {nome, db::fold(nome), QString(200, QChar('x'))}));
         }
         QVERIFY(tx.commit());
-        if (!c.scalar("select count(*) from pragma_compile_options where compile_options = 'ENABLE_DBSTAT_VTAB'").toInt())
-            QSKIP("this SQLite has no dbstat table to find a page with");
     }
+    if (!hasPageTable(pf.dataFile()))
+        QSKIP("this SQLite has no dbstat table to find a page with");
     // A leaf page of the table in the middle of its rows.
-    int page = 0;
-    int pageSize = 0;
-    {
-        db::Connection c(pf.dataFile());
-        page = c.scalar("select pageno from dbstat where name = 'clientes' and pagetype = 'leaf' "
-                        "order by pageno limit 1 offset (select count(*) / 2 from dbstat where name = 'clientes' "
-                        "and pagetype = 'leaf')").toInt();
-        pageSize = c.scalar("pragma page_size").toInt();
-    }
-    QVERIFY(page > 0);
-    {
-        QFile f(pf.dataFile());
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek(qint64(page - 1) * pageSize));
-        f.write(QByteArray(pageSize, char(0x5a)));
-    }
+    QVERIFY(damageTablePage(pf.dataFile(), "clientes") > 0);
     QVERIFY(pf.scalar("pragma integrity_check").toString() != QLatin1String("ok"));
 
     MessageRecorder mensagens;

@@ -110,30 +110,6 @@ private Q_SLOTS:
     void endOfTheListReadInOneStatement();
 };
 
-// Overwrites one leaf page of a table in the middle of its rows, as a
-// failing disk would; the file's integrity check then reports it.
-static int damageTablePage(const QString &path, const QString &table)
-{
-    int page = 0;
-    int pageSize = 0;
-    {
-        db::Connection c(path);
-        QSqlQuery q = c.query("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {table});
-        QList<int> leaves;
-        while (q.next())
-            leaves.append(q.value(0).toInt());
-        if (leaves.size() < 3)
-            return 0;
-        page = leaves.at(leaves.size() / 2);
-        pageSize = c.scalar("pragma page_size").toInt();
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize))
-        return 0;
-    f.write(QByteArray(pageSize, char(0x5a)));
-    return page;
-}
-
 void TstDataControl::movesBofEofAndCount()
 {
     ProgramFolder pf;
@@ -1040,7 +1016,7 @@ void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
                            {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
         QVERIFY(tx.commit());
     }
-    if (!pf.scalar("select count(*) from pragma_compile_options where compile_options = 'ENABLE_DBSTAT_VTAB'").toInt())
+    if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
     QVERIFY(damageTablePage(pf.dataFile(), "clientes") > 0);
     QVERIFY(pf.scalar("pragma integrity_check").toString() != QLatin1String("ok"));

@@ -83,26 +83,10 @@ void TstListaLeitores::paginaDanificadaLidaPorUmAjudante()
                            {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
         QVERIFY(tx.commit());
     }
-    if (!pf.scalar("select count(*) from pragma_compile_options where compile_options = 'ENABLE_DBSTAT_VTAB'").toInt())
+    if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
-    int pagina = 0;
-    int tamanho = 0;
-    {
-        db::Connection c(pf.dataFile());
-        QSqlQuery q = c.query("select pageno from dbstat where name = 'clientes' and pagetype = 'leaf' order by pageno");
-        QList<int> folhas;
-        while (q.next())
-            folhas.append(q.value(0).toInt());
-        QVERIFY(folhas.size() > 10);
-        // Late in the table: past the first slices, which this connection reads.
-        pagina = folhas.at(folhas.size() * 3 / 4);
-        tamanho = c.scalar("pragma page_size").toInt();
-    }
-    {
-        QFile f(pf.dataFile());
-        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(qint64(pagina - 1) * tamanho));
-        f.write(QByteArray(tamanho, char(0x5a)));
-    }
+    // Late in the table: past the first slices, which this connection reads.
+    QVERIFY(damageTablePage(pf.dataFile(), "clientes", 0.75) > 0);
     const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 64, 64, {}, false, 100, 4});
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));

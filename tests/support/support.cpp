@@ -637,6 +637,34 @@ ChavesAntes::~ChavesAntes()
     db::DataControl::setSlicing(s);
 }
 
+int damageTablePage(const QString &path, const QString &table, double at)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        db::Connection c(path);
+        QSqlQuery q = c.query("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {table});
+        QList<int> leaves;
+        while (q.next())
+            leaves.append(q.value(0).toInt());
+        if (leaves.size() < 3)
+            return 0;
+        page = leaves.at(qsizetype(double(leaves.size()) * at));
+        pageSize = c.scalar("pragma page_size").toInt();
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize))
+        return 0;
+    f.write(QByteArray(pageSize, char(0x5a)));
+    return page;
+}
+
+bool hasPageTable(const QString &path)
+{
+    db::Connection c(path);
+    return c.scalar("select count(*) from pragma_compile_options where compile_options = 'ENABLE_DBSTAT_VTAB'").toInt() > 0;
+}
+
 bool listaInteira(db::DataControl *lista, int ms)
 {
     QElapsedTimer relogio;

@@ -51,6 +51,13 @@ private:
 // list read behind them are in; false past ms.
 bool listaInteira(db::DataControl *lista, int ms = 20000);
 
+// Overwrites one leaf page of a table, `at` of the way through its rows, as
+// a failing disk would; the file's integrity check then reports it. The
+// page's number; 0 when none was found (a SQLite without its dbstat table:
+// hasPageTable()).
+int damageTablePage(const QString &path, const QString &table, double at = 0.5);
+bool hasPageTable(const QString &path);
+
 class ProgramFolder {
 public:
     explicit ProgramFolder(const QString &version = QStringLiteral("2.16"));

@@ -317,6 +317,7 @@ struct DataControl::Pass {
 private:
     struct Part;
     struct Ranges;
+    using Range = std::pair<qint64, __int128>; // from a main key to one past its end
     int readInto(Part &p, Connection &c, const QString &statement, const QVariantList &binds, qint64 limit,
                  std::vector<qint64> *inOrder) const;
     int readRanges(Part &p, Connection &c, Ranges &r, const std::atomic<bool> *stop,
@@ -1660,7 +1661,7 @@ struct DataControl::Pass::Part {
     std::optional<KeySorter> sorter;
     Shares rowShares;
     QList<QByteArray> rows;
-    std::vector<std::pair<qint64, __int128>> ranges; // read, of a sliced pass
+    std::vector<Range> ranges; // read, of a sliced pass
     Part(const Pass &p, bool textsInUtf8) : sorter(std::in_place, p.terms, p.width, textsInUtf8) { rowShares.reset(p.totalColumns); }
     // Another reader's, its texts' ids those of `main`.
     Part(const Part &main, bool textsInUtf8) : sorter(std::in_place, *main.sorter, textsInUtf8) { rowShares.reset(main.rowShares.columns); }
@@ -1669,22 +1670,7 @@ struct DataControl::Pass::Part {
     {
         sorter->absorb(std::move(*o.sorter));
         rows.append(std::move(o.rows));
-        Shares &s = rowShares;
-        const Shares &theirs = o.rowShares;
-        const size_t t = size_t(s.columns);
-        const size_t mine = s.values.size();
-        s.values.insert(s.values.end(), theirs.values.begin(), theirs.values.end());
-        // A column one of them read a real in is real in both.
-        for (size_t j = 0; j < t; ++j) {
-            s.any[j] = s.any[j] || theirs.any[j];
-            if (s.real[j] == theirs.real[j])
-                continue;
-            const size_t from = s.real[j] ? mine : 0;
-            const size_t to = s.real[j] ? s.values.size() : mine;
-            for (size_t i = from + j; i < to; i += t)
-                s.values[i] = bitsOf(double(s.values[i]));
-            s.real[j] = 1;
-        }
+        rowShares.append(std::move(o.rowShares));
     }
 };
 
@@ -1694,14 +1680,14 @@ struct DataControl::Pass::Ranges {
     std::mutex lock;
     __int128 next = 0;
     qint64 top = -1;
-    std::vector<std::pair<qint64, __int128>> again;
+    std::vector<Range> again;
     std::atomic<bool> quit{false}; // the pass failed or was stopped
     const Part *own = nullptr;     // the pass's own connection's
     // The width the pass's own connection reads about 20 ms in: a helper
     // starts at it, not at the first width.
     std::atomic<qint64> tuned{0};
     // The next range, about `width` keys wide; false when none is left.
-    bool take(qint64 width, std::pair<qint64, __int128> *range)
+    bool take(qint64 width, Range *range)
     {
         const std::lock_guard hold(lock);
         if (!again.empty()) {
@@ -1715,7 +1701,7 @@ struct DataControl::Pass::Ranges {
         next += width;
         return true;
     }
-    void giveBack(const std::vector<std::pair<qint64, __int128>> &ranges)
+    void giveBack(const std::vector<Range> &ranges)
     {
         const std::lock_guard hold(lock);
         again.insert(again.end(), ranges.begin(), ranges.end());
@@ -1762,7 +1748,7 @@ int DataControl::Pass::readRanges(Part &p, Connection &c, Ranges &r, const std::
     const auto stopped = [&] { return r.quit.load() || (stop && stop->load(std::memory_order_relaxed)); };
     const EagerLockWait eager(c);
     qint64 width = r.tuned > 0 ? r.tuned.load() : slices.firstWidth;
-    std::pair<qint64, __int128> range;
+    Range range;
     while (!stopped() && r.take(width, &range)) {
         // Tests' saves between two slices, made on the pass's own thread.
         if (slices.between && &p == r.own && !p.ranges.empty())
@@ -2354,11 +2340,8 @@ void DataControl::Shares::set(qsizetype row, int column, const QVariant &share)
     }
     any[size_t(column)] = 1;
     const bool whole = share.typeId() == QMetaType::LongLong || share.typeId() == QMetaType::Int;
-    if (!whole && !real[size_t(column)]) {
-        for (size_t i = size_t(column); i < values.size(); i += size_t(columns))
-            values[i] = bitsOf(double(values[i]));
-        real[size_t(column)] = 1;
-    }
+    if (!whole)
+        makeReal(column);
     v = real[size_t(column)] ? bitsOf(share.toDouble()) : share.toLongLong();
 }
 
@@ -2378,6 +2361,27 @@ void DataControl::Shares::append(const Statement &st, int first)
             set(row, j, sqlite3_value_double(v));
         }
     }
+}
+
+void DataControl::Shares::makeReal(int column)
+{
+    if (real[size_t(column)])
+        return;
+    for (size_t i = size_t(column); i < values.size(); i += size_t(columns))
+        values[i] = bitsOf(double(values[i]));
+    real[size_t(column)] = 1;
+}
+
+void DataControl::Shares::append(Shares theirs)
+{
+    for (int j = 0; j < columns; ++j) {
+        any[size_t(j)] = any[size_t(j)] || theirs.any[size_t(j)];
+        if (real[size_t(j)])
+            theirs.makeReal(j);
+        else if (theirs.real[size_t(j)])
+            makeReal(j);
+    }
+    values.insert(values.end(), theirs.values.begin(), theirs.values.end());
 }
 
 QVariant DataControl::Shares::at(qsizetype row, int column) const

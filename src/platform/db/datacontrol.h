@@ -422,6 +422,10 @@ private:
         qsizetype rows() const { return columns == 0 ? 0 : qsizetype(values.size()) / columns; }
         void set(qsizetype row, int column, const QVariant &share);
         void append(const Statement &st, int first);
+        // Another reader's rows after these, a column either read a real
+        // in real in both.
+        void append(Shares other);
+        void makeReal(int column);
         QVariant at(qsizetype row, int column) const;
     };
     std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys);
