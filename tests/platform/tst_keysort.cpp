@@ -41,8 +41,10 @@ void comparaComOSQLite(db::Connection &c, const QString &ordem)
         for (qsizetype linha = 0; st.next(); ++linha)
             ordenadores[size_t(linha * partes / esperado.size())].add(st, 0);
         QVERIFY(!st.failed());
+        std::vector<db::KeySorter *> outros;
         for (int p = 1; p < partes; ++p)
-            ordenadores[0].absorb(std::move(ordenadores[size_t(p)]));
+            outros.push_back(&ordenadores[size_t(p)]);
+        ordenadores[0].absorb(outros);
         const std::vector<qint64> chaves = ordenadores[0].sortedKeys(std::numeric_limits<qint64>::min());
         QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
     }

@@ -61,6 +61,25 @@ DataControl::Slicing &slicing()
 // engine makes is this.
 constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 
+// A wait for work on other threads (the pass's readers, a pass behind)
+// keeps the progress alive; past a moment, as a statement's wait for
+// another station's lock would, it shows it and takes its "Cancelar".
+class OtherThreadsWait {
+public:
+    OtherThreadsWait() { m_waited.start(); }
+    // Whether the user waits on; each call waits a millisecond.
+    bool goOn()
+    {
+        const bool on = m_waited.elapsed() <= 50 || WhileLockWaits::keepWaiting();
+        workGoesOn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return on;
+    }
+
+private:
+    QElapsedTimer m_waited;
+};
+
 qint64 keyOf(const QVariant &v)
 {
     return v.isNull() ? NullKey : v.toLongLong();
@@ -835,11 +854,14 @@ bool DataControl::refresh()
     return readAll({});
 }
 
-DataControl::Shown DataControl::shown() const
+// The list as shown, taken out of the control (a long list's keys and
+// shares are not copied): a read that fails puts it back.
+DataControl::Shown DataControl::takeShown()
 {
+    const bool planned = m_planned && m_snapshot.isEmpty() && m_plannedSource == m_shownSource && m_known.dataVersion >= 0;
     Shown out{m_shownSource, m_shownParams, m_shownTotals, m_totals, absolutePosition(),
-              m_planned ? m_plannedSchema : -1, m_known, nullptr};
-    if (m_planned && m_snapshot.isEmpty() && m_plannedSource == m_shownSource && m_known.dataVersion >= 0)
+              m_planned ? m_plannedSchema : -1, std::exchange(m_known, Known()), nullptr};
+    if (planned)
         out.plan = std::make_shared<const ShownPlan>(
             ShownPlan{Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns}, m_readInner,
                       m_totalColumns, m_shares, m_lastPass});
@@ -855,7 +877,7 @@ DataControl::Shown DataControl::shown() const
 // station may hold the file as the user cancels (and the waits after a
 // cancel give up at once). Only a list that cannot read on so (its plan's
 // schema changed, a temporary copy) is read again.
-bool DataControl::putBack(const Shown &shown)
+bool DataControl::putBack(Shown &shown)
 {
     const QString error = m_error;
     m_source = shown.source;
@@ -879,7 +901,7 @@ bool DataControl::putBack(const Shown &shown)
         m_plannedMainTable = m_mainTable;
         m_plannedSchema = shown.schema;
         m_lastPass = p.pass;
-        m_known = shown.known;
+        m_known = std::move(shown.known);
         m_totals = shown.totals;
         m_firstRows.clear();
         m_wroteInUnit = false;
@@ -912,7 +934,7 @@ bool DataControl::refreshBehind(const CountOn &countOn)
 bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
     // What the user sees until this read ends: the list of the last refresh.
-    const Shown shown = countOn ? this->shown() : Shown();
+    Shown shown = countOn ? takeShown() : Shown();
     const int standOn = std::exchange(m_standOn, -1);
     const std::vector<qint64> standOnKeys = std::exchange(m_standOnKeys, {});
     m_error.clear();
@@ -1665,12 +1687,19 @@ struct DataControl::Pass::Part {
     Part(const Pass &p, bool textsInUtf8) : sorter(std::in_place, p.terms, p.width, textsInUtf8) { rowShares.reset(p.totalColumns); }
     // Another reader's, its texts' ids those of `main`.
     Part(const Part &main, bool textsInUtf8) : sorter(std::in_place, *main.sorter, textsInUtf8) { rowShares.reset(main.rowShares.columns); }
-    // Another reader's rows after these; it is spent.
-    void absorb(Part &&o)
+    // Other readers' rows after these, one reader after the other; theirs
+    // are spent.
+    void absorb(const std::vector<std::unique_ptr<Part>> &others)
     {
-        sorter->absorb(std::move(*o.sorter));
-        rows.append(std::move(o.rows));
-        rowShares.append(std::move(o.rowShares));
+        std::vector<KeySorter *> sorters;
+        std::vector<Shares *> shares;
+        for (const std::unique_ptr<Part> &o : others) {
+            sorters.push_back(&*o->sorter);
+            shares.push_back(&o->rowShares);
+            rows.append(std::move(o->rows));
+        }
+        sorter->absorb(sorters);
+        rowShares.append(shares);
     }
 };
 
@@ -1840,13 +1869,10 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
         // A helper ends its slice; one kept longer (waiting for another
         // station's lock) keeps the progress shown, and its "Cancelar"
         // taken, here, as a statement's wait would.
-        QElapsedTimer waited;
-        waited.start();
+        OtherThreadsWait wait;
         while (running > 0) {
-            if (waited.elapsed() > 50 && !WhileLockWaits::keepWaiting())
+            if (!wait.goOn())
                 r.quit = true;
-            workGoesOn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         for (std::thread &h : helpers)
             h.join();
@@ -1860,12 +1886,7 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
     }
     if (done <= 0)
         return done;
-    size_t shares = p.rowShares.values.size();
-    for (const std::unique_ptr<Part> &part : parts)
-        shares += part->rowShares.values.size();
-    p.rowShares.values.reserve(shares);
-    for (std::unique_ptr<Part> &part : parts)
-        p.absorb(std::move(*part));
+    p.absorb(parts);
     parts.clear();
     return 1;
 }
@@ -1941,10 +1962,17 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         placed.reset(totalColumns);
         placed.real = part.rowShares.real;
         placed.any = part.rowShares.any;
-        placed.values.resize(part.rowShares.values.size());
+        placed.values.setSize(part.rowShares.values.size());
         const size_t t = size_t(totalColumns);
-        for (size_t i = 0; i < rows.size(); ++i)
-            std::copy_n(part.rowShares.values.begin() + ptrdiff_t(rows[i] * t), t, placed.values.begin() + ptrdiff_t(i * t));
+        const size_t threads = rows.size() < 100000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        std::vector<std::function<void()>> copies;
+        for (size_t s = 0; s < threads; ++s) {
+            copies.emplace_back([&, from = rows.size() * s / threads, to = rows.size() * (s + 1) / threads] {
+                for (size_t i = from; i < to; ++i)
+                    std::copy_n(part.rowShares.values.begin() + rows[i] * t, t, placed.values.begin() + i * t);
+            });
+        }
+        sideBySide(copies);
     }
     out.end = PassRead::Whole;
     return out;
@@ -2177,11 +2205,16 @@ void DataControl::setWholeWaitHook(WholeWaitHook hook)
 // counted here.
 bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn)
 {
+    // The pass starts at once: a first page the engine must sort the whole
+    // list for is not given in time, and the keys are then waited for.
+    auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
+    behind->dataVersion = m_known.dataVersion;
+    behind->changes = m_known.changes;
     QList<QByteArray> rows;
     bool read = false;
     {
         // Past the limit (another station's save waits for it), the list
-        // waits for its keys, read here.
+        // waits for its keys.
         QElapsedTimer clock;
         clock.start();
         const qint64 limit = slicing().firstPageMs;
@@ -2192,17 +2225,20 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
         return fail(m_conn.lastError());
     if (!read || rows.size() < PageSize) {
         m_error.clear();
-        return countOn([&](Connection &c) {
-            PassRead r = pass->runAll(c);
-            return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error.isEmpty() ? c.lastError() : r.error);
+        return countOn([&](Connection &) {
+            OtherThreadsWait wait;
+            while (!behind->done()) {
+                if (!wait.goOn())
+                    return false;
+            }
+            PassRead &r = behind->read();
+            return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error);
         });
     }
     m_behindFirst = rows;
     placeFirstPage(std::move(rows));
     m_totals.clear();
-    m_behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
-    m_behind->dataVersion = m_known.dataVersion;
-    m_behind->changes = m_known.changes;
+    m_behind = std::move(behind);
     watchBehind();
     return true;
 }
@@ -2372,16 +2408,33 @@ void DataControl::Shares::makeReal(int column)
     real[size_t(column)] = 1;
 }
 
-void DataControl::Shares::append(Shares theirs)
+void DataControl::Shares::append(const std::vector<Shares *> &theirs)
 {
     for (int j = 0; j < columns; ++j) {
-        any[size_t(j)] = any[size_t(j)] || theirs.any[size_t(j)];
-        if (real[size_t(j)])
-            theirs.makeReal(j);
-        else if (theirs.real[size_t(j)])
-            makeReal(j);
+        const auto jj = size_t(j);
+        bool isReal = real[jj];
+        for (const Shares *o : theirs) {
+            isReal = isReal || o->real[jj];
+            any[jj] = any[jj] || o->any[jj];
+        }
+        if (!isReal)
+            continue;
+        makeReal(j);
+        for (Shares *o : theirs)
+            o->makeReal(j);
     }
-    values.insert(values.end(), theirs.values.begin(), theirs.values.end());
+    std::vector<size_t> first{values.size()};
+    for (const Shares *o : theirs)
+        first.push_back(first.back() + o->values.size());
+    values.setSize(first.back());
+    std::vector<std::function<void()>> copies;
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        copies.emplace_back([this, o = theirs[i], at = first[i]] {
+            std::copy(o->values.begin(), o->values.end(), values.data() + at);
+            o->values = {};
+        });
+    }
+    sideBySide(copies);
 }
 
 QVariant DataControl::Shares::at(qsizetype row, int column) const
@@ -2993,7 +3046,7 @@ void DataControl::cutKnownAt(int n) const
     k.added.clear();
     k.count = n;
     k.keys.resize(size_t(n) * size_t(keyWidth()));
-    k.shares.values.resize(std::min(k.shares.values.size(), size_t(n) * size_t(k.shares.columns)));
+    k.shares.values.setSize(std::min(k.shares.values.size(), size_t(n) * size_t(k.shares.columns)));
     dropPagesFrom(n);
     k.readFailed = false;
     k.cut = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "grown.h"
 #include "guard.h"
 
 #include <QAbstractTableModel>
@@ -415,16 +416,16 @@ private:
     // integer, or a real's bits in a column where one share was real.
     struct Shares {
         int columns = 0;
-        std::vector<qint64> values;
+        Grown<qint64> values;
         std::vector<std::uint8_t> real; // by column
         std::vector<std::uint8_t> any;  // by column: a share not Null
         void reset(int columnCount);
         qsizetype rows() const { return columns == 0 ? 0 : qsizetype(values.size()) / columns; }
         void set(qsizetype row, int column, const QVariant &share);
         void append(const Statement &st, int first);
-        // Another reader's rows after these, a column either read a real
-        // in real in both.
-        void append(Shares other);
+        // Other readers' rows after these, one reader after the other, a
+        // column any of them read a real in real in all; theirs are spent.
+        void append(const std::vector<Shares *> &theirs);
         void makeReal(int column);
         QVariant at(qsizetype row, int column) const;
     };
@@ -480,11 +481,11 @@ private:
         Known known;
         std::shared_ptr<const ShownPlan> plan; // none for a copy or a list not planned
     };
-    Shown shown() const;
+    Shown takeShown();
     QString m_shownSource; // the source and values of the last refresh
     QVariantList m_shownParams;
     QStringList m_shownTotals;
-    bool putBack(const Shown &shown);
+    bool putBack(Shown &shown);
     bool readAll(const CountOn &countOn, const Shown *asShown = nullptr);
     QString m_sql; // what refresh() runs: the source, with a rowid where needed
     QVariantList m_params;

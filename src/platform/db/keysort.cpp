@@ -11,7 +11,6 @@
 #include <thread>
 
 #include <sqlite3.h>
-#include <sys/mman.h>
 
 namespace db {
 
@@ -27,41 +26,6 @@ Collation termCollation(const QString &term)
     if (name == QLatin1String("nocase"))
         return Collation::NoCase;
     return Collation::Binary;
-}
-
-namespace {
-constexpr size_t Mapped = size_t(1) << 20;
-}
-
-void *growBlock(void *block, size_t had, size_t wanted)
-{
-    if (wanted < Mapped) {
-        void *p = std::realloc(block, wanted);
-        if (!p)
-            throw std::bad_alloc();
-        return p;
-    }
-    void *p = nullptr;
-    if (had >= Mapped) {
-        p = mremap(block, had, wanted, MREMAP_MAYMOVE);
-    } else {
-        p = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED && block) {
-            std::memcpy(p, block, had);
-            std::free(block);
-        }
-    }
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    return p;
-}
-
-void freeBlock(void *block, size_t bytes)
-{
-    if (bytes >= Mapped)
-        munmap(block, bytes);
-    else
-        std::free(block);
 }
 
 namespace {
@@ -232,23 +196,41 @@ void KeySorter::add(const Statement &st, int first)
     }
 }
 
-void KeySorter::absorb(KeySorter &&other)
+void KeySorter::absorb(const std::vector<KeySorter *> &others)
 {
-    Q_ASSERT(m_texts == other.m_texts);
-    for (size_t t = 0; t < m_columns.size(); ++t) {
-        Column &c = m_columns[t];
-        Column &from = other.m_columns[t];
+    for (Column &c : m_columns)
         c.solve();
-        from.solve();
-        c.kind.append(from.kind.data(), from.kind.size());
-        c.value.append(from.value.data(), from.value.size());
-        c.firstUnsolved = c.kind.size();
-        from = Column();
+    std::vector<size_t> first{size_t(rows())};
+    for (KeySorter *o : others) {
+        Q_ASSERT(m_texts == o->m_texts);
+        for (Column &c : o->m_columns)
+            c.solve();
+        first.push_back(first.back() + size_t(o->rows()));
     }
-    m_keys.append(other.m_keys.data(), other.m_keys.size());
-    m_nullKeys.append(other.m_nullKeys.data(), other.m_nullKeys.size());
-    other.m_keys = {};
-    other.m_nullKeys = {};
+    const size_t w = size_t(m_keyTerms);
+    for (Column &c : m_columns) {
+        c.kind.setSize(first.back());
+        c.value.setSize(first.back());
+        c.firstUnsolved = first.back();
+    }
+    m_keys.setSize(first.back() * w);
+    m_nullKeys.setSize(first.back() * w);
+    std::vector<std::function<void()>> copies;
+    for (size_t i = 0; i < others.size(); ++i) {
+        copies.emplace_back([this, o = others[i], at = first[i], w] {
+            for (size_t t = 0; t < m_columns.size(); ++t) {
+                Column &from = o->m_columns[t];
+                std::copy(from.kind.begin(), from.kind.end(), m_columns[t].kind.data() + at);
+                std::copy(from.value.begin(), from.value.end(), m_columns[t].value.data() + at);
+                from = Column();
+            }
+            std::copy(o->m_keys.begin(), o->m_keys.end(), m_keys.data() + at * w);
+            std::copy(o->m_nullKeys.begin(), o->m_nullKeys.end(), m_nullKeys.data() + at * w);
+            o->m_keys = {};
+            o->m_nullKeys = {};
+        });
+    }
+    sideBySide(copies);
 }
 
 namespace {

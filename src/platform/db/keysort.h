@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "grown.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,67 +19,6 @@
 namespace db {
 
 class Statement;
-
-// A block of `had` bytes (none: nullptr, 0) grown to `wanted`, its bytes
-// kept. One of a megabyte or more is a mapping of its own: it grows by
-// remapping its pages, never copied (the allocator copies a block it keeps
-// in its heap, as it does once large blocks were freed). A small one is the
-// allocator's.
-void *growBlock(void *block, size_t had, size_t wanted);
-void freeBlock(void *block, size_t bytes);
-
-// A growing array of plain values (a vector copies every row it holds each
-// time it doubles).
-template <typename T>
-class Grown {
-    static_assert(std::is_trivially_copyable_v<T>);
-
-public:
-    Grown() = default;
-    ~Grown() { freeBlock(m_data, m_capacity * sizeof(T)); }
-    Grown(Grown &&o) noexcept { *this = std::move(o); }
-    Grown &operator=(Grown &&o) noexcept
-    {
-        std::swap(m_data, o.m_data);
-        std::swap(m_size, o.m_size);
-        std::swap(m_capacity, o.m_capacity);
-        return *this;
-    }
-    void push_back(T v)
-    {
-        if (m_size == m_capacity)
-            grow(m_size + 1);
-        m_data[m_size++] = v;
-    }
-    void append(const T *from, size_t n)
-    {
-        if (m_size + n > m_capacity)
-            grow(m_size + n);
-        std::copy_n(from, n, m_data + m_size);
-        m_size += n;
-    }
-    T &operator[](size_t i) { return m_data[i]; }
-    const T &operator[](size_t i) const { return m_data[i]; }
-    T &back() { return m_data[m_size - 1]; }
-    const T &back() const { return m_data[m_size - 1]; }
-    const T *data() const { return m_data; }
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    void clear() { m_size = 0; }
-
-private:
-    void grow(size_t wanted)
-    {
-        size_t n = std::max<size_t>(m_capacity * 2, 4096 / sizeof(T));
-        while (n < wanted)
-            n *= 2;
-        m_data = static_cast<T *>(growBlock(m_data, m_capacity * sizeof(T), n * sizeof(T)));
-        m_capacity = n;
-    }
-    T *m_data = nullptr;
-    size_t m_size = 0;
-    size_t m_capacity = 0;
-};
 
 // How an order term compares texts: the engine's own BINARY and NOCASE, or
 // the program's "ptbr".
@@ -110,9 +51,9 @@ public:
     // the terms' order; the last keyTerms of them are the row's keys.
     void add(const Statement &st, int first);
     qsizetype rows() const { return qsizetype(m_keys.size() / size_t(m_keyTerms)); }
-    // The rows of a sorter sharing this one's texts, after these; `other`
-    // is spent.
-    void absorb(KeySorter &&other);
+    // The rows of sorters sharing this one's texts, after these, one
+    // sorter after the other; they are spent.
+    void absorb(const std::vector<KeySorter *> &others);
     // The rows' keys in the order; the sorter is spent. With `order`, also
     // each place's row as added (0 for the first added).
     std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);

@@ -1,0 +1,58 @@
+#include "grown.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include <sys/mman.h>
+
+namespace db {
+
+namespace {
+constexpr size_t Mapped = size_t(1) << 20;
+}
+
+void *growBlock(void *block, size_t had, size_t wanted)
+{
+    if (wanted < Mapped) {
+        void *p = std::realloc(block, wanted);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    void *p = nullptr;
+    if (had >= Mapped) {
+        p = mremap(block, had, wanted, MREMAP_MAYMOVE);
+    } else {
+        p = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED && block) {
+            std::memcpy(p, block, had);
+            std::free(block);
+        }
+    }
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+
+void freeBlock(void *block, size_t bytes)
+{
+    if (bytes >= Mapped)
+        munmap(block, bytes);
+    else
+        std::free(block);
+}
+
+void sideBySide(const std::vector<std::function<void()>> &jobs)
+{
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < jobs.size(); ++i)
+        others.emplace_back(jobs[i]);
+    if (!jobs.empty())
+        jobs[0]();
+    for (std::thread &t : others)
+        t.join();
+}
+
+} // namespace db
