@@ -41,6 +41,13 @@ void comparaComOSQLite(db::Connection &c, const QString &ordem)
         for (qsizetype linha = 0; st.next(); ++linha)
             ordenadores[size_t(linha * partes / esperado.size())].add(st, 0);
         QVERIFY(!st.failed());
+        // The first rows alone, before the sort, are its first rows.
+        if (partes == 1) {
+            for (const qsizetype n : {1, 7, 64, 2000}) {
+                const std::vector<qint64> primeiras = ordenadores[0].firstKeys(size_t(n), std::numeric_limits<qint64>::min());
+                QCOMPARE(QList<qint64>(primeiras.begin(), primeiras.end()), esperado.first(std::min(n, esperado.size())));
+            }
+        }
         std::vector<db::KeySorter *> outros;
         for (int p = 1; p < partes; ++p)
             outros.push_back(&ordenadores[size_t(p)]);
@@ -61,6 +68,7 @@ private Q_SLOTS:
     void mesmaOrdemQueOSQLite_data();
     void mesmaOrdemQueOSQLite();
     void nocaseParaNoNUL();
+    void primeirasLinhasDeTextosIguaisSemCaixa();
     void textosComoOMotorOsLe_data();
     void textosComoOMotorOsLe();
 };
@@ -137,6 +145,19 @@ void TstKeySort::nocaseParaNoNUL()
     QVERIFY(c.exec("create table t (k integer primary key, a text)"));
     QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                    "select i, cast(char(65 + i % 2, 0, 120 + (i * 7) % 3) as text) from n"));
+    comparaComOSQLite(c, "a collate nocase, k");
+}
+
+// Texts equal under NOCASE (bbb, bbB ... BBB) are one value: a list's
+// first rows take the rows of all of them, by the next term.
+void TstKeySort::primeirasLinhasDeTextosIguaisSemCaixa()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
+    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 1500) "
+                   "select i, iif(i = 1500, 'a', char(98 - 32 * (i & 1), 98 - 32 * ((i >> 1) & 1), 98 - 32 * ((i >> 2) & 1))) "
+                   "from n"));
     comparaComOSQLite(c, "a collate nocase, k");
 }
 

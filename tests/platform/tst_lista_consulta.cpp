@@ -26,6 +26,8 @@ private Q_SLOTS:
     void outraEstacaoSalvaDuranteAPassagem();
     void chavesLidasAtrasDaPrimeiraPagina_data();
     void chavesLidasAtrasDaPrimeiraPagina();
+    void primeiraPaginaAntesDaOrdenacao_data();
+    void primeiraPaginaAntesDaOrdenacao();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
     void juncaoPelaChaveLidaAtras();
     void primeiraPaginaPelaTabelaDaOrdem();
@@ -424,6 +426,81 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     QCOMPARE(recusadas, 0);
     QCOMPARE(inteiras, 1);
     confereComOSQLite(d, pf, fonte, tocadas);
+}
+
+void TstListaConsulta::primeiraPaginaAntesDaOrdenacao_data()
+{
+    QTest::addColumn<int>("semente");
+    QTest::addColumn<QString>("ordem");
+    // Orders no index gives: the engine sorts the whole list for its first page.
+    const QString ordens[] = {"nome collate ptbr desc", "bairro, nome collate ptbr", "bairro collate nocase desc, obs, nome"};
+    for (int s = 1; s <= sementes(); ++s)
+        QTest::addRow("semente %d", s) << s << ordens[s % 3];
+}
+
+// A first page the engine gives only once it sorted the whole list: the
+// list shows it as soon as every row is read, while the pass sorts them,
+// and takes in its keys once sorted whatever another station saved and
+// the user did meanwhile.
+void TstListaConsulta::primeiraPaginaAntesDaOrdenacao()
+{
+    QFETCH(int, semente);
+    QFETCH(QString, ordem);
+    QRandomGenerator r{quint32(semente)};
+    ProgramFolder pf;
+    povoa(pf, r, 5000 + r.bounded(3000));
+    if (QTest::currentTestFailed())
+        return;
+    const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
+    const QList<qint64> antesDaConsulta = chavesDoSQLite(pf, fonte + ", codigo");
+    // The sort waits until the test has looked (a list that waited for
+    // it instead would wait 5 s).
+    auto solta = std::make_shared<std::atomic<bool>>(false);
+    db::DataControl::Slicing cortes{0, 64 + r.bounded(500), 0, {}, true, -1, 1 + semente % 3};
+    cortes.sorting = [solta] {
+        for (int ms = 0; ms < 5000 && !*solta; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    // A check that fails lets the pass end, and the next test read as usual.
+    const auto aoSair = qScopeGuard([&] {
+        *solta = true;
+        db::DataControl::setSlicing(antes);
+    });
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    d.setTotals({"sum(clientes.codigo)"});
+    int inteiras = 0;
+    QObject::connect(&d, &db::DataControl::wholeRead, [&] { ++inteiras; });
+    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return conta(c);
+    }));
+    QVERIFY(!d.isWhole());
+    QCOMPARE(d.recordCount(), db::DataControl::pageRows());
+    for (int i = 0; i < d.recordCount(); ++i)
+        QCOMPARE(d.valueAt(i, 0).toLongLong(), antesDaConsulta.at(i));
+    QVERIFY(d.total(0).isNull());
+    // Meanwhile another station saves, and the user moves among the rows shown.
+    db::Connection outra(pf.dataFile());
+    const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
+    QSet<qint64> tocadas;
+    for (int passo = 0; passo < 20; ++passo) {
+        const qint64 k = passo < 3 ? antesDaConsulta.at(r.bounded(20)) : 1 + qint64(r.bounded(int(maior)));
+        QVERIFY(outraSalva(outra, Salva(r.bounded(5)), k, tocadas));
+        QVERIFY(d.setAbsolutePosition(r.bounded(40)));
+    }
+    *solta = true;
+    QTRY_VERIFY(d.isWhole());
+    QCOMPARE(inteiras, 1);
+    confereComOSQLite(d, pf, fonte, tocadas);
+    // The total, once the keys are in, is the rows the list holds, as the
+    // file has them.
+    qint64 soma = 0;
+    for (int i = 0; i < d.recordCount(); ++i)
+        soma += d.isGone(i) ? 0 : d.valueAt(i, 0).toLongLong();
+    QTRY_COMPARE(d.total(0).toLongLong(), soma);
 }
 
 // Through the window's read: the first rows at once, the count and total

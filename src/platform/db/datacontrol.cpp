@@ -326,10 +326,18 @@ struct DataControl::Pass {
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
     Slicing slices; // as the pass was planned: a thread of its own reads no setting shared
+    // The keys of a long list's first page, taken from the rows read before
+    // they are sorted, for a list that waits for them.
+    struct FirstPage {
+        std::atomic<bool> wanted{false};
+        std::atomic<bool> ready{false};
+        std::vector<qint64> keys; // once ready
+    };
     // Read whole (stopping past limitMs, when not 0), or in slices.
-    PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr) const;
+    PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr,
+                 FirstPage *first = nullptr) const;
     // Whole when that takes but a moment (Slicing::wholeMs); past it, in slices.
-    PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr);
+    PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr, FirstPage *first = nullptr);
     void chooseWay(Connection &c);
     void align(PassRead &r) const;
 
@@ -365,6 +373,10 @@ public:
     Behind(const Behind &) = delete;
     Behind &operator=(const Behind &) = delete;
     bool done() const { return m_done.load(std::memory_order_acquire); }
+    // The list waits for its first rows: the pass gives their keys before
+    // it sorts the others.
+    void wantFirstPage() { m_first.wanted = true; }
+    const std::vector<qint64> *firstPage() const { return m_first.ready.load(std::memory_order_acquire) ? &m_first.keys : nullptr; }
     PassRead &read() { return m_read; } // once done
     // The file's version and the connection's changes as the pass began:
     // what changed since is followed as after any refresh.
@@ -380,7 +392,7 @@ private:
             const WhileLockWaits stops([this] { return !m_stop.load(); });
             if (c.open(path)) {
                 setHandle(c.handle());
-                m_read = m_pass->runAll(c, &m_stop);
+                m_read = m_pass->runAll(c, &m_stop, &m_first);
                 if (m_pass->places && m_read.end == PassRead::Whole)
                     m_pass->align(m_read);
                 setHandle(nullptr);
@@ -397,6 +409,7 @@ private:
     }
 
     std::unique_ptr<Pass> m_pass;
+    Pass::FirstPage m_first;
     PassRead m_read;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
@@ -1895,7 +1908,7 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
 // the rows in no order, so the file is locked only while they are read,
 // then sorted here (KeySorter). A temporary copy's keys are its row numbers.
 DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool inSlices,
-                                             const std::atomic<bool> *stop) const
+                                             const std::atomic<bool> *stop, FirstPage *first) const
 {
     PassRead out;
     Part part(*this, c.textsInUtf8());
@@ -1941,6 +1954,13 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         return out;
     }
     // The lock is let go: the rows are sorted after it.
+    if (first && first->wanted && !first->ready && !engineSorts && !out.rewritten && part.sorter->rows() > PageSize) {
+        first->keys = part.sorter->firstKeys(PageSize, NullKey);
+        if (!first->keys.empty())
+            first->ready.store(true, std::memory_order_release);
+    }
+    if (slices.sorting)
+        slices.sorting();
     std::vector<std::uint32_t> rows;
     if (engineSorts) {
         out.count = int(inOrder.size() / size_t(width));
@@ -2029,20 +2049,20 @@ void DataControl::Pass::align(PassRead &r) const
     }
 }
 
-DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic<bool> *stop)
+DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic<bool> *stop, FirstPage *first)
 {
     chooseWay(c);
     const Slicing &cut = slices;
     PassRead r;
     r.end = PassRead::GaveUp;
     if (cut.wholeMs > 0 || engineSorts)
-        r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop);
+        r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop, first);
     if (r.end == PassRead::GaveUp)
-        r = run(c, 0, true, stop);
+        r = run(c, 0, true, stop, first);
     // Rows read whole that another station wrote again under other keys
     // meanwhile: read again, at last in one read that holds the file.
     for (int again = 0; r.end == PassRead::Whole && r.rewritten; ++again)
-        r = run(c, 0, again < 2, stop);
+        r = run(c, 0, again < 2, stop, first);
     // The sort's working memory, freed by now, goes back to the system: a
     // long list sorted by a text would keep a few times its keys' size.
     if (r.count >= TrimAfterRows)
@@ -2206,7 +2226,7 @@ void DataControl::setWholeWaitHook(WholeWaitHook hook)
 bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn)
 {
     // The pass starts at once: a first page the engine must sort the whole
-    // list for is not given in time, and the keys are then waited for.
+    // list for is not given in time, and the list then waits for the pass.
     auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
     behind->dataVersion = m_known.dataVersion;
     behind->changes = m_known.changes;
@@ -2223,20 +2243,38 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
     }
     if (!read && (m_conn.errorCode() & 0xff) != SQLITE_INTERRUPT)
         return fail(m_conn.lastError());
-    if (!read || rows.size() < PageSize) {
+    if (read && rows.size() == PageSize) {
+        m_behindFirst = rows;
+        placeFirstPage(std::move(rows));
+    } else {
+        // A list longer than a page shows its first rows once the pass has
+        // read every row, before it sorts them.
+        if (!read)
+            behind->wantFirstPage();
         m_error.clear();
-        return countOn([&](Connection &) {
+        const std::vector<qint64> *first = nullptr;
+        const bool whole = countOn([&](Connection &) {
             OtherThreadsWait wait;
-            while (!behind->done()) {
+            while (!behind->done() && !(first = behind->firstPage())) {
                 if (!wait.goOn())
                     return false;
             }
+            return true;
+        });
+        if (!whole)
+            return false;
+        if (behind->done()) {
             PassRead &r = behind->read();
             return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error);
-        });
+        }
+        // Read here, while nothing waits for the rest of the keys.
+        m_known.keys = *first;
+        m_known.count = int(first->size()) / keyWidth();
+        QList<QByteArray> page;
+        if (!readByKeys(0, m_known.count, &page))
+            return fail(m_conn.lastError());
+        keepPageZero(std::move(page));
     }
-    m_behindFirst = rows;
-    placeFirstPage(std::move(rows));
     m_totals.clear();
     m_behind = std::move(behind);
     watchBehind();

@@ -236,7 +236,9 @@ public:
     // behind its first page (tests of a Consulta under its progress: not),
     // when the engine gives that page within firstPageMs. readers: how many
     // connections read the slices side by side (0: one a processor, up to
-    // four; one when something runs between two slices).
+    // four; one when something runs between two slices). sorting: runs
+    // once the rows are read, before they are sorted (tests: the list
+    // shown meanwhile).
     struct Slicing {
         qint64 wholeMs = 50;
         qint64 firstWidth = 1024;
@@ -245,6 +247,7 @@ public:
         bool behind = true;
         qint64 firstPageMs = 100;
         int readers = 0;
+        std::function<void()> sorting;
     };
     static Slicing setSlicing(Slicing slicing);
     // Told of every list read whole into a temporary table before its first

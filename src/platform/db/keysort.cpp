@@ -5,10 +5,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cstring>
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -546,6 +549,189 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
     if (placesRows)
         *placesRows = std::move(order);
     return out;
+}
+
+} // namespace db
+
+namespace db {
+
+int KeySorter::compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB)
+{
+    if (blobA != blobB)
+        return blobA ? 1 : -1;
+    if (blobA || collation == Collation::Binary)
+        return compareBytes(texts.at(a), texts.at(b));
+    if (collation == Collation::NoCase)
+        return compareNoCase(texts.at(a), texts.at(b));
+    return compareText(engineUtf16(texts.at(a)), engineUtf16(texts.at(b)));
+}
+
+namespace {
+// Nulls, then numbers, texts, blobs.
+int kindClass(std::uint8_t kind)
+{
+    return kind == 0 ? 0 : kind <= 2 ? 1 : kind - 1;
+}
+} // namespace
+
+int KeySorter::compareValues(const Column &c, const SortTerm &term, std::uint32_t a, std::uint32_t b) const
+{
+    const int ka = kindClass(c.kind[a]);
+    const int kb = kindClass(c.kind[b]);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (ka == 0)
+        return 0;
+    if (ka == 1)
+        return compareNumbers(c.kind[a], c.value[a], c.kind[b], c.value[b]);
+    const auto ia = std::uint32_t(c.value[a]);
+    const auto ib = std::uint32_t(c.value[b]);
+    return ia == ib ? 0 : compareTexts(c.texts->distinct, term.collation, ia, ka == 3, ib, kb == 3);
+}
+
+std::vector<qint64> KeySorter::firstKeys(size_t n, qint64 nullKey)
+{
+    for (Column &c : m_columns)
+        c.solve();
+    std::vector<std::uint32_t> all(static_cast<size_t>(rows()));
+    std::iota(all.begin(), all.end(), 0u);
+    const std::vector<std::uint32_t> first = firstOf(std::move(all), 0, n);
+    std::vector<qint64> out;
+    const size_t w = size_t(m_keyTerms);
+    for (const std::uint32_t r : first) {
+        for (size_t j = 0; j < w; ++j)
+            out.push_back(m_nullKeys[r * w + j] ? nullKey : m_keys[r * w + j]);
+    }
+    return out;
+}
+
+// The first n of `rows` in the order of the terms from `term` on, in that
+// order: the rows before the n-th by this term, sorted, then the first of
+// those tied with it, by the next term.
+std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, size_t term, size_t n) const
+{
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        for (size_t t = term; t < size_t(m_terms.size()); ++t) {
+            const int r = compareValues(m_columns[t], m_terms[qsizetype(t)], a, b);
+            if (r != 0)
+                return m_terms[qsizetype(t)].desc ? r > 0 : r < 0;
+        }
+        return false;
+    };
+    if (rows.size() <= 1024 || term == size_t(m_terms.size())) {
+        const size_t k = std::min(n, rows.size());
+        std::partial_sort(rows.begin(), rows.begin() + ptrdiff_t(k), rows.end(), before);
+        rows.resize(k);
+        return rows;
+    }
+    const Column &c = m_columns[term];
+    const SortTerm &sort = m_terms[qsizetype(term)];
+    // This term's kinds in the order, each wholly before the next.
+    std::array<std::vector<std::uint32_t>, 4> ofClass;
+    for (const std::uint32_t r : rows)
+        ofClass[size_t(kindClass(c.kind[r]))].push_back(r);
+    rows = {};
+    std::vector<std::uint32_t> ahead; // before the n-th by this term
+    std::vector<std::uint32_t> tied;  // tied with it
+    for (int i = 0; i < 4 && ahead.size() < n && tied.empty(); ++i) {
+        const int k = sort.desc ? 3 - i : i;
+        std::vector<std::uint32_t> &of = ofClass[size_t(k)];
+        const size_t need = n - ahead.size();
+        if (of.size() <= need) {
+            ahead.insert(ahead.end(), of.begin(), of.end());
+        } else if (k == 0) {
+            tied = std::move(of);
+        } else if (k == 1) {
+            const auto first = [&](std::uint32_t a, std::uint32_t b) {
+                const int r = compareNumbers(c.kind[a], c.value[a], c.kind[b], c.value[b]);
+                return sort.desc ? r > 0 : r < 0;
+            };
+            std::nth_element(of.begin(), of.begin() + ptrdiff_t(need - 1), of.end(), first);
+            const std::uint32_t nth = of[need - 1];
+            for (const std::uint32_t r : of)
+                (first(r, nth) ? ahead : first(nth, r) ? rows : tied).push_back(r);
+        } else {
+            // The first `need` distinct texts, each compared once, a share
+            // of them on each of a few threads: the last of them is the
+            // n-th row's.
+            const bool blob = k == 3;
+            const Distinct &texts = c.texts->distinct;
+            const auto first = [&](std::uint32_t a, std::uint32_t b) {
+                const int r = compareTexts(texts, sort.collation, a, blob, b, blob);
+                return sort.desc ? r > 0 : r < 0;
+            };
+            std::vector<std::uint8_t> held(texts.size(), 0);
+            std::vector<std::uint32_t> distinct;
+            for (const std::uint32_t r : of) {
+                const auto id = size_t(c.value[r]);
+                if (!std::exchange(held[id], 1))
+                    distinct.push_back(std::uint32_t(id));
+            }
+            const size_t threads = distinct.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::vector<std::vector<std::uint32_t>> firsts(threads);
+            std::vector<std::function<void()>> shares;
+            for (size_t t = 0; t < threads; ++t) {
+                shares.emplace_back([&, t] {
+                    std::vector<std::uint32_t> &heap = firsts[t];
+                    for (size_t i = distinct.size() * t / threads; i < distinct.size() * (t + 1) / threads; ++i) {
+                        if (heap.size() < need) {
+                            heap.push_back(distinct[i]);
+                            std::push_heap(heap.begin(), heap.end(), first);
+                        } else if (first(distinct[i], heap.front())) {
+                            std::pop_heap(heap.begin(), heap.end(), first);
+                            heap.back() = distinct[i];
+                            std::push_heap(heap.begin(), heap.end(), first);
+                        }
+                    }
+                });
+            }
+            sideBySide(shares);
+            std::vector<std::uint32_t> chosen;
+            for (const std::vector<std::uint32_t> &f : firsts)
+                chosen.insert(chosen.end(), f.begin(), f.end());
+            std::sort(chosen.begin(), chosen.end(), first);
+            // The n-th row's text: the first whose rows and those before
+            // them are `need`.
+            std::unordered_map<std::uint32_t, size_t> rowsOf;
+            for (const std::uint32_t id : chosen)
+                rowsOf[id] = 0;
+            for (const std::uint32_t r : of) {
+                const auto it = rowsOf.find(std::uint32_t(c.value[r]));
+                if (it != rowsOf.end())
+                    ++it->second;
+            }
+            std::uint32_t nth = chosen.back();
+            for (size_t i = 0, sum = 0; i < chosen.size(); ++i) {
+                sum += rowsOf[chosen[i]];
+                if (sum >= need) {
+                    nth = chosen[i];
+                    break;
+                }
+            }
+            // 1: a text before the n-th row's; 2: one equal to it (under
+            // NOCASE, more than one text).
+            std::fill(held.begin(), held.end(), 0);
+            for (const std::uint32_t id : chosen)
+                held[id] = first(id, nth) ? 1 : first(nth, id) ? 0 : 2;
+            if (sort.collation == Collation::NoCase && !blob) {
+                for (const std::uint32_t id : distinct) {
+                    if (compareTexts(texts, sort.collation, id, blob, nth, blob) == 0)
+                        held[id] = 2;
+                }
+            }
+            for (const std::uint32_t r : of) {
+                const std::uint8_t h = held[size_t(c.value[r])];
+                if (h)
+                    (h == 1 ? ahead : tied).push_back(r);
+            }
+        }
+    }
+    std::sort(ahead.begin(), ahead.end(), before);
+    if (ahead.size() < n && !tied.empty()) {
+        const std::vector<std::uint32_t> rest = firstOf(std::move(tied), term + 1, n - ahead.size());
+        ahead.insert(ahead.end(), rest.begin(), rest.end());
+    }
+    return ahead;
 }
 
 } // namespace db

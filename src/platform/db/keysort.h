@@ -54,6 +54,9 @@ public:
     // The rows of sorters sharing this one's texts, after these, one
     // sorter after the other; they are spent.
     void absorb(const std::vector<KeySorter *> &others);
+    // The keys of the first n rows in the order, the others left unsorted
+    // (a list's first page, shown while the rest is sorted).
+    std::vector<qint64> firstKeys(size_t n, qint64 nullKey);
     // The rows' keys in the order; the sorter is spent. With `order`, also
     // each place's row as added (0 for the first added).
     std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);
@@ -115,6 +118,12 @@ private:
         void solve();
     };
     std::vector<std::uint64_t> ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const;
+    std::vector<std::uint32_t> firstOf(std::vector<std::uint32_t> rows, size_t term, size_t n) const;
+    // Two rows' values of one term as the order compares them, the term's
+    // direction aside.
+    int compareValues(const Column &c, const SortTerm &term, std::uint32_t a, std::uint32_t b) const;
+    // Two distinct texts (or blobs) of a column as the order compares them.
+    static int compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB);
 
     QList<SortTerm> m_terms;
     int m_keyTerms;
