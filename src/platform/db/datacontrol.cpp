@@ -322,6 +322,9 @@ struct DataControl::Pass {
     // keys (0: the keys alone).
     int rowColumns = 0;
     bool keysGivenAgain = false; // the main table's keys are its rowids
+    // The pass reads every row of the main table: its slices read no more
+    // than one read would, and a long list's try of one read is time lost.
+    bool readsWholeTable = false;
     // The places whose shares a pass reads again (a long list following
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
@@ -336,7 +339,8 @@ struct DataControl::Pass {
     // Read whole (stopping past limitMs, when not 0), or in slices.
     PassRead run(Connection &c, qint64 limitMs, bool inSlices, const std::atomic<bool> *stop = nullptr,
                  FirstPage *first = nullptr) const;
-    // Whole when that takes but a moment (Slicing::wholeMs); past it, in slices.
+    // Whole when that takes but a moment (Slicing::wholeMs); past it, or
+    // when it reads the whole main table, in slices.
     PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr, FirstPage *first = nullptr);
     void chooseWay(Connection &c);
     void align(PassRead &r) const;
@@ -2008,9 +2012,11 @@ void DataControl::Pass::chooseWay(Connection &c)
     bool seeks = false;
     while (plan.next()) {
         const QString step = plan.value(3).toString();
-        seeks = seeks
-            || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING"))
-                && step.section(u' ', 1, 1).compare(mainTable, Qt::CaseInsensitive) == 0);
+        const bool onMain = step.section(u' ', 1, 1).compare(mainTable, Qt::CaseInsensitive) == 0;
+        seeks = seeks || (onMain && step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING")));
+        // Through the table itself: an index that covers the pass reads less.
+        readsWholeTable = readsWholeTable
+            || (onMain && step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String(" INDEX ")));
     }
     plan.finish();
     if (!seeks)
@@ -2022,8 +2028,10 @@ void DataControl::Pass::chooseWay(Connection &c)
                                      .arg(rowsFrom, QString::number(table / 10 + 1)),
                                  params)
                             .toLongLong();
-    if (!c.failed() && rows * 10 >= table)
+    if (!c.failed() && rows * 10 >= table) {
         whole = scanned;
+        readsWholeTable = true;
+    }
 }
 
 // Each place's shares as this pass read its row, met by its key.
@@ -2055,7 +2063,7 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
     const Slicing &cut = slices;
     PassRead r;
     r.end = PassRead::GaveUp;
-    if (cut.wholeMs > 0 || engineSorts)
+    if ((cut.wholeMs > 0 && !readsWholeTable) || engineSorts)
         r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop, first);
     if (r.end == PassRead::GaveUp)
         r = run(c, 0, true, stop, first);
