@@ -41,17 +41,15 @@ void comparaComOSQLite(db::Connection &c, const QString &ordem)
         for (qsizetype linha = 0; st.next(); ++linha)
             ordenadores[size_t(linha * partes / esperado.size())].add(st, 0);
         QVERIFY(!st.failed());
-        // The first rows alone, before the sort, are its first rows.
-        if (partes == 1) {
-            for (const qsizetype n : {1, 7, 64, 2000}) {
-                const std::vector<qint64> primeiras = ordenadores[0].firstKeys(size_t(n), std::numeric_limits<qint64>::min());
-                QCOMPARE(QList<qint64>(primeiras.begin(), primeiras.end()), esperado.first(std::min(n, esperado.size())));
-            }
-        }
         std::vector<db::KeySorter *> outros;
         for (int p = 1; p < partes; ++p)
             outros.push_back(&ordenadores[size_t(p)]);
         ordenadores[0].absorb(outros);
+        // The first rows alone, chosen before the sort, are its first rows.
+        for (const qsizetype n : {1, 7, 64, 2000}) {
+            const std::vector<qint64> primeiras = ordenadores[0].firstKeys(size_t(n), std::numeric_limits<qint64>::min());
+            QCOMPARE(QList<qint64>(primeiras.begin(), primeiras.end()), esperado.first(std::min(n, esperado.size())));
+        }
         const std::vector<qint64> chaves = ordenadores[0].sortedKeys(std::numeric_limits<qint64>::min());
         QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
     }

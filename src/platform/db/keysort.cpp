@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -370,16 +370,15 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         if (told && (++*told & 0xfff) == 0)
             workGoesOn();
         const bool blobA = held[a] == 2;
-        if (blobA != (held[b] == 2))
-            return blobA ? 1 : -1;
-        if (blobA || term.collation == Collation::Binary)
-            return compareBytes(texts.at(a), texts.at(b));
-        if (term.collation == Collation::NoCase)
-            return compareNoCase(texts.at(a), texts.at(b));
-        const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
-        if (k != 0)
-            return k;
-        return compareText(engineUtf16(texts.at(a)), engineUtf16(texts.at(b)));
+        const bool blobB = held[b] == 2;
+        // Names by their collation keys first: the collator's own compare
+        // is what they stand for, and decides only between equal keys.
+        if (ptbr && !blobA && !blobB) {
+            const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
+            if (k != 0)
+                return k;
+        }
+        return compareTexts(texts, term.collation, a, blobA, b, blobB);
     };
     // A list's hundred thousand names are keyed and sorted in a few parts
     // on threads of their own, then merged; this thread keeps the progress
@@ -537,23 +536,13 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
             tied.insert(tied.end(), order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end));
     }
     m_columns.clear();
-    std::vector<qint64> out;
-    out.reserve(m_keys.size());
-    const size_t w = size_t(m_keyTerms);
-    for (const std::uint32_t r : order) {
-        for (size_t j = 0; j < w; ++j)
-            out.push_back(m_nullKeys[r * w + j] ? nullKey : m_keys[r * w + j]);
-    }
+    std::vector<qint64> out = keysOf(order, nullKey);
     m_keys = {};
     m_nullKeys = {};
     if (placesRows)
         *placesRows = std::move(order);
     return out;
 }
-
-} // namespace db
-
-namespace db {
 
 int KeySorter::compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB)
 {
@@ -595,10 +584,15 @@ std::vector<qint64> KeySorter::firstKeys(size_t n, qint64 nullKey)
         c.solve();
     std::vector<std::uint32_t> all(static_cast<size_t>(rows()));
     std::iota(all.begin(), all.end(), 0u);
-    const std::vector<std::uint32_t> first = firstOf(std::move(all), 0, n);
+    return keysOf(firstOf(std::move(all), 0, n), nullKey);
+}
+
+std::vector<qint64> KeySorter::keysOf(const std::vector<std::uint32_t> &rows, qint64 nullKey) const
+{
     std::vector<qint64> out;
+    out.reserve(rows.size() * size_t(m_keyTerms));
     const size_t w = size_t(m_keyTerms);
-    for (const std::uint32_t r : first) {
+    for (const std::uint32_t r : rows) {
         for (size_t j = 0; j < w; ++j)
             out.push_back(m_nullKeys[r * w + j] ? nullKey : m_keys[r * w + j]);
     }

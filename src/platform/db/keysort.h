@@ -118,7 +118,10 @@ private:
         void solve();
     };
     std::vector<std::uint64_t> ordinals(const Column &c, const SortTerm &term, const std::vector<std::uint32_t> &rows) const;
+    // The first n of `rows` in the order of the terms from `term` on.
     std::vector<std::uint32_t> firstOf(std::vector<std::uint32_t> rows, size_t term, size_t n) const;
+    // The keys of these rows, one row's after the other's.
+    std::vector<qint64> keysOf(const std::vector<std::uint32_t> &rows, qint64 nullKey) const;
     // Two rows' values of one term as the order compares them, the term's
     // direction aside.
     int compareValues(const Column &c, const SortTerm &term, std::uint32_t a, std::uint32_t b) const;
