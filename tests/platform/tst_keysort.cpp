@@ -69,6 +69,8 @@ private Q_SLOTS:
     void primeirasLinhasDeTextosIguaisSemCaixa();
     void textosComoOMotorOsLe_data();
     void textosComoOMotorOsLe();
+    void primeirasLinhasDeTextosDistintosIguaisNaPtbr();
+    void ordenacaoParadaNaoDaChaves();
 };
 
 void TstKeySort::mesmaOrdemQueOSQLite_data()
@@ -200,6 +202,50 @@ void TstKeySort::textosComoOMotorOsLe()
     }
     QVERIFY(c.exec("commit"));
     comparaComOSQLite(c, ordem);
+}
+
+// Distinct stored texts the engine hands to ptbr as one text (malformed
+// UTF-8 each read as U+FFFD): one value, whose rows the first rows take by
+// the next term, as SQLite's order does; over a thousand rows, with more
+// distinct texts than the first rows, before and after them.
+void TstKeySort::primeirasLinhasDeTextosDistintosIguaisNaPtbr()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table t (k integer primary key, a)"));
+    const QList<QByteArray> iguais{"a\xc3" "b", "a\xff" "b", "a\xef\xbf\xbd" "b", "a\xed\xa0\x80" "b",
+                                   "a\xc0\x80" "b", "a\xef\xbf\xbe" "b"};
+    QVERIFY(c.exec("begin"));
+    qint64 k = 0;
+    // Met first: texts after them; then theirs; then 60 texts before them.
+    for (int i = 0; i < 960; ++i)
+        QVERIFY(c.exec("insert into t values (?, ?)", {++k, QStringLiteral("b%1").arg(i % 64)}));
+    for (int i = 0; i < 70; ++i)
+        QVERIFY(c.exec("insert into t values (?, cast(? as text))", {++k, iguais.at(i % iguais.size())}));
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(c.exec("insert into t values (?, ?)", {++k, QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))}));
+    QVERIFY(c.exec("commit"));
+    comparaComOSQLite(c, "a collate ptbr, k");
+}
+
+// A sort stopped (its list closed or read again) gives up and gives no
+// key, in each collation's way of comparing names.
+void TstKeySort::ordenacaoParadaNaoDaChaves()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
+    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+                   "select i, 'nome ' || ((i * 7919) % 30011) from n"));
+    for (const QString ordem : {"a collate ptbr", "a collate nocase desc", "a"}) {
+        db::KeySorter ordenador({db::SortTerm{ordem.endsWith("desc"), db::termCollation(ordem.section(' ', 0, 2))}, db::SortTerm{}}, 1);
+        db::Statement st(c, "select a, k from t");
+        while (st.next())
+            ordenador.add(st, 0);
+        std::atomic<bool> parar = true;
+        ordenador.stopWhen(&parar);
+        QVERIFY(ordenador.sortedKeys(std::numeric_limits<qint64>::min()).empty());
+    }
 }
 
 DALMOR_TEST_MAIN(TstKeySort)

@@ -28,6 +28,12 @@ private Q_SLOTS:
     void chavesLidasAtrasDaPrimeiraPagina();
     void primeiraPaginaAntesDaOrdenacao_data();
     void primeiraPaginaAntesDaOrdenacao();
+    void primeirasLinhasComoOSQLite_data();
+    void primeirasLinhasComoOSQLite();
+    void salvasEntreAsFatiasAntesDasPrimeirasLinhas_data();
+    void salvasEntreAsFatiasAntesDasPrimeirasLinhas();
+    void consultaDeNovoDuranteAOrdenacao_data();
+    void consultaDeNovoDuranteAOrdenacao();
     void gradeMostraAsPrimeirasLinhasEEsperaNoFim();
     void juncaoPelaChaveLidaAtras();
     void primeiraPaginaPelaTabelaDaOrdem();
@@ -500,6 +506,255 @@ void TstListaConsulta::primeiraPaginaAntesDaOrdenacao()
     qint64 soma = 0;
     for (int i = 0; i < d.recordCount(); ++i)
         soma += d.isGone(i) ? 0 : d.valueAt(i, 0).toLongLong();
+    QTRY_COMPARE(d.total(0).toLongLong(), soma);
+}
+
+void TstListaConsulta::primeirasLinhasComoOSQLite_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("ordem");
+    QTest::addColumn<int>("leitores");
+    QTest::addColumn<bool>("malformados");
+    QTest::newRow("64 linhas") << 64 << "a collate nocase desc" << 1 << false;
+    QTest::newRow("65 linhas") << 65 << "a collate nocase desc" << 1 << false;
+    QTest::newRow("65 linhas, três leitores") << 65 << "b desc, a" << 3 << false;
+    QTest::newRow("misturados para baixo") << 1500 << "b desc" << 1 << false;
+    QTest::newRow("misturados, três leitores") << 1500 << "b, a collate nocase desc" << 3 << false;
+    QTest::newRow("nocase, depois números") << 1500 << "a collate nocase, v desc" << 3 << false;
+    QTest::newRow("poucos valores, ptbr") << 1500 << "c2, a collate ptbr desc" << 2 << false;
+    QTest::newRow("inteiros e reais") << 1500 << "v, a" << 1 << false;
+    QTest::newRow("UTF-8 malformado, ptbr") << 1090 << "a collate ptbr" << 1 << true;
+}
+
+// Orders no index gives, the engine's first page given up: the first rows
+// shown before the sort are SQLite's, and the list and its total (whole
+// numbers past 2^53, Nulls) once sorted, with one and several readers.
+void TstListaConsulta::primeirasLinhasComoOSQLite()
+{
+    QFETCH(int, linhas);
+    QFETCH(QString, ordem);
+    QFETCH(int, leitores);
+    QFETCH(bool, malformados);
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("create table t (k integer primary key, a, b, c2 integer, v, w, cidade text)"));
+        QVERIFY(c.exec("begin"));
+        QRandomGenerator r(linhas);
+        const QStringList textos{"Ana", "ANA", "ana", "Ána", "Zé", "ze", "", "b", "B", "Érica", "erica"};
+        const QList<QByteArray> iguais{"a\xc3" "b", "a\xff" "b", "a\xef\xbf\xbd" "b", "a\xed\xa0\x80" "b",
+                                       "a\xc0\x80" "b", "a\xef\xbf\xbe" "b"};
+        for (int i = 0; i < linhas; ++i) {
+            QVariant a = r.bounded(8) == 0 ? QVariant() : QVariant(textos.at(r.bounded(int(textos.size()))) + QString::number(r.bounded(300)));
+            if (malformados) // texts after theirs met first, theirs, then 60 before them
+                a = i < 960 ? QVariant(QStringLiteral("b%1").arg(i % 64))
+                    : i < 1030 ? QVariant(iguais.at(i % iguais.size()))
+                               : QVariant(QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0')));
+            QVariant b;
+            switch (r.bounded(5)) {
+            case 0: b = QVariant(); break;
+            case 1: b = qlonglong(r.bounded(40) - 20); break;
+            case 2: b = r.bounded(40) / 4.0 - 5; break;
+            case 3: b = textos.at(r.bounded(int(textos.size()))); break;
+            default: b = QByteArray(1, char(r.bounded(3))); break;
+            }
+            const QVariant v = r.bounded(6) == 0 ? QVariant()
+                : r.bounded(6) == 0          ? QVariant(r.bounded(1000) / 8.0)
+                                             : QVariant(qint64(1) << 50 | qint64(r.bounded(1 << 30)) * 3 + 1);
+            QVERIFY(c.exec(malformados ? "insert into t values (?, cast(? as text), ?, ?, ?, ?, ?)" : "insert into t values (?, ?, ?, ?, ?, ?, ?)",
+                           {qint64(i) * 7 + 3, a, b, r.bounded(3), v,
+                            r.bounded(5) == 0 ? QVariant() : QVariant((qint64(1) << 50) + qint64(r.bounded(1 << 30)) * 3 + 1),
+                            linhas > 100 && !malformados && r.bounded(5) == 0 ? "B" : "A"}));
+        }
+        QVERIFY(c.exec("commit"));
+    }
+    const QString fonte = "select k, a, b, v from t where cidade = ? order by " + ordem;
+    const QList<qint64> esperado = chavesDoSQLite(pf, fonte + ", k");
+    const QVariant soma = db::Connection(pf.dataFile()).scalar("select sum(w) from t where cidade = 'A'");
+    auto solta = std::make_shared<std::atomic<bool>>(esperado.size() <= db::DataControl::pageRows());
+    db::DataControl::Slicing cortes{0, 64, 0, {}, true, -1, leitores};
+    cortes.sorting = [solta] {
+        for (int ms = 0; ms < 5000 && !*solta; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    const auto aoSair = qScopeGuard([&] {
+        *solta = true;
+        db::DataControl::setSlicing(antes);
+    });
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    d.setTotals({"sum(t.w)"});
+    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return conta(c);
+    }));
+    const int primeiras = int(std::min<qsizetype>(esperado.size(), db::DataControl::pageRows()));
+    QCOMPARE(d.recordCount(), primeiras);
+    QCOMPARE(d.isWhole(), esperado.size() == primeiras);
+    QList<qint64> mostradas;
+    for (int i = 0; i < primeiras; ++i)
+        mostradas.append(d.valueAt(i, 0).toLongLong());
+    QCOMPARE(mostradas, esperado.first(primeiras));
+    *solta = true;
+    QTRY_VERIFY(d.isWhole());
+    QCOMPARE(d.recordCount(), int(esperado.size()));
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    QList<qint64> todas;
+    for (int i = 0; i < d.recordCount(); ++i)
+        todas.append(d.valueAt(i, 0).toLongLong());
+    QCOMPARE(todas, esperado);
+    QTRY_COMPARE(d.total(0).typeId(), int(QMetaType::LongLong));
+    QCOMPARE(d.total(0).toLongLong(), soma.toLongLong());
+}
+
+void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas_data()
+{
+    QTest::addColumn<int>("semente");
+    QTest::addColumn<QString>("ordem");
+    const QString ordens[] = {"nome collate ptbr desc", "bairro, nome collate nocase", "obs desc, bairro collate nocase desc, nome"};
+    for (int s = 1; s <= sementes(); ++s)
+        QTest::addRow("semente %d", s) << s << ordens[s % 3];
+}
+
+// Another station saves between the slices the first rows are chosen
+// from (rows in and out of the condition, to the top of the order, new,
+// deleted): the rows shown first are in the order of those the pass read,
+// each in the condition or gone, and the list once sorted holds every row
+// no one touched in SQLite's order.
+void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas()
+{
+    QFETCH(int, semente);
+    QFETCH(QString, ordem);
+    QRandomGenerator r{quint32(semente)};
+    ProgramFolder pf;
+    povoa(pf, r, 3000 + r.bounded(3000));
+    if (QTest::currentTestFailed())
+        return;
+    const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
+    db::Connection outra(pf.dataFile());
+    const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
+    QSet<qint64> tocadas;
+    auto solta = std::make_shared<std::atomic<bool>>(false);
+    db::DataControl::Slicing cortes{0, 64 + r.bounded(300), 0, {}, true, -1, 1};
+    int salvas = 0;
+    cortes.between = [&] {
+        const qint64 k = 1 + qint64(r.bounded(int(maior)));
+        const int acao = r.bounded(7);
+        if (acao >= 5) // to the top of the order
+            outra.exec("update clientes set nome = '', bairro = null, obs = 'zzz', cidade = 'A' where codigo = ?", {k});
+        else
+            outraSalva(outra, Salva(acao), k, tocadas);
+        tocadas.insert(k);
+        ++salvas;
+    };
+    cortes.sorting = [solta] {
+        for (int ms = 0; ms < 5000 && !*solta; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    const auto aoSair = qScopeGuard([&] {
+        *solta = true;
+        db::DataControl::setSlicing(antes);
+    });
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    d.setTotals({"sum(clientes.codigo)"});
+    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return conta(c);
+    }));
+    QVERIFY(salvas > 0);
+    QCOMPARE(d.recordCount(), db::DataControl::pageRows());
+    QVERIFY(!d.isWhole());
+    // The first rows: no key twice, each in the condition or gone.
+    const QList<qint64> agora = chavesDoSQLite(pf, fonte + ", codigo");
+    const QSet<qint64> naCondicao(agora.begin(), agora.end());
+    QSet<qint64> vistas;
+    for (int i = 0; i < d.recordCount(); ++i) {
+        const qint64 k = d.valueAt(i, 0).toLongLong();
+        if (d.isGone(i))
+            continue;
+        QVERIFY(!vistas.contains(k));
+        vistas.insert(k);
+        QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
+    }
+    cortes.between = {};
+    *solta = true;
+    QTRY_VERIFY(d.isWhole());
+    confereComOSQLite(d, pf, fonte, tocadas);
+    qint64 soma = 0;
+    for (int i = 0; i < d.recordCount(); ++i)
+        soma += d.isGone(i) ? 0 : d.valueAt(i, 0).toLongLong();
+    QTRY_COMPARE(d.total(0).toLongLong(), soma);
+}
+
+void TstListaConsulta::consultaDeNovoDuranteAOrdenacao_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("cancelada") << true;
+    QTest::newRow("lida") << false;
+}
+
+// A list shown by its first rows while its pass sorts is read again in
+// another order: cancelled, the list shown comes back and takes in its
+// own keys once sorted; read, the new list is SQLite's.
+void TstListaConsulta::consultaDeNovoDuranteAOrdenacao()
+{
+    QFETCH(bool, cancela);
+    QRandomGenerator r(21);
+    ProgramFolder pf;
+    povoa(pf, r, 6000);
+    const QString porNome = "select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr desc";
+    const QString porBairro = "select codigo, nome, bairro from clientes where cidade = ? order by bairro collate nocase, nome";
+    auto solta = std::make_shared<std::atomic<bool>>(false);
+    db::DataControl::Slicing cortes{0, 256, 0, {}, true, -1, 2};
+    cortes.sorting = [solta] {
+        for (int ms = 0; ms < 5000 && !*solta; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    const auto aoSair = qScopeGuard([&] {
+        *solta = true;
+        db::DataControl::setSlicing(antes);
+    });
+    const auto conta = [&](const std::function<bool(db::Connection &)> &count) {
+        db::Connection c(pf.dataFile());
+        return count(c);
+    };
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(porNome, {"A"});
+    d.setTotals({"sum(clientes.codigo)"});
+    QVERIFY(d.refreshBehind(conta));
+    QCOMPARE(d.recordCount(), db::DataControl::pageRows());
+    QVERIFY(d.setAbsolutePosition(10));
+    db::Connection outra(pf.dataFile());
+    QVERIFY(outra.exec("update clientes set nome = 'Zzz' where codigo = ?", {chavesDoSQLite(pf, porNome + ", codigo").at(40)}));
+    d.setRecordSource(porBairro, {"A"});
+    if (cancela) {
+        QVERIFY(!d.refreshBehind([](const auto &) { return false; }));
+    } else {
+        // the new list's pass sorts too: let both go once the new list shows
+        *solta = true;
+        QVERIFY(d.refreshBehind(conta));
+    }
+    *solta = true;
+    QTRY_VERIFY(d.isWhole());
+    const QList<qint64> esperado = chavesDoSQLite(pf, (cancela ? porNome : porBairro) + ", codigo");
+    QCOMPARE(d.recordCount(), int(esperado.size()));
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    QSet<qint64> vistas;
+    for (int i = 0; i < d.recordCount(); ++i)
+        vistas.insert(d.valueAt(i, 0).toLongLong());
+    QCOMPARE(vistas, QSet<qint64>(esperado.begin(), esperado.end()));
+    if (cancela)
+        QCOMPARE(d.absolutePosition(), 10);
+    qint64 soma = 0;
+    for (const qint64 k : esperado)
+        soma += k;
     QTRY_COMPARE(d.total(0).toLongLong(), soma);
 }
 

@@ -1973,7 +1973,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         std::iota(rows.begin(), rows.end(), 0u);
     } else {
         out.count = int(part.sorter->rows());
+        part.sorter->stopWhen(stop);
         out.keys = part.sorter->sortedKeys(NullKey, totalColumns > 0 || rowColumns > 0 ? &rows : nullptr);
+        if (stopped())
+            return PassRead();
     }
     if (rowColumns > 0) {
         out.rows.reserve(qsizetype(rows.size()));

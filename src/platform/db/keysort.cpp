@@ -32,6 +32,8 @@ Collation termCollation(const QString &term)
 }
 
 namespace {
+// A sort given up, from deep in a comparison.
+struct SortStopped {};
 constexpr std::uint32_t BlobBit = 0x80000000u;
 std::uint32_t hashOf(std::string_view v, bool blob)
 {
@@ -365,10 +367,14 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             keyOf[order[i]] = std::uint32_t(i);
     }
     // Seconds of comparing names: the thread that keeps the progress alive
-    // tells it now and then.
-    const auto compare = [&](std::uint32_t a, std::uint32_t b, std::uint32_t *told) {
-        if (told && (++*told & 0xfff) == 0)
-            workGoesOn();
+    // tells it now and then, and each gives up once the pass is stopped.
+    const auto compare = [&](std::uint32_t a, std::uint32_t b, std::uint32_t &count, bool tell) {
+        if ((++count & 0xfff) == 0) {
+            if (stopped())
+                throw SortStopped();
+            if (tell)
+                workGoesOn();
+        }
         const bool blobA = held[a] == 2;
         const bool blobB = held[b] == 2;
         // Names by their collation keys first: the collator's own compare
@@ -387,16 +393,20 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     const size_t each = (order.size() + parts - 1) / parts;
     const auto bound = [&](size_t p) { return order.begin() + ptrdiff_t(std::min(order.size(), p * each)); };
     const auto sortPart = [&](size_t p, bool tell) {
-        std::uint32_t told = 0;
-        if (ptbr) {
-            for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
-                if (tell && (i & 0x3ff) == 0)
-                    workGoesOn();
-                keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
+        try {
+            if (ptbr) {
+                for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
+                    if ((i & 0x3ff) == 0 && stopped())
+                        return;
+                    if (tell && (i & 0x3ff) == 0)
+                        workGoesOn();
+                    keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
+                }
             }
+            std::uint32_t count = 0;
+            std::sort(bound(p), bound(p + 1), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; });
+        } catch (const SortStopped &) {
         }
-        std::sort(bound(p), bound(p + 1),
-                  [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, tell ? &told : nullptr) < 0; });
     };
     std::vector<std::thread> helpers;
     for (size_t p = 1; p < parts; ++p)
@@ -404,12 +414,15 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     sortPart(0, true);
     for (std::thread &h : helpers)
         h.join();
-    std::uint32_t told = 0;
     // Each level's pairs merged side by side.
-    for (size_t width = 1; width < parts; width *= 2) {
+    for (size_t width = 1; width < parts && !stopped(); width *= 2) {
         const auto merge = [&](size_t p, bool tell) {
-            std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)),
-                               [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, tell ? &told : nullptr) < 0; });
+            try {
+                std::uint32_t count = 0;
+                std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)),
+                                   [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; });
+            } catch (const SortStopped &) {
+            }
         };
         helpers.clear();
         for (size_t p = 2 * width; p + width < parts; p += 2 * width)
@@ -418,11 +431,18 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         for (std::thread &h : helpers)
             h.join();
     }
+    if (stopped())
+        return {};
     std::vector<std::uint64_t> textRank(distinct, 0);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i == 0 || compare(order[i - 1], order[i], &told) != 0)
-            ++rank;
-        textRank[order[i]] = rank;
+    std::uint32_t count = 0;
+    try {
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || compare(order[i - 1], order[i], count, true) != 0)
+                ++rank;
+            textRank[order[i]] = rank;
+        }
+    } catch (const SortStopped &) {
+        return {};
     }
     for (const std::uint32_t r : rows) {
         if (c.kind[r] == Text || c.kind[r] == Blob)
@@ -498,6 +518,8 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
         workGoesOn();
         const SortTerm &term = m_terms[qsizetype(t)];
         std::vector<std::uint64_t> ordinal = ordinals(m_columns[t], term, tied);
+        if (stopped())
+            return {};
         if (term.desc) {
             for (const std::uint32_t r : tied)
                 ordinal[r] = ~ordinal[r];
@@ -702,16 +724,28 @@ std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, s
                     break;
                 }
             }
-            // 1: a text before the n-th row's; 2: one equal to it (under
-            // NOCASE, more than one text).
+            // 1: a text before the n-th row's; 2: one equal to it. Other
+            // texts than its own may be: under NOCASE, and under ptbr those
+            // the engine reads as one (malformed UTF-8), any of them left
+            // out of the first `need`.
             std::fill(held.begin(), held.end(), 0);
             for (const std::uint32_t id : chosen)
                 held[id] = first(id, nth) ? 1 : first(nth, id) ? 0 : 2;
-            if (sort.collation == Collation::NoCase && !blob) {
-                for (const std::uint32_t id : distinct) {
-                    if (compareTexts(texts, sort.collation, id, blob, nth, blob) == 0)
-                        held[id] = 2;
+            if (!blob && sort.collation != Collation::Binary) {
+                const QString nthText = engineUtf16(texts.at(nth));
+                std::vector<std::function<void()>> scans;
+                for (size_t t = 0; t < threads; ++t) {
+                    scans.emplace_back([&, t] {
+                        for (size_t i = distinct.size() * t / threads; i < distinct.size() * (t + 1) / threads; ++i) {
+                            const std::uint32_t id = distinct[i];
+                            // ptbr holds two texts equal only when the engine hands it the same one.
+                            if (sort.collation == Collation::NoCase ? compareNoCase(texts.at(id), texts.at(nth)) == 0
+                                                                    : engineUtf16(texts.at(id)) == nthText)
+                                held[id] = 2;
+                        }
+                    });
                 }
+                sideBySide(scans);
             }
             for (const std::uint32_t r : of) {
                 const std::uint8_t h = held[size_t(c.value[r])];

@@ -6,6 +6,7 @@
 #include "grown.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +58,9 @@ public:
     // The keys of the first n rows in the order, the others left unsorted
     // (a list's first page, shown while the rest is sorted).
     std::vector<qint64> firstKeys(size_t n, qint64 nullKey);
+    // The sort gives up (and sortedKeys gives no key) once *stop is set:
+    // a list closed or read again while its keys are sorted.
+    void stopWhen(const std::atomic<bool> *stop) { m_stop = stop; }
     // The rows' keys in the order; the sorter is spent. With `order`, also
     // each place's row as added (0 for the first added).
     std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);
@@ -128,7 +132,10 @@ private:
     // Two distinct texts (or blobs) of a column as the order compares them.
     static int compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB);
 
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
     QList<SortTerm> m_terms;
+    const std::atomic<bool> *m_stop = nullptr;
     int m_keyTerms;
     bool m_textsInUtf8;
     std::shared_ptr<Texts[]> m_texts;
