@@ -332,6 +332,7 @@ struct DataControl::Pass {
     // The keys of a long list's first page, taken from the rows read before
     // they are sorted, for a list that waits for them.
     struct FirstPage {
+        std::atomic<bool> decided{false}; // whether it is wanted is known
         std::atomic<bool> wanted{false};
         std::atomic<bool> ready{false};
         std::vector<qint64> keys; // once ready
@@ -360,8 +361,10 @@ private:
 // connection of its own: the user and the other station wait for none of it.
 class DataControl::Behind {
 public:
-    Behind(const QString &path, std::unique_ptr<Pass> pass)
-        : m_pass(std::move(pass)), m_thread([this, path] { run(path); })
+    // choosing: a pass behind a list whose first page the engine may not
+    // give in time; the list tells it (decideFirstPage) as soon as it knows.
+    Behind(const QString &path, std::unique_ptr<Pass> pass, bool choosing = false)
+        : m_pass(std::move(pass)), m_choosing(choosing), m_thread([this, path] { run(path); })
     {
     }
     ~Behind()
@@ -377,9 +380,13 @@ public:
     Behind(const Behind &) = delete;
     Behind &operator=(const Behind &) = delete;
     bool done() const { return m_done.load(std::memory_order_acquire); }
-    // The list waits for its first rows: the pass gives their keys before
-    // it sorts the others.
-    void wantFirstPage() { m_first.wanted = true; }
+    // Whether the list waits for its first rows: the pass then gives their
+    // keys before it sorts the others.
+    void decideFirstPage(bool wanted)
+    {
+        m_first.wanted = wanted;
+        m_first.decided.store(true, std::memory_order_release);
+    }
     const std::vector<qint64> *firstPage() const { return m_first.ready.load(std::memory_order_acquire) ? &m_first.keys : nullptr; }
     PassRead &read() { return m_read; } // once done
     // The file's version and the connection's changes as the pass began:
@@ -396,7 +403,7 @@ private:
             const WhileLockWaits stops([this] { return !m_stop.load(); });
             if (c.open(path)) {
                 setHandle(c.handle());
-                m_read = m_pass->runAll(c, &m_stop, &m_first);
+                m_read = m_pass->runAll(c, &m_stop, m_choosing ? &m_first : nullptr);
                 if (m_pass->places && m_read.end == PassRead::Whole)
                     m_pass->align(m_read);
                 setHandle(nullptr);
@@ -419,6 +426,7 @@ private:
     std::atomic<bool> m_done{false};
     std::mutex m_handleLock;
     sqlite3 *m_handle = nullptr;
+    bool m_choosing = false;
     std::thread m_thread; // last: it starts once the rest is made
 };
 
@@ -1958,10 +1966,14 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         return out;
     }
     // The lock is let go: the rows are sorted after it.
-    if (first && first->wanted && !first->ready && !engineSorts && !out.rewritten && part.sorter->rows() > PageSize) {
-        first->keys = part.sorter->firstKeys(PageSize, NullKey);
-        if (!first->keys.empty())
+    if (first && !first->ready && !engineSorts && !out.rewritten && part.sorter->rows() > PageSize) {
+        // A short read ends before the engine's first page is tried out.
+        while (!first->decided.load(std::memory_order_acquire) && !stopped())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (first->wanted && !stopped()) {
+            first->keys = part.sorter->firstKeys(PageSize, NullKey);
             first->ready.store(true, std::memory_order_release);
+        }
     }
     if (slices.sorting)
         slices.sorting();
@@ -2238,7 +2250,7 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
 {
     // The pass starts at once: a first page the engine must sort the whole
     // list for is not given in time, and the list then waits for the pass.
-    auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass));
+    auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass), true);
     behind->dataVersion = m_known.dataVersion;
     behind->changes = m_known.changes;
     QList<QByteArray> rows;
@@ -2252,16 +2264,15 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
         const StopWhen inTime(m_conn.handle(), [&] { return clock.elapsed() <= limit; });
         read = readFirstPage(&rows);
     }
+    // A list longer than a page shows its first rows once the pass has
+    // read every row, before it sorts them.
+    behind->decideFirstPage(!read);
     if (!read && (m_conn.errorCode() & 0xff) != SQLITE_INTERRUPT)
         return fail(m_conn.lastError());
     if (read && rows.size() == PageSize) {
         m_behindFirst = rows;
         placeFirstPage(std::move(rows));
     } else {
-        // A list longer than a page shows its first rows once the pass has
-        // read every row, before it sorts them.
-        if (!read)
-            behind->wantFirstPage();
         m_error.clear();
         const std::vector<qint64> *first = nullptr;
         const bool whole = countOn([&](Connection &) {
