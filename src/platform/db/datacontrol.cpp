@@ -2275,7 +2275,7 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
     } else {
         m_error.clear();
         const std::vector<qint64> *first = nullptr;
-        const bool whole = countOn([&](Connection &) {
+        const bool waited = countOn([&](Connection &) {
             OtherThreadsWait wait;
             while (!behind->done() && !(first = behind->firstPage())) {
                 if (!wait.goOn())
@@ -2283,13 +2283,14 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
             }
             return true;
         });
-        if (!whole)
+        if (!waited)
             return false;
         if (behind->done()) {
             PassRead &r = behind->read();
             return r.end == PassRead::Whole ? takeKeys(r) : fail(r.error);
         }
-        // Read here, while nothing waits for the rest of the keys.
+        // Read before the pass is the list's: reading the last row shown
+        // would wait for every key.
         m_known.keys = *first;
         m_known.count = int(first->size()) / keyWidth();
         QList<QByteArray> page;
