@@ -174,6 +174,44 @@ void confereComOSQLite(db::DataControl &d, ProgramFolder &pf, const QString &fon
     }
     QCOMPARE(intactasNaLista, intactas);
 }
+
+// The list's count read on a connection of its own to the test's file.
+db::DataControl::CountOn contaNoArquivo(ProgramFolder &pf)
+{
+    return [&pf](const std::function<bool(db::Connection &)> &conta) {
+        db::Connection c(pf.dataFile());
+        return conta(c);
+    };
+}
+
+// The keys' pass read with these slicings, held before its sort until the
+// test lets it go (or 5 s: a list that waited for the sort instead waits
+// that long); a check that fails lets it go too, and the next test reads
+// with the slicing as it was.
+class OrdenacaoPresa {
+public:
+    explicit OrdenacaoPresa(db::DataControl::Slicing cortes, bool jaSolta = false)
+        : m_solta(std::make_shared<std::atomic<bool>>(jaSolta))
+    {
+        cortes.sorting = [s = m_solta] {
+            for (int ms = 0; ms < 5000 && !*s; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        m_antes = db::DataControl::setSlicing(cortes);
+    }
+    ~OrdenacaoPresa()
+    {
+        solta();
+        db::DataControl::setSlicing(m_antes);
+    }
+    OrdenacaoPresa(const OrdenacaoPresa &) = delete;
+    OrdenacaoPresa &operator=(const OrdenacaoPresa &) = delete;
+    void solta() { *m_solta = true; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_solta;
+    db::DataControl::Slicing m_antes;
+};
 } // namespace
 
 void TstListaConsulta::cadaLugarGuardaSuaChave_data()
@@ -387,10 +425,7 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     d.setRecordSource(fonte, {"A"});
     int inteiras = 0;
     QObject::connect(&d, &db::DataControl::wholeRead, [&] { ++inteiras; });
-    const bool lida = d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
-        db::Connection c(pf.dataFile());
-        return conta(c);
-    });
+    const bool lida = d.refreshBehind(contaNoArquivo(pf));
     QVERIFY(lida);
     QVERIFY(!d.isWhole());
     QCOMPARE(d.recordCount(), db::DataControl::pageRows());
@@ -459,30 +494,14 @@ void TstListaConsulta::primeiraPaginaAntesDaOrdenacao()
         return;
     const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
     const QList<qint64> antesDaConsulta = chavesDoSQLite(pf, fonte + ", codigo");
-    // The sort waits until the test has looked (a list that waited for
-    // it instead would wait 5 s).
-    auto solta = std::make_shared<std::atomic<bool>>(false);
-    db::DataControl::Slicing cortes{0, 64 + r.bounded(500), 0, {}, true, -1, 1 + semente % 3};
-    cortes.sorting = [solta] {
-        for (int ms = 0; ms < 5000 && !*solta; ++ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    // A check that fails lets the pass end, and the next test read as usual.
-    const auto aoSair = qScopeGuard([&] {
-        *solta = true;
-        db::DataControl::setSlicing(antes);
-    });
+    OrdenacaoPresa ordenacao({0, 64 + r.bounded(500), 0, {}, true, -1, 1 + semente % 3});
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});
     d.setTotals({"sum(clientes.codigo)"});
     int inteiras = 0;
     QObject::connect(&d, &db::DataControl::wholeRead, [&] { ++inteiras; });
-    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
-        db::Connection c(pf.dataFile());
-        return conta(c);
-    }));
+    QVERIFY(d.refreshBehind(contaNoArquivo(pf)));
     QVERIFY(!d.isWhole());
     QCOMPARE(d.recordCount(), db::DataControl::pageRows());
     for (int i = 0; i < d.recordCount(); ++i)
@@ -497,7 +516,7 @@ void TstListaConsulta::primeiraPaginaAntesDaOrdenacao()
         QVERIFY(outraSalva(outra, Salva(r.bounded(5)), k, tocadas));
         QVERIFY(d.setAbsolutePosition(r.bounded(40)));
     }
-    *solta = true;
+    ordenacao.solta();
     QTRY_VERIFY(d.isWhole());
     QCOMPARE(inteiras, 1);
     confereComOSQLite(d, pf, fonte, tocadas);
@@ -571,25 +590,12 @@ void TstListaConsulta::primeirasLinhasComoOSQLite()
     const QString fonte = "select k, a, b, v from t where cidade = ? order by " + ordem;
     const QList<qint64> esperado = chavesDoSQLite(pf, fonte + ", k");
     const QVariant soma = db::Connection(pf.dataFile()).scalar("select sum(w) from t where cidade = 'A'");
-    auto solta = std::make_shared<std::atomic<bool>>(esperado.size() <= db::DataControl::pageRows());
-    db::DataControl::Slicing cortes{0, 64, 0, {}, true, -1, leitores};
-    cortes.sorting = [solta] {
-        for (int ms = 0; ms < 5000 && !*solta; ++ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    const auto aoSair = qScopeGuard([&] {
-        *solta = true;
-        db::DataControl::setSlicing(antes);
-    });
+    OrdenacaoPresa ordenacao({0, 64, 0, {}, true, -1, leitores}, esperado.size() <= db::DataControl::pageRows());
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});
     d.setTotals({"sum(t.w)"});
-    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
-        db::Connection c(pf.dataFile());
-        return conta(c);
-    }));
+    QVERIFY(d.refreshBehind(contaNoArquivo(pf)));
     const int primeiras = int(std::min<qsizetype>(esperado.size(), db::DataControl::pageRows()));
     QCOMPARE(d.recordCount(), primeiras);
     QCOMPARE(d.isWhole(), esperado.size() == primeiras);
@@ -597,7 +603,7 @@ void TstListaConsulta::primeirasLinhasComoOSQLite()
     for (int i = 0; i < primeiras; ++i)
         mostradas.append(d.valueAt(i, 0).toLongLong());
     QCOMPARE(mostradas, esperado.first(primeiras));
-    *solta = true;
+    ordenacao.solta();
     QTRY_VERIFY(d.isWhole());
     QCOMPARE(d.recordCount(), int(esperado.size()));
     QVERIFY(d.prepareRows(0, d.recordCount() - 1));
@@ -636,7 +642,6 @@ void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas()
     db::Connection outra(pf.dataFile());
     const qint64 maior = outra.scalar("select max(codigo) from clientes").toLongLong();
     QSet<qint64> tocadas;
-    auto solta = std::make_shared<std::atomic<bool>>(false);
     db::DataControl::Slicing cortes{0, 64 + r.bounded(300), 0, {}, true, -1, 1};
     int salvas = 0;
     cortes.between = [&] {
@@ -649,23 +654,12 @@ void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas()
         tocadas.insert(k);
         ++salvas;
     };
-    cortes.sorting = [solta] {
-        for (int ms = 0; ms < 5000 && !*solta; ++ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    const auto aoSair = qScopeGuard([&] {
-        *solta = true;
-        db::DataControl::setSlicing(antes);
-    });
+    OrdenacaoPresa ordenacao(cortes);
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});
     d.setTotals({"sum(clientes.codigo)"});
-    QVERIFY(d.refreshBehind([&](const std::function<bool(db::Connection &)> &conta) {
-        db::Connection c(pf.dataFile());
-        return conta(c);
-    }));
+    QVERIFY(d.refreshBehind(contaNoArquivo(pf)));
     QVERIFY(salvas > 0);
     QCOMPARE(d.recordCount(), db::DataControl::pageRows());
     QVERIFY(!d.isWhole());
@@ -681,8 +675,7 @@ void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas()
         vistas.insert(k);
         QVERIFY2(naCondicao.contains(k), qPrintable(QStringLiteral("%1 mostrada, fora da condição").arg(k)));
     }
-    cortes.between = {};
-    *solta = true;
+    ordenacao.solta();
     QTRY_VERIFY(d.isWhole());
     confereComOSQLite(d, pf, fonte, tocadas);
     qint64 soma = 0;
@@ -709,21 +702,8 @@ void TstListaConsulta::consultaDeNovoDuranteAOrdenacao()
     povoa(pf, r, 6000);
     const QString porNome = "select codigo, nome, bairro from clientes where cidade = ? order by nome collate ptbr desc";
     const QString porBairro = "select codigo, nome, bairro from clientes where cidade = ? order by bairro collate nocase, nome";
-    auto solta = std::make_shared<std::atomic<bool>>(false);
-    db::DataControl::Slicing cortes{0, 256, 0, {}, true, -1, 2};
-    cortes.sorting = [solta] {
-        for (int ms = 0; ms < 5000 && !*solta; ++ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    const auto aoSair = qScopeGuard([&] {
-        *solta = true;
-        db::DataControl::setSlicing(antes);
-    });
-    const auto conta = [&](const std::function<bool(db::Connection &)> &count) {
-        db::Connection c(pf.dataFile());
-        return count(c);
-    };
+    OrdenacaoPresa ordenacao({0, 256, 0, {}, true, -1, 2});
+    const db::DataControl::CountOn conta = contaNoArquivo(pf);
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(porNome, {"A"});
@@ -738,10 +718,10 @@ void TstListaConsulta::consultaDeNovoDuranteAOrdenacao()
         QVERIFY(!d.refreshBehind([](const auto &) { return false; }));
     } else {
         // the new list's pass sorts too: let both go once the new list shows
-        *solta = true;
+        ordenacao.solta();
         QVERIFY(d.refreshBehind(conta));
     }
-    *solta = true;
+    ordenacao.solta();
     QTRY_VERIFY(d.isWhole());
     const QList<qint64> esperado = chavesDoSQLite(pf, (cancela ? porNome : porBairro) + ", codigo");
     QCOMPARE(d.recordCount(), int(esperado.size()));
