@@ -1847,9 +1847,7 @@ int DataControl::Pass::readSlices(Part &p, Connection &c, qint64 low, qint64 top
     r.top = top;
     r.own = &p;
     // Saves a test makes between two slices find the file free: one reader.
-    const qint64 wanted = slices.readers > 0 ? slices.readers
-        : slices.between                     ? 1
-                                             : std::clamp<qint64>(std::thread::hardware_concurrency(), 1, 4);
+    const qint64 wanted = slices.readers > 0 ? slices.readers : slices.between ? 1 : qint64(sharesOf(1, 0));
     std::vector<std::unique_ptr<Part>> parts;
     std::mutex partsLock;
     std::atomic<int> running{0};
@@ -2003,7 +2001,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         placed.any = part.rowShares.any;
         placed.values.setSize(part.rowShares.values.size());
         const size_t t = size_t(totalColumns);
-        const size_t threads = rows.size() < 100000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        const size_t threads = sharesOf(rows.size(), 100000);
         std::vector<std::function<void()>> copies;
         for (size_t s = 0; s < threads; ++s) {
             copies.emplace_back([&, from = rows.size() * s / threads, to = rows.size() * (s + 1) / threads] {

@@ -1,5 +1,6 @@
 #include "grown.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -53,6 +54,11 @@ void sideBySide(const std::vector<std::function<void()>> &jobs)
         jobs[0]();
     for (std::thread &t : others)
         t.join();
+}
+
+size_t sharesOf(size_t items, size_t least)
+{
+    return items < least ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
 } // namespace db

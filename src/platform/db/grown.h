@@ -114,5 +114,8 @@ private:
 // own, and returns once all ended: copies of tens of megabytes into fresh
 // pages, which cost more than the copy, side by side.
 void sideBySide(const std::vector<std::function<void()>> &jobs);
+// How many such jobs `items` things of work are cut into: one a processor,
+// up to four, from `least` of them on; below it, one.
+size_t sharesOf(size_t items, size_t least);
 
 } // namespace db

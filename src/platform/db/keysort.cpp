@@ -389,7 +389,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     // A list's hundred thousand names are keyed and sorted in a few parts
     // on threads of their own, then merged; this thread keeps the progress
     // alive meanwhile.
-    const size_t parts = order.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t parts = sharesOf(order.size(), 20000);
     const size_t each = (order.size() + parts - 1) / parts;
     const auto bound = [&](size_t p) { return order.begin() + ptrdiff_t(std::min(order.size(), p * each)); };
     const auto sortPart = [&](size_t p, bool tell) {
@@ -537,7 +537,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
                     std::stable_sort(order.begin() + ptrdiff_t(runs[i].first), order.begin() + ptrdiff_t(runs[i].second),
                                      [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; });
             };
-            const size_t shares = tied.size() < 100000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            const size_t shares = sharesOf(tied.size(), 100000);
             std::vector<std::thread> helpers;
             size_t first = 0;
             size_t rowsSoFar = 0;
@@ -683,7 +683,7 @@ std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, s
                 if (!std::exchange(held[id], 1))
                     distinct.push_back(std::uint32_t(id));
             }
-            const size_t threads = distinct.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            const size_t threads = sharesOf(distinct.size(), 20000);
             std::vector<std::vector<std::uint32_t>> firsts(threads);
             std::vector<std::function<void()>> shares;
             for (size_t t = 0; t < threads; ++t) {
