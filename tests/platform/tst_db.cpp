@@ -48,6 +48,7 @@ private Q_SLOTS:
     void storedDatesShown();
     void readsTogetherHoldOneLockTillTheyEnd();
     void rangesLetAnotherStationSave();
+    void boundsAreReadFromTheEnds();
     void lastInsertIdIsThisConnectionsKey();
     void openingSaysWhyInPortuguese_data();
     void openingSaysWhyInPortuguese();
@@ -646,6 +647,31 @@ void TstDb::rangesLetAnotherStationSave()
     QVERIFY(!db::readInRanges(c, "clientes", "rowid", "select codigo from clientes where rowid >= ? and rowid < ?", {},
                               [](const db::Statement &) {}, [&] { return ++vezes < 2; }));
     QVERIFY(outra.exec("update clientes set nome = 'Livre' where codigo = 2"));
+}
+
+// A long read's first and last key: two seeks, not a read of every row
+// (a million-row table took a tenth of a second before each list's pass).
+void TstDb::boundsAreReadFromTheEnds()
+{
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    QVERIFY(c.exec("create table faixa (k integer primary key, v integer)"));
+    QVERIFY(c.exec("create index ix_faixa_v on faixa (v)"));
+    const auto limites = [&](const QString &coluna) {
+        db::Statement st(c, db::boundsSql("faixa", coluna));
+        const auto valor = [&](int i) { return st.type(i) == SQLITE_NULL ? QVariant() : QVariant(st.integer(i)); };
+        return st.next() ? QVariantList{valor(0), valor(1)} : QVariantList{"falhou"};
+    };
+    QCOMPARE(limites("rowid"), (QVariantList{QVariant(), QVariant()}));
+    QVERIFY(c.exec("insert into faixa values (-5, null), (7, 3), (9223372036854775807, -2), (12, null)"));
+    QCOMPARE(limites("rowid"), (QVariantList{qint64(-5), std::numeric_limits<qint64>::max()}));
+    QCOMPARE(limites("k"), (QVariantList{qint64(-5), std::numeric_limits<qint64>::max()}));
+    QCOMPARE(limites("v"), (QVariantList{qint64(-2), qint64(3)}));
+    for (const QString &coluna : {QStringLiteral("rowid"), QStringLiteral("v")}) {
+        QSqlQuery plano = c.query("explain query plan " + db::boundsSql("faixa", coluna));
+        while (plano.next())
+            QVERIFY2(!plano.value(3).toString().startsWith("SCAN faixa"), qPrintable(plano.value(3).toString()));
+    }
 }
 
 void TstDb::lastInsertIdIsThisConnectionsKey()

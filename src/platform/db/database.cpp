@@ -1271,6 +1271,11 @@ QString keptKey(const QString &table)
     return posting ? QStringLiteral("chave") : QString();
 }
 
+QString boundsSql(const QString &table, const QString &column)
+{
+    return QStringLiteral("select (select min(%2) from %1), (select max(%2) from %1)").arg(quotedName(table), quotedName(column));
+}
+
 bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing)
@@ -1278,7 +1283,7 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
     qint64 low = 0;
     qint64 top = -1;
     {
-        Statement bounds(c, QStringLiteral("select min(\"%2\"), max(\"%2\") from \"%1\"").arg(table, key));
+        Statement bounds(c, boundsSql(table, key));
         if (!bounds.next())
             return false;
         low = bounds.integer(0);

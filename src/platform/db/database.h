@@ -210,6 +210,11 @@ QByteArrayView packedBytes(const QByteArray &row, int column);
 // took, at most four times wider or narrower, never below least.
 qint64 nextSliceWidth(qint64 width, qint64 tookNs, qint64 least = 64);
 
+// The least and the greatest value of a table's column, as one row: each
+// its own subquery, which the engine answers from the first and the last
+// entry of an index (both in one select, it reads every row).
+QString boundsSql(const QString &table, const QString &column);
+
 // A read over one table's rows in ranges of an integer column (its rowid,
 // or a key its rows share and keep when written again), each range a read
 // of its own of some 20 ms, so another station's save (which waits for

@@ -2199,7 +2199,7 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass()
     p->whole = p->engineSorts ? keysInOrderSql() : keysSql();
     if (!p->engineSorts) {
         p->sliced = keysSql(true);
-        p->range = QStringLiteral("select min(rowid), max(rowid) from %1").arg(quotedName(m_mainTable));
+        p->range = boundsSql(m_mainTable, QStringLiteral("rowid"));
         p->scanned = mainNotIndexed(p->whole);
         const QString conditionOnly = prunedFrom(QString());
         p->rowsFrom = conditionOnly.isEmpty() ? QStringLiteral("(") + p->whole + u')' : conditionOnly;
