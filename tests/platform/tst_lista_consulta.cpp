@@ -58,15 +58,26 @@ QVariant sorteado(QRandomGenerator &r, const char *const *lista, int n)
     return v ? QVariant(QString::fromUtf8(v)) : QVariant();
 }
 
-void povoa(ProgramFolder &pf, QRandomGenerator &r, int linhas)
+// Rare: a twelfth of the rows in the condition, found through an index of
+// it (a pass then reads its slices through that index, not the table).
+void povoa(ProgramFolder &pf, QRandomGenerator &r, int linhas, bool rara = false)
 {
     db::Connection c(pf.dataFile());
     QVERIFY(c.exec("begin"));
     for (int i = 0; i < linhas; ++i) {
+        const bool a = rara ? r.bounded(12) == 0 : r.bounded(4) != 0;
         QVERIFY(c.exec("insert into clientes (nome, bairro, cidade) values (?, ?, ?)",
-                       {sorteado(r, Nomes, 10), sorteado(r, Bairros, 5), r.bounded(4) == 0 ? "B" : "A"}));
+                       {sorteado(r, Nomes, 10), sorteado(r, Bairros, 5), a ? "A" : "B"}));
     }
+    if (rara)
+        QVERIFY(c.exec("create index ix_teste_cidade on clientes (cidade)"));
     QVERIFY(c.exec("commit"));
+}
+
+// The seeds whose condition is rare and indexed.
+bool rara(int semente)
+{
+    return semente % 4 == 0;
 }
 
 QList<qint64> chavesDoSQLite(ProgramFolder &pf, const QString &fonte)
@@ -229,7 +240,7 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
     QFETCH(QString, ordem);
     QRandomGenerator r{quint32(semente)};
     ProgramFolder pf;
-    povoa(pf, r, 5000 + r.bounded(3000));
+    povoa(pf, r, 5000 + r.bounded(3000), rara(semente));
     if (QTest::currentTestFailed())
         return;
     const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
@@ -355,7 +366,7 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     QFETCH(QString, ordem);
     QRandomGenerator r{quint32(semente)};
     ProgramFolder pf;
-    povoa(pf, r, 5000 + r.bounded(3000));
+    povoa(pf, r, 5000 + r.bounded(3000), rara(semente));
     if (QTest::currentTestFailed())
         return;
     const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;
@@ -375,12 +386,17 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     // Read by one connection, or by up to three side by side.
     cortes.readers = 1 + semente % 3;
     const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    QString fatiada;
+    db::DataControl::setCountObserver([&](const QString &sql) { fatiada = sql; });
     db::DataControl d;
     QVERIFY(d.setDatabaseName(pf.dataFile()));
     d.setRecordSource(fonte, {"A"});
     const bool lida = d.refresh();
     db::DataControl::setSlicing(antes);
+    db::DataControl::setCountObserver({});
     QVERIFY(lida);
+    // A rare condition's slices seek their keys in its index.
+    QCOMPARE(fatiada.contains("not indexed"), !rara(semente));
     // Beside other readers, this connection may read no slice past its
     // first (on a busy machine they read them all): the saves then fall
     // before or after theirs.
@@ -408,7 +424,7 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
     QFETCH(QString, ordem);
     QRandomGenerator r{quint32(semente)};
     ProgramFolder pf;
-    povoa(pf, r, 5000 + r.bounded(3000));
+    povoa(pf, r, 5000 + r.bounded(3000), rara(semente));
     if (QTest::currentTestFailed())
         return;
     const QString fonte = "select codigo, nome, bairro, obs from clientes where cidade = ? order by " + ordem;

@@ -306,6 +306,9 @@ struct DataControl::Pass {
     QString rowsFrom;
     QString mainTable;
     QString sliced; // the same by ranges of the main table's keys; empty: none
+    // The same, the engine left to choose: through an index of the
+    // condition, if one keeps its rows in key order.
+    QString slicedByIndex;
     QString slicedNulls; // read after the ranges: the rows no range holds
     QString range;  // the main table's first and last key
     QString totals; // the totals read after it, when they are not all sums
@@ -322,9 +325,10 @@ struct DataControl::Pass {
     // keys (0: the keys alone).
     int rowColumns = 0;
     bool keysGivenAgain = false; // the main table's keys are its rowids
-    // The pass reads every row of the main table: its slices read no more
-    // than one read would, and a long list's try of one read is time lost.
-    bool readsWholeTable = false;
+    // The slices read no more than one read would (every row of the main
+    // table, or each its own keys' part of an index): a long list's try of
+    // one read is time lost.
+    bool slicesReadNoMore = false;
     // The places whose shares a pass reads again (a long list following
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
@@ -1553,13 +1557,15 @@ bool DataControl::readsOnce(const QString &table) const
 
 // The pass that reads the keys: each row's order terms, in no order, then
 // its shares of the totals.
-QString DataControl::keysSql(bool sliced) const
+QString DataControl::keysSql(Slices slices) const
 {
     if (!m_snapshot.isEmpty())
         return QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot));
-    // Sliced: the main table read by a range of its keys (not through an
-    // index of the condition, which each slice would walk whole), the
-    // range bound last.
+    const bool sliced = slices != Slices::None;
+    // Sliced: the main table read by a range of its keys, the range bound
+    // last; through the table, not through an index of the condition, which
+    // each slice could walk whole, unless the engine is left to choose.
+    const auto throughTable = [&](const QString &sql) { return slices == Slices::ThroughTable ? mainNotIndexed(sql) : sql; };
     const auto slice = [this](QStringList columns, const QString &from) {
         const int kt = keysTerm();
         columns[kt] += QStringLiteral(" as \"_chave\"");
@@ -1587,7 +1593,7 @@ QString DataControl::keysSql(bool sliced) const
     }
     const QString from = columns.isEmpty() ? QString() : prunedFrom(columns.join(u' ') + u' ' + m_shares.join(u' '));
     if (!from.isEmpty()) {
-        const QString sql = sliced ? slice(columns + m_shares, mainNotIndexed(QStringLiteral(" from ") + from).mid(6))
+        const QString sql = sliced ? slice(columns + m_shares, throughTable(QStringLiteral(" from ") + from).mid(6))
                                    : QStringLiteral("select %1 from %2").arg(QStringList(columns + m_shares).join(QStringLiteral(", ")), from);
         QList<ResultColumn> probe;
         if (!sql.isEmpty() && m_conn.resultColumns(sql, &probe))
@@ -1599,7 +1605,7 @@ QString DataControl::keysSql(bool sliced) const
     for (int i = 0; i < m_totalColumns; ++i)
         terms.append(QStringLiteral("\"_t%1\"").arg(i));
     if (sliced) {
-        const QString inner = mainNotIndexed(m_readInner);
+        const QString inner = throughTable(m_readInner);
         const QString sql = slice(terms, inner.isEmpty() ? QString() : QStringLiteral("(%1)").arg(inner));
         QList<ResultColumn> probe;
         return !sql.isEmpty() && m_conn.resultColumns(sql, &probe) ? sql : QString();
@@ -2016,34 +2022,55 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
 }
 
 // A pass that would seek most of the main table's rows through an index
-// reads the table through instead: one read of each page.
+// reads the table through instead: one read of each page. One that reads
+// its rows through an index that keeps them in key order (a condition of
+// equalities: "dtrecebe is null") is sliced through it, each slice seeking
+// its own keys there rather than walking the whole table.
 void DataControl::Pass::chooseWay(Connection &c)
 {
-    if (scanned.isEmpty() || engineSorts)
+    if (engineSorts)
         return;
+    const auto onMain = [&](const QString &step) { return step.section(u' ', 1, 1).compare(mainTable, Qt::CaseInsensitive) == 0; };
     QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + whole, params);
     bool seeks = false;
+    bool throughIndex = false;
     while (plan.next()) {
         const QString step = plan.value(3).toString();
-        const bool onMain = step.section(u' ', 1, 1).compare(mainTable, Qt::CaseInsensitive) == 0;
-        seeks = seeks || (onMain && step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING")));
+        if (!onMain(step))
+            continue;
+        seeks = seeks || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING")));
+        throughIndex = throughIndex || (step.startsWith(QLatin1String("SEARCH ")) && step.contains(QLatin1String(" INDEX ")));
         // Through the table itself: an index that covers the pass reads less.
-        readsWholeTable = readsWholeTable
-            || (onMain && step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String(" INDEX ")));
+        slicesReadNoMore = slicesReadNoMore || (step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String(" INDEX ")));
     }
     plan.finish();
-    if (!seeks)
+    if (seeks && !scanned.isEmpty()) {
+        const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong();
+        // Counted without the joins the condition does not read, from an
+        // index, and only as far as a tenth of the table: no longer a read.
+        const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
+                                         .arg(rowsFrom, QString::number(table / 10 + 1)),
+                                     params)
+                                .toLongLong();
+        if (!c.failed() && rows * 10 >= table) {
+            whole = scanned;
+            slicesReadNoMore = true;
+            return;
+        }
+    }
+    if (!throughIndex || slicedByIndex.isEmpty())
         return;
-    const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong();
-    // Counted without the joins the condition does not read, from an
-    // index, and only as far as a tenth of the table: no longer a read.
-    const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
-                                     .arg(rowsFrom, QString::number(table / 10 + 1)),
-                                 params)
-                            .toLongLong();
-    if (!c.failed() && rows * 10 >= table) {
-        whole = scanned;
-        readsWholeTable = true;
+    static const QRegularExpression keysInIndex(QStringLiteral("^SEARCH \\S+ (AS \\S+ )?USING (COVERING )?INDEX \\S+ \\(.*\\browid>\\?"));
+    QSqlQuery slice = c.query(QStringLiteral("explain query plan ") + slicedByIndex, params + QVariantList{0, 0});
+    bool seeksKeys = false;
+    while (slice.next()) {
+        const QString step = slice.value(3).toString();
+        seeksKeys = seeksKeys || (onMain(step) && keysInIndex.match(step).hasMatch());
+    }
+    slice.finish();
+    if (seeksKeys) {
+        sliced = slicedByIndex;
+        slicesReadNoMore = true;
     }
 }
 
@@ -2076,7 +2103,7 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
     const Slicing &cut = slices;
     PassRead r;
     r.end = PassRead::GaveUp;
-    if ((cut.wholeMs > 0 && !readsWholeTable) || engineSorts)
+    if ((cut.wholeMs > 0 && !slicesReadNoMore) || engineSorts)
         r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop, first);
     if (r.end == PassRead::GaveUp)
         r = run(c, 0, true, stop, first);
@@ -2126,6 +2153,7 @@ void DataControl::readRowsToo(Pass &p)
     const QString all = QStringLiteral("select %1, %2 from (%3)");
     const QString whole = all.arg(readList(), terms.join(QStringLiteral(", ")), m_readInner);
     QString sliced;
+    QString byIndexSliced;
     QString nulls;
     QString range;
     bool givenAgain = tableKeyColumn(m_mainTable) == QLatin1String("rowid");
@@ -2157,14 +2185,16 @@ void DataControl::readRowsToo(Pass &p)
         if (inner.isEmpty())
             return;
         terms[keysTerm()] += QStringLiteral(" as \"_chave\"");
-        sliced = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?")
-                     .arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
+        const QString read = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?");
+        sliced = read.arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
+        byIndexSliced = read.arg(all.arg(readList(), terms.join(QStringLiteral(", ")), m_readInner));
     }
     QList<ResultColumn> probe;
     if (!m_conn.resultColumns(sliced, &probe))
         return;
     p.whole = whole;
     p.sliced = sliced;
+    p.slicedByIndex = byIndexSliced;
     p.slicedNulls = nulls;
     if (!range.isEmpty())
         p.range = range;
@@ -2198,7 +2228,8 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass()
     // sort: the keys are read in the list's order, in one read.
     p->whole = p->engineSorts ? keysInOrderSql() : keysSql();
     if (!p->engineSorts) {
-        p->sliced = keysSql(true);
+        p->sliced = keysSql(Slices::ThroughTable);
+        p->slicedByIndex = keysSql(Slices::AsTheEngineChooses);
         p->range = boundsSql(m_mainTable, QStringLiteral("rowid"));
         p->scanned = mainNotIndexed(p->whole);
         const QString conditionOnly = prunedFrom(QString());

@@ -337,7 +337,8 @@ private:
     bool readFirstPage(QList<QByteArray> *rows, bool whole = false); // whole: every row, in one read
     void placeFirstPage(QList<QByteArray> rows);
     void keepPageZero(QList<QByteArray> rows);
-    QString keysSql(bool sliced = false) const;
+    enum class Slices { None, ThroughTable, AsTheEngineChooses };
+    QString keysSql(Slices slices = Slices::None) const;
     QString mainNotIndexed(const QString &sql) const;
     QString mainHinted(const QString &sql, const QString &hint, QString *name = nullptr) const;
     QString keysInOrderSql() const;
