@@ -408,41 +408,65 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         } catch (const SortStopped &) {
         }
     };
-    std::vector<std::thread> helpers;
-    for (size_t p = 1; p < parts; ++p)
-        helpers.emplace_back(sortPart, p, false);
-    sortPart(0, true);
-    for (std::thread &h : helpers)
-        h.join();
-    // Each level's pairs merged side by side.
+    std::vector<std::function<void()>> sorts;
+    for (size_t p = 0; p < parts; ++p)
+        sorts.emplace_back([&, p] { sortPart(p, p == 0); });
+    sideBySide(sorts);
+    // Each level's pairs merged, each pair in pieces side by side: the
+    // last level's one merge of every name is not left to one thread.
+    std::vector<std::uint32_t> merged(order.size());
     for (size_t width = 1; width < parts && !stopped(); width *= 2) {
-        const auto merge = [&](size_t p, bool tell) {
-            try {
-                std::uint32_t count = 0;
-                std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)),
-                                   [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; });
-            } catch (const SortStopped &) {
+        std::vector<std::function<void()>> jobs;
+        const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+        const size_t pieces = std::max<size_t>(1, parts / pairs);
+        for (size_t p = 0; p < parts; p += 2 * width) {
+            const auto first = bound(p);
+            const auto middle = bound(std::min(parts, p + width));
+            const auto last = bound(std::min(parts, p + 2 * width));
+            for (size_t i = 0; i < pieces; ++i) {
+                jobs.emplace_back([&, first, middle, last, i, tell = jobs.empty()] {
+                    std::uint32_t count = 0;
+                    const auto less = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; };
+                    // This piece's share of the first run, and the second
+                    // run's names that fall before the next share's first.
+                    const auto share = [&](size_t j) { return first + (middle - first) * ptrdiff_t(j) / ptrdiff_t(pieces); };
+                    try {
+                        const auto from = share(i);
+                        const auto to = share(i + 1);
+                        const auto otherFrom = i == 0 || from == middle ? middle : std::lower_bound(middle, last, *from, less);
+                        const auto otherTo = i + 1 == pieces ? last : std::lower_bound(middle, last, *to, less);
+                        std::merge(from, to, otherFrom, otherTo,
+                                   merged.begin() + ((from - order.begin()) + (otherFrom - middle)), less);
+                    } catch (const SortStopped &) {
+                    }
+                });
             }
-        };
-        helpers.clear();
-        for (size_t p = 2 * width; p + width < parts; p += 2 * width)
-            helpers.emplace_back(merge, p, false);
-        merge(0, true);
-        for (std::thread &h : helpers)
-            h.join();
+        }
+        sideBySide(jobs);
+        order.swap(merged);
     }
     if (stopped())
         return {};
-    std::vector<std::uint64_t> textRank(distinct, 0);
-    std::uint32_t count = 0;
-    try {
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i == 0 || compare(order[i - 1], order[i], count, true) != 0)
-                ++rank;
-            textRank[order[i]] = rank;
-        }
-    } catch (const SortStopped &) {
+    // Where each new name starts, found side by side; then their ranks.
+    std::vector<std::uint8_t> starts(order.size(), 1);
+    std::vector<std::function<void()>> marks;
+    for (size_t p = 0; p < parts; ++p) {
+        marks.emplace_back([&, p] {
+            std::uint32_t count = 0;
+            try {
+                for (size_t i = std::max<size_t>(1, p * each); i < std::min(order.size(), (p + 1) * each); ++i)
+                    starts[i] = compare(order[i - 1], order[i], count, p == 0) != 0;
+            } catch (const SortStopped &) {
+            }
+        });
+    }
+    sideBySide(marks);
+    if (stopped())
         return {};
+    std::vector<std::uint64_t> textRank(distinct, 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        rank += starts[i];
+        textRank[order[i]] = rank;
     }
     for (const std::uint32_t r : rows) {
         if (c.kind[r] == Text || c.kind[r] == Blob)
