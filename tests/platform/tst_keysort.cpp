@@ -93,6 +93,8 @@ void TstKeySort::mesmaOrdemQueOSQLite_data()
     // threads and merged, in each collation, blobs among them.
     QTest::newRow("muitos nomes, ptbr") << "c, a collate ptbr, k" << 40000 << true;
     QTest::newRow("muitos nomes, nocase, para baixo") << "a collate nocase desc, k" << 40000 << true;
+    // The first term's names keyed while the rows are still read.
+    QTest::newRow("muitos nomes, ptbr primeiro, para baixo") << "a collate ptbr desc, k" << 40000 << true;
     QTest::newRow("muitos textos e blobs") << "b desc, k" << 60000 << true;
     // Enough rows tied by the first term for their runs to be sorted in
     // shares on several threads.

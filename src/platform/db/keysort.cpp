@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -114,6 +115,9 @@ void KeySorter::Column::solve()
     {
         const std::lock_guard hold(texts->lock);
         ids = texts->distinct.idsOf(met, metBytes.data());
+        // Names enough for their keys to take a while: keyed as they come.
+        if (texts->keyedWhileRead && !texts->keyer && texts->distinct.size() >= 20000)
+            texts->keyer = std::make_unique<Texts::Keyer>(*texts);
     }
     for (size_t r = firstUnsolved; r < kind.size(); ++r) {
         if (kind[r] == Text || kind[r] == Blob)
@@ -130,6 +134,7 @@ KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8)
 {
     for (size_t t = 0; t < m_columns.size(); ++t)
         m_columns[t].texts = &m_texts[t];
+    m_texts[0].keyedWhileRead = !m_terms.isEmpty() && m_terms[0].collation == Collation::PtBr;
 }
 
 KeySorter::KeySorter(const KeySorter &sharing, bool textsInUtf8)
@@ -314,6 +319,44 @@ QString engineUtf16(std::string_view v)
 }
 } // namespace
 
+// Keys the names met so far, a batch at a time, until it is stopped: the
+// batch under way is kept, the names after it are keyed by the sort.
+class KeySorter::Texts::Keyer {
+public:
+    explicit Keyer(Texts &texts) : m_thread([this, &texts] { run(texts); }) {}
+    ~Keyer()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    Keyer(const Keyer &) = delete;
+    Keyer &operator=(const Keyer &) = delete;
+
+private:
+    void run(Texts &texts)
+    {
+        std::vector<std::string> batch;
+        while (!m_done) {
+            {
+                const std::lock_guard hold(texts.lock);
+                for (size_t id = texts.keys.size() + batch.size(); id < texts.distinct.size() && batch.size() < 1024; ++id)
+                    batch.emplace_back(texts.distinct.at(std::uint32_t(id)));
+            }
+            if (batch.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            for (const std::string &text : batch)
+                texts.keys.emplace_back(textSortKey(engineUtf16(text)));
+            batch.clear();
+        }
+    }
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+KeySorter::Texts::~Texts() = default;
+
 // Each of the given rows' value for the term as a number whose order is
 // the term's order (out of place for the other rows): a column of whole
 // numbers is its own (its sign bit flipped); any other has each row's rank
@@ -358,6 +401,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             order.push_back(std::uint32_t(i));
     }
     std::vector<std::optional<QCollatorSortKey>> keys;
+    const std::vector<std::optional<QCollatorSortKey>> &keyed = c.texts->keys; // while the rows were read
     std::vector<std::uint32_t> keyOf;
     const bool ptbr = term.collation == Collation::PtBr;
     if (ptbr) {
@@ -400,7 +444,10 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
                         return;
                     if (tell && (i & 0x3ff) == 0)
                         workGoesOn();
-                    keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
+                    if (order[i] < keyed.size())
+                        keys[i] = keyed[order[i]];
+                    else
+                        keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
                 }
             }
             std::uint32_t count = 0;
@@ -530,6 +577,8 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
 {
     for (Column &c : m_columns)
         c.solve();
+    for (size_t t = 0; t < m_columns.size(); ++t)
+        m_texts[t].keyer.reset();
     const size_t n = size_t(rows());
     const size_t terms = size_t(m_terms.size());
     std::vector<std::uint32_t> order(n);
@@ -550,6 +599,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
         }
         m_columns[t] = Column();
         m_texts[t].distinct = Distinct();
+        m_texts[t].keys = {};
         workGoesOn();
         if (t == 0) {
             orderBy(order, ordinal);

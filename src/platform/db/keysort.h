@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -107,6 +109,14 @@ private:
     struct Texts {
         std::mutex lock;
         Distinct distinct;
+        // The first term's names get their collation keys on a thread of
+        // their own while the rows are still read (by id; the ones not
+        // keyed by the sort are keyed then).
+        bool keyedWhileRead = false;
+        std::vector<std::optional<QCollatorSortKey>> keys;
+        class Keyer;
+        std::unique_ptr<Keyer> keyer; // last: it stops before the texts go
+        ~Texts();
     };
     struct Column {
         Grown<std::uint8_t> kind;
