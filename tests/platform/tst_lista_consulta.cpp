@@ -271,7 +271,9 @@ void TstListaConsulta::cadaLugarGuardaSuaChave()
             QVERIFY2(d.isGone(lugar) == !naLista, qPrintable(QStringLiteral("lugar %1, chave %2").arg(lugar).arg(chave)));
             if (naLista) {
                 QCOMPARE(d.valueAt(lugar, 0).toLongLong(), chave);
-                QCOMPARE(d.valueAt(lugar, 1).toString(), q.value(0).toString());
+                // Out by the user's own write, the row shows as written.
+                if (!escritasFora.contains(chave))
+                    QCOMPARE(d.valueAt(lugar, 1).toString(), q.value(0).toString());
             }
         }
     };

@@ -570,7 +570,7 @@ void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra_data()
 }
 
 // Taken out of the list's condition by the user's own write (or added out
-// of it), the row stays, with what the other station saves of it
+// of it), the row stays as written, whatever the other station saves
 // meanwhile; once another station deletes it, it is gone from the file: it
 // shows as deleted and is refused, as any row gone.
 void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
@@ -600,13 +600,6 @@ void TstListaDuasEstacoes::linhaTiradaPeloUsuarioExcluidaPelaOutra()
     QVERIFY(!l.d.isGone(linha));
     QCOMPARE(celula(0), codigo.toString());
     QCOMPARE(celula(1), nome);
-    // The row itself saved by the other station: shown as the file holds it.
-    QVERIFY(l.outra.exec("update itens set nome = 'RENOMEADA', valor = 3.25 where codigo = ?", {codigo}));
-    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-    l.grade.viewport()->repaint();
-    QCOMPARE(celula(1), QStringLiteral("RENOMEADA"));
-    QCOMPARE(celula(2).toDouble(), 3.25);
 
     QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
     QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);

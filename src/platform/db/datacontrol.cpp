@@ -2740,9 +2740,9 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         if (addedKeys.contains(keysAt(i)[0]))
             r.clear();
         if (r.isEmpty() && !m_known.ownOut.isEmpty() && m_known.ownOut.contains(keysAt(i)[0])) {
-            // Out of the list by the user's own write: it stays while the
-            // file holds it, with the file's values.
-            const InFile in = self->followOwnRow(&m_known.ownOut[keysAt(i)[0]]);
+            // Out of the list by the user's own write: it stays as written
+            // while the file holds it.
+            const InFile in = self->mainRowInFile(keysAt(i)[0]);
             if (in == InFile::Unread)
                 return false;
             if (in == InFile::Here)
@@ -3791,10 +3791,10 @@ bool DataControl::rereadRow(Row *r)
 }
 
 // A row written or added through the list, read again: the file's values.
-// Out of the list by the user's own write, it stays while the file holds
-// it; by another station's (deleted, or out of the list's condition), it
-// is gone from the list as any row. Unread (another station's lock), it
-// stays as held, read again at the next move.
+// Out of the list by the user's own write, it stays as written while the
+// file holds it; by another station's (deleted, or out of the list's
+// condition), it is gone from the list as any row. Unread (another
+// station's lock), it stays as held, read again at the next move.
 DataControl::InFile DataControl::followWritten(Row *r)
 {
     if (rereadRow(r))
@@ -3802,56 +3802,12 @@ DataControl::InFile DataControl::followWritten(Row *r)
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
         return InFile::Here;
-    const bool own = m_known.ownOut.contains(r->value(k).toLongLong());
-    const InFile in = own ? followOwnRow(r) : mainRowInFile(r->value(k));
+    const InFile in = mainRowInFile(r->value(k));
     if (in == InFile::Unread)
         m_error.clear();
-    if (in == InFile::Here && !own)
+    if (in == InFile::Here && !m_known.ownOut.contains(r->value(k).toLongLong()))
         return InFile::Gone;
     return in;
-}
-
-// A row the user's own write took out of the list's condition, which the
-// select no longer finds: each table's columns read again by the key the
-// row holds of it (another station may have written them since), the
-// columns the select computes as written. Gone once its main row is.
-DataControl::InFile DataControl::followOwnRow(Row *r)
-{
-    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
-    if (k < 0)
-        return InFile::Here;
-    QStringList tables{m_mainTable};
-    for (const Field &f : std::as_const(m_fields)) {
-        if (!f.table.isEmpty() && !f.column.isEmpty() && !tables.contains(f.table, Qt::CaseInsensitive) && readsOnce(f.table))
-            tables.append(f.table);
-    }
-    for (const QString &table : std::as_const(tables)) {
-        const int key = keyField(table);
-        if (key < 0 || r->value(key).isNull())
-            continue;
-        QList<int> fields;
-        QStringList columns;
-        for (int c = 0; c < m_fields.size(); ++c) {
-            if (sameName(m_fields[c].table, table) && !m_fields[c].column.isEmpty()) {
-                fields.append(c);
-                columns.append(quotedName(m_fields[c].column));
-            }
-        }
-        Statement st(m_conn, QStringLiteral("select %1 from %2 where %3 = ?")
-                                 .arg(columns.join(u','), quotedName(table), quotedName(tableKeyColumn(table))),
-                     {r->value(key)});
-        const bool found = st.next();
-        if (st.failed() || !st.ok()) {
-            m_error = m_conn.lastError();
-            return InFile::Unread;
-        }
-        if (!found && sameName(table, m_mainTable))
-            return InFile::Gone;
-        // A joined row gone reads as the left join reads it: Null.
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            (*r)[fields[i]] = found ? st.value(int(i)) : QVariant();
-    }
-    return InFile::Here;
 }
 
 // Whether the main table's row of this key is in the list's condition

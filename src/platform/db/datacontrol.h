@@ -386,7 +386,6 @@ private:
     int originField(const QString &table, const QString &column) const;
     bool rereadRow(Row *r);
     InFile followWritten(Row *r);
-    InFile followOwnRow(Row *r);
     InFile inList(const QVariant &key);
     InFile mainRowInFile(const QVariant &key);
     bool resolve(const QString &name, Target *target);
