@@ -1273,7 +1273,9 @@ QString keptKey(const QString &table)
 
 QString boundsSql(const QString &table, const QString &column)
 {
-    return QStringLiteral("select (select min(%2) from %1), (select max(%2) from %1)").arg(quotedName(table), quotedName(column));
+    // "rowid" quoted would be a text where the table has no rowid.
+    const QString c = column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? column : quotedName(column);
+    return QStringLiteral("select (select min(%2) from %1), (select max(%2) from %1)").arg(quotedName(table), c);
 }
 
 bool readInRanges(Connection &c, const QString &table, const QString &key, const QString &sql,

@@ -1565,7 +1565,12 @@ QString DataControl::keysSql(Slices slices) const
     // Sliced: the main table read by a range of its keys, the range bound
     // last; through the table, not through an index of the condition, which
     // each slice could walk whole, unless the engine is left to choose.
-    const auto throughTable = [&](const QString &sql) { return slices == Slices::ThroughTable ? mainNotIndexed(sql) : sql; };
+    // Either way, only with the main table first: the ranges of a later
+    // table's keys would leave out the rows an outer join gives no key.
+    const auto throughTable = [&](const QString &sql) {
+        const QString hinted = mainNotIndexed(sql);
+        return slices == Slices::ThroughTable || hinted.isEmpty() ? hinted : sql;
+    };
     const auto slice = [this](QStringList columns, const QString &from) {
         const int kt = keysTerm();
         columns[kt] += QStringLiteral(" as \"_chave\"");
@@ -2060,15 +2065,22 @@ void DataControl::Pass::chooseWay(Connection &c)
     }
     if (!throughIndex || slicedByIndex.isEmpty())
         return;
+    // The main table the outer loop, and every search of it (each branch of
+    // an "or") seeking its keys' range: any other table's rows, or another
+    // branch's, would be read again whole by each slice.
     static const QRegularExpression keysInIndex(QStringLiteral("^SEARCH \\S+ (AS \\S+ )?USING (COVERING )?INDEX \\S+ \\(.*\\browid>\\?"));
     QSqlQuery slice = c.query(QStringLiteral("explain query plan ") + slicedByIndex, params + QVariantList{0, 0});
-    bool seeksKeys = false;
+    bool seeksKeys = true;
+    bool first = true;
     while (slice.next()) {
         const QString step = slice.value(3).toString();
-        seeksKeys = seeksKeys || (onMain(step) && keysInIndex.match(step).hasMatch());
+        if (!step.startsWith(QLatin1String("SEARCH ")) && !step.startsWith(QLatin1String("SCAN ")))
+            continue;
+        seeksKeys = seeksKeys && (onMain(step) ? keysInIndex.match(step).hasMatch() : !first);
+        first = false;
     }
     slice.finish();
-    if (seeksKeys) {
+    if (seeksKeys && !first) {
         sliced = slicedByIndex;
         slicesReadNoMore = true;
     }
