@@ -47,6 +47,62 @@ QString chaveTexto(const QVariant &v)
     return v.isNull() ? QStringLiteral("nulo") : v.toString();
 }
 
+// The list read with these slicings, put back after it; *lida: the
+// statement its keys were read by.
+bool refrescaEmFatias(db::DataControl &d, const QString &arquivo, const QString &sql, const QVariantList &valores,
+                      const db::DataControl::Slicing &cortes, QString *lida, const QString &principal = {})
+{
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
+    db::DataControl::setCountObserver([lida](const QString &s) { *lida = s; });
+    const bool aberto = d.setDatabaseName(arquivo);
+    if (!principal.isEmpty())
+        d.setMainTable(principal);
+    d.setRecordSource(sql, valores);
+    const bool lido = aberto && d.refresh();
+    db::DataControl::setSlicing(antes);
+    db::DataControl::setCountObserver({});
+    return lido;
+}
+
+// Narrow slices read by one connection, none tried whole: the other
+// station's saves between them fall all through the pass.
+db::DataControl::Slicing estreitas()
+{
+    db::DataControl::Slicing cortes;
+    cortes.wholeMs = 0;
+    cortes.firstWidth = 8;
+    cortes.widest = 16;
+    cortes.readers = 1;
+    return cortes;
+}
+
+// Each place of the list a row in the condition or a row gone, no key
+// twice, and every row the other station did not touch there in SQLite's
+// order.
+void confereIntactas(db::DataControl &d, db::Connection &outra, const QString &sql, const QVariantList &valores,
+                     const QSet<qint64> &tocadas)
+{
+    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
+    QList<qint64> lista;
+    for (int i = 0; i < d.recordCount(); ++i) {
+        const qint64 k = d.valueAt(i, 0).toLongLong();
+        if (!d.isGone(i))
+            lista.append(k);
+    }
+    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
+    QList<qint64> intactas;
+    for (const QVariant &k : chavesDoSQLite(outra, sql, valores)) {
+        if (!tocadas.contains(k.toLongLong()))
+            intactas.append(k.toLongLong());
+    }
+    QList<qint64> intactasNaLista;
+    for (const qint64 k : std::as_const(lista)) {
+        if (!tocadas.contains(k))
+            intactasNaLista.append(k);
+    }
+    QCOMPARE(intactasNaLista, intactas);
+}
+
 } // namespace
 
 class TstListaLinhaPropriaEFatias : public QObject {
@@ -54,6 +110,7 @@ class TstListaLinhaPropriaEFatias : public QObject {
 private Q_SLOTS:
     void init();
     void linhaPropriaJuntaAMesmaTabela();
+    void linhaPropriaSomaNosTotaisOQueMostra_data();
     void linhaPropriaSomaNosTotaisOQueMostra();
     void principalAposJuncaoAbertaLeTodasAsLinhas();
     void principalAposJuncaoAbertaImprimeTodasAsLinhas();
@@ -61,7 +118,6 @@ private Q_SLOTS:
     void fatiaNaoReleAOutraTabelaInteira();
     void fatiaPeloIndiceNaoAndaUmRamoInteiro();
     void indiceTrocadoPelaOutraEntreFatias();
-    void linhaPropriaVoltaACondicao();
     void fatiasPeloIndiceComChavesNosExtremos();
     void tabelaSemRowidLidaInteira();
 
@@ -129,11 +185,22 @@ void TstListaLinhaPropriaEFatias::linhaPropriaJuntaAMesmaTabela()
     QCOMPARE(celula(2), chefe);
 }
 
-// A short list with a total: the user takes a row out of the condition,
-// then the other station changes that row's value. The row shows it as
-// written; the total adds the rows the list shows, that one among them.
+void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra_data()
+{
+    QTest::addColumn<bool>("volta"); // put back into the condition by the user
+    QTest::addColumn<QString>("mostra");
+    QTest::newRow("fora da condição: como escrita") << false << "1.00";
+    QTest::newRow("de volta à condição: a do arquivo") << true << "500.75";
+}
+
+// A short list with a total: the user takes a row out of the condition
+// (and may put it back), then the other station changes that row's value.
+// Out, the row shows it as written; back, as the file holds it. The total
+// adds the rows the list shows, that one among them.
 void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
 {
+    QFETCH(bool, volta);
+    QFETCH(QString, mostra);
     ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {1},
                    QStringLiteral("itens"));
     l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
@@ -143,22 +210,24 @@ void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
     const auto celula = [&](int l_, int coluna) { return l.grade.model()->index(l_, coluna).data(); };
     const qint64 codigo = celula(linha, 0).toLongLong();
     QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
-    QVERIFY(l.outra.exec("update itens set valor = 1000.25 where codigo = ?", {codigo}));
-    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-    l.grade.viewport()->repaint();
-    QCOMPARE(valorTexto(celula(linha, 2)), QStringLiteral("1.00"));
-    qint64 soma = 0;
-    for (int i = 0; i < l.d.recordCount(); ++i) {
-        if (!l.d.isGone(i))
-            soma += qRound64(celula(i, 2).toDouble() * 100);
+    if (volta) {
+        QCOMPARE(l.d.absolutePosition(), linha);
+        QVERIFY(l.d.update({{QStringLiteral("grupo"), 1}}));
     }
-    // The totals followed as the list follows the file: a few moves more.
+    QVERIFY(l.outra.exec("update itens set valor = 500.75 where codigo = ?", {codigo}));
+    // The totals followed as the list follows the file: a few moves.
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
         QCoreApplication::processEvents();
+    }
+    l.grade.viewport()->repaint();
+    QCOMPARE(celula(linha, 0).toLongLong(), codigo);
+    QCOMPARE(valorTexto(celula(linha, 2)), mostra);
+    qint64 soma = 0;
+    for (int i = 0; i < l.d.recordCount(); ++i) {
+        if (!l.d.isGone(i))
+            soma += qRound64(celula(i, 2).toDouble() * 100);
     }
     QCOMPARE(l.d.total(0).toLongLong(), soma);
 }
@@ -195,7 +264,6 @@ void TstListaLinhaPropriaEFatias::principalAposJuncaoAbertaLeTodasAsLinhas()
     QVERIFY2(naLista == doSQLite, qPrintable(QStringLiteral("a lista tem %1 linhas, o SQLite %2; lida por: %3")
                                                  .arg(naLista.size()).arg(doSQLite.size()).arg(lida)));
 }
-
 
 // The same select read whole for a printout (readEveryRow): every row of
 // the select, the parents without items among them.
@@ -234,11 +302,7 @@ void TstListaLinhaPropriaEFatias::principalAposJuncaoFatiadaPeloIndice()
     std::mt19937 rng(5);
     QSet<qint64> tocadas;
     int fatias = 0;
-    db::DataControl::Slicing cortes;
-    cortes.wholeMs = 0;
-    cortes.firstWidth = 8;
-    cortes.widest = 16;
-    cortes.readers = 1;
+    db::DataControl::Slicing cortes = estreitas();
     cortes.between = [&] {
         ++fatias;
         const qint64 k = 1 + qint64(rng() % 3300);
@@ -251,64 +315,31 @@ void TstListaLinhaPropriaEFatias::principalAposJuncaoFatiadaPeloIndice()
             tocadas.insert(outra.scalar("select max(codigo) from itens").toLongLong());
         }
     };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    QString lida;
-    db::DataControl::setCountObserver([&](const QString &s) { lida = s; });
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setMainTable(QStringLiteral("itens"));
-    d.setRecordSource(sql, {QStringLiteral("X")});
-    const bool lido = d.refresh();
-    db::DataControl::setSlicing(antes);
-    db::DataControl::setCountObserver({});
+    QString lida;
+    const bool lido = refrescaEmFatias(d, m_pf->dataFile(), sql, {QStringLiteral("X")}, cortes, &lida, QStringLiteral("itens"));
     QVERIFY(lido);
     qInfo("%d fatias; lida por: %s; contada por: %s", fatias, qPrintable(lida), qPrintable(d.countStatement()));
-    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
-    QList<qint64> lista;
-    for (int i = 0; i < d.recordCount(); ++i) {
-        const qint64 k = d.valueAt(i, 0).toLongLong();
-        if (!d.isGone(i))
-            lista.append(k);
-    }
-    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
-    QList<qint64> intactas;
-    for (const QVariant &k : chavesDoSQLite(outra, sql, {QStringLiteral("X")})) {
-        if (!tocadas.contains(k.toLongLong()))
-            intactas.append(k.toLongLong());
-    }
-    QList<qint64> intactasNaLista;
-    for (const qint64 k : std::as_const(lista)) {
-        if (!tocadas.contains(k))
-            intactasNaLista.append(k);
-    }
-    QCOMPARE(intactasNaLista, intactas);
+    confereIntactas(d, outra, sql, {QStringLiteral("X")}, tocadas);
 }
-
 
 // The same list: each slice reads its own keys' rows, not every parent
 // labelled "X" again, one seek into the items each (the first step of a
 // slice's plan walks the list's own table by its keys, or the slices go
 // through the table). With a fifth of 200 000 parents labelled so, a
 // slice of any width seeks 40 000 times: its width shrinks to the least,
-// and the Consulta takes minutes (sonda_fatias_ramos juncao).
+// and the Consulta takes minutes.
 void TstListaLinhaPropriaEFatias::fatiaNaoReleAOutraTabelaInteira()
 {
     const QString sql = QStringLiteral("select itens.codigo, itens.nome, pais.rotulo from pais join itens on itens.pai = pais.codigo "
                                        "where pais.rotulo = ? order by itens.nome, itens.codigo");
     db::Connection c(m_pf->dataFile());
     povoaLonga(c);
-    QString lida;
-    db::DataControl::setCountObserver([&](const QString &s) { lida = s; });
     db::DataControl::Slicing cortes;
     cortes.wholeMs = 0;
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setMainTable(QStringLiteral("itens"));
-    d.setRecordSource(sql, {QStringLiteral("X")});
-    const bool lido = d.refresh();
-    db::DataControl::setSlicing(antes);
-    db::DataControl::setCountObserver({});
+    QString lida;
+    const bool lido = refrescaEmFatias(d, m_pf->dataFile(), sql, {QStringLiteral("X")}, cortes, &lida, QStringLiteral("itens"));
     QVERIFY(lido);
     if (!lida.contains(QStringLiteral("\"_chave\" >= ?")))
         return; // one read: no slice
@@ -339,15 +370,9 @@ void TstListaLinhaPropriaEFatias::fatiaPeloIndiceNaoAndaUmRamoInteiro()
     cortes.firstWidth = 8;
     cortes.widest = 16;
     cortes.readers = 1;
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    QString lida;
-    db::DataControl::setCountObserver([&](const QString &s) { lida = s; });
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setRecordSource(sql, valores);
-    const bool lido = d.refresh();
-    db::DataControl::setSlicing(antes);
-    db::DataControl::setCountObserver({});
+    QString lida;
+    const bool lido = refrescaEmFatias(d, m_pf->dataFile(), sql, valores, cortes, &lida);
     QVERIFY(lido);
     const QList<QVariant> doSQLite = chavesDoSQLite(c, sql, valores);
     QVERIFY(doSQLite.size() > 64);
@@ -362,7 +387,6 @@ void TstListaLinhaPropriaEFatias::fatiaPeloIndiceNaoAndaUmRamoInteiro()
     }
 }
 
-
 // A long read sliced through the index of its condition while the other
 // station drops that index, makes another and saves rows between slices:
 // every key once, the untouched rows in SQLite's order.
@@ -376,11 +400,7 @@ void TstListaLinhaPropriaEFatias::indiceTrocadoPelaOutraEntreFatias()
     std::mt19937 rng(9);
     QSet<qint64> tocadas;
     int fatias = 0;
-    db::DataControl::Slicing cortes;
-    cortes.wholeMs = 0;
-    cortes.firstWidth = 8;
-    cortes.widest = 16;
-    cortes.readers = 1;
+    db::DataControl::Slicing cortes = estreitas();
     cortes.between = [&] {
         ++fatias;
         if (fatias == 2)
@@ -396,70 +416,13 @@ void TstListaLinhaPropriaEFatias::indiceTrocadoPelaOutraEntreFatias()
         else
             outra.exec("delete from itens where codigo = ?", {k});
     };
-    const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-    QString lida;
-    db::DataControl::setCountObserver([&](const QString &s) { lida = s; });
     db::DataControl d;
-    QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-    d.setRecordSource(sql, {pai});
-    const bool lido = d.refresh();
-    db::DataControl::setSlicing(antes);
-    db::DataControl::setCountObserver({});
+    QString lida;
+    const bool lido = refrescaEmFatias(d, m_pf->dataFile(), sql, {pai}, cortes, &lida);
     QVERIFY2(lido, qPrintable(d.lastError()));
     QVERIFY(fatias > 9);
     QVERIFY2(!lida.contains(QStringLiteral("not indexed")), qPrintable(lida));
-    QVERIFY(d.prepareRows(0, d.recordCount() - 1));
-    QList<qint64> lista;
-    for (int i = 0; i < d.recordCount(); ++i) {
-        if (!d.isGone(i))
-            lista.append(d.valueAt(i, 0).toLongLong());
-    }
-    QCOMPARE(QSet<qint64>(lista.begin(), lista.end()).size(), lista.size());
-    QList<qint64> intactas;
-    for (const QVariant &k : chavesDoSQLite(outra, sql, {pai})) {
-        if (!tocadas.contains(k.toLongLong()))
-            intactas.append(k.toLongLong());
-    }
-    QList<qint64> intactasNaLista;
-    for (const qint64 k : std::as_const(lista)) {
-        if (!tocadas.contains(k))
-            intactasNaLista.append(k);
-    }
-    QCOMPARE(intactasNaLista, intactas);
-}
-
-
-// The user takes a row out of the condition, then puts it back; the other
-// station changes its value: the row shows the file's value, and the
-// total adds the rows shown.
-void TstListaLinhaPropriaEFatias::linhaPropriaVoltaACondicao()
-{
-    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {1},
-                   QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const auto celula = [&](int l_, int coluna) { return l.grade.model()->index(l_, coluna).data(); };
-    const qint64 codigo = celula(linha, 0).toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
-    QCOMPARE(l.d.absolutePosition(), linha);
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 1}}));
-    QVERIFY(l.outra.exec("update itens set valor = 500.75 where codigo = ?", {codigo}));
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
-    l.grade.viewport()->repaint();
-    QCOMPARE(celula(linha, 0).toLongLong(), codigo);
-    QCOMPARE(valorTexto(celula(linha, 2)), QStringLiteral("500.75"));
-    qint64 soma = 0;
-    for (int i = 0; i < l.d.recordCount(); ++i) {
-        if (!l.d.isGone(i))
-            soma += qRound64(celula(i, 2).toDouble() * 100);
-    }
-    QCOMPARE(l.d.total(0).toLongLong(), soma);
+    confereIntactas(d, outra, sql, {pai}, tocadas);
 }
 
 // Keys at both ends of the 64-bit numbers (a file another program
@@ -485,15 +448,9 @@ void TstListaLinhaPropriaEFatias::fatiasPeloIndiceComChavesNosExtremos()
         cortes.wholeMs = 0;
         cortes.firstWidth = primeira;
         cortes.readers = 2;
-        const db::DataControl::Slicing antes = db::DataControl::setSlicing(cortes);
-        QString lida;
-        db::DataControl::setCountObserver([&](const QString &s) { lida = s; });
         db::DataControl d;
-        QVERIFY(d.setDatabaseName(m_pf->dataFile()));
-        d.setRecordSource(sql, {pai});
-        const bool lido = d.refresh();
-        db::DataControl::setSlicing(antes);
-        db::DataControl::setCountObserver({});
+        QString lida;
+        const bool lido = refrescaEmFatias(d, m_pf->dataFile(), sql, {pai}, cortes, &lida);
         QVERIFY2(lido, qPrintable(d.lastError()));
         QVERIFY2(!lida.contains(QStringLiteral("not indexed")), qPrintable(lida));
         QVERIFY(d.prepareRows(0, d.recordCount() - 1));
