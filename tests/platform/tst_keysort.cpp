@@ -54,6 +54,16 @@ void comparaComOSQLite(db::Connection &c, const QString &ordem)
         QCOMPARE(QList<qint64>(chaves.begin(), chaves.end()), esperado);
     }
 }
+
+// A table t of keys 1 to n and their text a, as the expression of i
+// makes it.
+void textosGerados(db::Connection &c, int n, const QString &texto)
+{
+    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
+    QVERIFY(c.exec(QStringLiteral("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                  "select i, %2 from n")
+                       .arg(QString::number(n), texto)));
+}
 } // namespace
 
 // The rows of a table put in order in memory, one pass read in no order,
@@ -144,9 +154,7 @@ void TstKeySort::nocaseParaNoNUL()
 {
     ProgramFolder pf;
     db::Connection c(pf.dataFile());
-    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
-    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
-                   "select i, cast(char(65 + i % 2, 0, 120 + (i * 7) % 3) as text) from n"));
+    textosGerados(c, 400, "cast(char(65 + i % 2, 0, 120 + (i * 7) % 3) as text)");
     comparaComOSQLite(c, "a collate nocase, k");
 }
 
@@ -156,10 +164,7 @@ void TstKeySort::primeirasLinhasDeTextosIguaisSemCaixa()
 {
     ProgramFolder pf;
     db::Connection c(pf.dataFile());
-    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
-    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 1500) "
-                   "select i, iif(i = 1500, 'a', char(98 - 32 * (i & 1), 98 - 32 * ((i >> 1) & 1), 98 - 32 * ((i >> 2) & 1))) "
-                   "from n"));
+    textosGerados(c, 1500, "iif(i = 1500, 'a', char(98 - 32 * (i & 1), 98 - 32 * ((i >> 1) & 1), 98 - 32 * ((i >> 2) & 1)))");
     comparaComOSQLite(c, "a collate nocase, k");
 }
 
@@ -236,9 +241,7 @@ void TstKeySort::ordenacaoParadaNaoDaChaves()
 {
     ProgramFolder pf;
     db::Connection c(pf.dataFile());
-    QVERIFY(c.exec("create table t (k integer primary key, a text)"));
-    QVERIFY(c.exec("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
-                   "select i, 'nome ' || ((i * 7919) % 30011) from n"));
+    textosGerados(c, 30000, "'nome ' || ((i * 7919) % 30011)");
     for (const QString ordem : {"a collate ptbr", "a collate nocase desc", "a"}) {
         db::KeySorter ordenador({db::SortTerm{ordem.endsWith("desc"), db::termCollation(ordem.section(' ', 0, 2))}, db::SortTerm{}}, 1);
         db::Statement st(c, "select a, k from t");

@@ -123,6 +123,15 @@ int sementes()
     return n > 0 ? n : 12;
 }
 
+// A row a seed, each read in one of these orders in turn.
+void porSemente(const QStringList &ordens)
+{
+    QTest::addColumn<int>("semente");
+    QTest::addColumn<QString>("ordem");
+    for (int s = 1; s <= sementes(); ++s)
+        QTest::addRow("semente %d", s) << s << ordens[s % ordens.size()];
+}
+
 // Another station's save of row k (or of a block from it, or a new row):
 // the keys it touches go into tocadas. False when refused.
 enum class Salva { Insere, Exclui, RenomeiaBloco, EntraNaCondicao, SaiDaCondicao };
@@ -227,11 +236,7 @@ private:
 
 void TstListaConsulta::cadaLugarGuardaSuaChave_data()
 {
-    QTest::addColumn<int>("semente");
-    QTest::addColumn<QString>("ordem");
-    const QString ordens[] = {"bairro, nome collate ptbr", "nome collate ptbr desc", "bairro desc"};
-    for (int s = 1; s <= sementes(); ++s)
-        QTest::addRow("semente %d", s) << s << ordens[s % 3];
+    porSemente({"bairro, nome collate ptbr", "nome collate ptbr desc", "bairro desc"});
 }
 
 void TstListaConsulta::cadaLugarGuardaSuaChave()
@@ -489,12 +494,8 @@ void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina()
 
 void TstListaConsulta::primeiraPaginaAntesDaOrdenacao_data()
 {
-    QTest::addColumn<int>("semente");
-    QTest::addColumn<QString>("ordem");
     // Orders no index gives: the engine sorts the whole list for its first page.
-    const QString ordens[] = {"nome collate ptbr desc", "bairro, nome collate ptbr", "bairro collate nocase desc, obs, nome"};
-    for (int s = 1; s <= sementes(); ++s)
-        QTest::addRow("semente %d", s) << s << ordens[s % 3];
+    porSemente({"nome collate ptbr desc", "bairro, nome collate ptbr", "bairro collate nocase desc, obs, nome"});
 }
 
 // A first page the engine gives only once it sorted the whole list: the
@@ -635,11 +636,7 @@ void TstListaConsulta::primeirasLinhasComoOSQLite()
 
 void TstListaConsulta::salvasEntreAsFatiasAntesDasPrimeirasLinhas_data()
 {
-    QTest::addColumn<int>("semente");
-    QTest::addColumn<QString>("ordem");
-    const QString ordens[] = {"nome collate ptbr desc", "bairro, nome collate nocase", "obs desc, bairro collate nocase desc, nome"};
-    for (int s = 1; s <= sementes(); ++s)
-        QTest::addRow("semente %d", s) << s << ordens[s % 3];
+    porSemente({"nome collate ptbr desc", "bairro, nome collate nocase", "obs desc, bairro collate nocase desc, nome"});
 }
 
 // Another station saves between the slices the first rows are chosen
