@@ -1,6 +1,10 @@
 #include "grown.h"
 
+#include "database.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,11 +51,22 @@ void freeBlock(void *block, size_t bytes)
 
 void sideBySide(const std::vector<std::function<void()>> &jobs)
 {
+    std::atomic<size_t> running{jobs.empty() ? 0 : jobs.size() - 1};
     std::vector<std::thread> others;
-    for (size_t i = 1; i < jobs.size(); ++i)
-        others.emplace_back(jobs[i]);
+    for (size_t i = 1; i < jobs.size(); ++i) {
+        others.emplace_back([&job = jobs[i], &running] {
+            job();
+            --running;
+        });
+    }
     if (!jobs.empty())
         jobs[0]();
+    // A busy machine may run the others seconds later: the progress this
+    // thread keeps alive goes on meanwhile.
+    while (running > 0) {
+        workGoesOn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (std::thread &t : others)
         t.join();
 }

@@ -112,7 +112,8 @@ private:
 
 // Runs each job, the first on this thread, the others on threads of their
 // own, and returns once all ended: copies of tens of megabytes into fresh
-// pages, which cost more than the copy, side by side.
+// pages, which cost more than the copy, side by side. The progress this
+// thread keeps alive goes on while it waits for the others.
 void sideBySide(const std::vector<std::function<void()>> &jobs);
 // How many such jobs `items` things of work are cut into: one a processor,
 // up to four, from `least` of them on; below it, one.
