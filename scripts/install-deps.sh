@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
-  qt6-translations-l10n libsqlite3-dev libgl-dev
+  qt6-translations-l10n libsqlite3-dev libicu-dev libgl-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 poppler-utils
   sqlite3
 )

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void namesSortInPortugueseOrder();
     void searchIgnoresCase();
     void equalNamesKeepOneOrder();
+    void textKeysCompareAsTheirTexts();
     void textFunctions_data();
     void textFunctions();
     void foldedSearchFindsAsInstr_data();
@@ -326,6 +328,39 @@ void TstDb::equalNamesKeepOneOrder()
     QVERIFY(db::compareText(u"alvaro", u"ALVARO") != 0);
     QCOMPARE(db::compareText(u"Çaio", u"Caio") > 0, true);
     QCOMPARE(db::compareText(u"Çaio", u"Cabral") > 0, true);
+}
+
+void TstDb::textKeysCompareAsTheirTexts()
+{
+    // Written into one buffer, the keys order pairs as Qt's own collator
+    // of the same locale and as compareText, and are equal only for texts
+    // that differ in case or nothing.
+    const QStringList texts{"", "a", "A", "á", "Á", "ab", "a b", "a-b", "a'b", "ç", "c", "Ç", "d", "1", "10", "2",
+                            "ã", QStringLiteral("a\u0303"), QStringLiteral("\uFFFD"), "ß", "ss", "Æ", "æ",
+                            QStringLiteral("\uFB01"), " a", QStringLiteral("\u200B"), "z", "Zé", "zê", "ô",
+                            QStringLiteral("x\U0001F600"), "ÿ", "JOSÉ DA SILVA", "José da Silva", "Jose da Silva",
+                            QString(300, QChar(u'é'))};
+    QCollator qt{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    qt.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+    std::vector<std::string> keys;
+    for (const QString &t : texts) {
+        keys.emplace_back(db::textSortKey(t));
+        QVERIFY2(keys.back().find('\0') == std::string::npos, qPrintable(t));
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = 0; j < texts.size(); ++j) {
+            const QString &a = texts[i];
+            const QString &b = texts[j];
+            const int k = sign(keys[size_t(i)].compare(keys[size_t(j)]));
+            const QByteArray pair = (a + " / " + b).toUtf8();
+            QVERIFY2(k == sign(qt.sortKey(a).compare(qt.sortKey(b))), pair.constData());
+            if (k != 0)
+                QVERIFY2(sign(db::compareText(a, b)) == k, pair.constData());
+            else
+                QVERIFY2(qt.compare(a, b) == 0 || a.isEmpty() || b.isEmpty(), pair.constData());
+        }
+    }
 }
 
 void TstDb::textFunctions_data()

@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QVarLengthArray>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <memory>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -40,17 +42,37 @@ QString notOpen()
     return QStringLiteral("A conexão com o arquivo de dados não está aberta.");
 }
 
-const QCollator &collator()
+// The "ptbr" collation's collator, in ICU's own terms (as QCollator sets
+// it up: pt_BR, accents apart and case not, punctuation counted, digits one
+// by one), so a list's names get their keys written into one buffer, not an
+// allocation each. The locale is explicit: the order must not depend on
+// LANG. One per thread: a list's keys are sorted on threads of their own.
+UCollator *ptbrCollator()
 {
-    // Explicit locale: the order must not depend on LANG. One per thread:
-    // a list's keys are sorted on a thread of their own.
-    static thread_local const QCollator c = [] {
-        QCollator col{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        col.setNumericMode(false);
-        return col;
+    static UCollator *const shared = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *c = ucol_open("pt_BR", &status);
+        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(c, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        if (U_FAILURE(status))
+            qFatal("O ordenador de textos em português não pôde ser aberto (%s).", u_errorName(status));
+        return c;
     }();
-    return c;
+    thread_local const std::unique_ptr<UCollator, void (*)(UCollator *)> own = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *c = ucol_clone(shared, &status);
+        if (U_FAILURE(status))
+            qFatal("O ordenador de textos em português não pôde ser aberto (%s).", u_errorName(status));
+        return std::unique_ptr<UCollator, void (*)(UCollator *)>(c, ucol_close);
+    }();
+    return own.get();
+}
+
+const UChar *icuText(QStringView text)
+{
+    return text.isEmpty() ? u"" : reinterpret_cast<const UChar *>(text.utf16());
 }
 
 QString argText(sqlite3_value *v)
@@ -199,14 +221,21 @@ QString moneyText(double value)
     return money::format(money::fromReal(value));
 }
 
-QCollatorSortKey textSortKey(const QString &text)
+std::string_view textSortKey(QStringView text)
 {
-    return collator().sortKey(text);
+    thread_local std::string key(256, '\0');
+    for (;;) {
+        const int size = ucol_getSortKey(ptbrCollator(), icuText(text), int(text.size()),
+                                         reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+        if (size_t(size) <= key.size())
+            return {key.data(), size_t(std::max(size, 1) - 1)}; // without its closing zero
+        key.resize(size_t(size));
+    }
 }
 
 int compareText(QStringView a, QStringView b)
 {
-    int r = collator().compare(a, b);
+    int r = ucol_strcoll(ptbrCollator(), icuText(a), int(a.size()), icuText(b), int(b.size()));
     // Names equal but for case still get one fixed order, so a list read
     // in pages never shows one twice or skips another.
     if (r == 0) {

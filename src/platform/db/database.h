@@ -1,5 +1,4 @@
 #pragma once
-#include <QCollatorSortKey>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
@@ -7,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -431,9 +431,12 @@ QString moneyText(double value);
 
 // Portuguese dictionary comparison used by the "ptbr" collation.
 int compareText(QStringView a, QStringView b);
-// Ordered as compareText orders, but for texts it holds equal only when
-// they differ in case or nothing: those are then told apart by compareText.
-QCollatorSortKey textSortKey(const QString &text);
+// A text's collation key, valid until this thread's next call: two keys
+// compare byte by byte (unsigned, the shorter first where one begins the
+// other) as compareText orders their texts, but for texts that differ in
+// case or nothing, whose keys are equal: compareText tells those apart.
+// No key holds a zero byte.
+std::string_view textSortKey(QStringView text);
 // Text without accents and case, for searches and the folded sort columns.
 QString fold(const QString &text);
 // Every search of a typed fragment: "the column holds the text", without

@@ -347,7 +347,7 @@ private:
                 continue;
             }
             for (const std::string &text : batch)
-                texts.keys.emplace_back(textSortKey(engineUtf16(text)));
+                texts.keys.add(text);
             batch.clear();
         }
     }
@@ -356,6 +356,17 @@ private:
 };
 
 KeySorter::Texts::~Texts() = default;
+
+void KeySorter::SortKeys::add(std::string_view text)
+{
+    const std::string_view key = textSortKey(engineUtf16(text));
+    std::uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < key.size() ? std::uint8_t(key[i]) : 0); // no key holds a zero byte
+    m_head.push_back(head);
+    m_bytes.append(key.data(), key.size());
+    m_start.push_back(m_bytes.size());
+}
 
 // Each of the given rows' value for the term as a number whose order is
 // the term's order (out of place for the other rows): a column of whole
@@ -400,16 +411,12 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         if (held[i])
             order.push_back(std::uint32_t(i));
     }
-    std::vector<std::optional<QCollatorSortKey>> keys;
-    const std::vector<std::optional<QCollatorSortKey>> &keyed = c.texts->keys; // while the rows were read
-    std::vector<std::uint32_t> keyOf;
+    // Each name's collation key, by id: the ones keyed while the rows were
+    // read where they are, the others in their part's own keys.
+    const SortKeys &keyed = c.texts->keys;
     const bool ptbr = term.collation == Collation::PtBr;
-    if (ptbr) {
-        keys.resize(order.size());
-        keyOf.assign(distinct, 0);
-        for (size_t i = 0; i < order.size(); ++i)
-            keyOf[order[i]] = std::uint32_t(i);
-    }
+    std::vector<std::uint64_t> head(ptbr ? distinct : 0);
+    std::vector<std::string_view> key(ptbr ? distinct : 0);
     // Seconds of comparing names: the thread that keeps the progress alive
     // tells it now and then, and each gives up once the pass is stopped.
     const auto compare = [&](std::uint32_t a, std::uint32_t b, std::uint32_t &count, bool tell) {
@@ -424,7 +431,9 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         // Names by their collation keys first: the collator's own compare
         // is what they stand for, and decides only between equal keys.
         if (ptbr && !blobA && !blobB) {
-            const int k = keys[keyOf[a]]->compare(*keys[keyOf[b]]);
+            if (head[a] != head[b])
+                return head[a] < head[b] ? -1 : 1;
+            const int k = compareBytes(key[a], key[b]);
             if (k != 0)
                 return k;
         }
@@ -436,18 +445,33 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     const size_t parts = sharesOf(order.size(), 20000);
     const size_t each = (order.size() + parts - 1) / parts;
     const auto bound = [&](size_t p) { return order.begin() + ptrdiff_t(std::min(order.size(), p * each)); };
+    std::vector<SortKeys> partKeys(parts);
     const auto sortPart = [&](size_t p, bool tell) {
         try {
             if (ptbr) {
-                for (size_t i = std::min(order.size(), p * each); i < std::min(order.size(), (p + 1) * each); ++i) {
-                    if ((i & 0x3ff) == 0 && stopped())
-                        return;
-                    if (tell && (i & 0x3ff) == 0)
-                        workGoesOn();
-                    if (order[i] < keyed.size())
-                        keys[i] = keyed[order[i]];
-                    else
-                        keys[i].emplace(textSortKey(held[order[i]] == 2 ? QString() : engineUtf16(texts.at(order[i]))));
+                std::vector<std::uint32_t> ownIds;
+                for (auto i = bound(p); i != bound(p + 1); ++i) {
+                    if (((i - order.begin()) & 0x3ff) == 0) {
+                        if (stopped())
+                            return;
+                        if (tell)
+                            workGoesOn();
+                    }
+                    const std::uint32_t id = *i;
+                    if (held[id] == 2)
+                        continue;
+                    if (id < keyed.size()) {
+                        head[id] = keyed.head(id);
+                        key[id] = keyed.at(id);
+                    } else {
+                        partKeys[p].add(texts.at(id));
+                        ownIds.push_back(id);
+                    }
+                }
+                // Its keys' bytes stay where they are from now on.
+                for (size_t j = 0; j < ownIds.size(); ++j) {
+                    head[ownIds[j]] = partKeys[p].head(j);
+                    key[ownIds[j]] = partKeys[p].at(j);
                 }
             }
             std::uint32_t count = 0;

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 
@@ -105,6 +104,28 @@ private:
         }();
         std::vector<Slot> m_slots;
     };
+    // Texts' collation keys back to back, each found by its place; the
+    // first eight bytes of each also as a number of their own, which tells
+    // most pairs apart without reaching the bytes.
+    class SortKeys {
+    public:
+        void add(std::string_view text);
+        size_t size() const { return m_head.size(); }
+        std::uint64_t head(size_t i) const { return m_head[i]; }
+        std::string_view at(size_t i) const
+        {
+            return {m_bytes.data() + m_start[i], size_t(m_start[i + 1] - m_start[i])};
+        }
+
+    private:
+        Grown<char> m_bytes;
+        Grown<std::uint64_t> m_start = [] {
+            Grown<std::uint64_t> g;
+            g.push_back(0);
+            return g;
+        }();
+        Grown<std::uint64_t> m_head;
+    };
     // A column's texts and blobs, by id, for the sorters that share them.
     struct Texts {
         std::mutex lock;
@@ -113,7 +134,7 @@ private:
         // their own while the rows are still read (by id; the ones not
         // keyed by the sort are keyed then).
         bool keyedWhileRead = false;
-        std::vector<std::optional<QCollatorSortKey>> keys;
+        SortKeys keys;
         class Keyer;
         std::unique_ptr<Keyer> keyer; // last: it stops before the texts go
         ~Texts();
