@@ -38,6 +38,10 @@ void *growBlock(void *block, size_t had, size_t wanted)
     }
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    // A pass fills tens of megabytes of fresh pages, each 4 KB page's first
+    // touch a fault of the system's (dearer in a virtual machine): large
+    // pages, where the system gives them, cut those faults by hundreds.
+    madvise(p, wanted, MADV_HUGEPAGE);
     return p;
 }
 
