@@ -1278,7 +1278,8 @@ inline QStringList paginas(const QString &sql, const QString &tabela, const QStr
 }
 
 // One row per list read: its first rows beside SQLite's best first page,
-// every key in beside SQLite's pass, and the same read again with another
+// every key in beside SQLite's pass (each side the best of BENCH_VEZES
+// runs, 3 unless set), and the same read again with another
 // station saving one row at a time all through it: its longest save and
 // the saves refused, any of which fails the bench. The rows the program
 // counted must be those of SQLite's pass.
@@ -1321,6 +1322,12 @@ public:
     }
 
 private:
+    // BENCH_VEZES: the runs of each side (3).
+    static int vezes()
+    {
+        const int n = qEnvironmentVariableIntValue("BENCH_VEZES");
+        return n > 0 ? n : 3;
+    }
     struct Sqlite {
         QStringList paginas;
         QStringList passes; // SQLite's pass is the fastest of these
@@ -1330,22 +1337,37 @@ private:
     {
         Leitura comSalvas;
         const auto e = m_outra.durante([&] { comSalvas = le(); });
-        const Leitura l = le();
+        // The best of a few runs on each side: one run's figures on a
+        // shared machine vary by a third, SQLite's as much as the program's.
+        Leitura l = le();
+        for (int i = 1; i < vezes(); ++i) {
+            const Leitura outra = le();
+            if (outra.linhas != l.linhas) {
+                std::fprintf(stderr, "program: %s: one read listed %d rows, another %d\n", qPrintable(nome), l.linhas, outra.linhas);
+                medicaoFalhou() = true;
+            }
+            l.primeiras = std::min(l.primeiras, outra.primeiras);
+            l.todas = std::min(l.todas, outra.todas);
+        }
         const Sqlite s = sqlite(l);
         long long lidas = -1;
         double referencia = -1;
-        for (const QString &passe : s.passes) {
-            long long n = 0;
-            const double t = sqlite_le(m_arquivo, passe, s.valores, &n);
-            if (lidas >= 0 && n != lidas) {
-                std::fprintf(stderr, "sqlite: %s: one pass read %lld rows, another %lld\n", qPrintable(nome), lidas, n);
-                medicaoFalhou() = true;
+        double pagina = -1;
+        for (int i = 0; i < vezes(); ++i) {
+            for (const QString &passe : s.passes) {
+                long long n = 0;
+                const double t = sqlite_le(m_arquivo, passe, s.valores, &n);
+                if (lidas >= 0 && n != lidas) {
+                    std::fprintf(stderr, "sqlite: %s: one pass read %lld rows, another %lld\n", qPrintable(nome), lidas, n);
+                    medicaoFalhou() = true;
+                }
+                lidas = n;
+                referencia = referencia < 0 ? t : std::min(referencia, t);
             }
-            lidas = n;
-            referencia = referencia < 0 ? t : std::min(referencia, t);
+            db::Connection c(m_arquivo);
+            const double p = sqlite_pagina(c, s.paginas, s.valores);
+            pagina = pagina < 0 ? p : std::min(pagina, p);
         }
-        db::Connection c(m_arquivo);
-        const double pagina = sqlite_pagina(c, s.paginas, s.valores);
         std::printf("| %s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
                     qPrintable(nome), l.primeiras, pagina, l.primeiras / std::max(pagina, 0.001), l.todas, referencia,
                     l.todas / std::max(referencia, 0.001), comSalvas.todas, e.salvas, e.maior, e.recusadas);
