@@ -24,6 +24,8 @@ private Q_SLOTS:
     void cadaLugarGuardaSuaChave();
     void outraEstacaoSalvaDuranteAPassagem_data();
     void outraEstacaoSalvaDuranteAPassagem();
+    void fonteLidaComoSelectDeSiPelaTabela_data();
+    void fonteLidaComoSelectDeSiPelaTabela();
     void chavesLidasAtrasDaPrimeiraPagina_data();
     void chavesLidasAtrasDaPrimeiraPagina();
     void primeiraPaginaAntesDaOrdenacao_data();
@@ -413,6 +415,56 @@ void TstListaConsulta::outraEstacaoSalvaDuranteAPassagem()
     int idas = 0;
     confereComOSQLite(d, pf, fonte, tocadas, &idas);
     QVERIFY(idas <= tocadas.size());
+}
+
+// Keys read from the source as a select of its own (ordered by a computed
+// column), on a condition an index answers for most of the table: read in
+// slices through the table from the start, not first tried whole through
+// the index (a long list lost that try's time); as a list and as a
+// printout reads every row.
+void TstListaConsulta::fonteLidaComoSelectDeSiPelaTabela_data()
+{
+    QTest::addColumn<bool>("impressa");
+    QTest::newRow("lista") << false;
+    QTest::newRow("impressão") << true;
+}
+
+void TstListaConsulta::fonteLidaComoSelectDeSiPelaTabela()
+{
+    QFETCH(bool, impressa);
+    QRandomGenerator r{7};
+    ProgramFolder pf;
+    povoa(pf, r, 4000);
+    if (QTest::currentTestFailed())
+        return;
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("create index ix_teste_cidade on clientes (cidade)"));
+    }
+    const QString fonte = "select codigo, nome, bairro, nome || bairro as junto from clientes where cidade = ? order by junto, codigo";
+    QStringList lidas;
+    db::DataControl::setCountObserver([&](const QString &sql) { lidas.append(sql); });
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {"A"});
+    QList<qint64> naLista;
+    qsizetype impressas = 0;
+    bool lida = false;
+    if (impressa) {
+        lida = d.readEveryRow([&](const QByteArray &) { return ++impressas > 0; });
+    } else if ((lida = d.refresh() && d.awaitWhole())) {
+        for (int i = 0; i < d.recordCount(); ++i)
+            naLista.append(d.valueAt(i, 0).toLongLong());
+    }
+    db::DataControl::setCountObserver({});
+    QVERIFY(lida);
+    QVERIFY(!lidas.isEmpty());
+    for (const QString &sql : std::as_const(lidas))
+        QVERIFY2(sql.contains("not indexed") && sql.contains("\"_chave\" >= ?"), qPrintable(sql));
+    if (impressa)
+        QCOMPARE(impressas, chavesDoSQLite(pf, fonte).size());
+    else
+        QCOMPARE(naLista, chavesDoSQLite(pf, fonte));
 }
 
 void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina_data()

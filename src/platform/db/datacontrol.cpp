@@ -2166,6 +2166,7 @@ void DataControl::readRowsToo(Pass &p)
     const QString whole = all.arg(readList(), terms.join(QStringLiteral(", ")), m_readInner);
     QString sliced;
     QString byIndexSliced;
+    QString scanned;
     QString nulls;
     QString range;
     bool givenAgain = tableKeyColumn(m_mainTable) == QLatin1String("rowid");
@@ -2196,6 +2197,7 @@ void DataControl::readRowsToo(Pass &p)
         const QString inner = mainNotIndexed(m_readInner);
         if (inner.isEmpty())
             return;
+        scanned = all.arg(readList(), terms.join(QStringLiteral(", ")), inner);
         terms[keysTerm()] += QStringLiteral(" as \"_chave\"");
         const QString read = QStringLiteral("select * from (%1) where \"_chave\" >= ? and \"_chave\" < ?");
         sliced = read.arg(all.arg(readList(), terms.join(QStringLiteral(", ")), inner));
@@ -2210,7 +2212,7 @@ void DataControl::readRowsToo(Pass &p)
     p.slicedNulls = nulls;
     if (!range.isEmpty())
         p.range = range;
-    p.scanned.clear();
+    p.scanned = scanned;
     p.rowColumns = readColumns();
     p.shares = readColumns() - m_totalColumns;
     p.keysGivenAgain = givenAgain;
@@ -2244,6 +2246,13 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass()
         p->slicedByIndex = keysSql(Slices::AsTheEngineChooses);
         p->range = boundsSql(m_mainTable, QStringLiteral("rowid"));
         p->scanned = mainNotIndexed(p->whole);
+        // The keys read from the source as a select of its own: its main
+        // table hinted in there.
+        const QString source = u'(' + m_readInner + u')';
+        if (p->scanned.isEmpty() && p->whole.endsWith(source)) {
+            if (const QString inner = mainNotIndexed(m_readInner); !inner.isEmpty())
+                p->scanned = p->whole.chopped(source.size()) + u'(' + inner + u')';
+        }
         const QString conditionOnly = prunedFrom(QString());
         p->rowsFrom = conditionOnly.isEmpty() ? QStringLiteral("(") + p->whole + u')' : conditionOnly;
     }
