@@ -80,6 +80,8 @@ private Q_SLOTS:
     void textosComoOMotorOsLe_data();
     void textosComoOMotorOsLe();
     void primeirasLinhasDeTextosDistintosIguaisNaPtbr();
+    void arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data();
+    void arquivoUtf16ComNaoCaracteresESurrogatosSoltos();
     void ordenacaoParadaNaoDaChaves();
 };
 
@@ -233,6 +235,39 @@ void TstKeySort::primeirasLinhasDeTextosDistintosIguaisNaPtbr()
         QVERIFY(c.exec("insert into t values (?, ?)", {++k, QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))}));
     QVERIFY(c.exec("commit"));
     comparaComOSQLite(c, "a collate ptbr, k");
+}
+
+void TstKeySort::arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("ptbr") << "a collate ptbr, k";
+    QTest::newRow("ptbr, para baixo") << "a collate ptbr desc, k";
+}
+
+// A file that keeps its texts in UTF-16 hands the ptbr collation its
+// texts as stored: noncharacters (U+FFFE, U+FFFF) and lone surrogates
+// written by another program are not U+FFFD there, and sort as SQLite
+// sorts them.
+void TstKeySort::arquivoUtf16ComNaoCaracteresESurrogatosSoltos()
+{
+    QFETCH(QString, ordem);
+    ProgramFolder pf;
+    const QString arquivo = pf.path() + QStringLiteral("/TEXTOS.MDB");
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(arquivo).constData(), &h), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(h, "pragma encoding = 'UTF-16le'; create table t (k integer primary key, a)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(h);
+    db::Connection c(arquivo);
+    QVERIFY(!c.textsInUtf8());
+    const QStringList nomes{QString(QChar(0xFFFF)), QString(QChar(0xFFFD)), QString(QChar(0xFFFE)), QStringLiteral("a") + QChar(0xFFFF),
+                            QStringLiteral("a") + QChar(0xFFFD), QString(QChar(0xD800)), QString(QChar(0xDC00)),
+                            QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QStringLiteral("Ana"), QStringLiteral("zé"), QString()};
+    QVERIFY(c.exec("begin"));
+    for (int i = 0; i < 66; ++i)
+        QVERIFY(c.exec("insert into t (k, a) values (?, ?)", {i + 1, nomes.at((i * 7) % nomes.size())}));
+    QVERIFY(c.exec("commit"));
+    comparaComOSQLite(c, ordem);
 }
 
 // A sort stopped (its list closed or read again) gives up and gives no

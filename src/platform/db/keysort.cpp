@@ -135,6 +135,8 @@ KeySorter::KeySorter(QList<SortTerm> terms, int keyTerms, bool textsInUtf8)
     for (size_t t = 0; t < m_columns.size(); ++t)
         m_columns[t].texts = &m_texts[t];
     m_texts[0].keyedWhileRead = !m_terms.isEmpty() && m_terms[0].collation == Collation::PtBr;
+    for (size_t t = 0; t < m_columns.size(); ++t)
+        m_texts[t].utf16 = !textsInUtf8 && m_terms[qsizetype(t)].collation == Collation::PtBr;
 }
 
 KeySorter::KeySorter(const KeySorter &sharing, bool textsInUtf8)
@@ -170,9 +172,12 @@ void KeySorter::add(const Statement &st, int first)
             const bool text = type == SQLITE_TEXT;
             // Asking for the blob first keeps a text's bytes as they are stored.
             const bool stored = !text || m_textsInUtf8 || m_terms[t].collation == Collation::Binary;
-            const auto *bytes = stored ? static_cast<const char *>(sqlite3_value_blob(value))
-                                       : reinterpret_cast<const char *>(sqlite3_value_text(value));
-            const std::string_view v(bytes ? bytes : "", bytes ? size_t(sqlite3_value_bytes(value)) : 0);
+            const bool utf16 = text && c.texts->utf16;
+            const auto *bytes = utf16    ? static_cast<const char *>(sqlite3_value_text16(value))
+                                : stored ? static_cast<const char *>(sqlite3_value_blob(value))
+                                         : reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const int size = utf16 ? sqlite3_value_bytes16(value) : sqlite3_value_bytes(value);
+            const std::string_view v(bytes ? bytes : "", bytes ? size_t(size) : 0);
             const size_t row = c.kind.size();
             const auto metText = [&](qint64 i) {
                 const Distinct::Met &m = c.met[size_t(i)];
@@ -347,7 +352,7 @@ private:
                 continue;
             }
             for (const std::string &text : batch)
-                texts.keys.add(text);
+                texts.keys.add(texts.asCollated(text));
             batch.clear();
         }
     }
@@ -357,9 +362,19 @@ private:
 
 KeySorter::Texts::~Texts() = default;
 
-void KeySorter::SortKeys::add(std::string_view text)
+QString KeySorter::Texts::asCollated(std::string_view text) const
 {
-    const std::string_view key = textSortKey(engineUtf16(text));
+    if (!utf16)
+        return engineUtf16(text);
+    // Kept at any byte (after a blob of odd length): copied, not read in place.
+    QString out(qsizetype(text.size() / 2), Qt::Uninitialized);
+    std::memcpy(out.data(), text.data(), size_t(out.size()) * 2);
+    return out;
+}
+
+void KeySorter::SortKeys::add(QStringView text)
+{
+    const std::string_view key = textSortKey(text);
     std::uint64_t head = 0;
     for (size_t i = 0; i < 8; ++i)
         head = head << 8 | (i < key.size() ? std::uint8_t(key[i]) : 0); // no key holds a zero byte
@@ -437,7 +452,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
             if (k != 0)
                 return k;
         }
-        return compareTexts(texts, term.collation, a, blobA, b, blobB);
+        return compareTexts(*c.texts, term.collation, a, blobA, b, blobB);
     };
     // A list's hundred thousand names are keyed and sorted in a few parts
     // on threads of their own, then merged; this thread keeps the progress
@@ -464,7 +479,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
                         head[id] = keyed.head(id);
                         key[id] = keyed.at(id);
                     } else {
-                        partKeys[p].add(texts.at(id));
+                        partKeys[p].add(c.texts->asCollated(texts.at(id)));
                         ownIds.push_back(id);
                     }
                 }
@@ -664,15 +679,16 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
     return out;
 }
 
-int KeySorter::compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB)
+int KeySorter::compareTexts(const Texts &given, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB)
 {
+    const Distinct &texts = given.distinct;
     if (blobA != blobB)
         return blobA ? 1 : -1;
     if (blobA || collation == Collation::Binary)
         return compareBytes(texts.at(a), texts.at(b));
     if (collation == Collation::NoCase)
         return compareNoCase(texts.at(a), texts.at(b));
-    return compareText(engineUtf16(texts.at(a)), engineUtf16(texts.at(b)));
+    return compareText(given.asCollated(texts.at(a)), given.asCollated(texts.at(b)));
 }
 
 namespace {
@@ -695,7 +711,7 @@ int KeySorter::compareValues(const Column &c, const SortTerm &term, std::uint32_
         return compareNumbers(c.kind[a], c.value[a], c.kind[b], c.value[b]);
     const auto ia = std::uint32_t(c.value[a]);
     const auto ib = std::uint32_t(c.value[b]);
-    return ia == ib ? 0 : compareTexts(c.texts->distinct, term.collation, ia, ka == 3, ib, kb == 3);
+    return ia == ib ? 0 : compareTexts(*c.texts, term.collation, ia, ka == 3, ib, kb == 3);
 }
 
 std::vector<qint64> KeySorter::firstKeys(size_t n, qint64 nullKey)
@@ -771,7 +787,7 @@ std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, s
             const bool blob = k == 3;
             const Distinct &texts = c.texts->distinct;
             const auto first = [&](std::uint32_t a, std::uint32_t b) {
-                const int r = compareTexts(texts, sort.collation, a, blob, b, blob);
+                const int r = compareTexts(*c.texts, sort.collation, a, blob, b, blob);
                 return sort.desc ? r > 0 : r < 0;
             };
             std::vector<std::uint8_t> held(texts.size(), 0);
@@ -830,7 +846,7 @@ std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, s
             for (const std::uint32_t id : chosen)
                 held[id] = first(id, nth) ? 1 : first(nth, id) ? 0 : 2;
             if (!blob && sort.collation != Collation::Binary) {
-                const QString nthText = engineUtf16(texts.at(nth));
+                const QString nthText = c.texts->asCollated(texts.at(nth));
                 std::vector<std::function<void()>> scans;
                 for (size_t t = 0; t < threads; ++t) {
                     scans.emplace_back([&, t] {
@@ -838,7 +854,7 @@ std::vector<std::uint32_t> KeySorter::firstOf(std::vector<std::uint32_t> rows, s
                             const std::uint32_t id = distinct[i];
                             // ptbr holds two texts equal only when the engine hands it the same one.
                             if (sort.collation == Collation::NoCase ? compareNoCase(texts.at(id), texts.at(nth)) == 0
-                                                                    : engineUtf16(texts.at(id)) == nthText)
+                                                                    : c.texts->asCollated(texts.at(id)) == nthText)
                                 held[id] = 2;
                         }
                     });

@@ -68,6 +68,13 @@ public:
 
 private:
     enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    // Where each of the values kept back to back starts, the first at 0.
+    static Grown<std::uint64_t> startsAtZero()
+    {
+        Grown<std::uint64_t> g;
+        g.push_back(0);
+        return g;
+    }
     // The distinct texts and blobs of a column, back to back in one
     // buffer, found by an open-addressed table of their ids: a list's
     // hundreds of thousands of names cost no allocation each.
@@ -97,11 +104,7 @@ private:
         std::uint32_t idOf(std::string_view v, bool blob, std::uint32_t hash);
         void grow(size_t wanted);
         Grown<char> m_bytes;
-        Grown<std::uint64_t> m_start = [] {
-            Grown<std::uint64_t> g;
-            g.push_back(0);
-            return g;
-        }();
+        Grown<std::uint64_t> m_start = startsAtZero();
         std::vector<Slot> m_slots;
     };
     // Texts' collation keys back to back, each found by its place; the
@@ -109,7 +112,7 @@ private:
     // most pairs apart without reaching the bytes.
     class SortKeys {
     public:
-        void add(std::string_view text);
+        void add(QStringView text);
         size_t size() const { return m_head.size(); }
         std::uint64_t head(size_t i) const { return m_head[i]; }
         std::string_view at(size_t i) const
@@ -119,11 +122,7 @@ private:
 
     private:
         Grown<char> m_bytes;
-        Grown<std::uint64_t> m_start = [] {
-            Grown<std::uint64_t> g;
-            g.push_back(0);
-            return g;
-        }();
+        Grown<std::uint64_t> m_start = startsAtZero();
         Grown<std::uint64_t> m_head;
     };
     // A column's texts and blobs, by id, for the sorters that share them.
@@ -135,6 +134,12 @@ private:
         // keyed by the sort are keyed then).
         bool keyedWhileRead = false;
         SortKeys keys;
+        // A ptbr column of a file keeping its texts in UTF-16: its texts
+        // kept as the engine hands them to the collation, not in UTF-8,
+        // which would make noncharacters and lone surrogates U+FFFD.
+        bool utf16 = false;
+        // A text as the ptbr collation is handed it.
+        QString asCollated(std::string_view text) const;
         class Keyer;
         std::unique_ptr<Keyer> keyer; // last: it stops before the texts go
         ~Texts();
@@ -161,7 +166,7 @@ private:
     // direction aside.
     int compareValues(const Column &c, const SortTerm &term, std::uint32_t a, std::uint32_t b) const;
     // Two distinct texts (or blobs) of a column as the order compares them.
-    static int compareTexts(const Distinct &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB);
+    static int compareTexts(const Texts &texts, Collation collation, std::uint32_t a, bool blobA, std::uint32_t b, bool blobB);
 
     bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
