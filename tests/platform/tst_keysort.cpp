@@ -100,6 +100,8 @@ void TstKeySort::mesmaOrdemQueOSQLite_data()
     QTest::newRow("chave para baixo") << "k desc" << 3000 << false;
     QTest::newRow("empates de três termos") << "c, a collate ptbr desc, b desc, k" << 3000 << false;
     QTest::newRow("texto, depois misturados") << "a collate nocase, b, c desc, k" << 3000 << false;
+    QTest::newRow("termo constante em parte dos empates") << "c, case when c < 2 then 0 else b end, a collate ptbr desc, k" << 3000
+                                                          << false;
     // Enough distinct names for their keys to be made on several threads.
     // Enough distinct texts for them to be sorted in parts on several
     // threads and merged, in each collation, blobs among them.

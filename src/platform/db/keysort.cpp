@@ -629,7 +629,26 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
     for (size_t t = 0; t < terms && !runs.empty(); ++t) {
         workGoesOn();
         const SortTerm &term = m_terms[qsizetype(t)];
-        std::vector<std::uint64_t> ordinal = ordinals(m_columns[t], term, tied);
+        // Runs whose rows all hold one value of this term stay tied as they
+        // are, unranked (a client's rows by its name after its folded name).
+        std::vector<std::pair<size_t, size_t>> same;
+        if (t > 0) {
+            const Column &c = m_columns[t];
+            std::vector<std::pair<size_t, size_t>> split;
+            for (const auto &run : runs) {
+                const std::uint32_t head = order[run.first];
+                const bool one = std::all_of(order.begin() + ptrdiff_t(run.first) + 1, order.begin() + ptrdiff_t(run.second),
+                                             [&](std::uint32_t r) { return c.kind[r] == c.kind[head] && c.value[r] == c.value[head]; });
+                (one ? same : split).push_back(run);
+            }
+            if (!same.empty()) {
+                runs.swap(split);
+                tied.clear();
+                for (const auto &[begin, end] : runs)
+                    tied.insert(tied.end(), order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end));
+            }
+        }
+        std::vector<std::uint64_t> ordinal = tied.empty() ? std::vector<std::uint64_t>() : ordinals(m_columns[t], term, tied);
         if (stopped())
             return {};
         if (term.desc) {
@@ -666,6 +685,7 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
                 h.join();
         }
         runs = tiedRuns(order, runs, ordinal);
+        runs.insert(runs.end(), same.begin(), same.end());
         tied.clear();
         for (const auto &[begin, end] : runs)
             tied.insert(tied.end(), order.begin() + ptrdiff_t(begin), order.begin() + ptrdiff_t(end));
