@@ -128,10 +128,7 @@ private:
 void TstListaLinhaPropriaEFatias::init()
 {
     m_pf = std::make_unique<ProgramFolder>();
-    m_pf->exec("create table pais (codigo integer primary key autoincrement, rotulo text)");
-    m_pf->exec("create table itens (codigo integer primary key autoincrement, nome text, grupo integer, valor real, "
-               "pai integer, obs text)");
-    m_pf->exec("create index itens_grupo on itens (grupo, nome)");
+    criaPaisEItens(*m_pf);
     m_pf->exec("create index itens_pai on itens (pai)");
     m_pf->exec("create index pais_rotulo on pais (rotulo)");
     db::Connection c(m_pf->dataFile());

@@ -11,6 +11,16 @@
 
 namespace testsupport {
 
+// Parents and their items, the tables the two-station lists read, with
+// the index a list of one group is read by.
+inline void criaPaisEItens(ProgramFolder &pf)
+{
+    pf.exec("create table pais (codigo integer primary key autoincrement, rotulo text)");
+    pf.exec("create table itens (codigo integer primary key autoincrement, nome text, grupo integer, valor real, "
+            "pai integer, obs text)");
+    pf.exec("create index itens_grupo on itens (grupo, nome)");
+}
+
 struct ListaEmGrade {
     ListaEmGrade(const QString &arquivo, const QString &sql, const QVariantList &valores = {}, const QString &tabela = {},
                  QSize tamanho = {420, 300})

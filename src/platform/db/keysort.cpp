@@ -670,19 +670,18 @@ std::vector<qint64> KeySorter::sortedKeys(qint64 nullKey, std::vector<std::uint3
                                      [&](std::uint32_t a, std::uint32_t b) { return ordinal[a] < ordinal[b]; });
             };
             const size_t shares = sharesOf(tied.size(), 100000);
-            std::vector<std::thread> helpers;
+            std::vector<std::function<void()>> jobs;
             size_t first = 0;
             size_t rowsSoFar = 0;
             for (size_t i = 0; i < runs.size(); ++i) {
                 rowsSoFar += runs[i].second - runs[i].first;
-                if (helpers.size() + 1 < shares && rowsSoFar * shares >= tied.size() * (helpers.size() + 1)) {
-                    helpers.emplace_back(sortRuns, first, i + 1);
+                if (jobs.size() + 1 < shares && rowsSoFar * shares >= tied.size() * (jobs.size() + 1)) {
+                    jobs.emplace_back([&, first, last = i + 1] { sortRuns(first, last); });
                     first = i + 1;
                 }
             }
-            sortRuns(first, runs.size());
-            for (std::thread &h : helpers)
-                h.join();
+            jobs.emplace_back([&, first] { sortRuns(first, runs.size()); });
+            sideBySide(jobs);
         }
         runs = tiedRuns(order, runs, ordinal);
         runs.insert(runs.end(), same.begin(), same.end());
