@@ -6,7 +6,7 @@
 using namespace testsupport;
 
 // Two stations on one file. A row the user's own write took out of the
-// list's condition stays in the list as written; a long read's slices go
+// list's condition stays in the list as the file holds it; a long read's slices go
 // through an index of the condition only when its search keeps the main
 // table's rows in key order. Each list is checked against what SQLite
 // itself gives for the same select.
@@ -185,23 +185,32 @@ void TstListaLinhaPropriaEFatias::linhaPropriaJuntaAMesmaTabela()
 void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra_data()
 {
     QTest::addColumn<bool>("volta"); // put back into the condition by the user
-    QTest::addColumn<QString>("mostra");
-    QTest::newRow("fora da condição: como escrita") << false << "1.00";
-    QTest::newRow("de volta à condição: a do arquivo") << true << "500.75";
+    QTest::addColumn<bool>("longa"); // its totals followed behind it
+    QTest::newRow("fora da condição") << false << false;
+    QTest::newRow("de volta à condição") << true << false;
+    QTest::newRow("fora da condição, lista longa") << false << true;
 }
 
-// A short list with a total: the user takes a row out of the condition
-// (and may put it back), then the other station changes that row's value.
-// Out, the row shows it as written; back, as the file holds it. The total
-// adds the rows the list shows, that one among them.
+// A list with a total: the user takes a row out of the condition (and may
+// put it back), then the other station changes that row's value and the
+// name of its parent. Out or back, the row shows them as the file holds
+// them, and the total adds the rows the list shows, that one among them.
 void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
 {
     QFETCH(bool, volta);
-    QFETCH(QString, mostra);
-    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {1},
-                   QStringLiteral("itens"));
+    QFETCH(bool, longa);
+    if (longa) {
+        db::Connection c(m_pf->dataFile());
+        QVERIFY(c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+                       "select 'Z' || i, 1, 1, 1 from n"));
+    }
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
+                   {1}, QStringLiteral("itens"));
     l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
     QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
     QTest::keyClick(&l.grade, Qt::Key_Down);
     const int linha = l.d.absolutePosition();
     const auto celula = [&](int l_, int coluna) { return l.grade.model()->index(l_, coluna).data(); };
@@ -211,16 +220,20 @@ void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
         QCOMPARE(l.d.absolutePosition(), linha);
         QVERIFY(l.d.update({{QStringLiteral("grupo"), 1}}));
     }
-    QVERIFY(l.outra.exec("update itens set valor = 500.75 where codigo = ?", {codigo}));
+    QVERIFY(l.outra.exec("update itens set valor = 500.75, pai = 41 where codigo = ?", {codigo}));
+    QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 41"));
     // The totals followed as the list follows the file: a few moves.
-    for (int i = 0; i < 3; ++i) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 3 || (l.d.total(0).isNull() && t.elapsed() < 5000); ++i) {
         QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
     }
     l.grade.viewport()->repaint();
     QCOMPARE(celula(linha, 0).toLongLong(), codigo);
-    QCOMPARE(valorTexto(celula(linha, 2)), mostra);
+    QCOMPARE(valorTexto(celula(linha, 2)), QStringLiteral("500.75"));
+    QCOMPARE(celula(linha, 3).toString(), QStringLiteral("NOVO"));
     qint64 soma = 0;
     for (int i = 0; i < l.d.recordCount(); ++i) {
         if (!l.d.isGone(i))

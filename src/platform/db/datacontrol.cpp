@@ -98,7 +98,7 @@ bool isGoneRow(const QByteArray &r)
 }
 
 // A row the user's own write took out of the list's condition, in a page:
-// its values are the ones written (Known::ownOut).
+// its values are the file's, read apart (Known::ownOut).
 const QByteArray &ownRowMark()
 {
     static const QByteArray own(2, '\0');
@@ -204,6 +204,62 @@ qsizetype orderByAt(const QString &sql)
             orderAt = i;
     });
     return orderAt;
+}
+
+// The select with its condition holding for every row, the values bound
+// in it still in their places: a row of its tables as the file holds it
+// now, whatever those values. Empty when that would read other rows than
+// the select's own (tables listed with commas, their joins in the
+// condition; groups; selects joined by union).
+QString everyRowOf(const QString &select)
+{
+    const qsizetype from = fromAt(select);
+    if (from < 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral("^(where|group|order|limit|window|having|union|except|intersect)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    qsizetype where = -1;
+    qsizetype end = select.size();
+    bool refused = false;
+    int depth = 0;
+    QChar closing;
+    for (qsizetype i = from + 4; i < select.size() && !refused; ++i) {
+        const QChar c = select.at(i);
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            closing = c;
+        else if (c == u'[')
+            closing = u']';
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && c == u',' && where < 0)
+            refused = true;
+        else if (depth == 0 && c.isLetter() && !select.at(i - 1).isLetterOrNumber() && select.at(i - 1) != u'_'
+                 && select.at(i - 1) != u'.') {
+            const auto m = word.match(QStringView(select).mid(i));
+            if (!m.hasMatch())
+                continue;
+            const QString w = m.captured(1).toLower();
+            if (w == QLatin1String("where") && where < 0) {
+                where = i + 5;
+            } else if (w == QLatin1String("order") || w == QLatin1String("limit")) {
+                end = std::min(end, i);
+            } else if (w != QLatin1String("where")) {
+                refused = true;
+            }
+        }
+    }
+    if (refused)
+        return {};
+    if (where < 0 || where > end)
+        return select;
+    return select.left(where) + QStringLiteral(" 1 or (") + select.mid(where, end - where) + QStringLiteral(") ") + select.mid(end);
 }
 
 // The select without its final top-level "order by", when nothing
@@ -2761,9 +2817,11 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         if (addedKeys.contains(keysAt(i)[0]))
             r.clear();
         if (r.isEmpty() && !m_known.ownOut.isEmpty() && m_known.ownOut.contains(keysAt(i)[0])) {
-            // Out of the list by the user's own write: it stays as written
-            // while the file holds it.
-            const InFile in = self->mainRowInFile(keysAt(i)[0]);
+            // Out of the list by the user's own write: it stays while the
+            // file holds it, as the file holds it.
+            InFile in = self->readOutOfCondition(&self->m_known.ownOut[keysAt(i)[0]]);
+            if (in == InFile::Left)
+                in = self->mainRowInFile(keysAt(i)[0]);
             if (in == InFile::Unread)
                 return false;
             if (in == InFile::Here)
@@ -2931,8 +2989,9 @@ bool DataControl::isGone(int row) const
 }
 
 // Each total's share of the rows of these main keys that the file holds
-// in the list's condition now; none when the file could not be read.
-std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const QList<qint64> &keys)
+// in the list's condition now (or out of it, for rows the user's own write
+// took out); none when the file could not be read.
+std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const QList<qint64> &keys, bool outOfCondition)
 {
     QHash<qint64, Shares> found;
     if (keys.isEmpty())
@@ -2948,8 +3007,11 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const 
     for (int i = 0; i < m_totalColumns; ++i)
         shares.append(QStringLiteral("\"_t%1\"").arg(i));
     const QString key = m_order[keysTerm()].expr;
+    const QString inner = outOfCondition ? everyRowOf(innerByKeys()) : innerByKeys();
+    if (inner.isEmpty())
+        return found;
     const QString sql = QStringLiteral("select %1, %2 from (values %3) as _chaves cross join (%4) where %1 = _chaves.column1")
-                            .arg(key, shares.join(u','), marks.join(u','), innerByKeys());
+                            .arg(key, shares.join(u','), marks.join(u','), inner);
     Statement st(m_conn, sql, binds);
     while (st.next()) {
         Shares s;
@@ -2966,9 +3028,9 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const 
 
 // Once the file changed (another station saved, or the user wrote or added
 // through the list), the totals of a short list are read again by its
-// keys, so they add what its rows show, the rows added through it too; a
-// row the user's own write took out of the condition keeps its share.
-// Those of a long list stay as counted, less the rows deleted through it.
+// keys, so they add what its rows show, the rows added through it and
+// those the user's own write took out of the condition too. Those of a
+// long list follow behind it.
 void DataControl::followTotals()
 {
     if (m_behind || m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1)
@@ -2985,16 +3047,27 @@ void DataControl::followTotals()
     for (const Added &a : std::as_const(m_known.added))
         keys.append(a.row.value(mainKey).toLongLong());
     const auto read = readShares(keys);
-    if (!read)
+    // Those the user's own write took out of the condition: as the file
+    // holds them too.
+    QList<qint64> outKeys;
+    for (const qint64 k : std::as_const(keys)) {
+        if (read && !read->contains(k) && m_known.ownOut.contains(k))
+            outKeys.append(k);
+    }
+    const auto own = read ? readShares(outKeys, true) : std::nullopt;
+    if (!own)
         return; // another station's lock: followed at the next move
     // A key given again to a row added through the list is that row's
     // alone: the place or the row added before under it is gone.
     const std::vector<bool> again = givenAgain(m_known.added, mainKey);
     const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
     const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
-        const auto it = gone ? read->constEnd() : read->constFind(key);
-        if (it == read->constEnd() && !gone && m_known.ownOut.contains(key))
-            return;
+        auto it = gone ? read->constEnd() : read->constFind(key);
+        if (it == read->constEnd() && !gone && m_known.ownOut.contains(key)) {
+            it = own->constFind(key);
+            if (it == own->constEnd())
+                return;
+        }
         for (int j = 0; j < m_totalColumns; ++j)
             s.set(row, j, it == read->constEnd() ? QVariant() : it->at(0, j));
     };
@@ -3032,7 +3105,7 @@ void DataControl::followBehind()
 }
 
 // The shares read again become the places' (a row gone leaves the sums,
-// one the user's own write took out of the condition keeps its share),
+// one the user's own write took out of the condition is read apart),
 // unless a place was deleted or cut meanwhile: then they are read again.
 void DataControl::takeFollowed()
 {
@@ -3047,10 +3120,20 @@ void DataControl::takeFollowed()
     }
     Shares &s = r.followed;
     const QSet<qint64> addedKeys = keysOf(m_known.added, keyField(m_mainTable));
+    // Those the user's own write took out of the condition, as the file
+    // holds them (unread, as they were).
+    QList<qint64> outKeys;
+    for (size_t p = 0; p < r.found.size(); ++p) {
+        if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p]))
+            outKeys.append(m_known.keys[p]);
+    }
+    const auto own = readShares(outKeys, true);
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
+            const auto it = own ? own->constFind(m_known.keys[p]) : QHash<qint64, Shares>::const_iterator();
+            const bool read = own && it != own->constEnd();
             for (int j = 0; j < m_totalColumns; ++j)
-                s.set(qsizetype(p), j, m_known.shares.at(qsizetype(p), j));
+                s.set(qsizetype(p), j, read ? it->at(0, j) : m_known.shares.at(qsizetype(p), j));
         } else if (addedKeys.contains(m_known.keys[p])) {
             for (int j = 0; j < m_totalColumns; ++j)
                 s.set(qsizetype(p), j, QVariant());
@@ -3811,10 +3894,34 @@ bool DataControl::rereadRow(Row *r)
     return true;
 }
 
+// A row the user's own write took out of the list's condition, read
+// again by its key as the list's select reads it, that condition aside:
+// Here (its values the file's now), Left (the select reads no such row),
+// or Unread.
+DataControl::InFile DataControl::readOutOfCondition(Row *r)
+{
+    const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
+    const QString every = k < 0 ? QString() : everyRowOf(selectSql());
+    if (every.isEmpty())
+        return InFile::Left;
+    QVariantList params = m_params;
+    params.append(r->value(k));
+    QSqlQuery q = m_conn.query(QStringLiteral("select * from (%1) where %2 = ?").arg(every, quotedName(outerName(k))), params);
+    if (m_conn.failed()) {
+        m_error = m_conn.lastError();
+        return InFile::Unread;
+    }
+    if (!q.next() || q.value(k) != r->value(k))
+        return InFile::Left;
+    for (int c = 0; c < m_fields.size(); ++c)
+        (*r)[c] = q.value(c);
+    return InFile::Here;
+}
+
 // A row written or added through the list, read again: the file's values.
-// Out of the list by the user's own write, it stays as written while the
-// file holds it; by another station's (deleted, or out of the list's
-// condition), it is gone from the list as any row. Unread (another
+// Out of the list by the user's own write, it stays while the file holds
+// it, as the file holds it; by another station's (deleted, or out of the
+// list's condition), it is gone from the list as any row. Unread (another
 // station's lock), it stays as held, read again at the next move.
 DataControl::InFile DataControl::followWritten(Row *r)
 {
@@ -3823,6 +3930,10 @@ DataControl::InFile DataControl::followWritten(Row *r)
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
         return InFile::Here;
+    if (m_known.ownOut.contains(r->value(k).toLongLong())) {
+        if (const InFile own = readOutOfCondition(r); own != InFile::Left)
+            return own;
+    }
     const InFile in = mainRowInFile(r->value(k));
     if (in == InFile::Unread)
         m_error.clear();

@@ -386,6 +386,7 @@ private:
     int originField(const QString &table, const QString &column) const;
     bool rereadRow(Row *r);
     InFile followWritten(Row *r);
+    InFile readOutOfCondition(Row *r);
     InFile inList(const QVariant &key);
     InFile mainRowInFile(const QVariant &key);
     bool resolve(const QString &name, Target *target);
@@ -433,7 +434,7 @@ private:
         void makeReal(int column);
         QVariant at(qsizetype row, int column) const;
     };
-    std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys);
+    std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys, bool outOfCondition = false);
     struct Added {
         Row row;
         bool gone = false; // another station deleted it or took it out of the list
@@ -453,8 +454,8 @@ private:
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's
-        // condition, by their main key: they stay as written while the
-        // file holds them.
+        // condition, by their main key: they stay while the file holds
+        // them, read again by key with that condition aside.
         QHash<qint64, Row> ownOut;
         // Rows may sort elsewhere than when read: a joined table was
         // written through the list, or a window wrote through its connection.
