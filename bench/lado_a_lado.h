@@ -1289,6 +1289,7 @@ public:
         : m_arquivo(arquivo)
         , m_outra(arquivo)
     {
+        aquece(arquivo);
         const auto sozinha = m_outra.durante([] { QThread::msleep(2000); });
         std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
         std::printf("| list | first rows | SQLite's first page | ratio | all keys | SQLite's pass | ratio | all keys, the "

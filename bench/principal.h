@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include <QtGlobal>
 #include <cstdio>
 
@@ -36,4 +37,18 @@ inline int resultado()
     if (medicaoFalhou())
         std::fprintf(stderr, "some figures could not be measured (see above)\n");
     return medicaoFalhou() ? 1 : 0;
+}
+
+// Reads the data file through once, so that no figure holds its first read
+// from the disk: this machine's kernel takes back the cached pages of a
+// file left untouched for a while (a build beside it), and the first list
+// read after that took 1.2 to 5 s where it takes a tenth of a second.
+inline void aquece(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bloco(4 << 20, Qt::Uninitialized);
+    while (f.read(bloco.data(), bloco.size()) > 0) {
+    }
 }
