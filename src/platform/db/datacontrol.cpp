@@ -423,8 +423,9 @@ class DataControl::Behind {
 public:
     // choosing: a pass behind a list whose first page the engine may not
     // give in time; the list tells it (decideFirstPage) as soon as it knows.
-    Behind(const QString &path, std::unique_ptr<Pass> pass, bool choosing = false)
-        : m_pass(std::move(pass)), m_choosing(choosing), m_thread([this, path] { run(path); })
+    // tell: told on its thread once the pass is done.
+    Behind(const QString &path, std::unique_ptr<Pass> pass, DataControl *tell, bool choosing = false)
+        : m_pass(std::move(pass)), m_tell(tell), m_choosing(choosing), m_thread([this, path] { run(path); })
     {
     }
     ~Behind()
@@ -472,6 +473,9 @@ private:
             }
         }
         m_done.store(true, std::memory_order_release);
+        // Taken at once, not at the next look of the list's timer.
+        if (m_tell)
+            QMetaObject::invokeMethod(m_tell, [t = m_tell] { t->behindTick(); }, Qt::QueuedConnection);
     }
     void setHandle(sqlite3 *h)
     {
@@ -480,6 +484,7 @@ private:
     }
 
     std::unique_ptr<Pass> m_pass;
+    DataControl *m_tell = nullptr;
     Pass::FirstPage m_first;
     PassRead m_read;
     std::atomic<bool> m_stop{false};
@@ -2356,7 +2361,7 @@ bool DataControl::startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn
 {
     // The pass starts at once: a first page the engine must sort the whole
     // list for is not given in time, and the list then waits for the pass.
-    auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass), true);
+    auto behind = std::make_unique<Behind>(m_conn.path(), std::move(pass), this, true);
     behind->dataVersion = m_known.dataVersion;
     behind->changes = m_known.changes;
     QList<QByteArray> rows;
@@ -2417,18 +2422,21 @@ void DataControl::watchBehind()
     if (!m_behindTimer) {
         m_behindTimer = new QTimer(this);
         m_behindTimer->setInterval(10);
-        connect(m_behindTimer, &QTimer::timeout, this, [this] {
-            if (g_readsUnderWay > 0)
-                return;
-            if (m_behind && m_behind->done())
-                takeBehind();
-            if (m_following && m_following->done())
-                takeFollowed();
-            if (!m_behind && !m_following)
-                m_behindTimer->stop();
-        });
+        connect(m_behindTimer, &QTimer::timeout, this, &DataControl::behindTick);
     }
     m_behindTimer->start();
+}
+
+void DataControl::behindTick()
+{
+    if (g_readsUnderWay > 0)
+        return;
+    if (m_behind && m_behind->done())
+        takeBehind();
+    if (m_following && m_following->done())
+        takeFollowed();
+    if (!m_behind && !m_following && m_behindTimer)
+        m_behindTimer->stop();
 }
 
 bool DataControl::awaitWhole()
@@ -3100,7 +3108,7 @@ void DataControl::followBehind()
     m_followedPlaces = std::make_shared<const std::vector<qint64>>(m_known.keys);
     p->places = m_followedPlaces;
     m_followState = m_known.state;
-    m_following = std::make_unique<Behind>(m_conn.path(), std::move(p));
+    m_following = std::make_unique<Behind>(m_conn.path(), std::move(p), this);
     watchBehind();
 }
 

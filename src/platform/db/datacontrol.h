@@ -333,6 +333,7 @@ private:
     QTimer *m_behindTimer = nullptr;
     void takeBehind();
     void watchBehind();
+    void behindTick();
     bool mayRepeatKeys();
     bool readFirstPage(QList<QByteArray> *rows, bool whole = false); // whole: every row, in one read
     void placeFirstPage(QList<QByteArray> rows);
