@@ -10,13 +10,26 @@
 #include <new>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace db {
 
 namespace {
 constexpr size_t Mapped = size_t(1) << 20;
-}
+
+// Working memory up to 32 MB comes from the allocator's heaps, not from a
+// mapping of its own each time: a pass's arrays grow by doubling, and a
+// fresh mapping's every 4 KB page costs a fault at its first touch (11 µs
+// in a virtual machine), where the heaps reuse what the doubling before
+// freed. Freed memory stays in them until a long pass ends and gives it
+// back (DataControl's malloc_trim).
+[[maybe_unused]] const bool g_heapsKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+} // namespace
 
 void *growBlock(void *block, size_t had, size_t wanted)
 {
