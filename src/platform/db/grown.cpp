@@ -3,10 +3,11 @@
 #include "database.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -68,21 +69,29 @@ void freeBlock(void *block, size_t bytes)
 
 void sideBySide(const std::vector<std::function<void()>> &jobs)
 {
-    std::atomic<size_t> running{jobs.empty() ? 0 : jobs.size() - 1};
+    std::mutex lock;
+    std::condition_variable ended;
+    size_t running = jobs.empty() ? 0 : jobs.size() - 1;
     std::vector<std::thread> others;
     for (size_t i = 1; i < jobs.size(); ++i) {
-        others.emplace_back([&job = jobs[i], &running] {
+        others.emplace_back([&job = jobs[i], &running, &lock, &ended] {
             job();
-            --running;
+            const std::lock_guard hold(lock);
+            if (--running == 0)
+                ended.notify_one();
         });
     }
     if (!jobs.empty())
         jobs[0]();
     // A busy machine may run the others seconds later: the progress this
-    // thread keeps alive goes on meanwhile.
-    while (running > 0) {
-        workGoesOn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // thread keeps alive goes on meanwhile, and the last to end wakes it.
+    {
+        std::unique_lock hold(lock);
+        while (!ended.wait_for(hold, std::chrono::milliseconds(1), [&] { return running == 0; })) {
+            hold.unlock();
+            workGoesOn();
+            hold.lock();
+        }
     }
     for (std::thread &t : others)
         t.join();
