@@ -3070,14 +3070,16 @@ void DataControl::followTotals()
     const std::vector<bool> again = givenAgain(m_known.added, mainKey);
     const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
     const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
-        auto it = gone ? read->constEnd() : read->constFind(key);
-        if (it == read->constEnd() && !gone && m_known.ownOut.contains(key)) {
-            it = own->constFind(key);
-            if (it == own->constEnd())
+        const auto it = gone ? read->constEnd() : read->constFind(key);
+        const Shares *now = it == read->constEnd() ? nullptr : &*it;
+        if (!now && !gone && m_known.ownOut.contains(key)) {
+            const auto out = own->constFind(key);
+            if (out == own->constEnd())
                 return;
+            now = &*out;
         }
         for (int j = 0; j < m_totalColumns; ++j)
-            s.set(row, j, it == read->constEnd() ? QVariant() : it->at(0, j));
+            s.set(row, j, now ? now->at(0, j) : QVariant());
     };
     for (int i = 0; i < m_known.count; ++i)
         follow(m_known.shares, i, keys[i], addedKeys.contains(keys[i]));
