@@ -134,35 +134,49 @@ std::function<void(const QString &, int)> &copyObserver()
     return f;
 }
 
-// Where the select's first top-level "from" starts; -1 when none. Names
-// in brackets or double quotes ("[Data from]") are skipped.
-qsizetype fromAt(const QString &sql)
+// Calls f(i, depth) for each character of sql from `from` on outside
+// texts, quoted names and brackets ("[Data from]"), but its parentheses;
+// f returns false to stop.
+template <typename F>
+void scanUnquoted(const QString &sql, qsizetype from, F f)
 {
     int depth = 0;
     QChar closing;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    for (qsizetype i = from; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (!closing.isNull()) {
             if (c == closing)
                 closing = QChar();
             continue;
         }
-        if (c == u'\'')
-            closing = u'\'';
-        else if (c == u'"')
-            closing = u'"';
+        if (c == u'\'' || c == u'"')
+            closing = c;
         else if (c == u'[')
             closing = u']';
         else if (c == u'(')
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && (c == u'f' || c == u'F') && i > 0 && (sql.at(i - 1).isSpace() || sql.at(i - 1) == u')')
-                 && QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
-                 && (i + 4 >= sql.size() || sql.at(i + 4).isSpace() || sql.at(i + 4) == u'('))
-            return i;
+        else if (!f(i, depth))
+            return;
     }
-    return -1;
+}
+
+// Where the select's first top-level "from" starts; -1 when none.
+qsizetype fromAt(const QString &sql)
+{
+    qsizetype at = -1;
+    scanUnquoted(sql, 0, [&](qsizetype i, int depth) {
+        const QChar c = sql.at(i);
+        if (depth == 0 && (c == u'f' || c == u'F') && i > 0 && (sql.at(i - 1).isSpace() || sql.at(i - 1) == u')')
+            && QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
+            && (i + 4 >= sql.size() || sql.at(i + 4).isSpace() || sql.at(i + 4) == u'(')) {
+            at = i;
+            return false;
+        }
+        return true;
+    });
+    return at;
 }
 
 bool isTableName(const QString &source)
@@ -221,40 +235,27 @@ QString everyRowOf(const QString &select)
     qsizetype where = -1;
     qsizetype end = select.size();
     bool refused = false;
-    int depth = 0;
-    QChar closing;
-    for (qsizetype i = from + 4; i < select.size() && !refused; ++i) {
+    scanUnquoted(select, from + 4, [&](qsizetype i, int depth) {
         const QChar c = select.at(i);
-        if (!closing.isNull()) {
-            if (c == closing)
-                closing = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            closing = c;
-        else if (c == u'[')
-            closing = u']';
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        else if (depth == 0 && c == u',' && where < 0)
+        const QChar before = select.at(i - 1);
+        if (depth != 0)
+            return true;
+        if (c == u',' && where < 0) {
             refused = true;
-        else if (depth == 0 && c.isLetter() && !select.at(i - 1).isLetterOrNumber() && select.at(i - 1) != u'_'
-                 && select.at(i - 1) != u'.') {
+        } else if (c.isLetter() && !before.isLetterOrNumber() && before != u'_' && before != u'.') {
             const auto m = word.match(QStringView(select).mid(i));
-            if (!m.hasMatch())
-                continue;
             const QString w = m.captured(1).toLower();
-            if (w == QLatin1String("where") && where < 0) {
+            if (!m.hasMatch())
+                return true;
+            if (w == QLatin1String("where") && where < 0)
                 where = i + 5;
-            } else if (w == QLatin1String("order") || w == QLatin1String("limit")) {
+            else if (w == QLatin1String("order") || w == QLatin1String("limit"))
                 end = std::min(end, i);
-            } else if (w != QLatin1String("where")) {
+            else if (w != QLatin1String("where"))
                 refused = true;
-            }
         }
-    }
+        return !refused;
+    });
     if (refused)
         return {};
     if (where < 0 || where > end)
