@@ -222,13 +222,12 @@ void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
     }
     QVERIFY(l.outra.exec("update itens set valor = 500.75, pai = 41 where codigo = ?", {codigo}));
     QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 41"));
-    // The totals followed as the list follows the file: a few moves.
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < 3 || (l.d.total(0).isNull() && t.elapsed() < 5000); ++i) {
+    // The totals followed as the list follows the file: a few moves (a
+    // long list's read behind it).
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     l.grade.viewport()->repaint();
     QCOMPARE(celula(linha, 0).toLongLong(), codigo);
@@ -239,7 +238,7 @@ void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
         if (!l.d.isGone(i))
             soma += qRound64(celula(i, 2).toDouble() * 100);
     }
-    QCOMPARE(l.d.total(0).toLongLong(), soma);
+    QTRY_COMPARE(l.d.total(0).toLongLong(), soma);
 }
 
 // The main table named after another in a left join (a parent without
