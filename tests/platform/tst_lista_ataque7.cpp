@@ -53,6 +53,8 @@ private Q_SLOTS:
     void linhaPropriaComPalavrasEmTextoSegueOArquivo();
     void linhaPropriaSobTravaDaOutraNoFimDoPasso();
     void linhaPropriaComChaveDadaDeNovo();
+    void consultasSeguidasEnquantoOPassoAcaba();
+    void linhaPropriaDeVoltaETiradaPelaOutra();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -265,6 +267,88 @@ void TstListaAtaque7::linhaPropriaComChaveDadaDeNovo()
     QVERIFY(l.grade.model()->index(linha, 1).data().toString() != QStringLiteral("ESTRANHA"));
     QVERIFY(l.d.isGone(linha));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from notas where grupo = 1").toLongLong();
+    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+}
+
+// Consultas one after another on a long list while the other station
+// saves and the user writes through it, some lists closed as their pass
+// ends: the last one shows SQLite's rows, and its total is their sum.
+void TstListaAtaque7::consultasSeguidasEnquantoOPassoAcaba()
+{
+    {
+        db::Connection c(m_pf->dataFile());
+        QVERIFY(c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
+                       "select 'Z' || (i % 97), 1, i % 13, 1 + i % 10 from n"));
+    }
+    const QString sql = QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                       "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo");
+    const db::DataControl::CountOn conta = [this](const std::function<bool(db::Connection &)> &f) {
+        db::Connection c(m_pf->dataFile());
+        return f(c);
+    };
+    std::mt19937 rng(5);
+    std::unique_ptr<ListaEmGrade> l;
+    const qint64 maior = db::Connection(m_pf->dataFile()).scalar("select max(codigo) from itens").toLongLong();
+    for (int volta = 0; volta < 30; ++volta) {
+        if (!l || volta % 6 == 5) {
+            l.reset();
+            l = std::make_unique<ListaEmGrade>(m_pf->dataFile(), sql, QVariantList{1}, QStringLiteral("itens"));
+            l->d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+        }
+        QVERIFY(l->d.refreshBehind(conta));
+        const qint64 alguma = 1 + qint64(rng() % quint64(maior));
+        if (rng() % 2)
+            QVERIFY(l->outra.exec("update itens set valor = valor + 1 where codigo = ?", {alguma}));
+        if (rng() % 4 == 0)
+            QVERIFY(l->outra.exec("update itens set grupo = 1 - grupo + 1 where codigo = ?", {alguma + 7}));
+        if (rng() % 3 == 0) {
+            QVERIFY(l->d.awaitWhole());
+            QVERIFY(l->d.setAbsolutePosition(int(rng() % quint32(l->d.recordCount()))));
+            if (!l->d.isGone(l->d.absolutePosition()))
+                l->d.update({{QStringLiteral("grupo"), rng() % 2 ? 7 : 1}, {QStringLiteral("valor"), double(rng() % 50)}});
+        }
+        if (rng() % 3 == 0)
+            QVERIFY(l->outra.exec("delete from itens where codigo = ?", {alguma + 3}));
+        QTest::qWait(int(rng() % 4));
+    }
+    QTRY_VERIFY(l->d.isWhole());
+    andaAteOsTotais(*l);
+    QVERIFY(l->d.prepareRows(0, l->d.recordCount() - 1));
+    QCOMPARE(l->d.total(0).toLongLong(), somaMostrada(*l, 2));
+    QVERIFY(l->d.refreshBehind(conta));
+    QTRY_VERIFY(l->d.isWhole());
+    andaAteOsTotais(*l);
+    const qint64 doArquivo = l->outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
+    QCOMPARE(l->d.total(0).toLongLong(), doArquivo);
+    QCOMPARE(l->d.recordCount(), l->outra.scalar("select count(*) from itens where grupo = 1").toInt());
+}
+
+// The user takes a row out of the condition; the other station puts it
+// back, and later takes it out again itself (received it, say). That last
+// change is the other station's: the row shows gone, no action takes it,
+// and the total leaves it.
+void TstListaAtaque7::linhaPropriaDeVoltaETiradaPelaOutra()
+{
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
+                   {1}, QStringLiteral("itens"));
+    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const int linha = l.d.absolutePosition();
+    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
+    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    QVERIFY(l.outra.exec("update itens set grupo = 1 where codigo = ?", {codigo}));
+    andaAteOsTotais(l);
+    QVERIFY(!l.d.isGone(linha));
+    QVERIFY(l.outra.exec("update itens set grupo = 9, valor = 321 where codigo = ?", {codigo}));
+    andaAteOsTotais(l);
+    QVERIFY(l.d.setAbsolutePosition(linha));
+    QCOMPARE(l.d.currentInFile(), db::DataControl::InFile::Left);
+    QVERIFY(l.d.isGone(linha));
+    const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
