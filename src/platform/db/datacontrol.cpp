@@ -2824,6 +2824,10 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         QByteArray r = rows.take(identity(keysAt(i)));
         if (addedKeys.contains(keysAt(i)[0]))
             r.clear();
+        // Put back in the list by another station: taken out again, it is
+        // that station's doing, and gone as any row.
+        if (!r.isEmpty() && !m_known.ownOut.isEmpty())
+            m_known.ownOut.remove(keysAt(i)[0]);
         if (r.isEmpty() && !m_known.ownOut.isEmpty() && m_known.ownOut.contains(keysAt(i)[0])) {
             // Out of the list by the user's own write: it stays while the
             // file holds it, as the file holds it.
