@@ -165,6 +165,26 @@ qsizetype fromAt(const QString &sql)
     return -1;
 }
 
+// The select with what its texts and quoted names hold blanked: a word
+// there ('sem limit') starts no clause.
+QString withoutTexts(QString sql)
+{
+    QChar closing;
+    for (QChar &c : sql) {
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            else
+                c = u' ';
+        } else if (c == u'\'' || c == u'"') {
+            closing = c;
+        } else if (c == u'[') {
+            closing = u']';
+        }
+    }
+    return sql;
+}
+
 bool isTableName(const QString &source)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*$"));
@@ -1226,7 +1246,7 @@ bool DataControl::planOrder()
                                            QRegularExpression::CaseInsensitiveOption);
     if (m_outerNames.size() != m_fields.size())
         return takeSnapshot(); // the fields cannot be named one by one
-    if (notRows.match(m_sql).hasMatch())
+    if (notRows.match(withoutTexts(m_sql)).hasMatch())
         return takeSnapshot();
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
