@@ -55,6 +55,7 @@ private Q_SLOTS:
     void linhaPropriaComChaveDadaDeNovo();
     void consultasSeguidasEnquantoOPassoAcaba();
     void linhaPropriaDeVoltaETiradaPelaOutra();
+    void incluidaForaDaCondicaoApagadaPelaOutra();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -349,6 +350,33 @@ void TstListaAtaque7::linhaPropriaDeVoltaETiradaPelaOutra()
     QCOMPARE(l.d.currentInFile(), db::DataControl::InFile::Left);
     QVERIFY(l.d.isGone(linha));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
+    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+}
+
+// A row added through the list out of its condition: the other station
+// changes its value, then deletes it. The total adds the value it shows,
+// then leaves it with the row.
+void TstListaAtaque7::incluidaForaDaCondicaoApagadaPelaOutra()
+{
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
+                   {1}, QStringLiteral("itens"));
+    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
+    const int linha = l.d.recordCount() - 1;
+    const qint64 codigo = l.d.valueAt(linha, 0).toLongLong();
+    QVERIFY(l.outra.exec("update itens set valor = 600 where codigo = ?", {codigo}));
+    andaAteOsTotais(l);
+    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("600.00"));
+    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
+    andaAteOsTotais(l);
+    QVERIFY(l.d.isGone(linha));
+    const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
+    QCOMPARE(somaMostrada(l, 2), doArquivo);
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
