@@ -56,6 +56,8 @@ private Q_SLOTS:
     void consultasSeguidasEnquantoOPassoAcaba();
     void linhaPropriaDeVoltaETiradaPelaOutra();
     void incluidaForaDaCondicaoApagadaPelaOutra();
+    void linhaPropriaComCondicaoNaTabelaJuntada();
+    void linhaPropriaLidaSobTravaDaOutra();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -377,6 +379,68 @@ void TstListaAtaque7::incluidaForaDaCondicaoApagadaPelaOutra()
     QVERIFY(l.d.isGone(linha));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
     QCOMPARE(somaMostrada(l, 2), doArquivo);
+    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+}
+
+// A left join whose condition is the joined table's (the items of the
+// parents labelled so, and a value bound in the join too): the user moves a
+// row to another parent, out of the list; it shows that parent's label
+// as the other station renames it.
+void TstListaAtaque7::linhaPropriaComCondicaoNaTabelaJuntada()
+{
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                  "pais.codigo = itens.pai and pais.rotulo <> ? where pais.rotulo = ? order by itens.nome, itens.codigo"),
+                   {QStringLiteral("nenhum"), QStringLiteral("PAI 2")}, QStringLiteral("itens"));
+    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    QVERIFY(l.d.recordCount() > 2);
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const int linha = l.d.absolutePosition();
+    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
+    QVERIFY(l.d.update({{QStringLiteral("pai"), 5}}));
+    QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 5"));
+    QVERIFY(l.outra.exec("update itens set valor = 77.5 where codigo = ?", {codigo}));
+    andaAteOsTotais(l);
+    QVERIFY(!l.d.isGone(linha));
+    QCOMPARE(l.grade.model()->index(linha, 3).data().toString(), QStringLiteral("NOVO"));
+    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("77.50"));
+    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+}
+
+// The other station holds the file while it saves the row the user took
+// out of the list: the moves among the rows read meanwhile show them as
+// they were, and
+// once it lets go the row and the total are the file's.
+void TstListaAtaque7::linhaPropriaLidaSobTravaDaOutra()
+{
+    ListaEmGrade l(m_pf->dataFile(),
+                   QStringLiteral("select itens.codigo, itens.nome, itens.valor from itens where itens.grupo = ? order by itens.nome, itens.codigo"),
+                   {1}, QStringLiteral("itens"));
+    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const int linha = l.d.absolutePosition();
+    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
+    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    QVERIFY(l.outra.exec("begin exclusive"));
+    QVERIFY(l.outra.exec("update itens set valor = 250 where codigo = ?", {codigo}));
+    {
+        // The file in use: said, not waited for.
+        MessageRecorder mensagens;
+        const db::LockWait curta(50);
+        QTest::keyClick(&l.grade, Qt::Key_Down);
+        QTest::keyClick(&l.grade, Qt::Key_Up);
+        l.grade.viewport()->repaint();
+        QTest::qWait(50);
+    }
+    QVERIFY(l.outra.exec("commit"));
+    andaAteOsTotais(l);
+    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("250.00"));
+    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1 or codigo = ?", {codigo}).toLongLong();
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
