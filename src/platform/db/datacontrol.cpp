@@ -179,6 +179,26 @@ qsizetype fromAt(const QString &sql)
     return at;
 }
 
+// The select with what its texts and quoted names hold blanked: a word
+// there ('sem limit') starts no clause.
+QString withoutTexts(QString sql)
+{
+    QChar closing;
+    for (QChar &c : sql) {
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            else
+                c = u' ';
+        } else if (c == u'\'' || c == u'"') {
+            closing = c;
+        } else if (c == u'[') {
+            closing = u']';
+        }
+    }
+    return sql;
+}
+
 bool isTableName(const QString &source)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*$"));
@@ -1227,7 +1247,7 @@ bool DataControl::planOrder()
                                            QRegularExpression::CaseInsensitiveOption);
     if (m_outerNames.size() != m_fields.size())
         return takeSnapshot(); // the fields cannot be named one by one
-    if (notRows.match(m_sql).hasMatch())
+    if (notRows.match(withoutTexts(m_sql)).hasMatch())
         return takeSnapshot();
     const int k = m_mainTable.isEmpty() ? -1 : keyField(m_mainTable);
     if (k < 0)
@@ -2825,6 +2845,10 @@ bool DataControl::readByKeys(int first, int end, QList<QByteArray> *out) const
         QByteArray r = rows.take(identity(keysAt(i)));
         if (addedKeys.contains(keysAt(i)[0]))
             r.clear();
+        // Put back in the list by another station: taken out again, it is
+        // that station's doing, and gone as any row.
+        if (!r.isEmpty() && !m_known.ownOut.isEmpty())
+            m_known.ownOut.remove(keysAt(i)[0]);
         if (r.isEmpty() && !m_known.ownOut.isEmpty() && m_known.ownOut.contains(keysAt(i)[0])) {
             // Out of the list by the user's own write: it stays while the
             // file holds it, as the file holds it.
@@ -3066,6 +3090,18 @@ void DataControl::followTotals()
     const auto own = read ? readShares(outKeys, true) : std::nullopt;
     if (!own)
         return; // another station's lock: followed at the next move
+    // One the select read with every row did not find and the file no
+    // longer holds: deleted elsewhere, it leaves the sums and the list.
+    QSet<qint64> ownGone;
+    for (const qint64 k : std::as_const(outKeys)) {
+        if (own->contains(k))
+            continue;
+        const InFile in = mainRowInFile(k);
+        if (in == InFile::Unread)
+            return;
+        if (in == InFile::Gone)
+            ownGone.insert(k);
+    }
     // A key given again to a row added through the list is that row's
     // alone: the place or the row added before under it is gone.
     const std::vector<bool> again = givenAgain(m_known.added, mainKey);
@@ -3073,7 +3109,7 @@ void DataControl::followTotals()
     const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
         const auto it = gone ? read->constEnd() : read->constFind(key);
         const Shares *now = it == read->constEnd() ? nullptr : &*it;
-        if (!now && !gone && m_known.ownOut.contains(key)) {
+        if (!now && !gone && m_known.ownOut.contains(key) && !ownGone.contains(key)) {
             const auto out = own->constFind(key);
             if (out == own->constEnd())
                 return;
@@ -3092,6 +3128,8 @@ void DataControl::followTotals()
         }
         follow(s, 0, keys[m_known.count + i], again[size_t(i)]);
     }
+    for (const qint64 k : std::as_const(ownGone))
+        m_known.ownOut.remove(k);
     m_known.totalsState = m_known.state;
     const QVariantList was = m_totals;
     addUpTotals();
@@ -3138,25 +3176,47 @@ void DataControl::takeFollowed()
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p]))
             outKeys.append(m_known.keys[p]);
     }
-    const auto own = readShares(outKeys, true);
+    // Read as any move reads: no long wait for another station's lock here.
+    const LockWait brief(BriefLockWait);
+    auto own = readShares(outKeys, true);
+    // Deleted elsewhere: out of the sums and of the list.
+    QSet<qint64> ownGone;
+    for (const qint64 k : std::as_const(outKeys)) {
+        if (!own || own->contains(k))
+            continue;
+        const InFile in = mainRowInFile(k);
+        if (in == InFile::Unread)
+            own.reset();
+        else if (in == InFile::Gone)
+            ownGone.insert(k);
+    }
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
             const auto it = own ? own->constFind(m_known.keys[p]) : QHash<qint64, Shares>::const_iterator();
             const bool read = own && it != own->constEnd();
+            const bool gone = own && ownGone.contains(m_known.keys[p]);
             for (int j = 0; j < m_totalColumns; ++j)
-                s.set(qsizetype(p), j, read ? it->at(0, j) : m_known.shares.at(qsizetype(p), j));
+                s.set(qsizetype(p), j, gone ? QVariant() : read ? it->at(0, j) : m_known.shares.at(qsizetype(p), j));
         } else if (addedKeys.contains(m_known.keys[p])) {
             for (int j = 0; j < m_totalColumns; ++j)
                 s.set(qsizetype(p), j, QVariant());
         }
     }
     m_known.shares = std::move(s);
+    for (const qint64 k : std::as_const(ownGone))
+        m_known.ownOut.remove(k);
     m_known.totalsState = m_followState;
     const QVariantList was = m_totals;
     addUpTotals();
     // Changed while read: read again, and shown once read whole between saves.
     if (noticeFile() || m_known.state != m_known.totalsState) {
         followBehind();
+        m_totals = QVariantList(m_totalColumns);
+    } else if (!own) {
+        // Those apart held by another station's lock: their old shares are
+        // not the rows shown; the footer is blank until the next move reads
+        // them again.
+        m_known.totalsState = -1;
         m_totals = QVariantList(m_totalColumns);
     }
     if (m_totals != was)
