@@ -6,17 +6,12 @@
 using namespace testsupport;
 
 // Two stations on one file. A row the user's own write took out of the
-// list's condition stays in the list as the file holds it; a long read's slices go
-// through an index of the condition only when its search keeps the main
-// table's rows in key order. Each list is checked against what SQLite
+// list's condition and joined to its own table shows its own parent; a
+// long read's slices go through an index of the condition only when its
+// search keeps the main table's rows in key order. Each list is checked against what SQLite
 // itself gives for the same select.
 
 namespace {
-
-QString valorTexto(const QVariant &v)
-{
-    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
-}
 
 // The keys of a select, as SQLite gives them in its order.
 QList<QVariant> chavesDoSQLite(db::Connection &c, const QString &sql, const QVariantList &valores)
@@ -110,8 +105,6 @@ class TstListaLinhaPropriaEFatias : public QObject {
 private Q_SLOTS:
     void init();
     void linhaPropriaJuntaAMesmaTabela();
-    void linhaPropriaSomaNosTotaisOQueMostra_data();
-    void linhaPropriaSomaNosTotaisOQueMostra();
     void principalAposJuncaoAbertaLeTodasAsLinhas();
     void principalAposJuncaoAbertaImprimeTodasAsLinhas();
     void principalAposJuncaoFatiadaPeloIndice();
@@ -180,65 +173,6 @@ void TstListaLinhaPropriaEFatias::linhaPropriaJuntaAMesmaTabela()
     QVERIFY(!l.d.isGone(linha));
     QCOMPARE(celula(0), QString::number(codigo));
     QCOMPARE(celula(2), chefe);
-}
-
-void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra_data()
-{
-    QTest::addColumn<bool>("volta"); // put back into the condition by the user
-    QTest::addColumn<bool>("longa"); // its totals followed behind it
-    QTest::newRow("fora da condição") << false << false;
-    QTest::newRow("de volta à condição") << true << false;
-    QTest::newRow("fora da condição, lista longa") << false << true;
-}
-
-// A list with a total: the user takes a row out of the condition (and may
-// put it back), then the other station changes that row's value and the
-// name of its parent. Out or back, the row shows them as the file holds
-// them, and the total adds the rows the list shows, that one among them.
-void TstListaLinhaPropriaEFatias::linhaPropriaSomaNosTotaisOQueMostra()
-{
-    QFETCH(bool, volta);
-    QFETCH(bool, longa);
-    if (longa) {
-        db::Connection c(m_pf->dataFile());
-        QVERIFY(c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
-                       "select 'Z' || i, 1, 1, 1 from n"));
-    }
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
-                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const auto celula = [&](int l_, int coluna) { return l.grade.model()->index(l_, coluna).data(); };
-    const qint64 codigo = celula(linha, 0).toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
-    if (volta) {
-        QCOMPARE(l.d.absolutePosition(), linha);
-        QVERIFY(l.d.update({{QStringLiteral("grupo"), 1}}));
-    }
-    QVERIFY(l.outra.exec("update itens set valor = 500.75, pai = 41 where codigo = ?", {codigo}));
-    QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 41"));
-    // The totals followed as the list follows the file: a few moves (a
-    // long list's read behind it).
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
-    l.grade.viewport()->repaint();
-    QCOMPARE(celula(linha, 0).toLongLong(), codigo);
-    QCOMPARE(valorTexto(celula(linha, 2)), QStringLiteral("500.75"));
-    QCOMPARE(celula(linha, 3).toString(), QStringLiteral("NOVO"));
-    qint64 soma = 0;
-    for (int i = 0; i < l.d.recordCount(); ++i) {
-        if (!l.d.isGone(i))
-            soma += qRound64(celula(i, 2).toDouble() * 100);
-    }
-    QTRY_COMPARE(l.d.total(0).toLongLong(), soma);
 }
 
 // The main table named after another in a left join (a parent without

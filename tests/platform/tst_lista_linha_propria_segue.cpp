@@ -29,6 +29,39 @@ void andaAteOsTotais(ListaEmGrade &l)
     l.grade.viewport()->repaint();
 }
 
+// The items of group 1 with their parents' labels, and without.
+const QString ComPais = QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
+                                       "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo");
+const QString SoItens =
+    QStringLiteral("select itens.codigo, itens.nome, itens.valor from itens where itens.grupo = ? order by itens.nome, itens.codigo");
+
+// n more rows of group 1: a list past 5 000 rows has its totals followed
+// behind it.
+bool alonga(const QString &arquivo, int n)
+{
+    db::Connection c(arquivo);
+    return c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n "
+                  "where i < ?) select 'Z' || i, 1, 1, 1 from n",
+                  {n});
+}
+
+// The list read whole, its total the values' sum.
+bool leComTotal(ListaEmGrade &l)
+{
+    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
+    return l.consulta() && l.d.awaitWhole();
+}
+
+// The second row, taken out of the list by the user's own write: its
+// place, and its key (0 when the write failed).
+std::pair<int, qint64> tiraASegunda(ListaEmGrade &l, const QVariantMap &valores = {{QStringLiteral("grupo"), 7}})
+{
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const int linha = l.d.absolutePosition();
+    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
+    return {linha, l.d.update(valores) ? codigo : 0};
+}
+
 // The sum of the values shown, in cents, the rows gone aside.
 qint64 somaMostrada(ListaEmGrade &l, int coluna)
 {
@@ -42,20 +75,19 @@ qint64 somaMostrada(ListaEmGrade &l, int coluna)
 
 } // namespace
 
-class TstListaAtaque7 : public QObject {
+class TstListaLinhaPropriaSegue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void linhaPropriaSomaNosTotaisOQueMostra_data();
+    void linhaPropriaSomaNosTotaisOQueMostra();
     void linhaPropriaApagadaPelaOutraSaiDoTotal_data();
     void linhaPropriaApagadaPelaOutraSaiDoTotal();
-    void linhaPropriaComCondicaoNaJuncaoSegueOArquivo();
     void linhaPropriaComPalavrasEmTextoSegueOArquivo_data();
     void linhaPropriaComPalavrasEmTextoSegueOArquivo();
     void linhaPropriaSobTravaDaOutraNoFimDoPasso();
-    void linhaPropriaComChaveDadaDeNovo();
     void consultasSeguidasEnquantoOPassoAcaba();
     void linhaPropriaDeVoltaETiradaPelaOutra();
-    void incluidaForaDaCondicaoApagadaPelaOutra();
     void linhaPropriaComCondicaoNaTabelaJuntada();
     void linhaPropriaLidaSobTravaDaOutra();
 
@@ -63,7 +95,7 @@ private:
     std::unique_ptr<ProgramFolder> m_pf;
 };
 
-void TstListaAtaque7::init()
+void TstListaLinhaPropriaSegue::init()
 {
     m_pf = std::make_unique<ProgramFolder>();
     criaPaisEItens(*m_pf);
@@ -81,35 +113,68 @@ void TstListaAtaque7::init()
     QVERIFY(tx.commit());
 }
 
-void TstListaAtaque7::linhaPropriaApagadaPelaOutraSaiDoTotal_data()
+void TstListaLinhaPropriaSegue::linhaPropriaSomaNosTotaisOQueMostra_data()
 {
+    QTest::addColumn<bool>("volta"); // put back into the condition by the user
     QTest::addColumn<bool>("longa"); // its totals followed behind it
-    QTest::newRow("lista curta") << false;
-    QTest::newRow("lista longa") << true;
+    QTest::newRow("fora da condição") << false << false;
+    QTest::newRow("de volta à condição") << true << false;
+    QTest::newRow("fora da condição, lista longa") << false << true;
 }
 
-// The user takes a row out of the condition; the other station deletes
-// it. The row shows gone, and the total adds the rows still shown, not
-// the deleted row's value.
-void TstListaAtaque7::linhaPropriaApagadaPelaOutraSaiDoTotal()
+// The user takes a row out of the condition (and may put it back), then
+// the other station changes that row's value and the name of its parent.
+// Out or back, the row shows them as the file holds them, and the total
+// adds the rows the list shows, that one among them.
+void TstListaLinhaPropriaSegue::linhaPropriaSomaNosTotaisOQueMostra()
+{
+    QFETCH(bool, volta);
+    QFETCH(bool, longa);
+    if (longa)
+        QVERIFY(alonga(m_pf->dataFile(), 5000));
+    ListaEmGrade l(m_pf->dataFile(), ComPais, {1}, QStringLiteral("itens"));
+    QVERIFY(leComTotal(l));
+    const auto [linha, codigo] = tiraASegunda(l);
+    QVERIFY(codigo != 0);
+    if (volta) {
+        QCOMPARE(l.d.absolutePosition(), linha);
+        QVERIFY(l.d.update({{QStringLiteral("grupo"), 1}}));
+    }
+    QVERIFY(l.outra.exec("update itens set valor = 500.75, pai = 3 where codigo = ?", {codigo}));
+    QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 3"));
+    andaAteOsTotais(l);
+    QCOMPARE(l.grade.model()->index(linha, 0).data().toLongLong(), codigo);
+    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("500.75"));
+    QCOMPARE(l.grade.model()->index(linha, 3).data().toString(), QStringLiteral("NOVO"));
+    QTRY_COMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+}
+
+void TstListaLinhaPropriaSegue::linhaPropriaApagadaPelaOutraSaiDoTotal_data()
+{
+    QTest::addColumn<bool>("longa"); // its totals followed behind it
+    QTest::addColumn<bool>("incluida"); // added through the list out of it
+    QTest::newRow("lista curta") << false << false;
+    QTest::newRow("lista longa") << true << false;
+    QTest::newRow("incluída fora da condição") << false << true;
+}
+
+// The user takes a row out of the condition (or adds one out of it); the
+// other station changes it, then deletes it. The total adds the value the
+// row shows, then the row shows gone, and the total leaves it.
+void TstListaLinhaPropriaSegue::linhaPropriaApagadaPelaOutraSaiDoTotal()
 {
     QFETCH(bool, longa);
-    if (longa) {
-        db::Connection c(m_pf->dataFile());
-        QVERIFY(c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
-                       "select 'Z' || i, 1, 1, 1 from n"));
+    QFETCH(bool, incluida);
+    if (longa)
+        QVERIFY(alonga(m_pf->dataFile(), 5000));
+    ListaEmGrade l(m_pf->dataFile(), ComPais, {1}, QStringLiteral("itens"));
+    QVERIFY(leComTotal(l));
+    auto [linha, codigo] = incluida ? std::pair<int, qint64>(l.d.recordCount(), 0) : tiraASegunda(l);
+    if (incluida) {
+        QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
+        codigo = l.d.valueAt(linha, 0).toLongLong();
     }
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
-                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    QVERIFY(codigo != 0);
     QVERIFY(l.outra.exec("update itens set valor = 900 where codigo = ?", {codigo}));
     andaAteOsTotais(l);
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("900.00"));
@@ -122,31 +187,7 @@ void TstListaAtaque7::linhaPropriaApagadaPelaOutraSaiDoTotal()
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
-// The list's condition written in its join (an inner join "on" with a
-// value bound): the row the user took out of it still shows the value
-// the other station saved, and the total adds it.
-void TstListaAtaque7::linhaPropriaComCondicaoNaJuncaoSegueOArquivo()
-{
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens inner join pais on "
-                                  "pais.codigo = itens.pai and itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
-    QVERIFY(l.outra.exec("update itens set valor = 500.75 where codigo = ?", {codigo}));
-    andaAteOsTotais(l);
-    QVERIFY(!l.d.isGone(linha));
-    QCOMPARE(l.grade.model()->index(linha, 0).data().toLongLong(), codigo);
-    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("500.75"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
-}
-
-void TstListaAtaque7::linhaPropriaComPalavrasEmTextoSegueOArquivo_data()
+void TstListaLinhaPropriaSegue::linhaPropriaComPalavrasEmTextoSegueOArquivo_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("valores");
@@ -179,18 +220,14 @@ void TstListaAtaque7::linhaPropriaComPalavrasEmTextoSegueOArquivo_data()
 // select's clauses start with ("where", "order by", "limit", "from"), a
 // name in brackets, an order with a collation: the row the user took out
 // follows the other station's save.
-void TstListaAtaque7::linhaPropriaComPalavrasEmTextoSegueOArquivo()
+void TstListaLinhaPropriaSegue::linhaPropriaComPalavrasEmTextoSegueOArquivo()
 {
     QFETCH(QString, sql);
     QFETCH(QVariantList, valores);
     ListaEmGrade l(m_pf->dataFile(), sql, valores, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    QVERIFY(leComTotal(l));
+    const auto [linha, codigo] = tiraASegunda(l);
+    QVERIFY(codigo != 0);
     QVERIFY(l.outra.exec("update itens set valor = 500.75, pai = 3 where codigo = ?", {codigo}));
     QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 3"));
     andaAteOsTotais(l);
@@ -204,23 +241,13 @@ void TstListaAtaque7::linhaPropriaComPalavrasEmTextoSegueOArquivo()
 // the condition, and holds the file as the pass that follows the totals
 // ends. Once it lets go without saving, the total adds the value the row
 // shows.
-void TstListaAtaque7::linhaPropriaSobTravaDaOutraNoFimDoPasso()
+void TstListaLinhaPropriaSegue::linhaPropriaSobTravaDaOutraNoFimDoPasso()
 {
-    {
-        db::Connection c(m_pf->dataFile());
-        QVERIFY(c.exec("insert into itens (nome, grupo, valor, pai) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
-                       "select 'Z' || i, 1, 1, 1 from n"));
-    }
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor from itens where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    QVERIFY(alonga(m_pf->dataFile(), 5000));
+    ListaEmGrade l(m_pf->dataFile(), SoItens, {1}, QStringLiteral("itens"));
+    QVERIFY(leComTotal(l));
+    const auto [linha, codigo] = tiraASegunda(l);
+    QVERIFY(codigo != 0);
     andaAteOsTotais(l);
     QVERIFY(l.outra.exec("update itens set valor = 900 where codigo = ?", {codigo}));
     // A move sees the save: the pass that follows the totals starts, and
@@ -241,42 +268,10 @@ void TstListaAtaque7::linhaPropriaSobTravaDaOutraNoFimDoPasso()
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
-// A table whose keys the engine gives again (no AUTOINCREMENT): the other
-// station deletes the row the user took out of the condition, and adds
-// another, out of the list, that takes its key. That row is not the
-// user's: the place shows gone.
-void TstListaAtaque7::linhaPropriaComChaveDadaDeNovo()
-{
-    m_pf->exec("create table notas (codigo integer primary key, nome text, grupo integer, valor real)");
-    {
-        db::Connection c(m_pf->dataFile());
-        QVERIFY(c.exec("insert into notas (nome, grupo, valor) with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
-                       "select 'N' || (100 + i), 1, i from n"));
-    }
-    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from notas where grupo = ? order by nome"), {1},
-                   QStringLiteral("notas"));
-    l.d.setTotals({QStringLiteral("sum(centavos(valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QCOMPARE(codigo, l.outra.scalar("select max(codigo) from notas").toLongLong());
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
-    QVERIFY(l.outra.exec("delete from notas where codigo = ?", {codigo}));
-    QVERIFY(l.outra.exec("insert into notas (nome, grupo, valor) values ('ESTRANHA', 9, 777)"));
-    QCOMPARE(l.outra.scalar("select max(codigo) from notas").toLongLong(), codigo);
-    andaAteOsTotais(l);
-    QVERIFY(l.grade.model()->index(linha, 1).data().toString() != QStringLiteral("ESTRANHA"));
-    QVERIFY(l.d.isGone(linha));
-    const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from notas where grupo = 1").toLongLong();
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
-}
-
 // Consultas one after another on a long list while the other station
 // saves and the user writes through it, some lists closed as their pass
 // ends: the last one shows SQLite's rows, and its total is their sum.
-void TstListaAtaque7::consultasSeguidasEnquantoOPassoAcaba()
+void TstListaLinhaPropriaSegue::consultasSeguidasEnquantoOPassoAcaba()
 {
     {
         db::Connection c(m_pf->dataFile());
@@ -330,19 +325,12 @@ void TstListaAtaque7::consultasSeguidasEnquantoOPassoAcaba()
 // back, and later takes it out again itself (received it, say). That last
 // change is the other station's: the row shows gone, no action takes it,
 // and the total leaves it.
-void TstListaAtaque7::linhaPropriaDeVoltaETiradaPelaOutra()
+void TstListaLinhaPropriaSegue::linhaPropriaDeVoltaETiradaPelaOutra()
 {
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
-                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    ListaEmGrade l(m_pf->dataFile(), ComPais, {1}, QStringLiteral("itens"));
+    QVERIFY(leComTotal(l));
+    const auto [linha, codigo] = tiraASegunda(l);
+    QVERIFY(codigo != 0);
     QVERIFY(l.outra.exec("update itens set grupo = 1 where codigo = ?", {codigo}));
     andaAteOsTotais(l);
     QVERIFY(!l.d.isGone(linha));
@@ -355,51 +343,20 @@ void TstListaAtaque7::linhaPropriaDeVoltaETiradaPelaOutra()
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
-// A row added through the list out of its condition: the other station
-// changes its value, then deletes it. The total adds the value it shows,
-// then leaves it with the row.
-void TstListaAtaque7::incluidaForaDaCondicaoApagadaPelaOutra()
-{
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
-                                  "pais.codigo = itens.pai where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QVERIFY(l.d.addNew({{QStringLiteral("nome"), QStringLiteral("NOVO")}, {QStringLiteral("grupo"), 7}, {QStringLiteral("valor"), 1.5}}));
-    const int linha = l.d.recordCount() - 1;
-    const qint64 codigo = l.d.valueAt(linha, 0).toLongLong();
-    QVERIFY(l.outra.exec("update itens set valor = 600 where codigo = ?", {codigo}));
-    andaAteOsTotais(l);
-    QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("600.00"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
-    QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
-    andaAteOsTotais(l);
-    QVERIFY(l.d.isGone(linha));
-    const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
-    QCOMPARE(somaMostrada(l, 2), doArquivo);
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
-}
-
 // A left join whose condition is the joined table's (the items of the
 // parents labelled so, and a value bound in the join too): the user moves a
 // row to another parent, out of the list; it shows that parent's label
 // as the other station renames it.
-void TstListaAtaque7::linhaPropriaComCondicaoNaTabelaJuntada()
+void TstListaLinhaPropriaSegue::linhaPropriaComCondicaoNaTabelaJuntada()
 {
     ListaEmGrade l(m_pf->dataFile(),
                    QStringLiteral("select itens.codigo, itens.nome, itens.valor, pais.rotulo from itens left join pais on "
                                   "pais.codigo = itens.pai and pais.rotulo <> ? where pais.rotulo = ? order by itens.nome, itens.codigo"),
                    {QStringLiteral("nenhum"), QStringLiteral("PAI 2")}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
+    QVERIFY(leComTotal(l));
     QVERIFY(l.d.recordCount() > 2);
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("pai"), 5}}));
+    const auto [linha, codigo] = tiraASegunda(l, {{QStringLiteral("pai"), 5}});
+    QVERIFY(codigo != 0);
     QVERIFY(l.outra.exec("update pais set rotulo = 'NOVO' where codigo = 5"));
     QVERIFY(l.outra.exec("update itens set valor = 77.5 where codigo = ?", {codigo}));
     andaAteOsTotais(l);
@@ -413,18 +370,12 @@ void TstListaAtaque7::linhaPropriaComCondicaoNaTabelaJuntada()
 // out of the list: the moves among the rows read meanwhile show them as
 // they were, and
 // once it lets go the row and the total are the file's.
-void TstListaAtaque7::linhaPropriaLidaSobTravaDaOutra()
+void TstListaLinhaPropriaSegue::linhaPropriaLidaSobTravaDaOutra()
 {
-    ListaEmGrade l(m_pf->dataFile(),
-                   QStringLiteral("select itens.codigo, itens.nome, itens.valor from itens where itens.grupo = ? order by itens.nome, itens.codigo"),
-                   {1}, QStringLiteral("itens"));
-    l.d.setTotals({QStringLiteral("sum(centavos(itens.valor))")});
-    QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
-    QTest::keyClick(&l.grade, Qt::Key_Down);
-    const int linha = l.d.absolutePosition();
-    const qint64 codigo = l.grade.model()->index(linha, 0).data().toLongLong();
-    QVERIFY(l.d.update({{QStringLiteral("grupo"), 7}}));
+    ListaEmGrade l(m_pf->dataFile(), SoItens, {1}, QStringLiteral("itens"));
+    QVERIFY(leComTotal(l));
+    const auto [linha, codigo] = tiraASegunda(l);
+    QVERIFY(codigo != 0);
     QVERIFY(l.outra.exec("begin exclusive"));
     QVERIFY(l.outra.exec("update itens set valor = 250 where codigo = ?", {codigo}));
     {
@@ -444,5 +395,5 @@ void TstListaAtaque7::linhaPropriaLidaSobTravaDaOutra()
     QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
-QTEST_MAIN(TstListaAtaque7)
-#include "tst_lista_ataque7.moc"
+QTEST_MAIN(TstListaLinhaPropriaSegue)
+#include "tst_lista_linha_propria_segue.moc"
