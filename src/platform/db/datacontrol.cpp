@@ -3059,6 +3059,35 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readShares(const 
     return found;
 }
 
+// The shares of the rows among these, not found in the list's condition,
+// that the user's own write took out of it, as the file holds them. One
+// deleted elsewhere is no longer the user's (it leaves the sums and shows
+// gone); none when the file could not be read.
+std::optional<QHash<qint64, DataControl::Shares>> DataControl::readOwnOutShares(const QList<qint64> &notFound)
+{
+    QList<qint64> out;
+    for (const qint64 k : notFound) {
+        if (m_known.ownOut.contains(k))
+            out.append(k);
+    }
+    auto own = readShares(out, true);
+    if (!own)
+        return std::nullopt;
+    QList<qint64> gone;
+    for (const qint64 k : std::as_const(out)) {
+        if (own->contains(k))
+            continue;
+        const InFile in = mainRowInFile(k);
+        if (in == InFile::Unread)
+            return std::nullopt;
+        if (in == InFile::Gone)
+            gone.append(k);
+    }
+    for (const qint64 k : std::as_const(gone))
+        m_known.ownOut.remove(k);
+    return own;
+}
+
 // Once the file changed (another station saved, or the user wrote or added
 // through the list), the totals of a short list are read again by its
 // keys, so they add what its rows show, the rows added through it and
@@ -3080,28 +3109,14 @@ void DataControl::followTotals()
     for (const Added &a : std::as_const(m_known.added))
         keys.append(a.row.value(mainKey).toLongLong());
     const auto read = readShares(keys);
-    // Those the user's own write took out of the condition: as the file
-    // holds them too.
-    QList<qint64> outKeys;
+    QList<qint64> notFound;
     for (const qint64 k : std::as_const(keys)) {
-        if (read && !read->contains(k) && m_known.ownOut.contains(k))
-            outKeys.append(k);
+        if (read && !read->contains(k))
+            notFound.append(k);
     }
-    const auto own = read ? readShares(outKeys, true) : std::nullopt;
+    const auto own = read ? readOwnOutShares(notFound) : std::nullopt;
     if (!own)
         return; // another station's lock: followed at the next move
-    // One the select read with every row did not find and the file no
-    // longer holds: deleted elsewhere, it leaves the sums and the list.
-    QSet<qint64> ownGone;
-    for (const qint64 k : std::as_const(outKeys)) {
-        if (own->contains(k))
-            continue;
-        const InFile in = mainRowInFile(k);
-        if (in == InFile::Unread)
-            return;
-        if (in == InFile::Gone)
-            ownGone.insert(k);
-    }
     // A key given again to a row added through the list is that row's
     // alone: the place or the row added before under it is gone.
     const std::vector<bool> again = givenAgain(m_known.added, mainKey);
@@ -3109,7 +3124,7 @@ void DataControl::followTotals()
     const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
         const auto it = gone ? read->constEnd() : read->constFind(key);
         const Shares *now = it == read->constEnd() ? nullptr : &*it;
-        if (!now && !gone && m_known.ownOut.contains(key) && !ownGone.contains(key)) {
+        if (!now && !gone && m_known.ownOut.contains(key)) {
             const auto out = own->constFind(key);
             if (out == own->constEnd())
                 return;
@@ -3128,8 +3143,6 @@ void DataControl::followTotals()
         }
         follow(s, 0, keys[m_known.count + i], again[size_t(i)]);
     }
-    for (const qint64 k : std::as_const(ownGone))
-        m_known.ownOut.remove(k);
     m_known.totalsState = m_known.state;
     const QVariantList was = m_totals;
     addUpTotals();
@@ -3170,41 +3183,27 @@ void DataControl::takeFollowed()
     Shares &s = r.followed;
     const QSet<qint64> addedKeys = keysOf(m_known.added, keyField(m_mainTable));
     // Those the user's own write took out of the condition, as the file
-    // holds them (unread, as they were).
-    QList<qint64> outKeys;
+    // holds them (unread, as they were), read as any move reads: no long
+    // wait for another station's lock here.
+    QList<qint64> notFound;
     for (size_t p = 0; p < r.found.size(); ++p) {
-        if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p]))
-            outKeys.append(m_known.keys[p]);
+        if (!r.found[p])
+            notFound.append(m_known.keys[p]);
     }
-    // Read as any move reads: no long wait for another station's lock here.
     const LockWait brief(BriefLockWait);
-    auto own = readShares(outKeys, true);
-    // Deleted elsewhere: out of the sums and of the list.
-    QSet<qint64> ownGone;
-    for (const qint64 k : std::as_const(outKeys)) {
-        if (!own || own->contains(k))
-            continue;
-        const InFile in = mainRowInFile(k);
-        if (in == InFile::Unread)
-            own.reset();
-        else if (in == InFile::Gone)
-            ownGone.insert(k);
-    }
+    const auto own = readOwnOutShares(notFound);
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
             const auto it = own ? own->constFind(m_known.keys[p]) : QHash<qint64, Shares>::const_iterator();
             const bool read = own && it != own->constEnd();
-            const bool gone = own && ownGone.contains(m_known.keys[p]);
             for (int j = 0; j < m_totalColumns; ++j)
-                s.set(qsizetype(p), j, gone ? QVariant() : read ? it->at(0, j) : m_known.shares.at(qsizetype(p), j));
+                s.set(qsizetype(p), j, read ? it->at(0, j) : m_known.shares.at(qsizetype(p), j));
         } else if (addedKeys.contains(m_known.keys[p])) {
             for (int j = 0; j < m_totalColumns; ++j)
                 s.set(qsizetype(p), j, QVariant());
         }
     }
     m_known.shares = std::move(s);
-    for (const qint64 k : std::as_const(ownGone))
-        m_known.ownOut.remove(k);
     m_known.totalsState = m_followState;
     const QVariantList was = m_totals;
     addUpTotals();

@@ -436,6 +436,7 @@ private:
         QVariant at(qsizetype row, int column) const;
     };
     std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys, bool outOfCondition = false);
+    std::optional<QHash<qint64, Shares>> readOwnOutShares(const QList<qint64> &notFound);
     struct Added {
         Row row;
         bool gone = false; // another station deleted it or took it out of the list
