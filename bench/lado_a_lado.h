@@ -930,13 +930,13 @@ public:
         if (!grade)
             return;
         Linha &linha = m_linhas[lista];
-        linha.linhas = grade->model()->rowCount();
         const auto soma = [&linha](const Percurso &r) {
             for (const Passo &p : r)
                 linha.gasto += p.ms;
         };
         const auto programa = [&] {
             linha.programa.append(movePrograma(grade, antes));
+            linha.linhas = grade->model()->rowCount(); // every key in by now
             soma(linha.programa.last());
             confere(lista, grade, l, linha);
         };
