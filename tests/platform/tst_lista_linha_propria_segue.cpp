@@ -312,12 +312,13 @@ void TstListaLinhaPropriaSegue::consultasSeguidasEnquantoOPassoAcaba()
     QTRY_VERIFY(l->d.isWhole());
     andaAteOsTotais(*l);
     QVERIFY(l->d.prepareRows(0, l->d.recordCount() - 1));
-    QCOMPARE(l->d.total(0).toLongLong(), somaMostrada(*l, 2));
+    // A long list's totals follow the last save behind it.
+    QTRY_COMPARE(l->d.total(0).toLongLong(), somaMostrada(*l, 2));
     QVERIFY(l->d.refreshBehind(conta));
     QTRY_VERIFY(l->d.isWhole());
     andaAteOsTotais(*l);
     const qint64 doArquivo = l->outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
-    QCOMPARE(l->d.total(0).toLongLong(), doArquivo);
+    QTRY_COMPARE(l->d.total(0).toLongLong(), doArquivo);
     QCOMPARE(l->d.recordCount(), l->outra.scalar("select count(*) from itens where grupo = 1").toInt());
 }
 
