@@ -29,6 +29,12 @@ namespace {
 
 std::atomic<int> s_connectionCounter = 0;
 
+// The engine's count of its memory takes one lock for the whole process at
+// each of its allocations (this engine has no lookaside): a list's readers
+// side by side, and the user's own reads beside them, waited on it. Set
+// before the first connection; nothing here reads that count.
+[[maybe_unused]] const bool g_memoryNotCounted = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 // The connections open on this thread (a list's keys are read on one of
 // their own): only this thread's are reached from here.
 QSet<Connection *> &openConnections()
