@@ -453,6 +453,7 @@ struct Passo {
     double ms = 0;
     bool espera = false;
     int contagens = 0; // statements that counted the list
+    int seguimentos = 0; // passes its totals followed the file with, behind it
     Vista vista;
     QList<QVariantList> campos;
     QList<QStringList> celulas;
@@ -493,15 +494,19 @@ inline Passo movimento(QTableView *grade, const std::function<void(Pintura &)> &
         pintura.espera = pintura.espera || cursorDeEspera();
     });
     std::atomic<int> contagens = 0;
+    std::atomic<int> seguimentos = 0;
     db::DataControl::setCountObserver([&contagens](const QString &) { ++contagens; });
+    db::DataControl::setFollowObserver([&seguimentos](const QString &) { ++seguimentos; });
     QElapsedTimer t;
     t.start();
     acao(pintura);
     p.ms = ateAsLinhas(pintura, t);
     db::DataControl::setReadObserver({});
     db::DataControl::setCountObserver({});
+    db::DataControl::setFollowObserver({});
     p.espera = pintura.espera;
     p.contagens = contagens;
+    p.seguimentos = seguimentos;
     p.vista = vista(grade);
     tomaVista(grade, &p);
     return p;
@@ -1020,6 +1025,8 @@ public:
     // 2x of it without one or at most 100 ms more, and the statements that
     // counted the list during the keys of all runs, any of which fails the
     // bench: only a "Consulta", an "Ordenar" or the window's own write counts.
+    // Beside them, the passes a long list's totals followed the save with,
+    // behind the list (the key's time holds what they cost it).
     void imprimeAoLado(const QString &sem, const QString &com)
     {
         const auto a = m_linhas.find(sem);
@@ -1028,26 +1035,30 @@ public:
             return;
         if (!m_cabecalhoAoLado) {
             std::printf("\n| list (rows) | key | without a save | after a save | ratio | within 2x or +100 ms | statements that "
-                        "counted the list (without / after) |\n|---|---|---|---|---|---|---|\n");
+                        "counted the list (without / after) | totals followed behind (without / after) |\n|---|---|---|---|---|---|---|---|\n");
             m_cabecalhoAoLado = true;
         }
         for (int m = 0; m < Movimentos; ++m) {
-            const auto medianaDe = [m](const Linha &l, int *contagens) {
+            const auto medianaDe = [m](const Linha &l, int *contagens, int *seguimentos) {
                 QList<double> v;
                 for (const Percurso &r : l.programa) {
                     v.append(r[m].ms);
                     *contagens += r[m].contagens;
+                    *seguimentos += r[m].seguimentos;
                 }
                 return mediana(v);
             };
             int contouSem = 0;
             int contouCom = 0;
-            const double semSalvar = medianaDe(a->second, &contouSem);
-            const double aposSalvar = medianaDe(b->second, &contouCom);
+            int seguiuSem = 0;
+            int seguiuCom = 0;
+            const double semSalvar = medianaDe(a->second, &contouSem, &seguiuSem);
+            const double aposSalvar = medianaDe(b->second, &contouCom, &seguiuCom);
             const bool dentro = aposSalvar <= 2 * semSalvar || aposSalvar - semSalvar <= 100;
-            std::printf("| %s (%d) | %s | %s ms | %s ms | %.2fx | %s | %d / %d |\n", qPrintable(sem), a->second.linhas,
-                        NomeMovimento[m], qPrintable(numero(semSalvar)), qPrintable(numero(aposSalvar)),
-                        semSalvar > 0 ? aposSalvar / semSalvar : 0.0, dentro ? "yes" : "**no**", contouSem, contouCom);
+            std::printf("| %s (%d) | %s | %s ms | %s ms | %.2fx | %s | %d / %d | %d / %d |\n", qPrintable(sem),
+                        a->second.linhas, NomeMovimento[m], qPrintable(numero(semSalvar)), qPrintable(numero(aposSalvar)),
+                        semSalvar > 0 ? aposSalvar / semSalvar : 0.0, dentro ? "yes" : "**no**", contouSem, contouCom, seguiuSem,
+                        seguiuCom);
             if (contouSem + contouCom > 0) {
                 std::fprintf(stderr, "program: %s, %s: the list was counted %d times during the key\n", qPrintable(sem),
                              NomeMovimento[m], contouSem + contouCom);

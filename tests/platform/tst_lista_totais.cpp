@@ -38,6 +38,8 @@ private Q_SLOTS:
     void excluirLinhaMudadaTiraAParteContada();
     void listaCurtaSegueOArquivoDepoisDoUsuario();
     void listaLongaSegueOArquivo();
+    void listaLongaSegueOArquivoSejamQuaisForemAsChaves_data();
+    void listaLongaSegueOArquivoSejamQuaisForemAsChaves();
     void copiaLeSeusTotais_data();
     void copiaLeSeusTotais();
     void copiaRepetidaExcluiEmTodoLugar();
@@ -162,6 +164,42 @@ void TstListaTotais::listaLongaSegueOArquivo()
     QVERIFY(l.outra.exec("delete from itens where codigo = ?", {primeira + 9}));
     l.tecla(Qt::Key_Down);
     QTRY_COMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 2")));
+}
+
+// The shares read again are met with the list's places by their keys:
+// keys close together, spread far apart, and at both ends of their range.
+void TstListaTotais::listaLongaSegueOArquivoSejamQuaisForemAsChaves_data()
+{
+    QTest::addColumn<qint64>("primeira");
+    QTest::addColumn<qint64>("passo");
+    QTest::newRow("juntas") << qint64(1'000'000) << qint64(1);
+    QTest::newRow("espalhadas") << qint64(-3) << qint64(1'000'003);
+    QTest::newRow("nas pontas") << std::numeric_limits<qint64>::min() + 1 << std::numeric_limits<qint64>::max() / 2600;
+}
+
+void TstListaTotais::listaLongaSegueOArquivoSejamQuaisForemAsChaves()
+{
+    QFETCH(qint64, primeira);
+    QFETCH(qint64, passo);
+    {
+        db::Connection c(m_pf->dataFile());
+        db::Transaction tx(c);
+        for (qint64 i = 0; i < 5200; ++i)
+            QVERIFY(c.exec("insert into itens (codigo, nome, grupo, valor) values (?, ?, 3, ?)",
+                           {primeira + i * passo, QStringLiteral("N%1").arg(i % 11), double(i % 5)}));
+        QVERIFY(tx.commit());
+    }
+    Lista l(*m_pf, QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {3});
+    QVERIFY(l.d.refresh());
+    QTRY_VERIFY(l.d.isWhole());
+    QCOMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 3")));
+    l.grade.setFocus();
+    for (const qint64 i : {qint64(0), qint64(2600), qint64(5199)}) {
+        QVERIFY(l.outra.exec("update itens set valor = valor + 1000 where codigo = ?", {primeira + i * passo}));
+        QVERIFY(l.outra.exec("delete from itens where codigo = ?", {primeira + (i == 5199 ? i - 1 : i + 1) * passo}));
+        l.tecla(Qt::Key_Down);
+        QTRY_COMPARE(l.total(), l.noArquivo(QStringLiteral("grupo = 3")));
+    }
 }
 
 void TstListaTotais::copiaLeSeusTotais_data()

@@ -128,6 +128,12 @@ std::function<void(const QString &)> &countObserver()
     return f;
 }
 
+std::function<void(const QString &)> &followObserver()
+{
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
 std::function<void(const QString &, int)> &copyObserver()
 {
     static std::function<void(const QString &, int)> f;
@@ -426,6 +432,8 @@ struct DataControl::Pass {
     PassRead runAll(Connection &c, const std::atomic<bool> *stop = nullptr, FirstPage *first = nullptr);
     void chooseWay(Connection &c);
     void align(PassRead &r) const;
+    // Told as the pass begins: counting the list, or following its shares.
+    void tellRead(const QString &statement) const;
 
 private:
     struct Part;
@@ -560,6 +568,11 @@ void DataControl::setReadObserver(std::function<void(const QString &sql, const Q
 void DataControl::setCountObserver(std::function<void(const QString &sql)> observer)
 {
     countObserver() = std::move(observer);
+}
+
+void DataControl::setFollowObserver(std::function<void(const QString &sql)> observer)
+{
+    followObserver() = std::move(observer);
 }
 
 DataControl::Slicing DataControl::setSlicing(Slicing s)
@@ -2019,8 +2032,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     int done = 0;
     if (!inSlices || sliced.isEmpty()) {
-        if (countObserver())
-            countObserver()(whole);
+        tellRead(whole);
         done = readInto(part, c, whole, params, inSlices ? 0 : limitMs, &inOrder);
         if (done == 0) {
             out.end = PassRead::GaveUp;
@@ -2030,8 +2042,7 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
         // Each range its own read, so another station's save waits at most
         // for one of them; each row is met once, in the range of its key,
         // with its values as they are then.
-        if (countObserver())
-            countObserver()(sliced);
+        tellRead(sliced);
         QSqlQuery bounds = c.query(range);
         // Interrupted (given up, stopped) or refused, it has no row.
         const bool ranged = bounds.next();
@@ -2069,9 +2080,10 @@ DataControl::PassRead DataControl::Pass::run(Connection &c, qint64 limitMs, bool
     if (slices.sorting)
         slices.sorting();
     std::vector<std::uint32_t> rows;
-    if (engineSorts) {
-        out.count = int(inOrder.size() / size_t(width));
-        out.keys = std::move(inOrder);
+    if (engineSorts || places) {
+        // Shares read again are found by their keys: no order wanted.
+        out.keys = engineSorts ? std::move(inOrder) : part.sorter->keysAsAdded(NullKey);
+        out.count = int(out.keys.size() / size_t(width));
         rows.resize(size_t(out.count));
         std::iota(rows.begin(), rows.end(), 0u);
     } else {
@@ -2168,13 +2180,15 @@ void DataControl::Pass::chooseWay(Connection &c)
     }
 }
 
+void DataControl::Pass::tellRead(const QString &statement) const
+{
+    if (const auto &tell = places ? followObserver() : countObserver())
+        tell(statement);
+}
+
 // Each place's shares as this pass read its row, met by its key.
 void DataControl::Pass::align(PassRead &r) const
 {
-    std::unordered_map<qint64, size_t> at;
-    at.reserve(size_t(r.count));
-    for (size_t i = 0; i < size_t(r.count); ++i)
-        at.emplace(r.keys[i], i);
     const size_t t = size_t(totalColumns);
     Shares &f = r.followed;
     f.reset(totalColumns);
@@ -2182,12 +2196,36 @@ void DataControl::Pass::align(PassRead &r) const
     f.any = r.shares.any;
     f.values.assign(places->size() * t, 0);
     r.found.assign(places->size(), 0);
-    for (size_t p = 0; p < places->size(); ++p) {
-        const auto it = at.find((*places)[p]);
-        if (it == at.end())
-            continue;
+    const size_t n = size_t(r.count);
+    if (n == 0)
+        return;
+    const auto take = [&](size_t p, size_t i) {
         r.found[p] = 1;
-        std::copy_n(r.shares.values.begin() + ptrdiff_t(it->second * t), t, f.values.begin() + ptrdiff_t(p * t));
+        std::copy_n(r.shares.values.begin() + ptrdiff_t(i * t), t, f.values.begin() + ptrdiff_t(p * t));
+    };
+    const auto [low, high] = std::minmax_element(r.keys.begin(), r.keys.begin() + ptrdiff_t(n));
+    const std::uint64_t span = std::uint64_t(*high) - std::uint64_t(*low);
+    if (span < 4 * n + 1024) {
+        // Rowids, close together: each row's place in a table over their
+        // span, where a hash of a million keys took a fifth of a second.
+        std::vector<std::uint32_t> at(size_t(span) + 1, 0);
+        for (size_t i = n; i-- > 0;)
+            at[size_t(std::uint64_t(r.keys[i]) - std::uint64_t(*low))] = std::uint32_t(i + 1);
+        for (size_t p = 0; p < places->size(); ++p) {
+            const std::uint64_t k = std::uint64_t((*places)[p]) - std::uint64_t(*low);
+            if (k <= span && at[size_t(k)] != 0)
+                take(p, at[size_t(k)] - 1);
+        }
+        return;
+    }
+    std::vector<std::pair<qint64, std::uint32_t>> at(n);
+    for (size_t i = 0; i < n; ++i)
+        at[i] = {r.keys[i], std::uint32_t(i)};
+    std::sort(at.begin(), at.end());
+    for (size_t p = 0; p < places->size(); ++p) {
+        const auto it = std::lower_bound(at.begin(), at.end(), std::pair<qint64, std::uint32_t>((*places)[p], 0));
+        if (it != at.end() && it->first == (*places)[p])
+            take(p, it->second);
     }
 }
 
@@ -2207,7 +2245,7 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
         r = run(c, 0, again < 2, stop, first);
     // The sort's working memory, freed by now, goes back to the system: a
     // long list sorted by a text would keep a few times its keys' size.
-    if (r.count >= TrimAfterRows)
+    if (r.count >= TrimAfterRows && !places)
         malloc_trim(0);
     return r;
 }
@@ -3159,7 +3197,11 @@ void DataControl::followBehind()
         return;
     auto p = std::make_unique<Pass>(*m_lastPass);
     p->slices.between = {}; // what ran between the keys' slices then may be gone
-    m_followedPlaces = std::make_shared<const std::vector<qint64>>(m_known.keys);
+    // The last pass's copy is written over: a new one's pages would each
+    // fault at their first touch, on the key that started the pass.
+    if (!m_followedPlaces || m_followedPlaces.use_count() > 1)
+        m_followedPlaces = std::make_shared<std::vector<qint64>>();
+    m_followedPlaces->assign(m_known.keys.begin(), m_known.keys.end());
     p->places = m_followedPlaces;
     m_followState = m_known.state;
     m_following = std::make_unique<Behind>(m_conn.path(), std::move(p), this);
@@ -3172,7 +3214,7 @@ void DataControl::followBehind()
 void DataControl::takeFollowed()
 {
     const std::unique_ptr<Behind> following = std::move(m_following);
-    const std::shared_ptr<const std::vector<qint64>> places = std::exchange(m_followedPlaces, {});
+    const std::shared_ptr<const std::vector<qint64>> places = m_followedPlaces;
     PassRead &r = following->read();
     if (r.end != PassRead::Whole)
         return; // followed at the next move

@@ -228,6 +228,8 @@ public:
     // Told of every statement a list's rows are counted with (and summed),
     // but a temporary copy's; it may be told on a long read's thread.
     static void setCountObserver(std::function<void(const QString &sql)> observer);
+    // Told of every pass a long list's totals follow the file with.
+    static void setFollowObserver(std::function<void(const QString &sql)> observer);
     // How the keys' pass is cut into reads of its own: the time the pass
     // may hold the file before it is read in slices (0: in slices at
     // once), the main keys of the first slice, and what runs between two
@@ -324,7 +326,7 @@ private:
     bool takeKeys(PassRead &read);
     std::shared_ptr<const Pass> m_lastPass; // how the keys were read
     std::unique_ptr<Behind> m_following;    // a long list's shares read again
-    std::shared_ptr<const std::vector<qint64>> m_followedPlaces;
+    std::shared_ptr<std::vector<qint64>> m_followedPlaces;
     int m_followState = 0;
     void followBehind();
     void takeFollowed();

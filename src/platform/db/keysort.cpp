@@ -754,6 +754,14 @@ std::vector<qint64> KeySorter::keysOf(const std::vector<std::uint32_t> &rows, qi
     return out;
 }
 
+std::vector<qint64> KeySorter::keysAsAdded(qint64 nullKey) const
+{
+    std::vector<qint64> out(m_keys.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = m_nullKeys[i] ? nullKey : m_keys[i];
+    return out;
+}
+
 // The first n of `rows` in the order of the terms from `term` on, in that
 // order: the rows before the n-th by this term, sorted, then the first of
 // those tied with it, by the next term.

@@ -65,6 +65,8 @@ public:
     // The rows' keys in the order; the sorter is spent. With `order`, also
     // each place's row as added (0 for the first added).
     std::vector<qint64> sortedKeys(qint64 nullKey, std::vector<std::uint32_t> *order = nullptr);
+    // The rows' keys as added, unsorted.
+    std::vector<qint64> keysAsAdded(qint64 nullKey) const;
 
 private:
     enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
