@@ -1025,6 +1025,7 @@ bool DataControl::putBack(Shown &shown)
         m_plannedMainTable = m_mainTable;
         m_plannedSchema = shown.schema;
         m_lastPass = p.pass;
+        m_followPass.reset();
         m_known = std::move(shown.known);
         m_totals = shown.totals;
         m_firstRows.clear();
@@ -1070,6 +1071,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_following.reset();
     m_followedPlaces.reset();
     m_lastPass.reset();
+    m_followPass.reset();
     const QList<QByteArray> shownFirst = m_behindFirst;
     // The plan and the file's version as of one moment, under one lock.
     std::optional<ReadTogether> together(std::in_place, m_conn);
@@ -1652,7 +1654,7 @@ bool DataControl::readsOnce(const QString &table) const
 
 // The pass that reads the keys: each row's order terms, in no order, then
 // its shares of the totals.
-QString DataControl::keysSql(Slices slices) const
+QString DataControl::keysSql(Slices slices, bool keysAlone) const
 {
     if (!m_snapshot.isEmpty())
         return QStringLiteral("select count(*) from temp.%1").arg(quotedName(m_snapshot));
@@ -1666,8 +1668,8 @@ QString DataControl::keysSql(Slices slices) const
         const QString hinted = mainNotIndexed(sql);
         return slices == Slices::ThroughTable || hinted.isEmpty() ? hinted : sql;
     };
-    const auto slice = [this](QStringList columns, const QString &from) {
-        const int kt = keysTerm();
+    const QList<OrderTerm> order = keysAlone ? m_order.mid(keysTerm(), keyWidth()) : m_order;
+    const auto slice = [kt = keysAlone ? 0 : keysTerm()](QStringList columns, const QString &from) {
         columns[kt] += QStringLiteral(" as \"_chave\"");
         return from.isEmpty() ? QString()
                               : QStringLiteral("select * from (select %1 from %2) where \"_chave\" >= ? and \"_chave\" < ?")
@@ -1678,7 +1680,7 @@ QString DataControl::keysSql(Slices slices) const
     // among the select's columns, which that read leaves out).
     QStringList columns;
     const bool boundColumns = m_inner.left(std::max<qsizetype>(fromAt(m_inner), 0)).contains(u'?');
-    for (const OrderTerm &t : m_order) {
+    for (const OrderTerm &t : order) {
         if (boundColumns)
             break;
         const Field *f = t.field >= 0 ? &m_fields.at(t.field) : nullptr;
@@ -1700,7 +1702,7 @@ QString DataControl::keysSql(Slices slices) const
             return sql;
     }
     QStringList terms;
-    for (const OrderTerm &t : m_order)
+    for (const OrderTerm &t : order)
         terms.append(t.expr);
     for (int i = 0; i < m_totalColumns; ++i)
         terms.append(QStringLiteral("\"_t%1\"").arg(i));
@@ -2350,20 +2352,21 @@ QString DataControl::indexLeadingWith(const QString &table, const QString &colum
 
 // How the keys' pass reads the list (kept for its totals to follow the
 // file): nothing is read yet.
-std::unique_ptr<DataControl::Pass> DataControl::planPass()
+std::unique_ptr<DataControl::Pass> DataControl::planPass(bool keysAlone)
 {
     auto p = std::make_unique<Pass>();
-    for (const OrderTerm &t : std::as_const(m_order)) {
+    const QList<OrderTerm> order = keysAlone ? m_order.mid(keysTerm(), keyWidth()) : m_order;
+    for (const OrderTerm &t : order) {
         const std::optional<Collation> collation = sortedAs(t);
-        p->engineSorts = p->engineSorts || !collation;
+        p->engineSorts = p->engineSorts || (!collation && !keysAlone);
         p->terms.append(SortTerm{t.desc, collation.value_or(Collation::Binary)});
     }
     // A collation this program does not sort by itself is the engine's to
     // sort: the keys are read in the list's order, in one read.
-    p->whole = p->engineSorts ? keysInOrderSql() : keysSql();
+    p->whole = p->engineSorts ? keysInOrderSql() : keysSql(Slices::None, keysAlone);
     if (!p->engineSorts) {
-        p->sliced = keysSql(Slices::ThroughTable);
-        p->slicedByIndex = keysSql(Slices::AsTheEngineChooses);
+        p->sliced = keysSql(Slices::ThroughTable, keysAlone);
+        p->slicedByIndex = keysSql(Slices::AsTheEngineChooses, keysAlone);
         p->range = boundsSql(m_mainTable, QStringLiteral("rowid"));
         p->scanned = mainNotIndexed(p->whole);
         // The keys read from the source as a select of its own: its main
@@ -2382,12 +2385,15 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass()
         p->totalCount = int(m_totalExpressions.size());
     }
     p->params = m_params;
-    p->keysTerm = keysTerm();
+    p->keysTerm = keysAlone ? 0 : keysTerm();
     p->width = keyWidth();
-    p->shares = int(m_order.size());
+    p->shares = int(order.size());
     p->totalColumns = m_totalColumns;
     p->slices = slicing();
-    m_lastPass = std::make_shared<const Pass>(*p);
+    if (!keysAlone) {
+        m_lastPass = std::make_shared<const Pass>(*p);
+        m_followPass.reset();
+    }
     return p;
 }
 
@@ -3195,7 +3201,12 @@ void DataControl::followBehind()
 {
     if (m_following || !m_lastPass)
         return;
-    auto p = std::make_unique<Pass>(*m_lastPass);
+    // The keys and their shares alone: the order's texts, and the joins
+    // they need, are not read again after every save.
+    if (!m_followPass)
+        m_followPass = planPass(true);
+    auto p = std::make_unique<Pass>(*m_followPass);
+    p->slices = m_lastPass->slices;
     p->slices.between = {}; // what ran between the keys' slices then may be gone
     // The last pass's copy is written over: a new one's pages would each
     // fault at their first touch, on the key that started the pass.
@@ -3213,12 +3224,13 @@ void DataControl::followBehind()
 // unless a place was deleted or cut meanwhile: then they are read again.
 void DataControl::takeFollowed()
 {
-    const std::unique_ptr<Behind> following = std::move(m_following);
-    const std::shared_ptr<const std::vector<qint64>> places = m_followedPlaces;
+    // Let go before a pass follows again, which writes over the places.
+    std::unique_ptr<Behind> following = std::move(m_following);
     PassRead &r = following->read();
     if (r.end != PassRead::Whole)
         return; // followed at the next move
-    if (m_known.keys != *places) {
+    if (m_known.keys != *m_followedPlaces) {
+        following.reset();
         followBehind();
         return;
     }
@@ -3251,6 +3263,7 @@ void DataControl::takeFollowed()
     addUpTotals();
     // Changed while read: read again, and shown once read whole between saves.
     if (noticeFile() || m_known.state != m_known.totalsState) {
+        following.reset();
         followBehind();
         m_totals = QVariantList(m_totalColumns);
     } else if (!own) {

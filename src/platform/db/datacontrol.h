@@ -321,10 +321,13 @@ private:
     class Behind;
     std::unique_ptr<Behind> m_behind;
     bool m_mayGoBehind = false;
-    std::unique_ptr<Pass> planPass();
+    // keysAlone: the keys and the shares alone, in no order (the totals
+    // following the file).
+    std::unique_ptr<Pass> planPass(bool keysAlone = false);
     QList<QByteArray> m_behindFirst; // the first page as read before the keys
     bool takeKeys(PassRead &read);
     std::shared_ptr<const Pass> m_lastPass; // how the keys were read
+    std::unique_ptr<const Pass> m_followPass; // how their shares are read again
     std::unique_ptr<Behind> m_following;    // a long list's shares read again
     std::shared_ptr<std::vector<qint64>> m_followedPlaces;
     int m_followState = 0;
@@ -341,7 +344,7 @@ private:
     void placeFirstPage(QList<QByteArray> rows);
     void keepPageZero(QList<QByteArray> rows);
     enum class Slices { None, ThroughTable, AsTheEngineChooses };
-    QString keysSql(Slices slices = Slices::None) const;
+    QString keysSql(Slices slices = Slices::None, bool keysAlone = false) const;
     QString mainNotIndexed(const QString &sql) const;
     QString mainHinted(const QString &sql, const QString &hint, QString *name = nullptr) const;
     QString keysInOrderSql() const;
