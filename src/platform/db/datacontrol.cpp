@@ -3208,6 +3208,9 @@ void DataControl::followBehind()
     auto p = std::make_unique<Pass>(*m_followPass);
     p->slices = m_lastPass->slices;
     p->slices.between = {}; // what ran between the keys' slices then may be gone
+    // The values the places were read with: a Consulta given up before it
+    // touched the list has set its own.
+    p->params = m_lastPass->params;
     // The last pass's copy is written over: a new one's pages would each
     // fault at their first touch, on the key that started the pass.
     if (!m_followedPlaces || m_followedPlaces.use_count() > 1)
@@ -4258,6 +4261,11 @@ bool DataControl::write(const QVariantMap &values, const QString &changed)
     }
     // A short list's totals add what its rows show, the row written too.
     m_known.totalsState = -1;
+    // A pass under way read the row before this write: what it read is
+    // not this state, and the totals follow again once it ends (the page's
+    // read took the write's change in, so the file shows no change then).
+    if (m_following)
+        m_followState = -1;
     followTotals();
     if (m_model)
         Q_EMIT m_model->dataChanged(m_model->index(m_pos, 0),
