@@ -204,7 +204,6 @@ void TstListaTotaisSeguem::consultaDesistidaNaTravaMantemALista()
     const int n = l.d.recordCount();
     QVERIFY(l.d.prepareRows(n - 60, n - 1));
     for (int i = n - 60; i < n; ++i) {
-        QEXPECT_FAIL("", "as páginas lidas depois buscam as linhas com os valores da Consulta desistida", Abort);
         QVERIFY(!l.d.isGone(i));
         QCOMPARE(l.d.valueAt(i, 0).toLongLong(), chaves.at(i));
     }
@@ -292,7 +291,6 @@ void TstListaTotaisSeguem::usuarioMudaEnquantoSegue()
     // And a save of the other station after it, on the added row too.
     QVERIFY(l.outra.exec("update itens set valor = valor + 20 where codigo in (701, ?)", {incluida}));
     l.anda();
-    QEXPECT_FAIL("inclui", "a lista longa não segue a parte da linha incluída por ela", Abort);
     QTRY_COMPARE(l.total(), esperado());
 }
 

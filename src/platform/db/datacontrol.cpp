@@ -634,6 +634,15 @@ void DataControl::setRecordSource(const QString &source, const QVariantList &par
     m_params = params;
 }
 
+void DataControl::keepSourceShown()
+{
+    if (m_shownSource.isEmpty())
+        return; // nothing read yet
+    m_source = m_shownSource;
+    m_params = m_shownParams;
+    m_totalExpressions = m_shownTotals;
+}
+
 QString DataControl::selectSql() const
 {
     if (!m_sql.isEmpty())
@@ -3162,36 +3171,50 @@ void DataControl::followTotals()
     if (!own)
         return; // another station's lock: followed at the next move
     // A key given again to a row added through the list is that row's
-    // alone: the place or the row added before under it is gone.
-    const std::vector<bool> again = givenAgain(m_known.added, mainKey);
+    // alone: the place under it is gone.
     const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
-    const auto follow = [&](Shares &s, qsizetype row, qint64 key, bool gone) {
-        const auto it = gone ? read->constEnd() : read->constFind(key);
-        const Shares *now = it == read->constEnd() ? nullptr : &*it;
-        if (!now && !gone && m_known.ownOut.contains(key)) {
-            const auto out = own->constFind(key);
-            if (out == own->constEnd())
-                return;
-            now = &*out;
-        }
-        for (int j = 0; j < m_totalColumns; ++j)
-            s.set(row, j, now ? now->at(0, j) : QVariant());
-    };
     for (int i = 0; i < m_known.count; ++i)
-        follow(m_known.shares, i, keys[i], addedKeys.contains(keys[i]));
+        followShare(m_known.shares, i, keys[i], addedKeys.contains(keys[i]), *read, *own);
+    followAddedShares(*read, *own);
+    m_known.totalsState = m_known.state;
+    const QVariantList was = m_totals;
+    addUpTotals();
+    if (m_totals != was)
+        Q_EMIT totalsChanged();
+}
+
+// A row's shares as the file holds them (read: the rows in the list's
+// condition); a row gone leaves the sums, one the user's own write took
+// out of the condition is read apart (own), and kept as it was unread.
+void DataControl::followShare(Shares &s, qsizetype row, qint64 key, bool gone, const QHash<qint64, Shares> &read,
+                              const QHash<qint64, Shares> &own) const
+{
+    const auto it = gone ? read.constEnd() : read.constFind(key);
+    const Shares *now = it == read.constEnd() ? nullptr : &*it;
+    if (!now && !gone && m_known.ownOut.contains(key)) {
+        const auto out = own.constFind(key);
+        if (out == own.constEnd())
+            return;
+        now = &*out;
+    }
+    for (int j = 0; j < m_totalColumns; ++j)
+        s.set(row, j, now ? now->at(0, j) : QVariant());
+}
+
+// The rows added through the list follow the file as its places do; a
+// key given again to a later one is that row's alone.
+void DataControl::followAddedShares(const QHash<qint64, Shares> &read, const QHash<qint64, Shares> &own)
+{
+    const int mainKey = keyField(m_mainTable);
+    const std::vector<bool> again = givenAgain(m_known.added, mainKey);
     for (qsizetype i = 0; i < m_known.added.size(); ++i) {
         Shares &s = m_known.added[i].shares;
         if (s.columns != m_totalColumns) {
             s.reset(m_totalColumns);
             s.values.resize(size_t(m_totalColumns), 0);
         }
-        follow(s, 0, keys[m_known.count + i], again[size_t(i)]);
+        followShare(s, 0, m_known.added[i].row.value(mainKey).toLongLong(), again[size_t(i)], read, own);
     }
-    m_known.totalsState = m_known.state;
-    const QVariantList was = m_totals;
-    addUpTotals();
-    if (m_totals != was)
-        Q_EMIT totalsChanged();
 }
 
 // A long list's totals follow the file behind it: the shares read again,
@@ -3238,17 +3261,27 @@ void DataControl::takeFollowed()
         return;
     }
     Shares &s = r.followed;
-    const QSet<qint64> addedKeys = keysOf(m_known.added, keyField(m_mainTable));
-    // Those the user's own write took out of the condition, as the file
-    // holds them (unread, as they were), read as any move reads: no long
-    // wait for another station's lock here.
+    const int mainKey = keyField(m_mainTable);
+    const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
+    // The rows added through the list, and those the user's own write
+    // took out of the condition, as the file holds them (unread, as they
+    // were), read by their keys as any move reads: no long wait for
+    // another station's lock here.
     QList<qint64> notFound;
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p])
             notFound.append(m_known.keys[p]);
     }
     const LockWait brief(BriefLockWait);
-    const auto own = readOwnOutShares(notFound);
+    QList<qint64> added;
+    for (const Added &a : std::as_const(m_known.added))
+        added.append(a.row.value(mainKey).toLongLong());
+    const auto addedRead = readShares(added);
+    for (const qint64 k : std::as_const(added)) {
+        if (addedRead && !addedRead->contains(k))
+            notFound.append(k);
+    }
+    const auto own = addedRead ? readOwnOutShares(notFound) : std::nullopt;
     for (size_t p = 0; p < r.found.size(); ++p) {
         if (!r.found[p] && m_known.ownOut.contains(m_known.keys[p])) {
             const auto it = own ? own->constFind(m_known.keys[p]) : QHash<qint64, Shares>::const_iterator();
@@ -3261,6 +3294,8 @@ void DataControl::takeFollowed()
         }
     }
     m_known.shares = std::move(s);
+    if (own)
+        followAddedShares(*addedRead, *own);
     m_known.totalsState = m_followState;
     const QVariantList was = m_totals;
     addUpTotals();

@@ -58,6 +58,9 @@ public:
     // the keys; total(i) gives each after it. A row deleted through the
     // list leaves the sums.
     void setTotals(const QStringList &expressions) { m_totalExpressions = expressions; }
+    // A read given up before it touched the list: the source, values and
+    // totals set for it go back to those the rows shown were read with.
+    void keepSourceShown();
     QVariant total(int i) const { return m_totals.value(i); }
     // The statement the last refresh() read the keys (and the totals)
     // with, for a look at its plan.
@@ -442,6 +445,9 @@ private:
     };
     std::optional<QHash<qint64, Shares>> readShares(const QList<qint64> &keys, bool outOfCondition = false);
     std::optional<QHash<qint64, Shares>> readOwnOutShares(const QList<qint64> &notFound);
+    void followShare(Shares &s, qsizetype row, qint64 key, bool gone, const QHash<qint64, Shares> &read,
+                     const QHash<qint64, Shares> &own) const;
+    void followAddedShares(const QHash<qint64, Shares> &read, const QHash<qint64, Shares> &own);
     struct Added {
         Row row;
         bool gone = false; // another station deleted it or took it out of the list

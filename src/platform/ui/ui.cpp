@@ -958,6 +958,7 @@ bool leLista(QWidget *parent, db::DataControl *lista)
         livre = db::waitUntilReadable(lista->connection());
     }
     if (!livre) {
+        lista->keepSourceShown();
         progresso.fecha();
         if (!progresso.cancelado())
             erroLeitura(parent, lista->connection().lastError());
