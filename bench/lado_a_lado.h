@@ -138,6 +138,15 @@ private:
     const QWidget *m_so;
 };
 
+// A key pressed and let go on a widget, as the keyboard sends it.
+inline void aperta(QWidget *w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QKeyEvent desce(QEvent::KeyPress, key, mod);
+    QApplication::sendEvent(w, &desce);
+    QKeyEvent sobe(QEvent::KeyRelease, key, mod);
+    QApplication::sendEvent(w, &sobe);
+}
+
 // Runs the event loop until the window has been painted since `pintura`
 // began watching it, and that paint has ended.
 inline void esperaPintura(const Pintura &pintura)
@@ -548,10 +557,7 @@ inline Percurso movePrograma(QTableView *grade, const std::function<void()> &ant
     };
     const auto tecla = [&](int key, Qt::KeyboardModifiers mod) {
         outraEstacao();
-        QKeyEvent aperta(QEvent::KeyPress, key, mod);
-        QApplication::sendEvent(grade, &aperta);
-        QKeyEvent solta(QEvent::KeyRelease, key, mod);
-        QApplication::sendEvent(grade, &solta);
+        aperta(grade, key, mod);
     };
     const auto arrasta = [&](int valor) {
         outraEstacao();
@@ -1138,10 +1144,12 @@ public:
         int salvas = 0;
         int recusadas = 0;
     };
-    Esperas durante(const std::function<void()> &trabalho)
+    // `seguindo`: the saves made while `seguindo(true)` holds.
+    Esperas durante(const std::function<void()> &trabalho, Esperas *seguindo = nullptr)
     {
         std::atomic<bool> fim{false};
-        Esperas e;
+        Esperas antes;
+        m_seguindo = false;
         QThread *t = QThread::create([&] {
             long long codigo = 1;
             while (!fim) {
@@ -1156,6 +1164,7 @@ public:
                     if (!ok)
                         sqlite3_exec(m_h, "rollback", nullptr, nullptr, nullptr);
                 }
+                Esperas &e = m_seguindo && seguindo ? *seguindo : antes;
                 e.maior = std::max(e.maior, ms(relogio));
                 ++(ok ? e.salvas : e.recusadas);
                 QThread::msleep(5);
@@ -1167,10 +1176,12 @@ public:
         fim = true;
         t->wait();
         delete t;
-        return e;
+        return antes;
     }
+    void seguindo(bool sim) { m_seguindo = sim; }
 
 private:
+    std::atomic<bool> m_seguindo = false;
     sqlite3 *m_h = nullptr;
     sqlite3_stmt *m_st = nullptr;
     long long m_max = 1;
@@ -1185,6 +1196,45 @@ namespace lado_a_lado {
 inline bool comTrava()
 {
     return qEnvironmentVariable("BENCH_TRAVA") == QLatin1String("1");
+}
+
+// Set while TabelaTrava times a read with the other station saving: once
+// the keys are in, the user stays at the list for `ms`, a row down or up
+// every 50 ms, so a long list follows each save behind it (its totals read
+// again by key) while the saves go on.
+struct Seguimento {
+    int ms = 0;
+    std::function<void(bool)> seguindo; // the saves from here on wait for the following, or no more
+    int passes = 0; // the passes the totals followed the saves with
+};
+inline Seguimento &seguimento()
+{
+    static Seguimento s;
+    return s;
+}
+
+inline void segue(QTableView *grade)
+{
+    Seguimento &s = seguimento();
+    if (s.ms <= 0)
+        return;
+    std::atomic<int> passes = 0;
+    db::DataControl::setFollowObserver([&passes](const QString &) { ++passes; });
+    s.seguindo(true);
+    QElapsedTimer t;
+    t.start();
+    for (int n = 0; t.elapsed() < s.ms; ++n) {
+        aperta(grade, n / 4 % 2 ? Qt::Key_Up : Qt::Key_Down);
+        QElapsedTimer pausa;
+        pausa.start();
+        while (pausa.elapsed() < 50) {
+            QApplication::processEvents();
+            QThread::msleep(1);
+        }
+    }
+    db::DataControl::setFollowObserver({});
+    s.seguindo(false);
+    s.passes += passes;
 }
 
 // Runs the event loop until every key of the list is in (read behind its
@@ -1244,6 +1294,7 @@ inline Leitura leLista(QTableView *grade, const db::DataControl *lista, const st
     l.primeiras = ms(t);
     l.todas = l.primeiras + ateInteira(lista);
     l.linhas = lista->recordCount();
+    segue(grade);
     return l;
 }
 
@@ -1304,7 +1355,7 @@ public:
         const auto sozinha = m_outra.durante([] { QThread::msleep(2000); });
         std::printf("the other station alone, 2 s: %d saves, the longest %.0f ms\n", sozinha.salvas, sozinha.maior);
         std::printf("| list | first rows | SQLite's first page | ratio | all keys | SQLite's pass | ratio | all keys, the "
-                    "other station saving | saves | longest save | refused |\n|---|---|---|---|---|---|---|---|---|---|---|"
+                    "other station saving | saves | longest save | refused | then following the saves: passes / saves / longest save / refused |\n|---|---|---|---|---|---|---|---|---|---|---|---|"
                     "\n");
         std::fflush(stdout);
     }
@@ -1348,7 +1399,11 @@ private:
     void mede(const QString &nome, const std::function<Leitura()> &le, const std::function<Sqlite(const Leitura &)> &sqlite)
     {
         Leitura comSalvas;
-        const auto e = m_outra.durante([&] { comSalvas = le(); });
+        OutraEstacaoSalvando::Esperas seguindo;
+        seguimento() = {SeguirPor, [this](bool sim) { m_outra.seguindo(sim); }};
+        const auto e = m_outra.durante([&] { comSalvas = le(); }, &seguindo);
+        const int passes = seguimento().passes;
+        seguimento() = {};
         // The best of a few runs on each side: one run's figures on a
         // shared machine vary by a third, SQLite's as much as the program's.
         Leitura l = le();
@@ -1380,21 +1435,25 @@ private:
             const double p = sqlite_pagina(c, s.paginas, s.valores);
             pagina = pagina < 0 ? p : std::min(pagina, p);
         }
-        std::printf("| %s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d |\n",
+        std::printf("| %s | %.0f ms | %.0f ms | %.2fx | %.0f ms | %.0f ms | %.2fx | %.0f ms | %d | %.0f ms | %d | %d / %d / %.0f ms / %d |\n",
                     qPrintable(nome), l.primeiras, pagina, l.primeiras / std::max(pagina, 0.001), l.todas, referencia,
-                    l.todas / std::max(referencia, 0.001), comSalvas.todas, e.salvas, e.maior, e.recusadas);
+                    l.todas / std::max(referencia, 0.001), comSalvas.todas, e.salvas, e.maior, e.recusadas, passes,
+                    seguindo.salvas, seguindo.maior, seguindo.recusadas);
         std::fflush(stdout);
         if (l.linhas != lidas || comSalvas.linhas != lidas) {
             std::fprintf(stderr, "program: %s: the program listed %d rows (%d with the other station saving), SQLite's pass %lld\n",
                          qPrintable(nome), l.linhas, comSalvas.linhas, lidas);
             medicaoFalhou() = true;
         }
-        if (e.recusadas > 0) {
-            std::fprintf(stderr, "program: %s: %d of the other station's saves refused\n", qPrintable(nome), e.recusadas);
+        if (e.recusadas + seguindo.recusadas > 0) {
+            std::fprintf(stderr, "program: %s: %d of the other station's saves refused\n", qPrintable(nome),
+                         e.recusadas + seguindo.recusadas);
             medicaoFalhou() = true;
         }
     }
 
+    // How long the user stays at the list once its keys are in.
+    static constexpr int SeguirPor = 1500;
     QString m_arquivo;
     OutraEstacaoSalvando m_outra;
 };
