@@ -18,7 +18,8 @@ QString valorTexto(const QVariant &v)
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }
 
-// The list's rows to the end, and the totals followed: a few moves.
+// The list's rows to the end, and the totals followed: a few moves. A
+// long list's totals follow behind it: they are compared as they come.
 void andaAteOsTotais(ListaEmGrade &l)
 {
     for (int i = 0; i < 200 && (i < 3 || l.d.total(0).isNull()); ++i) {
@@ -178,13 +179,13 @@ void TstListaLinhaPropriaSegue::linhaPropriaApagadaPelaOutraSaiDoTotal()
     QVERIFY(l.outra.exec("update itens set valor = 900 where codigo = ?", {codigo}));
     andaAteOsTotais(l);
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("900.00"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    QTRY_COMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
     QVERIFY(l.outra.exec("delete from itens where codigo = ?", {codigo}));
     andaAteOsTotais(l);
     QVERIFY(l.d.isGone(linha));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
     QCOMPARE(somaMostrada(l, 2), doArquivo);
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+    QTRY_COMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
 void TstListaLinhaPropriaSegue::linhaPropriaComPalavrasEmTextoSegueOArquivo_data()
@@ -234,7 +235,7 @@ void TstListaLinhaPropriaSegue::linhaPropriaComPalavrasEmTextoSegueOArquivo()
     QVERIFY(!l.d.isGone(linha));
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("500.75"));
     QCOMPARE(l.grade.model()->index(linha, 3).data().toString(), QStringLiteral("NOVO"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    QTRY_COMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
 }
 
 // A long list: the other station changes the row the user took out of
@@ -265,7 +266,7 @@ void TstListaLinhaPropriaSegue::linhaPropriaSobTravaDaOutraNoFimDoPasso()
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("900.00"));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1 or codigo = ?", {codigo}).toLongLong();
     QCOMPARE(somaMostrada(l, 2), doArquivo);
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+    QTRY_COMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
 // Consultas one after another on a long list while the other station
@@ -341,7 +342,7 @@ void TstListaLinhaPropriaSegue::linhaPropriaDeVoltaETiradaPelaOutra()
     QCOMPARE(l.d.currentInFile(), db::DataControl::InFile::Left);
     QVERIFY(l.d.isGone(linha));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1").toLongLong();
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+    QTRY_COMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
 // A left join whose condition is the joined table's (the items of the
@@ -364,7 +365,7 @@ void TstListaLinhaPropriaSegue::linhaPropriaComCondicaoNaTabelaJuntada()
     QVERIFY(!l.d.isGone(linha));
     QCOMPARE(l.grade.model()->index(linha, 3).data().toString(), QStringLiteral("NOVO"));
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("77.50"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    QTRY_COMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
 }
 
 // The other station holds the file while it saves the row the user took
@@ -391,9 +392,9 @@ void TstListaLinhaPropriaSegue::linhaPropriaLidaSobTravaDaOutra()
     QVERIFY(l.outra.exec("commit"));
     andaAteOsTotais(l);
     QCOMPARE(valorTexto(l.grade.model()->index(linha, 2).data()), QStringLiteral("250.00"));
-    QCOMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
+    QTRY_COMPARE(l.d.total(0).toLongLong(), somaMostrada(l, 2));
     const qint64 doArquivo = l.outra.scalar("select sum(centavos(valor)) from itens where grupo = 1 or codigo = ?", {codigo}).toLongLong();
-    QCOMPARE(l.d.total(0).toLongLong(), doArquivo);
+    QTRY_COMPARE(l.d.total(0).toLongLong(), doArquivo);
 }
 
 QTEST_MAIN(TstListaLinhaPropriaSegue)
