@@ -487,7 +487,7 @@ void ListaComissoes::imprime()
 void ListaComissoes::recibo()
 {
     consulta();
-    wl_ok = wl_ok && dtaComissoes->awaitWhole();
+    wl_ok = wl_ok && dtaComissoes->awaitTotals();
     if (!wl_ok)
         return;
     const Filtro &f = mostrada().filtro;

@@ -15,6 +15,8 @@
 #include <QtTest>
 #include <thread>
 
+#include <sqlite3.h>
+
 using namespace testsupport;
 
 namespace {
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void reciboDoProdutorImpresso();
     void reciboSoDeListaLidaInteira_data();
     void reciboSoDeListaLidaInteira();
+    void reciboComAOutraEstacaoSalvando();
     void maiorValorPorExtenso();
     void cidadeLongaCabeNaColuna();
 };
@@ -247,6 +250,41 @@ void TstRecibo::reciboSoDeListaLidaInteira()
     if (falha)
         QVERIFY2(rec.texts().first().startsWith("Não foi possível ler"), qPrintable(rec.texts().first()));
     QVERIFY(!j.w.wl_ok);
+}
+
+// The other station saves one of the producer's commissions while the
+// receipt's list is read: the receipt is of the total the file then holds,
+// neither refused as nothing nor made of the total read before the save.
+void TstRecibo::reciboComAOutraEstacaoSalvando()
+{
+    Corretora c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+              "insert into comissoes (cliente, vencimento, vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+              "select 'JOSE', '2024-03-01', 5, 0.01, ?, 1, '2024-03-01', '2024-03-15' from n",
+              {c.pedro});
+    const qint64 mil = c.pf.scalar("select codcomissao from comissoes where vlprodutor = 1000").toLongLong();
+    FixedToday dia(QDate(2024, 4, 15));
+    MessageRecorder rec;
+    ModalDriver modal;
+    Janela j("PEDRO");
+    db::Connection outra(c.pf.dataFile());
+    sqlite3 *estacao = outra.handle();
+    std::atomic<int> fatias = 0;
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 1024, 1024, [&] {
+        if (++fatias == 3)
+            sqlite3_exec(estacao, ("update comissoes set vlprodutor = 2000 where codcomissao = " + QByteArray::number(mil)).constData(),
+                         nullptr, nullptr, nullptr);
+    }});
+    modal.onNext([&](QDialog *d) { QTest::mouseClick(child<QPushButton>(d, "close"), Qt::LeftButton); });
+    {
+        ProgressAnswer segue;
+        clica(&j.w, "cmdRecibo");
+    }
+    db::DataControl::setSlicing(antes);
+    QVERIFY(fatias >= 3);
+    QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join('|')));
+    QCOMPARE(c.pf.scalar("select valor_recibo from cartas").toString(), QStringLiteral("R$ 2.534,56"));
+    QCOMPARE(child<QLabel>(&j.w, "lblTotProdutores")->text(), QStringLiteral("2.534,56"));
 }
 
 void TstRecibo::maiorValorPorExtenso()

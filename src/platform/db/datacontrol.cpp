@@ -2513,24 +2513,51 @@ void DataControl::behindTick()
         m_behindTimer->stop();
 }
 
+bool DataControl::waitShown(const std::function<bool()> &ready)
+{
+    if (ready())
+        return true;
+    if (wholeWaitHook())
+        return wholeWaitHook()(ready);
+    while (!ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
 bool DataControl::awaitWhole()
 {
     if (!m_behind)
         return true;
     const ReadUnderWay under;
-    const auto finished = [this] { return !m_behind || m_behind->done(); };
-    if (!finished()) {
-        if (wholeWaitHook()) {
-            if (!wholeWaitHook()(finished))
-                return false;
-        } else {
-            while (!finished())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    if (!waitShown([this] { return !m_behind || m_behind->done(); }))
+        return false;
     if (m_behind)
         takeBehind();
     return true;
+}
+
+bool DataControl::totalsFollowed() const
+{
+    // Those the list does not follow are as read.
+    return m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1 || m_known.dataVersion < 0
+        || m_known.readFailed || m_conn.inUnit() || m_known.totalsState == m_known.state;
+}
+
+bool DataControl::awaitTotals()
+{
+    if (!awaitWhole())
+        return false;
+    const ReadUnderWay under;
+    // A long list's totals are blank while a pass follows a save, and a
+    // pass the file changed under, or another station's lock, leaves them
+    // to follow again: looked at until they are the file's.
+    return waitShown([this] {
+        if (m_following && m_following->done())
+            takeFollowed();
+        if (!m_following)
+            followFile();
+        return !m_following && totalsFollowed();
+    });
 }
 
 // The keys read behind the first page become the list's places. The first

@@ -86,6 +86,11 @@ public:
     // hook (the progress): false when the user gave the wait up, the list
     // then as it was.
     bool awaitWhole();
+    // What settles on a list's totals (a receipt): the keys in, and the
+    // totals followed past every save another station made since they were
+    // read (a long list's read again behind it), under the same wait; false
+    // when the user gave it up.
+    bool awaitTotals();
     // Runs the wait for the keys read behind (finished: whether they are
     // in; false when the user cancelled). Without one, it is waited for.
     using WholeWaitHook = std::function<bool(const std::function<bool()> &finished)>;
@@ -336,6 +341,9 @@ private:
     int m_followState = 0;
     void followBehind();
     void takeFollowed();
+    bool totalsFollowed() const;
+    // Waits until ready() through the whole-wait hook; false when given up.
+    bool waitShown(const std::function<bool()> &ready);
     bool startBehind(std::unique_ptr<Pass> pass, const CountOn &countOn);
     bool wholeForWrite();
     QTimer *m_behindTimer = nullptr;
