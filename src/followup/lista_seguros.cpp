@@ -542,13 +542,17 @@ void ListaSeguros::exclui_seguro(const QString &pergunta, const QString &titulo)
     QString erro;
     if (seguros::recusa_exclusao(this, seguros::verifica_exclusao(dtaSeguros->connection(), codigo, &erro), erro))
         return;
+    // The columns the list's condition reads, as shown.
+    const db::RowSnapshot listado = dtaSeguros->loaded(
+        QStringLiteral("seguros"), {QStringLiteral("ativo"), QStringLiteral("naorenova"), QStringLiteral("inicio"),
+                                    QStringLiteral("final"), QStringLiteral("apolice")});
     if (ui::perguntaArriscada(this, pergunta, titulo) != ui::Answer::Yes)
         return;
     if (ui::perguntaArriscada(this, QStringLiteral("Tem certeza ?"), QStringLiteral("Exclui seguro")) != ui::Answer::Yes)
         return;
-    // The same unit as the client's policy window: the checks again, then
-    // the policy with its postings and coverage lines.
-    if (seguros::recusa_exclusao(this, seguros::exclui_seguro(dtaSeguros->connection(), codigo, &erro), erro))
+    // The same unit as the client's policy window: the checks again, the
+    // policy as listed, then the policy with its postings and coverage lines.
+    if (seguros::recusa_exclusao(this, seguros::exclui_seguro(dtaSeguros->connection(), codigo, &erro, listado), erro))
         return;
     consulta_de_novo();
 }

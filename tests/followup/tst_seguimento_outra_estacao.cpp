@@ -50,6 +50,7 @@ private Q_SLOTS:
     void exclusaoDeSeguroQueOutraAtivou();
     void exclusaoDeSeguroQueOutraMarcouSemRenovacao();
     void exclusaoDeSeguroQueOutraExcluiu();
+    void exclusaoComOSeguroAtivadoNaPergunta();
     void renovacaoDeSeguroQueOutraInativou();
 };
 
@@ -137,6 +138,31 @@ void TstSeguimentoOutraEstacao::exclusaoDeSeguroQueOutraExcluiu()
     clica(&w, "cmdExcluiSeguro");
     QCOMPARE(msgs.texts(), QStringList{"O registro foi excluído por outra estação."});
     QCOMPARE(outra.scalar("select count(*) from seguros").toInt(), 7);
+}
+
+// The other station makes the policy active while "Tem certeza ?" is
+// open: the delete's unit finds it so and deletes nothing.
+void TstSeguimentoOutraEstacao::exclusaoComOSeguroAtivadoNaPergunta()
+{
+    CarteiraSeguimento c;
+    frmInativos w;
+    mostra(&w);
+    escolheLinha(&w, 1);
+    db::Connection outra(c.pf.dataFile());
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::Yes);
+    msgs.answer(ui::Answer::Yes);
+    const auto grava = ui::hooks().message;
+    ui::hooks().message = [&](const ui::Message &m) {
+        if (m.text == QLatin1String("Tem certeza ?"))
+            outra.exec("update seguros set ativo = '1' where codigo = ?", {c.palio});
+        return grava(m);
+    };
+    clica(&w, "cmdExcluiSeguro");
+    ui::hooks().message = grava;
+    QCOMPARE(outra.scalar("select count(*) from seguros where codigo = ?", {c.palio}).toInt(), 1);
+    QCOMPARE(msgs.texts().size(), 3);
+    QVERIFY2(msgs.texts().last().contains(QStringLiteral("alterado por outra estação")), qPrintable(msgs.texts().join(u'|')));
 }
 
 // "Renovar" on a policy the other station made inactive opens no form.
