@@ -21,7 +21,7 @@ using namespace testsupport;
 
 namespace {
 
-enum class Acao { SinistrosConsulta, ClientesOrdenar, InativosExcluir, InativosAtivar };
+enum class Acao { SinistrosConsulta, ClientesOrdenar, InativosExcluir, InativosAtivar, InativosImprimir, SinistrosAviso };
 
 struct Escritorio {
     ProgramFolder pf;
@@ -80,7 +80,9 @@ void TstTravaNasListas::acaoSobTrava_data()
     const QList<std::pair<const char *, Acao>> acoes{{"Sinistros, Consulta", Acao::SinistrosConsulta},
                                                      {"Clientes, Ordenar Por Código", Acao::ClientesOrdenar},
                                                      {"Inativos, Excluir Seguro, Sim, Sim", Acao::InativosExcluir},
-                                                     {"Inativos, Ativar, Sim", Acao::InativosAtivar}};
+                                                     {"Inativos, Ativar, Sim", Acao::InativosAtivar},
+                                                     {"Inativos, Imprimir", Acao::InativosImprimir},
+                                                     {"Sinistros, Imprimir Aviso", Acao::SinistrosAviso}};
     for (const auto &[nome, acao] : acoes) {
         QTest::addRow("%s, esperada", nome) << int(acao) << false;
         QTest::addRow("%s, cancelada", nome) << int(acao) << true;
@@ -94,6 +96,7 @@ void TstTravaNasListas::acaoSobTrava()
     const Acao a = Acao(acao);
     Escritorio e;
     MessageRecorder msgs;
+    ModalDriver janelas;
 
     const int segura = cancela ? 4000 : 2500;
     std::optional<HeldElsewhere> trava;
@@ -120,7 +123,8 @@ void TstTravaNasListas::acaoSobTrava()
     db::DataControl *lista = nullptr;
     QLabel *total = nullptr;
     switch (a) {
-    case Acao::SinistrosConsulta: {
+    case Acao::SinistrosConsulta:
+    case Acao::SinistrosAviso: {
         auto s = mostrada<frmSinistro>();
         lista = s->dtaSinistro;
         w = std::move(s);
@@ -134,7 +138,8 @@ void TstTravaNasListas::acaoSobTrava()
         break;
     }
     case Acao::InativosExcluir:
-    case Acao::InativosAtivar: {
+    case Acao::InativosAtivar:
+    case Acao::InativosImprimir: {
         auto i = mostrada<frmInativos>();
         lista = i->dtaSeguros;
         w = std::move(i);
@@ -168,6 +173,13 @@ void TstTravaNasListas::acaoSobTrava()
     case Acao::InativosAtivar:
         msgs.answer(ui::Answer::Yes);
         clica(w.get(), "cmdAtivar");
+        break;
+    case Acao::InativosImprimir:
+    case Acao::SinistrosAviso:
+        janelas.onNext([](QDialog *d) { d->reject(); });
+        outraEstacao();
+        clica(w.get(), a == Acao::InativosImprimir ? "cmdImprime" : "cmdImprimeAviso");
+        feito = janelas.shown().size() == 1;
         break;
     }
     trava.reset();
