@@ -336,26 +336,7 @@ bool ListaComissoes::temLinha() const
 // another station deleted or changed is said so, and the list is read again.
 bool ListaComissoes::linhaAtual()
 {
-    if (!temLinha())
-        return false;
-    switch (dtaComissoes->currentInFile()) {
-    case db::DataControl::InFile::Here:
-        return true;
-    case db::DataControl::InFile::Gone:
-        Rotinas::mensagem_aviso(QStringLiteral("O registro foi excluído por outra estação."));
-        reconsulta();
-        return false;
-    case db::DataControl::InFile::Left:
-        // Received, paid or taken back elsewhere: no longer a row of this list.
-        Rotinas::mensagem_aviso(QStringLiteral("O registro foi alterado por outra estação."));
-        reconsulta();
-        return false;
-    case db::DataControl::InFile::Unread:
-        // Busy or failing, the file says nothing of the row: nothing is done.
-        ui::erroBanco(this, dtaComissoes->lastError());
-        return false;
-    }
-    return false;
+    return temLinha() && ui::linhaNoArquivo(this, *dtaComissoes, [this] { reconsulta(); });
 }
 
 void ListaComissoes::mostra_arquivos_auxiliares()

@@ -69,8 +69,7 @@ frmAndamento::frmAndamento(QWidget *parent, db::DataControl *lista)
 
     m_chave = lista->value(QStringLiteral("chave_sinistro")).toLongLong();
     if (!dtaAndamento->setDatabaseName(Rotinas::wc_caminho_dados)) {
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaAndamento->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaAndamento->lastError());
         return;
     }
     dtaAndamento->setRecordSource(QStringLiteral("select data as Data, hora as Hora, descricao as [Descrição], *"
@@ -83,8 +82,7 @@ frmAndamento::frmAndamento(QWidget *parent, db::DataControl *lista)
 void frmAndamento::le()
 {
     if (!dtaAndamento->refresh())
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaAndamento->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaAndamento->lastError());
     mostra_detalhe();
 }
 

@@ -41,8 +41,6 @@ using sinistros::rotulo;
 
 namespace {
 
-const QString Erro = QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1");
-
 QComboBox *combo(QWidget *pai, const QString &nome, bool visivel = true)
 {
     auto *c = new QComboBox(pai);
@@ -109,7 +107,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
     sstSinistro->setCurrentIndex(0);
     for (db::DataControl *d : {dtaSeguros, dtaNatureza, dtaSeguradoras, dtaMarcas, dtaSinistro, dtaTerceiros}) {
         if (!d->setDatabaseName(Rotinas::wc_caminho_dados)) {
-            ui::message(this, Erro.arg(d->lastError()), QStringLiteral("Erro"), ui::Icon::Critical);
+            ui::erroLeitura(this, d->lastError());
             wl_unload = true;
             return;
         }
@@ -118,7 +116,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
         QStringLiteral("select * from seguros inner join clientes on seguros.cliente = clientes.codigo where seguros.codigo = ?"),
         {qint64(Rotinas::wn_codseguro)});
     if (!dtaSeguros->refresh()) {
-        ui::message(this, Erro.arg(dtaSeguros->lastError()), QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaSeguros->lastError());
         wl_unload = true;
         return;
     }
@@ -127,7 +125,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
     dtaNatureza->setRecordSource(QStringLiteral("select * from natureza where ramo = ? order by nome collate ptbr"),
                                  {sinistros::grupo_natureza(ramo)});
     if (!dtaNatureza->refresh()) {
-        ui::message(this, Erro.arg(dtaNatureza->lastError()), QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaNatureza->lastError());
         wl_unload = true;
         return;
     }
@@ -139,8 +137,7 @@ frmManutencaoSinistro::frmManutencaoSinistro(QWidget *parent, db::DataControl *l
     dtaSeguradoras->setRecordSource(QStringLiteral("select * from seguradoras order by nome collate ptbr"));
     dtaMarcas->setRecordSource(QStringLiteral("select * from marcas order by nome collate ptbr"));
     if (!dtaSeguradoras->refresh() || !dtaMarcas->refresh()) {
-        ui::message(this, Erro.arg(dtaSeguradoras->lastError() + dtaMarcas->lastError()), QStringLiteral("Erro"),
-                    ui::Icon::Critical);
+        ui::erroLeitura(this, dtaSeguradoras->lastError() + dtaMarcas->lastError());
         wl_unload = true;
         return;
     }

@@ -43,8 +43,7 @@ frmOficinas::frmOficinas(frmManutencaoSinistro *editor)
     connect(cmdSair, &QAbstractButton::clicked, this, &QDialog::reject);
 
     if (!dtaOficinas->setDatabaseName(Rotinas::wc_caminho_dados)) {
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaOficinas->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaOficinas->lastError());
         return;
     }
     dtaOficinas->setRecordSource(QStringLiteral(
@@ -52,8 +51,7 @@ frmOficinas::frmOficinas(frmManutencaoSinistro *editor)
         " where oficina <> '' group by oficina, enderecooficina, contato, foneoficina"
         " order by oficina collate ptbr"));
     if (!dtaOficinas->refresh())
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaOficinas->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaOficinas->lastError());
     dbgOficinas->setDataControl(dtaOficinas);
 }
 

@@ -262,8 +262,7 @@ frmSinistro::frmSinistro(QWidget *parent)
     QVariantList valores;
     dtaSinistro->setRecordSource(sinistros::consulta_lista(f, &valores), valores);
     if (!dtaSinistro->refresh())
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaSinistro->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(this, dtaSinistro->lastError());
 }
 
 void frmSinistro::showEvent(QShowEvent *event)
@@ -363,9 +362,9 @@ bool frmSinistro::consulta()
     ui::Ocupado ocupado;
     QVariantList valores;
     dtaSinistro->setRecordSource(sinistros::consulta_lista(f, &valores), valores);
-    if (!dtaSinistro->refresh())
-        ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(dtaSinistro->lastError()),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+    // Under the Consulta's progress: given up at another station's lock, or
+    // failed, the list is put back as it was shown.
+    ui::leLista(this, dtaSinistro);
     Configura_grid();
     return true;
 }

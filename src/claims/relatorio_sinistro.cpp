@@ -79,8 +79,7 @@ bool le_dados(QWidget *pai, const QString &sql, const QVariantList &valores, rep
         *dados = report::Data::fromQuery(c, sql, valores, &erro);
     if (erro.isEmpty())
         return true;
-    ui::message(pai, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro), QStringLiteral("Erro"),
-                ui::Icon::Critical);
+    ui::erroLeitura(pai, erro);
     return false;
 }
 

@@ -363,8 +363,9 @@ void frmClientes::reabre(const QString &sql, const QVariantList &valores)
 {
     ui::Ocupado ocupado;
     dtaClientes->setRecordSource(sql, valores);
-    if (!dtaClientes->refresh())
-        ui::erroLeitura(this, dtaClientes->lastError());
+    // Under the Consulta's progress: given up at another station's lock, or
+    // failed, the list is put back as it was shown.
+    ui::leLista(this, dtaClientes);
     detalhe();
 }
 

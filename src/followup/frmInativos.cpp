@@ -28,7 +28,7 @@ frmInativos::frmInativos(QWidget *parent)
 
 void frmInativos::ativa()
 {
-    if (!tem_linhas())
+    if (!linha_atual())
         return;
     if (!ui::pergunta(this, QStringLiteral("Pode ativar seguro de ") + dtaSeguros->text(QStringLiteral("Nome do Cliente"))
                                 + QStringLiteral(" / ") + dtaSeguros->text(QStringLiteral("Descrição")) + QStringLiteral(" ?"),

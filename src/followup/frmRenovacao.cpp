@@ -56,7 +56,7 @@ frmRenovacao::frmRenovacao(QWidget *parent)
 
 void frmRenovacao::renova()
 {
-    if (!tem_linhas())
+    if (!linha_atual())
         return;
     const double codigo = dtaSeguros->value(QStringLiteral("seguros_codigo")).toDouble();
     wl_atualiza = false;
@@ -97,7 +97,7 @@ bool frmRenovacao::volta_ao_seguro(const QVariant &seguro, int linha)
 
 void frmRenovacao::altera_cliente()
 {
-    if (!tem_linhas())
+    if (!linha_atual())
         return;
     const QVariant seguro = dtaSeguros->value(QStringLiteral("seguros_codigo"));
     const int linha = dtaSeguros->absolutePosition();

@@ -8,6 +8,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dates.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keyfilters.h"
@@ -389,6 +390,11 @@ bool ListaSeguros::tem_linhas() const
     return dtaSeguros->recordCount() > 0;
 }
 
+bool ListaSeguros::linha_atual()
+{
+    return tem_linhas() && ui::linhaNoArquivo(this, *dtaSeguros, [this] { consulta_de_novo(); });
+}
+
 // The count once the list is read whole; until then, none.
 void ListaSeguros::escreve_total()
 {
@@ -530,19 +536,23 @@ void ListaSeguros::valida_combo(QComboBox *combo)
 
 void ListaSeguros::exclui_seguro(const QString &pergunta, const QString &titulo)
 {
-    if (!tem_linhas())
+    if (!linha_atual())
         return;
     const qint64 codigo = dtaSeguros->value(QStringLiteral("seguros_codigo")).toLongLong();
     QString erro;
     if (seguros::recusa_exclusao(this, seguros::verifica_exclusao(dtaSeguros->connection(), codigo, &erro), erro))
         return;
+    // The columns the list's condition reads, as shown.
+    const db::RowSnapshot listado = dtaSeguros->loaded(
+        QStringLiteral("seguros"), {QStringLiteral("ativo"), QStringLiteral("naorenova"), QStringLiteral("inicio"),
+                                    QStringLiteral("final"), QStringLiteral("apolice")});
     if (ui::perguntaArriscada(this, pergunta, titulo) != ui::Answer::Yes)
         return;
     if (ui::perguntaArriscada(this, QStringLiteral("Tem certeza ?"), QStringLiteral("Exclui seguro")) != ui::Answer::Yes)
         return;
-    // The same unit as the client's policy window: the checks again, then
-    // the policy with its postings and coverage lines.
-    if (seguros::recusa_exclusao(this, seguros::exclui_seguro(dtaSeguros->connection(), codigo, &erro), erro))
+    // The same unit as the client's policy window: the checks again, the
+    // policy as listed, then the policy with its postings and coverage lines.
+    if (seguros::recusa_exclusao(this, seguros::exclui_seguro(dtaSeguros->connection(), codigo, &erro, listado), erro))
         return;
     consulta_de_novo();
 }

@@ -57,6 +57,9 @@ public:
     // and the grid's layout follow. False when the data file refused it.
     bool consulta_de_novo();
     bool tem_linhas() const;
+    // The current row is still the file's and the list's: one another
+    // station deleted or took out of the list is said so, the list read again.
+    bool linha_atual();
 
 protected:
     ListaSeguros(QWidget *parent, seguimento::Lista lista);

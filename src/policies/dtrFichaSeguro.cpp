@@ -431,8 +431,7 @@ void mostra(QWidget *parent, qint64 seguro, const QString &pessoa, int ramo)
     else
         linha = dados(c, seguro, &erro);
     if (!erro.isEmpty()) {
-        ui::message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro),
-                    QStringLiteral("Erro"), ui::Icon::Critical);
+        ui::erroLeitura(parent, erro);
         return;
     }
     const std::unique_ptr<report::Report> ficha = desenho(pessoa, ramo);

@@ -481,8 +481,7 @@ bool frmSeguros::le(db::DataControl *lista)
 // A read that failed is said, never shown as an empty list.
 void frmSeguros::erro_leitura(const QString &erro)
 {
-    ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro), QStringLiteral("Erro"),
-                ui::Icon::Critical);
+    ui::erroLeitura(this, erro);
 }
 
 void frmSeguros::showEvent(QShowEvent *event)

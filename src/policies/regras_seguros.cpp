@@ -211,11 +211,16 @@ Exclusao verifica_exclusao(db::Connection &c, qint64 codigo, QString *erro)
     return Exclusao::Feita;
 }
 
-Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro)
+Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro, const db::RowSnapshot &listado)
 {
     Exclusao v = Exclusao::Falhou;
     QString falha;
-    const db::Written r = db::guardedWrite(c, [&](db::Guard &) {
+    const db::Written r = db::guardedWrite(c, [&](db::Guard &g) {
+        // A list's row made active, inactive or renewing elsewhere while
+        // the questions were open is no longer the one the user chose.
+        if (!listado.table.isEmpty()
+            && !g.unchanged(listado, QStringLiteral("O seguro foi alterado"), QStringLiteral("o seguro não foi excluído")))
+            return false;
         // Another workstation may have posted a commission or a claim since
         // the question was asked.
         v = verifica_exclusao(c, codigo, &falha);

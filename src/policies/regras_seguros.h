@@ -52,8 +52,9 @@ enum class Exclusao { Feita, ComissoesAbertas, Sinistro, Falhou };
 Exclusao verifica_exclusao(db::Connection &c, qint64 codigo, QString *erro);
 // Deletes the policy with its production postings (instalments and
 // production figures) and coverage lines in one unit, checking again
-// inside it. Commission rows stay.
-Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro);
+// inside it. Commission rows stay. listado: the policy's columns as a list
+// showed them (its condition's), refused when changed meanwhile.
+Exclusao exclui_seguro(db::Connection &c, qint64 codigo, QString *erro, const db::RowSnapshot &listado = {});
 // A production posting as the policy window showed it: its header, its
 // instalments and its production rows, read when they were listed.
 struct LancamentoExibido {

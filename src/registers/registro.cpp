@@ -172,8 +172,7 @@ QAbstractButton *JanelaRegistro::linhaConfirma(QBoxLayout *corpo)
 
 void JanelaRegistro::mostraErroLeitura(const QString &erro)
 {
-    ui::message(this, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(erro),
-                QStringLiteral("Erro"), ui::Icon::Critical);
+    ui::erroLeitura(this, erro);
 }
 
 void JanelaRegistro::grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos)

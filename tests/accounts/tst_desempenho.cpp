@@ -2,6 +2,7 @@
 
 #include "accounts/frmDesempenho.h"
 #include "accounts/frmGrafico.h"
+#include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/help/helpwindow.h"
 #include "platform/money/money.h"
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void imprimeAsLinhasMostradasAposCancelar();
     void abrePeloMenuEConsultaPedeOPeriodo();
     void detalhadaComTotalEImpressao();
+    void totalSegueOutraEstacao();
     void valorGrandeInteiro();
     void acumuladaPorRamo();
     void agruparPorProdutorTiraSeuFiltro();
@@ -239,6 +241,36 @@ void TstDesempenho::detalhadaComTotalEImpressao()
         produtores << i->text;
     QVERIFY(produtores.contains(QString()));
     QCOMPARE(p.fromSource("producao_data").value(0)->text, QStringLiteral("10/01/2024"));
+}
+
+// The other station changes an amount, deletes a row, cancels another and
+// renames a client: a key in the grid shows each row as the file has it
+// and the total is the file's sum over the rows the list holds.
+void TstDesempenho::totalSegueOutraEstacao()
+{
+    Carteira c;
+    frmDesempenho w;
+    w.show();
+    clica(&w, "chkPeriodo");
+    clica(&w, "cmdOK");
+    QCOMPARE(w.dtaProducao->recordCount(), 15);
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("1.560,00"));
+    db::Connection outra(c.pf.dataFile());
+    QVERIFY(outra.exec("update producao set valorprod = 250.5 where valorprod = 100 and nparcela = 3"));
+    QVERIFY(outra.exec("delete from producao where valorprod = 500"));
+    QVERIFY(outra.exec("update producao set cancelado = 'S' where valorprod = 40"));
+    QVERIFY(outra.exec("update clientes set nome = 'JOSE DA SILVA' where nome = 'JOSE'"));
+    auto *grade = child<QTableView>(&w, "dbgProducao");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Down);
+    const qint64 soma = outra.scalar("select sum(centavos(valorprod)) from producao where cancelado = 'N'").toLongLong();
+    QCOMPARE(child<QLabel>(&w, "lblTotal")->text(), money::format(soma));
+    QStringList clientes;
+    for (int r = 0; r < grade->model()->rowCount(); ++r)
+        clientes << grade->model()->index(r, 2).data().toString();
+    QCOMPARE(clientes.count(QStringLiteral("#Excluído")), 2);
+    QCOMPARE(clientes.count(QStringLiteral("JOSE")), 0);
+    QCOMPARE(clientes.count(QStringLiteral("JOSE DA SILVA")), 12);
 }
 
 // A large production value shows whole in the detailed list.

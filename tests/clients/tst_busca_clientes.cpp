@@ -320,9 +320,9 @@ void TstBuscaClientes::placa()
     frmClientes w;
     w.show();
     QStringList lidas;
-    // The first page, read with the plate.
+    // The rows read with the plate (by their keys once the search read them).
     db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) {
-        if (binds.size() == 1 && binds.first() == QStringLiteral("ABC-1234"))
+        if (!binds.isEmpty() && binds.last() == QStringLiteral("ABC-1234"))
             lidas.append(sql);
     });
     busca(w, modal, [&rec](QDialog *d) {

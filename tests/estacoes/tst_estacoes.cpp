@@ -458,10 +458,17 @@ const QList<Caso> &casos()
              w.show();
              QCOMPARE(w.dtaSeguros->recordCount(), 1);
              QCOMPARE(w.dtaSeguros->value("ativo").toInt(), 0); // as the list read it
-             corre();
              rec.answer(ui::Answer::Yes); // "Pode ativar seguro de ... ?"
              rec.answer(ui::Answer::No);  // not read again
+             // The other station saves while the question is open.
+             const auto grava = ui::hooks().message;
+             ui::hooks().message = [&](const ui::Message &m) {
+                 if (m.text.startsWith(QStringLiteral("Pode ativar")))
+                     corre();
+                 return grava(m);
+             };
              clica(&w, "cmdAtivar");
+             ui::hooks().message = grava;
          },
          [](Corretora &c) { c.pf.exec("update seguros set ativo = '1'"); },
          "O seguro foi alterado por outra estação; nada foi gravado.\n\nDeseja ler de novo os dados gravados?"},

@@ -15,6 +15,14 @@ inline bool linhaPresente(const db::DataControl &lista)
     return !lista.bof() && !lista.eof() && !lista.isGone(lista.absolutePosition());
 }
 
+// Whether an action may go to the list's current row, asked of the file
+// before any question or dialog: the list may not have followed another
+// station's save yet. A row deleted there, or taken out of the list's
+// condition (made active, inactive, received...), is said so and `releia`
+// reads the list again; a file held there says nothing of the row, and
+// nothing is done.
+bool linhaNoArquivo(QWidget *parent, db::DataControl &lista, const std::function<void()> &releia);
+
 // The selection a list window shows (its filter, order option, the
 // condition its printout reads), held in one place with the list, so what
 // prints, totals or makes a receipt is what the rows on screen were read

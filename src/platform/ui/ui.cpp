@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "lista_mostrada.h"
 
 #include <optional>
 #include <QApplication>
@@ -456,6 +457,31 @@ void recusaGravacao(QWidget *parent, const QString &refusal, bool changedElsewhe
         erroBanco(parent, refusal);
     else if (recusaOutraEstacao(parent, refusal, bool(reload)) && reload)
         reload();
+}
+
+bool linhaNoArquivo(QWidget *parent, db::DataControl &lista, const std::function<void()> &releia)
+{
+    if (lista.bof() || lista.eof())
+        return false;
+    QString aviso;
+    switch (lista.currentInFile()) {
+    case db::DataControl::InFile::Here:
+        return true;
+    case db::DataControl::InFile::Gone:
+        aviso = QStringLiteral("O registro foi excluído por outra estação.");
+        break;
+    case db::DataControl::InFile::Left:
+        aviso = QStringLiteral("O registro foi alterado por outra estação.");
+        break;
+    case db::DataControl::InFile::Unread:
+        // Busy or failing, the file says nothing of the row.
+        erroBanco(parent, lista.lastError());
+        return false;
+    }
+    message(parent, aviso, QStringLiteral("Aviso"), Icon::Exclamation);
+    if (releia)
+        releia();
+    return false;
 }
 
 void erroLeitura(QWidget *parent, const QString &error)
