@@ -53,17 +53,6 @@ struct Escritorio {
     }
 };
 
-template <typename Janela>
-std::unique_ptr<Janela> mostrada()
-{
-    auto w = std::make_unique<Janela>();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("window not active");
-    return w;
-}
-
 } // namespace
 
 class TstTravaNasListas : public QObject {

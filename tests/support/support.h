@@ -236,6 +236,18 @@ public:
     ~FixedToday();
 };
 
+// A window made, shown and active, as the user has it before acting in it.
+template <typename Janela>
+std::unique_ptr<Janela> mostrada()
+{
+    auto w = std::make_unique<Janela>();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not active");
+    return w;
+}
+
 // Finds a child by objectName, failing the test when absent.
 template <typename T>
 T *child(QObject *parent, const QString &name)
