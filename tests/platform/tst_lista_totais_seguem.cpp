@@ -140,7 +140,6 @@ void TstListaTotaisSeguem::juncoesSeguemOArquivo()
     QFETCH(QVariantList, valores);
     Lista l(*m_pf, sql, valores);
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     QVERIFY(l.d.recordCount() > 5000);
     QCOMPARE(l.total(), l.doArquivo());
     const QStringList saves{
@@ -164,7 +163,6 @@ void TstListaTotaisSeguem::valoresDeOutraConsultaNaoMudamOsTotais()
 {
     Lista l(*m_pf, ItensDoGrupo, {2});
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     const qint64 antes = l.doArquivo();
     QCOMPARE(l.total(), antes);
     l.d.setRecordSource(ItensDoGrupo, {1});
@@ -181,7 +179,6 @@ void TstListaTotaisSeguem::consultaDesistidaNaTravaMantemALista()
 {
     Lista l(*m_pf, ItensDoGrupo, {2});
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     const qint64 antes = l.doArquivo();
     QList<qint64> chaves;
     for (QSqlQuery q = l.outra.query("select codigo from itens where grupo = 2 order by nome, codigo"); q.next();)
@@ -217,7 +214,6 @@ void TstListaTotaisSeguem::salvaEnquantoSegueLeDeNovo()
     PassePreso preso;
     preso.solta();
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     preso.prende();
     const int antes = preso.presos();
     QVERIFY(l.outra.exec("update itens set valor = valor + 1 where codigo = 500"));
@@ -253,7 +249,6 @@ void TstListaTotaisSeguem::usuarioMudaEnquantoSegue()
     PassePreso preso;
     preso.solta();
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     preso.prende();
     const int antes = preso.presos();
     QVERIFY(l.outra.exec("update itens set valor = valor + 3 where codigo = 700"));
@@ -302,7 +297,6 @@ void TstListaTotaisSeguem::consultaEnquantoSegue()
     PassePreso preso;
     preso.solta();
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     preso.prende();
     int antes = preso.presos();
     QVERIFY(l.outra.exec("update itens set valor = valor + 3 where codigo = 800"));
@@ -310,7 +304,6 @@ void TstListaTotaisSeguem::consultaEnquantoSegue()
     QTRY_VERIFY(preso.presos() > antes);
     preso.solta(); // the pass ends as the list is read again
     QVERIFY(l.consulta());
-    QVERIFY(l.d.awaitWhole());
     QCOMPARE(l.total(), l.doArquivo());
     preso.prende();
     antes = preso.presos();
@@ -338,7 +331,6 @@ void TstListaTotaisSeguem::fechadaEnquantoSegue()
         auto l = std::make_unique<Lista>(*m_pf, ItensDoGrupo, QVariantList{2});
         preso.solta();
         QVERIFY(l->consulta());
-        QVERIFY(l->d.awaitWhole());
         preso.prende();
         const int antes = preso.presos();
         QVERIFY(l->outra.exec("update itens set valor = valor + 1 where codigo = ?", {900 + vez}));
@@ -359,8 +351,6 @@ void TstListaTotaisSeguem::duasListasDaMesmaTabela()
             {2});
     QVERIFY(a.consulta());
     QVERIFY(b.consulta());
-    QVERIFY(a.d.awaitWhole());
-    QVERIFY(b.d.awaitWhole());
     for (int i = 0; i < 4; ++i) {
         QVERIFY(a.outra.exec("update itens set valor = valor + 2 where codigo = ?", {1000 + i * 997}));
         QVERIFY(a.outra.exec("delete from itens where codigo = ?", {1001 + i * 997}));

@@ -2539,8 +2539,7 @@ bool DataControl::awaitWhole()
 bool DataControl::totalsFollowed() const
 {
     // Those the list does not follow are as read.
-    return m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1 || m_known.dataVersion < 0
-        || m_known.readFailed || m_conn.inUnit() || m_known.totalsState == m_known.state;
+    return !followsFile() || !followsTotals() || m_known.totalsState == m_known.state;
 }
 
 bool DataControl::awaitTotals()
@@ -3012,10 +3011,22 @@ bool DataControl::readRows(int first, int last) const
 
 // Before a move: rows the file changed under are read again by their keys
 // as they are shown (isStale).
+// A list never read (a window's grid before its Consulta), one failed, or
+// one read inside a unit of work has nothing to follow.
+bool DataControl::followsFile() const
+{
+    return m_known.dataVersion >= 0 && !m_conn.inUnit() && !m_known.readFailed;
+}
+
+// A copy's totals, and those of a list of several keys, stay as read.
+bool DataControl::followsTotals() const
+{
+    return m_totalColumns > 0 && m_snapshot.isEmpty() && keyWidth() == 1;
+}
+
 bool DataControl::followFile()
 {
-    // A list never read (a window's grid before its Consulta) has nothing to follow.
-    if (m_known.dataVersion < 0 || m_conn.inUnit() || m_known.readFailed)
+    if (!followsFile())
         return true;
     noticeFile();
     followAdded();
@@ -3175,7 +3186,7 @@ std::optional<QHash<qint64, DataControl::Shares>> DataControl::readOwnOutShares(
 // long list follow behind it.
 void DataControl::followTotals()
 {
-    if (m_behind || m_known.state == m_known.totalsState || m_totalColumns == 0 || !m_snapshot.isEmpty() || keyWidth() != 1)
+    if (m_behind || m_known.state == m_known.totalsState || !followsTotals())
         return;
     if (m_known.count > ShortList) {
         followBehind();

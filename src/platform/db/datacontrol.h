@@ -341,6 +341,8 @@ private:
     int m_followState = 0;
     void followBehind();
     void takeFollowed();
+    bool followsFile() const;
+    bool followsTotals() const;
     bool totalsFollowed() const;
     // Waits until ready() through the whole-wait hook; false when given up.
     bool waitShown(const std::function<bool()> &ready);
