@@ -18,6 +18,7 @@ private Q_SLOTS:
     void teclaSobTravaLonga();
     void semSalvarAntesDaTrava();
     void cancelarAEsperaDeixaALinha();
+    void releituraCanceladaDeixaALista();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -146,6 +147,48 @@ void TstTravaOutraEstacao::cancelarAEsperaDeixaALinha()
     // The other station done, the same key goes through.
     QTest::keyClick(&l.grade, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(l.d.absolutePosition(), 7999);
+}
+
+// A list read again as it stands (after the user's own insert) whose wait
+// is given up stays as shown, on its row; a detail list read for another
+// master row shows nothing rather than the rows of the one before.
+void TstTravaOutraEstacao::releituraCanceladaDeixaALista()
+{
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    l.d.setTotals({QStringLiteral("sum(valor)")});
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    QTest::keyClick(&l.grade, Qt::Key_Down);
+    const QVariant linha = l.d.value("codigo");
+    const QVariant total = l.d.total(0);
+    QVERIFY(total.isValid());
+    MessageRecorder mensagens;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 6000);
+        QVERIFY(trava.ok());
+        QElapsedTimer t;
+        t.start();
+        {
+            ShowsProgress cancela(true);
+            QVERIFY(!l.d.refresh());
+            QVERIFY(cancela.clicked);
+        }
+        QCOMPARE(l.d.recordCount(), 8000);
+        QCOMPARE(l.d.absolutePosition(), 1);
+        QCOMPARE(l.d.value("codigo"), linha);
+        QCOMPARE(l.d.total(0), total);
+        QCOMPARE(l.grade.model()->rowCount(), 8000);
+
+        ShowsProgress cancela(true);
+        l.d.setRecordSource(QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {3});
+        QVERIFY(!l.d.refresh());
+        QVERIFY(cancela.clicked);
+        QCOMPARE(l.d.recordCount(), 0);
+        QCOMPARE(l.grade.model()->rowCount(), 0);
+        // Each given up well before the other station lets go.
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
 }
 
 QTEST_MAIN(TstTravaOutraEstacao)

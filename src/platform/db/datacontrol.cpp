@@ -1067,13 +1067,19 @@ bool DataControl::refreshBehind(const CountOn &countOn)
 }
 bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
 {
+    const bool inUnit = m_conn.inUnit();
     // What the user sees until this read ends: the list of the last refresh.
-    Shown shown = countOn ? takeShown() : Shown();
+    // Read again as it is (after the user's own insert or write), it stays
+    // so when the read is given up or fails; another list (a detail of
+    // another master row) or one a unit may have undone is not put back.
+    const bool again = !countOn && !asShown && !inUnit && !m_readInUnit && !m_wroteInUnit && !m_shownSource.isEmpty()
+        && m_source == m_shownSource && m_params == m_shownParams && m_totalExpressions == m_shownTotals;
+    const bool mayPutBack = countOn || again;
+    Shown shown = mayPutBack ? takeShown() : Shown();
     const int standOn = std::exchange(m_standOn, -1);
     const std::vector<qint64> standOnKeys = std::exchange(m_standOnKeys, {});
     m_error.clear();
     m_known = Known();
-    const bool inUnit = m_conn.inUnit();
     // A pass behind the list shown goes on until the new list is read: a
     // cancel puts the list back with it.
     std::unique_ptr<Behind> shownBehind = std::move(m_behind);
@@ -1102,12 +1108,14 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     m_pos = -1;
     m_totals.clear();
     QString sql = m_sql;
-    bool ok = true;
+    // Neither pragma fails but for another station's lock given up, or the
+    // file unreadable: the read ends there, not at the next wait.
+    bool ok = schema >= 0 || fail(m_conn.lastError());
     const QString key = samePlan ? QString() : planKey(schema);
-    const bool keptPlan = !samePlan && takePlan(key);
+    const bool keptPlan = ok && !samePlan && takePlan(key);
     if (keptPlan) {
         sql = m_sql;
-    } else if (!samePlan) {
+    } else if (ok && !samePlan) {
         m_sql.clear();
         sql = selectSql();
         ok = readMetadata(sql);
@@ -1119,8 +1127,10 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
     }
     // The version first: a write between it and the keys' pass then counts
     // as a change made after it, and the rows shown are read again.
-    if (ok)
+    if (ok) {
         m_known.dataVersion = dataVersion(m_conn);
+        ok = m_known.dataVersion >= 0 || fail(m_conn.lastError());
+    }
     if (ok && !samePlan && !keptPlan)
         ok = planOrder();
     if (ok)
@@ -1174,7 +1184,7 @@ bool DataControl::readAll(const CountOn &countOn, const Shown *asShown)
         planTotals();
         m_known.changes = totalChanges(m_conn);
     }
-    if (!ok && countOn) {
+    if (!ok && mayPutBack) {
         // Cancelled, or failed: the list goes back to what it showed.
         together.reset();
         m_behind.reset();
