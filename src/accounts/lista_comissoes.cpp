@@ -468,9 +468,14 @@ void ListaComissoes::imprime()
 void ListaComissoes::recibo()
 {
     consulta();
-    wl_ok = wl_ok && dtaComissoes->awaitTotals();
     if (!wl_ok)
         return;
+    if (!dtaComissoes->awaitTotals()) {
+        wl_ok = false;
+        if (!dtaComissoes->hasReadFailure() && !dtaComissoes->lastError().isEmpty())
+            ui::erroLeitura(this, dtaComissoes->lastError());
+        return;
+    }
     const Filtro &f = mostrada().filtro;
     if (!f.periodo) {
         Rotinas::mensagem_aviso(QStringLiteral("É necessário selecionar um período para emitir o recibo."));

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void reciboSoDeListaLidaInteira_data();
     void reciboSoDeListaLidaInteira();
     void reciboComAOutraEstacaoSalvando();
+    void reciboDeListaDanificada();
     void maiorValorPorExtenso();
     void cidadeLongaCabeNaColuna();
 };
@@ -285,6 +286,33 @@ void TstRecibo::reciboComAOutraEstacaoSalvando()
     QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join('|')));
     QCOMPARE(c.pf.scalar("select valor_recibo from cartas").toString(), QStringLiteral("R$ 2.534,56"));
     QCOMPARE(child<QLabel>(&j.w, "lblTotProdutores")->text(), QStringLiteral("2.534,56"));
+}
+
+// A long list whose keys cannot all be read (a damaged page) has no whole
+// total: the receipt says why it was not made, not that the total is zero.
+void TstRecibo::reciboDeListaDanificada()
+{
+    Corretora c;
+    c.pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+              "insert into comissoes (cliente, vencimento, vlcorretora, vlprodutor, codprodutor, motivo, dtrecebe, dtpaga) "
+              "select 'JOSE', '2024-03-01', 5, 0.01, ?, 1, '2024-03-01', '2024-03-15' from n",
+              {c.pedro});
+    if (!hasPageTable(c.pf.dataFile()))
+        QSKIP("this SQLite has no dbstat table to find a page with");
+    QVERIFY(damageTablePage(c.pf.dataFile(), "comissoes", 0.75) > 0);
+    FixedToday dia(QDate(2024, 4, 15));
+    MessageRecorder rec;
+    ModalDriver modal;
+    Janela j("PEDRO");
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 1024, 1024, {}});
+    {
+        ProgressAnswer segue;
+        clica(&j.w, "cmdRecibo");
+    }
+    db::DataControl::setSlicing(antes);
+    QVERIFY(modal.shown().isEmpty());
+    QCOMPARE(c.pf.scalar("select texto_recibo from cartas").toString(), QString());
+    QVERIFY2(rec.texts().size() == 1 && rec.texts().first().contains("danificado"), qPrintable(rec.texts().join('|')));
 }
 
 void TstRecibo::maiorValorPorExtenso()

@@ -21,6 +21,8 @@ class TstListaLeitores : public QObject {
 private Q_SLOTS:
     void canceladoComAjudanteLendoNaoDaListaIncompleta();
     void paginaDanificadaLidaPorUmAjudante();
+    void paginaDanificadaAtrasDaPrimeira_data();
+    void paginaDanificadaAtrasDaPrimeira();
     void outraThreadSalvaDuranteAPassagem_data();
     void outraThreadSalvaDuranteAPassagem();
     void totaisMistosIguaisComUmOuQuatroLeitores();
@@ -93,6 +95,56 @@ void TstListaLeitores::paginaDanificadaLidaPorUmAjudante()
     db::DataControl::setSlicing(antes);
     QVERIFY2(!lida, qPrintable(QStringLiteral("read %1 rows of a damaged file").arg(d.recordCount())));
     QVERIFY2(d.lastError().contains("danificado"), qPrintable(d.lastError()));
+}
+
+void TstListaLeitores::paginaDanificadaAtrasDaPrimeira_data()
+{
+    QTest::addColumn<bool>("aoSeguir");
+    QTest::newRow("na passagem das chaves") << false;
+    QTest::newRow("ao seguir outra estação") << true;
+}
+
+// The same page met by the pass behind a first page the engine gave at
+// once, or by the pass that follows another station's save: whatever
+// settles on the list's totals (a receipt) is told they are not whole.
+void TstListaLeitores::paginaDanificadaAtrasDaPrimeira()
+{
+    QFETCH(bool, aoSeguir);
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction tx(c);
+        for (int i = 1; i <= 8000; ++i)
+            QVERIFY(c.exec("insert into clientes (nome, obs) values (?, ?)",
+                           {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
+        QVERIFY(tx.commit());
+    }
+    if (!hasPageTable(pf.dataFile()))
+        QSKIP("this SQLite has no dbstat table to find a page with");
+    if (!aoSeguir)
+        QVERIFY(damageTablePage(pf.dataFile(), "clientes", 0.75) > 0);
+    const db::DataControl::Slicing antes = db::DataControl::setSlicing({0, 64, 64, {}});
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource("select codigo, nome, obs from clientes order by codigo");
+    d.setTotals({QStringLiteral("sum(length(obs))")});
+    QVERIFY(d.refreshBehind([&](const auto &count) {
+        db::Connection c(d.databaseName());
+        return count(c);
+    }));
+    if (aoSeguir) {
+        QVERIFY(d.awaitWhole());
+        QCOMPARE(d.total(0).toInt(), 8000 * 200);
+        QVERIFY(damageTablePage(pf.dataFile(), "clientes", 0.75) > 0);
+        db::Connection outra(pf.dataFile());
+        QVERIFY(outra.exec("update clientes set nome = 'OUTRO' where codigo = 1"));
+    }
+    const bool inteira = d.awaitTotals();
+    db::DataControl::setSlicing(antes);
+    QVERIFY(!inteira);
+    QCOMPARE(d.hasReadFailure(), !aoSeguir);
+    QVERIFY2(d.lastError().contains("danificado"), qPrintable(d.lastError()));
+    QVERIFY(d.total(0).isNull());
 }
 
 void TstListaLeitores::outraThreadSalvaDuranteAPassagem_data()

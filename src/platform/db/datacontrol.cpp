@@ -2554,19 +2554,29 @@ bool DataControl::totalsFollowed() const
 
 bool DataControl::awaitTotals()
 {
-    if (!awaitWhole())
+    // A list cut at a page it could not read has no whole totals; it said
+    // why as it was cut.
+    if (!awaitWhole() || m_known.cut)
         return false;
     const ReadUnderWay under;
     // A long list's totals are blank while a pass follows a save, and a
     // pass the file changed under, or another station's lock, leaves them
-    // to follow again: looked at until they are the file's.
-    return waitShown([this] {
-        if (m_following && m_following->done())
+    // to follow again: looked at until they are the file's, or a pass
+    // fails (a damaged page), which the next would too.
+    QString failed;
+    const bool waited = waitShown([&] {
+        if (m_following && m_following->done()) {
+            if (m_following->read().end == PassRead::Failed)
+                failed = m_following->read().error;
             takeFollowed();
+        }
+        if (!failed.isEmpty())
+            return true;
         if (!m_following)
             followFile();
         return !m_following && totalsFollowed();
     });
+    return waited && (failed.isEmpty() || fail(failed));
 }
 
 // The keys read behind the first page become the list's places. The first
@@ -3301,8 +3311,16 @@ void DataControl::takeFollowed()
     // Let go before a pass follows again, which writes over the places.
     std::unique_ptr<Behind> following = std::move(m_following);
     PassRead &r = following->read();
+    if (r.end == PassRead::Failed) {
+        // A page it could not read (a damaged file): the totals are not
+        // the file's, and the next move tries again.
+        m_known.totalsState = -1;
+        const QVariantList blank(m_totalColumns);
+        if (std::exchange(m_totals, blank) != blank)
+            Q_EMIT totalsChanged();
+    }
     if (r.end != PassRead::Whole)
-        return; // followed at the next move
+        return; // given up: followed at the next move
     if (m_known.keys != *m_followedPlaces) {
         following.reset();
         followBehind();

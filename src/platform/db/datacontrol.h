@@ -89,7 +89,9 @@ public:
     // What settles on a list's totals (a receipt): the keys in, and the
     // totals followed past every save another station made since they were
     // read (a long list's read again behind it), under the same wait; false
-    // when the user gave it up.
+    // when the user gave it up (lastError() empty), or when the list could
+    // not be read whole (hasReadFailure(), said as it was cut) or followed
+    // (lastError() says why).
     bool awaitTotals();
     // Runs the wait for the keys read behind (finished: whether they are
     // in; false when the user cancelled). Without one, it is waited for.
