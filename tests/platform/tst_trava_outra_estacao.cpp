@@ -179,10 +179,9 @@ void TstTravaOutraEstacao::releituraCanceladaDeixaALista()
         QCOMPARE(l.d.total(0), total);
         QCOMPARE(l.grade.model()->rowCount(), 8000);
 
-        ShowsProgress cancela(true);
+        // Read on in the same action: given up with the first, at once.
         l.d.setRecordSource(QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {3});
         QVERIFY(!l.d.refresh());
-        QVERIFY(cancela.clicked);
         QCOMPARE(l.d.recordCount(), 0);
         QCOMPARE(l.grade.model()->rowCount(), 0);
         // Each given up well before the other station lets go.

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void waitForAnotherStationShowsTheWaitCursor();
     void statementBesideAGridReadingItsPages();
     void statementCancelledThroughTheDialog();
+    void waitGivenUpEndsTheRestOfTheAction();
     void aPressAndItsReleaseStayTogether_data();
     void aPressAndItsReleaseStayTogether();
     void keysGivenWhileAMoveReadsFollowIt_data();
@@ -291,6 +292,37 @@ void TstUi::statementCancelledThroughTheDialog()
     p.fecha();
     QVERIFY(!progressDialog());
     QCOMPARE(folder.scalar(QStringLiteral("select count(*) from clientes where nome = 'ANTES DA CONTA'")).toInt(), 0);
+}
+
+// Statements one after another, as a window's slot runs them with no
+// progress of its own: "Cancelar" on the first's wait gives the others'
+// up at once, with no box for each; after the user's next key, work
+// waits again.
+void TstUi::waitGivenUpEndsTheRestOfTheAction()
+{
+    ProgramFolder folder;
+    db::Connection c(folder.dataFile());
+    {
+        HeldElsewhere held(folder.dataFile(), 4000);
+        QVERIFY(held.ok());
+        ShowsProgress cancel(true);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c.scalar(QStringLiteral("select count(*) from clientes")).isValid() || c.failed());
+        QVERIFY(cancel.clicked);
+        QVERIFY(!c.exec(QStringLiteral("insert into clientes (nome) values ('DEPOIS')")));
+        QVERIFY(!c.scalar(QStringLiteral("select count(*) from seguros")).isValid() || c.failed());
+        QCOMPARE(cancel.times, 1);
+        QVERIFY2(t.elapsed() < 3500, qPrintable(QString::number(t.elapsed())));
+        // The user's next action waits again, under a box of its own.
+        QWidget janela;
+        janela.show();
+        QTest::keyClick(&janela, Qt::Key_F5);
+        ShowsProgress again;
+        QVERIFY(c.scalar(QStringLiteral("select count(*) from clientes")).isValid());
+        QVERIFY(again.shown);
+    }
+    QCOMPARE(folder.scalar(QStringLiteral("select count(*) from clientes where nome = 'DEPOIS'")).toInt(), 0);
 }
 
 namespace {

@@ -79,6 +79,11 @@ bool g_cursorEspera = false;   // our wait cursor is the override cursor now
 // spells of the level it was given at are all over.
 bool g_acaoCancelada = false;
 int g_nivelCancelado = 0;
+// A wait given up on a progress of its own (no action's progress under
+// way, nothing busy past it): the rest of what the user set off, up to
+// their next key or click, gives its waits up too rather than show a
+// progress for each statement.
+bool g_desistiuSemAcao = false;
 
 bool temTela()
 {
@@ -740,6 +745,7 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
             g_acaoCancelada = false;
+            g_desistiuSemAcao = false;
             QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
             break;
@@ -1064,7 +1070,7 @@ bool continuaEsperando()
     if (!temTela())
         return true;
     if (!g_esperaMostrada) {
-        if (g_acaoCancelada)
+        if (g_acaoCancelada || g_desistiuSemAcao)
             return false;
         EsperaMostrada e;
         e.progresso = Progresso::emAndamento();
@@ -1077,7 +1083,10 @@ bool continuaEsperando()
         }
         g_esperaMostrada = std::move(e);
     }
-    return g_esperaMostrada->progresso->avanca(0, 0);
+    const bool segue = g_esperaMostrada->progresso->avanca(0, 0);
+    if (!segue && g_esperaMostrada->propria)
+        g_desistiuSemAcao = true; // until the user's next key or click
+    return segue;
 }
 
 void acabaEspera()
