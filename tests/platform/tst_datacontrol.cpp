@@ -1008,14 +1008,7 @@ void TstDataControl::rowAddedUnderAKeyGivenAgain()
 void TstDataControl::damagedTablePageIsNeverShownAsEmptyRows()
 {
     ProgramFolder pf;
-    {
-        db::Connection c(pf.dataFile());
-        db::Transaction tx(c);
-        for (int i = 1; i <= 3000; ++i)
-            QVERIFY(c.exec("insert into clientes (nome, obs) values (?, ?)",
-                           {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
-        QVERIFY(tx.commit());
-    }
+    clientesComNotas(pf, 3000);
     if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
     QVERIFY(damageTablePage(pf.dataFile(), "clientes") > 0);

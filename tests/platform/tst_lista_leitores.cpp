@@ -75,14 +75,7 @@ void TstListaLeitores::canceladoComAjudanteLendoNaoDaListaIncompleta()
 void TstListaLeitores::paginaDanificadaLidaPorUmAjudante()
 {
     ProgramFolder pf;
-    {
-        db::Connection c(pf.dataFile());
-        db::Transaction tx(c);
-        for (int i = 1; i <= 3000; ++i)
-            QVERIFY(c.exec("insert into clientes (nome, obs) values (?, ?)",
-                           {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
-        QVERIFY(tx.commit());
-    }
+    clientesComNotas(pf, 3000);
     if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
     // Late in the table: past the first slices, which this connection reads.
@@ -111,14 +104,7 @@ void TstListaLeitores::paginaDanificadaAtrasDaPrimeira()
 {
     QFETCH(bool, aoSeguir);
     ProgramFolder pf;
-    {
-        db::Connection c(pf.dataFile());
-        db::Transaction tx(c);
-        for (int i = 1; i <= 8000; ++i)
-            QVERIFY(c.exec("insert into clientes (nome, obs) values (?, ?)",
-                           {QStringLiteral("CLIENTE %1").arg(i, 4, 10, QChar('0')), QString(200, QChar('x'))}));
-        QVERIFY(tx.commit());
-    }
+    clientesComNotas(pf, 8000);
     if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
     if (!aoSeguir)

@@ -637,6 +637,13 @@ ChavesAntes::~ChavesAntes()
     db::DataControl::setSlicing(s);
 }
 
+void clientesComNotas(ProgramFolder &pf, int n)
+{
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+            "insert into clientes (nome, obs) select printf('CLIENTE %04d', i), replace(printf('%200s', ''), ' ', 'x') from n",
+            {n});
+}
+
 int damageTablePage(const QString &path, const QString &table, double at)
 {
     int page = 0;

@@ -75,6 +75,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Clients "CLIENTE 0001" to n, each with a note of 200 characters: the
+// table spans enough pages for one of them to be damaged among its rows.
+void clientesComNotas(ProgramFolder &pf, int n);
+
 // Records every message box and answers from a script; an unscripted
 // question is answered with its default button.
 class MessageRecorder {
