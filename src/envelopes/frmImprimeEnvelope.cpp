@@ -58,7 +58,7 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
 
     QString erro;
     if (!m_motor.carrega(&erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     m_tipoEnvelope = envelopes::monta_tipo_envelope(this, &m_motor);
     direita->addWidget(m_tipoEnvelope.frame);
 
@@ -115,7 +115,7 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
 
     if (!lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano, envelopes::JanelaEnvio::Envelopes),
                      &erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;

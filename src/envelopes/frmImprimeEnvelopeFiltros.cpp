@@ -48,7 +48,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     setWindowTitle(QStringLiteral("Imprime Envelopes e Etiquetas"));
     QString erro;
     if (!m_motor.carrega(&erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
 
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));

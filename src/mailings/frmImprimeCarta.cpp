@@ -129,7 +129,7 @@ frmImprimeCarta::frmImprimeCarta(QWidget *parent)
         lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano, envelopes::JanelaEnvio::Cartas),
                     &erro);
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
 }
 
 void frmImprimeCarta::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/db/datacontrol.h"
 #include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace testsupport;
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void remetenteEnterAteImprimir();
     void ajudaDasJanelas_data();
     void ajudaDasJanelas();
+    void abrirSobTravaCanceladoNaoDizNada_data();
+    void abrirSobTravaCanceladoNaoDizNada();
 };
 
 void TstEtiquetasMala::init()
@@ -571,6 +575,49 @@ void TstEtiquetasMala::malaVaziaMostraOTotal()
     QCOMPARE(passos, QList<qint64>{1});
     QVERIFY(!QFileInfo::exists(pdf));
     QVERIFY(msgs.messages().isEmpty());
+}
+
+void TstEtiquetasMala::abrirSobTravaCanceladoNaoDizNada_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("etiquetas da corrida") << "frmImprimeEtiquetasAniversario";
+    QTest::newRow("cartas") << "frmImprimeCarta";
+    QTest::newRow("mala direta") << "frmImprimeMalaDireta";
+    QTest::newRow("remetente") << "frmEtiquetaRemetente";
+}
+
+// A run window opened while another station holds the file: "Cancelar" of
+// the wait's progress opens nothing and says nothing (the window only
+// reads the file); once the file is free it opens with its run.
+void TstEtiquetasMala::abrirSobTravaCanceladoNaoDizNada()
+{
+    QFETCH(QString, janela);
+    ProgramFolder pf;
+    corretora(pf);
+    Rotinas::wc_tipo_envio = "Aniversario";
+    Rotinas::wn_tipo_mala = 3;
+    cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}});
+    QPushButton comando(QStringLiteral("Abrir"));
+    connect(&comando, &QPushButton::clicked, [&] { janelas::abre(janela, &comando); });
+    comando.show();
+    ModalDriver modal;
+    MessageRecorder msgs;
+    {
+        HeldElsewhere trava(pf.dataFile(), 5000);
+        QVERIFY(trava.ok());
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        modal.onNext([](QDialog *d) { d->reject(); });
+        QTest::mouseClick(&comando, Qt::LeftButton);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    }
+    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    QCOMPARE(modal.shown(), QStringList());
+    QTest::mouseClick(&comando, Qt::LeftButton);
+    QCOMPARE(modal.shown(), QStringList{janela});
+    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)
