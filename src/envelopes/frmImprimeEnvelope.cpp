@@ -176,6 +176,8 @@ int frmImprimeEnvelope::tipo() const
 bool frmImprimeEnvelope::escolhe_endereco()
 {
     db::DataControl *d = lista->dtaClientes;
+    if (!lista->linha_atual(this))
+        return false;
     wn_pegaendereco = 1;
     const bool ambos = envelopes::preenchido(d->value(QStringLiteral("endereco")))
         && envelopes::preenchido(d->value(QStringLiteral("oendereco")));

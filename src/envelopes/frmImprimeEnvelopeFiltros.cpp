@@ -10,6 +10,7 @@
 #include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 
@@ -215,7 +216,8 @@ int frmImprimeEnvelopeFiltros::linha_atual() const
 
 void frmImprimeEnvelopeFiltros::incluir_selecionado()
 {
-    if (dtaClientes->recordCount() == 0 || dtaClientes->eof() || dtaClientes->bof())
+    // A client another station deleted is never added as a blank recipient.
+    if (dtaClientes->recordCount() == 0 || !ui::linhaNoArquivo(this, *dtaClientes, {}))
         return;
     if (lista.inclui_cliente(*dtaClientes))
         mostra_lista();
