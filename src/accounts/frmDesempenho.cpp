@@ -205,7 +205,7 @@ frmDesempenho::frmDesempenho(QWidget *parent) : QDialog(parent)
          {dtaSeguradoras, QStringLiteral("select * from seguradoras order by nome collate ptbr")}},
         dtaProducao);
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     dbgProducao->setDataControl(dtaProducao);
     m_filtros->check(QStringLiteral("chkPeriodo"))->setChecked(true);
     sstProducao->setCurrentIndex(0);

@@ -82,7 +82,7 @@ frmParcelasVencer::frmParcelasVencer(QWidget *parent) : QDialog(parent)
          {dtaFormapagto, QStringLiteral("select * from formapagto order by descricao collate ptbr")}},
         dtaParcelas);
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     dbgParcelas->setDataControl(dtaParcelas);
     const QDate hoje = ui::hoje();
     m_filtros->mskInicio->setText(Rotinas::data_texto(hoje));

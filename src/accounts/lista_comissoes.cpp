@@ -237,7 +237,7 @@ ListaComissoes::ListaComissoes(QWidget *parent, Conta conta)
          {dtaRamos, QStringLiteral("select * from ramos order by ramo collate ptbr")}},
         dtaComissoes);
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     dtaComissoes->setMainTable(QStringLiteral("comissoes"));
     dbgComissoes->setDataControl(dtaComissoes);
     connect(dtaComissoes, &db::DataControl::currentChanged, this, &ListaComissoes::mostra_arquivos_auxiliares);
@@ -511,7 +511,7 @@ void ListaComissoes::recibo()
     if (erro.isEmpty() && (!produtor.next() || !corretora.next()))
         erro = QStringLiteral("O produtor ou os parâmetros da corretora não foram encontrados.");
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         return;
     }
     const recibo::Produtor p{produtor.value(0).toString(), produtor.value(1).toString(), produtor.value(2).toString(),

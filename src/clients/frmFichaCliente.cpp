@@ -56,14 +56,14 @@ void frmFichaCliente::imprime_ficha()
     const QVariant codigo = m_cursor->value(QStringLiteral("Código"));
     db::Connection dbclirel(Rotinas::wc_caminho_dados);
     if (!dbclirel.isOpen()) {
-        ui::erroBanco(this, dbclirel.lastError());
+        ui::erroLeitura(this, dbclirel.lastError());
         return;
     }
     QSqlQuery q = dbclirel.query(QStringLiteral("select endereco, bairro, cidade, estado, cep, oendereco, obairro, "
                                                 "ocidade, oestado, ocep, pessoa from clientes where codigo = ?"),
                                  {codigo});
     if (dbclirel.failed()) {
-        ui::erroBanco(this, dbclirel.lastError());
+        ui::erroLeitura(this, dbclirel.lastError());
         return;
     }
     const bool achou = q.next();
@@ -89,7 +89,7 @@ void frmFichaCliente::imprime_ficha()
     const report::Data rsclirel = report::Data::fromQuery(
         dbclirel, QStringLiteral("select ") + lista + QStringLiteral(" from clientes where codigo = ?"), valores, &erro);
     if (!erro.isEmpty()) {
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
         return;
     }
     const QString nome = rsclirel.value(0, QStringLiteral("nome")).toString();

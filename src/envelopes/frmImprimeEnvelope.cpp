@@ -58,7 +58,7 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
 
     QString erro;
     if (!m_motor.carrega(&erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     m_tipoEnvelope = envelopes::monta_tipo_envelope(this, &m_motor);
     direita->addWidget(m_tipoEnvelope.frame);
 
@@ -115,7 +115,7 @@ frmImprimeEnvelope::frmImprimeEnvelope(QWidget *parent)
 
     if (!lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano, envelopes::JanelaEnvio::Envelopes),
                      &erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;
@@ -176,6 +176,8 @@ int frmImprimeEnvelope::tipo() const
 bool frmImprimeEnvelope::escolhe_endereco()
 {
     db::DataControl *d = lista->dtaClientes;
+    if (!lista->linha_atual(this))
+        return false;
     wn_pegaendereco = 1;
     const bool ambos = envelopes::preenchido(d->value(QStringLiteral("endereco")))
         && envelopes::preenchido(d->value(QStringLiteral("oendereco")));

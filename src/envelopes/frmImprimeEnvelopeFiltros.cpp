@@ -10,6 +10,7 @@
 #include "platform/money/money.h"
 #include "platform/widgets/maskedbox.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/lista_mostrada.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 
@@ -48,7 +49,7 @@ frmImprimeEnvelopeFiltros::frmImprimeEnvelopeFiltros(QWidget *parent)
     setWindowTitle(QStringLiteral("Imprime Envelopes e Etiquetas"));
     QString erro;
     if (!m_motor.carrega(&erro))
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
 
     dtaClientes = new db::DataControl(this);
     dtaClientes->setObjectName(QStringLiteral("dtaClientes"));
@@ -215,7 +216,8 @@ int frmImprimeEnvelopeFiltros::linha_atual() const
 
 void frmImprimeEnvelopeFiltros::incluir_selecionado()
 {
-    if (dtaClientes->recordCount() == 0 || dtaClientes->eof() || dtaClientes->bof())
+    // A client another station deleted is never added as a blank recipient.
+    if (dtaClientes->recordCount() == 0 || !ui::linhaNoArquivo(this, *dtaClientes, {}))
         return;
     if (lista.inclui_cliente(*dtaClientes))
         mostra_lista();

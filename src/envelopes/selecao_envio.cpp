@@ -195,17 +195,28 @@ bool ListaEnvio::vazia() const
     return dtaClientes->recordCount() == 0;
 }
 
-qint64 ListaEnvio::ao_inicio()
+bool ListaEnvio::linha_atual(QWidget *janela)
 {
-    dtaClientes->moveFirst();
-    return dtaClientes->recordCount();
+    // The run is built once, at load: nothing is read again after the warning.
+    return !vazia() && ui::linhaNoArquivo(janela, *dtaClientes, {});
 }
 
-Destinatario ListaEnvio::endereco(qint64 i)
+bool ListaEnvio::percorre(QWidget *janela, const QString &texto,
+                          const std::function<void(const Destinatario &)> &imprime)
 {
-    if (i > 0)
-        dtaClientes->moveNext();
-    return endereco_corrida(*dtaClientes);
+    ui::Progresso progresso(janela, janela->windowTitle(), texto);
+    const qint64 total = dtaClientes->recordCount();
+    qint64 feitos = 0;
+    // Walked as the file has the rows: a row gone is never a blank envelope.
+    const bool inteira = ui::percorreLista(
+        janela, dtaClientes, QStringLiteral("Não foi possível ler toda a lista: nada foi impresso."), [&] {
+            imprime(endereco_corrida(*dtaClientes));
+            return progresso.avanca(++feitos, total);
+        });
+    // Given up or cut, the list stays where it was.
+    if (inteira)
+        dtaClientes->moveFirst();
+    return inteira;
 }
 
 void ListaEnvio::atualiza_campos()

@@ -2,6 +2,7 @@
 #include "envelope.h"
 
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QVariantList>
 
@@ -71,16 +72,21 @@ public:
     void configura_grid();
     void atualiza_campos();
     bool vazia() const;
+    // The current row, still in the file and in the run: one another
+    // station deleted or took out of the run is said so, and is not acted on.
+    bool linha_atual(QWidget *janela);
     // Prints every recipient of the list, first to last, on a run of
-    // envelopes or labels (imprime_cada); the list is left on its first row.
-    // False when cancelled.
+    // envelopes or labels, under a progress whose cancel drops the run;
+    // printed, the list is left on its first row. Rows another station
+    // deleted or took out of the run are passed over; a page that cannot be
+    // read is said and drops the run. False when nothing is to be sent.
     template <typename Corrida>
     bool imprime_todos(QWidget *janela, Corrida &corrida, const QString &texto)
     {
-        const bool inteira =
-            imprime_cada(janela, corrida, texto, ao_inicio(), [this](qint64 i) { return endereco(i); });
-        ao_inicio();
-        return inteira;
+        if (percorre(janela, texto, [&corrida](const Destinatario &d) { corrida.imprime(d); }))
+            return true;
+        corrida.descarta();
+        return false;
     }
 
     db::DataControl *dtaClientes = nullptr;
@@ -92,10 +98,7 @@ public:
     QLabel *lblInfo2 = nullptr;
 
 private:
-    // Moves to the first row; the number of rows.
-    qint64 ao_inicio();
-    // The i-th recipient, the list being on row i - 1 (on the first for 0).
-    Destinatario endereco(qint64 i);
+    bool percorre(QWidget *janela, const QString &texto, const std::function<void(const Destinatario &)> &imprime);
 
     QString m_tipo;
     QLineEdit *m_caixas[10] = {};

@@ -96,7 +96,7 @@ frmEtiquetaRemetente::frmEtiquetaRemetente(QWidget *parent)
         box->setCursorPosition(0);
     }
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;

@@ -129,7 +129,7 @@ frmImprimeCarta::frmImprimeCarta(QWidget *parent)
         lista->abre(envelopes::consulta_envio(m_tipo, Rotinas::wn_mes, Rotinas::wn_ano, envelopes::JanelaEnvio::Cartas),
                     &erro);
     if (!erro.isEmpty())
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
 }
 
 void frmImprimeCarta::showEvent(QShowEvent *event)
@@ -144,11 +144,15 @@ void frmImprimeCarta::showEvent(QShowEvent *event)
 void frmImprimeCarta::imprime(bool todos)
 {
     db::DataControl *d = lista->dtaClientes;
-    if (lista->vazia() || (!todos && (d->eof() || d->bof())))
+    if (lista->vazia() || (!todos && !lista->linha_atual(this)))
         return;
     QVariant chave;
-    if (!todos)
+    if (!todos) {
         chave = d->value(envelopes::junta_seguros(m_tipo) ? QStringLiteral("codigo_seguro") : QStringLiteral("codigo"));
+        // No key would print the whole run.
+        if (chave.isNull())
+            return;
+    }
     if (m_tipo == QLatin1String("Licenciamento"))
         Rotinas::wc_mes_licenciamento = cartas::mes_licenciamento();
     const envelopes::Consulta c = cartas::consulta_carta(

@@ -81,7 +81,7 @@ bool JanelaEtiquetas::carrega(const envelopes::Consulta &consulta)
     QString erro;
     const bool ok = lista->abre(consulta, &erro);
     if (!ok)
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     Rotinas::wn_linha_etiqueta = 1;
     Rotinas::wn_coluna_etiqueta = 1;
     Rotinas::wn_etiqueta_inicial = 1;

@@ -294,7 +294,7 @@ bool JanelaRecibo::carrega_seguro()
     if (erro.isEmpty())
         Rotinas::mensagem_aviso(QStringLiteral("O seguro escolhido não foi encontrado. Ele pode ter sido excluído por outro usuário."));
     else
-        ui::erroBanco(this, erro);
+        ui::erroLeitura(this, erro);
     wl_fecha = true;
     return false;
 }

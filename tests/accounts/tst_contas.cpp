@@ -135,6 +135,8 @@ private Q_SLOTS:
     void pagarRecusasDaJanelaDeRecebidas();
     void acertoFeitoPorOutroNaoGravaDeNovo_data();
     void acertoFeitoPorOutroNaoGravaDeNovo();
+    void acertoDeLinhaMudadaComODialogoAberto_data();
+    void acertoDeLinhaMudadaComODialogoAberto();
     void estornoSemPagamentoRecusado();
     void exclusaoDeLinhaRecebidaPorOutroRecusada();
     void listaVaziaNaoPerguntaNada();
@@ -634,6 +636,66 @@ void TstContas::acertoFeitoPorOutroNaoGravaDeNovo()
     QCOMPARE(c.coluna(a, "vlcorretora").toDouble(), 75.0);
     QCOMPARE(c.coluna(a, "vlprodutor").toDouble(), 25.0);
     QCOMPARE(c.pf.scalar("select count(*) from comissoes").toInt(), 1);
+}
+
+void TstContas::acertoDeLinhaMudadaComODialogoAberto_data()
+{
+    QTest::addColumn<int>("conta");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("aviso");
+    const QString exclui("delete from comissoes where codcomissao = ?");
+    const QString valores("update comissoes set vlcorretora = 75, vlprodutor = 25 where codcomissao = ?");
+    const QString vencimento("update comissoes set vencimento = '2024-05-10' where codcomissao = ?");
+    const QString excluida("excluído por outra estação");
+    const QString alterada("A comissão foi alterada por outra estação");
+    QTest::newRow("a receber, excluída") << int(Conta::Receber) << "cmdReceber" << exclui << excluida;
+    QTest::newRow("a receber, outros valores") << int(Conta::Receber) << "cmdReceber" << valores << alterada;
+    QTest::newRow("a receber, outro vencimento") << int(Conta::Receber) << "cmdReceber" << vencimento << alterada;
+    QTest::newRow("a pagar, excluída") << int(Conta::Pagar) << "cmdPagar" << exclui << excluida;
+    QTest::newRow("a pagar, outros valores") << int(Conta::Pagar) << "cmdPagar" << valores << alterada;
+    QTest::newRow("a pagar, recebimento estornado")
+        << int(Conta::Pagar) << "cmdPagar" << QStringLiteral("update comissoes set dtrecebe = null where codcomissao = ?")
+        << alterada;
+}
+
+// Another station deletes or changes the row while the settlement dialog
+// is open, the balance to be carried: "Confirma", "Sim" writes neither the
+// settlement nor the balance row, says why, and leaves the dialog open.
+void TstContas::acertoDeLinhaMudadaComODialogoAberto()
+{
+    QFETCH(int, conta);
+    QFETCH(QString, botao);
+    QFETCH(QString, mudanca);
+    QFETCH(QString, aviso);
+    Corretora c;
+    FixedToday dia(hoje);
+    const bool pagar = conta == int(Conta::Pagar);
+    const qint64 a = c.comissao("2024-03-10", 70, 30, pagar ? QVariant("2024-03-20") : QVariant());
+    c.comissao("2024-03-11", 70, 30, pagar ? QVariant("2024-03-20") : QVariant());
+    auto w = consultada(Conta(conta));
+    w->dtaComissoes->setAbsolutePosition(0);
+    QCOMPARE(w->dtaComissoes->value("codcomissao").toLongLong(), a);
+    const QStringList antes = linhasLidas(c.pf, "select * from comissoes order by codcomissao");
+    MessageRecorder rec;
+    ModalDriver modal;
+    bool aberto = false;
+    QStringList depois;
+    modal.onNext([&](QDialog *d) {
+        c.pf.exec(mudanca, {a});
+        depois = linhasLidas(c.pf, "select * from comissoes order by codcomissao");
+        digita(d, "mskTotal", "20");
+        clica(d, "optGeraSaldo");
+        rec.answer(ui::Answer::Yes);
+        clica(d, "cmdConfirma");
+        aberto = d->isVisible();
+        clica(d, "cmdCancela");
+    });
+    clica(w.get(), botao);
+    QVERIFY(aberto);
+    QVERIFY2(rec.texts().last().contains(aviso), qPrintable(rec.texts().join(u'|')));
+    QVERIFY(depois != antes);
+    QCOMPARE(linhasLidas(c.pf, "select * from comissoes order by codcomissao"), depois);
 }
 
 void TstContas::estornoSemPagamentoRecusado()

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void imprimeAUltimaConsulta();
     void nomeLongoLegivelNoRelatorio();
     void consultaCanceladaMantemALista();
+    void abrirSobTravaCanceladoNaoDizNada();
 };
 
 void TstParcelas::abrePeloBotaoComOsProximosTrintaDias()
@@ -382,6 +383,41 @@ void TstParcelas::consultaCanceladaMantemALista()
     QCOMPARE(linhas(w.dtaParcelas), (QStringList{"10/04/2024|250,50|3/12|BIA|CASA|CARTÃO|ALLIANZ",
                                                  "10/05/2024|250,50|4/12|BIA|CASA||ALLIANZ"}));
     QCOMPARE(rec.texts(), QStringList());
+}
+
+// Opened from the main window while another station holds the file: the
+// wait shows its progress, and its "Cancelar" opens nothing and says
+// nothing (the window only reads); once the file is free it opens.
+void TstParcelas::abrirSobTravaCanceladoNaoDizNada()
+{
+    Carteira c;
+    FixedToday dia(QDate(2024, 4, 10));
+    QPushButton comando(QStringLiteral("Parcelas"));
+    comando.setObjectName(QStringLiteral("cmdParcelas"));
+    connect(&comando, &QPushButton::clicked, [&comando] { janelas::abre(QStringLiteral("frmParcelasVencer"), &comando); });
+    comando.show();
+    ModalDriver modal;
+    MessageRecorder rec;
+    {
+        HeldElsewhere trava(c.pf.dataFile(), 5000);
+        QVERIFY(trava.ok());
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        modal.onNext([](QDialog *d) { d->reject(); });
+        QTest::mouseClick(&comando, Qt::LeftButton);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    }
+    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(modal.shown(), QStringList());
+    modal.onNext([](QDialog *d) {
+        QCOMPARE(qobject_cast<frmParcelasVencer *>(d)->dtaParcelas->recordCount(), 3);
+        d->reject();
+    });
+    QTest::mouseClick(&comando, Qt::LeftButton);
+    QCOMPARE(modal.shown(), QStringList{"frmParcelasVencer"});
+    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
 }
 
 DALMOR_TEST_MAIN(TstParcelas)

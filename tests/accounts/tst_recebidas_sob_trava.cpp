@@ -29,6 +29,8 @@ private Q_SLOTS:
     void cancelarOsNomesDaLinha();
     void acaoSobTrava_data();
     void acaoSobTrava();
+    void acaoCanceladaSobTrava_data();
+    void acaoCanceladaSobTrava();
     void movimentoSobTravaLonga_data();
     void movimentoSobTravaLonga();
 
@@ -231,6 +233,47 @@ void TstRecebidasSobTrava::acaoSobTrava()
     QVERIFY2(parado < 1000 || !passos.isEmpty(),
              qPrintable(QStringLiteral("%1 ms parado sob a trava da outra estação, sem progresso; mensagens: %2")
                             .arg(parado).arg(mensagens.texts().join(u'|'))));
+}
+
+void TstRecebidasSobTrava::acaoCanceladaSobTrava_data()
+{
+    acaoSobTrava_data();
+}
+
+// The same click, the wait given up at its progress: the action ends
+// there, asking nothing, opening nothing and saying nothing, the row as it
+// was; once the other station is done the action goes on as ever.
+void TstRecebidasSobTrava::acaoCanceladaSobTrava()
+{
+    QFETCH(QString, botao);
+    auto w = consultada(5);
+    db::DataControl *d = w->dtaComissoes;
+    const QVariant linha = d->value("codcomissao");
+    MessageRecorder mensagens;
+    ModalDriver janelas;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 5000);
+        QVERIFY(trava.ok());
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        clica(w.get(), botao);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+    QVERIFY2(janelas.shown().isEmpty(), qPrintable(janelas.shown().join(u',')));
+    QCOMPARE(d->recordCount(), 5);
+    QCOMPARE(d->value("codcomissao"), linha);
+    QCOMPARE(m_pf->scalar("select count(*) from comissoes where dtrecebe is not null and dtpaga is null").toInt(), 5);
+    QCOMPARE(child<QLabel>(w.get(), "lblSeguradora")->text(), QStringLiteral("PORTO SEGURO"));
+    // Not held: the action asks its question, or opens its dialog.
+    mensagens.answer(ui::Answer::No);
+    janelas.onNext([](QDialog *janela) { janela->reject(); });
+    clica(w.get(), botao);
+    QCOMPARE(mensagens.messages().size() + janelas.shown().size(), 1);
+    if (janelas.pending())
+        QVERIFY(mensagens.last().buttons != ui::Buttons::Ok);
 }
 
 void TstRecebidasSobTrava::movimentoSobTravaLonga_data()

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void etiquetaNaPosicaoEscolhida();
     void linhasLongasCabemNaEtiquetaENoEnvelope();
     void logoAusenteAvisa();
+    void selecionadoQueOutraEstacaoExcluiu_data();
+    void selecionadoQueOutraEstacaoExcluiu();
 };
 
 void TstEnvelopes::init()
@@ -633,6 +636,46 @@ void TstEnvelopes::linhasLongasCabemNaEtiquetaENoEnvelope()
         for (const print::PlacedText &t : p.p->placedTexts())
             QVERIFY2(t.x + t.width <= pagina.direita - 0.5 + 1e-6, qPrintable(t.text));
     }
+}
+
+void TstEnvelopes::selecionadoQueOutraEstacaoExcluiu_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("Imprime Selecionado") << "cmdImprime";
+    QTest::newRow("Imprimir Etiqueta") << "cmdImpEtq";
+}
+
+// The client under the cursor deleted by another station while the
+// envelope window is open: neither an envelope nor a label is printed for
+// it (blank), the printer is not even asked, and the user is told why.
+void TstEnvelopes::selecionadoQueOutraEstacaoExcluiu()
+{
+    QFETCH(QString, botao);
+    ProgramFolder pf;
+    cliente(pf, "ANA", {{"endereco", "RUA DA ANA"}});
+    cliente(pf, "BETO", {{"endereco", "RUA DO BETO"}});
+    Rotinas::wc_tipo_envio = "Normal";
+    auto w = mostrada<frmImprimeEnvelope>();
+    db::DataControl *d = w->lista->dtaClientes;
+    QCOMPARE(nomes(d), (QStringList{"ANA", "BETO"}));
+    d->moveFirst();
+    pf.exec("delete from clientes where nome = 'ANA'");
+    auto *grade = child<QAbstractItemView>(w.get(), "dbgClientes");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Down);
+    QTest::keyClick(grade, Qt::Key_Up);
+    QCOMPARE(d->absolutePosition(), 0);
+    int dialogos = 0;
+    PrinterAnswer impressora([&](QPrinter *) {
+        ++dialogos;
+        return false;
+    });
+    ModalDriver modal;
+    MessageRecorder msgs;
+    clica(w.get(), botao);
+    QCOMPARE(dialogos, 0);
+    QVERIFY2(modal.shown().isEmpty(), qPrintable(modal.shown().join(u',')));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("O registro foi excluído por outra estação.")});
 }
 
 DALMOR_TEST_MAIN(TstEnvelopes)

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void incluirTodosDeListaQueNaoSeLeInteira_data();
     void incluirTodosDeListaQueNaoSeLeInteira();
     void perguntaSaiDaTelaAntesDeIncluirTodos();
+    void incluirSelecionadoQueOutraEstacaoExcluiu_data();
+    void incluirSelecionadoQueOutraEstacaoExcluiu();
 };
 
 void TstListaLivre::regrasDaLista()
@@ -683,6 +685,44 @@ void TstListaLivre::perguntaSaiDaTelaAntesDeIncluirTodos()
     QVERIFY(limpaNoPrimeiroPasso);
     QCOMPARE(w.lista.total(), 3000);
     QCOMPARE(child<QLabel>(&w, "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 3.000"));
+}
+
+void TstListaLivre::incluirSelecionadoQueOutraEstacaoExcluiu_data()
+{
+    QTest::addColumn<bool>("move"); // Down and Up in the list before the click
+    QTest::newRow("desce e sobe") << true;
+    QTest::newRow("sem mover") << false;
+}
+
+// The client under the cursor deleted by another station: "Incluir
+// Selecionado" adds no recipient (a blank one would print a blank
+// envelope) and says why; the next client is added as ever.
+void TstListaLivre::incluirSelecionadoQueOutraEstacaoExcluiu()
+{
+    QFETCH(bool, move);
+    ProgramFolder pf;
+    const Clientes c = prepara(pf);
+    auto w = mostrada<frmImprimeEnvelopeFiltros>();
+    auto *grade = child<QTableView>(w.get(), "dbgClientes");
+    QCOMPARE(grade->currentIndex().row(), 0);
+    pf.exec("delete from clientes where codigo = ?", {c.ana});
+    if (move) {
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Down);
+        QTest::keyClick(grade, Qt::Key_Up);
+        QCOMPARE(grade->currentIndex().row(), 0);
+    }
+    MessageRecorder msgs;
+    clica(w.get(), "cmdDireita");
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("O registro foi excluído por outra estação.")});
+    QCOMPARE(w->lista.total(), 0);
+    QCOMPARE(child<QLabel>(w.get(), "lbltotal")->text(), QStringLiteral("Total de Clientes Selecionados: 0"));
+    msgs.clear();
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Down);
+    clica(w.get(), "cmdDireita");
+    QVERIFY2(msgs.messages().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    QCOMPARE(coluna(w->lista, 1), QStringList{"BETO"});
 }
 
 DALMOR_TEST_MAIN(TstListaLivre)

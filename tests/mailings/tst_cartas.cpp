@@ -10,6 +10,7 @@
 #include "shell/frmPrincipal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void pdfDaCarta();
     void listaVaziaNaoImprime();
     void menuPedeParametrosEMes();
+    void selecionadaQueOutraEstacaoTirou_data();
+    void selecionadaQueOutraEstacaoTirou();
 };
 
 void TstCartas::init()
@@ -486,6 +489,63 @@ void TstCartas::menuPedeParametrosEMes()
     QCOMPARE(Rotinas::wc_tipo_envio, QStringLiteral("CNH"));
     QCOMPARE(nomes, QStringList{"ANA"});
     QCOMPARE(modal.shown(), (QStringList{"frmMes", "frmImprimeCarta", "dtrCartaCNH"}));
+}
+
+void TstCartas::selecionadaQueOutraEstacaoTirou_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<bool>("move"); // Down and Up in the list before the click
+    QTest::addColumn<QString>("aviso");
+    const QString excluido = QStringLiteral("O registro foi excluído por outra estação.");
+    const QString alterado = QStringLiteral("O registro foi alterado por outra estação.");
+    const QString exclui = QStringLiteral("delete from clientes where nome = 'ANA'");
+    const QString junho = QStringLiteral("update clientes set nascimento = '1980-06-07' where nome = 'ANA'");
+    QTest::newRow("excluída, desce e sobe") << exclui << true << excluido;
+    QTest::newRow("excluída, sem mover") << exclui << false << excluido;
+    QTest::newRow("outro mês, desce e sobe") << junho << true << alterado;
+    QTest::newRow("outro mês, sem mover") << junho << false << alterado;
+}
+
+// The client under the cursor deleted, or taken out of the run, by another
+// station while the window is open: "Imprimir Selecionado" prints no
+// letter (never the whole run) and says why; the rest of the run prints.
+void TstCartas::selecionadaQueOutraEstacaoTirou()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(bool, move);
+    QFETCH(QString, aviso);
+    ProgramFolder pf;
+    FixedToday hoje(QDate(2024, 4, 10));
+    corretora(pf);
+    cliente(pf, "ANA", {{"nascimento", "1980-05-07"}});
+    cliente(pf, "BIA", {{"nascimento", "1981-05-08"}});
+    cliente(pf, "CAIO", {{"nascimento", "1982-05-09"}});
+    auto w = mostrada<frmImprimeCarta>();
+    db::DataControl *d = w->lista->dtaClientes;
+    QCOMPARE(valores(d, "Nome do Cliente"), (QStringList{"ANA", "BIA", "CAIO"}));
+    d->moveFirst();
+    pf.exec(mudanca);
+    if (move) {
+        auto *grade = child<QAbstractItemView>(w.get(), "dbgClientes");
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Down);
+        QTest::keyClick(grade, Qt::Key_Up);
+        QCOMPARE(d->absolutePosition(), 0);
+    }
+    {
+        ModalDriver modal;
+        MessageRecorder msgs;
+        modal.onNext([](QDialog *r) { r->reject(); });
+        clica(w.get(), "cmdImprime");
+        QVERIFY2(modal.shown().isEmpty(), qPrintable(modal.shown().join(u',')));
+        QCOMPARE(msgs.texts(), QStringList{aviso});
+    }
+    // The other clients of the run still print, each its own letter.
+    d->moveNext();
+    const Carta bia = imprime(w.get(), "cmdImprime");
+    QCOMPARE(textos(bia.doc, "nome"), QStringList{"BIA"});
+    const Carta todos = imprime(w.get(), "cmdImprimeTodos");
+    QCOMPARE(textos(todos.doc, "nome"), (QStringList{"BIA", "CAIO"}));
 }
 
 DALMOR_TEST_MAIN(TstCartas)

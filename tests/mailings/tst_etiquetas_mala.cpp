@@ -11,6 +11,7 @@
 #include "platform/help/helpwindow.h"
 #include "platform/db/datacontrol.h"
 #include "shell/frmPrincipal.h"
+#include "shell/janelas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace testsupport;
@@ -96,6 +98,10 @@ private Q_SLOTS:
     void remetenteEnterAteImprimir();
     void ajudaDasJanelas_data();
     void ajudaDasJanelas();
+    void corridaSemQuemOutraEstacaoTirou();
+    void abrirSobTravaCanceladoNaoDizNada_data();
+    void abrirSobTravaCanceladoNaoDizNada();
+    void imprimirSobTrava();
 };
 
 void TstEtiquetasMala::init()
@@ -571,6 +577,127 @@ void TstEtiquetasMala::malaVaziaMostraOTotal()
     QCOMPARE(passos, QList<qint64>{1});
     QVERIFY(!QFileInfo::exists(pdf));
     QVERIFY(msgs.messages().isEmpty());
+}
+
+// Another station deletes one client of the run and moves another out of
+// its month while the window is open: "Imprimir" prints the others' labels
+// one after the other, no blank label where those two stood.
+void TstEtiquetasMala::corridaSemQuemOutraEstacaoTirou()
+{
+    ProgramFolder pf;
+    Rotinas::wc_tipo_envio = "Aniversario";
+    cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}});
+    cliente(pf, "BETO", {{"nascimento", "1970-05-02"}, {"endereco", "RUA DO BETO"}});
+    cliente(pf, "CARLA", {{"nascimento", "1990-05-10"}, {"endereco", "RUA DA CARLA"}});
+    cliente(pf, "DIEGO", {{"nascimento", "1990-05-25"}, {"endereco", "RUA DO DIEGO"}});
+    auto w = mostrada<frmImprimeEtiquetasAniversario>();
+    QCOMPARE(valores(w->lista->dtaClientes, "Nome do Cliente"), (QStringList{"BETO", "CARLA", "ANA", "DIEGO"}));
+    pf.exec("delete from clientes where nome = 'CARLA'");
+    pf.exec("update clientes set nascimento = '1990-06-25' where nome = 'DIEGO'");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("etq.pdf");
+    PrinterToPdf impressora(pdf);
+    MessageRecorder msgs;
+    clica(w.get(), "cmdImprimeTodos");
+    QVERIFY2(msgs.messages().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    QList<PdfWord> palavras;
+    QVERIFY(readPdf(pdf, &palavras));
+    const PdfWord *beto = findWord(palavras, "BETO");
+    const PdfWord *ana = findWord(palavras, "ANA");
+    QVERIFY(beto && ana);
+    QCOMPARE(coluna(beto->x), 1);
+    QCOMPARE(coluna(ana->x), 2);
+    QCOMPARE(ana->page, 1);
+    int ruas = 0;
+    for (const PdfWord &p : palavras)
+        ruas += p.text == "RUA";
+    QCOMPARE(ruas, 2);
+    const QString texto = pdfText(pdf);
+    QVERIFY(!texto.contains("CARLA"));
+    QVERIFY(!texto.contains("DIEGO"));
+    QVERIFY(!texto.contains(QStringLiteral("Excluído")));
+    QCOMPARE(w->lista->dtaClientes->absolutePosition(), 0);
+}
+
+void TstEtiquetasMala::abrirSobTravaCanceladoNaoDizNada_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("etiquetas da corrida") << "frmImprimeEtiquetasAniversario";
+    QTest::newRow("cartas") << "frmImprimeCarta";
+    QTest::newRow("mala direta") << "frmImprimeMalaDireta";
+    QTest::newRow("remetente") << "frmEtiquetaRemetente";
+}
+
+// A run window opened while another station holds the file: "Cancelar" of
+// the wait's progress opens nothing and says nothing (the window only
+// reads the file); once the file is free it opens with its run.
+void TstEtiquetasMala::abrirSobTravaCanceladoNaoDizNada()
+{
+    QFETCH(QString, janela);
+    ProgramFolder pf;
+    corretora(pf);
+    Rotinas::wc_tipo_envio = "Aniversario";
+    Rotinas::wn_tipo_mala = 3;
+    cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}});
+    QPushButton comando(QStringLiteral("Abrir"));
+    connect(&comando, &QPushButton::clicked, [&] { janelas::abre(janela, &comando); });
+    comando.show();
+    ModalDriver modal;
+    MessageRecorder msgs;
+    {
+        HeldElsewhere trava(pf.dataFile(), 5000);
+        QVERIFY(trava.ok());
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        modal.onNext([](QDialog *d) { d->reject(); });
+        QTest::mouseClick(&comando, Qt::LeftButton);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    }
+    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    QCOMPARE(modal.shown(), QStringList());
+    QTest::mouseClick(&comando, Qt::LeftButton);
+    QCOMPARE(modal.shown(), QStringList{janela});
+    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+}
+
+// Another station saves a client of the run, then holds the file as
+// "Imprimir" is clicked: the labels print at once, as the list shows its
+// rows (the list never waits long to learn whether the file changed), with
+// nothing said and no blank label.
+void TstEtiquetasMala::imprimirSobTrava()
+{
+    ProgramFolder pf;
+    Rotinas::wc_tipo_envio = "Aniversario";
+    cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}});
+    cliente(pf, "BETO", {{"nascimento", "1970-05-02"}, {"endereco", "RUA DO BETO"}});
+    auto w = mostrada<frmImprimeEtiquetasAniversario>();
+    db::DataControl *d = w->lista->dtaClientes;
+    d->moveLast();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("etq.pdf");
+    PrinterToPdf impressora(pdf);
+    MessageRecorder msgs;
+    pf.exec("update clientes set endereco = 'AVENIDA NOVA' where nome = 'BETO'");
+    {
+        HeldElsewhere trava(pf.dataFile(), 5000);
+        QVERIFY(trava.ok());
+        QElapsedTimer t;
+        t.start();
+        clica(w.get(), "cmdImprimeTodos");
+        // Well before the other station lets go.
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    }
+    QVERIFY2(msgs.messages().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    QList<PdfWord> palavras;
+    QVERIFY(readPdf(pdf, &palavras));
+    const PdfWord *beto = findWord(palavras, "BETO");
+    const PdfWord *ana = findWord(palavras, "ANA");
+    QVERIFY(beto && ana);
+    QCOMPARE(coluna(beto->x), 1);
+    QCOMPARE(coluna(ana->x), 2);
+    QCOMPARE(d->absolutePosition(), 0);
 }
 
 DALMOR_TEST_MAIN(TstEtiquetasMala)

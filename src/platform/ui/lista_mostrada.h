@@ -19,8 +19,9 @@ inline bool linhaPresente(const db::DataControl &lista)
 // before any question or dialog: the list may not have followed another
 // station's save yet. A row deleted there, or taken out of the list's
 // condition (made active, inactive, received...), is said so and `releia`
-// reads the list again; a file held there says nothing of the row, and
-// nothing is done.
+// reads the list again; a file that cannot be read says nothing of the
+// row: the read's failure is said (a wait given up, nothing), and nothing
+// is done.
 bool linhaNoArquivo(QWidget *parent, db::DataControl &lista, const std::function<void()> &releia);
 
 // The selection a list window shows (its filter, order option, the

@@ -479,8 +479,9 @@ bool linhaNoArquivo(QWidget *parent, db::DataControl &lista, const std::function
         aviso = QStringLiteral("O registro foi alterado por outra estação.");
         break;
     case db::DataControl::InFile::Unread:
-        // Busy or failing, the file says nothing of the row.
-        erroBanco(parent, lista.lastError());
+        // Busy or failing, the file says nothing of the row: a read that
+        // failed, said as such; the wait given up ends the action silently.
+        erroLeitura(parent, lista.lastError());
         return false;
     }
     message(parent, aviso, QStringLiteral("Aviso"), Icon::Exclamation);
@@ -491,8 +492,10 @@ bool linhaNoArquivo(QWidget *parent, db::DataControl &lista, const std::function
 
 void erroLeitura(QWidget *parent, const QString &error)
 {
-    // Given up by the user: the window stays as it was, nothing to say.
-    if (error.contains(db::waitGivenUpText()))
+    // Given up by the user: the window stays as it was, nothing to say; so
+    // do the reads of the action the cancel cut short, which fail after it
+    // in their own words (a connection its wait left unopened).
+    if (error.contains(db::waitGivenUpText()) || g_acaoCancelada)
         return;
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
             Icon::Critical);

@@ -50,6 +50,8 @@ Answer perguntaArriscada(QWidget *parent, const QString &text, const QString &ti
 // Nada foi alterado."); the window goes on. A failed read is never said so.
 void erroBanco(QWidget *parent, const QString &error);
 // A read of the data file that failed: said, never shown as empty rows.
+// A wait the user gave up, and the reads of the action it cut short, say
+// nothing: the window stays as it was.
 void erroLeitura(QWidget *parent, const QString &error);
 // A write refused because another workstation changed or deleted what it
 // relied on (db::Guard): said as a warning; nothing was written. With
