@@ -392,32 +392,9 @@ void TstParcelas::abrirSobTravaCanceladoNaoDizNada()
 {
     Carteira c;
     FixedToday dia(QDate(2024, 4, 10));
-    QPushButton comando(QStringLiteral("Parcelas"));
-    comando.setObjectName(QStringLiteral("cmdParcelas"));
-    connect(&comando, &QPushButton::clicked, [&comando] { janelas::abre(QStringLiteral("frmParcelasVencer"), &comando); });
-    comando.show();
-    ModalDriver modal;
-    MessageRecorder rec;
-    {
-        HeldElsewhere trava(c.pf.dataFile(), 5000);
-        QVERIFY(trava.ok());
-        ShowsProgress cancela(true);
-        QElapsedTimer t;
-        t.start();
-        modal.onNext([](QDialog *d) { d->reject(); });
-        QTest::mouseClick(&comando, Qt::LeftButton);
-        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
-        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-    }
-    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
-    QCOMPARE(modal.shown(), QStringList());
-    modal.onNext([](QDialog *d) {
+    abreSobTravaCancelada(c.pf.dataFile(), QStringLiteral("frmParcelasVencer"), [](QDialog *d) {
         QCOMPARE(qobject_cast<frmParcelasVencer *>(d)->dtaParcelas->recordCount(), 3);
-        d->reject();
     });
-    QTest::mouseClick(&comando, Qt::LeftButton);
-    QCOMPARE(modal.shown(), QStringList{"frmParcelasVencer"});
-    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
 }
 
 DALMOR_TEST_MAIN(TstParcelas)

@@ -639,27 +639,7 @@ void TstEtiquetasMala::abrirSobTravaCanceladoNaoDizNada()
     Rotinas::wc_tipo_envio = "Aniversario";
     Rotinas::wn_tipo_mala = 3;
     cliente(pf, "ANA", {{"nascimento", "1980-05-20"}, {"endereco", "RUA DA ANA"}});
-    QPushButton comando(QStringLiteral("Abrir"));
-    connect(&comando, &QPushButton::clicked, [&] { janelas::abre(janela, &comando); });
-    comando.show();
-    ModalDriver modal;
-    MessageRecorder msgs;
-    {
-        HeldElsewhere trava(pf.dataFile(), 5000);
-        QVERIFY(trava.ok());
-        ShowsProgress cancela(true);
-        QElapsedTimer t;
-        t.start();
-        modal.onNext([](QDialog *d) { d->reject(); });
-        QTest::mouseClick(&comando, Qt::LeftButton);
-        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
-        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-    }
-    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
-    QCOMPARE(modal.shown(), QStringList());
-    QTest::mouseClick(&comando, Qt::LeftButton);
-    QCOMPARE(modal.shown(), QStringList{janela});
-    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+    abreSobTravaCancelada(pf.dataFile(), janela);
 }
 
 // Another station saves a client of the run, then holds the file as

@@ -195,6 +195,7 @@ FixedToday::~FixedToday()
 } // namespace testsupport
 
 #include "platform/db/datacontrol.h"
+#include "shell/janelas.h"
 #include "platform/widgets/maskedbox.h"
 
 #include <QAbstractButton>
@@ -635,6 +636,36 @@ ChavesAntes::~ChavesAntes()
     db::DataControl::Slicing s = db::DataControl::setSlicing({});
     s.behind = m_antes;
     db::DataControl::setSlicing(s);
+}
+
+void abreSobTravaCancelada(const QString &arquivo, const QString &janela, const std::function<void(QDialog *)> &aberta)
+{
+    QPushButton comando(QStringLiteral("Abrir"));
+    QObject::connect(&comando, &QPushButton::clicked, [&] { janelas::abre(janela, &comando); });
+    comando.show();
+    ModalDriver modal;
+    MessageRecorder rec;
+    {
+        HeldElsewhere trava(arquivo, 5000);
+        QVERIFY(trava.ok());
+        ShowsProgress cancela(true);
+        QElapsedTimer t;
+        t.start();
+        modal.onNext([](QDialog *d) { d->reject(); });
+        QTest::mouseClick(&comando, Qt::LeftButton);
+        QVERIFY2(cancela.clicked, qPrintable(QStringLiteral("nenhum progresso, %1 ms").arg(t.elapsed())));
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    }
+    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(modal.shown(), QStringList());
+    modal.onNext([&](QDialog *d) {
+        if (aberta)
+            aberta(d);
+        d->reject();
+    });
+    QTest::mouseClick(&comando, Qt::LeftButton);
+    QCOMPARE(modal.shown(), QStringList{janela});
+    QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join(u'|')));
 }
 
 void clientesComNotas(ProgramFolder &pf, int n)

@@ -75,6 +75,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A window opened from a button (janelas::abre) while another station
+// holds the file: "Cancelar" on the progress leaves it unopened, with
+// nothing said; once the file is free, it opens (`aberta` looks at it).
+void abreSobTravaCancelada(const QString &arquivo, const QString &janela,
+                           const std::function<void(QDialog *)> &aberta = {});
+
 // Clients "CLIENTE 0001" to n, each with a note of 200 characters: the
 // table spans enough pages for one of them to be damaged among its rows.
 void clientesComNotas(ProgramFolder &pf, int n);
