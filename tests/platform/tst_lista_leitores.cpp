@@ -93,8 +93,11 @@ void TstListaLeitores::paginaDanificadaLidaPorUmAjudante()
 void TstListaLeitores::paginaDanificadaAtrasDaPrimeira_data()
 {
     QTest::addColumn<bool>("aoSeguir");
-    QTest::newRow("na passagem das chaves") << false;
-    QTest::newRow("ao seguir outra estação") << true;
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("na passagem das chaves") << false << 8000;
+    QTest::newRow("ao seguir outra estação") << true << 8000;
+    // A short list follows by its keys on the list's own connection.
+    QTest::newRow("lista curta ao seguir outra estação") << true << 3000;
 }
 
 // The same page met by the pass behind a first page the engine gave at
@@ -103,8 +106,9 @@ void TstListaLeitores::paginaDanificadaAtrasDaPrimeira_data()
 void TstListaLeitores::paginaDanificadaAtrasDaPrimeira()
 {
     QFETCH(bool, aoSeguir);
+    QFETCH(int, linhas);
     ProgramFolder pf;
-    clientesComNotas(pf, 8000);
+    clientesComNotas(pf, linhas);
     if (!hasPageTable(pf.dataFile()))
         QSKIP("this SQLite has no dbstat table to find a page with");
     if (!aoSeguir)
@@ -120,11 +124,16 @@ void TstListaLeitores::paginaDanificadaAtrasDaPrimeira()
     }));
     if (aoSeguir) {
         QVERIFY(d.awaitWhole());
-        QCOMPARE(d.total(0).toInt(), 8000 * 200);
+        QCOMPARE(d.total(0).toInt(), linhas * 200);
         QVERIFY(damageTablePage(pf.dataFile(), "clientes", 0.75) > 0);
         db::Connection outra(pf.dataFile());
         QVERIFY(outra.exec("update clientes set nome = 'OUTRO' where codigo = 1"));
     }
+    // Waited for under the progress, given up only well past any read of
+    // these rows: a damaged page is no other station's lock to wait out.
+    QElapsedTimer espera;
+    espera.start();
+    ProgressAnswer progresso([&](const QString &) { return espera.elapsed() < 4000; });
     const bool inteira = d.awaitTotals();
     db::DataControl::setSlicing(antes);
     QVERIFY(!inteira);

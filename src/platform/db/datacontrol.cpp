@@ -2561,21 +2561,18 @@ bool DataControl::awaitTotals()
     const ReadUnderWay under;
     // A long list's totals are blank while a pass follows a save, and a
     // pass the file changed under, or another station's lock, leaves them
-    // to follow again: looked at until they are the file's, or a pass
-    // fails (a damaged page), which the next would too.
-    QString failed;
+    // to follow again: looked at until they are the file's, or a follow
+    // (a pass, a short list's read by keys) fails at a damaged page, as
+    // the next would too.
+    m_followError.clear();
     const bool waited = waitShown([&] {
-        if (m_following && m_following->done()) {
-            if (m_following->read().end == PassRead::Failed)
-                failed = m_following->read().error;
+        if (m_following && m_following->done())
             takeFollowed();
-        }
-        if (!failed.isEmpty())
-            return true;
-        if (!m_following)
+        if (m_followError.isEmpty() && !m_following)
             followFile();
-        return !m_following && totalsFollowed();
+        return !m_followError.isEmpty() || (!m_following && totalsFollowed());
     });
+    const QString failed = std::exchange(m_followError, {});
     return waited && (failed.isEmpty() || fail(failed));
 }
 
@@ -3226,8 +3223,12 @@ void DataControl::followTotals()
             notFound.append(k);
     }
     const auto own = read ? readOwnOutShares(notFound) : std::nullopt;
-    if (!own)
-        return; // another station's lock: followed at the next move
+    if (!own) {
+        // Another station's lock: followed at the next move.
+        if (!isBusy(m_conn.errorCode()))
+            followFailed(m_conn.lastError());
+        return;
+    }
     // A key given again to a row added through the list is that row's
     // alone: the place under it is gone.
     const QSet<qint64> addedKeys = keysOf(m_known.added, mainKey);
@@ -3303,6 +3304,17 @@ void DataControl::followBehind()
     watchBehind();
 }
 
+// A page it could not read (a damaged file): the totals are not the
+// file's, and the next move tries again.
+void DataControl::followFailed(const QString &error)
+{
+    m_followError = error;
+    m_known.totalsState = -1;
+    const QVariantList blank(m_totalColumns);
+    if (std::exchange(m_totals, blank) != blank)
+        Q_EMIT totalsChanged();
+}
+
 // The shares read again become the places' (a row gone leaves the sums,
 // one the user's own write took out of the condition is read apart),
 // unless a place was deleted or cut meanwhile: then they are read again.
@@ -3311,14 +3323,8 @@ void DataControl::takeFollowed()
     // Let go before a pass follows again, which writes over the places.
     std::unique_ptr<Behind> following = std::move(m_following);
     PassRead &r = following->read();
-    if (r.end == PassRead::Failed) {
-        // A page it could not read (a damaged file): the totals are not
-        // the file's, and the next move tries again.
-        m_known.totalsState = -1;
-        const QVariantList blank(m_totalColumns);
-        if (std::exchange(m_totals, blank) != blank)
-            Q_EMIT totalsChanged();
-    }
+    if (r.end == PassRead::Failed)
+        followFailed(r.error);
     if (r.end != PassRead::Whole)
         return; // given up: followed at the next move
     if (m_known.keys != *m_followedPlaces) {

@@ -343,6 +343,10 @@ private:
     int m_followState = 0;
     void followBehind();
     void takeFollowed();
+    // A follow of the totals that met a page it could not read: blank
+    // until one reads them, and why told to what waits for them.
+    void followFailed(const QString &error);
+    QString m_followError;
     bool followsFile() const;
     bool followsTotals() const;
     bool totalsFollowed() const;
