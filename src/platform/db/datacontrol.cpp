@@ -3224,7 +3224,8 @@ void DataControl::followTotals()
     }
     const auto own = read ? readOwnOutShares(notFound) : std::nullopt;
     if (!own) {
-        // Another station's lock: followed at the next move.
+        // Another station's lock: followed at the next move; a page it
+        // could not read blanks the totals.
         if (!isBusy(m_conn.errorCode()))
             followFailed(m_conn.lastError());
         return;
