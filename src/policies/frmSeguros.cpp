@@ -427,7 +427,7 @@ frmSeguros::frmSeguros(QWidget *parent, db::DataControl *clientes)
 
     // Load: every list on the data file, the client's policies by model.
     if (!m_conexao->open(Rotinas::wc_caminho_dados)) {
-        erro_leitura(m_conexao->lastError());
+        ui::erroLeitura(this, m_conexao->lastError());
     } else {
         dtaSeguros->setRecordSource(seguros::selecao_seguros(), {codigo_cliente()});
         le(dtaSeguros);
@@ -474,14 +474,8 @@ bool frmSeguros::le(db::DataControl *lista)
 {
     if (lista->refresh())
         return true;
-    erro_leitura(lista->lastError());
+    ui::erroLeitura(this, lista->lastError());
     return false;
-}
-
-// A read that failed is said, never shown as an empty list.
-void frmSeguros::erro_leitura(const QString &erro)
-{
-    ui::erroLeitura(this, erro);
 }
 
 void frmSeguros::showEvent(QShowEvent *event)
@@ -535,7 +529,7 @@ QString frmSeguros::nome(const QString &sql, const QVariant &codigo)
     db::Statement st(*m_conexao, sql, {codigo}, true);
     const QString n = st.next() ? st.value(0).toString() : QString();
     if (!st.ok() || st.failed())
-        erro_leitura(m_conexao->lastError());
+        ui::erroLeitura(this, m_conexao->lastError());
     return n;
 }
 

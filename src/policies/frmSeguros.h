@@ -89,7 +89,6 @@ private:
     void cancela_parcela();
     void amplia(QPlainTextEdit *texto);
     bool le(db::DataControl *lista);
-    void erro_leitura(const QString &erro);
 
     std::unique_ptr<db::Connection> m_conexao; // every list's and the name lookups
     seguros::LancamentoExibido m_lancamentoExibido; // the current posting as its lists were read

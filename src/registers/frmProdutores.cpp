@@ -3,6 +3,7 @@
 #include "common/rotinas.h"
 #include "frmAlteraProdutor.h"
 #include "frmIncluiProdutor.h"
+#include "platform/ui/ui.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QGroupBox>
@@ -41,7 +42,7 @@ frmProdutores::frmProdutores(QWidget *parent)
         wl_inibe = true;
         fraLegendas->hide();
         if (!le())
-            mostraErroLeitura(erro.isEmpty() ? m_dados->lastError() : erro);
+            ui::erroLeitura(this, erro.isEmpty() ? m_dados->lastError() : erro);
     }
 }
 

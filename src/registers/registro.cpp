@@ -170,11 +170,6 @@ QAbstractButton *JanelaRegistro::linhaConfirma(QBoxLayout *corpo)
     return cmdConfirma;
 }
 
-void JanelaRegistro::mostraErroLeitura(const QString &erro)
-{
-    ui::erroLeitura(this, erro);
-}
-
 void JanelaRegistro::grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos)
 {
     // An edit is refused when another workstation changed the row since it was shown.
@@ -266,11 +261,11 @@ bool ListaRegistro::carrega()
 {
     QString erro;
     if (!abreControles(&erro)) {
-        mostraErroLeitura(erro);
+        ui::erroLeitura(this, erro);
         return false;
     }
     if (!le()) {
-        mostraErroLeitura(m_dados->lastError());
+        ui::erroLeitura(this, m_dados->lastError());
         return false;
     }
     return true;
@@ -319,7 +314,7 @@ void ListaRegistro::incluir()
     // Whether it saved or not, the list is read anew in its order.
     ui::execModal(dialogo.get(), [this] {
         if (!le())
-            mostraErroLeitura(m_dados->lastError());
+            ui::erroLeitura(this, m_dados->lastError());
         ajustaGrade();
         aposInclusao();
     });
@@ -344,7 +339,7 @@ bool ListaRegistro::podeExcluir()
     if (confere_guardas(m_guardas, m_dados->value(QStringLiteral("codigo")), &mensagem, &erro))
         return true;
     if (!erro.isEmpty())
-        mostraErroLeitura(erro);
+        ui::erroLeitura(this, erro);
     else
         Rotinas::mensagem_aviso(mensagem);
     return false;
@@ -371,7 +366,7 @@ void ListaRegistro::excluir()
     if (!confere_guardas(m_guardas, m_dados->value(QStringLiteral("codigo")), &mensagem, &erro, &m_dados->connection())) {
         tx.rollback();
         if (!erro.isEmpty())
-            mostraErroLeitura(erro);
+            ui::erroLeitura(this, erro);
         else
             Rotinas::mensagem_aviso(mensagem);
         return;

@@ -65,7 +65,6 @@ protected:
     // The dialogs' row of "Confirma", "Ajuda" and "Cancela" at the foot of
     // corpo: "Ajuda" opens the help, "Cancela" closes. Returns "Confirma".
     QAbstractButton *linhaConfirma(QBoxLayout *corpo);
-    void mostraErroLeitura(const QString &erro);
     // The fields go to the current row (alteracao) or to a new one; then
     // the dialog closes, or it shows the error and stays.
     void grava(db::DataControl &dados, bool alteracao, const QVariantMap &campos);

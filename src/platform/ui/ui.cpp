@@ -84,6 +84,12 @@ int g_nivelCancelado = 0;
 // their next key or click, gives its waits up too rather than show a
 // progress for each statement.
 bool g_desistiuSemAcao = false;
+// The user gave up a wait of what runs now: its later waits, and the
+// reads that fail after it, end silently.
+bool desistiu()
+{
+    return g_acaoCancelada || g_desistiuSemAcao;
+}
 
 bool temTela()
 {
@@ -495,7 +501,7 @@ void erroLeitura(QWidget *parent, const QString &error)
     // Given up by the user: the window stays as it was, nothing to say; so
     // do the reads of the action the cancel cut short, which fail after it
     // in their own words (a connection its wait left unopened).
-    if (error.contains(db::waitGivenUpText()) || g_acaoCancelada)
+    if (error.contains(db::waitGivenUpText()) || desistiu())
         return;
     message(parent, QStringLiteral("Não foi possível ler o arquivo de dados.\n\n%1").arg(error), QStringLiteral("Erro"),
             Icon::Critical);
@@ -1073,7 +1079,7 @@ bool continuaEsperando()
     if (!temTela())
         return true;
     if (!g_esperaMostrada) {
-        if (g_acaoCancelada || g_desistiuSemAcao)
+        if (desistiu())
             return false;
         EsperaMostrada e;
         e.progresso = Progresso::emAndamento();
