@@ -51,6 +51,14 @@ int coluna(double x)
     return x < 6 ? 1 : x < 13 ? 2 : 3;
 }
 
+// BETO's label first, ANA's beside it: two labels one after the other.
+bool betoEAnaLadoALado(const QList<PdfWord> &palavras)
+{
+    const PdfWord *beto = findWord(palavras, "BETO");
+    const PdfWord *ana = findWord(palavras, "ANA");
+    return beto && ana && coluna(beto->x) == 1 && coluna(ana->x) == 2 && beto->page == ana->page;
+}
+
 struct Impressao {
     QList<PdfWord> palavras;
     QList<PdfPage> folhas;
@@ -602,12 +610,8 @@ void TstEtiquetasMala::corridaSemQuemOutraEstacaoTirou()
     QVERIFY2(msgs.messages().isEmpty(), qPrintable(msgs.texts().join(u'|')));
     QList<PdfWord> palavras;
     QVERIFY(readPdf(pdf, &palavras));
-    const PdfWord *beto = findWord(palavras, "BETO");
-    const PdfWord *ana = findWord(palavras, "ANA");
-    QVERIFY(beto && ana);
-    QCOMPARE(coluna(beto->x), 1);
-    QCOMPARE(coluna(ana->x), 2);
-    QCOMPARE(ana->page, 1);
+    QVERIFY(betoEAnaLadoALado(palavras));
+    QCOMPARE(findWord(palavras, "ANA")->page, 1);
     int ruas = 0;
     for (const PdfWord &p : palavras)
         ruas += p.text == "RUA";
@@ -672,11 +676,7 @@ void TstEtiquetasMala::imprimirSobTrava()
     QVERIFY2(msgs.messages().isEmpty(), qPrintable(msgs.texts().join(u'|')));
     QList<PdfWord> palavras;
     QVERIFY(readPdf(pdf, &palavras));
-    const PdfWord *beto = findWord(palavras, "BETO");
-    const PdfWord *ana = findWord(palavras, "ANA");
-    QVERIFY(beto && ana);
-    QCOMPARE(coluna(beto->x), 1);
-    QCOMPARE(coluna(ana->x), 2);
+    QVERIFY(betoEAnaLadoALado(palavras));
     QCOMPARE(d->absolutePosition(), 0);
 }
 
