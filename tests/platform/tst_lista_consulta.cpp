@@ -26,6 +26,7 @@ private Q_SLOTS:
     void outraEstacaoSalvaDuranteAPassagem();
     void fonteLidaComoSelectDeSiPelaTabela_data();
     void fonteLidaComoSelectDeSiPelaTabela();
+    void indiceQueCobreTabelaLongaEmFatias();
     void chavesLidasAtrasDaPrimeiraPagina_data();
     void chavesLidasAtrasDaPrimeiraPagina();
     void primeiraPaginaAntesDaOrdenacao_data();
@@ -465,6 +466,44 @@ void TstListaConsulta::fonteLidaComoSelectDeSiPelaTabela()
         QCOMPARE(impressas, chavesDoSQLite(pf, fonte).size());
     else
         QCOMPARE(naLista, chavesDoSQLite(pf, fonte));
+}
+
+// A pass the engine would read whole through an index that covers it, on
+// a table too long for one short read: read in slices from the start, not
+// first tried whole (a long list lost that try's time).
+void TstListaConsulta::indiceQueCobreTabelaLongaEmFatias()
+{
+    ProgramFolder pf;
+    {
+        db::Connection c(pf.dataFile());
+        QVERIFY(c.exec("create table movimento (codigo integer primary key, data text, valor real, obs text)"));
+        QVERIFY(c.exec("create index ix_movimento_data_valor on movimento (data, valor)"));
+        QVERIFY(c.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
+                       "insert into movimento (data, valor, obs) select printf('2026-%02d-%02d', 1 + i % 12, 1 + i % 28), "
+                       "i % 97, 'linha ' || i from n"));
+    }
+    const QString fonte = "select codigo, data, valor from movimento where valor > ? order by data, codigo";
+    QStringList lidas;
+    db::DataControl::setCountObserver([&](const QString &sql) { lidas.append(sql); });
+    db::DataControl d;
+    QVERIFY(d.setDatabaseName(pf.dataFile()));
+    d.setRecordSource(fonte, {3});
+    d.setTotals({"sum(valor)"});
+    const bool lida = d.refresh() && d.awaitWhole();
+    db::DataControl::setCountObserver({});
+    QVERIFY(lida);
+    QVERIFY(!lidas.isEmpty());
+    for (const QString &sql : std::as_const(lidas))
+        QVERIFY2(sql.contains("\"_chave\" >= ?"), qPrintable(sql));
+    QList<qint64> naLista;
+    for (int i = 0; i < d.recordCount(); ++i)
+        naLista.append(d.valueAt(i, 0).toLongLong());
+    QList<qint64> doSQLite;
+    db::Connection c(pf.dataFile());
+    for (QSqlQuery q = c.query(fonte, {3}); q.next();)
+        doSQLite.append(q.value(0).toLongLong());
+    QCOMPARE(naLista, doSQLite);
+    QCOMPARE(d.total(0).toLongLong(), pf.scalar("select sum(valor) from movimento where valor > 3").toLongLong());
 }
 
 void TstListaConsulta::chavesLidasAtrasDaPrimeiraPagina_data()

@@ -52,6 +52,10 @@ constexpr int BriefLockWait = 100;
 // it, the pass is read again in slices of the main table's keys, each of
 // about 20 ms (nextSliceWidth).
 constexpr int TrimAfterRows = 100'000;
+// A main table walked whole in one read past this many rows holds the file
+// longer than the pass's limit (some 1.5 million rows a second here, with
+// a few joined rows sought for each).
+constexpr qint64 RowsWalkedWhole = 50'000;
 DataControl::Slicing &slicing()
 {
     static DataControl::Slicing s;
@@ -412,6 +416,9 @@ struct DataControl::Pass {
     // table, or each its own keys' part of an index): a long list's try of
     // one read is time lost.
     bool slicesReadNoMore = false;
+    // Its one read walks every row of a long main table (through a covering
+    // index too): it cannot end within its limit, so trying is time lost.
+    bool wholeWalksLongTable = false;
     // The places whose shares a pass reads again (a long list following
     // the file), by their one key each.
     std::shared_ptr<const std::vector<qint64>> places;
@@ -2154,18 +2161,25 @@ void DataControl::Pass::chooseWay(Connection &c)
     QSqlQuery plan = c.query(QStringLiteral("explain query plan ") + whole, params);
     bool seeks = false;
     bool throughIndex = false;
+    bool walks = false;
     while (plan.next()) {
         const QString step = plan.value(3).toString();
         if (!onMain(step))
             continue;
+        walks = walks || step.startsWith(QLatin1String("SCAN "));
         seeks = seeks || (step.contains(QLatin1String(" USING INDEX ")) && !step.contains(QLatin1String("COVERING")));
         throughIndex = throughIndex || (step.startsWith(QLatin1String("SEARCH ")) && step.contains(QLatin1String(" INDEX ")));
         // Through the table itself: an index that covers the pass reads less.
         slicesReadNoMore = slicesReadNoMore || (step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String(" INDEX ")));
     }
     plan.finish();
+    const auto tableRows = [&] { return c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong(); };
+    if (walks && !slicesReadNoMore) {
+        const qint64 table = tableRows();
+        wholeWalksLongTable = !c.failed() && table > RowsWalkedWhole;
+    }
     if (seeks && !scanned.isEmpty()) {
-        const qint64 table = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong();
+        const qint64 table = tableRows();
         // Counted without the joins the condition does not read, from an
         // index, and only as far as a tenth of the table: no longer a read.
         const qint64 rows = c.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit %2)")
@@ -2256,7 +2270,7 @@ DataControl::PassRead DataControl::Pass::runAll(Connection &c, const std::atomic
     const Slicing &cut = slices;
     PassRead r;
     r.end = PassRead::GaveUp;
-    if ((cut.wholeMs > 0 && !slicesReadNoMore) || engineSorts)
+    if ((cut.wholeMs > 0 && !slicesReadNoMore && !wholeWalksLongTable) || engineSorts)
         r = run(c, engineSorts ? 0 : cut.wholeMs, false, stop, first);
     if (r.end == PassRead::GaveUp)
         r = run(c, 0, true, stop, first);
