@@ -957,19 +957,32 @@ void DataControl::keepPlan(const QString &key) const
     kept.insert(key, Plan{m_fields, m_mainTable, m_sql, m_outerNames, m_inner, m_order, m_keyColumns});
 }
 
+namespace {
+// An inner join on the joined table's key leaves rows out, but repeats
+// none, no more than a left join does (the policies with their client).
+QString innerAsLeft(const QString &sql)
+{
+    static const QRegularExpression inner(QStringLiteral("\\binner\\s+join\\b"), QRegularExpression::CaseInsensitiveOption);
+    return QString(sql).replace(inner, QStringLiteral("left join"));
+}
+} // namespace
+
 // The inner select's from clause and condition when its from clause is a
 // chain of left joins on the joined tables' keys, keeping only the joins
 // that `reads` or the condition name: a left join on a key adds no rows,
 // and SQLite's own omission does not reach a chain of them (nor lets an
 // index cover the rows while a join's column is read). Empty otherwise.
-QString DataControl::prunedFrom(const QString &reads) const
+// counting: inner joins on keys too, for a count that only has to be about
+// right (they leave out a row that has lost its joined one).
+QString DataControl::prunedFrom(const QString &reads, bool counting) const
 {
     QString first;
     QList<KeyJoin> joins;
     qsizetype end = 0;
-    if (!m_snapshot.isEmpty() || !const_cast<DataControl *>(this)->keyJoins(m_inner, &first, &joins, &end))
+    const QString inner = counting ? innerAsLeft(m_inner) : m_inner;
+    if (!m_snapshot.isEmpty() || !const_cast<DataControl *>(this)->keyJoins(inner, &first, &joins, &end))
         return {};
-    const QString rest = m_inner.mid(end);
+    const QString rest = inner.mid(end);
     QStringList kept;
     QString named = reads + u' ' + rest;
     for (qsizetype i = joins.size() - 1; i >= 0; --i) {
@@ -1642,14 +1655,10 @@ void DataControl::keepFirstRows()
 bool DataControl::mayRepeatKeys()
 {
     static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
-    // An inner join on the joined table's key leaves rows out, but repeats
-    // none, no more than a left join does (the policies with their client).
-    static const QRegularExpression inner(QStringLiteral("\\binner\\s+join\\b"), QRegularExpression::CaseInsensitiveOption);
     QString first;
     QList<KeyJoin> joins;
     qsizetype end = 0;
-    return m_snapshot.isEmpty() && join.match(m_inner).hasMatch()
-        && !keyJoins(QString(m_inner).replace(inner, QStringLiteral("left join")), &first, &joins, &end);
+    return m_snapshot.isEmpty() && join.match(m_inner).hasMatch() && !keyJoins(innerAsLeft(m_inner), &first, &joins, &end);
 }
 
 bool DataControl::keysRepeat()
@@ -2409,7 +2418,7 @@ std::unique_ptr<DataControl::Pass> DataControl::planPass(bool keysAlone)
             if (const QString inner = mainNotIndexed(m_readInner); !inner.isEmpty())
                 p->scanned = p->whole.chopped(source.size()) + u'(' + inner + u')';
         }
-        const QString conditionOnly = prunedFrom(QString());
+        const QString conditionOnly = prunedFrom(QString(), true);
         p->rowsFrom = conditionOnly.isEmpty() ? QStringLiteral("(") + p->whole + u')' : conditionOnly;
     }
     p->mainTable = m_mainTable;

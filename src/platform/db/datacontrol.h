@@ -572,7 +572,7 @@ private:
     QString planKey(qint64 schema);
     bool takePlan(const QString &key);
     void keepPlan(const QString &key) const;
-    QString prunedFrom(const QString &reads) const;
+    QString prunedFrom(const QString &reads, bool counting = false) const;
     QString totalsSql() const;
     QByteArray m_schemaText; // a digest of the file's structure, as of m_schemaRead
     qint64 m_schemaRead = -1;
