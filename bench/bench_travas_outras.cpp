@@ -220,6 +220,7 @@ QList<Acao> acoes(const QString &pasta)
               }});
     // A short period is summed in one read, through the date index.
     for (const auto &[nome, inicio, fim] : {std::tuple{"a month", "01/03/2025", "31/03/2025"},
+                                            std::tuple{"two months", "01/02/2025", "31/03/2025"},
                                             std::tuple{"a quarter", "01/01/2025", "31/03/2025"}})
         l.append({QStringLiteral("Desempenho, Acumulado, %1, Consulta + Gráfico").arg(QLatin1String(nome)), "frmDesempenho", {},
                   [inicio, fim](QDialog *d) {
