@@ -5,8 +5,12 @@
 // longest save's wait and the saves refused. A refused save fails the bench
 // unless the action holds the file by design (backup, compaction).
 // usage: bench_travas_outras <data file, written to> [action name part ...]
-// The file is written to (the other station's saves, the compaction): give
-// it a copy.
+// (the clean-up's delete runs only when named: "the delete"). BENCH_CORTE:
+// the seconds after which a run's progress is cancelled (20). BENCH_LENTAS:
+// see below.
+// The file is written to (the other station's saves, the compaction, the
+// clean-up's delete): give it a copy, named as the program names it
+// (DADOS.MDB), in a folder of its own.
 #include "common/rotinas.h"
 #include "lado_a_lado.h"
 #include "platform/db/datacontrol.h"
@@ -23,6 +27,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
@@ -102,6 +107,7 @@ struct Acao {
     std::function<void(QDialog *)> naJanela;  // what the user does in the window
     std::function<void()> direta;             // an action with no window of its own to open
     bool seguraPorDesenho = false;            // holds the file by design: a refusal is told, not failed
+    bool soPedida = false;                    // run only when its name is asked for (it deletes rows)
     std::function<ui::Answer(const ui::Message &)> responde; // the questions' answers (default: their default)
     std::optional<std::pair<const char *, std::function<void(QDialog *)>>> aninhada; // a window it opens, by class
 };
@@ -183,10 +189,10 @@ std::function<void(QDialog *)> imprime(const char *consulta, const char *imprimi
     };
 }
 
-void mes(int m, const char *envio = "")
+void mes(int m, const char *envio = "", int ano = 2026)
 {
     Rotinas::wn_mes = m;
-    Rotinas::wn_ano = 2026;
+    Rotinas::wn_ano = ano;
     Rotinas::wc_tipo_envio = QString::fromLatin1(envio);
 }
 
@@ -249,15 +255,18 @@ QList<Acao> acoes(const QString &pasta)
     // Label runs, envelopes, letters, Mala Direta (print runs cut at BENCH_CORTE).
     l.append({"Etiquetas Aniversariantes (março de 2026): opening + Imprimir", "frmImprimeEtiquetasAniversario",
               [] { mes(3, "Aniversario"); }, imprime(nullptr, "cmdImprimeTodos")});
-    l.append({"Etiquetas Renovação (março de 2026): opening + Imprimir", "frmImprimeEtiquetasAniversario",
-              [] { mes(3, "Renovacao"); }, imprime(nullptr, "cmdImprimeTodos")});
+    // The renewals of a month with active policies ending in it.
+    l.append({"Etiquetas Renovação (março de 2027): opening + Imprimir", "frmImprimeEtiquetasAniversario",
+              [] { mes(3, "Renovacao", 2027); }, imprime(nullptr, "cmdImprimeTodos")});
     l.append({"Envelopes Licenciamento (março de 2026): opening + Imprime Todos", "frmImprimeEnvelope",
               [] { mes(3, "Licenciamento"); }, imprime(nullptr, "cmdImprimeTodos")});
     l.append({"Envelopes CNH (março de 2026): opening + Imprime Todos", "frmImprimeEnvelope", [] { mes(3, "CNH"); },
               imprime(nullptr, "cmdImprimeTodos")});
+    l.append({"Envelopes Renovação (março de 2027): opening + Imprime Todos", "frmImprimeEnvelope",
+              [] { mes(3, "Renovacao", 2027); }, imprime(nullptr, "cmdImprimeTodos")});
     l.append({"Cartas Aniversariantes (março de 2026): opening + Imprimir Todos", "frmImprimeCarta",
               [] { mes(3, "Aniversario"); }, imprime(nullptr, "cmdImprimeTodos")});
-    l.append({"Cartas Renovação (março de 2026): opening + Imprimir Todos", "frmImprimeCarta", [] { mes(3, "Renovacao"); },
+    l.append({"Cartas Renovação (março de 2027): opening + Imprimir Todos", "frmImprimeCarta", [] { mes(3, "Renovacao", 2027); },
               imprime(nullptr, "cmdImprimeTodos")});
     l.append({"Mala Direta Clientes (ativos): opening + Imprimir", "frmImprimeMalaDireta",
               [] { Rotinas::wn_tipo_mala = 1; }, imprime(nullptr, "cmdImprimeTodos")});
@@ -286,6 +295,16 @@ QList<Acao> acoes(const QString &pasta)
         return m.text.startsWith(QStringLiteral("Confirma limpeza")) ? ui::Answer::No : m.answer;
     };
     l.append(limpeza);
+    // The delete itself, one unit (all or nothing): it holds the file's
+    // write lock by design. It deletes: run it on a copy of its own.
+    Acao apaga{"Apagar Comissões Baixadas: the delete (31/12/2025)", "frmLimpeza", {}, [](QDialog *d) {
+                   d->findChild<QLineEdit *>(QStringLiteral("mskData"))->setText(QStringLiteral("31/12/2025"));
+                   clica(d, "cmdConfirma");
+               }};
+    apaga.seguraPorDesenho = true;
+    apaga.soPedida = true;
+    apaga.responde = [](const ui::Message &) { return ui::Answer::Yes; };
+    l.append(apaga);
     // Whole-file work: they hold the file by design.
     Acao backup{"Backup (Fazer Backup)", "frmBackup", {}, [pasta](QDialog *d) {
                     d->findChild<QLineEdit *>(QStringLiteral("txtPastaDestino"))->setText(pasta);
@@ -301,6 +320,23 @@ QList<Acao> acoes(const QString &pasta)
     return l;
 }
 
+// BENCH_LENTAS=<ms>: every statement of the program's connections whose
+// run (first step to reset) took longer is named on the error output: where
+// a long wait of the other station comes from.
+double g_lentas = 0;
+int perfil(unsigned, void *, void *stmt, void *ns)
+{
+    const double ms = *static_cast<sqlite3_int64 *>(ns) / 1e6;
+    if (ms > g_lentas)
+        std::fprintf(stderr, "statement of %.0f ms: %.300s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)));
+    return 0;
+}
+int registraPerfil(sqlite3 *h, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(h, SQLITE_TRACE_PROFILE, perfil, nullptr);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -309,6 +345,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!argumentos(argc, 2, "bench_travas_outras <copy of the data file> [action name part ...]"))
         return 2;
+    // The program's values, as its start sets them, for the file given.
+    Rotinas::inicia_valores(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath());
     Rotinas::wc_caminho_dados = QString::fromLocal8Bit(argv[1]);
     for (int i = 2; i < argc; ++i)
         g_so.append(QString::fromLocal8Bit(argv[i]));
@@ -321,6 +359,8 @@ int main(int argc, char **argv)
         p->setOutputFileName(g_pdf);
         return true;
     };
+    if ((g_lentas = qEnvironmentVariableIntValue("BENCH_LENTAS")) > 0)
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(registraPerfil));
     aquece(Rotinas::wc_caminho_dados);
     lado_a_lado::OutraEstacaoSalvando outra(Rotinas::wc_caminho_dados);
     const auto sozinha = outra.durante([] { QThread::msleep(2000); });
@@ -328,12 +368,16 @@ int main(int argc, char **argv)
     std::printf("| action | time | report window (chart) at | saves | longest save | refused | progress steps | notes |\n"
                 "|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
+    // A run cancelled by the cut gives up its waits until the user's next
+    // key: each action begins with one, as a user's does.
+    QWidget teclado;
     for (const Acao &a : acoes(dir.path())) {
-        bool quer = g_so.isEmpty();
+        bool quer = g_so.isEmpty() && !a.soPedida;
         for (const QString &s : g_so)
             quer = quer || a.nome.contains(s, Qt::CaseInsensitive);
         if (!quer)
             continue;
+        lado_a_lado::aperta(&teclado, Qt::Key_Shift);
         lado_a_lado::OutraEstacaoSalvando::Esperas e;
         const Resultado r = corre(a, outra, &e);
         QStringList notas;
