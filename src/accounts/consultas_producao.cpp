@@ -68,9 +68,9 @@ contas::Condicao condicao(const Filtro &f)
 namespace {
 
 // Whether the period holds few enough production rows to reach them by the
-// date index, in one read. Each row reached so looks its posting up at
-// random; past about a sixteenth of the rows, reading them posting by
-// posting, a range of postings at a time, costs less.
+// date index. Each row reached so looks its posting up at random; past
+// about a sixteenth of the rows, reading them posting by posting through
+// the key's index costs less.
 bool periodoCurto(db::Connection &c, const Filtro &f)
 {
     if (!f.periodo)
@@ -112,15 +112,21 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
     // lookup of its posting (and policy), not one of every register.
     const bool clientes = condicao.texto.contains(QLatin1String("clientes."));
     const bool seguros = clientes || grupo == Grupo::Ramo || condicao.texto.contains(QLatin1String("seguros."));
-    // A short period through the date index; a longer one by the postings'
-    // key (below), when the file has its index (a start that found the file
-    // busy may not have made it).
-    const bool curto = periodoCurto(c, filtro)
-        || c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = "
-                                   "'ix_producao_chave_nparcela'"))
+    // Summed a range of postings at a time (below), when the file has the
+    // indexes it goes through (a start that found the file busy may not
+    // have made them): a short period through the date index, a longer one
+    // through the postings' key's, which gives the ranges' ends in both.
+    const auto temIndice = [&c](const char *nome) {
+        return c.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                        {QString::fromLatin1(nome)})
                    .toInt()
-            != 1;
-    QString juncoes = curto ? QStringLiteral("producao") : QStringLiteral("producao indexed by ix_producao_chave_nparcela");
+            == 1;
+    };
+    const bool curto = periodoCurto(c, filtro);
+    const bool porChave =
+        temIndice("ix_producao_chave_nparcela") && (!curto || temIndice("ix_producao_data_cancelado_valorprod_chave"));
+    QString juncoes = curto || !porChave ? QStringLiteral("producao")
+                                         : QStringLiteral("producao indexed by ix_producao_chave_nparcela");
     if (c.failed()) {
         *erro = c.lastError();
         return false;
@@ -138,7 +144,7 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         out->seguros += segurosGrupo;
         out->grupos.append(Linha{nomeGrupo, money::toReal(somaGrupo), segurosGrupo});
     };
-    if (curto) {
+    if (!porChave) {
         const QString sql = QStringLiteral(
             "select g.codigo, n.%1, g.centavos, g.seguros from (select %2 as codigo, "
             "sum(centavos(producao.valorprod)) as centavos, count(distinct cabproducao.codseguro) as seguros "
@@ -152,12 +158,16 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         while (q.next())
             acrescenta(q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong());
     } else {
-        // Every period: the production is summed a range of postings at a
-        // time, each range a read of its own, so another station's save never
-        // waits for the whole table. A posting saved again deletes its rows
-        // and inserts them anew under other rowids, but under its own key: a
-        // range meets all its rows as one save left them, once. Each policy
-        // counts once in its group, whichever ranges its rows fall in.
+        // The production is summed a range of postings at a time, each range
+        // a read of its own, so another station's save never waits for the
+        // whole period (two months in one read: a third of a second). A
+        // posting saved again deletes its rows and inserts them anew under
+        // other rowids, but under its own key: a range meets all its rows as
+        // one save left them, once. Each policy counts once in its group,
+        // whichever ranges its rows fall in. A short period's range is
+        // tested on the date index's entries, which hold the key ("+": not
+        // sought through the key's index), so each range reads only the
+        // period's rows.
         struct Soma {
             qint64 centavos = 0;
             QSet<qint64> seguros;
@@ -166,8 +176,8 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         // as a number, as "group by" compares it.
         std::map<std::optional<double>, Soma> somas;
         const QString sql = QStringLiteral("select %1, cabproducao.codseguro, sum(centavos(producao.valorprod)) "
-                                           "from %2 where (%3) and producao.chave >= ? and producao.chave < ? group by 1, 2")
-                                .arg(codigo, juncoes, condicao.texto);
+                                           "from %2 where (%3) and %4producao.chave >= ? and %4producao.chave < ? group by 1, 2")
+                                .arg(codigo, juncoes, condicao.texto, curto ? QStringLiteral("+") : QString());
         const bool lida = db::readInRanges(c, QStringLiteral("producao"), QStringLiteral("chave"), sql, condicao.valores,
                                            [&](const db::Statement &st) {
                                                Soma &s = somas[st.type(0) == SQLITE_NULL ? std::nullopt

@@ -16,11 +16,11 @@ namespace {
 const QString QuitadaAntesDe = estados_comissao::quitada_antes()
     + QStringLiteral(" and dtrecebe <> '' and (dtpaga <> '' or vlprodutor = 0)");
 
+// Counted in ranges of keys: through the received date's index, the count
+// of a year's settled rows held the file for seconds.
 int conta(db::Connection &c, const QDate &data)
 {
-    const QVariant n = c.scalar(QStringLiteral("select count(*) from comissoes where ") + QuitadaAntesDe,
-                                {db::toStorage(data)});
-    return c.failed() ? -1 : n.toInt();
+    return int(db::countInRanges(c, QStringLiteral("comissoes"), QuitadaAntesDe, {db::toStorage(data)}));
 }
 
 } // namespace

@@ -23,15 +23,19 @@ dtrLicenciamento::dtrLicenciamento()
 QString dtrLicenciamento::sql()
 {
     // The plate's 8th character is its final digit; a truck ("2") follows
-    // the trucks' month, anything else (Null too) the cars' month.
+    // the trucks' month, anything else (Null too) the cars' month. In the
+    // policies' order, the one the engine's pass through them gave: so the
+    // rows are read a slice of policies at a time, not copied in one read
+    // that held the file for the whole pass.
     return QStringLiteral(
         "select trim(modelo) || ' Placa: ' || placa || ' Ano: ' || anofab || '/' || anomod as veiculo,"
         "'Fones: ' || trim(fones) as telefones,*"
-        " from (seguros inner join clientes on seguros.cliente=clientes.codigo) where "
+        " from seguros inner join clientes on seguros.cliente=clientes.codigo where "
         "((licenciamento='1' or licenciamento is null) and (mid(placa,8,1) in "
         "(select licencia.final from licencia where veiculo=?)))"
         " or "
-        "((licenciamento='2') and mid(placa,8,1) in (select licencia.final from licencia where caminhao=?))");
+        "((licenciamento='2') and mid(placa,8,1) in (select licencia.final from licencia where caminhao=?))"
+        " order by seguros.codigo");
 }
 
 void dtrLicenciamento::mostra(QWidget *parent)

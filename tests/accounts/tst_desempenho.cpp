@@ -189,6 +189,7 @@ private Q_SLOTS:
     void graficoComoAntes();
     void graficoDasSomasDaGrade();
     void graficoCanceladoNaoAbre();
+    void periodoCurtoEmFaixasSomaComoUmaLeitura();
 };
 
 void TstDesempenho::abrePeloMenuEConsultaPedeOPeriodo()
@@ -760,6 +761,60 @@ void TstDesempenho::graficoCanceladoNaoAbre()
         QCOMPARE(modal.shown(), QStringList());
         QCOMPARE(w.lstCgrafico->count(), 0);
     }
+    QCOMPARE(msgs.texts(), QStringList());
+}
+
+// A short period is summed a range of postings at a time through the date
+// index: postings whose keys lie far apart, and rows of other periods
+// between them, give each group the sum and the policies one statement over
+// the period gives.
+void TstDesempenho::periodoCurtoEmFaixasSomaComoUmaLeitura()
+{
+    Carteira c;
+    // Postings of many policies, their keys spread over many ranges, each
+    // with a row in March 2024 and one in March 2023.
+    {
+        db::Connection k(c.pf.dataFile());
+        db::Transaction t(k);
+        for (int i = 0; i < 600; ++i) {
+            const qint64 chave = 1000 + qint64(i) * 977;
+            const qint64 seguro = 1 + i % 5;
+            QVERIFY(k.exec(QStringLiteral("insert into cabproducao (chave, codseguro, data, codprodutor, seguro, seguradora, motivo) "
+                                          "select ?, codigo, '2024-01-01', produtor, modelo, seguradora, 1 from seguros where codigo = ?"),
+                           {chave, seguro}));
+            for (const char *data : {"2024-03-15", "2023-03-15"})
+                QVERIFY(k.exec(QStringLiteral("insert into producao (chave, data, valorprod, tipo, cancelado, nparcela) "
+                                              "values (?, ?, ?, 'A', 'N', 1)"),
+                               {chave, QString::fromLatin1(data), 1 + i % 13 + 0.25 * (i % 4)}));
+        }
+        QVERIFY(t.commit());
+    }
+    // Enough rows elsewhere that March 2024 is a short period.
+    c.volume(20000);
+    MessageRecorder msgs;
+    frmDesempenho w;
+    w.show();
+    filtra(&w, "01/03/2024", "31/03/2024", "", "optSeguradora", "optValor");
+    clica(&w, "cmdOK");
+    QStringList esperado;
+    qint64 total = 0, seguros = 0;
+    {
+        db::Connection k(c.pf.dataFile());
+        QSqlQuery q = k.query(QStringLiteral(
+            "select n.nome, sum(centavos(producao.valorprod)), count(distinct cabproducao.codseguro) from producao "
+            "left join cabproducao on producao.chave = cabproducao.chave left join seguradoras n on n.codigo = cabproducao.seguradora "
+            "where producao.cancelado = 'N' and producao.data >= '2024-03-01' and producao.data <= '2024-03-31' "
+            "group by cabproducao.seguradora order by 2 desc"));
+        while (q.next()) {
+            esperado << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), money::format(q.value(1).toLongLong(), 2),
+                                                      q.value(2).toString());
+            total += q.value(1).toLongLong();
+            seguros += q.value(2).toLongLong();
+        }
+    }
+    esperado << QStringLiteral("TOTAL|%1|%2").arg(money::format(total, 2)).arg(seguros);
+    QCOMPARE(esperado.size(), 3);
+    QCOMPARE(grade(child<QTableWidget>(&w, "mshProducao")), esperado);
     QCOMPARE(msgs.texts(), QStringList());
 }
 

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void calendarioPoeAData();
     void outroUsuarioMudouAsComissoes();
     void totalEmAlgarismos();
+    void contagemEmFaixasContaCadaLinhaUmaVez();
     void contagemComEsperaEProgresso();
     void esperaDesdeOInicioDaContagem();
     void cancelarNaContagemNaoPerguntaNemApaga();
@@ -304,6 +305,44 @@ void TstLimpeza::totalEmAlgarismos()
     QCOMPARE(msgs.texts(),
              QStringList{QStringLiteral("Confirma limpeza de comissões até 01/02/2026 ? Total de 12345 Registro(s).")});
     QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 12345);
+}
+
+// The count read a range of keys at a time counts every settled row once,
+// wherever its key lies (gaps, a key near the largest), and no other row:
+// the question's total is the file's.
+void TstLimpeza::contagemEmFaixasContaCadaLinhaUmaVez()
+{
+    ProgramFolder pf;
+    int esperado = 0;
+    {
+        db::Connection c(pf.dataFile());
+        db::Transaction t(c);
+        const QString sql = QStringLiteral("insert into comissoes (codcomissao, codseguro, cliente, vencimento, vlcorretora, "
+                                           "vlprodutor, dtrecebe, dtpaga) values (?, 1, 'ANA', '2026-01-10', 100, ?, ?, ?)");
+        const QVariant nada(QMetaType::fromType<QString>());
+        for (int i = 0; i < 30000; ++i) {
+            // Keys far apart and in runs; the last one near the largest key.
+            const qint64 chave = i == 29999 ? (qint64(1) << 62) : qint64(i) * 97 + (i / 1000) * 1000000 + 3;
+            QVariant vlprodutor = 12.5, dtrecebe = "2026-01-05", dtpaga = "2026-01-06";
+            switch (i % 6) {
+            case 0: break;                                      // settled before the date
+            case 1: vlprodutor = 0.0; dtpaga = nada; break;     // settled, no producer part
+            case 2: dtrecebe = "2026-02-01"; break;             // settled on the date
+            case 3: dtpaga = nada; break;                       // producer still to pay
+            case 4: dtrecebe = nada; dtpaga = nada; break;      // not received
+            case 5: dtpaga = ""; break;                         // paid date left empty
+            }
+            esperado += i % 6 <= 1;
+            QVERIFY(c.exec(sql, {chave, vlprodutor, dtrecebe, dtpaga}));
+        }
+        QVERIFY(t.commit());
+    }
+    MessageRecorder msgs;
+    msgs.answer(ui::Answer::No);
+    confirmaEFica(QStringLiteral("01022026"));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma limpeza de comissões até 01/02/2026 ? Total de %1 Registro(s).")
+                                           .arg(esperado)});
+    QCOMPARE(pf.scalar(QStringLiteral("select count(*) from comissoes")).toInt(), 30000);
 }
 
 // The count waits for another station's save: the wait cursor, then past

@@ -1,6 +1,8 @@
 #include "support.h"
 
 #include "common/rotinas.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
 #include "platform/report/reportwindow.h"
 #include "shell/dtrAniversario.h"
 #include "shell/dtrLicenciamento.h"
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void licenciamentoPorFinalDePlaca();
     void licenciamentoDoCaminhaoNoMesDoCaminhao();
     void licenciamentoTextosNaPagina();
+    void licenciamentoEmFatiasComoAntes();
     void relatorioLongoRepeteCabecalhoENumeraPaginas();
     void mesCanceladoNaoMostraNada();
     void arquivoAusenteMostraErro();
@@ -295,6 +298,53 @@ void TstRelatoriosMensais::licenciamentoDoCaminhaoNoMesDoCaminhao()
     QCOMPARE(linhas(abre([] { dtrLicenciamento::mostra(nullptr); }).doc), QStringList{"Elias GHI-1112"});
     Rotinas::wn_mes = 6; // the shipped calendar had final 3 in June; the file now says April
     QCOMPARE(linhas(abre([] { dtrLicenciamento::mostra(nullptr); }).doc), QStringList{});
+}
+
+// The report is read a slice of policies at a time, never copied whole in
+// one read, and prints the rows the select printed before it had an order,
+// in the same order: the engine's pass through the policies.
+void TstRelatoriosMensais::licenciamentoEmFatiasComoAntes()
+{
+    ProgramFolder pf;
+    pf.exec("update licencia set veiculo = 4, caminhao = 10 where final = 3");
+    // Clients keyed against the policies' order; plates of several finals.
+    for (int i = 0; i < 120; ++i) {
+        cliente(pf, 1000 - i, QStringLiteral("Cliente %1").arg(i, 3, 10, QChar('0')), {}, {}, "1");
+        seguro(pf, 1000 - i, QStringLiteral("ABC-1%1%2").arg(i % 100, 2, 10, QChar('0')).arg(i % 4 ? 3 : 2),
+               i % 7 ? QVariant("1") : QVariant("2"));
+    }
+    Rotinas::wn_mes = 4;
+    QStringList antes;
+    {
+        db::Connection c(pf.dataFile());
+        QSqlQuery q = c.query(QStringLiteral(
+                                  "select nome, placa from (seguros inner join clientes on seguros.cliente=clientes.codigo) where "
+                                  "((licenciamento='1' or licenciamento is null) and (mid(placa,8,1) in "
+                                  "(select licencia.final from licencia where veiculo=?)))"
+                                  " or "
+                                  "((licenciamento='2') and mid(placa,8,1) in (select licencia.final from licencia where caminhao=?))"),
+                              {4, 4});
+        while (q.next())
+            antes << q.value(0).toString() + u' ' + q.value(1).toString();
+    }
+    QVERIFY(antes.size() > 40);
+    int copias = 0;
+    db::DataControl::setCopyObserver([&copias](const QString &, int) { ++copias; });
+    db::DataControl::Slicing fatias;
+    fatias.wholeMs = 0;
+    fatias.firstWidth = 16;
+    fatias.widest = 16;
+    const db::DataControl::Slicing eram = db::DataControl::setSlicing(fatias);
+    const Aberto a = abre([] { dtrLicenciamento::mostra(nullptr); });
+    db::DataControl::setSlicing(eram);
+    db::DataControl::setCopyObserver({});
+    QStringList impressas;
+    const QStringList nomes = textos(a.doc, "nome");
+    const QStringList placas = textos(a.doc, "placa");
+    for (int i = 0; i < nomes.size(); ++i)
+        impressas << nomes.at(i) + u' ' + placas.value(i);
+    QCOMPARE(impressas, antes);
+    QCOMPARE(copias, 0);
 }
 
 void TstRelatoriosMensais::licenciamentoTextosNaPagina()

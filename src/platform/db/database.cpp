@@ -1352,6 +1352,18 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
     return true;
 }
 
+qint64 countInRanges(Connection &c, const QString &table, const QString &condition, const QVariantList &params,
+                     const std::function<bool()> &keepGoing)
+{
+    qint64 n = 0;
+    const QString sql = QStringLiteral("select count(*) from %1 not indexed where (%2) and rowid >= ? and rowid < ?")
+                            .arg(quotedName(table), condition);
+    if (!readInRanges(c, table, QStringLiteral("rowid"), sql, params, [&n](const Statement &st) { n += st.integer(0); },
+                      keepGoing))
+        return -1;
+    return n;
+}
+
 namespace {
 
 // Binds the values of a packed row as they are (texts as their UTF-8):

@@ -230,6 +230,15 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing = {});
 
+// The rows of a table that meet `condition` (params bound to its "?"),
+// counted a range of rowids at a time through the table in its own order
+// (readInRanges: each range a read of its own of some 20 ms). One count
+// through an index of the condition seeks every row it meets and holds
+// the file for all of it: another station's save waited past its 5 s.
+// -1 when stopped or failed (c.lastError()).
+qint64 countInRanges(Connection &c, const QString &table, const QString &condition, const QVariantList &params,
+                     const std::function<bool()> &keepGoing = {});
+
 // The column the rows of a table without a key of their own keep when a
 // save writes them again together under other rowids (a posting's
 // production and instalments: their posting's key); empty for any other.
