@@ -167,7 +167,9 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         // whichever ranges its rows fall in. A short period's range is
         // tested on the date index's entries, which hold the key ("+": not
         // sought through the key's index), so each range reads only the
-        // period's rows.
+        // period's rows. Read again when another station saved meanwhile
+        // (two postings saved one after the other: the first as before, the
+        // second as after, a sum no moment had).
         struct Soma {
             qint64 centavos = 0;
             QSet<qint64> seguros;
@@ -178,7 +180,8 @@ bool acumula(db::Connection &c, Grupo grupo, const Filtro &filtro, Acumulado *ou
         const QString sql = QStringLiteral("select %1, cabproducao.codseguro, sum(centavos(producao.valorprod)) "
                                            "from %2 where (%3) and %4producao.chave >= ? and %4producao.chave < ? group by 1, 2")
                                 .arg(codigo, juncoes, condicao.texto, curto ? QStringLiteral("+") : QString());
-        const bool lida = db::readInRanges(c, QStringLiteral("producao"), QStringLiteral("chave"), sql, condicao.valores,
+        const bool lida = db::readInRangesAsOfOneMoment(c, QStringLiteral("producao"), QStringLiteral("chave"), sql,
+                                           condicao.valores, [&somas] { somas.clear(); },
                                            [&](const db::Statement &st) {
                                                Soma &s = somas[st.type(0) == SQLITE_NULL ? std::nullopt
                                                                                          : std::optional<double>(st.real(0))];

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void storedDatesShown();
     void readsTogetherHoldOneLockTillTheyEnd();
     void rangesLetAnotherStationSave();
+    void countInRangesIsOneMomentsCount();
     void boundsAreReadFromTheEnds();
     void lastInsertIdIsThisConnectionsKey();
     void openingSaysWhyInPortuguese_data();
@@ -682,6 +683,33 @@ void TstDb::rangesLetAnotherStationSave()
     QVERIFY(!db::readInRanges(c, "clientes", "rowid", "select codigo from clientes where rowid >= ? and rowid < ?", {},
                               [](const db::Statement &) {}, [&] { return ++vezes < 2; }));
     QVERIFY(outra.exec("update clientes set nome = 'Livre' where codigo = 2"));
+}
+
+// Another station moves a row into the condition and another out of it in
+// one save, between the ranges of a count: every moment of the file had
+// the same number of rows in it, and so has the count.
+void TstDb::countInRangesIsOneMomentsCount()
+{
+    ProgramFolder pf;
+    pf.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+            "insert into clientes (nome, cidade) select printf('C%05d', i), case when i % 4 = 0 then 'B' else 'A' end from n");
+    const qint64 n = pf.scalar("select count(*) from clientes where cidade = 'A'").toLongLong();
+    db::Connection c(pf.dataFile());
+    db::Connection outra(pf.dataFile());
+    int entre = 0;
+    // The first row leaves the condition as the last one enters it.
+    const qint64 contada = db::countInRanges(c, "clientes", "cidade = ?", {"A"}, [&] {
+        if (++entre == 1) {
+            db::Transaction t(outra);
+            outra.exec("update clientes set cidade = 'B' where codigo = 1");
+            outra.exec("update clientes set cidade = 'A' where codigo = 20000");
+            [&] { QVERIFY(t.commit()); }();
+        }
+        return true;
+    });
+    QVERIFY(entre > 1);
+    QCOMPARE(pf.scalar("select count(*) from clientes where cidade = 'A'").toLongLong(), n);
+    QCOMPARE(contada, n);
 }
 
 // A long read's first and last key: two seeks, not a read of every row

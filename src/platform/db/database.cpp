@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <optional>
+
 #include <QElapsedTimer>
 #include "platform/money/money.h"
 
@@ -1352,14 +1354,34 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
     return true;
 }
 
+bool readInRangesAsOfOneMoment(Connection &c, const QString &table, const QString &key, const QString &sql,
+                               const QVariantList &params, const std::function<void()> &restart,
+                               const std::function<void(const Statement &)> &row,
+                               const std::function<bool()> &keepGoing)
+{
+    for (int attempt = 0;; ++attempt) {
+        restart();
+        const bool held = attempt == 2;
+        std::optional<ReadTogether> together;
+        if (held)
+            together.emplace(c);
+        const qint64 before = dataVersion(c);
+        if (!readInRanges(c, table, key, sql, params, row, keepGoing))
+            return false;
+        if (held || (before >= 0 && dataVersion(c) == before))
+            return true;
+    }
+}
+
 qint64 countInRanges(Connection &c, const QString &table, const QString &condition, const QVariantList &params,
                      const std::function<bool()> &keepGoing)
 {
     qint64 n = 0;
     const QString sql = QStringLiteral("select count(*) from %1 not indexed where (%2) and rowid >= ? and rowid < ?")
                             .arg(quotedName(table), condition);
-    if (!readInRanges(c, table, QStringLiteral("rowid"), sql, params, [&n](const Statement &st) { n += st.integer(0); },
-                      keepGoing))
+    if (!readInRangesAsOfOneMoment(
+            c, table, QStringLiteral("rowid"), sql, params, [&n] { n = 0; }, [&n](const Statement &st) { n += st.integer(0); },
+            keepGoing))
         return -1;
     return n;
 }

@@ -230,6 +230,16 @@ bool readInRanges(Connection &c, const QString &table, const QString &key, const
                   const QVariantList &params, const std::function<void(const Statement &)> &row,
                   const std::function<bool()> &keepGoing = {});
 
+// readInRanges until no other station's commit fell between its first
+// range and its last (the file's version): ranges read around a save see
+// part of the file before it and part after, a sum or count no moment of
+// the file had. `restart` forgets what a spoilt read gave; the third read
+// holds the file from its first range to its last, as of one moment.
+bool readInRangesAsOfOneMoment(Connection &c, const QString &table, const QString &key, const QString &sql,
+                               const QVariantList &params, const std::function<void()> &restart,
+                               const std::function<void(const Statement &)> &row,
+                               const std::function<bool()> &keepGoing = {});
+
 // The rows of a table that meet `condition` (params bound to its "?"),
 // counted a range of rowids at a time through the table in its own order
 // (readInRanges: each range a read of its own of some 20 ms). One count
