@@ -359,7 +359,10 @@ void Passeio::corre(int passos)
         } else if (o < 52) {
             nome = "Cancelar";
             // A far move whose long read the user cancels: the list stays
-            // as it was shown; the next key is a new action.
+            // as it was shown; the next key is a new action. The thumb put
+            // back where it was, or drawn where it stood, moved nothing:
+            // the rows are as they were read.
+            const int antes = barra->value();
             {
                 ProgressAnswer cancela([](const QString &) { return false; });
                 barra->setSliderDown(true);
@@ -367,6 +370,7 @@ void Passeio::corre(int passos)
                 barra->setSliderDown(false);
             }
             QTest::keyClick(&grade, Qt::Key_Shift);
+            move = barra->value() != antes;
         } else if (o < 54) {
             nome = "scroll bar page";
             barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
