@@ -2182,7 +2182,13 @@ void DataControl::Pass::chooseWay(Connection &c)
         slicesReadNoMore = slicesReadNoMore || (step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String(" INDEX ")));
     }
     plan.finish();
-    const auto tableRows = [&] { return c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong(); };
+    // Asked once, for either choice below.
+    std::optional<qint64> rowsOfTable;
+    const auto tableRows = [&] {
+        if (!rowsOfTable)
+            rowsOfTable = c.scalar(QStringLiteral("select max(rowid) from %1").arg(quotedName(mainTable))).toLongLong();
+        return *rowsOfTable;
+    };
     if (walks && !slicesReadNoMore) {
         const qint64 table = tableRows();
         wholeWalksLongTable = !c.failed() && table > RowsWalkedWhole;
