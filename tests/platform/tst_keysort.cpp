@@ -80,6 +80,8 @@ private Q_SLOTS:
     void textosComoOMotorOsLe_data();
     void textosComoOMotorOsLe();
     void primeirasLinhasDeTextosDistintosIguaisNaPtbr();
+    void textosDeComecoLongoIgual_data();
+    void textosDeComecoLongoIgual();
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data();
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos();
     void ordenacaoParadaNaoDaChaves();
@@ -237,6 +239,31 @@ void TstKeySort::primeirasLinhasDeTextosDistintosIguaisNaPtbr()
         QVERIFY(c.exec("insert into t values (?, ?)", {++k, QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))}));
     QVERIFY(c.exec("commit"));
     comparaComOSQLite(c, "a collate ptbr, k");
+}
+
+void TstKeySort::textosDeComecoLongoIgual_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("binário") << "a, k";
+    QTest::newRow("binário, para baixo") << "a desc, k";
+    QTest::newRow("ptbr") << "a collate ptbr, k";
+    QTest::newRow("ptbr, para baixo") << "a collate ptbr desc, k";
+}
+
+// Names that share their first 8, 16 or 30 bytes, end at or past those
+// bounds, end in NUL bytes, or are the beginning of others; blobs among
+// them; enough to be sorted in parts and merged.
+void TstKeySort::textosDeComecoLongoIgual()
+{
+    QFETCH(QString, ordem);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    textosGerados(c, 50000,
+                  "(select case when i % 23 = 0 then cast(v as blob) else v end from (select "
+                  "substr('JOSE CARLOS DA SILVA SANTOS OLIVEIRA', 1, i % 37) "
+                  "|| case when i % 11 = 0 then '' else (i * 7919) % 30011 end "
+                  "|| case when i % 7 = 0 then char(0) when i % 13 = 0 then char(0, 0) else '' end as v))");
+    comparaComOSQLite(c, ordem);
 }
 
 void TstKeySort::arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data()

@@ -265,10 +265,67 @@ int compareNumbers(std::uint8_t ka, qint64 a, std::uint8_t kb, qint64 b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// A text's first eight bytes as a number, zeros past its end: two heads
+// that differ are in the order of their texts' bytes.
+std::uint64_t headOf(std::string_view bytes)
+{
+    std::uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < bytes.size() ? std::uint8_t(bytes[i]) : 0);
+    return head;
+}
+
 int compareBytes(std::string_view a, std::string_view b)
 {
     const int r = a.compare(b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// Ids put in the order of the bytes bytesOf gives each (a text before a
+// longer one it begins), eight bytes at a time: each round sorts small
+// records of the next eight bytes, so the bytes, scattered in memory, are
+// reached once a round and not at each comparison; names sharing their
+// first bytes go on to the next round among themselves. Ids of equal bytes
+// are put in tie's order. tick runs now and then, and may throw.
+template <typename BytesOf, typename Tie, typename Tick>
+void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytesOf, const Tie &tie, const Tick &tick,
+                 size_t offset = 0)
+{
+    const size_t n = size_t(last - first);
+    if (n < 32) {
+        std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
+            const int k = compareBytes(bytesOf(a), bytesOf(b));
+            return k != 0 ? k < 0 : tie(a, b);
+        });
+        return;
+    }
+    struct Record {
+        std::uint64_t head;
+        std::uint32_t rest; // the bytes left from the round's first, 9 for more than eight
+        std::uint32_t id;
+    };
+    std::vector<Record> records(n);
+    for (size_t i = 0; i < n; ++i) {
+        if ((i & 0xfff) == 0)
+            tick();
+        const std::string_view b = bytesOf(first[i]);
+        const std::string_view from = b.substr(std::min(offset, b.size()));
+        records[i] = {headOf(from), std::uint32_t(std::min<size_t>(from.size(), 9)), first[i]};
+    }
+    std::sort(records.begin(), records.end(),
+              [](const Record &a, const Record &b) { return a.head != b.head ? a.head < b.head : a.rest < b.rest; });
+    for (size_t i = 0; i < n; ++i)
+        first[i] = records[i].id;
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && records[j].head == records[i].head && records[j].rest == records[i].rest)
+            ++j;
+        if (j - i > 1 && records[i].rest > 8)
+            sortByBytes(first + i, first + j, bytesOf, tie, tick, offset + 8);
+        else if (j - i > 1)
+            std::sort(first + i, first + j, tie);
+        i = j;
+    }
 }
 
 // The engine's NOCASE: ASCII letters folded, nothing else, and nothing
@@ -375,10 +432,7 @@ QString KeySorter::Texts::asCollated(std::string_view text) const
 void KeySorter::SortKeys::add(QStringView text)
 {
     const std::string_view key = textSortKey(text);
-    std::uint64_t head = 0;
-    for (size_t i = 0; i < 8; ++i)
-        head = head << 8 | (i < key.size() ? std::uint8_t(key[i]) : 0); // no key holds a zero byte
-    m_head.push_back(head);
+    m_head.push_back(headOf(key));
     m_bytes.append(key.data(), key.size());
     m_start.push_back(m_bytes.size());
 }
@@ -430,7 +484,10 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
     // read where they are, the others in their part's own keys.
     const SortKeys &keyed = c.texts->keys;
     const bool ptbr = term.collation == Collation::PtBr;
-    std::vector<std::uint64_t> head(ptbr ? distinct : 0);
+    // Texts compared by their bytes tell most pairs apart by their heads
+    // too, without reaching the bytes scattered in the column's buffer.
+    const bool bytes = term.collation == Collation::Binary;
+    std::vector<std::uint64_t> head(ptbr || bytes ? distinct : 0);
     std::vector<std::string_view> key(ptbr ? distinct : 0);
     // Seconds of comparing names: the thread that keeps the progress alive
     // tells it now and then, and each gives up once the pass is stopped.
@@ -443,6 +500,8 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         }
         const bool blobA = held[a] == 2;
         const bool blobB = held[b] == 2;
+        if (bytes && blobA == blobB && head[a] != head[b])
+            return head[a] < head[b] ? -1 : 1;
         // Names by their collation keys first: the collator's own compare
         // is what they stand for, and decides only between equal keys.
         if (ptbr && !blobA && !blobB) {
@@ -455,81 +514,104 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         return compareTexts(*c.texts, term.collation, a, blobA, b, blobB);
     };
     // A list's hundred thousand names are keyed and sorted in a few parts
-    // on threads of their own, then merged; this thread keeps the progress
-    // alive meanwhile.
+    // on threads of their own; this thread keeps the progress alive
+    // meanwhile.
     const size_t parts = sharesOf(order.size(), 20000);
     const size_t each = (order.size() + parts - 1) / parts;
     const auto bound = [&](size_t p) { return order.begin() + ptrdiff_t(std::min(order.size(), p * each)); };
     std::vector<SortKeys> partKeys(parts);
-    const auto sortPart = [&](size_t p, bool tell) {
-        try {
-            if (ptbr) {
-                std::vector<std::uint32_t> ownIds;
-                for (auto i = bound(p); i != bound(p + 1); ++i) {
-                    if (((i - order.begin()) & 0x3ff) == 0) {
-                        if (stopped())
-                            return;
-                        if (tell)
-                            workGoesOn();
-                    }
-                    const std::uint32_t id = *i;
-                    if (held[id] == 2)
-                        continue;
-                    if (id < keyed.size()) {
-                        head[id] = keyed.head(id);
-                        key[id] = keyed.at(id);
-                    } else {
-                        partKeys[p].add(c.texts->asCollated(texts.at(id)));
-                        ownIds.push_back(id);
-                    }
-                }
-                // Its keys' bytes stay where they are from now on.
-                for (size_t j = 0; j < ownIds.size(); ++j) {
-                    head[ownIds[j]] = partKeys[p].head(j);
-                    key[ownIds[j]] = partKeys[p].at(j);
-                }
+    // Each name's head, and its collation key, a share of the names on each.
+    const auto keyPart = [&](size_t p, bool tell) {
+        std::vector<std::uint32_t> ownIds;
+        for (auto i = bound(p); i != bound(p + 1); ++i) {
+            if (((i - order.begin()) & 0x3ff) == 0) {
+                if (stopped())
+                    return;
+                if (tell)
+                    workGoesOn();
             }
-            std::uint32_t count = 0;
-            std::sort(bound(p), bound(p + 1), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; });
-        } catch (const SortStopped &) {
+            const std::uint32_t id = *i;
+            if (held[id] == 2)
+                continue;
+            if (bytes) {
+                head[id] = headOf(texts.at(id));
+            } else if (id < keyed.size()) {
+                head[id] = keyed.head(id);
+                key[id] = keyed.at(id);
+            } else {
+                partKeys[p].add(c.texts->asCollated(texts.at(id)));
+                ownIds.push_back(id);
+            }
+        }
+        // Its keys' bytes stay where they are from now on.
+        for (size_t j = 0; j < ownIds.size(); ++j) {
+            head[ownIds[j]] = partKeys[p].head(j);
+            key[ownIds[j]] = partKeys[p].at(j);
         }
     };
-    std::vector<std::function<void()>> sorts;
-    for (size_t p = 0; p < parts; ++p)
-        sorts.emplace_back([&, p] { sortPart(p, p == 0); });
-    sideBySide(sorts);
-    // Each level's pairs merged, each pair in pieces side by side: the
-    // last level's one merge of every name is not left to one thread.
-    std::vector<std::uint32_t> merged(order.size());
-    for (size_t width = 1; width < parts && !stopped(); width *= 2) {
-        std::vector<std::function<void()>> jobs;
-        const size_t pairs = (parts + 2 * width - 1) / (2 * width);
-        const size_t pieces = std::max<size_t>(1, parts / pairs);
-        for (size_t p = 0; p < parts; p += 2 * width) {
-            const auto first = bound(p);
-            const auto middle = bound(std::min(parts, p + width));
-            const auto last = bound(std::min(parts, p + 2 * width));
-            for (size_t i = 0; i < pieces; ++i) {
-                jobs.emplace_back([&, first, middle, last, i, tell = jobs.empty()] {
-                    std::uint32_t count = 0;
-                    const auto less = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, tell) < 0; };
-                    // This piece's share of the first run, and the second
-                    // run's names that fall before the next share's first.
-                    const auto share = [&](size_t j) { return first + (middle - first) * ptrdiff_t(j) / ptrdiff_t(pieces); };
-                    try {
-                        const auto from = share(i);
-                        const auto to = share(i + 1);
-                        const auto otherFrom = i == 0 || from == middle ? middle : std::lower_bound(middle, last, *from, less);
-                        const auto otherTo = i + 1 == pieces ? last : std::lower_bound(middle, last, *to, less);
-                        std::merge(from, to, otherFrom, otherTo,
-                                   merged.begin() + ((from - order.begin()) + (otherFrom - middle)), less);
-                    } catch (const SortStopped &) {
-                    }
-                });
-            }
+    if (ptbr || bytes) {
+        std::vector<std::function<void()>> keying;
+        for (size_t p = 0; p < parts; ++p)
+            keying.emplace_back([&, p] { keyPart(p, p == 0); });
+        sideBySide(keying);
+        if (stopped())
+            return {};
+        // The names cut by ranges of their heads, drawn from a sample, and
+        // the blobs after them: each part sorted apart is in its place, with
+        // nothing to merge.
+        std::vector<std::uint64_t> sample;
+        const size_t step = std::max<size_t>(1, order.size() / 4096);
+        for (size_t i = 0; i < order.size(); i += step) {
+            if (held[order[i]] != 2)
+                sample.push_back(head[order[i]]);
         }
-        sideBySide(jobs);
-        order.swap(merged);
+        std::sort(sample.begin(), sample.end());
+        std::vector<std::uint64_t> cuts;
+        for (size_t p = 1; p < parts && !sample.empty(); ++p)
+            cuts.push_back(sample[p * sample.size() / parts]);
+        const auto partOf = [&](std::uint32_t id) {
+            return held[id] == 2 ? cuts.size() + 1 : size_t(std::upper_bound(cuts.begin(), cuts.end(), head[id]) - cuts.begin());
+        };
+        std::vector<size_t> start(cuts.size() + 3, 0);
+        for (const std::uint32_t id : order)
+            ++start[partOf(id) + 1];
+        for (size_t p = 1; p < start.size(); ++p)
+            start[p] += start[p - 1];
+        std::vector<std::uint32_t> cut(order.size());
+        std::vector<size_t> at(start.begin(), start.end() - 1);
+        for (const std::uint32_t id : order)
+            cut[at[partOf(id)]++] = id;
+        order.swap(cut);
+        const auto raw = [&](std::uint32_t id) { return texts.at(id); };
+        const auto sorted = [&](std::uint32_t id) { return ptbr ? key[id] : texts.at(id); };
+        // Keys alike of two names: the collator's own compare.
+        const auto tie = [&](std::uint32_t a, std::uint32_t b) { return compareTexts(*c.texts, term.collation, a, false, b, false) < 0; };
+        const auto range = [&](size_t p) { return std::pair(order.data() + start[p], order.data() + start[p + 1]); };
+        std::vector<std::function<void()>> sorts;
+        for (size_t p = 0; p <= cuts.size(); ++p) {
+            sorts.emplace_back([&, p, tell = p == 0] {
+                const auto tick = [&] {
+                    if (stopped())
+                        throw SortStopped();
+                    if (tell)
+                        workGoesOn();
+                };
+                try {
+                    sortByBytes(range(p).first, range(p).second, sorted, tie, tick);
+                    if (p == cuts.size())
+                        sortByBytes(range(p + 1).first, range(p + 1).second, raw, [](std::uint32_t, std::uint32_t) { return false; }, tick);
+                } catch (const SortStopped &) {
+                }
+            });
+        }
+        sideBySide(sorts);
+    } else {
+        // No list of the program orders by NOCASE: sorted here, in one part.
+        std::uint32_t count = 0;
+        try {
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b, count, true) < 0; });
+        } catch (const SortStopped &) {
+        }
     }
     if (stopped())
         return {};
