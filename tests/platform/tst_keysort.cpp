@@ -85,6 +85,8 @@ private Q_SLOTS:
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data();
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos();
     void ordenacaoParadaNaoDaChaves();
+    void textosLongosDeComecoIgual_data();
+    void textosLongosDeComecoIgual();
 };
 
 void TstKeySort::mesmaOrdemQueOSQLite_data()
@@ -315,6 +317,27 @@ void TstKeySort::ordenacaoParadaNaoDaChaves()
         ordenador.stopWhen(&parar);
         QVERIFY(ordenador.sortedKeys(std::numeric_limits<qint64>::min()).empty());
     }
+}
+
+void TstKeySort::textosLongosDeComecoIgual_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("binário") << "a, k";
+    QTest::newRow("ptbr, para baixo") << "a collate ptbr desc, k";
+}
+
+// Texts and blobs sharing their first million bytes (a long text pasted
+// into each, then a number): each eight bytes of it is a round of the
+// sort, and no round may take the thread's stack.
+void TstKeySort::textosLongosDeComecoIgual()
+{
+    QFETCH(QString, ordem);
+    ProgramFolder pf;
+    db::Connection c(pf.dataFile());
+    textosGerados(c, 80,
+                  "(select case when i % 2 = 0 then cast(v as blob) else v end from (select "
+                  "replace(hex(zeroblob(500000)), '0', 'x') || (i * 7919 % 101) as v))");
+    comparaComOSQLite(c, ordem);
 }
 
 DALMOR_TEST_MAIN(TstKeySort)

@@ -288,43 +288,56 @@ int compareBytes(std::string_view a, std::string_view b)
 // first bytes go on to the next round among themselves. Ids of equal bytes
 // are put in tie's order. tick runs now and then, and may throw.
 template <typename BytesOf, typename Tie, typename Tick>
-void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytesOf, const Tie &tie, const Tick &tick,
-                 size_t offset = 0)
+void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytesOf, const Tie &tie, const Tick &tick)
 {
-    const size_t n = size_t(last - first);
-    if (n < 32) {
-        std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
-            const int k = compareBytes(bytesOf(a), bytesOf(b));
-            return k != 0 ? k < 0 : tie(a, b);
-        });
-        return;
-    }
     struct Record {
         std::uint64_t head;
         std::uint32_t rest; // the bytes left from the round's first, 9 for more than eight
         std::uint32_t id;
     };
-    std::vector<Record> records(n);
-    for (size_t i = 0; i < n; ++i) {
-        if ((i & 0xfff) == 0)
-            tick();
-        const std::string_view b = bytesOf(first[i]);
-        const std::string_view from = b.substr(std::min(offset, b.size()));
-        records[i] = {headOf(from), std::uint32_t(std::min<size_t>(from.size(), 9)), first[i]};
-    }
-    std::sort(records.begin(), records.end(),
-              [](const Record &a, const Record &b) { return a.head != b.head ? a.head < b.head : a.rest < b.rest; });
-    for (size_t i = 0; i < n; ++i)
-        first[i] = records[i].id;
-    for (size_t i = 0; i < n;) {
-        size_t j = i + 1;
-        while (j < n && records[j].head == records[i].head && records[j].rest == records[i].rest)
-            ++j;
-        if (j - i > 1 && records[i].rest > 8)
-            sortByBytes(first + i, first + j, bytesOf, tie, tick, offset + 8);
-        else if (j - i > 1)
-            std::sort(first + i, first + j, tie);
-        i = j;
+    // The groups left, each from its round's first byte: a loop, not a call
+    // a round, as names sharing a long beginning (a pasted text) take a
+    // round per eight bytes of it, past any thread's stack.
+    struct Group {
+        std::uint32_t *first;
+        std::uint32_t *last;
+        size_t offset;
+    };
+    std::vector<Group> groups{{first, last, 0}};
+    std::vector<Record> records;
+    while (!groups.empty()) {
+        const auto [from, to, offset] = groups.back();
+        groups.pop_back();
+        const size_t n = size_t(to - from);
+        if (n < 32) {
+            std::sort(from, to, [&](std::uint32_t a, std::uint32_t b) {
+                const int k = compareBytes(bytesOf(a), bytesOf(b));
+                return k != 0 ? k < 0 : tie(a, b);
+            });
+            continue;
+        }
+        records.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & 0xfff) == 0)
+                tick();
+            const std::string_view b = bytesOf(from[i]);
+            const std::string_view rest = b.substr(std::min(offset, b.size()));
+            records[i] = {headOf(rest), std::uint32_t(std::min<size_t>(rest.size(), 9)), from[i]};
+        }
+        std::sort(records.begin(), records.end(),
+                  [](const Record &a, const Record &b) { return a.head != b.head ? a.head < b.head : a.rest < b.rest; });
+        for (size_t i = 0; i < n; ++i)
+            from[i] = records[i].id;
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && records[j].head == records[i].head && records[j].rest == records[i].rest)
+                ++j;
+            if (j - i > 1 && records[i].rest > 8)
+                groups.push_back({from + i, from + j, offset + 8});
+            else if (j - i > 1)
+                std::sort(from + i, from + j, tie);
+            i = j;
+        }
     }
 }
 
