@@ -305,6 +305,7 @@ void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytes
     };
     std::vector<Group> groups{{first, last, 0}};
     std::vector<Record> records;
+    std::uint32_t compared = 0;
     while (!groups.empty()) {
         const auto [from, to, offset] = groups.back();
         groups.pop_back();
@@ -335,7 +336,13 @@ void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytes
             if (j - i > 1 && records[i].rest > 8)
                 groups.push_back({from + i, from + j, offset + 8});
             else if (j - i > 1)
-                std::sort(from + i, from + j, tie);
+                std::sort(from + i, from + j, [&](std::uint32_t a, std::uint32_t b) {
+                    // Names of one key (equal but for case) go to the
+                    // collator pair by pair: a stop is not left waiting.
+                    if ((++compared & 0xfff) == 0)
+                        tick();
+                    return tie(a, b);
+                });
             i = j;
         }
     }
