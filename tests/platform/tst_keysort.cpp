@@ -80,13 +80,11 @@ private Q_SLOTS:
     void textosComoOMotorOsLe_data();
     void textosComoOMotorOsLe();
     void primeirasLinhasDeTextosDistintosIguaisNaPtbr();
-    void textosDeComecoLongoIgual_data();
-    void textosDeComecoLongoIgual();
+    void textosDeComecoIgual_data();
+    void textosDeComecoIgual();
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos_data();
     void arquivoUtf16ComNaoCaracteresESurrogatosSoltos();
     void ordenacaoParadaNaoDaChaves();
-    void textosLongosDeComecoIgual_data();
-    void textosLongosDeComecoIgual();
 };
 
 void TstKeySort::mesmaOrdemQueOSQLite_data()
@@ -243,28 +241,40 @@ void TstKeySort::primeirasLinhasDeTextosDistintosIguaisNaPtbr()
     comparaComOSQLite(c, "a collate ptbr, k");
 }
 
-void TstKeySort::textosDeComecoLongoIgual_data()
+void TstKeySort::textosDeComecoIgual_data()
 {
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("ordem");
-    QTest::newRow("binário") << "a, k";
-    QTest::newRow("binário, para baixo") << "a desc, k";
-    QTest::newRow("ptbr") << "a collate ptbr, k";
-    QTest::newRow("ptbr, para baixo") << "a collate ptbr desc, k";
+    // Names that share their first 8, 16 or 30 bytes, end at or past those
+    // bounds, end in NUL bytes, or are the beginning of others; blobs among
+    // them; enough to be cut into parts sorted apart.
+    const QString nomes = QStringLiteral(
+        "(select case when i % 23 = 0 then cast(v as blob) else v end from (select "
+        "substr('JOSE CARLOS DA SILVA SANTOS OLIVEIRA', 1, i % 37) "
+        "|| case when i % 11 = 0 then '' else (i * 7919) % 30011 end "
+        "|| case when i % 7 = 0 then char(0) when i % 13 = 0 then char(0, 0) else '' end as v))");
+    QTest::newRow("binário") << 50000 << nomes << "a, k";
+    QTest::newRow("binário, para baixo") << 50000 << nomes << "a desc, k";
+    QTest::newRow("ptbr") << 50000 << nomes << "a collate ptbr, k";
+    QTest::newRow("ptbr, para baixo") << 50000 << nomes << "a collate ptbr desc, k";
+    // Texts and blobs sharing their first million bytes (a long text pasted
+    // into each, then a number): each eight bytes of it is a round of the
+    // sort, and no round may take the thread's stack.
+    const QString longos = QStringLiteral("(select case when i % 2 = 0 then cast(v as blob) else v end from (select "
+                                          "replace(hex(zeroblob(500000)), '0', 'x') || (i * 7919 % 101) as v))");
+    QTest::newRow("longos, binário") << 80 << longos << "a, k";
+    QTest::newRow("longos, ptbr, para baixo") << 80 << longos << "a collate ptbr desc, k";
 }
 
-// Names that share their first 8, 16 or 30 bytes, end at or past those
-// bounds, end in NUL bytes, or are the beginning of others; blobs among
-// them; enough to be sorted in parts and merged.
-void TstKeySort::textosDeComecoLongoIgual()
+void TstKeySort::textosDeComecoIgual()
 {
+    QFETCH(int, linhas);
+    QFETCH(QString, texto);
     QFETCH(QString, ordem);
     ProgramFolder pf;
     db::Connection c(pf.dataFile());
-    textosGerados(c, 50000,
-                  "(select case when i % 23 = 0 then cast(v as blob) else v end from (select "
-                  "substr('JOSE CARLOS DA SILVA SANTOS OLIVEIRA', 1, i % 37) "
-                  "|| case when i % 11 = 0 then '' else (i * 7919) % 30011 end "
-                  "|| case when i % 7 = 0 then char(0) when i % 13 = 0 then char(0, 0) else '' end as v))");
+    textosGerados(c, linhas, texto);
     comparaComOSQLite(c, ordem);
 }
 
@@ -317,27 +327,6 @@ void TstKeySort::ordenacaoParadaNaoDaChaves()
         ordenador.stopWhen(&parar);
         QVERIFY(ordenador.sortedKeys(std::numeric_limits<qint64>::min()).empty());
     }
-}
-
-void TstKeySort::textosLongosDeComecoIgual_data()
-{
-    QTest::addColumn<QString>("ordem");
-    QTest::newRow("binário") << "a, k";
-    QTest::newRow("ptbr, para baixo") << "a collate ptbr desc, k";
-}
-
-// Texts and blobs sharing their first million bytes (a long text pasted
-// into each, then a number): each eight bytes of it is a round of the
-// sort, and no round may take the thread's stack.
-void TstKeySort::textosLongosDeComecoIgual()
-{
-    QFETCH(QString, ordem);
-    ProgramFolder pf;
-    db::Connection c(pf.dataFile());
-    textosGerados(c, 80,
-                  "(select case when i % 2 = 0 then cast(v as blob) else v end from (select "
-                  "replace(hex(zeroblob(500000)), '0', 'x') || (i * 7919 % 101) as v))");
-    comparaComOSQLite(c, ordem);
 }
 
 DALMOR_TEST_MAIN(TstKeySort)
