@@ -258,13 +258,17 @@ void TstKeySort::textosDeComecoIgual_data()
     QTest::newRow("binário, para baixo") << 50000 << nomes << "a desc, k";
     QTest::newRow("ptbr") << 50000 << nomes << "a collate ptbr, k";
     QTest::newRow("ptbr, para baixo") << 50000 << nomes << "a collate ptbr desc, k";
-    // Texts and blobs sharing their first million bytes (a long text pasted
-    // into each, then a number): each eight bytes of it is a round of the
-    // sort, and no round may take the thread's stack.
-    const QString longos = QStringLiteral("(select case when i % 2 = 0 then cast(v as blob) else v end from (select "
-                                          "replace(hex(zeroblob(500000)), '0', 'x') || (i * 7919 % 101) as v))");
-    QTest::newRow("longos, binário") << 80 << longos << "a, k";
-    QTest::newRow("longos, ptbr, para baixo") << 80 << longos << "a collate ptbr desc, k";
+    // Texts and blobs sharing a long beginning (a long text pasted into
+    // each, then a number): a million bytes, or 600 000 for ptbr, whose
+    // keys are longer. Each eight bytes of it is a round of the sort, and
+    // no round may take the thread's stack.
+    const auto longos = [](int zeros) {
+        return QStringLiteral("(select case when i % 2 = 0 then cast(v as blob) else v end from (select "
+                              "replace(hex(zeroblob(%1)), '0', 'x') || (i * 7919 % 101) as v))")
+            .arg(zeros);
+    };
+    QTest::newRow("longos, binário") << 80 << longos(500000) << "a, k";
+    QTest::newRow("longos, ptbr, para baixo") << 80 << longos(300000) << "a collate ptbr desc, k";
 }
 
 void TstKeySort::textosDeComecoIgual()
