@@ -348,6 +348,39 @@ void sortByBytes(std::uint32_t *first, std::uint32_t *last, const BytesOf &bytes
     }
 }
 
+// Names cut into up to `parts` parts by ranges of their heads (the cuts
+// drawn from a sample of them), then the blobs (held 2) in a part of their
+// own: `order` is put part after part, and each part's start returned,
+// with the end after the last.
+std::vector<size_t> cutByHeads(std::vector<std::uint32_t> &order, const std::vector<std::uint64_t> &head,
+                               const std::vector<std::uint8_t> &held, size_t parts)
+{
+    std::vector<std::uint64_t> sample;
+    const size_t step = std::max<size_t>(1, order.size() / 4096);
+    for (size_t i = 0; i < order.size(); i += step) {
+        if (held[order[i]] != 2)
+            sample.push_back(head[order[i]]);
+    }
+    std::sort(sample.begin(), sample.end());
+    std::vector<std::uint64_t> cuts;
+    for (size_t p = 1; p < parts && !sample.empty(); ++p)
+        cuts.push_back(sample[p * sample.size() / parts]);
+    const auto partOf = [&](std::uint32_t id) {
+        return held[id] == 2 ? cuts.size() + 1 : size_t(std::upper_bound(cuts.begin(), cuts.end(), head[id]) - cuts.begin());
+    };
+    std::vector<size_t> start(cuts.size() + 3, 0);
+    for (const std::uint32_t id : order)
+        ++start[partOf(id) + 1];
+    for (size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::vector<std::uint32_t> cut(order.size());
+    std::vector<size_t> at(start.begin(), start.end() - 1);
+    for (const std::uint32_t id : order)
+        cut[at[partOf(id)]++] = id;
+    order.swap(cut);
+    return start;
+}
+
 // The engine's NOCASE: ASCII letters folded, nothing else, and nothing
 // compared past a NUL byte both texts hold at one place.
 int compareNoCase(std::string_view a, std::string_view b)
@@ -576,39 +609,16 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
         sideBySide(keying);
         if (stopped())
             return {};
-        // The names cut by ranges of their heads, drawn from a sample, and
-        // the blobs after them: each part sorted apart is in its place, with
-        // nothing to merge.
-        std::vector<std::uint64_t> sample;
-        const size_t step = std::max<size_t>(1, order.size() / 4096);
-        for (size_t i = 0; i < order.size(); i += step) {
-            if (held[order[i]] != 2)
-                sample.push_back(head[order[i]]);
-        }
-        std::sort(sample.begin(), sample.end());
-        std::vector<std::uint64_t> cuts;
-        for (size_t p = 1; p < parts && !sample.empty(); ++p)
-            cuts.push_back(sample[p * sample.size() / parts]);
-        const auto partOf = [&](std::uint32_t id) {
-            return held[id] == 2 ? cuts.size() + 1 : size_t(std::upper_bound(cuts.begin(), cuts.end(), head[id]) - cuts.begin());
-        };
-        std::vector<size_t> start(cuts.size() + 3, 0);
-        for (const std::uint32_t id : order)
-            ++start[partOf(id) + 1];
-        for (size_t p = 1; p < start.size(); ++p)
-            start[p] += start[p - 1];
-        std::vector<std::uint32_t> cut(order.size());
-        std::vector<size_t> at(start.begin(), start.end() - 1);
-        for (const std::uint32_t id : order)
-            cut[at[partOf(id)]++] = id;
-        order.swap(cut);
+        // Each part sorted apart is in its place, with nothing to merge.
+        const std::vector<size_t> start = cutByHeads(order, head, held, parts);
+        const size_t lastTexts = start.size() - 3;
         const auto raw = [&](std::uint32_t id) { return texts.at(id); };
         const auto sorted = [&](std::uint32_t id) { return ptbr ? key[id] : texts.at(id); };
         // Keys alike of two names: the collator's own compare.
         const auto tie = [&](std::uint32_t a, std::uint32_t b) { return compareTexts(*c.texts, term.collation, a, false, b, false) < 0; };
         const auto range = [&](size_t p) { return std::pair(order.data() + start[p], order.data() + start[p + 1]); };
         std::vector<std::function<void()>> sorts;
-        for (size_t p = 0; p <= cuts.size(); ++p) {
+        for (size_t p = 0; p <= lastTexts; ++p) {
             sorts.emplace_back([&, p, tell = p == 0] {
                 const auto tick = [&] {
                     if (stopped())
@@ -618,7 +628,7 @@ std::vector<std::uint64_t> KeySorter::ordinals(const Column &c, const SortTerm &
                 };
                 try {
                     sortByBytes(range(p).first, range(p).second, sorted, tie, tick);
-                    if (p == cuts.size())
+                    if (p == lastTexts)
                         sortByBytes(range(p + 1).first, range(p + 1).second, raw, [](std::uint32_t, std::uint32_t) { return false; }, tick);
                 } catch (const SortStopped &) {
                 }
