@@ -107,6 +107,7 @@ private Q_SLOTS:
     void joinedListsCountTheirRows_data();
     void joinedListsCountTheirRows();
     void pagesReadAheadOnlyOnAWalk();
+    void moveReadsThePagesInViewForThePaint();
     void endOfTheListReadInOneStatement();
 };
 
@@ -1430,6 +1431,30 @@ void TstDataControl::pagesReadAheadOnlyOnAWalk()
     QCOMPARE(nomes.last(), QStringLiteral("CLIENTE 2000"));
     QVERIFY2(limites.size() < 15, qPrintable(QString::number(limites.size())));
     QCOMPARE(std::accumulate(limites.begin(), limites.end(), 0), 2000);
+}
+
+// A move whose rows begin on the last page a walk read ahead and end on
+// the next one, which reads ahead again: the move's read keeps the first
+// page, so the paint after it reads nothing.
+void TstDataControl::moveReadsThePagesInViewForThePaint()
+{
+    ProgramFolder pf;
+    addClients(pf, 6000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    int lidas = 64;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { lidas += pageLimit(sql, binds); });
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(d.prepareRows(page * 64, page * 64 + 20));
+    db::DataControl::setReadObserver({});
+    QVERIFY(lidas > 6 * 64 && lidas < 6000);
+    const int first = lidas - 10;
+    QVERIFY(d.prepareRows(first, first + 20));
+    PageReads naPintura;
+    db::DataModel *m = d.model();
+    for (int r = first; r <= first + 20; ++r)
+        QCOMPARE(m->data(m->index(r, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE %1").arg(r + 1, 4, 10, QChar('0')));
+    QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
 }
 
 // A jump to the end of a list reads its last rows in one statement, from

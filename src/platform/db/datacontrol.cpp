@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QCoreApplication>
@@ -3045,6 +3046,9 @@ bool DataControl::readRows(int first, int last) const
     if (!unread)
         return true;
     const auto read = [this, from, to] {
+        m_known.viewFirst = from;
+        m_known.viewLast = to;
+        const auto unpin = qScopeGuard([this] { m_known.viewFirst = m_known.viewLast = -1; });
         for (int p = from; p <= to; ++p) {
             const bool done = m_known.pages.contains(p) ? (!isStale(p) || refreshPage(p)) : fetchPage(p);
             if (!done && m_moveCancelled)
@@ -3624,13 +3628,16 @@ void DataControl::tellRowsRead(int page) const
 void DataControl::keepPage(int page, QList<QByteArray> rows, int cacheLimit) const
 {
     // The current row's page stays: the row a form shows is the row its
-    // edits go to. Past a walk, the cache goes back to MaxPages.
+    // edits go to; so do the pages a move reads for the view. Past a walk,
+    // the cache goes back to MaxPages.
     const int current = m_pos >= 0 && m_pos < m_known.count ? m_pos / PageSize : -1;
-    while (m_known.pages.size() >= cacheLimit && !m_known.pageUse.isEmpty()) {
-        const qsizetype i = m_known.pageUse.constFirst() != current ? 0 : 1;
-        if (i >= m_known.pageUse.size())
+    const auto kept = [&](int p) { return p == current || (p >= m_known.viewFirst && p <= m_known.viewLast); };
+    while (m_known.pages.size() >= cacheLimit) {
+        const auto it = std::find_if_not(m_known.pageUse.cbegin(), m_known.pageUse.cend(), kept);
+        if (it == m_known.pageUse.cend())
             break;
-        m_known.pages.remove(m_known.pageUse.takeAt(i));
+        m_known.pages.remove(*it);
+        m_known.pageUse.erase(it);
     }
     m_known.pages.insert(page, std::move(rows));
     m_known.pageState.insert(page, m_known.state);

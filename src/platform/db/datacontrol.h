@@ -480,6 +480,9 @@ private:
         QList<QByteArray> hotRows;
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
+        // The pages a move reads for the view: a read-ahead of one of them
+        // never drops another.
+        int viewFirst = -1, viewLast = -1;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's
