@@ -659,10 +659,16 @@ void TstListaDuasEstacoes::linhasEmVistaSeguemOArquivo()
         if (t == u"c") {
             QTest::mouseClick(l.grade.viewport(), Qt::LeftButton, {},
                               l.grade.visualRect(l.grade.model()->index(topo + 8, 1)).center());
-            continue;
+        } else {
+            const Qt::Key k = t == u"D" ? Qt::Key_Down : t == u"U" ? Qt::Key_Up : t == u"P" ? Qt::Key_PageDown : Qt::Key_PageUp;
+            QTest::keyClick(&l.grade, k);
         }
-        const Qt::Key k = t == u"D" ? Qt::Key_Down : t == u"U" ? Qt::Key_Up : t == u"P" ? Qt::Key_PageDown : Qt::Key_PageUp;
-        QTest::keyClick(&l.grade, k);
+        // The key or click read every row in view before the paint: none
+        // is painted as it was and read again after it.
+        PageReads depois;
+        l.grade.viewport()->repaint();
+        QCoreApplication::processEvents();
+        QVERIFY2(depois.count() == 0, qPrintable(t + u' ' + depois.statements().join(u'\n')));
     }
     const auto naVista = pintura->naVista(l.grade);
     QVERIFY(naVista.contains(topo + 7));

@@ -430,11 +430,13 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 }
 
 // A click on a row is a move like a key, on the row it is on too: the
-// file's row and totals, as another station may have changed them.
+// file's rows in view and totals, as another station may have changed them.
 void DataGrid::mousePressEvent(QMouseEvent *event)
 {
     const int row = rowAt(event->position().toPoint().y());
-    if (m_control && row >= 0 && (!m_control->prepareRows(row, row) || !fileFreeFor(row)))
+    const int top = rowAt(0);
+    if (m_control && row >= 0
+        && (!m_control->prepareRows(std::min(row, top), std::max(row, top + rowsPainted() - 1)) || !fileFreeFor(row)))
         return;
     QTableView::mousePressEvent(event);
 }
