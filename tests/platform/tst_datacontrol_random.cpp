@@ -110,7 +110,7 @@ private:
     void checkCurrent(db::DataControl &d, const QString &op);
     void checkAll(db::DataControl &d, const QString &op);
     void otherWrites();
-    QString refusal(const QString &key, const QString &deleted) const;
+    QString refusal(const QString &table, const QVariant &key, const QString &deleted) const;
     QVariant newValue(const QString &field)
     {
         if (field.contains(QLatin1String("cidade"), Qt::CaseInsensitive))
@@ -215,13 +215,13 @@ static QString someRow(const char *table)
         .arg(QLatin1String(table));
 }
 
-// What a write another workstation made impossible is refused with: its
-// row deleted, or taken out of the list (its policy's client deleted).
-QString Checker::refusal(const QString &key, const QString &deleted) const
+// What a write another workstation made impossible is refused with: the
+// row written deleted, or taken out of the list (its policy's client deleted).
+QString Checker::refusal(const QString &table, const QVariant &key, const QString &deleted) const
 {
     db::Connection c(m_pf.dataFile());
-    const bool there = !m_s.table.isEmpty()
-        && c.scalar(QStringLiteral("select count(*) from %1 where rowid = ?").arg(m_s.table), {key.toLongLong()}).toInt() > 0;
+    const bool there = !table.isEmpty()
+        && c.scalar(QStringLiteral("select count(*) from %1 where rowid = ?").arg(table), {key.toLongLong()}).toInt() > 0;
     return there ? QStringLiteral("O registro foi alterado por outra estação.") : deleted;
 }
 
@@ -306,7 +306,12 @@ void Checker::run(int steps)
             } else if (!d.update(values)) {
                 // Only a row another workstation deleted or took out is refused.
                 QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
-                QCOMPARE(d.lastError(), refusal(key, QStringLiteral("O registro foi excluído por outro usuário.")));
+                // The joined client's name is written to the client, which
+                // may be the row deleted.
+                const bool cliente = field == QLatin1String("Cliente");
+                QCOMPARE(d.lastError(), refusal(cliente ? QStringLiteral("clientes") : m_s.table,
+                                                cliente ? d.value("codigo") : QVariant(key),
+                                                QStringLiteral("O registro foi excluído por outro usuário.")));
             } else {
                 // A joined client's name changes its other policies too:
                 // they may move, as after another workstation's write.
@@ -357,7 +362,7 @@ void Checker::run(int steps)
                 // Only a row another workstation deleted or took out is
                 // refused; the list still shows it.
                 QVERIFY2(m_loose, qPrintable(where(name) + d.lastError()));
-                QCOMPARE(d.lastError(), refusal(key, QStringLiteral("O registro foi excluído por outra estação.")));
+                QCOMPARE(d.lastError(), refusal(m_s.table, key, QStringLiteral("O registro foi excluído por outra estação.")));
                 continue;
             }
             m_model.removeAt(pos);
