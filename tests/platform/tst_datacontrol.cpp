@@ -109,6 +109,7 @@ private Q_SLOTS:
     void pagesReadAheadOnlyOnAWalk();
     void moveReadsThePagesInViewForThePaint();
     void endOfTheListReadInOneStatement();
+    void readInsideAMoveKeepsItsPages();
 };
 
 void TstDataControl::movesBofEofAndCount()
@@ -1513,6 +1514,35 @@ void TstDataControl::walkedQuietlyStaysOnTheRowShown()
     QCOMPARE(d.absolutePosition(), shown);
     QCOMPARE(grade.currentIndex().row(), shown);
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(shown + 1, 4, 10, QChar('0')));
+}
+
+
+// A read inside a move's read (a page a paint left, read under the move's
+// progress) keeps the pages the move reads for the view.
+void TstDataControl::readInsideAMoveKeepsItsPages()
+{
+    ProgramFolder pf;
+    addClients(pf, 6000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    int lidas = 64;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { lidas += pageLimit(sql, binds); });
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(d.prepareRows(page * 64, page * 64 + 20));
+    const int first = lidas - 10;
+    bool dentro = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (!std::exchange(dentro, true))
+            d.prepareRows(5000, 5000);
+    });
+    QVERIFY(d.prepareRows(first, first + 20));
+    db::DataControl::setReadObserver({});
+    QVERIFY(dentro);
+    PageReads naPintura;
+    db::DataModel *m = d.model();
+    for (int r = first; r <= first + 20; ++r)
+        QCOMPARE(m->data(m->index(r, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE %1").arg(r + 1, 4, 10, QChar('0')));
+    QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QCoreApplication>
@@ -3021,6 +3020,28 @@ bool whileLockShown(const std::function<bool()> &work)
 }
 } // namespace
 
+// Pages pinned while it lives, on top of those pinned before (a read
+// inside another's keeps the outer's), whatever way it ends.
+class DataControl::Pin {
+public:
+    Pin(Known &known, int first, int last) : m_known(known), m_was(known.pinned.size())
+    {
+        for (int p = first; p <= last; ++p)
+            known.pinned.append(p);
+    }
+    Pin(Known &known, const QList<int> &pages) : m_known(known), m_was(known.pinned.size())
+    {
+        known.pinned.append(pages);
+    }
+    ~Pin() { m_known.pinned.resize(std::min(m_known.pinned.size(), m_was)); }
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+
+private:
+    Known &m_known;
+    qsizetype m_was;
+};
+
 bool DataControl::prepareRows(int first, int last)
 {
     return followFile() && readRows(first, last);
@@ -3046,9 +3067,7 @@ bool DataControl::readRows(int first, int last) const
     if (!unread)
         return true;
     const auto read = [this, from, to] {
-        m_known.viewFirst = from;
-        m_known.viewLast = to;
-        const auto unpin = qScopeGuard([this] { m_known.viewFirst = m_known.viewLast = -1; });
+        const Pin pin(m_known, from, to);
         for (int p = from; p <= to; ++p) {
             const bool done = m_known.pages.contains(p) ? (!isStale(p) || refreshPage(p)) : fetchPage(p);
             if (!done && m_moveCancelled)
@@ -3631,7 +3650,7 @@ void DataControl::keepPage(int page, QList<QByteArray> rows, int cacheLimit) con
     // edits go to; so do the pages a move reads for the view. Past a walk,
     // the cache goes back to MaxPages.
     const int current = m_pos >= 0 && m_pos < m_known.count ? m_pos / PageSize : -1;
-    const auto kept = [&](int p) { return p == current || (p >= m_known.viewFirst && p <= m_known.viewLast); };
+    const auto kept = [&](int p) { return p == current || m_known.pinned.contains(p); };
     while (m_known.pages.size() >= cacheLimit) {
         const auto it = std::find_if_not(m_known.pageUse.cbegin(), m_known.pageUse.cend(), kept);
         if (it == m_known.pageUse.cend())
