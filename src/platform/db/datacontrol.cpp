@@ -3958,6 +3958,12 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
     const int shown = m_pos;
     WalkEnd end = WalkEnd::Whole;
     {
+        // The walk's pages never drop the row shown nor the pages in view
+        // (those used last), which the view paints again after it.
+        QList<int> inView = m_known.pageUse.mid(std::max<qsizetype>(0, m_known.pageUse.size() - MaxPages));
+        if (shown >= 0 && shown < m_known.count)
+            inView.append(shown / PageSize);
+        const Pin pin(m_known, inView);
         const QSignalBlocker quiet(this);
         for (moveFirst(); !eof(); moveNext()) {
             // Each page follows what another station saved during the walk;

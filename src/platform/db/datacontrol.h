@@ -482,8 +482,8 @@ private:
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
         // Pages no read-ahead drops while they are pinned: those a move
-        // reads for the view; a read inside another (a paint's page read
-        // under its progress) adds its own.
+        // reads for the view, those a walk found in view; a read inside
+        // another (a paint's page read under its progress) adds its own.
         QList<int> pinned;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
