@@ -1553,10 +1553,11 @@ void TstDataControl::viewReadBeforeThePaintAfter_data()
     QTest::addColumn<int>("descidas"); // Page Downs before it
     QTest::newRow("a walk from the top") << "walk" << 0;
     QTest::newRow("a walk from far down") << "walk" << 30;
+    QTest::newRow("a delete") << "delete" << 0;
 }
 
-// A walk (a receipt's) leaves the rows in view and the current row
-// read: the paint after it reads nothing.
+// A walk (a receipt's) or a delete through the list leaves the rows in
+// view and the current row read: the paint after it reads nothing.
 void TstDataControl::viewReadBeforeThePaintAfter()
 {
     QFETCH(QString, acao);
@@ -1581,6 +1582,8 @@ void TstDataControl::viewReadBeforeThePaintAfter()
     const int atual = d.absolutePosition();
     if (acao == QLatin1String("walk"))
         QCOMPARE(d.walkQuietly([] { return true; }), db::DataControl::WalkEnd::Whole);
+    else
+        QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
     PageReads naPintura;
     QApplication::processEvents();
     grade.viewport()->repaint();

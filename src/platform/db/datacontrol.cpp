@@ -4651,6 +4651,7 @@ void DataControl::forgetCurrent()
     }
     // The row leaves every place it stood at (a join that repeats it).
     const QList<int> places = placesOfMainRow(at);
+    const QList<int> cached = m_known.pages.keys();
     QStringList copied;
     for (const int place : places)
         copied.append(QString::number(keysAt(place)[0]));
@@ -4675,7 +4676,14 @@ void DataControl::forgetCurrent()
         }
     }
     const int before = int(std::count_if(places.begin(), places.end(), [at](int p) { return p < at; }));
-    setPosition(recordCount() == 0 ? -1 : std::min(at - before, recordCount() - 1));
+    // The rows after it move up a place: the pages the view showed them
+    // from are read again now, under the progress, not by its paint.
+    const int stand = at - before;
+    for (int p = stand / PageSize; p <= stand / PageSize + 1; ++p) {
+        if (cached.contains(p) && p * PageSize < m_known.count)
+            readRows(p * PageSize, std::min(p * PageSize + PageSize, m_known.count) - 1);
+    }
+    setPosition(recordCount() == 0 ? -1 : std::min(stand, recordCount() - 1));
 }
 
 // The main table's row of this key, by key: Here, Gone, or Unread
