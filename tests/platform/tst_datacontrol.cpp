@@ -109,6 +109,9 @@ private Q_SLOTS:
     void pagesReadAheadOnlyOnAWalk();
     void moveReadsThePagesInViewForThePaint();
     void endOfTheListReadInOneStatement();
+    void readInsideAMoveKeepsItsPages();
+    void viewReadBeforeThePaintAfter_data();
+    void viewReadBeforeThePaintAfter();
 };
 
 void TstDataControl::movesBofEofAndCount()
@@ -1513,6 +1516,80 @@ void TstDataControl::walkedQuietlyStaysOnTheRowShown()
     QCOMPARE(d.absolutePosition(), shown);
     QCOMPARE(grade.currentIndex().row(), shown);
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(shown + 1, 4, 10, QChar('0')));
+}
+
+
+// A read inside a move's read (a page a paint left, read under the move's
+// progress) keeps the pages the move reads for the view.
+void TstDataControl::readInsideAMoveKeepsItsPages()
+{
+    ProgramFolder pf;
+    addClients(pf, 6000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    int lidas = 64;
+    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { lidas += pageLimit(sql, binds); });
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(d.prepareRows(page * 64, page * 64 + 20));
+    const int first = lidas - 10;
+    bool dentro = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (!std::exchange(dentro, true))
+            d.prepareRows(5000, 5000);
+    });
+    QVERIFY(d.prepareRows(first, first + 20));
+    db::DataControl::setReadObserver({});
+    QVERIFY(dentro);
+    PageReads naPintura;
+    db::DataModel *m = d.model();
+    for (int r = first; r <= first + 20; ++r)
+        QCOMPARE(m->data(m->index(r, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE %1").arg(r + 1, 4, 10, QChar('0')));
+    QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
+}
+
+void TstDataControl::viewReadBeforeThePaintAfter_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<int>("descidas"); // Page Downs before it
+    QTest::newRow("a walk from the top") << "walk" << 0;
+    QTest::newRow("a walk from far down") << "walk" << 30;
+    QTest::newRow("a delete") << "delete" << 0;
+}
+
+// A walk (a receipt's) or a delete through the list leaves the rows in
+// view and the current row read: the paint after it reads nothing.
+void TstDataControl::viewReadBeforeThePaintAfter()
+{
+    QFETCH(QString, acao);
+    QFETCH(int, descidas);
+    ProgramFolder pf;
+    addClients(pf, 6000);
+    db::DataControl d;
+    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
+    widgets::DataGrid grade;
+    grade.setDataControl(&d);
+    grade.resize(420, 300);
+    grade.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grade));
+    grade.setFocus();
+    // The current row near the foot of its page, the view reaching the next.
+    for (int i = 0; i < 55; ++i)
+        QTest::keyClick(&grade, Qt::Key_Down);
+    for (int i = 0; i < descidas; ++i)
+        QTest::keyClick(&grade, Qt::Key_PageDown);
+    QApplication::processEvents();
+    grade.viewport()->repaint();
+    const int atual = d.absolutePosition();
+    if (acao == QLatin1String("walk"))
+        QCOMPARE(d.walkQuietly([] { return true; }), db::DataControl::WalkEnd::Whole);
+    else
+        QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
+    PageReads naPintura;
+    QApplication::processEvents();
+    grade.viewport()->repaint();
+    QCOMPARE(d.absolutePosition(), atual);
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(atual + (acao == QLatin1String("walk") ? 1 : 2), 4, 10, QChar('0')));
+    QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
 }
 
 DALMOR_TEST_MAIN(TstDataControl)

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QCoreApplication>
@@ -3021,6 +3020,28 @@ bool whileLockShown(const std::function<bool()> &work)
 }
 } // namespace
 
+// Pages pinned while it lives, on top of those pinned before (a read
+// inside another's keeps the outer's), whatever way it ends.
+class DataControl::Pin {
+public:
+    Pin(Known &known, int first, int last) : m_known(known), m_was(known.pinned.size())
+    {
+        for (int p = first; p <= last; ++p)
+            known.pinned.append(p);
+    }
+    Pin(Known &known, const QList<int> &pages) : m_known(known), m_was(known.pinned.size())
+    {
+        known.pinned.append(pages);
+    }
+    ~Pin() { m_known.pinned.resize(std::min(m_known.pinned.size(), m_was)); }
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+
+private:
+    Known &m_known;
+    qsizetype m_was;
+};
+
 bool DataControl::prepareRows(int first, int last)
 {
     return followFile() && readRows(first, last);
@@ -3046,9 +3067,7 @@ bool DataControl::readRows(int first, int last) const
     if (!unread)
         return true;
     const auto read = [this, from, to] {
-        m_known.viewFirst = from;
-        m_known.viewLast = to;
-        const auto unpin = qScopeGuard([this] { m_known.viewFirst = m_known.viewLast = -1; });
+        const Pin pin(m_known, from, to);
         for (int p = from; p <= to; ++p) {
             const bool done = m_known.pages.contains(p) ? (!isStale(p) || refreshPage(p)) : fetchPage(p);
             if (!done && m_moveCancelled)
@@ -3631,7 +3650,7 @@ void DataControl::keepPage(int page, QList<QByteArray> rows, int cacheLimit) con
     // edits go to; so do the pages a move reads for the view. Past a walk,
     // the cache goes back to MaxPages.
     const int current = m_pos >= 0 && m_pos < m_known.count ? m_pos / PageSize : -1;
-    const auto kept = [&](int p) { return p == current || (p >= m_known.viewFirst && p <= m_known.viewLast); };
+    const auto kept = [&](int p) { return p == current || m_known.pinned.contains(p); };
     while (m_known.pages.size() >= cacheLimit) {
         const auto it = std::find_if_not(m_known.pageUse.cbegin(), m_known.pageUse.cend(), kept);
         if (it == m_known.pageUse.cend())
@@ -3939,6 +3958,12 @@ DataControl::WalkEnd DataControl::walkQuietly(const std::function<bool()> &visit
     const int shown = m_pos;
     WalkEnd end = WalkEnd::Whole;
     {
+        // The walk's pages never drop the row shown nor the pages in view
+        // (those used last), which the view paints again after it.
+        QList<int> inView = m_known.pageUse.mid(std::max<qsizetype>(0, m_known.pageUse.size() - MaxPages));
+        if (shown >= 0 && shown < m_known.count)
+            inView.append(shown / PageSize);
+        const Pin pin(m_known, inView);
         const QSignalBlocker quiet(this);
         for (moveFirst(); !eof(); moveNext()) {
             // Each page follows what another station saved during the walk;
@@ -4626,6 +4651,7 @@ void DataControl::forgetCurrent()
     }
     // The row leaves every place it stood at (a join that repeats it).
     const QList<int> places = placesOfMainRow(at);
+    const QList<int> cached = m_known.pages.keys();
     QStringList copied;
     for (const int place : places)
         copied.append(QString::number(keysAt(place)[0]));
@@ -4650,7 +4676,14 @@ void DataControl::forgetCurrent()
         }
     }
     const int before = int(std::count_if(places.begin(), places.end(), [at](int p) { return p < at; }));
-    setPosition(recordCount() == 0 ? -1 : std::min(at - before, recordCount() - 1));
+    // The rows after it move up a place: the pages the view showed them
+    // from are read again now, under the progress, not by its paint.
+    const int stand = at - before;
+    for (int p = stand / PageSize; p <= stand / PageSize + 1; ++p) {
+        if (cached.contains(p) && p * PageSize < m_known.count)
+            readRows(p * PageSize, std::min(p * PageSize + PageSize, m_known.count) - 1);
+    }
+    setPosition(recordCount() == 0 ? -1 : std::min(stand, recordCount() - 1));
 }
 
 // The main table's row of this key, by key: Here, Gone, or Unread

@@ -425,6 +425,7 @@ private:
     bool readPages(int page, int pages) const;
     void keepPage(int page, QList<QByteArray> rows, int cacheLimit) const;
     void dropPagesFrom(int row) const;
+    class Pin;
     QString selectSql() const;
     bool fail(const QString &message);
     void tellCurrentChanged(bool reloaded = false);
@@ -480,9 +481,10 @@ private:
         QList<QByteArray> hotRows;
         int walkEnd = -2; // the last page a forward read filled; -2: none
         int walk = 0;     // pages read one after the other, forward, until now
-        // The pages a move reads for the view: a read-ahead of one of them
-        // never drops another.
-        int viewFirst = -1, viewLast = -1;
+        // Pages no read-ahead drops while they are pinned: those a move
+        // reads for the view, those a walk found in view; a read inside
+        // another (a paint's page read under its progress) adds its own.
+        QList<int> pinned;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's
