@@ -429,8 +429,10 @@ void Passeio::corre(int passos)
         }
         if (QTest::currentTestFailed())
             return;
-        // A move reads the rows it brings before the view paints them.
-        if (move && nome != QLatin1String("leitura falha")) {
+        // A move reads the rows it brings before the view paints them; so
+        // do a walk and a delete, which read or move rows of the view.
+        const bool leVista = move || nome == QLatin1String("walk") || nome == QLatin1String("Excluir");
+        if (leVista && nome != QLatin1String("leitura falha")) {
             PageReads naPintura;
             m_grade->viewport()->repaint();
             QVERIFY2(naPintura.count() == 0, qPrintable(onde(nome) + naPintura.statements().join(u'\n')));
