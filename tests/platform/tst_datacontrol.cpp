@@ -107,9 +107,9 @@ private Q_SLOTS:
     void joinedListsCountTheirRows_data();
     void joinedListsCountTheirRows();
     void pagesReadAheadOnlyOnAWalk();
+    void moveReadsThePagesInViewForThePaint_data();
     void moveReadsThePagesInViewForThePaint();
     void endOfTheListReadInOneStatement();
-    void readInsideAMoveKeepsItsPages();
     void viewReadBeforeThePaintAfter_data();
     void viewReadBeforeThePaintAfter();
 };
@@ -1436,11 +1436,20 @@ void TstDataControl::pagesReadAheadOnlyOnAWalk()
     QCOMPARE(std::accumulate(limites.begin(), limites.end(), 0), 2000);
 }
 
+void TstDataControl::moveReadsThePagesInViewForThePaint_data()
+{
+    QTest::addColumn<bool>("leituraDentro");
+    QTest::newRow("a move") << false;
+    // A page a paint left, read under the move's progress.
+    QTest::newRow("a read inside the move's") << true;
+}
+
 // A move whose rows begin on the last page a walk read ahead and end on
 // the next one, which reads ahead again: the move's read keeps the first
 // page, so the paint after it reads nothing.
 void TstDataControl::moveReadsThePagesInViewForThePaint()
 {
+    QFETCH(bool, leituraDentro);
     ProgramFolder pf;
     addClients(pf, 6000);
     db::DataControl d;
@@ -1449,10 +1458,16 @@ void TstDataControl::moveReadsThePagesInViewForThePaint()
     db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { lidas += pageLimit(sql, binds); });
     for (int page = 1; page <= 4; ++page)
         QVERIFY(d.prepareRows(page * 64, page * 64 + 20));
-    db::DataControl::setReadObserver({});
     QVERIFY(lidas > 6 * 64 && lidas < 6000);
     const int first = lidas - 10;
+    bool dentro = false;
+    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
+        if (leituraDentro && !std::exchange(dentro, true))
+            d.prepareRows(5000, 5000);
+    });
     QVERIFY(d.prepareRows(first, first + 20));
+    db::DataControl::setReadObserver({});
+    QCOMPARE(dentro, leituraDentro);
     PageReads naPintura;
     db::DataModel *m = d.model();
     for (int r = first; r <= first + 20; ++r)
@@ -1518,34 +1533,6 @@ void TstDataControl::walkedQuietlyStaysOnTheRowShown()
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(shown + 1, 4, 10, QChar('0')));
 }
 
-
-// A read inside a move's read (a page a paint left, read under the move's
-// progress) keeps the pages the move reads for the view.
-void TstDataControl::readInsideAMoveKeepsItsPages()
-{
-    ProgramFolder pf;
-    addClients(pf, 6000);
-    db::DataControl d;
-    QVERIFY(abre(d, pf, "select codigo, nome from clientes order by nome"));
-    int lidas = 64;
-    db::DataControl::setReadObserver([&](const QString &sql, const QVariantList &binds) { lidas += pageLimit(sql, binds); });
-    for (int page = 1; page <= 4; ++page)
-        QVERIFY(d.prepareRows(page * 64, page * 64 + 20));
-    const int first = lidas - 10;
-    bool dentro = false;
-    db::DataControl::setReadObserver([&](const QString &, const QVariantList &) {
-        if (!std::exchange(dentro, true))
-            d.prepareRows(5000, 5000);
-    });
-    QVERIFY(d.prepareRows(first, first + 20));
-    db::DataControl::setReadObserver({});
-    QVERIFY(dentro);
-    PageReads naPintura;
-    db::DataModel *m = d.model();
-    for (int r = first; r <= first + 20; ++r)
-        QCOMPARE(m->data(m->index(r, 1), Qt::DisplayRole).toString(), QStringLiteral("CLIENTE %1").arg(r + 1, 4, 10, QChar('0')));
-    QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
-}
 
 void TstDataControl::viewReadBeforeThePaintAfter_data()
 {
