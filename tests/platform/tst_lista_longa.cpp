@@ -53,7 +53,7 @@ const QStringList &nomes()
 class Passeio {
 public:
     Passeio(const ProgramFolder &pf, const Fonte &f, quint32 semente)
-        : m_pf(pf), m_f(f), m_rng(semente), m_outra(pf.dataFile())
+        : m_pf(pf), m_f(f), m_rng(semente), m_outra(pf.dataFile()), m_leitor(pf.dataFile())
     {
         m_outra.exec(QStringLiteral("pragma synchronous = off"));
     }
@@ -80,6 +80,10 @@ private:
     Fonte m_f;
     std::mt19937 m_rng;
     db::Connection m_outra;
+    // The file's rows, read again only once a connection wrote to it.
+    db::Connection m_leitor;
+    QVariant m_versao;
+    QList<QStringList> m_linhas;
     db::DataControl *m_d = nullptr;
     widgets::DataGrid *m_grade = nullptr;
     QStringList m_campos;
@@ -95,15 +99,21 @@ private:
 
 QList<QStringList> Passeio::arquivo()
 {
+    const QVariant versao = m_leitor.scalar(QStringLiteral("pragma data_version"));
+    if (versao.isValid() && versao == m_versao && m_linhas.value(0).size() == m_campos.size())
+        return m_linhas;
     QList<QStringList> linhas;
-    db::Connection c(m_pf.dataFile());
-    QSqlQuery q = c.query(m_f.referencia, m_f.valores);
-    while (q.next()) {
-        QStringList l;
-        for (int i = 0; i < m_campos.size(); ++i)
-            l.append(texto(q.value(i)));
-        linhas.append(l);
+    {
+        QSqlQuery q = m_leitor.query(m_f.referencia, m_f.valores);
+        while (q.next()) {
+            QStringList l;
+            for (int i = 0; i < m_campos.size(); ++i)
+                l.append(texto(q.value(i)));
+            linhas.append(l);
+        }
     }
+    m_versao = versao;
+    m_linhas = linhas;
     return linhas;
 }
 
