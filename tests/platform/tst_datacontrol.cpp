@@ -1533,7 +1533,6 @@ void TstDataControl::walkedQuietlyStaysOnTheRowShown()
     QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(shown + 1, 4, 10, QChar('0')));
 }
 
-
 void TstDataControl::viewReadBeforeThePaintAfter_data()
 {
     QTest::addColumn<QString>("acao");

@@ -100,7 +100,7 @@ private:
 QList<QStringList> Passeio::arquivo()
 {
     const QVariant versao = m_leitor.scalar(QStringLiteral("pragma data_version"));
-    if (versao.isValid() && versao == m_versao && m_linhas.value(0).size() == m_campos.size())
+    if (versao.isValid() && versao == m_versao)
         return m_linhas;
     QList<QStringList> linhas;
     {
