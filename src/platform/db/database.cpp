@@ -274,9 +274,8 @@ QString scanned(const QString &select, const QStringList &columns)
         return select;
     QString rest = select.mid(at);
     for (const QString &column : columns) {
-        const QRegularExpression named(QStringLiteral("(?<![+\\w.])%1\\b").arg(QRegularExpression::escape(column)),
-                                       QRegularExpression::CaseInsensitiveOption);
-        rest.replace(named, u'+' + column);
+        rest.replace(namePattern(QStringLiteral("(?<![+\\w.])%1\\b").arg(QRegularExpression::escape(column))),
+                     u'+' + column);
     }
     return select.left(at) + rest;
 }
@@ -294,6 +293,17 @@ QString searchTerm(const QString &typed)
 QString quotedName(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+QRegularExpression namePattern(const QString &pattern)
+{
+    thread_local QHash<QString, QRegularExpression> compiled;
+    if (compiled.size() > 512)
+        compiled.clear();
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    return *it;
 }
 
 QString fold(const QString &text)

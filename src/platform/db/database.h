@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -476,5 +477,11 @@ QString scanned(const QString &select, const QStringList &columns);
 // A table or column name as SQL text: in double quotes, a quote inside it
 // doubled.
 QString quotedName(const QString &name);
+
+// A case-insensitive pattern built from names (a table's, a column's),
+// compiled once a thread (copies share it): a list's planning matches the
+// same few names at every "Consulta", and compiling them took a twentieth
+// of the time to its first rows.
+QRegularExpression namePattern(const QString &pattern);
 
 } // namespace db

@@ -986,9 +986,7 @@ QString DataControl::prunedFrom(const QString &reads, bool counting) const
     QStringList kept;
     QString named = reads + u' ' + rest;
     for (qsizetype i = joins.size() - 1; i >= 0; --i) {
-        const QRegularExpression table(QStringLiteral("\\b%1\"?\\.").arg(QRegularExpression::escape(joins[i].name)),
-                                       QRegularExpression::CaseInsensitiveOption);
-        if (table.match(named).hasMatch()) {
+        if (namePattern(QStringLiteral("\\b%1\"?\\.").arg(QRegularExpression::escape(joins[i].name))).match(named).hasMatch()) {
             kept.prepend(joins[i].text);
             named += u' ' + joins[i].text;
         }
@@ -1455,9 +1453,8 @@ bool DataControl::copyTotals(Connection &c)
                 continue;
             const QString column = QRegularExpression::escape(f.column);
             const QString table = QRegularExpression::escape(f.table);
-            const QRegularExpression name(QStringLiteral("(?<![\\w.\"])(?:(?:%1|\"%1\")\\.)?(?:%2|\"%2\")(?![\\w\"])").arg(table, column),
-                                          QRegularExpression::CaseInsensitiveOption);
-            t.replace(name, QStringLiteral("_l.") + quotedName(outerName(i)));
+            t.replace(namePattern(QStringLiteral("(?<![\\w.\"])(?:(?:%1|\"%1\")\\.)?(?:%2|\"%2\")(?![\\w\"])").arg(table, column)),
+                      QStringLiteral("_l.") + quotedName(outerName(i)));
         }
         totals.append(t);
     }
@@ -1678,9 +1675,8 @@ bool DataControl::keysRepeat()
 // this look does not find: a view's).
 bool DataControl::readsOnce(const QString &table) const
 {
-    const QRegularExpression named(QStringLiteral("\\b(?:from|join)[\\s(]+(?:\"%1\"|\\[%1\\]|%1)(?![\\w.])")
-                                       .arg(QRegularExpression::escape(table)),
-                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression named = namePattern(
+        QStringLiteral("\\b(?:from|join)[\\s(]+(?:\"%1\"|\\[%1\\]|%1)(?![\\w.])").arg(QRegularExpression::escape(table)));
     qsizetype n = 0;
     for (auto it = named.globalMatch(m_inner); it.hasNext(); it.next())
         ++n;
