@@ -139,6 +139,10 @@ public:
     // cursor; another station's lock waited for under the progress).
     // False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
+    // The same, without asking first whether the file changed: the rows a
+    // view scrolls to as the window moves the list, which its paint would
+    // read as they are.
+    bool prepareRowsInView(int first, int last) { return readRows(first, last); }
     // Before a move: notes whether the file changed since the rows shown
     // were read (another station saved), so the rows the move shows are
     // read again by their keys. A list that cannot be read by key (a
