@@ -489,6 +489,9 @@ private:
         // reads for the view, those a walk found in view; a read inside
         // another (a paint's page read under its progress) adds its own.
         QList<int> pinned;
+        // Stale pages another station's lock kept from being read again:
+        // a paint shows them as read, and only a move reads them again.
+        QSet<int> heldStale;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's
