@@ -1540,10 +1540,14 @@ void TstDataControl::viewReadBeforeThePaintAfter_data()
     QTest::newRow("a walk from the top") << "walk" << 0;
     QTest::newRow("a walk from far down") << "walk" << 30;
     QTest::newRow("a delete") << "delete" << 0;
+    // A window's own move to a row whose view reaches the page before it.
+    QTest::newRow("a window's jump") << "jump" << 0;
+    QTest::newRow("a list read again standing on a row") << "stand on" << 0;
 }
 
-// A walk (a receipt's) or a delete through the list leaves the rows in
-// view and the current row read: the paint after it reads nothing.
+// A walk (a receipt's), a delete through the list or a window's own move
+// leaves the rows in view and the current row read: the paint after it
+// reads nothing.
 void TstDataControl::viewReadBeforeThePaintAfter()
 {
     QFETCH(QString, acao);
@@ -1565,16 +1569,28 @@ void TstDataControl::viewReadBeforeThePaintAfter()
         QTest::keyClick(&grade, Qt::Key_PageDown);
     QApplication::processEvents();
     grade.viewport()->repaint();
-    const int atual = d.absolutePosition();
-    if (acao == QLatin1String("walk"))
+    int atual = d.absolutePosition();
+    int nome = atual + 1;
+    if (acao == QLatin1String("walk")) {
         QCOMPARE(d.walkQuietly([] { return true; }), db::DataControl::WalkEnd::Whole);
-    else
+    } else if (acao == QLatin1String("delete")) {
         QVERIFY2(d.deleteCurrent(), qPrintable(d.lastError()));
+        ++nome;
+    } else {
+        atual = nome = 200; // the eighth row of its page
+        if (acao == QLatin1String("jump")) {
+            QVERIFY(d.setAbsolutePosition(atual));
+        } else {
+            d.standOnAfterRefresh(atual);
+            QVERIFY(d.refresh());
+        }
+        ++nome;
+    }
     PageReads naPintura;
     QApplication::processEvents();
     grade.viewport()->repaint();
     QCOMPARE(d.absolutePosition(), atual);
-    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(atual + (acao == QLatin1String("walk") ? 1 : 2), 4, 10, QChar('0')));
+    QCOMPARE(d.text("nome"), QStringLiteral("CLIENTE %1").arg(nome, 4, 10, QChar('0')));
     QVERIFY2(naPintura.count() == 0, qPrintable(naPintura.statements().join(u'\n')));
 }
 

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void listaLongaNaoEContadaDeNovo();
     void totaisSomamAsLinhasMostradas();
     void travaDeOutraEstacaoMostraAsLinhasLidas();
+    void paginaPresaPelaTravaNaoELidaACadaPintura();
     void registroEmUsoNaoEExcluido();
 
 private:
@@ -178,6 +179,44 @@ void TstListaOutraEstacao::travaDeOutraEstacaoMostraAsLinhasLidas()
     l.desce();
     l.grade.viewport()->repaint();
     QCOMPARE(l.d.valueAt(1, 1).toString(), QStringLiteral("ITEM 0001 alterado"));
+}
+
+// A page another station changed and then holds, brought into view by
+// keys: it shows as read, and is read again at the next move, not after
+// every paint while the lock lasts (each read a wait that held the window).
+void TstListaOutraEstacao::paginaPresaPelaTravaNaoELidaACadaPintura()
+{
+    MessageRecorder mensagens;
+    Lista l(*m_pf, "select codigo, nome, valor from itens where grupo = ? order by nome, codigo", {1});
+    QVERIFY(l.d.refresh());
+    const auto paginas = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(&l.grade, Qt::Key_PageDown);
+        QApplication::processEvents();
+    };
+    paginas(7);
+    const int aqui = l.d.absolutePosition();
+    QVERIFY(aqui >= db::DataControl::pageRows());
+    QTest::keyClick(&l.grade, Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(l.outra.exec("update itens set valor = 1 where codigo = ?", {l.d.valueAt(aqui, 0)}));
+    l.desce();
+    QVERIFY(l.outra.exec("begin exclusive"));
+    paginas(7);
+    QCOMPARE(l.d.absolutePosition(), aqui + 1);
+    {
+        PageReads leituras;
+        for (int i = 0; i < 5; ++i) {
+            l.grade.viewport()->repaint();
+            QApplication::processEvents();
+        }
+        QVERIFY2(leituras.count() == 0, qPrintable(QString::number(leituras.count())));
+    }
+    QCOMPARE(l.d.valueAt(aqui, 2).toDouble(), 100.0 * (aqui + 1));
+    QVERIFY(l.outra.exec("rollback"));
+    QTest::keyClick(&l.grade, Qt::Key_Up);
+    l.grade.viewport()->repaint();
+    QCOMPARE(l.d.valueAt(aqui, 2).toDouble(), 1.0);
+    QVERIFY(mensagens.messages().isEmpty());
 }
 
 // A row the file could not be asked about (another station holds it) is

@@ -3443,6 +3443,10 @@ bool DataControl::deferFromPaint(int page) const
 {
     if (quietReads == 0)
         return false;
+    // Read again right after each paint, it would keep the window busy
+    // for as long as the other station holds the file.
+    if (m_known.heldStale.contains(page) && isStale(page))
+        return true;
     if (!m_deferred.contains(page)) {
         m_deferred.insert(page);
         auto *self = const_cast<DataControl *>(this);
@@ -3614,9 +3618,11 @@ bool DataControl::refreshPage(int page) const
         if (!readByKeys(first, first + int(it->size()), &read)) {
             m_readInUnit = m_readInUnit || m_conn.inUnit();
             const_cast<DataControl *>(this)->m_error.clear();
+            m_known.heldStale.insert(page);
             return false;
         }
     }
+    m_known.heldStale.remove(page);
     m_readInUnit = m_readInUnit || m_conn.inUnit();
     forgetHotPage();
     const bool changed = read != *it;

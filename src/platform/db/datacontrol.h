@@ -139,6 +139,10 @@ public:
     // cursor; another station's lock waited for under the progress).
     // False when the user cancelled: nothing moved, nothing cut.
     bool prepareRows(int first, int last);
+    // The same, without asking first whether the file changed: the rows a
+    // view scrolls to as the window moves the list, which its paint would
+    // read as they are.
+    bool prepareRowsInView(int first, int last) { return readRows(first, last); }
     // Before a move: notes whether the file changed since the rows shown
     // were read (another station saved), so the rows the move shows are
     // read again by their keys. A list that cannot be read by key (a
@@ -485,6 +489,9 @@ private:
         // reads for the view, those a walk found in view; a read inside
         // another (a paint's page read under its progress) adds its own.
         QList<int> pinned;
+        // Stale pages another station's lock kept from being read again:
+        // a paint shows them as read, and only a move reads them again.
+        QSet<int> heldStale;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
         // Rows the user's own write (or add) took out of the list's

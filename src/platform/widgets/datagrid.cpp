@@ -312,6 +312,28 @@ void DataGrid::followControl()
         return;
     }
     m_followWhenShown = false;
+    // The window moved the list (a jump, a search, a list read again
+    // standing on a row): the rows the view scrolls to are read now, or
+    // the paint would read them: below the view, the row at its foot and
+    // one in part at its top; above it, the row at its top. The read may
+    // let queued work run (a list cut), so the row is asked after it.
+    if (const int target = m_control->absolutePosition(); target >= 0 && isVisible()) {
+        const int top = rowAt(0);
+        int first = top;
+        int last = top + rowsPainted() - 1;
+        if (top < 0 || target > top + rowsInView() - 1) {
+            first = std::max(0, target - rowsPainted());
+            last = target;
+        } else if (target < top) {
+            first = target;
+            last = target + rowsPainted() - 1;
+        }
+        // The rows shown while the keys are read behind them: no wait for the keys.
+        if (!m_control->isWhole())
+            last = std::min(last, m_control->recordCount() - 2);
+        if (last >= first)
+            m_control->prepareRowsInView(first, last);
+    }
     m_syncing = true;
     const int row = m_control->absolutePosition();
     if (row < 0) {
