@@ -22,37 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-// Keeps the text of every cell the grid paints, as it paints it.
-class Pintura : public QStyledItemDelegate {
-public:
-    Pintura(QAbstractItemDelegate *original, QObject *parent) : QStyledItemDelegate(parent), m_original(original) {}
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        celulas[index.row()][index.column()] = index.data().toString();
-        m_original->paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_original->sizeHint(option, index);
-    }
-    // What the view shows now: the last text painted in each cell of the
-    // rows in view, after the updates the view asked for are painted (no
-    // repaint forced: a row the view was not told of keeps its picture).
-    QMap<int, QMap<int, QString>> naVista(QTableView &grade) const
-    {
-        QCoreApplication::processEvents();
-        QMap<int, QMap<int, QString>> vistas;
-        const int ultima = grade.rowAt(grade.viewport()->height() - 1);
-        for (int l = grade.rowAt(0); l >= 0 && l <= (ultima < 0 ? grade.model()->rowCount() - 1 : ultima); ++l)
-            vistas.insert(l, celulas.value(l));
-        return vistas;
-    }
-    mutable QMap<int, QMap<int, QString>> celulas;
-
-private:
-    QAbstractItemDelegate *m_original;
-};
-
 const QStringList &nomes()
 {
     // Few names: long ties in the order.

@@ -182,12 +182,14 @@ void TstListaOutraEstacao::travaDeOutraEstacaoMostraAsLinhasLidas()
 }
 
 // A page another station changed and then holds, brought into view by
-// keys: it shows as read, and is read again at the next move, not after
+// keys: it shows as read, and is tried again after a pause, not after
 // every paint while the lock lasts (each read a wait that held the window).
 void TstListaOutraEstacao::paginaPresaPelaTravaNaoELidaACadaPintura()
 {
     MessageRecorder mensagens;
     Lista l(*m_pf, "select codigo, nome, valor from itens where grupo = ? order by nome, codigo", {1});
+    auto *pintura = new Pintura(l.grade.itemDelegate(), &l.grade);
+    l.grade.setItemDelegate(pintura);
     QVERIFY(l.d.refresh());
     const auto paginas = [&](int n) {
         for (int i = 0; i < n; ++i)
@@ -210,12 +212,19 @@ void TstListaOutraEstacao::paginaPresaPelaTravaNaoELidaACadaPintura()
             QApplication::processEvents();
         }
         QVERIFY2(leituras.count() == 0, qPrintable(QString::number(leituras.count())));
+        // Left alone, the view tries the page again every half second at
+        // most (each try a wait of its own), where it tried after each paint.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QVERIFY2(leituras.count() <= 4, qPrintable(QString::number(leituras.count())));
     }
-    QCOMPARE(l.d.valueAt(aqui, 2).toDouble(), 100.0 * (aqui + 1));
+    QCOMPARE(pintura->naVista(l.grade).value(aqui).value(2), QString::number(100 * (aqui + 1)));
     QVERIFY(l.outra.exec("rollback"));
-    QTest::keyClick(&l.grade, Qt::Key_Up);
-    l.grade.viewport()->repaint();
-    QCOMPARE(l.d.valueAt(aqui, 2).toDouble(), 1.0);
+    // Once the lock ends, the rows in view follow the file without a move.
+    QTRY_COMPARE_WITH_TIMEOUT(pintura->naVista(l.grade).value(aqui).value(2), QStringLiteral("1"), 5000);
+    QCOMPARE(l.d.absolutePosition(), aqui + 1);
     QVERIFY(mensagens.messages().isEmpty());
 }
 

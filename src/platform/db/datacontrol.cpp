@@ -47,6 +47,9 @@ constexpr int ShortList = 5000;
 // How long a row read again by its key waits for another station's lock
 // before the rows held are shown as they are.
 constexpr int BriefLockWait = 100;
+// How long rows a lock kept stale stay as they are before a paint tries
+// them again.
+constexpr int StaleRetryMs = 500;
 // The keys' pass holds the file's read lock for at most about this long
 // at a time (another station's save waits for it, Slicing::wholeMs): past
 // it, the pass is read again in slices of the main table's keys, each of
@@ -3462,6 +3465,26 @@ bool DataControl::deferFromPaint(int page) const
     return true;
 }
 
+// Pages a lock kept stale are painted again after a pause, so the rows in
+// view follow the file once the lock ends without a move, and the window
+// spends a short wait every half second, not every paint, while it lasts.
+void DataControl::retryHeldStale() const
+{
+    if (std::exchange(m_staleRetry, true))
+        return;
+    auto *self = const_cast<DataControl *>(this);
+    QTimer::singleShot(StaleRetryMs, self, [self] {
+        self->m_staleRetry = false;
+        for (const int page : std::exchange(self->m_known.heldStale, {})) {
+            const int first = page * PageSize;
+            const int last = std::min(first + PageSize, self->m_known.count) - 1;
+            if (self->m_model && last >= first && self->isStale(page))
+                Q_EMIT self->m_model->dataChanged(self->m_model->index(first, 0),
+                                                  self->m_model->index(last, self->m_model->columnCount() - 1));
+        }
+    });
+}
+
 void DataControl::setMoveReadHook(MoveReadHook hook)
 {
     moveReadHook() = std::move(hook);
@@ -3619,6 +3642,7 @@ bool DataControl::refreshPage(int page) const
             m_readInUnit = m_readInUnit || m_conn.inUnit();
             const_cast<DataControl *>(this)->m_error.clear();
             m_known.heldStale.insert(page);
+            retryHeldStale();
             return false;
         }
     }

@@ -490,7 +490,8 @@ private:
         // another (a paint's page read under its progress) adds its own.
         QList<int> pinned;
         // Stale pages another station's lock kept from being read again:
-        // a paint shows them as read, and only a move reads them again.
+        // a paint shows them as read; a move reads them again, and so does
+        // a paint after a pause (retryHeldStale).
         QSet<int> heldStale;
         QList<Added> added;
         int addedState = 0; // the file's changes the added rows show
@@ -591,8 +592,10 @@ private:
     sqlite3 *m_schemaHandle = nullptr; // the connection it was read on
     bool readRows(int first, int last) const;
     bool deferFromPaint(int page) const;
+    void retryHeldStale() const;
     mutable bool m_moveCancelled = false;
     mutable QSet<int> m_deferred; // pages a paint left to be read after it
+    mutable bool m_staleRetry = false; // a look again at pages a lock kept stale is due
     mutable Known m_known;
     std::unique_ptr<DataModel> m_model;
 };
