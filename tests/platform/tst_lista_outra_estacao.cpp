@@ -47,6 +47,7 @@ private Q_SLOTS:
     void travaDeOutraEstacaoMostraAsLinhasLidas();
     void paginaPresaPelaTravaNaoELidaACadaPintura();
     void registroEmUsoNaoEExcluido();
+    void paginaDanificadaNaoFicaComoLida();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -243,6 +244,30 @@ void TstListaOutraEstacao::registroEmUsoNaoEExcluido()
     QVERIFY(l.outra.exec("rollback"));
     db::setLockWait(was);
     QCOMPARE(l.d.currentInFile(), db::DataControl::InFile::Here);
+}
+
+
+// The rows in view changed by another station, then found damaged when
+// read again by their keys: not shown as read (nor tried again for ever as
+// if another station held them): the list ends before them, and says why.
+void TstListaOutraEstacao::paginaDanificadaNaoFicaComoLida()
+{
+    if (!hasPageTable(m_pf->dataFile()))
+        QSKIP("this SQLite has no dbstat table to find a page with");
+    MessageRecorder mensagens;
+    Lista l(*m_pf, "select codigo, nome, valor from itens where grupo = ? order by nome, codigo", {1});
+    QSignalSpy falhou(&l.d, &db::DataControl::readFailed);
+    QVERIFY(l.d.refresh());
+    l.desce();
+    QVERIFY(l.outra.exec("update itens set valor = 7 where codigo = 1000"));
+    QVERIFY(damageTablePage(m_pf->dataFile(), "itens", 0.0) > 0);
+    l.desce();
+    l.grade.viewport()->repaint();
+    QTRY_COMPARE(falhou.count(), 1);
+    QVERIFY(l.d.recordCount() < 300);
+    QCOMPARE(l.grade.model()->rowCount(), l.d.recordCount());
+    QCOMPARE(mensagens.messages().size(), 1);
+    QVERIFY2(mensagens.last().text.contains(QLatin1String("danificado")), qPrintable(mensagens.last().text));
 }
 
 QTEST_MAIN(TstListaOutraEstacao)

@@ -3640,6 +3640,12 @@ bool DataControl::refreshPage(int page) const
         const LockWait brief(BriefLockWait);
         if (!readByKeys(first, first + int(it->size()), &read)) {
             m_readInUnit = m_readInUnit || m_conn.inUnit();
+            // Not a lock (a damaged page): tried again, it would fail for
+            // ever while its old rows show as read.
+            if ((m_conn.errorCode() & 0xff) != SQLITE_BUSY) {
+                readFailure(first);
+                return false;
+            }
             const_cast<DataControl *>(this)->m_error.clear();
             m_known.heldStale.insert(page);
             retryHeldStale();
