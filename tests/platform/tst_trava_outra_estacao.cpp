@@ -19,6 +19,8 @@ private Q_SLOTS:
     void semSalvarAntesDaTrava();
     void cancelarAEsperaDeixaALinha();
     void releituraCanceladaDeixaALista();
+    void saltoSobTravaLonga_data();
+    void saltoSobTravaLonga();
 
 private:
     std::unique_ptr<ProgramFolder> m_pf;
@@ -187,6 +189,46 @@ void TstTravaOutraEstacao::releituraCanceladaDeixaALista()
         // Each given up well before the other station lets go.
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
+    QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
+}
+
+
+void TstTravaOutraEstacao::saltoSobTravaLonga_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("Cancelar") << true;
+    QTest::newRow("esperada") << false;
+}
+
+// The window jumps to a row read earlier, whose neighbours above were
+// never read, while another station holds the file past a second: the
+// view's rows are read under the progress; given up, the view shows the
+// row among rows read, never rows painted empty as if they were data.
+void TstTravaOutraEstacao::saltoSobTravaLonga()
+{
+    QFETCH(bool, cancela);
+    ListaEmGrade l(m_pf->dataFile(), QStringLiteral("select codigo, nome, valor from itens where grupo = ? order by nome, codigo"), {2});
+    auto *pintura = new Pintura(l.grade.itemDelegate(), &l.grade);
+    l.grade.setItemDelegate(pintura);
+    QVERIFY(l.consulta());
+    QVERIFY(l.d.awaitWhole());
+    const int alvo = 40 * db::DataControl::pageRows() + 2;
+    QVERIFY(!l.d.valueAt(alvo, 1).toString().isEmpty());
+    MessageRecorder mensagens;
+    ShowsProgress dialogo(cancela);
+    QMap<int, QMap<int, QString>> vistas;
+    {
+        HeldElsewhere trava(m_pf->dataFile(), 3500);
+        QVERIFY(trava.ok());
+        QVERIFY(l.d.setAbsolutePosition(alvo));
+        vistas = pintura->naVista(l.grade);
+    }
+    QVERIFY(dialogo.shown);
+    QCOMPARE(dialogo.clicked, cancela);
+    QCOMPARE(l.d.absolutePosition(), alvo);
+    QVERIFY(vistas.contains(alvo));
+    for (auto it = vistas.cbegin(); it != vistas.cend(); ++it)
+        QVERIFY2(!it.value().value(0).isEmpty(), qPrintable(QStringLiteral("linha %1 pintada vazia").arg(it.key())));
     QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
 }
 

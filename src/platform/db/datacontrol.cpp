@@ -3077,6 +3077,17 @@ bool DataControl::readRows(int first, int last) const
     return moveReadHook() ? moveReadHook()(read) : read();
 }
 
+bool DataControl::rowsHeld(int first, int last) const
+{
+    if (first < 0 || last >= m_known.count || first > last)
+        return false;
+    for (int p = first / PageSize; p <= last / PageSize; ++p) {
+        if (!m_known.pages.contains(p))
+            return false;
+    }
+    return true;
+}
+
 // Before a move: rows the file changed under are read again by their keys
 // as they are shown (isStale).
 // A list never read (a window's grid before its Consulta), one failed, or

@@ -143,6 +143,9 @@ public:
     // view scrolls to as the window moves the list, which its paint would
     // read as they are.
     bool prepareRowsInView(int first, int last) { return readRows(first, last); }
+    // Whether every row from first to last is held in memory (read, if
+    // perhaps before another station's save): a view may show them.
+    bool rowsHeld(int first, int last) const;
     // Before a move: notes whether the file changed since the rows shown
     // were read (another station saved), so the rows the move shows are
     // read again by their keys. A list that cannot be read by key (a

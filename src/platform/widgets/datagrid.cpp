@@ -317,6 +317,9 @@ void DataGrid::followControl()
     // the paint would read them: below the view, the row at its foot and
     // one in part at its top; above it, the row at its top. The read may
     // let queued work run (a list cut), so the row is asked after it.
+    // Given up (a cancel under another station's lock), the view shows the
+    // row among rows held, where it can, not rows it has no values for.
+    ScrollHint hint = EnsureVisible;
     if (const int target = m_control->absolutePosition(); target >= 0 && isVisible()) {
         const int top = rowAt(0);
         int first = top;
@@ -331,8 +334,13 @@ void DataGrid::followControl()
         // The rows shown while the keys are read behind them: no wait for the keys.
         if (!m_control->isWhole())
             last = std::min(last, m_control->recordCount() - 2);
-        if (last >= first)
-            m_control->prepareRowsInView(first, last);
+        if (last >= first && !m_control->prepareRowsInView(first, last) && !m_control->rowsHeld(first, last)) {
+            const int row = m_control->absolutePosition();
+            if (m_control->rowsHeld(row, row + rowsPainted() - 1))
+                hint = PositionAtTop;
+            else if (m_control->rowsHeld(row - rowsPainted() + 1, row))
+                hint = PositionAtBottom;
+        }
     }
     m_syncing = true;
     const int row = m_control->absolutePosition();
@@ -346,7 +354,7 @@ void DataGrid::followControl()
         if (selectionModel()->currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
             selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
+        scrollTo(index, hint);
     }
     m_syncing = false;
 }
