@@ -3653,7 +3653,7 @@ bool DataControl::refreshPage(int page) const
             m_readInUnit = m_readInUnit || m_conn.inUnit();
             // Not a lock (a damaged page): tried again, it would fail for
             // ever while its old rows show as read.
-            if ((m_conn.errorCode() & 0xff) != SQLITE_BUSY) {
+            if (!isBusy(m_conn.errorCode())) {
                 readFailure(first);
                 return false;
             }
