@@ -312,36 +312,7 @@ void DataGrid::followControl()
         return;
     }
     m_followWhenShown = false;
-    // The window moved the list (a jump, a search, a list read again
-    // standing on a row): the rows the view scrolls to are read now, or
-    // the paint would read them: below the view, the row at its foot and
-    // one in part at its top; above it, the row at its top. The read may
-    // let queued work run (a list cut), so the row is asked after it.
-    // Given up (a cancel under another station's lock), the view shows the
-    // row among rows held, where it can, not rows it has no values for.
-    ScrollHint hint = EnsureVisible;
-    if (const int target = m_control->absolutePosition(); target >= 0 && isVisible()) {
-        const int top = rowAt(0);
-        int first = top;
-        int last = top + rowsPainted() - 1;
-        if (top < 0 || target > top + rowsInView() - 1) {
-            first = std::max(0, target - rowsPainted());
-            last = target;
-        } else if (target < top) {
-            first = target;
-            last = target + rowsPainted() - 1;
-        }
-        // The rows shown while the keys are read behind them: no wait for the keys.
-        if (!m_control->isWhole())
-            last = std::min(last, m_control->recordCount() - 2);
-        if (last >= first && !m_control->prepareRowsInView(first, last) && !m_control->rowsHeld(first, last)) {
-            const int row = m_control->absolutePosition();
-            if (m_control->rowsHeld(row, row + rowsPainted() - 1))
-                hint = PositionAtTop;
-            else if (m_control->rowsHeld(row - rowsPainted() + 1, row))
-                hint = PositionAtBottom;
-        }
-    }
+    const ScrollHint hint = readRowsToShow();
     m_syncing = true;
     const int row = m_control->absolutePosition();
     if (row < 0) {
@@ -357,6 +328,41 @@ void DataGrid::followControl()
         scrollTo(index, hint);
     }
     m_syncing = false;
+}
+
+// The window moved the list (a jump, a search, a list read again standing
+// on a row): the rows the view scrolls to are read now, or the paint would
+// read them: below the view, the row at its foot and one in part at its
+// top; above it, the row at its top. The read may let queued work run (a
+// list cut), so the row is asked after it. Given up (a cancel under
+// another station's lock), the view shows the row among rows held, where
+// it can, not rows it has no values for.
+QAbstractItemView::ScrollHint DataGrid::readRowsToShow()
+{
+    const int target = m_control->absolutePosition();
+    if (target < 0 || !isVisible())
+        return EnsureVisible;
+    const int top = rowAt(0);
+    int first = top;
+    int last = top + rowsPainted() - 1;
+    if (top < 0 || target > top + rowsInView() - 1) {
+        first = std::max(0, target - rowsPainted());
+        last = target;
+    } else if (target < top) {
+        first = target;
+        last = target + rowsPainted() - 1;
+    }
+    // The rows shown while the keys are read behind them: no wait for the keys.
+    if (!m_control->isWhole())
+        last = std::min(last, m_control->recordCount() - 2);
+    if (last < first || m_control->prepareRowsInView(first, last) || m_control->rowsHeld(first, last))
+        return EnsureVisible;
+    const int row = m_control->absolutePosition();
+    if (m_control->rowsHeld(row, row + rowsPainted() - 1))
+        return PositionAtTop;
+    if (m_control->rowsHeld(row - rowsPainted() + 1, row))
+        return PositionAtBottom;
+    return EnsureVisible;
 }
 
 // Moved again before the view was painted: copying the old picture along

@@ -60,6 +60,7 @@ protected:
 
 private:
     void followControl();
+    ScrollHint readRowsToShow();
     void scrollBarAction(int action);
     int rowsInView() const; // whole
     int rowsPainted() const;
