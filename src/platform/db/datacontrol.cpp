@@ -3486,12 +3486,18 @@ void DataControl::retryHeldStale() const
     auto *self = const_cast<DataControl *>(this);
     QTimer::singleShot(StaleRetryMs, self, [self] {
         self->m_staleRetry = false;
+        DataModel *model = self->m_model.get();
+        // Inside a paint, or the view showing rows held through a read:
+        // later.
+        if (model && (quietReads > 0 || model->m_heldFirst >= 0)) {
+            self->retryHeldStale();
+            return;
+        }
         for (const int page : std::exchange(self->m_known.heldStale, {})) {
             const int first = page * PageSize;
             const int last = std::min(first + PageSize, self->m_known.count) - 1;
-            if (self->m_model && last >= first && self->isStale(page))
-                Q_EMIT self->m_model->dataChanged(self->m_model->index(first, 0),
-                                                  self->m_model->index(last, self->m_model->columnCount() - 1));
+            if (model && last >= first && self->isStale(page))
+                Q_EMIT model->dataChanged(model->index(first, 0), model->index(last, model->columnCount() - 1));
         }
     });
 }
