@@ -246,7 +246,6 @@ void TstListaOutraEstacao::registroEmUsoNaoEExcluido()
     QCOMPARE(l.d.currentInFile(), db::DataControl::InFile::Here);
 }
 
-
 // The rows in view changed by another station, then found damaged when
 // read again by their keys: not shown as read (nor tried again for ever as
 // if another station held them): the list ends before them, and says why.

@@ -192,7 +192,6 @@ void TstTravaOutraEstacao::releituraCanceladaDeixaALista()
     QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
 }
 
-
 void TstTravaOutraEstacao::saltoSobTravaLonga_data()
 {
     QTest::addColumn<bool>("cancela");
@@ -227,8 +226,13 @@ void TstTravaOutraEstacao::saltoSobTravaLonga()
     QCOMPARE(dialogo.clicked, cancela);
     QCOMPARE(l.d.absolutePosition(), alvo);
     QVERIFY(vistas.contains(alvo));
-    for (auto it = vistas.cbegin(); it != vistas.cend(); ++it)
-        QVERIFY2(!it.value().value(0).isEmpty(), qPrintable(QStringLiteral("linha %1 pintada vazia").arg(it.key())));
+    // Each row painted is SQLite's row at that place.
+    for (auto it = vistas.cbegin(); it != vistas.cend(); ++it) {
+        const QVariant codigo = l.outra.scalar(
+            QStringLiteral("select codigo from itens where grupo = 2 order by nome, codigo limit 1 offset ?"), {it.key()});
+        QVERIFY2(it.value().value(0) == codigo.toString(),
+                 qPrintable(QStringLiteral("linha %1: pinta '%2', o arquivo tem %3").arg(it.key()).arg(it.value().value(0), codigo.toString())));
+    }
     QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join(u'|')));
 }
 

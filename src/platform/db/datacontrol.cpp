@@ -3468,9 +3468,8 @@ bool DataControl::deferFromPaint(int page) const
             self->m_deferred.remove(page);
             const int first = page * PageSize;
             const int last = std::min(first + PageSize, self->m_known.count) - 1;
-            if (last >= first && self->readRows(first, last) && self->m_model)
-                Q_EMIT self->m_model->dataChanged(self->m_model->index(first, 0),
-                                                  self->m_model->index(last, self->m_model->columnCount() - 1));
+            if (last >= first && self->readRows(first, last))
+                self->pageChanged(page);
         });
     }
     return true;
@@ -3486,18 +3485,15 @@ void DataControl::retryHeldStale() const
     auto *self = const_cast<DataControl *>(this);
     QTimer::singleShot(StaleRetryMs, self, [self] {
         self->m_staleRetry = false;
-        DataModel *model = self->m_model.get();
         // Inside a paint, or the view showing rows held through a read:
         // later.
-        if (model && (quietReads > 0 || model->m_heldFirst >= 0)) {
+        if (self->m_model && !self->viewsRepaint()) {
             self->retryHeldStale();
             return;
         }
         for (const int page : std::exchange(self->m_known.heldStale, {})) {
-            const int first = page * PageSize;
-            const int last = std::min(first + PageSize, self->m_known.count) - 1;
-            if (model && last >= first && self->isStale(page))
-                Q_EMIT model->dataChanged(model->index(first, 0), model->index(last, model->columnCount() - 1));
+            if (self->isStale(page))
+                self->pageChanged(page);
         }
     });
 }
@@ -3685,11 +3681,22 @@ bool DataControl::refreshPage(int page) const
 // the current one.
 void DataControl::tellRowsRead(int page) const
 {
-    if (!m_model || quietReads > 0 || m_model->m_heldFirst >= 0)
-        return;
+    if (viewsRepaint())
+        pageChanged(page);
+}
+
+// Not inside a paint, nor while the views show rows held through a read.
+bool DataControl::viewsRepaint() const
+{
+    return m_model && quietReads == 0 && m_model->m_heldFirst < 0;
+}
+
+// The views paint every row of the page anew.
+void DataControl::pageChanged(int page) const
+{
     const int first = page * PageSize;
     const int last = std::min(first + PageSize, m_known.count) - 1;
-    if (last >= first)
+    if (m_model && last >= first)
         Q_EMIT m_model->dataChanged(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1));
 }
 

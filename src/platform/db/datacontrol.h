@@ -394,6 +394,8 @@ private:
     bool isStale(int page) const;
     bool refreshPage(int page) const;
     void tellRowsRead(int page) const;
+    bool viewsRepaint() const;
+    void pageChanged(int page) const;
     void followTotals();
     void addUpTotals();
     void followAdded();
